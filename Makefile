@@ -1,0 +1,63 @@
+# VELMORA desktop client: `make run` and `make test` are the whole set-up.
+# Both install what is missing (Debian packages, npm packages) first.
+
+SHELL := /bin/bash
+SERVICE_PORT ?= 8787
+# The service base URL is one build setting for both halves.
+VELMORA_API_BASE_URL ?= http://127.0.0.1:$(SERVICE_PORT)/api/v1
+export VELMORA_API_BASE_URL
+BUILD_DIR ?= build/desktop
+JOBS ?= $(shell nproc)
+
+APT_PACKAGES := cmake g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev \
+  nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
+  webkit2gtk-driver chromium clang libclang-rt-14-dev
+
+.PHONY: all deps apt-deps npm-deps web desktop run test test-web test-desktop test-e2e clean
+
+all: desktop
+
+deps: apt-deps npm-deps
+
+apt-deps:
+	@missing=$$(for p in $(APT_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if ! command -v node >/dev/null; then missing="$$missing nodejs npm"; fi; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing Debian packages:$$missing"; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null; \
+	fi
+
+npm-deps: node_modules/.package-lock.json
+
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --no-audit --no-fund
+	@touch $@
+
+web: npm-deps
+	npm run build --silent
+
+desktop: web
+	cmake -S desktop -B $(BUILD_DIR) -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) >/dev/null
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+run: deps desktop
+	@./scripts/run-client.sh $(BUILD_DIR)/src/velmora $(SERVICE_PORT)
+
+test: deps
+	$(MAKE) test-web
+	$(MAKE) desktop
+	$(MAKE) test-desktop
+	$(MAKE) test-e2e
+
+test-web: npm-deps
+	npx vitest run
+
+test-desktop:
+	cd $(BUILD_DIR) && ctest -LE gui --output-on-failure -j$(JOBS)
+	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest -L gui --output-on-failure
+
+test-e2e: npm-deps
+	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs; fi
+
+clean:
+	rm -rf build dist-windows

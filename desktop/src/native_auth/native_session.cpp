@@ -1,0 +1,1 @@
+#include "native_auth/native_session.h"

@@ -1,0 +1,25 @@
+import { defineConfig } from "vitest/config";
+import react from "@vitejs/plugin-react";
+
+// The service base URL is a build setting shared with the native shell
+// (see the Makefile). Local builds talk to the stand-in on loopback.
+const apiBaseUrl = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
+
+export default defineConfig({
+  plugins: [react()],
+  define: {
+    __VELMORA_API_BASE_URL__: JSON.stringify(apiBaseUrl),
+  },
+  build: {
+    outDir: "dist-windows",
+    emptyOutDir: true,
+    assetsDir: "app-assets",
+    sourcemap: false,
+  },
+  test: {
+    environment: "jsdom",
+    globals: true,
+    setupFiles: ["src/test/setup.ts"],
+    include: ["src/**/*.test.{ts,tsx}"],
+  },
+});
