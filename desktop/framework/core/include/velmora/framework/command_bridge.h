@@ -1,0 +1,47 @@
+#pragma once
+// The page-side bridge and the native entry of every page call.
+//
+// Page side: a script injected at document start into the top frame of every
+// window defines `window.__VELMORA_IPC__` with
+//   invoke(command, args) -> Promise (resolves with the JSON answer, rejects with a string)
+//   listen(event, handler) -> Promise<unlisten function>
+//   metadata.currentWindow.label
+// and holds the per-process bridge key in a closure. It posts JSON messages
+// {"key": …, "command": …, "args": {…}} to the WebKit script message handler
+// named kBridgeHandlerName and receives {"ok": bool, "value"|"error": …} back.
+// Native code delivers events by calling
+//   window.__VELMORA_IPC__.__emit(eventName, payloadJsonText)
+// with both values passed as arguments, never spliced into script source.
+#include <string>
+
+#include "velmora/framework/app_handle.h"
+#include "velmora/framework/invoke.h"
+
+namespace velmora::fw {
+
+inline constexpr const char* kBridgeHandlerName = "velmoraIpc";
+
+// Per-process random key (hex), created once.
+const std::string& bridge_key();
+
+// Script source of the page-side bridge for one window.
+std::string bridge_init_script(const std::string& key, const std::string& window_label);
+
+// What the adapter knows about the caller of one message.
+struct CallerInfo {
+  std::string window_label;
+  std::string webview_label;
+  std::string page_url;  // main-frame URI of the calling web view
+};
+
+// Entry of every page call: checks the bridge key, reads the message, decides
+// access with the access table, then routes to the plugin ("<facility>.<command>")
+// or the application's command handler (bare names). Answers exactly once.
+class CommandRouter {
+ public:
+  virtual ~CommandRouter() = default;
+  virtual void on_message(AppHandle& app, const std::string& raw_message, const CallerInfo& caller,
+                          Resolver resolver) = 0;
+};
+
+}  // namespace velmora::fw

@@ -1,0 +1,23 @@
+#pragma once
+// The framework's standard facilities. The shell adds them in this order:
+// deep links, notifications, HTTP, dialogs, file system, process, window state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "velmora/framework/plugin.h"
+
+namespace velmora::fw {
+
+// Links given on the command line (candidates only; never options) and the schemes accepted.
+std::unique_ptr<Plugin> make_deep_link_plugin(std::vector<std::string> start_links,
+                                              std::vector<std::string> schemes);
+std::unique_ptr<Plugin> make_notification_plugin();
+std::unique_ptr<Plugin> make_http_plugin();
+std::unique_ptr<Plugin> make_dialog_plugin();
+std::unique_ptr<Plugin> make_fs_plugin();
+std::unique_ptr<Plugin> make_process_plugin();
+// flags: size 1, position 2, maximized 4, visible 8, decorations 16, fullscreen 32.
+std::unique_ptr<Plugin> make_window_state_plugin(unsigned flags);
+
+}  // namespace velmora::fw
