@@ -12,10 +12,13 @@
 // Native code delivers events by calling
 //   window.__VELMORA_IPC__.__emit(eventName, payloadJsonText)
 // with both values passed as arguments, never spliced into script source.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "velmora/framework/app_handle.h"
 #include "velmora/framework/invoke.h"
+#include "velmora/framework/plugin.h"
 
 namespace velmora::fw {
 
@@ -43,5 +46,20 @@ class CommandRouter {
   virtual void on_message(AppHandle& app, const std::string& raw_message, const CallerInfo& caller,
                           Resolver resolver) = 0;
 };
+
+struct CommandAccessTable;  // the compiled-in access decisions (access_table.h)
+
+// The application's own command handler (bare command names).
+using AppCommandHandler = std::function<void(AppHandle&, const InvokeRequest&, Resolver)>;
+
+struct RouterDeps {
+  // Null refuses every call.
+  const CommandAccessTable* access_table = nullptr;
+  // Facility name ("http", "window", ...) to its plugin, or null.
+  std::function<Plugin*(const std::string& facility)> find_plugin;
+  AppCommandHandler app_command_handler;
+};
+
+std::shared_ptr<CommandRouter> make_command_router(RouterDeps deps);
 
 }  // namespace velmora::fw

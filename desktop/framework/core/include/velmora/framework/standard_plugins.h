@@ -20,4 +20,12 @@ std::unique_ptr<Plugin> make_process_plugin();
 // flags: size 1, position 2, maximized 4, visible 8, decorations 16, fullscreen 32.
 std::unique_ptr<Plugin> make_window_state_plugin(unsigned flags);
 
+// The framework's own facilities reachable from pages ("event", "app", "window"),
+// registered by the builder beside the plugins above.
+std::vector<std::unique_ptr<Plugin>> make_core_facility_plugins();
+
+// The links the process was started with, as the deep-link facility read them
+// (an error when it could not read them). Empty when there were none.
+Result<std::vector<std::string>> deep_link_start_links(AppHandle& app);
+
 }  // namespace velmora::fw

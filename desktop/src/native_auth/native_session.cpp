@@ -1,1 +1,0 @@
-#include "native_auth/native_session.h"
