@@ -1,0 +1,85 @@
+/**
+ * Typed access to the desktop shell's command bridge.
+ *
+ * Inside the desktop client the shell injects `window.__VELMORA_IPC__` into the
+ * top frame before any page script runs. In a plain browser (tests, the dev
+ * server) it is absent: `hasDesktopBridge()` is false and every call rejects.
+ */
+
+/** Releases a listener registered with {@link listen}. */
+export type Unlisten = () => void;
+
+/** Receives the payload of one delivered event (already parsed from JSON). */
+export type EventHandler<T> = (payload: T, event: string) => void;
+
+/** The object the shell's initialisation script defines on the top window. */
+export interface DesktopIpc {
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown, event: string) => void): Promise<Unlisten>;
+  metadata: { currentWindow: { label: string } };
+}
+
+declare global {
+  interface Window {
+    __VELMORA_IPC__?: DesktopIpc;
+  }
+}
+
+/** Text of the rejection when the page does not run inside the desktop shell. */
+export const NO_BRIDGE_ERROR = "The desktop bridge is not available";
+
+function bridge(): DesktopIpc | undefined {
+  if (typeof window === "undefined") return undefined;
+  const ipc = window.__VELMORA_IPC__;
+  return ipc && typeof ipc.invoke === "function" ? ipc : undefined;
+}
+
+/** Whether this page runs inside the desktop shell with its command bridge. */
+export function hasDesktopBridge(): boolean {
+  return bridge() !== undefined;
+}
+
+/** Turns whatever a rejection carries into the error text the command gave. */
+function errorText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  try {
+    return JSON.stringify(reason) ?? String(reason);
+  } catch {
+    return String(reason);
+  }
+}
+
+/**
+ * Invokes a native command by name with a JSON object of arguments.
+ * Resolves with the command's answer; rejects with the command's error text (a string).
+ */
+export async function invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  const ipc = bridge();
+  if (!ipc) throw NO_BRIDGE_ERROR;
+  try {
+    return (await ipc.invoke(command, args)) as T;
+  } catch (reason) {
+    throw errorText(reason);
+  }
+}
+
+/**
+ * Registers `handler` for the event `event` sent by the shell. Resolves with the
+ * function that removes the registration; rejects with an error text when the
+ * registration is refused.
+ */
+export async function listen<T = unknown>(event: string, handler: EventHandler<T>): Promise<Unlisten> {
+  const ipc = bridge();
+  if (!ipc) throw NO_BRIDGE_ERROR;
+  try {
+    return await ipc.listen(event, (payload, name) => handler(payload as T, name));
+  } catch (reason) {
+    throw errorText(reason);
+  }
+}
+
+/** Label of the shell window this page runs in ("main", …), or null outside the shell. */
+export function currentWindowLabel(): string | null {
+  return bridge()?.metadata?.currentWindow?.label ?? null;
+}
