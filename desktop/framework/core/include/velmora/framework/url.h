@@ -15,7 +15,8 @@ struct Url {
   std::string scheme;                 // lower-case, without ":"
   std::string username;               // percent-encoded as serialised
   std::string password;
-  std::string host;                   // empty when the URL has no host
+  std::string host;                   // serialised host ("" for none or an empty host)
+  bool has_host = false;              // false: no authority at all ("mailto:x", "x:/p")
   std::optional<unsigned> port;       // none when absent or the scheme's default
   std::string path;                   // serialised path, e.g. "/api/v1/x" ("" for opaque-empty)
   std::optional<std::string> query;   // without "?"
