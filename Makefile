@@ -6,6 +6,9 @@ SERVICE_PORT ?= 8787
 # The service base URL is one build setting for both halves.
 VELMORA_API_BASE_URL ?= http://127.0.0.1:$(SERVICE_PORT)/api/v1
 export VELMORA_API_BASE_URL
+# Local builds target the loopback stand-in, so the desktop build may use it.
+VELMORA_ALLOW_LOCAL_API ?= true
+export VELMORA_ALLOW_LOCAL_API
 BUILD_DIR ?= build/desktop
 JOBS ?= $(shell nproc)
 

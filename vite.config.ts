@@ -4,11 +4,14 @@ import react from "@vitejs/plugin-react";
 // The service base URL is a build setting shared with the native shell
 // (see the Makefile). Local builds talk to the stand-in on loopback.
 const apiBaseUrl = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
+// Inside the desktop shell a loopback base URL is used only when this is "true".
+const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
 
 export default defineConfig({
   plugins: [react()],
   define: {
     __VELMORA_API_BASE_URL__: JSON.stringify(apiBaseUrl),
+    __VELMORA_ALLOW_LOCAL_API__: JSON.stringify(allowLocalApi),
   },
   build: {
     outDir: "dist-windows",

@@ -1,2 +1,5 @@
 /** The service's API base URL as fixed at build time. */
 export const BUILD_API_BASE_URL: string = __VELMORA_API_BASE_URL__;
+
+/** Whether a desktop build may talk to a loopback API (only the text "true" turns it on). */
+export const BUILD_ALLOW_LOCAL_API: boolean = __VELMORA_ALLOW_LOCAL_API__ === "true";

@@ -1,0 +1,155 @@
+/**
+ * The one way from the web interface to the service's REST API.
+ *
+ * `apiRequest` joins the base URL and a path, adds the JSON content type and
+ * the bearer token, sends through the transport that suits the runtime,
+ * retries a read once when the connection fails, and turns every failure into
+ * an `ApiError` whose message can be shown to the user unchanged.
+ */
+import { BUILD_ALLOW_LOCAL_API, BUILD_API_BASE_URL } from "./buildConfig";
+import { resolveApiBaseUrl } from "./apiBaseUrl";
+import { formatApiDetail } from "./apiErrorFormat";
+import { transportFetch } from "./apiTransport";
+import { isDesktopShellRuntime } from "./runtime";
+import { useAuthStore } from "./tokenStore";
+
+export { formatApiDetail } from "./apiErrorFormat";
+export type { ApiErrorDetail, ApiValidationError, LegalAcceptanceDetail } from "./apiErrorFormat";
+export { DEFAULT_API_BASE_URL } from "./apiBaseUrl";
+export { isDesktopShellRuntime, isMobileShellRuntime } from "./runtime";
+
+export const LEGAL_ACCEPTANCE_REQUIRED_STATUS = 428;
+export const LEGAL_ACCEPTANCE_REQUIRED_CODE = "legal_acceptance_required";
+export const LEGAL_ACCEPTANCE_REQUIRED_EVENT = "velmora:legal-acceptance-required";
+export const API_RETRY_DELAY_MS = 250;
+
+export const CONNECTION_FAILED_MESSAGE = "Unable to connect to VELMORA. Check your connection and try again.";
+const REQUEST_FAILED_MESSAGE = "The request could not be completed.";
+
+export class ApiError extends Error {
+  status: number;
+  detail?: unknown;
+  body?: unknown;
+
+  constructor(message: string, status: number, detail?: unknown, body?: unknown) {
+    super(message);
+    this.status = status;
+    this.detail = detail;
+    this.body = body;
+  }
+}
+
+const apiBaseUrl = resolveApiBaseUrl({
+  configuredUrl: BUILD_API_BASE_URL,
+  allowLocalApi: BUILD_ALLOW_LOCAL_API,
+  isDevelopment: import.meta.env.DEV,
+  isDesktopShell: isDesktopShellRuntime(),
+});
+
+/** The API base URL fixed when the page loaded. */
+export function getApiBaseUrl(): string {
+  return apiBaseUrl;
+}
+
+/** True for any object shaped like a 428 legal-acceptance demand. */
+export function isLegalAcceptanceRequiredError(value: unknown): boolean {
+  if (typeof value !== "object" || value === null) return false;
+  const { status, detail } = value as { status?: unknown; detail?: unknown };
+  return (
+    status === LEGAL_ACCEPTANCE_REQUIRED_STATUS &&
+    typeof detail === "object" &&
+    detail !== null &&
+    (detail as { code?: unknown }).code === LEGAL_ACCEPTANCE_REQUIRED_CODE
+  );
+}
+
+export interface ApiRequestOptions extends Omit<RequestInit, "headers"> {
+  /** Send the bearer token (default true). */
+  authenticated?: boolean;
+  responseType?: "json" | "blob";
+  headers?: Record<string, string>;
+}
+
+function describeFailure(reason: unknown): string {
+  if (reason instanceof Error) return `${reason.name}: ${reason.message}`;
+  if (typeof reason === "object" && reason !== null && "name" in reason && "message" in reason) {
+    const { name, message } = reason as { name: unknown; message: unknown };
+    return `${String(name)}: ${String(message)}`;
+  }
+  return String(reason);
+}
+
+function wait(milliseconds: number): Promise<void> {
+  return new Promise((resolve) => window.setTimeout(resolve, milliseconds));
+}
+
+async function errorFromResponse(response: Response): Promise<ApiError> {
+  try {
+    const text = await response.text();
+    let body: unknown = null;
+    if (text) {
+      try {
+        body = JSON.parse(text);
+      } catch {
+        body = text;
+      }
+    }
+    const detail =
+      typeof body === "object" && body !== null && !Array.isArray(body) && "detail" in body
+        ? (body as { detail: unknown }).detail
+        : body;
+    const message = formatApiDetail(detail) || REQUEST_FAILED_MESSAGE;
+    return new ApiError(message, response.status, detail, body);
+  } catch {
+    return new ApiError(response.statusText || REQUEST_FAILED_MESSAGE, response.status);
+  }
+}
+
+export function apiRequest<T = unknown>(path: string, options?: ApiRequestOptions & { responseType?: "json" }): Promise<T>;
+export function apiRequest(path: string, options: ApiRequestOptions & { responseType: "blob" }): Promise<Blob | undefined>;
+export async function apiRequest(path: string, options: ApiRequestOptions = {}): Promise<unknown> {
+  const { authenticated = true, responseType = "json", headers: callerHeaders, ...init } = options;
+  const token = useAuthStore.getState().token;
+  const url = `${apiBaseUrl}${path}`;
+  const method = (init.method ?? "GET").toUpperCase();
+  const attempts = method === "GET" || method === "HEAD" ? 2 : 1;
+
+  const headers: Record<string, string> = { "Content-Type": "application/json" };
+  if (authenticated && typeof token === "string" && token) headers.Authorization = `Bearer ${token}`;
+  for (const [name, value] of Object.entries(callerHeaders ?? {})) {
+    // Header names are case-insensitive: a caller's "content-type" replaces ours.
+    for (const existing of Object.keys(headers)) {
+      if (existing.toLowerCase() === name.toLowerCase()) delete headers[existing];
+    }
+    headers[name] = value;
+  }
+
+  let response: Response | undefined;
+  for (let attempt = 1; !response; attempt += 1) {
+    try {
+      response = await transportFetch(url, { ...init, headers });
+    } catch (reason) {
+      if (attempt >= attempts) throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(reason));
+      await wait(API_RETRY_DELAY_MS);
+    }
+  }
+
+  if (!response.ok) {
+    const error = await errorFromResponse(response);
+    if (isLegalAcceptanceRequiredError(error)) {
+      window.dispatchEvent(new CustomEvent(LEGAL_ACCEPTANCE_REQUIRED_EVENT, { detail: error.detail }));
+    }
+    throw error;
+  }
+
+  if (response.status === 204) return undefined;
+
+  if (responseType === "blob") {
+    if (isDesktopShellRuntime()) {
+      const content = await response.arrayBuffer();
+      return new Blob([content], { type: response.headers.get("Content-Type") ?? "" });
+    }
+    return response.blob();
+  }
+  return response.json();
+}

@@ -1,0 +1,36 @@
+/**
+ * Carries one API request: inside the desktop shell through the shell's
+ * native HTTP facility (loaded on first use and kept), elsewhere through the
+ * browser's fetch. Resolves with a Response for any status; rejects only when
+ * no answer could be obtained.
+ */
+import { isDesktopShellRuntime } from "./runtime";
+
+export type FetchLike = (url: string, init: RequestInit) => Promise<Response>;
+
+// The facility's page module is split out of the entry bundle and loaded only inside the shell.
+const desktopTransportModules = import.meta.glob<{ desktopFetch: FetchLike }>("./desktop/httpTransport.ts");
+
+let desktopFetch: Promise<FetchLike> | null = null;
+
+function loadDesktopFetch(): Promise<FetchLike> {
+  if (!desktopFetch) {
+    const load = desktopTransportModules["./desktop/httpTransport.ts"];
+    desktopFetch = load
+      ? load().then((module) => module.desktopFetch)
+      : Promise.reject(new Error("The desktop HTTP facility is not available"));
+    // A failed load is not kept: the next request tries again.
+    desktopFetch.catch(() => {
+      desktopFetch = null;
+    });
+  }
+  return desktopFetch;
+}
+
+export async function transportFetch(url: string, init: RequestInit): Promise<Response> {
+  if (isDesktopShellRuntime()) {
+    const fetchThroughShell = await loadDesktopFetch();
+    return fetchThroughShell(url, init);
+  }
+  return window.fetch(url, init);
+}

@@ -1,0 +1,16 @@
+/**
+ * The application's one server-state cache. A failed query is tried once
+ * more (on top of apiRequest's own connection retry for reads), and nothing
+ * refetches merely because the window regained focus. Queries may override both.
+ */
+import { QueryClient } from "@tanstack/react-query";
+
+export function createAppQueryClient(): QueryClient {
+  return new QueryClient({
+    defaultOptions: {
+      queries: { retry: 1, refetchOnWindowFocus: false },
+    },
+  });
+}
+
+export const appQueryClient = createAppQueryClient();
