@@ -1,0 +1,62 @@
+/** Business calendar dates: today in a zone, display formatting and date ranges. */
+import { DEFAULT_BUSINESS_TIMEZONE, resolveBusinessTimeZone } from "./businessTimezone";
+
+export type DateRangeStatus = "upcoming" | "active" | "expired";
+
+type ZoneOrInstant = string | Date | null | undefined;
+
+/**
+ * Calendar date of an instant (default now) in a zone (default the business
+ * default). The two arguments may come in either order; a missing, empty or
+ * unknown zone uses the default zone.
+ */
+export function todayInTimeZone(first?: ZoneOrInstant, second?: ZoneOrInstant): string {
+  const zone = typeof first === "string" ? first : typeof second === "string" ? second : DEFAULT_BUSINESS_TIMEZONE;
+  const instant = first instanceof Date ? first : second instanceof Date ? second : new Date();
+  const parts = new Intl.DateTimeFormat("en-US", {
+    timeZone: resolveBusinessTimeZone(zone),
+    year: "numeric",
+    month: "2-digit",
+    day: "2-digit",
+  }).formatToParts(instant);
+  const year = parts.find((p) => p.type === "year")?.value;
+  const month = parts.find((p) => p.type === "month")?.value;
+  const day = parts.find((p) => p.type === "day")?.value;
+  if (!year || !month || !day) throw new Error("Could not resolve the current calendar date.");
+  return `${year}-${month}-${day}`;
+}
+
+const DEFAULT_FORMAT: Intl.DateTimeFormatOptions = { month: "short", day: "numeric", year: "numeric" };
+
+/**
+ * Display text of a calendar date. Formatted in UTC from midnight UTC of that
+ * day, so every user sees the day written in the text whatever their zone.
+ * A text that is not a real calendar day fails like the platform's formatter
+ * does for an invalid date.
+ */
+export function formatCalendarDate(
+  date: string,
+  options: Intl.DateTimeFormatOptions = DEFAULT_FORMAT,
+  locale?: string | string[],
+): string {
+  return new Intl.DateTimeFormat(locale, { ...options, timeZone: "UTC" }).format(midnightUtc(date));
+}
+
+/** Midnight UTC of the day named by "year-month-day"; an invalid date when there is no such day. */
+function midnightUtc(date: string): Date {
+  const pieces = date.split("-");
+  const [year, month, day] = pieces.map((piece) => (/^\d+$/.test(piece) ? Number(piece) : Number.NaN));
+  if (pieces.length !== 3 || [year, month, day].some(Number.isNaN)) return new Date(Number.NaN);
+  const midnight = new Date(Date.UTC(year, month - 1, day));
+  midnight.setUTCFullYear(year);
+  const sameDay =
+    midnight.getUTCFullYear() === year && midnight.getUTCMonth() === month - 1 && midnight.getUTCDate() === day;
+  return sameDay ? midnight : new Date(Number.NaN);
+}
+
+/** Where today lies relative to an inclusive range of calendar dates. */
+export function dateRangeStatus(start: string, end: string, today: string): DateRangeStatus {
+  if (today < start) return "upcoming";
+  if (today > end) return "expired";
+  return "active";
+}
