@@ -1,0 +1,201 @@
+/**
+ * `fetch` carried out by the desktop shell's native HTTP facility.
+ *
+ * The shell performs the request itself and only lets it reach the service's
+ * API paths; everything else is refused before anything is sent. The answer is
+ * rebuilt into a real `Response`, so callers use `ok`, `status`, `statusText`,
+ * `headers`, `text()`, `json()`, `arrayBuffer()` and `blob()` as usual.
+ *
+ * Commands and their argument shapes (all keys camelCase):
+ *
+ *   "http.fetch"             { method: string, url: string, headers: [name, value][],
+ *                              body: string | null   (base64 of the request bytes),
+ *                              timeoutMs?: number    (whole-request limit; none by default) }
+ *                            -> rid: number (the request is started at once)
+ *   "http.fetch_send"        { rid } -> { status, statusText, url, headers: [name, value][], rid }
+ *                            resolves when the response head has arrived; rejects with the
+ *                            failure text (refused URL, connection failure, timeout, cancelled)
+ *   "http.fetch_read_body"   { rid } -> { data: string (base64, possibly empty), done: boolean }
+ *                            called until `done`; the shell frees the request after the last chunk
+ *   "http.fetch_cancel"      { rid } -> null   aborts the request (before or after the head)
+ *   "http.fetch_cancel_body" { rid } -> null   drops a body that will not be read
+ *
+ * Redirects are never followed: a 3xx answer reaches the caller as it is.
+ */
+import { base64ToBytes, bytesToBase64 } from "./base64";
+import { invoke } from "./bridge";
+
+export interface NativeResponseHead {
+  status: number;
+  statusText: string;
+  url: string;
+  headers: [string, string][];
+  rid: number;
+}
+
+export interface NativeBodyChunk {
+  data: string;
+  done: boolean;
+}
+
+/** `fetch` options the desktop transport understands, beyond the standard ones. */
+export interface DesktopFetchInit extends RequestInit {
+  /** Limit for the whole request in milliseconds. */
+  timeoutMs?: number;
+}
+
+const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
+
+function abortError(signal: AbortSignal): unknown {
+  return signal.reason ?? new DOMException("The operation was aborted.", "AbortError");
+}
+
+async function requestBodyBase64(
+  body: BodyInit | null | undefined,
+  headers: Headers,
+): Promise<string | null> {
+  if (body === undefined || body === null) return null;
+  if (body instanceof Blob) {
+    if (body.type && !headers.has("content-type")) headers.set("content-type", body.type);
+    return bytesToBase64(new Uint8Array(await body.arrayBuffer()));
+  }
+  // Let the platform serialise every body kind the way fetch would, including
+  // the default Content-Type it implies (text, form data, URL parameters).
+  const carrier = new Response(body);
+  const implied = carrier.headers.get("content-type");
+  if (implied && !headers.has("content-type")) headers.set("content-type", implied);
+  return bytesToBase64(new Uint8Array(await carrier.arrayBuffer()));
+}
+
+function requestUrl(input: RequestInfo | URL): string {
+  if (typeof input === "string") return input;
+  if (input instanceof URL) return input.href;
+  return input.url;
+}
+
+/** Settles with `promise`, or rejects with the abort reason as soon as `signal` fires. */
+function raceAbort<T>(promise: Promise<T>, signal: AbortSignal | undefined | null): Promise<T> {
+  if (!signal) return promise;
+  return new Promise<T>((resolve, reject) => {
+    const onAbort = () => reject(abortError(signal));
+    if (signal.aborted) return onAbort();
+    signal.addEventListener("abort", onAbort, { once: true });
+    promise.then(
+      (value) => {
+        signal.removeEventListener("abort", onAbort);
+        resolve(value);
+      },
+      (error) => {
+        signal.removeEventListener("abort", onAbort);
+        reject(error);
+      },
+    );
+  });
+}
+
+function bodyStream(rid: number, signal: AbortSignal | undefined | null): ReadableStream<Uint8Array> {
+  let finished = false;
+  const cancelBody = () => {
+    if (finished) return;
+    finished = true;
+    invoke("http.fetch_cancel_body", { rid }).catch(() => undefined);
+  };
+  let onAbort: (() => void) | undefined;
+  return new ReadableStream<Uint8Array>({
+    start(controller) {
+      if (!signal) return;
+      onAbort = () => {
+        cancelBody();
+        try {
+          controller.error(abortError(signal));
+        } catch {
+          // The stream already ended.
+        }
+      };
+      signal.addEventListener("abort", onAbort, { once: true });
+    },
+    async pull(controller) {
+      if (finished) return;
+      try {
+        const chunk = await invoke<NativeBodyChunk>("http.fetch_read_body", { rid });
+        if (finished) return;
+        const bytes = chunk.data ? base64ToBytes(chunk.data) : new Uint8Array(0);
+        if (bytes.length > 0) controller.enqueue(bytes);
+        if (chunk.done) {
+          finished = true;
+          if (onAbort) signal?.removeEventListener("abort", onAbort);
+          controller.close();
+        }
+      } catch (error) {
+        finished = true;
+        if (onAbort) signal?.removeEventListener("abort", onAbort);
+        controller.error(new TypeError(typeof error === "string" ? error : "The response body could not be read."));
+      }
+    },
+    cancel() {
+      cancelBody();
+      if (onAbort) signal?.removeEventListener("abort", onAbort);
+    },
+  });
+}
+
+/**
+ * Performs `fetch(input, init)` through the desktop shell. Resolves for any HTTP
+ * status; rejects with a `TypeError` carrying the shell's text when no answer
+ * could be obtained (refused URL, no connection), and with the abort reason
+ * when `init.signal` fires.
+ */
+export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchInit = {}): Promise<Response> {
+  const signal = init.signal ?? (input instanceof Request ? input.signal : undefined);
+  if (signal?.aborted) throw abortError(signal);
+
+  const method = (init.method ?? (input instanceof Request ? input.method : "GET")).toUpperCase();
+  const headers = new Headers(init.headers ?? (input instanceof Request ? input.headers : undefined));
+  const body = await requestBodyBase64(init.body, headers);
+  if (signal?.aborted) throw abortError(signal);
+
+  const args: Record<string, unknown> = {
+    method,
+    url: requestUrl(input),
+    headers: [...headers.entries()],
+    body,
+  };
+  if (typeof init.timeoutMs === "number") args.timeoutMs = init.timeoutMs;
+
+  let rid: number;
+  try {
+    rid = await invoke<number>("http.fetch", args);
+  } catch (error) {
+    throw new TypeError(String(error));
+  }
+
+  const cancel = () => {
+    invoke("http.fetch_cancel", { rid }).catch(() => undefined);
+  };
+  if (signal?.aborted) {
+    cancel();
+    throw abortError(signal);
+  }
+  signal?.addEventListener("abort", cancel, { once: true });
+
+  let head: NativeResponseHead;
+  try {
+    head = await raceAbort(invoke<NativeResponseHead>("http.fetch_send", { rid }), signal);
+  } catch (error) {
+    if (signal?.aborted) throw abortError(signal);
+    throw new TypeError(String(error));
+  } finally {
+    signal?.removeEventListener("abort", cancel);
+  }
+
+  const nullBody = NULL_BODY_STATUSES.has(head.status) || method === "HEAD";
+  if (nullBody) invoke("http.fetch_cancel_body", { rid: head.rid }).catch(() => undefined);
+
+  const response = new Response(nullBody ? null : bodyStream(head.rid, signal), {
+    status: head.status,
+    statusText: head.statusText,
+    headers: head.headers,
+  });
+  Object.defineProperty(response, "url", { value: head.url, configurable: true });
+  return response;
+}

@@ -1,0 +1,81 @@
+import { base64ToBytes } from "./base64";
+import { saveBlobThroughDialog, saveFilterFor, writeFile, WRITE_SLICE_BYTES } from "./saveDialog";
+import { installFakeShell, useFastBase64 } from "./testing";
+
+beforeEach(() => {
+  useFastBase64();
+});
+
+afterEach(() => {
+  delete window.__VELMORA_IPC__;
+  vi.unstubAllGlobals();
+});
+
+describe("saveFilterFor", () => {
+  it.each([
+    ["velmora-data-export.zip", "ZIP archive", "zip"],
+    ["other.zip", "File", "zip"],
+    ["Estimate 12.pdf", "File", "pdf"],
+    ["archive.tar.gz", "File", "gz"],
+    ["trailing.", "File", "bin"],
+    ["noextension", "File", "noextension"],
+  ])("%s offers %s with the extension %s", (fileName, name, extension) => {
+    expect(saveFilterFor(fileName)).toEqual({ name, extensions: [extension] });
+  });
+});
+
+describe("saveBlobThroughDialog", () => {
+  it("opens the dialog with the default name and writes the blob unchanged to the chosen path", async () => {
+    const shell = installFakeShell((command) => (command === "dialog.save" ? "/home/u/export.zip" : null));
+    const content = new Uint8Array([0, 255, 1, 254, 80, 75, 3, 4]);
+
+    await expect(saveBlobThroughDialog(new Blob([content], { type: "application/zip" }))).resolves.toBe("saved");
+
+    expect(shell.calls[0]).toEqual({
+      command: "dialog.save",
+      args: { defaultPath: "velmora-data-export.zip", filters: [{ name: "ZIP archive", extensions: ["zip"] }] },
+    });
+    expect(shell.calls[1].command).toBe("fs.write_file");
+    expect(shell.calls[1].args.path).toBe("/home/u/export.zip");
+    expect(shell.calls[1].args.append).toBe(false);
+    expect(base64ToBytes(shell.calls[1].args.data as string)).toEqual(content);
+  });
+
+  it("answers cancelled and writes nothing when the dialog is dismissed", async () => {
+    const shell = installFakeShell(() => null);
+    await expect(saveBlobThroughDialog(new Blob(["x"]), "Report.pdf")).resolves.toBe("cancelled");
+    expect(shell.commands()).toEqual(["dialog.save"]);
+    expect(shell.calls[0].args.filters).toEqual([{ name: "File", extensions: ["pdf"] }]);
+  });
+
+  it("rejects with the shell's text when the write fails", async () => {
+    installFakeShell((command) => {
+      if (command === "dialog.save") return "/home/u/x.pdf";
+      throw "Permission denied: /home/u/x.pdf";
+    });
+    await expect(saveBlobThroughDialog(new Blob(["x"]), "x.pdf")).rejects.toBe("Permission denied: /home/u/x.pdf");
+  });
+});
+
+describe("writeFile", () => {
+  it("sends large content in slices, the first truncating and the rest appending", async () => {
+    const shell = installFakeShell(() => null);
+    const size = WRITE_SLICE_BYTES * 2 + 3;
+    const content = new Uint8Array(size);
+    content[0] = 1;
+    content[size - 1] = 9;
+    await writeFile("/tmp/big.bin", content);
+
+    const writes = shell.calls.filter((c) => c.command === "fs.write_file");
+    expect(writes.map((w) => w.args.append)).toEqual([false, true, true]);
+    const lengths = writes.map((w) => base64ToBytes(w.args.data as string).length);
+    expect(lengths).toEqual([WRITE_SLICE_BYTES, WRITE_SLICE_BYTES, 3]);
+    expect(base64ToBytes(writes[2].args.data as string)[2]).toBe(9);
+  });
+
+  it("writes an empty file with one call", async () => {
+    const shell = installFakeShell(() => null);
+    await writeFile("/tmp/empty", new Uint8Array(0));
+    expect(shell.calls).toEqual([{ command: "fs.write_file", args: { path: "/tmp/empty", data: "", append: false } }]);
+  });
+});

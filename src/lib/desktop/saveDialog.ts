@@ -1,0 +1,82 @@
+/**
+ * The desktop shell's save dialog and file writing.
+ *
+ * The shell only writes to paths that its own save dialog returned in this run
+ * of the program; any other path is refused.
+ *
+ * Commands and their argument shapes:
+ *
+ *   "dialog.save"     { defaultPath?: string, title?: string,
+ *                       filters?: { name: string, extensions: string[] }[] }
+ *                     -> the chosen absolute path, or null when the user cancelled
+ *   "fs.write_file"   { path: string, data: string (base64), append?: boolean } -> null
+ *                     (truncates the file unless `append`; large content is sent in slices)
+ *   "fs.open"         { path: string, options?: { append?: boolean, truncate?: boolean } } -> rid: number
+ *   "fs.write"        { rid: number, data: string (base64) } -> number of bytes written
+ */
+import { bytesToBase64 } from "./base64";
+import { invoke } from "./bridge";
+
+export interface SaveDialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SaveDialogOptions {
+  defaultPath?: string;
+  title?: string;
+  filters?: SaveDialogFilter[];
+}
+
+/** File name under which the account data export is offered by default. */
+export const DEFAULT_EXPORT_FILE_NAME = "velmora-data-export.zip";
+
+/** Bytes sent per write command, so a large export never travels as one message. */
+export const WRITE_SLICE_BYTES = 8 * 1024 * 1024;
+
+/** Opens the save dialog; resolves with the chosen path or null when cancelled. */
+export async function save(options: SaveDialogOptions = {}): Promise<string | null> {
+  const path = await invoke<string | null>("dialog.save", { ...options });
+  return typeof path === "string" && path.length > 0 ? path : null;
+}
+
+async function contentBytes(data: Blob | ArrayBuffer | Uint8Array): Promise<Uint8Array> {
+  if (data instanceof Uint8Array) return data;
+  if (data instanceof ArrayBuffer) return new Uint8Array(data);
+  return new Uint8Array(await data.arrayBuffer());
+}
+
+/** Writes `data` unchanged to `path` (a path the save dialog returned). */
+export async function writeFile(path: string, data: Blob | ArrayBuffer | Uint8Array): Promise<void> {
+  const bytes = await contentBytes(data);
+  let offset = 0;
+  do {
+    const slice = bytes.subarray(offset, Math.min(offset + WRITE_SLICE_BYTES, bytes.length));
+    await invoke("fs.write_file", { path, data: bytesToBase64(slice), append: offset > 0 });
+    offset += slice.length;
+  } while (offset < bytes.length);
+}
+
+/** The one filter the save dialog offers for `fileName`. */
+export function saveFilterFor(fileName: string): SaveDialogFilter {
+  const extension = fileName.split(".").pop() ?? "";
+  return {
+    name: fileName === DEFAULT_EXPORT_FILE_NAME ? "ZIP archive" : "File",
+    extensions: [extension === "" ? "bin" : extension],
+  };
+}
+
+/**
+ * Asks where to save `blob` and writes it there. "cancelled" when the user
+ * dismissed the dialog (nothing is written); a failing write rejects with the
+ * shell's error text.
+ */
+export async function saveBlobThroughDialog(
+  blob: Blob,
+  fileName: string = DEFAULT_EXPORT_FILE_NAME,
+): Promise<"cancelled" | "saved"> {
+  const path = await save({ defaultPath: fileName, filters: [saveFilterFor(fileName)] });
+  if (path === null) return "cancelled";
+  await writeFile(path, blob);
+  return "saved";
+}
