@@ -1,0 +1,134 @@
+// Keeps the navigation store in step with the service while the shell is shown, and
+// carries an arrangement made on this device before the service stored one over to it once.
+import { useEffect, useRef } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useAuthStore } from "../tokenStore";
+import {
+  NAVIGATION_PREFERENCES_QUERY_KEY,
+  isNavigationReadSuperseded,
+  loadNavigationPreferences,
+  saveNavigationPreferences,
+  type LoadedNavigationPreferences,
+} from "./navigationLayout";
+import { isCustomNavigation, useNavigationPreferences, type NavigationPreferences } from "./navigationPreferences";
+
+// Page-wide memory of the one-time migration.
+const migration = { inFlight: false, attemptedFingerprint: null as string | null };
+
+function fingerprintOf(preferences: NavigationPreferences): string {
+  return JSON.stringify({ order: preferences.order, hiddenIds: preferences.hiddenIds });
+}
+
+function errorMessage(error: unknown): string {
+  return error instanceof Error && error.message ? error.message : "Unknown error";
+}
+
+/**
+ * Loads the signed-in user's arrangement. `email` is the current user's; until it is known
+ * answers wait, so that an arrangement can be tied to the account it belongs to.
+ * Returns whether the shell should still show its loader.
+ */
+export function useNavigationSync(email: string | null | undefined): { loading: boolean } {
+  const token = useAuthStore((state) => state.token);
+  const queryClient = useQueryClient();
+  const owner = useNavigationPreferences((state) => state.owner);
+  const loadedFromBackend = useNavigationPreferences((state) => state.loadedFromBackend);
+  const query = useQuery({
+    queryKey: NAVIGATION_PREFERENCES_QUERY_KEY,
+    queryFn: loadNavigationPreferences,
+    enabled: Boolean(token),
+    staleTime: 0,
+    refetchOnMount: "always",
+    refetchOnReconnect: true,
+    refetchOnWindowFocus: true,
+  });
+  const handledAt = useRef(0);
+  const accountKey = email ? email.trim().toLowerCase() : null;
+
+  // An arrangement left in memory by another account is never this account's to keep or send.
+  useEffect(() => {
+    if (!accountKey) return;
+    const store = useNavigationPreferences.getState();
+    if (store.owner === null) {
+      store.setOwner(accountKey);
+    } else if (store.owner !== accountKey) {
+      migration.attemptedFingerprint = null;
+      handledAt.current = 0;
+      store.resetForAccount(accountKey);
+    }
+  }, [accountKey]);
+
+  useEffect(() => {
+    const loaded = query.data as LoadedNavigationPreferences | undefined;
+    if (!loaded || !accountKey || query.dataUpdatedAt === handledAt.current) return;
+    const store = useNavigationPreferences.getState();
+    if (store.owner !== accountKey) return;
+    handledAt.current = query.dataUpdatedAt;
+    // A read that began before a save must not undo it; the save's answer is applied by its caller.
+    if (isNavigationReadSuperseded(loaded)) return;
+
+    const current: NavigationPreferences = { order: store.order, hiddenIds: store.hiddenIds };
+    if (!loaded.hasSavedPreferences && isCustomNavigation(current)) {
+      const fingerprint = fingerprintOf(current);
+      if (migration.inFlight || migration.attemptedFingerprint === fingerprint) return;
+      migration.attemptedFingerprint = fingerprint;
+      migration.inFlight = true;
+      console.info("VELMORA navigation preferences migrating local cache to backend", {
+        source: store.source,
+        order: current.order,
+        hiddenIds: current.hiddenIds,
+      });
+      saveNavigationPreferences(current)
+        .then((saved) => {
+          const latest = useNavigationPreferences.getState();
+          if (latest.owner !== accountKey) return;
+          const applied = latest.applyBackendPreferences(saved);
+          queryClient.setQueryData<LoadedNavigationPreferences>(NAVIGATION_PREFERENCES_QUERY_KEY, {
+            preferences: applied,
+            hasSavedPreferences: true,
+          });
+          console.info("VELMORA navigation preferences migrated from local cache", {
+            source: "backend",
+            order: applied.order,
+            hiddenIds: applied.hiddenIds,
+          });
+        })
+        .catch((error: unknown) => {
+          console.warn("VELMORA navigation preferences migration failed; using local cache fallback", {
+            source: useNavigationPreferences.getState().source,
+            error: errorMessage(error),
+          });
+        })
+        .finally(() => {
+          migration.inFlight = false;
+        });
+      return;
+    }
+
+    migration.attemptedFingerprint = null;
+    const applied = store.applyBackendPreferences(loaded.preferences);
+    console.info("VELMORA navigation preferences loaded", {
+      source: "backend",
+      order: applied.order,
+      hiddenIds: applied.hiddenIds,
+    });
+  }, [query.data, query.dataUpdatedAt, accountKey, queryClient]);
+
+  useEffect(() => {
+    if (!query.isError) return;
+    console.warn("VELMORA navigation preferences using local cache fallback", {
+      source: useNavigationPreferences.getState().source,
+      error: errorMessage(query.error),
+    });
+  }, [query.isError, query.error, query.errorUpdatedAt]);
+
+  const otherAccount = Boolean(accountKey && owner && owner !== accountKey);
+  const loading = Boolean(token) && ((query.isPending && query.isFetching && !loadedFromBackend) || otherAccount);
+  return { loading };
+}
+
+/** Forgets the migration memory (used when the page is reset between tests). */
+export function resetNavigationMigrationMemory(): void {
+  migration.inFlight = false;
+  migration.attemptedFingerprint = null;
+}
