@@ -70,7 +70,7 @@ describe("useNavigationSync", () => {
 
   it("carries this device's arrangement to an empty service once, and shows it as the service's", async () => {
     useNavigationPreferences.getState().applyCachedPreferences({ order: customOrder });
-    apiRequest.mockImplementation((path: string, options?: { method?: string; body?: string }) =>
+    apiRequest.mockImplementation((_path: string, options?: { method?: string; body?: string }) =>
       Promise.resolve(options?.method === "PUT" ? JSON.parse(options.body ?? "{}") : EMPTY),
     );
     setup("a@example.com");
