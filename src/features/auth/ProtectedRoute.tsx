@@ -1,0 +1,115 @@
+/**
+ * Guards the application and the operator console: a token, a loadable current
+ * user, no temporary password left, the current legal agreements accepted, and
+ * members sent from the dashboard and the employees page to the time clock.
+ */
+import { useEffect, type ReactNode } from "react";
+import { Navigate, useLocation } from "react-router";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { FullPageLoader } from "../../components/FullPageLoader";
+import { ApiError, LEGAL_ACCEPTANCE_REQUIRED_EVENT } from "../../lib/api";
+import { CURRENT_USER_QUERY_KEY, getCurrentUser, type CurrentUser } from "../../lib/currentUser";
+import { useAuthStore } from "../../lib/tokenStore";
+import { AndroidCalendarReturn } from "./AndroidCalendarReturn";
+import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
+import { LegalAcceptanceScreen } from "./LegalAcceptanceScreen";
+import { loginRedirectPath } from "./legal";
+import { completeNativeSessionHydration, hasToken } from "./nativeSession";
+import { signOutOfSession } from "./signOut";
+
+/** While the reconnect screen shows, the current user is tried again at this pace. */
+const RECONNECT_RETRY_MS = 15_000;
+
+interface RequiredVersions {
+  terms?: string;
+  privacy?: string;
+  eula?: string;
+}
+
+function isUnauthorized(error: unknown): boolean {
+  return error instanceof ApiError && error.status === 401;
+}
+
+function calendarHandBackUrl(pathname: string, search: string, hash: string): string | null {
+  if (pathname !== "/app/calendar") return null;
+  const query = search.startsWith("?") ? search.slice(1) : search;
+  const source = query !== "" ? query : hash.replace(/^#/, "");
+  return buildAndroidCalendarIntentUrl(source, typeof navigator === "undefined" ? "" : navigator.userAgent);
+}
+
+export function ProtectedRoute({ children }: { children: ReactNode }) {
+  const token = useAuthStore((state) => state.token);
+  const signedIn = hasToken(token);
+  const queryClient = useQueryClient();
+  const location = useLocation();
+
+  const userQuery = useQuery({
+    queryKey: CURRENT_USER_QUERY_KEY,
+    queryFn: getCurrentUser,
+    enabled: signedIn,
+    refetchInterval: (query) => (query.state.status === "error" && !isUnauthorized(query.state.error) ? RECONNECT_RETRY_MS : false),
+  });
+
+  useEffect(() => {
+    const onLegalAcceptanceRequired = (event: Event) => {
+      const detail = (event as CustomEvent<{ required_versions?: RequiredVersions } | undefined>).detail;
+      const required = detail?.required_versions ?? {};
+      const cached = queryClient.getQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY);
+      if (cached) {
+        queryClient.setQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY, {
+          ...cached,
+          legal_acceptance_required: true,
+          terms_version: required.terms ?? cached.terms_version,
+          privacy_version: required.privacy ?? cached.privacy_version,
+          eula_version: required.eula ?? cached.eula_version,
+        });
+      }
+      void queryClient.refetchQueries({ queryKey: CURRENT_USER_QUERY_KEY });
+    };
+    window.addEventListener(LEGAL_ACCEPTANCE_REQUIRED_EVENT, onLegalAcceptanceRequired);
+    return () => window.removeEventListener(LEGAL_ACCEPTANCE_REQUIRED_EVENT, onLegalAcceptanceRequired);
+  }, [queryClient]);
+
+  const expired = isUnauthorized(userQuery.error);
+  useEffect(() => {
+    if (expired) void signOutOfSession(queryClient);
+  }, [expired, queryClient]);
+
+  const userLoaded = userQuery.isSuccess;
+  useEffect(() => {
+    if (signedIn && userLoaded) {
+      completeNativeSessionHydration().catch(() => undefined);
+    }
+  }, [token, signedIn, userLoaded]);
+
+  const handBack = calendarHandBackUrl(location.pathname, location.search, location.hash);
+  if (handBack) return <AndroidCalendarReturn intentUrl={handBack} />;
+
+  if (!signedIn) {
+    return <Navigate replace to={loginRedirectPath(location.pathname, location.search, location.hash)} />;
+  }
+  // A refused token is being signed out; the next render redirects to the sign-in page.
+  if (userQuery.isPending || expired) return <FullPageLoader />;
+  if (userQuery.isError) return <ReconnectScreen />;
+
+  const user = userQuery.data;
+  if (user.must_change_password) return <Navigate replace to="/change-password" />;
+  if (user.legal_acceptance_required) return <LegalAcceptanceScreen user={user} />;
+  if (user.role === "member" && (location.pathname === "/app" || location.pathname === "/app/employees")) {
+    return <Navigate replace to="/app/time-clock" />;
+  }
+  return <>{children}</>;
+}
+
+function ReconnectScreen() {
+  return (
+    <main className="grid min-h-screen place-items-center bg-linen px-6 text-ink">
+      <div className="max-w-md rounded-lg border border-danger-border bg-surface p-6 text-center shadow-sm">
+        <h1 className="text-xl font-semibold">VELMORA could not reconnect</h1>
+        <p className="mt-2 text-sm text-graphite">
+          Check your connection. VELMORA will retry automatically without leaving this page.
+        </p>
+      </div>
+    </main>
+  );
+}
