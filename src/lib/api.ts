@@ -124,10 +124,11 @@ export async function apiRequest(path: string, options: ApiRequestOptions = {}):
     headers[name] = value;
   }
 
-  let response: Response | undefined;
-  for (let attempt = 1; !response; attempt += 1) {
+  let response: Response;
+  for (let attempt = 1; ; attempt += 1) {
     try {
       response = await transportFetch(url, { ...init, headers });
+      break;
     } catch (reason) {
       if (attempt >= attempts) throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(reason));
       await wait(API_RETRY_DELAY_MS);

@@ -1,0 +1,187 @@
+import {
+  API_RETRY_DELAY_MS,
+  ApiError,
+  CONNECTION_FAILED_MESSAGE,
+  LEGAL_ACCEPTANCE_REQUIRED_EVENT,
+  apiRequest,
+  getApiBaseUrl,
+  isLegalAcceptanceRequiredError,
+} from "./api";
+import { useAuthStore } from "./tokenStore";
+
+const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
+
+function answer(status: number, body: string | null, init: ResponseInit = {}): Response {
+  return new Response(body, { status, ...init });
+}
+
+function sentHeaders(call = 0): Record<string, string> {
+  return fetchMock.mock.calls[call][1].headers as Record<string, string>;
+}
+
+async function rejectionOf(promise: Promise<unknown>): Promise<ApiError> {
+  try {
+    await promise;
+  } catch (error) {
+    return error as ApiError;
+  }
+  throw new Error("expected the request to fail");
+}
+
+beforeEach(() => {
+  fetchMock.mockReset();
+  vi.stubGlobal("fetch", fetchMock);
+  useAuthStore.setState({ token: null });
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
+describe("apiRequest: sending", () => {
+  it("joins base and path, sends JSON with the bearer token and parses the answer", async () => {
+    useAuthStore.setState({ token: "tok-1" });
+    fetchMock.mockResolvedValue(answer(200, '{"ok":true}'));
+    await expect(apiRequest("/businesses?offset=100", { method: "post", body: "{}" })).resolves.toEqual({ ok: true });
+    const [url, init] = fetchMock.mock.calls[0];
+    expect(url).toBe(`${getApiBaseUrl()}/businesses?offset=100`);
+    expect(init.method).toBe("post");
+    expect(init.body).toBe("{}");
+    expect(sentHeaders()).toEqual({ "Content-Type": "application/json", Authorization: "Bearer tok-1" });
+  });
+
+  it.each([
+    ["public request with a token", "tok", { authenticated: false }],
+    ["empty token", "", {}],
+    ["no token", null, {}],
+  ])("sends no Authorization header: %s", async (_name, token, options) => {
+    useAuthStore.setState({ token });
+    fetchMock.mockResolvedValue(answer(200, "{}"));
+    await apiRequest("/auth/login", { method: "POST", ...options });
+    expect(Object.keys(sentHeaders()).map((name) => name.toLowerCase())).not.toContain("authorization");
+  });
+
+  it("lets the caller's headers replace the defaults, whatever their case", async () => {
+    useAuthStore.setState({ token: "tok" });
+    fetchMock.mockResolvedValue(answer(200, "{}"));
+    await apiRequest("/upload", { headers: { "content-type": "text/plain", "X-Velmora-Account-Link": "1" } });
+    expect(sentHeaders()).toEqual({ "content-type": "text/plain", Authorization: "Bearer tok", "X-Velmora-Account-Link": "1" });
+  });
+});
+
+describe("apiRequest: connection failures", () => {
+  it("retries a GET once after 250 ms and resolves when the second attempt answers", async () => {
+    vi.useFakeTimers();
+    fetchMock.mockRejectedValueOnce(new TypeError("Failed to fetch")).mockResolvedValueOnce(answer(200, "[1]"));
+    const result = apiRequest("/businesses");
+    await vi.advanceTimersByTimeAsync(API_RETRY_DELAY_MS - 1);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1);
+    await expect(result).resolves.toEqual([1]);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+
+  it.each(["GET", "head"])("gives up after two attempts of %s with status 0", async (method) => {
+    vi.useFakeTimers();
+    fetchMock.mockRejectedValue(new TypeError("Failed to fetch"));
+    const result = rejectionOf(apiRequest("/auth/me", { method }));
+    await vi.runAllTimersAsync();
+    const error = await result;
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    expect(error).toBeInstanceOf(ApiError);
+    expect(error).toMatchObject({ message: CONNECTION_FAILED_MESSAGE, status: 0, detail: "TypeError: Failed to fetch", body: undefined });
+    expect(error.name).toBe("Error");
+  });
+
+  it.each(["POST", "PATCH", "PUT", "DELETE"])("never retries %s", async (method) => {
+    fetchMock.mockRejectedValue("socket closed");
+    const error = await rejectionOf(apiRequest("/businesses", { method }));
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    expect(error).toMatchObject({ status: 0, detail: "socket closed" });
+  });
+
+  it("does not retry an error status", async () => {
+    fetchMock.mockResolvedValue(answer(503, ""));
+    await rejectionOf(apiRequest("/auth/me"));
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("apiRequest: error answers", () => {
+  it.each([
+    ["500 with an empty body", answer(500, ""), { message: "The request could not be completed.", status: 500, detail: null, body: null }],
+    ["404 with a text detail", answer(404, '{"detail":"Project not found."}'), { message: "Project not found.", detail: "Project not found.", body: { detail: "Project not found." } }],
+    ["400 with plain text", answer(400, "Bad things"), { message: "Bad things", detail: "Bad things", body: "Bad things" }],
+    ["422 with an empty list", answer(422, '{"detail":[]}'), { message: "Please check the highlighted values and try again.", detail: [] }],
+    ["409 with a null detail", answer(409, '{"detail":null}'), { message: "The request could not be completed.", detail: null }],
+    ["403 with a body that has no detail", answer(403, '{"message":"No access."}'), { message: "No access.", detail: { message: "No access." } }],
+  ])("%s", async (_name, response, expected) => {
+    fetchMock.mockResolvedValue(response);
+    expect(await rejectionOf(apiRequest("/x"))).toMatchObject(expected);
+  });
+
+  it("falls back to the status text when the body cannot be read", async () => {
+    const broken = answer(502, null, { statusText: "Bad Gateway" });
+    vi.spyOn(broken, "text").mockRejectedValue(new Error("stream broke"));
+    fetchMock.mockResolvedValue(broken);
+    const error = await rejectionOf(apiRequest("/x"));
+    expect(fetchMock).toHaveBeenCalled();
+    expect(error.message).toBe("Bad Gateway");
+    expect(error.detail).toBeUndefined();
+  });
+
+  it("dispatches the legal-acceptance event before rejecting, only for its code", async () => {
+    const seen: unknown[] = [];
+    const listener = (event: Event) => seen.push((event as CustomEvent).detail);
+    window.addEventListener(LEGAL_ACCEPTANCE_REQUIRED_EVENT, listener);
+    try {
+      const detail = { code: "legal_acceptance_required", required_versions: { terms: "t2", privacy: "p2", eula: "e2" } };
+      fetchMock.mockResolvedValueOnce(answer(428, JSON.stringify({ detail })));
+      const error = await rejectionOf(apiRequest("/projects"));
+      expect(error.status).toBe(428);
+      expect(error.message).toBe("The action could not be completed. Please check your information and try again.");
+      expect(seen).toEqual([detail]);
+
+      fetchMock.mockResolvedValueOnce(answer(428, JSON.stringify({ detail: { code: "other" } })));
+      await rejectionOf(apiRequest("/projects"));
+      expect(seen).toHaveLength(1);
+    } finally {
+      window.removeEventListener(LEGAL_ACCEPTANCE_REQUIRED_EVENT, listener);
+    }
+  });
+});
+
+describe("apiRequest: success answers", () => {
+  it("resolves a 204 with nothing, even when a Blob was asked for", async () => {
+    fetchMock.mockResolvedValue(answer(204, null));
+    await expect(apiRequest("/x", { method: "DELETE", responseType: "blob" })).resolves.toBeUndefined();
+  });
+
+  it("returns the answer's Blob in blob mode", async () => {
+    fetchMock.mockResolvedValue(answer(200, "PK", { headers: { "Content-Type": "application/zip" } }));
+    const blob = await apiRequest("/export", { responseType: "blob" });
+    expect(blob?.type).toBe("application/zip");
+    expect(await blob?.text()).toBe("PK");
+  });
+
+  it("rejects a success body that is not JSON with the parser's error", async () => {
+    fetchMock.mockResolvedValue(answer(200, ""));
+    const error = await rejectionOf(apiRequest("/x"));
+    expect(error).toBeInstanceOf(SyntaxError);
+  });
+});
+
+describe("isLegalAcceptanceRequiredError", () => {
+  it.each([
+    [{ status: 428, detail: { code: "legal_acceptance_required" } }, true],
+    [new ApiError("m", 428, { code: "legal_acceptance_required" }), true],
+    [{ status: 428, detail: "legal_acceptance_required" }, false],
+    [{ status: 400, detail: { code: "legal_acceptance_required" } }, false],
+    [{ status: 428, detail: null }, false],
+    [null, false],
+    ["428", false],
+  ])("%j -> %s", (value, expected) => {
+    expect(isLegalAcceptanceRequiredError(value)).toBe(expected);
+  });
+});
