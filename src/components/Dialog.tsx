@@ -1,0 +1,93 @@
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+import { X } from "lucide-react";
+
+export interface DialogProps {
+  title: ReactNode;
+  /** While true the close button is disabled; Escape still reaches `onClose`. */
+  busy?: boolean;
+  onClose: () => void;
+  children?: ReactNode;
+  wide?: boolean;
+}
+
+/** Id of every dialog's title heading; the dialog is labelled by it. */
+export const DIALOG_TITLE_ID = "forms-dialog-title";
+
+function focusedElement(): HTMLElement | null {
+  if (typeof document === "undefined") return null;
+  return document.activeElement instanceof HTMLElement ? document.activeElement : null;
+}
+
+/**
+ * The modal dialog frame of the application pages. It is open exactly while it
+ * is rendered: mounting opens the platform's modal dialog (the page behind
+ * turns inert), unmounting closes it and gives the focus back to the control
+ * that had it before.
+ */
+export function Dialog({ title, busy = false, onClose, children, wide = false }: DialogProps) {
+  const dialogRef = useRef<HTMLDialogElement>(null);
+  // Taken while rendering, before anything inside the dialog can take the focus.
+  const [opener] = useState(focusedElement);
+  const onCloseRef = useRef(onClose);
+  onCloseRef.current = onClose;
+
+  useEffect(() => {
+    const dialog = dialogRef.current;
+    if (!dialog) return undefined;
+    if (!dialog.open) {
+      if (typeof dialog.showModal === "function") dialog.showModal();
+      else dialog.setAttribute("open", "");
+    }
+
+    // Escape is a close request for the owner to decide on, never a close of its own.
+    const onCancel = (event: Event) => {
+      event.preventDefault();
+      onCloseRef.current();
+    };
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      onCloseRef.current();
+    };
+    dialog.addEventListener("cancel", onCancel);
+    dialog.addEventListener("keydown", onKeyDown);
+
+    return () => {
+      dialog.removeEventListener("cancel", onCancel);
+      dialog.removeEventListener("keydown", onKeyDown);
+      if (dialog.open) {
+        if (typeof dialog.close === "function") dialog.close();
+        else dialog.removeAttribute("open");
+      }
+      if (opener?.isConnected) opener.focus();
+    };
+  }, [opener]);
+
+  return createPortal(
+    <dialog
+      ref={dialogRef}
+      aria-labelledby={DIALOG_TITLE_ID}
+      className={`fixed inset-0 m-auto max-h-[90dvh] w-[calc(100vw-2rem)] ${
+        wide ? "max-w-4xl" : "max-w-2xl"
+      } flex-col overflow-hidden rounded-xl border border-ink/10 bg-surface p-0 text-ink shadow-2xl backdrop:bg-black/50 open:flex`}
+    >
+      <div className="flex shrink-0 items-center justify-between gap-4 border-b border-ink/10 px-5 py-4">
+        <h2 id={DIALOG_TITLE_ID} className="min-w-0 text-xl font-semibold break-words">
+          {title}
+        </h2>
+        <button
+          type="button"
+          aria-label="Close"
+          disabled={busy}
+          onClick={() => onCloseRef.current()}
+          className="inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg text-graphite transition hover:bg-linen focus-visible:outline-2 focus-visible:outline-icon-accent disabled:cursor-not-allowed disabled:opacity-50"
+        >
+          <X aria-hidden="true" className="h-5 w-5" />
+        </button>
+      </div>
+      <div className="min-h-0 flex-1 overflow-y-auto p-5">{children}</div>
+    </dialog>,
+    document.body,
+  );
+}

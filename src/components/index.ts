@@ -1,0 +1,12 @@
+/** Shared pieces every page can take from the entry module. */
+export { Dialog, DIALOG_TITLE_ID, type DialogProps } from "./Dialog";
+export { PageHeader, type PageHeaderProps } from "./PageHeader";
+export {
+  UndoProvider,
+  useUndo,
+  DEFAULT_UNDO_TIMEOUT_MS,
+  MAX_UNDO_ENTRIES,
+  type RegisterUndoOptions,
+  type UndoContextValue,
+} from "./UndoProvider";
+export { saveBlobToDevice, type SaveBlobResult } from "../lib/saveBlobToDevice";
