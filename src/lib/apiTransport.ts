@@ -8,17 +8,12 @@ import { isDesktopShellRuntime } from "./runtime";
 
 export type FetchLike = (url: string, init: RequestInit) => Promise<Response>;
 
-// The facility's page module is split out of the entry bundle and loaded only inside the shell.
-const desktopTransportModules = import.meta.glob<{ desktopFetch: FetchLike }>("./desktop/httpTransport.ts");
-
 let desktopFetch: Promise<FetchLike> | null = null;
 
 function loadDesktopFetch(): Promise<FetchLike> {
   if (!desktopFetch) {
-    const load = desktopTransportModules["./desktop/httpTransport.ts"];
-    desktopFetch = load
-      ? load().then((module) => module.desktopFetch)
-      : Promise.reject(new Error("The desktop HTTP facility is not available"));
+    // The facility's page module is split out of the entry bundle and loaded only inside the shell.
+    desktopFetch = import("./desktop/httpTransport").then((module) => module.desktopFetch as FetchLike);
     // A failed load is not kept: the next request tries again.
     desktopFetch.catch(() => {
       desktopFetch = null;
