@@ -1,0 +1,95 @@
+// The route table: every path of the interface, its page, its guards and its redirects.
+import { Navigate, type RouteObject } from "react-router";
+import { AreaGuard, type AreaKey } from "../lib/permissions";
+import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage";
+import { MobileCompanionGate } from "./MobileCompanionGate";
+import { lazyPage, withPageSuspense } from "./pageSuspense";
+import { StaleChunkRecoveryScreen } from "./staleChunkRecovery";
+
+const LoginPage = lazyPage(() => import("../features/auth/LoginPage"), "LoginPage");
+const CreateAccountPage = lazyPage(() => import("../features/auth/AccountAccessPages"), "CreateAccountPage");
+const RequestAccountPage = lazyPage(() => import("../features/auth/AccountAccessPages"), "RequestAccountPage");
+const ResetPasswordPage = lazyPage(() => import("../features/auth/AccountAccessPages"), "ResetPasswordPage");
+const VerifyEmailPage = lazyPage(() => import("../features/auth/AccountAccessPages"), "VerifyEmailPage");
+const StartPage = lazyPage(() => import("../features/start/StartPage"), "StartPage");
+const ProtectedRoute = lazyPage(() => import("../features/auth/ProtectedRoute"), "ProtectedRoute");
+const ChangePasswordPage = lazyPage(() => import("../features/auth/ChangePasswordPage"), "ChangePasswordPage");
+const AppShell = lazyPage(() => import("../components/layout/AppShell"), "AppShell");
+const ConsolePage = lazyPage(() => import("../features/console/ConsolePage"), "ConsolePage");
+const ChatPage = lazyPage(() => import("../features/field-forms/ChatPage"), "ChatPage");
+const FieldFormsPage = lazyPage(() => import("../features/field-forms/FieldFormsPage"), "FieldFormsPage");
+const FinancePage = lazyPage(() => import("../features/finance/FinancePage"), "FinancePage");
+const EmployeesPage = lazyPage(() => import("../features/timekeeping/EmployeesPage"), "EmployeesPage");
+const TimeClockPage = lazyPage(() => import("../features/timekeeping/TimeClockPage"), "TimeClockPage");
+const TimesheetsPage = lazyPage(() => import("../features/timekeeping/TimesheetsPage"), "TimesheetsPage");
+const DashboardPage = lazyPage(() => import("../features/dashboard/DashboardPage"), "DashboardPage");
+const SampleExperiencePage = lazyPage(() => import("../features/first-run/SampleExperiencePage"), "SampleExperiencePage");
+const CommandCenterPage = lazyPage(() => import("../features/command-center/CommandCenterPage"), "CommandCenterPage");
+const ContactsPage = lazyPage(() => import("../features/contacts/ContactsPage"), "ContactsPage");
+const CalendarPage = lazyPage(() => import("../features/calendar/CalendarPage"), "CalendarPage");
+const LeadsPage = lazyPage(() => import("../features/leads/LeadsPage"), "LeadsPage");
+const FieldNotesPage = lazyPage(() => import("../features/field-notes/FieldNotesPage"), "FieldNotesPage");
+const ProjectTemplatesPage = lazyPage(() => import("../features/project-templates/ProjectTemplatesPage"), "ProjectTemplatesPage");
+const EstimateAccuracyPage = lazyPage(() => import("../features/estimate-accuracy/EstimateAccuracyPage"), "EstimateAccuracyPage");
+const IntelligencePage = lazyPage(() => import("../features/intelligence/IntelligencePage"), "IntelligencePage");
+const EquipmentPage = lazyPage(() => import("../features/equipment/EquipmentPage"), "EquipmentPage");
+const SubcontractorsPage = lazyPage(() => import("../features/subcontractors/SubcontractorsPage"), "SubcontractorsPage");
+const TimelinePage = lazyPage(() => import("../features/timeline/TimelinePage"), "TimelinePage");
+const FeedbackPage = lazyPage(() => import("../features/feedback/FeedbackPage"), "FeedbackPage");
+const AnnouncementsPage = lazyPage(() => import("../features/announcements/AnnouncementsPage"), "AnnouncementsPage");
+const SettingsPage = lazyPage(() => import("../features/settings/SettingsPage"), "SettingsPage");
+
+function guarded(area: AreaKey, element: React.ReactNode) {
+  return <AreaGuard area={area}>{element}</AreaGuard>;
+}
+
+const errorElement = <StaleChunkRecoveryScreen />;
+
+export const appChildRoutes: RouteObject[] = [
+  { path: "chat", element: withPageSuspense(<ChatPage />) },
+  { path: "forms", element: withPageSuspense(<FieldFormsPage />) },
+  { path: "finance", element: guarded("finance", withPageSuspense(<FinancePage />)) },
+  { path: "employees", element: withPageSuspense(<EmployeesPage />) },
+  { path: "time-clock", element: withPageSuspense(<TimeClockPage />) },
+  { path: "timesheets", element: withPageSuspense(<TimesheetsPage />) },
+  { index: true, element: withPageSuspense(<DashboardPage />) },
+  { path: "sample", element: withPageSuspense(<SampleExperiencePage />) },
+  { path: "command-center", element: guarded("command_center", withPageSuspense(<CommandCenterPage />)) },
+  { path: "businesses", element: <Navigate to="/app/settings#businesses" replace /> },
+  { path: "businesses/:businessId/settings", element: <Navigate to="/app/settings#businesses" replace /> },
+  { path: "contacts", element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
+  { path: "calendar", element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
+  { path: "leads", element: guarded("leads", withPageSuspense(<LeadsPage />)) },
+  { path: "projects", element: withPageSuspense(<FieldNotesPage />) },
+  { path: "project-templates", element: guarded("project_templates", withPageSuspense(<ProjectTemplatesPage />)) },
+  { path: "estimate-accuracy", element: guarded("intelligence", withPageSuspense(<EstimateAccuracyPage />)) },
+  { path: "intelligence", element: guarded("intelligence", withPageSuspense(<IntelligencePage />)) },
+  { path: "documents", element: guarded("documents", <CompanyDocumentsPage />) },
+  { path: "equipment", element: guarded("equipment", withPageSuspense(<EquipmentPage />)) },
+  { path: "subcontractors", element: guarded("subcontractors", withPageSuspense(<SubcontractorsPage />)) },
+  { path: "field-notes", element: <Navigate to="/app/projects" replace /> },
+  { path: "timeline", element: guarded("timeline", withPageSuspense(<TimelinePage />)) },
+  { path: "feedback", element: withPageSuspense(<FeedbackPage />) },
+  { path: "announcements", element: withPageSuspense(<AnnouncementsPage />) },
+  { path: "settings", element: withPageSuspense(<SettingsPage />) },
+];
+
+export const appRoutes: RouteObject[] = [
+  { path: "/login", element: withPageSuspense(<LoginPage />) },
+  { path: "/signup", element: withPageSuspense(<MobileCompanionGate><CreateAccountPage /></MobileCompanionGate>) },
+  { path: "/create-account", element: <MobileCompanionGate><Navigate to="/signup" replace /></MobileCompanionGate> },
+  { path: "/start", element: withPageSuspense(<MobileCompanionGate><StartPage /></MobileCompanionGate>) },
+  { path: "/forgot-password", element: withPageSuspense(<RequestAccountPage mode="forgot-password" />) },
+  { path: "/recover-account", element: withPageSuspense(<RequestAccountPage mode="recover-account" />) },
+  { path: "/resend-verification", element: withPageSuspense(<RequestAccountPage mode="verification-email" />) },
+  { path: "/verify-email", element: withPageSuspense(<MobileCompanionGate><VerifyEmailPage /></MobileCompanionGate>) },
+  { path: "/reset-password", element: withPageSuspense(<ResetPasswordPage />) },
+  { path: "/console/*", element: withPageSuspense(<ProtectedRoute><ConsolePage /></ProtectedRoute>) },
+  { path: "/change-password", element: withPageSuspense(<ChangePasswordPage />) },
+  {
+    path: "/app",
+    element: withPageSuspense(<ProtectedRoute><AppShell /></ProtectedRoute>),
+    children: appChildRoutes,
+  },
+  { path: "*", element: <Navigate to="/app" replace /> },
+].map((route) => ({ ...route, errorElement }));

@@ -1,0 +1,46 @@
+// The frame around every signed-in page: sidebar, header, the routed page, the
+// user's appearance, the window title and the navigation loaded from the service.
+import { useCallback, useEffect, useState } from "react";
+import { Outlet } from "react-router";
+import { useQuery } from "@tanstack/react-query";
+import { FullPageLoader } from "../FullPageLoader";
+import { ChatNotificationCenter } from "../../features/field-forms/ChatNotifications";
+import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { useAndroidBackLayer } from "../../lib/mobile/androidBackLayers";
+import { applyTheme, useAppearance } from "../../lib/navigation/navigationLayout";
+import { useNavigationSync } from "../../lib/navigation/useNavigationSync";
+import { AppHeader } from "./AppHeader";
+import { AppSidebar } from "./AppSidebar";
+import { ScrollToTopButton } from "./ScrollToTopButton";
+import { useWindowTitle } from "./useWindowTitle";
+
+export function AppShell() {
+  const user = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser });
+  const email = user.data?.email;
+  useAppearance(email);
+  // Pages outside the shell (sign-in, console) are always dark.
+  useEffect(() => () => applyTheme("dark"), []);
+  const { loading } = useNavigationSync(email);
+  useWindowTitle();
+
+  const [drawerOpen, setDrawerOpen] = useState(false);
+  const closeDrawer = useCallback(() => setDrawerOpen(false), []);
+  const openDrawer = useCallback(() => setDrawerOpen(true), []);
+  useAndroidBackLayer(drawerOpen, closeDrawer);
+
+  if (loading) return <FullPageLoader />;
+
+  return (
+    <div className="min-h-screen bg-linen text-ink">
+      <AppSidebar isOpen={drawerOpen} onClose={closeDrawer} />
+      <div className="flex min-h-screen flex-col lg:pl-60">
+        <AppHeader onMenuClick={openDrawer} />
+        <main className="min-w-0 flex-1">
+          <ChatNotificationCenter />
+          <Outlet />
+        </main>
+      </div>
+      <ScrollToTopButton />
+    </div>
+  );
+}

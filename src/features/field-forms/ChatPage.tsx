@@ -1,0 +1,5 @@
+import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+
+export function ChatPage() {
+  return <FeaturePlaceholder title="Chat" />;
+}

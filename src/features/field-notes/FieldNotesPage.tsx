@@ -1,0 +1,5 @@
+import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+
+export function FieldNotesPage() {
+  return <FeaturePlaceholder title="Projects" />;
+}

@@ -1,0 +1,5 @@
+import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+
+export function FinancePage() {
+  return <FeaturePlaceholder title="Finances" />;
+}

@@ -1,0 +1,5 @@
+import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+
+export function TimelinePage() {
+  return <FeaturePlaceholder title="Timeline" />;
+}
