@@ -1,0 +1,118 @@
+/**
+ * The frame and form pieces of the sign-in page, shared by every account page.
+ */
+import type { ReactNode } from "react";
+import { Check } from "lucide-react";
+import { PUBLIC_SITE_URL } from "./legal";
+
+export const authInputClass =
+  "h-12 w-full rounded-lg border border-ink/10 bg-white px-4 text-base outline-none transition focus:border-pine focus:ring-4 focus:ring-pine/10";
+
+export const authButtonClass =
+  "flex h-12 w-full items-center justify-center gap-2 rounded-lg bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60";
+
+export function Field({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <label className="block">
+      <span className="mb-2 block text-sm font-medium text-graphite">{label}</span>
+      {children}
+    </label>
+  );
+}
+
+export function Notice({ children }: { children: ReactNode }) {
+  return <div className="mb-5 rounded-lg border border-green-200 bg-green-50 px-4 py-3 text-sm text-green-800">{children}</div>;
+}
+
+export function ErrorNotice({ children }: { children: ReactNode }) {
+  return <div className="mb-5 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">{children}</div>;
+}
+
+const HIGHLIGHTS = ["Projects, schedules and crew time", "Forms, reports and team chat", "Estimates, invoices and payment records"];
+
+export interface AuthLayoutProps {
+  children: ReactNode;
+  eyebrow?: string;
+  /** The sign-up page's preview: switches to the public site's layout. */
+  desktopContent?: ReactNode;
+}
+
+export function AuthLayout({ children, eyebrow = "Secure customer access", desktopContent }: AuthLayoutProps) {
+  if (desktopContent !== undefined) return <PublicAuthLayout desktopContent={desktopContent}>{children}</PublicAuthLayout>;
+  return (
+    <div className="min-h-screen bg-linen text-ink">
+      <div className="grid min-h-screen lg:grid-cols-[minmax(0,1.08fr)_minmax(0,0.92fr)]">
+        <aside className="relative hidden min-w-0 overflow-hidden bg-auth-panel px-14 py-12 text-auth-panel-foreground lg:flex lg:flex-col lg:justify-between">
+          <div
+            aria-hidden="true"
+            className="pointer-events-none absolute inset-0 bg-[radial-gradient(circle_at_15%_15%,rgba(147,197,253,0.18),transparent_45%),radial-gradient(circle_at_82%_76%,rgba(189,112,69,0.28),transparent_50%)]"
+          />
+          <div className="relative flex items-center gap-4">
+            <img src="/icon-192.png" alt="VELMORA logo" width={56} height={56} className="h-14 w-14 rounded-xl shadow-lg" />
+            <div>
+              <p className="text-lg font-semibold tracking-[0.3em]">VELMORA</p>
+              <p className="text-sm text-auth-panel-foreground/70">Business operations, connected.</p>
+            </div>
+          </div>
+          <div className="relative">
+            <p className="text-xs font-semibold uppercase tracking-[0.2em] text-auth-panel-accent">{eyebrow}</p>
+            <h1 className="mt-4 text-5xl font-semibold leading-tight tracking-tight">
+              Run Your Business.
+              <br />
+              Focus on Your Velmora.
+            </h1>
+            <ul className="mt-8 space-y-3">
+              {HIGHLIGHTS.map((line) => (
+                <li key={line} className="flex items-center gap-3 text-base">
+                  <Check size={18} aria-hidden="true" className="text-auth-panel-accent" />
+                  {line}
+                </li>
+              ))}
+            </ul>
+          </div>
+          <p className="relative max-w-md text-sm text-auth-panel-foreground/70">
+            Keep bookkeeping, taxes and payroll processing in your accounting and payroll tools.
+          </p>
+        </aside>
+        <main className="flex min-w-0 items-center justify-center px-5 py-10 sm:px-10">
+          <div className="w-full max-w-md">
+            <div className="mb-8 flex items-center gap-3 lg:hidden">
+              <img src="/icon-192.png" alt="VELMORA logo" width={48} height={48} className="h-12 w-12 rounded-xl shadow" />
+              <div>
+                <p className="font-semibold tracking-[0.3em]">VELMORA</p>
+                <p className="text-xs text-graphite/70">Run Your Business. Focus on Your Velmora.</p>
+              </div>
+            </div>
+            {children}
+          </div>
+        </main>
+      </div>
+    </div>
+  );
+}
+
+function PublicAuthLayout({ children, desktopContent }: { children: ReactNode; desktopContent: ReactNode }) {
+  return (
+    <div className="signup-public-page">
+      <header className="signup-public-header">
+        <div className="signup-public-header-inner">
+          <a className="signup-public-brand" href={`${PUBLIC_SITE_URL}/`} aria-label="VELMORA home">
+            <img src={`${PUBLIC_SITE_URL}/assets/logo/velmora-icon.png`} alt="" width={58} height={58} />
+            <span>
+              <strong>VELMORA</strong>
+              <small>Run Your Business. Focus on Your Velmora.</small>
+            </span>
+          </a>
+        </div>
+      </header>
+      <div className="signup-public-shell">
+        <div className="signup-public-hero">
+          <section className="signup-public-preview">{desktopContent}</section>
+          <section className="signup-public-form-section">
+            <div className="signup-public-form">{children}</div>
+          </section>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,78 @@
+/**
+ * The sign-in page. Four faces: a signed-in desktop user is sent to /app; the
+ * desktop shell's main window gets the native form; any other shell window waits;
+ * a plain browser gets the sign-in card (or the hand-off panel).
+ */
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Navigate, useNavigate, useSearchParams } from "react-router";
+import { FullPageLoader } from "../../components/FullPageLoader";
+import { isDesktopShellRuntime } from "../../lib/runtime";
+import { useAuthStore } from "../../lib/tokenStore";
+import { AuthLayout } from "./AuthLayout";
+import { authorizeHandoffIntent, createHandoffIntent, readHandoffBrowserStatus } from "./authApi";
+import { HandoffAppUnavailableError, runBrowserHandoff } from "./browserHandoff";
+import { BrowserSignInForm } from "./BrowserSignInForm";
+import { HandoffPanel, type HandoffState } from "./HandoffPanel";
+import { sanitizeReturnTo } from "./legal";
+import { hasToken } from "./nativeSession";
+import { NativeSignInForm } from "./NativeSignInForm";
+import "./LoginPage.css";
+
+export { AuthLayout, ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "./AuthLayout";
+export { HandoffAppUnavailableError, runBrowserHandoff } from "./browserHandoff";
+
+declare global {
+  interface Window {
+    __VELMORA_WINDOWS_DESKTOP__?: boolean;
+  }
+}
+
+export function LoginPage() {
+  const desktop = isDesktopShellRuntime();
+  const token = useAuthStore((state) => state.token);
+  const signedIn = hasToken(token);
+  const [searchParams] = useSearchParams();
+  const navigate = useNavigate();
+  const returnTo = desktop ? null : sanitizeReturnTo(searchParams.get("returnTo"), window.location.origin);
+  const [remember, setRemember] = useState(true);
+  const [handoffState, setHandoffState] = useState<HandoffState>("idle");
+  const handoffInFlight = useRef(false);
+
+  useEffect(() => {
+    if (!desktop && signedIn) navigate(returnTo ?? "/app", { replace: true });
+  }, [desktop, signedIn, returnTo, navigate]);
+
+  const startHandoff = useCallback(async () => {
+    if (handoffInFlight.current) return;
+    handoffInFlight.current = true;
+    setHandoffState("opening");
+    try {
+      await runBrowserHandoff({
+        createIntent: createHandoffIntent,
+        readStatus: readHandoffBrowserStatus,
+        authorize: authorizeHandoffIntent,
+      });
+      setHandoffState("opened");
+    } catch (error) {
+      setHandoffState(error instanceof HandoffAppUnavailableError ? "unavailable" : "failed");
+    } finally {
+      handoffInFlight.current = false;
+    }
+  }, []);
+
+  if (desktop && signedIn) return <Navigate replace to="/app" />;
+  if (desktop && window.__VELMORA_WINDOWS_DESKTOP__ === true) return <NativeSignInForm />;
+  if (desktop) return <FullPageLoader label="Opening VELMORA…" />;
+
+  return (
+    <AuthLayout>
+      <div className="rounded-xl bg-white p-7 shadow-shell ring-1 ring-ink/5 sm:p-9">
+        {handoffState !== "idle" ? (
+          <HandoffPanel state={handoffState} onRetry={() => void startHandoff()} />
+        ) : (
+          <BrowserSignInForm returnTo={returnTo} remember={remember} onRememberChange={setRemember} />
+        )}
+      </div>
+    </AuthLayout>
+  );
+}
