@@ -1,1 +1,0 @@
-// Replaced by the GTK/WebKit adapter.
