@@ -1,13 +1,137 @@
-// Placeholder until the command bridge lands: no page-side bridge yet.
+// The page-side bridge: the script injected at document start into the top
+// frame of every window, and the per-process key that it alone holds.
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <stdexcept>
+
 #include "velmora/framework/command_bridge.h"
+#include "velmora/framework/json.h"
 
 namespace velmora::fw {
 
 const std::string& bridge_key() {
-  static const std::string key = "placeholder";
+  // Frames of other origins can reach the message handler but not this value,
+  // which lives only in the closure of the top frame's bridge script.
+  static const std::string key = [] {
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no randomness for the command bridge key");
+    std::string hex;
+    for (unsigned char b : bytes) {
+      char two[3];
+      std::snprintf(two, sizeof two, "%02x", b);
+      hex += two;
+    }
+    return hex;
+  }();
   return key;
 }
 
-std::string bridge_init_script(const std::string&, const std::string&) { return {}; }
+namespace {
+
+// A JSON string literal that is also safe inside any script context: only ASCII,
+// and no "<", ">", "&" or line separators that could end or alter the script.
+std::string script_string(const std::string& text) {
+  std::string json = Json(text).dump(-1, ' ', true, Json::error_handler_t::replace);
+  std::string out;
+  for (char c : json) {
+    switch (c) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+constexpr const char* kScriptBody = R"js(
+  if (Object.prototype.hasOwnProperty.call(window, "__VELMORA_IPC__")) return;
+  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[HANDLER];
+  if (!channel) return;
+  var post = channel.postMessage.bind(channel);
+  var listeners = new Map();
+
+  function errorText(e) {
+    if (typeof e === "string") return e;
+    if (e && typeof e.message === "string") return e.message;
+    return String(e);
+  }
+
+  function invoke(command, args) {
+    return new Promise(function (resolve, reject) {
+      var message;
+      try {
+        message = JSON.stringify({ key: KEY, command: String(command), args: args === undefined ? {} : args });
+      } catch (e) {
+        reject("invalid args for command " + String(command) + ": " + errorText(e));
+        return;
+      }
+      post(message).then(function (reply) {
+        var answer = reply;
+        if (typeof reply === "string") {
+          try { answer = JSON.parse(reply); } catch (e) { reject("Malformed reply to command " + String(command)); return; }
+        }
+        if (answer && answer.ok === true) resolve(answer.value === undefined ? null : answer.value);
+        else reject(answer && typeof answer.error === "string" ? answer.error : JSON.stringify(answer && answer.error));
+      }, function (e) { reject(errorText(e)); });
+    });
+  }
+
+  function listen(event, handler) {
+    if (typeof handler !== "function") return Promise.reject("listen needs a handler function");
+    return invoke("event.listen", { event: event }).then(function (id) {
+      var forEvent = listeners.get(event);
+      if (!forEvent) { forEvent = new Map(); listeners.set(event, forEvent); }
+      forEvent.set(id, handler);
+      return function unlisten() {
+        if (forEvent.delete(id)) invoke("event.unlisten", { event: event, eventId: id }).catch(function () {});
+      };
+    });
+  }
+
+  // Native code delivers events here, with both values passed as arguments.
+  function emit(event, payloadJson) {
+    var forEvent = listeners.get(event);
+    if (!forEvent || forEvent.size === 0) return;
+    var payload;
+    try { payload = payloadJson === undefined ? null : JSON.parse(payloadJson); } catch (e) { return; }
+    Array.from(forEvent.values()).forEach(function (handler) {
+      try { handler(payload, event); } catch (e) { setTimeout(function () { throw e; }, 0); }
+    });
+  }
+
+  var label = LABEL;
+  Object.defineProperty(window, "__VELMORA_IPC__", {
+    value: Object.freeze({
+      invoke: invoke,
+      listen: listen,
+      __emit: emit,
+      metadata: Object.freeze({
+        currentWindow: Object.freeze({ label: label }),
+        currentWebview: Object.freeze({ label: label })
+      })
+    }),
+    writable: false,
+    enumerable: false,
+    configurable: false
+  });
+)js";
+
+std::string replace_token(std::string text, const std::string& token, const std::string& value) {
+  auto at = text.find(token);
+  if (at != std::string::npos) text.replace(at, token.size(), value);
+  return text;
+}
+
+}  // namespace
+
+std::string bridge_init_script(const std::string& key, const std::string& window_label) {
+  std::string body = kScriptBody;
+  body = replace_token(body, "[HANDLER]", "[" + script_string(kBridgeHandlerName) + "]");
+  body = replace_token(body, "key: KEY", "key: " + script_string(key));
+  body = replace_token(body, "var label = LABEL;", "var label = " + script_string(window_label) + ";");
+  return "(function () {\n  \"use strict\";" + body + "})();\n";
+}
 
 }  // namespace velmora::fw

@@ -55,11 +55,18 @@ using AppCommandHandler = std::function<void(AppHandle&, const InvokeRequest&, R
 struct RouterDeps {
   // Null refuses every call.
   const CommandAccessTable* access_table = nullptr;
+  // Origin of the embedded pages ("velmora-ui://localhost"). A page counts as
+  // local only when its main-frame URL has exactly this scheme, host and port.
+  std::string local_origin;
   // Facility name ("http", "window", ...) to its plugin, or null.
   std::function<Plugin*(const std::string& facility)> find_plugin;
   AppCommandHandler app_command_handler;
 };
 
 std::shared_ptr<CommandRouter> make_command_router(RouterDeps deps);
+
+// Whether page_url is one of the embedded pages: same scheme, host and port as
+// local_origin, and no user info. No prefix or look-alike host passes.
+bool is_embedded_page(const std::string& page_url, const std::string& local_origin);
 
 }  // namespace velmora::fw

@@ -1,0 +1,31 @@
+#pragma once
+// Reading a command's arguments from the page's argument object, with the
+// framework's refusal texts: they name the command and the key, and for a value
+// of the wrong kind also carry the reader's message ("invalid type: integer `5`,
+// expected a string").
+#include <string>
+
+#include "velmora/framework/invoke.h"
+#include "velmora/framework/json.h"
+#include "velmora/framework/result.h"
+
+namespace velmora::fw {
+
+// "invalid args `<key>` for command `<command>`: command <command> missing required key <key>"
+std::string missing_key_text(const std::string& command, const std::string& key);
+// "invalid args `<key>` for command `<command>`: <reader message>"
+std::string invalid_args_text(const std::string& command, const std::string& key, const std::string& reader_message);
+
+// How a reader message names a JSON value it did not expect: "null",
+// "boolean `true`", "integer `5`", "floating point `1.5`", "string \"x\"",
+// "sequence", "map".
+std::string describe_unexpected(const Json& value);
+// "invalid type: <describe_unexpected>, expected <expected>"
+std::string invalid_type_message(const Json& value, const std::string& expected);
+
+// The value under `key`, or the missing-key text.
+Result<Json> require_arg(const InvokeRequest& request, const std::string& key);
+// A JSON string under `key` (null is a value of the wrong type, not a missing key).
+Result<std::string> string_arg(const InvokeRequest& request, const std::string& key);
+
+}  // namespace velmora::fw
