@@ -24,6 +24,7 @@ interface FakeService {
   search: (term: string) => unknown;
   down: boolean;
   requests: string[];
+  assignments: Array<{ project_id: number }>;
 }
 
 let service: FakeService;
@@ -39,7 +40,7 @@ function answer(path: string, options: { method?: string; body?: string } = {}):
   if (path === "/businesses") {
     return Promise.resolve({ businesses: [{ id: 7, name: "Acme Roofing", icon: "AR", color: "#ff0000" }] });
   }
-  if (path === "/field-forms/availability") return Promise.resolve({ assignments: [] });
+  if (path === "/field-forms/availability") return Promise.resolve({ assignments: service.assignments });
   if (path.startsWith("/search?")) return Promise.resolve(service.search(new URLSearchParams(path.slice(8)).get("q") ?? ""));
   if (path === "/auth/logout") return Promise.resolve(undefined);
   return Promise.reject(new ApiError("Not found", 404));
@@ -83,7 +84,7 @@ async function openMenu(user = userEvent.setup()) {
 }
 
 beforeEach(() => {
-  service = { user: admin, unread: 0, appearance: "dark", search: () => ({}), down: false, requests: [] };
+  service = { user: admin, unread: 0, appearance: "dark", search: () => ({}), down: false, requests: [], assignments: [] };
   apiRequest.mockReset();
   apiRequest.mockImplementation(answer);
   localStorage.clear();
@@ -152,6 +153,25 @@ describe("application shell", () => {
     await openMenu();
     expect(screen.getByRole("link", { name: "Settings" })).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Search" })).not.toBeInTheDocument();
+  });
+
+  it.each([
+    [[], false],
+    [[{ project_id: 12 }], true],
+  ])("shows Forms to an employee with the forms area only with assignments (%o)", async (assignments, shown) => {
+    service.assignments = assignments;
+    renderShell("/app/timesheets", { ...member, permissions: ["forms"] });
+    const menu = await screen.findByRole("navigation", { name: "Main Menu" });
+    await waitFor(() => expect(service.requests).toContain("GET /field-forms/availability"));
+    await waitFor(() => expect(within(menu).queryByRole("link", { name: "Forms" }) !== null).toBe(shown));
+    expect(within(menu).getByRole("link", { name: "Projects" })).toBeInTheDocument();
+  });
+
+  it("asks an administrator's browser nothing about form assignments", async () => {
+    renderShell("/app/timesheets", admin);
+    const menu = await screen.findByRole("navigation", { name: "Main Menu" });
+    expect(within(menu).getByRole("link", { name: "Forms" })).toBeInTheDocument();
+    expect(service.requests).not.toContain("GET /field-forms/availability");
   });
 
   it("logs out even when the service is unreachable", async () => {
