@@ -1,6 +1,7 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { versionRecordPlugin } from "./web-build/versionRecord";
 
 // The service base URL is a build setting shared with the native shell
 // (see the Makefile). Local builds talk to the stand-in on loopback.
@@ -9,7 +10,7 @@ const apiBaseUrl = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/ap
 const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), versionRecordPlugin()],
   define: {
     __VELMORA_API_BASE_URL__: JSON.stringify(apiBaseUrl),
     __VELMORA_ALLOW_LOCAL_API__: JSON.stringify(allowLocalApi),

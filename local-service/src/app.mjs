@@ -1,25 +1,60 @@
-// Request routing of the stand-in: a health endpoint and the /api/v1 tree.
+// Request routing of the stand-in: a health endpoint, the /api/v1 tree, the
+// built web interface on the same origin, and (when enabled) test controls.
 import http from "node:http";
 import { Router } from "./router.mjs";
-import { sendJson } from "./http.mjs";
+import { sendJson, sendNoContent } from "./http.mjs";
+import { createStore } from "./store/index.mjs";
+import { ServiceControls } from "./control.mjs";
+import { serveStatic } from "./staticFiles.mjs";
+import { register as registerAuth } from "./routes/auth.mjs";
+import { register as registerBusinesses } from "./routes/businesses.mjs";
 
-export function createServiceServer({ router = createApiRouter() } = {}) {
-  return http.createServer(async (req, res) => {
+const CORS_HEADERS = {
+  "Access-Control-Allow-Origin": "*",
+  "Access-Control-Allow-Methods": "GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS",
+  "Access-Control-Allow-Headers": "Authorization, Content-Type, X-Velmora-Account-Link",
+  "Access-Control-Max-Age": "600",
+};
+
+/**
+ * Options: `store` (the in-memory data), `staticDir` (a built web interface to
+ * serve, or null), `controls` (true to enable /__control for tests).
+ * The server exposes `server.store` and, with controls, `server.controls`.
+ */
+export function createServiceServer({ store = createStore(), router = createApiRouter(store), staticDir = null, controls = false } = {}) {
+  const serviceControls = controls ? new ServiceControls(store) : null;
+  const server = http.createServer(async (req, res) => {
     try {
       const url = new URL(req.url, "http://127.0.0.1");
       if (url.pathname === "/health") return sendJson(res, 200, { status: "ok" });
-      if (!url.pathname.startsWith("/api/v1/")) return sendJson(res, 404, { detail: "Not found" });
-      const handled = await router.handle(req, res, url);
-      if (!handled) sendJson(res, 404, { detail: "Not found" });
+      if (serviceControls && url.pathname.startsWith("/__control/")) return await serviceControls.handle(req, res, url);
+      if (url.pathname.startsWith("/api/v1/")) {
+        if (req.method === "OPTIONS") return sendNoContent(res, CORS_HEADERS);
+        if (serviceControls) {
+          serviceControls.record(req, url);
+          if (serviceControls.applyFault(req, res, url)) return;
+        }
+        const handled = await router.handle(req, res, url);
+        if (!handled) sendJson(res, 404, { detail: "Not found" });
+        return;
+      }
+      if ((req.method === "GET" || req.method === "HEAD") && (await serveStatic(staticDir, req, res, url))) return;
+      sendJson(res, 404, { detail: "Not found" });
     } catch (error) {
       console.error("VELMORA local service error", error);
       if (!res.headersSent) sendJson(res, 500, { detail: "Internal server error" });
     }
   });
+  server.store = store;
+  server.controls = serviceControls;
+  server.on("close", () => serviceControls?.releaseHungRequests());
+  return server;
 }
 
-export function createApiRouter() {
+export function createApiRouter(store) {
   const router = new Router("/api/v1");
-  // Feature routes register themselves here as they are built.
+  // Each feature registers its routes with the shared store here.
+  registerAuth(router, store);
+  registerBusinesses(router, store);
   return router;
 }

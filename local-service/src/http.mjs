@@ -9,6 +9,22 @@ export function sendJson(res, status, body, headers = {}) {
   res.end(text);
 }
 
+/** A success without a body: always 204, never an empty 200. */
+export function sendNoContent(res, headers = {}) {
+  res.writeHead(204, { "Access-Control-Allow-Origin": "*", ...headers });
+  res.end();
+}
+
+/** A validation failure in the service's shape: 422 with a list of {loc, type, msg}. */
+export function sendValidationError(res, errors) {
+  sendJson(res, 422, { detail: errors });
+}
+
+/** The body as a plain object, or null when it is missing, not JSON, or not an object. */
+export function objectBody(body) {
+  return body && typeof body === "object" && !Array.isArray(body) && !("__invalid_json" in body) ? body : null;
+}
+
 export async function readJsonBody(req) {
   const chunks = [];
   for await (const chunk of req) chunks.push(chunk);

@@ -1,0 +1,63 @@
+// Debian's Chromium through playwright-core: headless, a fresh profile per
+// launch, nothing talking to the network but the stand-in.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { SERVICE_URL, apiSignIn, DEMO_OWNER } from "./service.mjs";
+
+const CHROMIUM = process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium";
+const LAUNCH_ARGS = [
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+
+/**
+ * Opens a browser context with a fresh user-data-dir. Returns {context, page, close};
+ * `consoleErrors` collects the page's console errors and uncaught exceptions.
+ */
+export async function launchBrowser({ viewport = { width: 1400, height: 900 } } = {}) {
+  const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: LAUNCH_ARGS,
+    viewport,
+    baseURL: SERVICE_URL,
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  const consoleErrors = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") consoleErrors.push(message.text());
+  });
+  page.on("pageerror", (error) => consoleErrors.push(String(error)));
+  return {
+    context,
+    page,
+    consoleErrors,
+    async close() {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+/**
+ * Starts the page signed in: the token is obtained from the API and placed in
+ * the page's session storage before any page script runs, as a sign-in that
+ * was not remembered leaves it. Returns the token.
+ */
+export async function signInBrowser(context, account = DEMO_OWNER) {
+  const token = await apiSignIn(account);
+  // Only the first page load of the tab gets the token, so a later sign-out stays signed out.
+  await context.addInitScript((value) => {
+    if (window.location.origin === "null" || window.sessionStorage.getItem("velmora-e2e-seeded")) return;
+    window.sessionStorage.setItem("velmora-e2e-seeded", "1");
+    window.sessionStorage.setItem("project-velmora-token", value);
+  }, token);
+  return token;
+}

@@ -1,0 +1,53 @@
+// The running stand-in, as the end-to-end tests see it: its origin (the same
+// origin that serves the built interface) and its test controls.
+import assert from "node:assert/strict";
+
+export const SERVICE_URL = process.env.VELMORA_E2E_SERVICE_URL ?? "http://127.0.0.1:8787";
+export const API_BASE_URL = `${SERVICE_URL}/api/v1`;
+
+export const DEMO_OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
+export const DEMO_MEMBER = { email: "crew@velmora.test", password: DEMO_OWNER.password };
+
+async function control(method, path, body) {
+  const response = await fetch(`${SERVICE_URL}/__control${path}`, {
+    method,
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  assert.ok(response.ok, `control ${method} ${path} answered ${response.status}`);
+  return response.status === 204 ? undefined : response.json();
+}
+
+/** Back to the seeded data, no faults, an empty request log. */
+export function resetService() {
+  return control("POST", "/reset");
+}
+
+/**
+ * Makes the next request(s) to an API path fail: `mode` "disconnect" drops the
+ * connection, "hang" never answers, "respond" answers `status` with `body`.
+ * `path` is below /api/v1 ("/auth/me"); `times` 0 keeps the fault until cleared.
+ */
+export function injectFault({ path, ...fault }) {
+  return control("POST", "/faults", { path: `/api/v1${path}`, ...fault });
+}
+
+export function clearFaults() {
+  return control("DELETE", "/faults");
+}
+
+/** The requests the API received for a path below /api/v1, oldest first. */
+export function receivedRequests(path) {
+  return control("GET", `/requests?path=${encodeURIComponent(`/api/v1${path}`)}`);
+}
+
+/** Signs in through the API and returns the bearer token. */
+export async function apiSignIn({ email, password } = DEMO_OWNER) {
+  const response = await fetch(`${API_BASE_URL}/auth/login`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ email, password }),
+  });
+  assert.equal(response.status, 200, `sign-in of ${email} answered ${response.status}`);
+  return (await response.json()).access_token;
+}

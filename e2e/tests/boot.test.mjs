@@ -1,0 +1,101 @@
+// The built interface boots in Chromium from the stand-in's origin, signed out
+// and signed in, and reports a lost connection with the client's own text.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { API_BASE_URL, clearFaults, injectFault, receivedRequests, resetService, DEMO_OWNER } from "../support/service.mjs";
+
+describe("boot in a browser", () => {
+  let browser;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(() => resetService());
+  afterEach(async () => {
+    await browser.context.clearCookies();
+    await browser.page.goto("about:blank");
+  });
+
+  it("shows the sign-in page to a visitor, dark themed, without errors", async () => {
+    const { page, consoleErrors } = browser;
+    await page.goto("/app");
+    await page.waitForURL(/\/login/);
+    await page.getByRole("button", { name: "Sign In" }).waitFor();
+    assert.equal(await page.getAttribute("html", "data-theme"), "dark");
+    assert.deepEqual(consoleErrors, []);
+  });
+
+  it("serves /start/ as the landing page alone, leaving the session untouched", async () => {
+    const { page } = browser;
+    await page.goto("/start/");
+    await page.getByRole("heading", { name: "VELMORA" }).waitFor();
+    assert.equal(new URL(page.url()).pathname, "/start/");
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("project-velmora-token")), null);
+    assert.deepEqual(await receivedRequests("/auth/me"), []);
+  });
+
+  it("sends the bearer token with the current user's request once signed in", async () => {
+    const { context, page } = browser;
+    const token = await signInBrowser(context);
+    await page.goto("/app");
+    await page.waitForFunction(() => !window.location.pathname.startsWith("/login"));
+    const requests = await waitForRequests("/auth/me");
+    assert.ok(requests.length > 0, "the page asked for the current user");
+    for (const request of requests) assert.equal(request.headers.authorization, `Bearer ${token}`);
+    assert.equal(new URL(page.url()).pathname.startsWith("/app"), true);
+  });
+
+  it("shows the connection text when the service cannot be reached", async () => {
+    const { page } = browser;
+    await page.goto("/login");
+    await injectFault({ path: "/auth/login", mode: "disconnect", times: 0 });
+    await page.getByLabel("Email").fill(DEMO_OWNER.email);
+    await page.getByLabel("Password", { exact: true }).fill(DEMO_OWNER.password);
+    await page.getByRole("button", { name: "Sign In" }).click();
+    await page.getByText("Unable to connect to VELMORA. Check your connection and try again.").waitFor();
+    await page.getByText(API_BASE_URL).waitFor();
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("project-velmora-token")), null);
+    await clearFaults();
+  });
+});
+
+describe("the page's service worker on a first visit", () => {
+  let browser;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+
+  it("registers the page's service worker, which retires the old shell caches", async () => {
+    const { page } = browser;
+    // A static file of the origin, so that no worker exists yet when the caches are made.
+    await page.goto("/manifest.webmanifest");
+    await page.evaluate(async () => {
+      await caches.open("project-velmora-shell-2.4.3");
+      await caches.open("velmora-pdf-pages");
+    });
+    await page.goto("/login");
+    const script = await page.evaluate(async () => (await navigator.serviceWorker.ready).active?.scriptURL);
+    assert.equal(new URL(script).pathname, "/sw.js");
+    assert.deepEqual(await waitFor(() => page.evaluate(() => caches.keys()), (names) => names.length === 1), [
+      "velmora-pdf-pages",
+    ]);
+  });
+
+});
+
+/** Polls `read` until `done` holds for its value or the time is up; returns the last value. */
+async function waitFor(read, done, timeoutMs = 5000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await read();
+    if (done(value) || Date.now() > deadline) return value;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+async function waitForRequests(path, timeoutMs = 5000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const requests = await receivedRequests(path);
+    if (requests.length > 0 || Date.now() > deadline) return requests;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}

@@ -1,0 +1,104 @@
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startService } from "./support.mjs";
+
+describe("stand-in: businesses and the personal workspace", () => {
+  let service;
+  let token;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    token = await service.signIn();
+  });
+
+  const call = (method, path, body) => service.request(method, path, { token, body });
+
+  it("lists the seeded personal entry and two businesses with the active and primary ids", async () => {
+    const { status, json } = await call("GET", "/businesses");
+    assert.equal(status, 200);
+    assert.deepEqual(
+      json.businesses.map((business) => [business.id, business.is_personal]),
+      [[1, true], [2, false], [3, false]],
+    );
+    assert.equal(json.active_business_id, 2);
+    assert.equal(json.primary_business_id, 2);
+  });
+
+  it("creates, edits, activates, deletes and restores a business", async () => {
+    const created = await call("POST", "/businesses", {
+      name: " Ridge Electric ",
+      icon: "RE",
+      color: "#123456",
+      logo_url: null,
+      timezone: "America/Chicago",
+      work_days: [1, 2, 3],
+      hours_per_workday: 7.5,
+    });
+    assert.equal(created.status, 201);
+    assert.equal(created.json.name, "Ridge Electric");
+    const id = created.json.id;
+
+    assert.equal((await call("PATCH", `/businesses/${id}`, { color: "#abcdef" })).json.color, "#abcdef");
+    assert.equal((await call("POST", `/businesses/${id}/activate`)).status, 200);
+    assert.equal((await call("GET", "/businesses")).json.active_business_id, id);
+
+    const removed = await call("DELETE", `/businesses/${id}`);
+    assert.equal(removed.status, 204);
+    assert.equal(removed.text, "");
+    const deleted = await call("GET", "/businesses/deleted");
+    assert.ok(Array.isArray(deleted.json), "the deleted list is a bare list");
+    assert.deepEqual(deleted.json.map((business) => business.id), [id]);
+    assert.notEqual((await call("GET", "/businesses")).json.active_business_id, id);
+
+    assert.equal((await call("POST", `/businesses/${id}/restore`)).status, 200);
+    assert.deepEqual((await call("GET", "/businesses/deleted")).json, []);
+  });
+
+  for (const [name, body, field] of [
+    ["a blank name", { name: "   " }, "name"],
+    ["a long icon", { name: "A", icon: "ABCDEFGHIJKLM" }, "icon"],
+    ["a colour that is not hex", { name: "A", color: "red" }, "color"],
+    ["a work day out of range", { name: "A", work_days: [7] }, "work_days"],
+  ]) {
+    it(`refuses a business with ${name}`, async () => {
+      const answer = await call("POST", "/businesses", body);
+      assert.equal(answer.status, 422);
+      assert.deepEqual(answer.json.detail.map((error) => error.loc), [["body", field]]);
+    });
+  }
+
+  it("keeps the personal entry and answers 404 for unknown ids", async () => {
+    assert.equal((await call("DELETE", "/businesses/1")).status, 400);
+    assert.equal((await call("PATCH", "/businesses/99", { name: "X" })).status, 404);
+    assert.equal((await call("POST", "/businesses/abc/activate")).status, 404);
+  });
+
+  it("keeps each user's personal workspace and validates its name and colour", async () => {
+    assert.deepEqual((await call("GET", "/personal-workspace")).json, { name: "Personal", color: "#28534f" });
+    const saved = await call("PATCH", "/personal-workspace", { name: "  Home Jobs ", color: "#112233" });
+    assert.deepEqual(saved.json, { name: "Home Jobs", color: "#112233" });
+    assert.equal((await call("PATCH", "/personal-workspace", { name: "x".repeat(81) })).status, 422);
+    assert.equal((await call("PATCH", "/personal-workspace", { color: "#12345" })).status, 422);
+
+    const crew = await service.signIn("crew@velmora.test");
+    const theirs = await service.request("GET", "/personal-workspace", { token: crew });
+    assert.deepEqual(theirs.json, { name: "Personal", color: "#28534f" });
+  });
+
+  it("answers every route with 401 without a token", async () => {
+    for (const [method, path] of [
+      ["GET", "/businesses"],
+      ["POST", "/businesses"],
+      ["GET", "/businesses/deleted"],
+      ["PATCH", "/businesses/2"],
+      ["DELETE", "/businesses/2"],
+      ["POST", "/businesses/2/activate"],
+      ["POST", "/businesses/2/restore"],
+      ["GET", "/personal-workspace"],
+      ["PATCH", "/personal-workspace"],
+    ]) {
+      assert.equal((await service.request(method, path)).status, 401, `${method} ${path}`);
+    }
+  });
+});

@@ -1,0 +1,80 @@
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startService } from "./support.mjs";
+
+describe("stand-in: navigation, appearance, search, unread announcements and form availability", () => {
+  let service;
+  let owner;
+  let member;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    owner = await service.signIn();
+    member = await service.signIn("crew@velmora.test");
+  });
+
+  const call = (token, method, path, body) => service.request(method, path, { token, body });
+
+  it("refuses every shell setting without a token", async () => {
+    for (const [method, path] of [
+      ["GET", "/settings/navigation"],
+      ["PUT", "/settings/navigation"],
+      ["GET", "/settings/appearance"],
+      ["GET", "/search?q=roof"],
+      ["GET", "/announcements/unread"],
+      ["GET", "/field-forms/availability"],
+    ]) {
+      assert.equal((await call(null, method, path)).status, 401, `${method} ${path}`);
+    }
+  });
+
+  it("keeps each user's navigation arrangement apart, empty until saved", async () => {
+    assert.deepEqual((await call(owner, "GET", "/settings/navigation")).json, { order: [], hidden_ids: [] });
+    const saved = await call(owner, "PUT", "/settings/navigation", { order: ["chat", "home", "chat"], hidden_ids: ["leads", "settings"] });
+    assert.equal(saved.status, 200);
+    assert.deepEqual(saved.json, { order: ["chat", "home"], hidden_ids: ["leads"] });
+    assert.deepEqual((await call(owner, "GET", "/settings/navigation")).json, saved.json);
+    assert.deepEqual((await call(member, "GET", "/settings/navigation")).json, { order: [], hidden_ids: [] });
+  });
+
+  it("rejects a navigation arrangement that is not two lists of ids", async () => {
+    for (const body of [{ order: "home", hidden_ids: [] }, { order: [], hidden_ids: [1] }, { order: [] }]) {
+      assert.equal((await call(owner, "PUT", "/settings/navigation", body)).status, 422, JSON.stringify(body));
+    }
+  });
+
+  it("stores light or dark per user and rejects anything else", async () => {
+    assert.deepEqual((await call(owner, "GET", "/settings/appearance")).json, { appearance: "dark" });
+    assert.deepEqual((await call(owner, "PUT", "/settings/appearance", { appearance: "light" })).json, { appearance: "light" });
+    assert.deepEqual((await call(owner, "GET", "/settings/appearance")).json, { appearance: "light" });
+    assert.deepEqual((await call(member, "GET", "/settings/appearance")).json, { appearance: "dark" });
+    assert.equal((await call(owner, "PUT", "/settings/appearance", { appearance: "sepia" })).status, 422);
+  });
+
+  it("searches the four groups for users with the intelligence area only", async () => {
+    const { status, json } = await call(owner, "GET", "/search?q=%20ROOF%20");
+    assert.equal(status, 200);
+    assert.deepEqual(Object.keys(json).sort(), ["businesses", "command_center", "contacts", "timeline"]);
+    assert.deepEqual(json.businesses.map((result) => result.title), ["Summit Roofing Co."]);
+    assert.ok(json.timeline.some((result) => result.title === "Roof inspection completed"));
+    assert.ok(json.command_center.every((result) => typeof result.url === "string" && result.url.startsWith("/app")));
+    assert.deepEqual((await call(owner, "GET", "/search?q=")).json.contacts, []);
+    assert.equal((await call(member, "GET", "/search?q=roof")).status, 403);
+  });
+
+  it("counts unread announcements per user", async () => {
+    assert.deepEqual((await call(owner, "GET", "/announcements/unread")).json, { count: 1 });
+    await service.request("POST", "/__test__/announcements/read-all", { body: { email: "demo@velmora.test" } });
+    assert.deepEqual((await call(owner, "GET", "/announcements/unread")).json, { count: 0 });
+    assert.deepEqual((await call(member, "GET", "/announcements/unread")).json, { count: 1 });
+  });
+
+  it("lists an employee's form assignments only once forms are granted", async () => {
+    assert.equal((await call(member, "GET", "/field-forms/availability")).status, 403);
+    await service.request("PUT", "/__test__/accounts/permissions", { body: { email: "crew@velmora.test", permissions: ["forms"] } });
+    assert.deepEqual((await call(member, "GET", "/field-forms/availability")).json, { assignments: [] });
+    await service.request("POST", "/__test__/form-assignments", { body: { email: "crew@velmora.test", project_id: 12 } });
+    assert.deepEqual((await call(member, "GET", "/field-forms/availability")).json, { assignments: [{ project_id: 12 }] });
+  });
+});

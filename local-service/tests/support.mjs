@@ -1,0 +1,39 @@
+// Starts a private stand-in on an ephemeral port for one test file.
+import { createServiceServer } from "../src/app.mjs";
+
+export async function startService(options = {}) {
+  const server = createServiceServer({ controls: true, ...options });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+
+  async function request(method, path, { token, body, headers = {} } = {}) {
+    const response = await fetch(`${origin}${path.startsWith("/__") ? "" : "/api/v1"}${path}`, {
+      method,
+      headers: {
+        ...(body === undefined ? {} : { "Content-Type": "application/json" }),
+        ...(token ? { Authorization: `Bearer ${token}` } : {}),
+        ...headers,
+      },
+      body: body === undefined ? undefined : typeof body === "string" ? body : JSON.stringify(body),
+    });
+    const text = await response.text();
+    return { status: response.status, headers: response.headers, text, json: text ? JSON.parse(text) : undefined };
+  }
+
+  async function signIn(email = "demo@velmora.test", password = "velmora-demo") {
+    const { json } = await request("POST", "/auth/login", { body: { email, password } });
+    return json.access_token;
+  }
+
+  return {
+    server,
+    origin,
+    store: server.store,
+    request,
+    signIn,
+    close() {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
