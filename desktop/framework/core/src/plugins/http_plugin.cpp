@@ -1,9 +1,149 @@
-// Placeholder: replaced when the http facility is built.
-#include "plugins/placeholder_plugin.h"
+// The page's HTTP facility: requests performed natively with libcurl, only to
+// the service's API paths (see http_scope.h), with a registry of requests in
+// flight so the page can read the answer in pieces and cancel at any time.
+#include <algorithm>
+#include <cctype>
+
+#include "plugins/facility_args.h"
+#include "velmora/framework/byte_base64.h"
+#include "velmora/framework/fetch_registry.h"
+#include "velmora/framework/http_client.h"
+#include "velmora/framework/http_scope.h"
 #include "velmora/framework/standard_plugins.h"
 
 namespace velmora::fw {
 
-std::unique_ptr<Plugin> make_http_plugin() { return std::make_unique<PlaceholderPlugin>("http"); }
+namespace {
+
+using facility::invalid_arg;
+
+bool is_method_token(const std::string& method) {
+  return !method.empty() && std::all_of(method.begin(), method.end(), [](unsigned char c) {
+    return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+  });
+}
+
+std::string normalise_method(std::string method) {
+  std::string upper = method;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  // Like fetch, only the standard methods are upper-cased.
+  for (const char* m : {"DELETE", "GET", "HEAD", "OPTIONS", "POST", "PUT", "PATCH"})
+    if (upper == m) return upper;
+  return method;
+}
+
+class HttpPlugin : public Plugin {
+ public:
+  explicit HttpPlugin(HttpPluginOptions options) : options_(std::move(options)) {
+    auto rule = scope_rule_from_base_url(options_.api_base_url);
+    if (rule) base_rule_ = *rule;
+    else base_error_ = options_.api_base_url.empty() ? "The HTTP facility has no service base URL" : rule.error();
+  }
+
+  std::string name() const override { return "http"; }
+
+  void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json& scope_allow,
+              Resolver resolver) override {
+    const std::string key = "http." + command;
+    if (command == "fetch") return fetch(app, key, request.args, scope_allow, std::move(resolver));
+    if (command != "fetch_send" && command != "fetch_read_body" && command != "fetch_cancel" &&
+        command != "fetch_cancel_body")
+      return resolver.reject("Command " + key + " not found");
+
+    std::string error;
+    auto rid = facility::rid_arg(request.args, key, error);
+    if (!rid) return resolver.reject(error);
+
+    if (command == "fetch_cancel" || command == "fetch_cancel_body") {
+      // Cancelling a request that already ended is not an error.
+      if (auto entry = registry_->take(*rid)) entry->cancel();
+      return resolver.resolve(nullptr);
+    }
+    auto entry = registry_->find(*rid);
+    if (!entry) return resolver.reject("Unknown request id " + std::to_string(*rid));
+    if (command == "fetch_send") return entry->await_head(std::move(resolver));
+    std::weak_ptr<FetchRegistry> registry = registry_;
+    entry->read_body(std::move(resolver), [registry, id = *rid] {
+      if (auto r = registry.lock()) r->remove(id);
+    });
+  }
+
+  void on_exit(AppHandle&) override {
+    // Abort whatever still runs so no worker outlives the loop by long.
+    for (auto& entry : registry_->take_all()) entry->cancel();
+  }
+
+ private:
+  void fetch(AppHandle& app, const std::string& key, const Json& args, const Json& scope_allow, Resolver resolver) {
+    std::string error;
+    auto url = facility::text_arg(args, key, "url", error);
+    if (!url) return resolver.reject(error);
+    auto method = facility::optional_text_arg(args, key, "method", error);
+    if (!error.empty()) return resolver.reject(error);
+
+    HttpRequest http;
+    http.method = normalise_method(method.value_or("GET"));
+    if (!is_method_token(http.method)) return resolver.reject(invalid_arg(key, "method", "not a valid method"));
+    if (http.method == "CONNECT" || http.method == "TRACE" || http.method == "TRACK")
+      return resolver.reject("The method " + http.method + " is not allowed");
+
+    if (args.contains("headers") && !args["headers"].is_null()) {
+      const Json& headers = args["headers"];
+      if (!headers.is_array()) return resolver.reject(invalid_arg(key, "headers", "expected a list of [name, value]"));
+      for (const auto& pair : headers) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+          return resolver.reject(invalid_arg(key, "headers", "expected a list of [name, value]"));
+        std::string name = pair[0].get<std::string>(), value = pair[1].get<std::string>();
+        if (!is_method_token(name)) return resolver.reject("Invalid header name: " + name);
+        if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+          return resolver.reject("Invalid value of the header " + name);
+        http.headers.emplace_back(std::move(name), std::move(value));
+      }
+    }
+
+    auto body = facility::optional_text_arg(args, key, "body", error);
+    if (!error.empty()) return resolver.reject(error);
+    if (body) {
+      if (http.method == "GET" || http.method == "HEAD")
+        return resolver.reject("A " + http.method + " request cannot have a body");
+      auto bytes = base64_decode(*body);
+      if (!bytes) return resolver.reject(invalid_arg(key, "body", "expected base64 text"));
+      http.body = std::move(*bytes);
+    } else if (http.method == "POST" || http.method == "PUT" || http.method == "PATCH") {
+      http.body = std::string();  // sent with Content-Length: 0, as fetch does
+    }
+
+    if (args.contains("timeoutMs") && !args["timeoutMs"].is_null()) {
+      const Json& t = args["timeoutMs"];
+      if (!t.is_number() || t.get<double>() <= 0)
+        return resolver.reject(invalid_arg(key, "timeoutMs", "expected a positive number of milliseconds"));
+      http.timeout = std::chrono::milliseconds(static_cast<long long>(t.get<double>()));
+    }
+
+    if (!base_rule_) return resolver.reject(base_error_ + "; refused: " + *url);
+    auto checked = check_scoped_url(*url, *base_rule_, scope_allow);
+    if (!checked) return resolver.reject(checked.error());
+    http.url = std::move(*checked);
+
+    auto entry = registry_->create();
+    HttpClientOptions client{base_rule_->scheme, options_.ca_file, options_.connect_timeout};
+    app.spawn([entry, http = std::move(http), client]() mutable {
+      auto failure = perform_http_request(http, client, *entry);
+      entry->finish(std::move(failure));
+    });
+    resolver.resolve(entry->rid());
+  }
+
+  HttpPluginOptions options_;
+  std::optional<HttpScopeRule> base_rule_;
+  std::string base_error_;
+  std::shared_ptr<FetchRegistry> registry_ = std::make_shared<FetchRegistry>();
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> make_http_plugin(HttpPluginOptions options) {
+  return std::make_unique<HttpPlugin>(std::move(options));
+}
 
 }  // namespace velmora::fw

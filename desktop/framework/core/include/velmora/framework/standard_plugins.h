@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "velmora/framework/facility_backends.h"
 #include "velmora/framework/plugin.h"
 
 namespace velmora::fw {
@@ -12,11 +13,16 @@ namespace velmora::fw {
 // Links given on the command line (candidates only; never options) and the schemes accepted.
 std::unique_ptr<Plugin> make_deep_link_plugin(std::vector<std::string> start_links,
                                               std::vector<std::string> schemes);
-std::unique_ptr<Plugin> make_notification_plugin();
-std::unique_ptr<Plugin> make_http_plugin();
-std::unique_ptr<Plugin> make_dialog_plugin();
-std::unique_ptr<Plugin> make_fs_plugin();
-std::unique_ptr<Plugin> make_process_plugin();
+// Without a backend, notifications are reported as not permitted.
+std::unique_ptr<Plugin> make_notification_plugin(std::shared_ptr<NotifierBackend> backend = nullptr);
+std::unique_ptr<Plugin> make_http_plugin(HttpPluginOptions options = {});
+// The dialog records every chosen path in the allow list that the file facility
+// enforces (the process-wide list when none is given).
+std::unique_ptr<Plugin> make_dialog_plugin(std::shared_ptr<SaveDialogBackend> backend = nullptr,
+                                           std::shared_ptr<WriteAllowList> allow_list = nullptr);
+std::unique_ptr<Plugin> make_fs_plugin(std::shared_ptr<WriteAllowList> allow_list = nullptr);
+// Without a control, restart re-executes this program.
+std::unique_ptr<Plugin> make_process_plugin(std::shared_ptr<ProcessControl> control = nullptr);
 // flags: size 1, position 2, maximized 4, visible 8, decorations 16, fullscreen 32.
 std::unique_ptr<Plugin> make_window_state_plugin(unsigned flags);
 

@@ -1,0 +1,81 @@
+#pragma once
+// The HTTP facility's requests in flight, by request id. A request is started
+// by "fetch", answers its head to "fetch_send" and its body in pieces to
+// "fetch_read_body"; it leaves the registry when its body was read to the end
+// or when it is cancelled, which also aborts the transfer.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velmora/framework/http_client.h"
+#include "velmora/framework/invoke.h"
+
+namespace velmora::fw {
+
+class FetchRequest : public HttpTransferObserver {
+ public:
+  explicit FetchRequest(std::uint64_t rid) : rid_(rid) {}
+
+  std::uint64_t rid() const { return rid_; }
+
+  // Transfer side (the worker thread).
+  void on_head(HttpResponseHead head) override;
+  void on_data(std::string_view bytes) override;
+  bool cancelled() override { return cancelled_.load(); }
+  void finish(std::optional<std::string> error);
+
+  // Page side. Each answers its resolver now or when the transfer gets there.
+  void await_head(Resolver resolver);
+  // `drained` runs once, when the answer that ends the body ({"done": true}) is given.
+  void read_body(Resolver resolver, std::function<void()> drained);
+  // Aborts the transfer and rejects whatever waits.
+  void cancel();
+
+  std::size_t buffered_bytes() const;
+
+ private:
+  struct PendingRead {
+    Resolver resolver;
+    std::function<void()> drained;
+  };
+  // Builds the answer of one read from what is buffered; needs the lock.
+  Json take_chunk_locked(bool& done);
+
+  const std::uint64_t rid_;
+  std::atomic<bool> cancelled_{false};
+  mutable std::mutex mutex_;
+  std::optional<HttpResponseHead> head_;
+  bool finished_ = false;
+  std::optional<std::string> error_;
+  std::deque<std::string> chunks_;
+  std::size_t buffered_ = 0;
+  std::vector<Resolver> head_waiters_;
+  std::optional<PendingRead> pending_read_;
+};
+
+class FetchRegistry {
+ public:
+  std::shared_ptr<FetchRequest> create();
+  std::shared_ptr<FetchRequest> find(std::uint64_t rid) const;
+  std::shared_ptr<FetchRequest> take(std::uint64_t rid);
+  void remove(std::uint64_t rid) { take(rid); }
+  std::vector<std::shared_ptr<FetchRequest>> take_all();
+  std::size_t size() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::uint64_t next_rid_ = 1;
+  std::map<std::uint64_t, std::shared_ptr<FetchRequest>> requests_;
+};
+
+// Json form of a response head as the page receives it.
+Json response_head_json(const HttpResponseHead& head, std::uint64_t rid);
+
+}  // namespace velmora::fw

@@ -1,0 +1,53 @@
+#pragma once
+// One HTTP request performed with libcurl on the calling thread, reporting the
+// response head and body as they arrive. Redirects are never followed, TLS peer
+// and host verification stay on, and only the scheme given may be used.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velmora::fw {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;  // sent exactly as given (already checked by the caller)
+  HeaderList headers;
+  std::optional<std::string> body;
+  std::optional<std::chrono::milliseconds> timeout;  // whole request
+};
+
+struct HttpResponseHead {
+  int status = 0;
+  std::string status_text;
+  HeaderList headers;
+  std::string url;
+};
+
+struct HttpClientOptions {
+  std::string scheme = "https";  // the only protocol the transfer may use
+  std::string ca_file;           // extra trust anchors (tests); verification is always on
+  std::chrono::milliseconds connect_timeout{30000};
+};
+
+class HttpTransferObserver {
+ public:
+  virtual ~HttpTransferObserver() = default;
+  virtual void on_head(HttpResponseHead head) = 0;
+  virtual void on_data(std::string_view bytes) = 0;
+  // Polled during the transfer; true aborts it.
+  virtual bool cancelled() = 0;
+};
+
+// Header names a page may not set (the transport owns them), lower-case.
+bool is_forbidden_request_header(std::string_view name);
+
+// Performs the request; answers nothing on success or the failure text.
+std::optional<std::string> perform_http_request(const HttpRequest& request, const HttpClientOptions& options,
+                                                HttpTransferObserver& observer);
+
+}  // namespace velmora::fw

@@ -1,0 +1,205 @@
+#include "velmora/framework/fetch_registry.h"
+
+#include "velmora/framework/byte_base64.h"
+
+namespace velmora::fw {
+
+namespace {
+// Body bytes kept per buffer piece, and handed to the page per read at most.
+constexpr std::size_t kPieceBytes = 1 << 20;
+constexpr std::size_t kMaxReadBytes = 8 << 20;
+}  // namespace
+
+Json response_head_json(const HttpResponseHead& head, std::uint64_t rid) {
+  Json headers = Json::array();
+  for (const auto& [name, value] : head.headers) headers.push_back(Json::array({name, value}));
+  return Json{{"status", head.status},
+              {"statusText", head.status_text},
+              {"url", head.url},
+              {"headers", std::move(headers)},
+              {"rid", rid}};
+}
+
+void FetchRequest::on_head(HttpResponseHead head) {
+  std::vector<Resolver> waiters;
+  Json answer = response_head_json(head, rid_);
+  {
+    std::lock_guard lock(mutex_);
+    head_ = std::move(head);
+    waiters.swap(head_waiters_);
+  }
+  for (auto& w : waiters) w.resolve(answer);
+}
+
+void FetchRequest::on_data(std::string_view bytes) {
+  std::optional<PendingRead> reader;
+  Json answer;
+  bool done = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return;
+    if (chunks_.empty() || chunks_.back().size() >= kPieceBytes) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(std::max(kPieceBytes, bytes.size()));
+    }
+    chunks_.back().append(bytes);
+    buffered_ += bytes.size();
+    if (pending_read_) {
+      answer = take_chunk_locked(done);
+      reader.swap(pending_read_);
+    }
+  }
+  if (reader) reader->resolver.resolve(std::move(answer));
+}
+
+void FetchRequest::finish(std::optional<std::string> error) {
+  std::vector<Resolver> waiters;
+  std::optional<PendingRead> reader;
+  bool done = false;
+  Json answer;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    error_ = std::move(error);
+    waiters.swap(head_waiters_);
+    if (pending_read_) {
+      reader.swap(pending_read_);
+      if (!error_ || buffered_ > 0) answer = take_chunk_locked(done);
+    }
+  }
+  // Without a head nothing was answered: the request failed.
+  for (auto& w : waiters) w.reject(error_ ? *error_ : "Request failed");
+  if (reader) {
+    if (answer.is_null()) {
+      reader->resolver.reject(*error_);
+    } else {
+      reader->resolver.resolve(std::move(answer));
+      if (done && reader->drained) reader->drained();
+    }
+  }
+}
+
+void FetchRequest::await_head(Resolver resolver) {
+  std::optional<Json> answer;
+  std::optional<std::string> failure;
+  {
+    std::lock_guard lock(mutex_);
+    if (head_) {
+      answer = response_head_json(*head_, rid_);
+    } else if (finished_ || cancelled_) {
+      failure = error_ ? *error_ : std::string("Request cancelled");
+    } else {
+      head_waiters_.push_back(std::move(resolver));
+      return;
+    }
+  }
+  if (answer) resolver.resolve(std::move(*answer));
+  else resolver.reject(*failure);
+}
+
+Json FetchRequest::take_chunk_locked(bool& done) {
+  std::string bytes;
+  if (chunks_.size() == 1 || (!chunks_.empty() && chunks_.front().size() >= kMaxReadBytes)) {
+    bytes = std::move(chunks_.front());
+    chunks_.pop_front();
+  } else {
+    std::size_t total = 0;
+    for (auto it = chunks_.begin(); it != chunks_.end() && total + it->size() <= kMaxReadBytes; ++it) total += it->size();
+    bytes.reserve(total);
+    while (!chunks_.empty() && bytes.size() + chunks_.front().size() <= kMaxReadBytes) {
+      bytes += chunks_.front();
+      chunks_.pop_front();
+    }
+  }
+  buffered_ -= bytes.size();
+  // A body that failed half-way is not complete: the failure is the last answer.
+  done = finished_ && !error_ && chunks_.empty();
+  return Json{{"data", base64_encode(bytes)}, {"done", done}};
+}
+
+void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
+  Json answer;
+  bool done = false;
+  std::optional<std::string> failure;
+  {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) {
+      failure = "Request cancelled";
+    } else if (!chunks_.empty()) {
+      answer = take_chunk_locked(done);
+    } else if (finished_ && error_) {
+      failure = *error_;
+    } else if (finished_) {
+      done = true;
+      answer = Json{{"data", ""}, {"done", true}};
+    } else if (pending_read_) {
+      failure = "A read of this response body is already pending";
+    } else {
+      pending_read_ = PendingRead{std::move(resolver), std::move(drained)};
+      return;
+    }
+  }
+  if (failure) {
+    resolver.reject(*failure);
+    return;
+  }
+  resolver.resolve(std::move(answer));
+  if (done && drained) drained();
+}
+
+void FetchRequest::cancel() {
+  cancelled_ = true;
+  std::vector<Resolver> waiters;
+  std::optional<PendingRead> reader;
+  {
+    std::lock_guard lock(mutex_);
+    waiters.swap(head_waiters_);
+    reader.swap(pending_read_);
+    chunks_.clear();
+    buffered_ = 0;
+  }
+  for (auto& w : waiters) w.reject("Request cancelled");
+  if (reader) reader->resolver.reject("Request cancelled");
+}
+
+std::size_t FetchRequest::buffered_bytes() const {
+  std::lock_guard lock(mutex_);
+  return buffered_;
+}
+
+std::shared_ptr<FetchRequest> FetchRegistry::create() {
+  std::lock_guard lock(mutex_);
+  auto request = std::make_shared<FetchRequest>(next_rid_++);
+  requests_[request->rid()] = request;
+  return request;
+}
+
+std::shared_ptr<FetchRequest> FetchRegistry::find(std::uint64_t rid) const {
+  std::lock_guard lock(mutex_);
+  auto it = requests_.find(rid);
+  return it == requests_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<FetchRequest> FetchRegistry::take(std::uint64_t rid) {
+  std::lock_guard lock(mutex_);
+  auto it = requests_.find(rid);
+  if (it == requests_.end()) return nullptr;
+  auto request = std::move(it->second);
+  requests_.erase(it);
+  return request;
+}
+
+std::vector<std::shared_ptr<FetchRequest>> FetchRegistry::take_all() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::shared_ptr<FetchRequest>> all;
+  for (auto& [rid, request] : requests_) all.push_back(std::move(request));
+  requests_.clear();
+  return all;
+}
+
+std::size_t FetchRegistry::size() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+}  // namespace velmora::fw

@@ -1,0 +1,89 @@
+// The save dialog: a native file chooser in save mode, modal to the active
+// window, with one filter per requested file type and overwrite confirmation.
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "velmora/gtk/facility_backends_gtk.h"
+
+namespace velmora::gtk {
+
+namespace {
+
+GtkWindow* active_window() {
+  GtkWindow* fallback = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* it = windows; it; it = it->next) {
+    GtkWindow* w = GTK_WINDOW(it->data);
+    if (gtk_window_get_window_type(w) != GTK_WINDOW_TOPLEVEL || !gtk_widget_get_visible(GTK_WIDGET(w))) continue;
+    if (gtk_window_is_active(w)) {
+      fallback = w;
+      break;
+    }
+    if (!fallback) fallback = w;
+  }
+  g_list_free(windows);
+  return fallback;
+}
+
+struct PendingDialog {
+  fw::SaveDialogBackend::Done done;
+};
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer user) {
+  auto* pending = static_cast<PendingDialog*>(user);
+  std::optional<std::string> path;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+      path = name;
+      g_free(name);
+    }
+  }
+  auto done = std::move(pending->done);
+  delete pending;
+  g_object_unref(dialog);
+  if (done) done(path);
+}
+
+class GtkSaveDialog : public fw::SaveDialogBackend {
+ public:
+  void show_save_dialog(const fw::SaveDialogRequest& request, Done done) override {
+    const std::string title = request.title.empty() ? "Save File" : request.title;
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title.c_str(), active_window(),
+                                                                GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+
+    const std::string& def = request.default_path;
+    if (!def.empty()) {
+      gchar* base = g_path_get_basename(def.c_str());
+      if (g_path_is_absolute(def.c_str())) {
+        gchar* dir = g_path_get_dirname(def.c_str());
+        if (g_file_test(dir, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fc, dir);
+        g_free(dir);
+      }
+      gtk_file_chooser_set_current_name(fc, base);
+      g_free(base);
+    }
+    for (const auto& filter : request.filters) {
+      GtkFileFilter* f = gtk_file_filter_new();
+      gtk_file_filter_set_name(f, filter.name.c_str());
+      for (const auto& ext : filter.extensions) {
+        std::string pattern = ext == "*" ? "*" : "*." + ext;
+        gtk_file_filter_add_pattern(f, pattern.c_str());
+      }
+      gtk_file_chooser_add_filter(fc, f);  // takes ownership
+    }
+
+    auto* pending = new PendingDialog{std::move(done)};
+    g_signal_connect(chooser, "response", G_CALLBACK(on_response), pending);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<fw::SaveDialogBackend> make_gtk_save_dialog() { return std::make_shared<GtkSaveDialog>(); }
+
+}  // namespace velmora::gtk

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/fake_app_handle.h"
+#include "loopback_http_server.h"
+#include "plugin_call.h"
+#include "velmora/framework/byte_base64.h"
+#include "velmora/framework/standard_plugins.h"
+
+namespace velmora::testing {
+namespace {
+
+using fw::Json;
+using namespace std::chrono_literals;
+
+std::string all_byte_values(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 256) & 0xFF);
+  return bytes;
+}
+
+// Reads the body of an answered request to its end; counts the reads.
+std::string read_whole_body(fw::Plugin& http, fw::AppHandle& app, std::uint64_t rid, int* reads = nullptr) {
+  std::string body;
+  for (int i = 0; i < 100000; ++i) {
+    auto chunk = call(http, app, "fetch_read_body", {{"rid", rid}});
+    if (!chunk.ok) {
+      ADD_FAILURE() << "read failed: " << chunk.error();
+      break;
+    }
+    if (reads) ++*reads;
+    body += *fw::base64_decode(chunk.value["data"].get<std::string>());
+    if (chunk.value["done"].get<bool>()) break;
+  }
+  return body;
+}
+
+class HttpFacility : public ::testing::Test {
+ protected:
+  void start(LoopbackHttpServer::Handler handler) {
+    server = std::make_unique<LoopbackHttpServer>(std::move(handler));
+    http = fw::make_http_plugin({server->origin() + "/api/v1", "", 5000ms});
+  }
+  std::string api(const std::string& path) const { return server->origin() + "/api/v1" + path; }
+  std::uint64_t fetch(Json args) {
+    auto answer = call(*http, app, "fetch", std::move(args));
+    EXPECT_TRUE(answer.ok) << answer.error();
+    return answer.ok ? answer.value.get<std::uint64_t>() : 0;
+  }
+
+  std::unique_ptr<LoopbackHttpServer> server;  // outlives the app's worker threads
+  FakeAppHandle app;
+  std::unique_ptr<fw::Plugin> http;
+};
+
+TEST_F(HttpFacility, BinaryBodiesRoundTripByteForByteWithHeaders) {
+  const std::string upload = all_byte_values(70000);
+  const std::string download = all_byte_values(300001);
+  start([&](const ReceivedRequest&) {
+    return ScriptedResponse{201, "Created", {{"Content-Type", "application/zip"}, {"X-Trace", "a"}, {"X-Trace", "b"}}, download};
+  });
+
+  auto rid = fetch({{"method", "post"},
+                    {"url", api("/exports?kind=all")},
+                    {"headers", Json::array({Json::array({"Authorization", "Bearer tok"}),
+                                             Json::array({"Content-Type", "application/octet-stream"})})},
+                    {"body", fw::base64_encode(upload)}});
+  auto head = call(*http, app, "fetch_send", {{"rid", rid}});
+  ASSERT_TRUE(head.ok) << head.error();
+  EXPECT_EQ(head.value["status"], 201);
+  EXPECT_EQ(head.value["statusText"], "Created");
+  EXPECT_EQ(head.value["url"], api("/exports?kind=all"));
+  EXPECT_EQ(head.value["rid"], rid);
+  Json expected_headers = Json::array({Json::array({"content-type", "application/zip"}),
+                                       Json::array({"x-trace", "a"}), Json::array({"x-trace", "b"})});
+  for (const auto& h : expected_headers) EXPECT_NE(std::find(head.value["headers"].begin(), head.value["headers"].end(), h), head.value["headers"].end()) << h;
+
+  EXPECT_EQ(read_whole_body(*http, app, rid), download);
+
+  auto seen = server->received();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].target, "/api/v1/exports?kind=all");
+  EXPECT_EQ(seen[0].body, upload);
+  EXPECT_EQ(seen[0].header("authorization"), "Bearer tok");
+  EXPECT_EQ(seen[0].header("content-type"), "application/octet-stream");
+  EXPECT_FALSE(seen[0].has_header("expect"));
+
+  // The request left the registry once its body was read to the end.
+  EXPECT_EQ(call(*http, app, "fetch_read_body", {{"rid", rid}}).error(), "Unknown request id " + std::to_string(rid));
+}
+
+TEST_F(HttpFacility, LargeBodiesBothWays) {
+  const std::string upload = all_byte_values(8 * 1024 * 1024 + 5);
+  const std::string download = all_byte_values(40 * 1024 * 1024 + 3);
+  start([&](const ReceivedRequest& r) {
+    return ScriptedResponse{200, "OK", {{"Content-Type", "application/octet-stream"}},
+                            r.body == upload ? download : std::string("mismatch")};
+  });
+  auto started = std::chrono::steady_clock::now();
+  auto rid = fetch({{"method", "PUT"}, {"url", api("/documents/1")}, {"body", fw::base64_encode(upload)}});
+  ASSERT_TRUE(call(*http, app, "fetch_send", {{"rid", rid}}).ok);
+  int reads = 0;
+  std::string body = read_whole_body(*http, app, rid, &reads);
+  auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(body.size(), download.size());
+  EXPECT_TRUE(body == download);
+  // Pieces of several megabytes, not one answer per network read.
+  EXPECT_LE(reads, 64);
+  EXPECT_LT(elapsed, 20s);
+}
+
+TEST_F(HttpFacility, RedirectsAreAnsweredNotFollowed) {
+  LoopbackHttpServer elsewhere([](const ReceivedRequest&) { return ScriptedResponse{200, "OK", {}, "stolen"}; });
+  start([&](const ReceivedRequest&) {
+    return ScriptedResponse{307, "Temporary Redirect", {{"Location", elsewhere.origin() + "/api/v1/steal"}}, ""};
+  });
+  auto rid = fetch({{"method", "POST"},
+                    {"url", api("/auth/login")},
+                    {"headers", Json::array({Json::array({"Authorization", "Bearer tok"})})},
+                    {"body", fw::base64_encode("{\"password\":\"x\"}")}});
+  auto head = call(*http, app, "fetch_send", {{"rid", rid}});
+  ASSERT_TRUE(head.ok) << head.error();
+  EXPECT_EQ(head.value["status"], 307);
+  read_whole_body(*http, app, rid);
+  EXPECT_TRUE(elsewhere.received().empty());
+}
+
+TEST_F(HttpFacility, CancelAbortsTheTransferAndFreesTheRequest) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{.hang = true}; });
+  auto rid = fetch({{"url", api("/slow")}});
+  auto send = start_call(*http, app, "fetch_send", {{"rid", rid}});
+  for (int i = 0; i < 200 && server->received().empty(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(send.ready());
+
+  auto cancelled = call(*http, app, "fetch_cancel", {{"rid", rid}});
+  EXPECT_TRUE(cancelled.ok);
+  EXPECT_EQ(send.get(2s).error(), "Request cancelled");
+  // The worker let go of the connection.
+  for (int i = 0; i < 300 && server->finished_connections() == 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(server->finished_connections(), 1);
+  EXPECT_FALSE(call(*http, app, "fetch_send", {{"rid", rid}}).ok);
+  // Cancelling again is harmless.
+  EXPECT_TRUE(call(*http, app, "fetch_cancel", {{"rid", rid}}).ok);
+}
+
+TEST_F(HttpFacility, TimeoutAndConnectionFailureRejectTheSend) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{.hang = true}; });
+  auto started = std::chrono::steady_clock::now();
+  auto rid = fetch({{"url", api("/slow")}, {"timeoutMs", 200}});
+  auto timed_out = call(*http, app, "fetch_send", {{"rid", rid}});
+  EXPECT_FALSE(timed_out.ok);
+  EXPECT_NE(timed_out.error().find("timed out"), std::string::npos) << timed_out.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+
+  // A port that nothing listens on any more.
+  std::string closed_origin;
+  { LoopbackHttpServer gone([](const ReceivedRequest&) { return ScriptedResponse{}; }); closed_origin = gone.origin(); }
+  auto other = fw::make_http_plugin({closed_origin + "/api/v1", "", 2000ms});
+  auto rid2 = call(*other, app, "fetch", {{"url", closed_origin + "/api/v1/x"}}).value.get<std::uint64_t>();
+  auto refused = call(*other, app, "fetch_send", {{"rid", rid2}});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error().find("failed"), std::string::npos) << refused.error();
+}
+
+TEST_F(HttpFacility, RefusedUrlsSendNothingAndAreNamed) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{}; });
+  for (const std::string url : {"http://127.0.0.2:" + std::to_string(server->port()) + "/api/v1/x", api("/../../etc"),
+                                server->origin() + "/admin", api("/%2e%2e/admin")}) {
+    auto answer = call(*http, app, "fetch", {{"url", url}});
+    EXPECT_FALSE(answer.ok) << url;
+    EXPECT_NE(answer.error().find(url), std::string::npos) << answer.error();
+  }
+  // The allow list handed over by the access table is enforced as well.
+  Json other_scope = Json::array({{{"url", "https://api.velmora.test/api/v1/**"}}});
+  EXPECT_FALSE(call(*http, app, "fetch", {{"url", api("/x")}}, other_scope).ok);
+  EXPECT_TRUE(server->received().empty());
+}
+
+TEST_F(HttpFacility, TransportHeadersStayTheTransportsOwn) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{204, "No Content", {}, ""}; });
+  auto rid = fetch({{"method", "DELETE"},
+                    {"url", api("/items/1")},
+                    {"headers", Json::array({Json::array({"Host", "evil.test"}), Json::array({"Content-Length", "99"}),
+                                             Json::array({"X-Empty", ""})})}});
+  auto head = call(*http, app, "fetch_send", {{"rid", rid}});
+  ASSERT_TRUE(head.ok) << head.error();
+  EXPECT_EQ(head.value["status"], 204);
+  EXPECT_TRUE(call(*http, app, "fetch_cancel_body", {{"rid", rid}}).ok);
+  auto seen = server->received();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].header("host"), "127.0.0.1:" + std::to_string(server->port()));
+  EXPECT_NE(seen[0].header("content-length"), "99");
+  EXPECT_TRUE(seen[0].has_header("x-empty"));
+}
+
+TEST_F(HttpFacility, MalformedCallsGetClearErrors) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{}; });
+  struct Case {
+    const char* command;
+    Json args;
+    const char* expected;  // part of the error text
+  };
+  const Case cases[] = {
+      {"fetch", Json::object(), "missing required key url"},
+      {"fetch", {{"url", 5}}, "`url`"},
+      {"fetch", {{"url", api("/x")}, {"method", "GET"}, {"body", "aGk="}}, "cannot have a body"},
+      {"fetch", {{"url", api("/x")}, {"method", "POST"}, {"body", "not base64!"}}, "`body`"},
+      {"fetch", {{"url", api("/x")}, {"method", "BAD METHOD"}}, "`method`"},
+      {"fetch", {{"url", api("/x")}, {"method", "TRACE"}}, "not allowed"},
+      {"fetch", {{"url", api("/x")}, {"headers", {{"a", "b"}}}}, "`headers`"},
+      {"fetch", {{"url", api("/x")}, {"headers", Json::array({Json::array({"Bad Name", "v"})})}}, "header"},
+      {"fetch", {{"url", api("/x")}, {"headers", Json::array({Json::array({"X-A", "v\r\nInjected: 1"})})}}, "header"},
+      {"fetch", {{"url", api("/x")}, {"timeoutMs", -1}}, "`timeoutMs`"},
+      {"fetch_send", Json::object(), "missing required key rid"},
+      {"fetch_send", {{"rid", "1"}}, "`rid`"},
+      {"fetch_send", {{"rid", 987654}}, "Unknown request id 987654"},
+      {"fetch_read_body", {{"rid", -3}}, "`rid`"},
+      {"nope", Json::object(), "Command http.nope not found"},
+  };
+  for (const auto& c : cases) {
+    auto answer = call(*http, app, c.command, c.args);
+    EXPECT_FALSE(answer.ok) << c.command << " " << c.args;
+    EXPECT_NE(answer.error().find(c.expected), std::string::npos) << c.args << " -> " << answer.error();
+  }
+  EXPECT_TRUE(server->received().empty());
+}
+
+TEST(HttpFacilityConfig, WithoutAUsableBaseUrlEveryRequestIsRefused) {
+  FakeAppHandle app;
+  for (const char* base : {"", "http://api.velmora.test/api/v1"}) {
+    auto http = fw::make_http_plugin({base});
+    auto answer = call(*http, app, "fetch", {{"url", "http://api.velmora.test/api/v1/x"}});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.error().find("http://api.velmora.test/api/v1/x"), std::string::npos) << answer.error();
+  }
+}
+
+}  // namespace
+}  // namespace velmora::testing
