@@ -1,0 +1,27 @@
+// The default handler for mailto: links, as the desktop configures it
+// (x-scheme-handler/mailto). Without one, GIO reports an error.
+#include <gio/gio.h>
+
+#include "velmora/gtk/mail_launcher_gtk.h"
+
+namespace velmora::gtk {
+
+namespace {
+
+class GioMailLauncher : public fw::MailLauncher {
+ public:
+  fw::Result<void> open_mail_url(const std::string& url) override {
+    if (url.rfind("mailto:", 0) != 0) return fw::make_error("not a mailto: URL");
+    GError* error = nullptr;
+    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return {};
+    std::string message = error && error->message ? error->message : "the launch failed";
+    if (error) g_error_free(error);
+    return fw::make_error(message);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<fw::MailLauncher> make_gio_mail_launcher() { return std::make_shared<GioMailLauncher>(); }
+
+}  // namespace velmora::gtk
