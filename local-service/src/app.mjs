@@ -8,6 +8,7 @@ import { ServiceControls } from "./control.mjs";
 import { serveStatic } from "./staticFiles.mjs";
 import { register as registerAuth } from "./routes/auth.mjs";
 import { register as registerBusinesses } from "./routes/businesses.mjs";
+import { register as registerNativeHandoff } from "./routes/nativeHandoff.mjs";
 
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",
@@ -56,5 +57,6 @@ export function createApiRouter(store) {
   // Each feature registers its routes with the shared store here.
   registerAuth(router, store);
   registerBusinesses(router, store);
+  registerNativeHandoff(router, store);
   return router;
 }
