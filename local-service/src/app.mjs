@@ -8,6 +8,7 @@ import { ServiceControls } from "./control.mjs";
 import { serveStatic } from "./staticFiles.mjs";
 import { register as registerAuth } from "./routes/auth.mjs";
 import { register as registerBusinesses } from "./routes/businesses.mjs";
+import { register as registerAuthSession } from "./routes/authSession.mjs";
 import { register as registerNativeHandoff } from "./routes/nativeHandoff.mjs";
 
 const CORS_HEADERS = {
@@ -22,7 +23,7 @@ const CORS_HEADERS = {
  * serve, or null), `controls` (true to enable /__control for tests).
  * The server exposes `server.store` and, with controls, `server.controls`.
  */
-export function createServiceServer({ store = createStore(), router = createApiRouter(store), staticDir = null, controls = false } = {}) {
+export function createServiceServer({ store = createStore(), controls = false, router = createApiRouter(store, { controls }), staticDir = null } = {}) {
   const serviceControls = controls ? new ServiceControls(store) : null;
   const server = http.createServer(async (req, res) => {
     try {
@@ -52,11 +53,13 @@ export function createServiceServer({ store = createStore(), router = createApiR
   return server;
 }
 
-export function createApiRouter(store) {
+export function createApiRouter(store, { controls = false } = {}) {
   const router = new Router("/api/v1");
-  // Each feature registers its routes with the shared store here.
+  // Each feature registers its routes with the shared store here; test-only
+  // routes (below /api/v1/__test__) exist only with the test controls.
   registerAuth(router, store);
   registerBusinesses(router, store);
+  registerAuthSession(router, store, { testControls: controls });
   registerNativeHandoff(router, store);
   return router;
 }

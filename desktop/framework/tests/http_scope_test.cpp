@@ -102,6 +102,16 @@ TEST(HttpScope, BaseUrlRules) {
   EXPECT_FALSE(check_scoped_url("http://127.0.0.1:8788/api/v1/auth/me", *local, kNoList).ok());
   EXPECT_FALSE(check_scoped_url("http://localhost:8787/api/v1/auth/me", *local, kNoList).ok());
 
+  // The access table names the host over https; a local build keeps its own scheme and port.
+  Json table_entry = Json::array({{{"url", "https://127.0.0.1/api/v1/**"}}});
+  EXPECT_TRUE(check_scoped_url("http://127.0.0.1:8787/api/v1/auth/me", *local, table_entry).ok());
+  EXPECT_FALSE(check_scoped_url("http://127.0.0.1:8787/api/v2/x", *local, table_entry).ok());
+  EXPECT_FALSE(check_scoped_url("http://127.0.0.1:8787/api/v1/x", *local,
+                                Json::array({{{"url", "https://127.0.0.2/api/v1/**"}}})).ok());
+  // The release host gets no such allowance.
+  EXPECT_FALSE(check_scoped_url("https://api.velmora.test/api/v1/x", release_rule(),
+                                Json::array({{{"url", "http://api.velmora.test/api/v1/**"}}})).ok());
+
   EXPECT_TRUE(scope_rule_from_base_url("http://localhost:8787/api/v1/").ok());
   EXPECT_TRUE(scope_rule_from_base_url("http://[::1]:8787/api/v1").ok());
   // Plain http only for loopback; no user-info, other schemes or queries.

@@ -73,6 +73,12 @@ Result<std::string> check_scoped_url(std::string_view raw, const HttpScopeRule& 
     for (const auto& entry : scope_allow) {
       if (!entry.is_object() || !entry.contains("url") || !entry["url"].is_string()) continue;
       auto rule = scope_rule_from_pattern(entry["url"].get<std::string>());
+      // The access table names the service host over https; a local build
+      // reaches that same loopback host with the base URL's scheme and port.
+      if (rule && is_loopback_host(base.host) && rule->host == base.host) {
+        rule->scheme = base.scheme;
+        rule->port = base.port;
+      }
       if (rule && rule_matches(*rule, *url)) {
         allowed = true;
         break;

@@ -6,7 +6,8 @@
 // path holds no encoded dot or slash, and its normalised path lies below the
 // base path ("/api/v1/"). When the access table hands the command a scope allow
 // list, the URL must also match one of its entries ({"url": "<scheme>://<host>/<path>/**"}).
-// The URL that was checked (its serialisation, without fragment) is the one sent.
+// For a loopback base URL (local builds) an allow entry of the same host takes
+// the base URL's scheme and port. The URL that was checked (its serialisation, without fragment) is the one sent.
 #include <optional>
 #include <string>
 #include <string_view>
