@@ -1,0 +1,109 @@
+// The sign-in road in a browser: the sign-in form with Remember Me, a refused
+// password, updated legal terms to accept, and a revoked token that signs the
+// user out.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser } from "../support/browser.mjs";
+import { API_BASE_URL, DEMO_OWNER, resetService } from "../support/service.mjs";
+
+/** The stand-in's sign-in test routes (accounts in a chosen state, token revocation). */
+async function testRoute(method, path, body) {
+  const response = await fetch(`${API_BASE_URL}/__test__${path}`, {
+    method,
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  assert.ok(response.ok, `${method} ${path} answered ${response.status}`);
+  return response.status === 204 ? undefined : response.json();
+}
+
+const storedToken = (page) =>
+  page.evaluate(() => ({
+    local: window.localStorage.getItem("project-velmora-token"),
+    session: window.sessionStorage.getItem("project-velmora-token"),
+  }));
+
+async function signInWithForm(page, { email, password }, { remember = true } = {}) {
+  await page.goto("/login");
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password", { exact: true }).fill(password);
+  const rememberMe = page.getByRole("checkbox", { name: "Remember Me" });
+  if ((await rememberMe.isChecked()) !== remember) await rememberMe.click();
+  await page.getByRole("button", { name: "Sign In" }).click();
+}
+
+const leftSignIn = (page) => page.waitForURL((url) => url.pathname.startsWith("/app"));
+
+describe("signing in from a browser", () => {
+  let browser;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(() => resetService());
+  afterEach(async () => {
+    await browser.page.evaluate(() => {
+      window.localStorage.clear();
+      window.sessionStorage.clear();
+    });
+    await browser.page.goto("about:blank");
+  });
+
+  it("remembers the session in local storage when Remember Me stays checked", async () => {
+    const { page } = browser;
+    await signInWithForm(page, DEMO_OWNER);
+    await leftSignIn(page);
+    const token = await storedToken(page);
+    assert.ok(token.local, "the token is in local storage");
+    assert.equal(token.session, null);
+    // A remembered session survives a new tab of the same profile.
+    const second = await browser.context.newPage();
+    await second.goto("/app");
+    await leftSignIn(second);
+    await second.close();
+  });
+
+  it("keeps the session to the tab when Remember Me is unchecked", async () => {
+    const { page } = browser;
+    await signInWithForm(page, DEMO_OWNER, { remember: false });
+    await leftSignIn(page);
+    const token = await storedToken(page);
+    assert.equal(token.local, null);
+    assert.ok(token.session, "the token is in session storage");
+  });
+
+  it("shows the service's sentence for a wrong password and keeps the form", async () => {
+    const { page } = browser;
+    await signInWithForm(page, { email: DEMO_OWNER.email, password: "not-the-password" });
+    await page.getByText("Invalid email or password.").waitFor();
+    assert.equal(new URL(page.url()).pathname, "/login");
+    assert.equal(await page.getByLabel("Email").inputValue(), DEMO_OWNER.email);
+    assert.deepEqual(await storedToken(page), { local: null, session: null });
+  });
+
+  it("asks for updated legal terms once, then opens the application", async () => {
+    const { page } = browser;
+    const account = { email: "legal@velmora.test", password: "legal-pass-1" };
+    await testRoute("POST", "/accounts", { ...account, legal_acceptance_required: true });
+    await signInWithForm(page, account);
+    const dialog = page.getByRole("dialog", { name: "Review and accept to continue" });
+    await dialog.waitFor();
+    await dialog.getByRole("link", { name: "Terms · 2026-09-25" }).waitFor();
+    await dialog.getByRole("button", { name: "Accept & Continue" }).click();
+    await dialog.waitFor({ state: "detached" });
+    await page.reload();
+    await leftSignIn(page);
+    await page.waitForLoadState("networkidle");
+    assert.equal(await page.getByRole("dialog", { name: "Review and accept to continue" }).count(), 0);
+  });
+
+  it("returns to the sign-in page with the return target when the service refuses the token", async () => {
+    const { page } = browser;
+    await signInWithForm(page, DEMO_OWNER, { remember: false });
+    await leftSignIn(page);
+    await page.goto("/app/settings");
+    await testRoute("POST", "/accounts/revoke-tokens", { email: DEMO_OWNER.email });
+    await page.reload();
+    await page.waitForURL((url) => url.pathname === "/login" && url.searchParams.get("returnTo") === "/app/settings");
+    await page.getByRole("button", { name: "Sign In" }).waitFor();
+    assert.deepEqual(await storedToken(page), { local: null, session: null });
+  });
+});
