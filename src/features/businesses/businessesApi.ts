@@ -1,12 +1,33 @@
-// Placeholder until the businesses module lands: the one read the shell needs.
+/**
+ * The user's businesses (workspaces) as the service sends them, and the calls
+ * that read and change them. Every reader caches the list under
+ * BUSINESSES_QUERY_KEY so one request serves the whole interface.
+ */
 import { apiRequest } from "../../lib/api";
+
+export const BUSINESSES_QUERY_KEY = ["businesses"] as const;
+export const DELETED_BUSINESSES_QUERY_KEY = ["deleted-businesses"] as const;
 
 export interface Business {
   id: number;
   name: string;
+  /** Initials shown by the compact badge (at most 12 upper-case characters). */
   icon: string;
+  /** "#" and six hex digits. */
   color: string;
-  [field: string]: unknown;
+  logo_url: string | null;
+  /** IANA zone in which the business's dates are evaluated. */
+  timezone: string;
+  /** Working weekdays, 0 (Sunday) to 6 (Saturday). */
+  work_days: number[];
+  hours_per_workday: number;
+  workers_comp_tracking_enabled: boolean;
+  /** The entry standing for the user's personal workspace. */
+  is_personal: boolean;
+  apple_calendar_id: string | null;
+  apple_calendar_name: string | null;
+  /** Carried for the leads page, which alone reads it. */
+  lead_calendar_sync_state: unknown;
 }
 
 export interface BusinessList {
@@ -15,6 +36,57 @@ export interface BusinessList {
   primary_business_id: number | null;
 }
 
+export interface NewBusiness {
+  name: string;
+  icon: string;
+  color: string;
+  logo_url: string | null;
+  timezone: string;
+  work_days: number[];
+  hours_per_workday: number;
+}
+
+export type BusinessChanges = Partial<Omit<Business, "id" | "is_personal">>;
+
+function businessPath(businessId: number, action = ""): string {
+  return `/businesses/${businessId}${action}`;
+}
+
 export function getBusinesses(): Promise<BusinessList> {
   return apiRequest<BusinessList>("/businesses");
 }
+
+export async function createBusiness(body: NewBusiness): Promise<void> {
+  await apiRequest("/businesses", { method: "POST", body: JSON.stringify(body) });
+}
+
+export async function updateBusiness(businessId: number, changes: BusinessChanges): Promise<void> {
+  await apiRequest(businessPath(businessId), { method: "PATCH", body: JSON.stringify(changes) });
+}
+
+export async function deleteBusiness(businessId: number): Promise<void> {
+  await apiRequest(businessPath(businessId), { method: "DELETE" });
+}
+
+export async function activateBusiness(businessId: number): Promise<void> {
+  await apiRequest(businessPath(businessId, "/activate"), { method: "POST" });
+}
+
+/** A bare list (not a BusinessList); only `id` and `name` are read. */
+export function getDeletedBusinesses(): Promise<Business[]> {
+  return apiRequest<Business[]>("/businesses/deleted");
+}
+
+export async function restoreBusiness(businessId: number): Promise<void> {
+  await apiRequest(businessPath(businessId, "/restore"), { method: "POST" });
+}
+
+export const businessesApi = {
+  getBusinesses,
+  createBusiness,
+  updateBusiness,
+  deleteBusiness,
+  activateBusiness,
+  getDeletedBusinesses,
+  restoreBusiness,
+};

@@ -1,0 +1,43 @@
+import { businessesApi } from "./businessesApi";
+import { getApiBaseUrl } from "../../lib/api";
+
+const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
+
+beforeEach(() => {
+  fetchMock.mockReset().mockImplementation(async () => new Response('{"ok":1}', { status: 200 }));
+  vi.stubGlobal("fetch", fetchMock);
+});
+afterEach(() => vi.unstubAllGlobals());
+
+const newBusiness = {
+  name: "Ridge Electric",
+  icon: "RE",
+  color: "#123456",
+  logo_url: null,
+  timezone: "America/Chicago",
+  work_days: [1, 2, 3],
+  hours_per_workday: 7.5,
+};
+
+describe("businessesApi", () => {
+  it.each([
+    ["getBusinesses", () => businessesApi.getBusinesses(), "GET", "/businesses", undefined],
+    ["createBusiness", () => businessesApi.createBusiness(newBusiness), "POST", "/businesses", newBusiness],
+    ["updateBusiness", () => businessesApi.updateBusiness(7, { color: "#000000" }), "PATCH", "/businesses/7", { color: "#000000" }],
+    ["deleteBusiness", () => businessesApi.deleteBusiness(7), "DELETE", "/businesses/7", undefined],
+    ["activateBusiness", () => businessesApi.activateBusiness(7), "POST", "/businesses/7/activate", undefined],
+    ["getDeletedBusinesses", () => businessesApi.getDeletedBusinesses(), "GET", "/businesses/deleted", undefined],
+    ["restoreBusiness", () => businessesApi.restoreBusiness(7), "POST", "/businesses/7/restore", undefined],
+  ])("%s sends %s %s", async (_name, call, method, path, body) => {
+    await call();
+    const [url, init] = fetchMock.mock.calls[0];
+    expect(url).toBe(`${getApiBaseUrl()}${path}`);
+    expect(init.method ?? "GET").toBe(method);
+    expect(init.body === undefined ? undefined : JSON.parse(String(init.body))).toEqual(body);
+  });
+
+  it("accepts an answer without a body for the writes", async () => {
+    fetchMock.mockImplementation(async () => new Response(null, { status: 204 }));
+    await expect(businessesApi.deleteBusiness(3)).resolves.toBeUndefined();
+  });
+});
