@@ -1,2 +1,68 @@
-// Replaced by the start-up sequence.
-int main() { return 0; }
+// VELMORA desktop shell: assembles the application and hands the main thread
+// to the event loop. The command line carries no options of ours; its
+// arguments are only candidate deep links (and never reach GTK).
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/embedded_assets.h"
+#include "app/invoke_app_command.h"
+#include "app/setup_app.h"
+#include "context/application_context.h"
+#include "native_auth/native_session.h"
+#include "velmora/framework/app_builder.h"
+#include "velmora/framework/context_thread.h"
+#include "velmora/framework/exit_codes.h"
+#include "velmora/framework/standard_plugins.h"
+#include "velmora/framework/window_state.h"
+#include "velmora/gtk/gtk_runtime.h"
+
+using namespace velmora;
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  gtk::RuntimeOptions options;
+#ifdef VELMORA_TEST_BUILD
+  // Test builds: WebKitWebDriver starts the program with "--automation".
+  std::erase_if(arguments, [&](const std::string& a) { return a == "--automation" && (options.automation = true); });
+#endif
+
+  // 1. The one native session of the process.
+  auto session = std::make_shared<NativeSession>();
+
+  // 2.–8. The builder: managed state, deep links, the own commands, the hook, the plugins in order.
+  fw::AppBuilder builder;
+  builder.manage(session);
+  builder.plugin(fw::make_deep_link_plugin(arguments, configured_deep_link_schemes()));
+  builder.invoke_handler(make_app_command_handler(AppCommandServices{}));
+  builder.setup(make_setup_hook(session));
+  builder.plugin(fw::make_notification_plugin());
+  builder.plugin(fw::make_http_plugin());
+  builder.plugin(fw::make_dialog_plugin());
+  builder.plugin(fw::make_fs_plugin());
+  builder.plugin(fw::make_process_plugin());
+  builder.plugin(fw::make_window_state_plugin(fw::kStateAll));
+
+  // 9. The embedded web interface.
+  std::unique_ptr<fw::AssetProvider> assets = make_embedded_asset_table();
+
+  // 10.–11. The application context, on a thread of its own.
+  ApplicationContext context = fw::build_on_context_thread<ApplicationContext>(
+      "creating the generated application context", [&assets]() -> ApplicationContext {
+#ifdef VELMORA_TEST_BUILD
+        if (std::getenv("VELMORA_TEST_FAIL_CONTEXT")) throw std::runtime_error("forced failure (test build)");
+#endif
+        return build_application_context(std::move(assets));
+      });
+
+  // 12. Build the application.
+  auto app = builder.build(to_framework_context(std::move(context)));
+  if (!app) fw::exit_startup_failure(fw::build_failure_line(app.error()));
+  auto runtime = gtk::build_gtk_runtime(std::move(app.value()), options);
+  if (!runtime) fw::exit_startup_failure(fw::build_failure_line(runtime.error()));
+
+  // 13. The event loop takes the main thread for good.
+  runtime.value()->run();
+}

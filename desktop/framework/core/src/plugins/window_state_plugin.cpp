@@ -1,9 +1,143 @@
-// Placeholder: replaced when the window-state facility is built.
-#include "plugins/placeholder_plugin.h"
+// The window-state facility: restores a window's remembered geometry when it is
+// created and writes ".window-state.json" when the event loop ends.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
 #include "velmora/framework/standard_plugins.h"
+#include "velmora/framework/window_state.h"
 
 namespace velmora::fw {
 
-std::unique_ptr<Plugin> make_window_state_plugin(unsigned) { return std::make_unique<PlaceholderPlugin>("window-state"); }
+namespace {
+Result<void> write_file_atomically(const std::filesystem::path& path, const std::string& content) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) return make_error("cannot create " + path.parent_path().string() + ": " + ec.message());
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return make_error("cannot write " + tmp.string() + ": " + std::strerror(errno));
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string err = std::strerror(errno);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return make_error("cannot write " + tmp.string() + ": " + err);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) return make_error("cannot replace " + path.string() + ": " + ec.message());
+  return {};
+}
+
+class WindowStatePlugin : public WindowStateStore {
+ public:
+  explicit WindowStatePlugin(unsigned flags) : flags_(flags & kStateAll) {}
+
+  std::string name() const override { return "window-state"; }
+  unsigned flags() const override { return flags_; }
+
+  Result<void> init(AppHandle& app) override {
+    auto paths = app.paths();
+    if (!paths) return {};  // nothing remembered, nothing written; the windows still open
+    std::lock_guard lock(mutex_);
+    file_ = std::filesystem::path(paths->data_dir) / kWindowStateFileName;
+    std::ifstream in(file_, std::ios::binary);
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      saved_ = parse_window_state_file(text.str());
+      current_ = saved_;
+    }
+    return {};
+  }
+
+  std::optional<WindowState> saved_state(const std::string& label) override {
+    std::lock_guard lock(mutex_);
+    auto it = saved_.find(label);
+    if (it == saved_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void update_state(const std::string& label, const WindowState& state) override {
+    std::lock_guard lock(mutex_);
+    current_[label] = state;
+  }
+
+  Result<void> save() override {
+    std::lock_guard lock(mutex_);
+    if (file_.empty()) return make_error("the application data folder is unknown");
+    return write_file_atomically(file_, serialize_window_state_file(current_));
+  }
+
+  void set_restorer(std::function<void(const std::string&, const WindowState&, unsigned)> fn) override {
+    std::lock_guard lock(mutex_);
+    restorer_ = std::move(fn);
+  }
+
+  void handle(AppHandle&, const std::string& command, const InvokeRequest& request, const Json&,
+              Resolver resolver) override {
+    if (command == "filename") {
+      resolver.resolve(kWindowStateFileName);
+    } else if (command == "save_window_state") {
+      auto saved = save();
+      if (saved) resolver.resolve(nullptr);
+      else resolver.reject(saved.error());
+    } else if (command == "restore_state") {
+      auto label = request.args.find("label");
+      if (label == request.args.end() || !label->is_string()) {
+        resolver.reject("invalid args `label` for command `restore_state`: missing required key label");
+        return;
+      }
+      unsigned flags = flags_;
+      if (auto f = request.args.find("flags"); f != request.args.end() && f->is_number_unsigned()) {
+        flags = f->get<unsigned>() & kStateAll;
+      }
+      std::function<void(const std::string&, const WindowState&, unsigned)> restorer;
+      std::optional<WindowState> state;
+      {
+        std::lock_guard lock(mutex_);
+        restorer = restorer_;
+        if (auto it = saved_.find(label->get<std::string>()); it != saved_.end()) state = it->second;
+      }
+      if (restorer && state) restorer(label->get<std::string>(), *state, flags);
+      resolver.resolve(nullptr);
+    } else {
+      resolver.reject("Command window-state." + command + " not found");
+    }
+  }
+
+  void on_exit(AppHandle&) override {
+    bool known;
+    {
+      std::lock_guard lock(mutex_);
+      known = !file_.empty();
+    }
+    if (known) save();  // a failure to remember the geometry must not fail the exit
+  }
+
+ private:
+  const unsigned flags_;
+  std::mutex mutex_;
+  std::filesystem::path file_;
+  WindowStateMap saved_;
+  WindowStateMap current_;
+  std::function<void(const std::string&, const WindowState&, unsigned)> restorer_;
+};
+}  // namespace
+
+std::unique_ptr<Plugin> make_window_state_plugin(unsigned flags) { return std::make_unique<WindowStatePlugin>(flags); }
 
 }  // namespace velmora::fw

@@ -1,0 +1,37 @@
+#pragma once
+// Runs a built application on GTK 3 and WebKitGTK 4.1: the main loop, windows
+// with their web views, the page bridge, and the embedded pages under the
+// application's own origin.
+#include <memory>
+#include <string>
+
+#include "velmora/framework/app_builder.h"
+#include "velmora/framework/result.h"
+
+namespace velmora::gtk {
+
+// Scheme and origin under which the embedded pages are served.
+inline constexpr const char* kAssetScheme = "velmora-ui";
+inline constexpr const char* kAssetOrigin = "velmora-ui://localhost";
+
+class GtkRuntime {
+ public:
+  virtual ~GtkRuntime() = default;
+  // Runs the event loop; the start-up hook runs once the loop is ready. Ends
+  // the process: 0 when the last window closed, 101 when the hook failed.
+  [[noreturn]] virtual void run() = 0;
+};
+
+struct RuntimeOptions {
+  // Test builds only: let WebKitWebDriver drive the windows.
+  bool automation = false;
+};
+
+// Initialises GTK (never with the command line: GTK options such as
+// --gtk-module would load code), the web context with its persistent data
+// folder and the asset scheme, then the plugins in their order. Fails without
+// a display.
+fw::Result<std::unique_ptr<GtkRuntime>> build_gtk_runtime(std::unique_ptr<fw::Application> app,
+                                                           RuntimeOptions options = {});
+
+}  // namespace velmora::gtk

@@ -1,0 +1,98 @@
+#pragma once
+// Shared between the adapter's files; nothing outside framework/gtk sees it.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "velmora/framework/app_builder.h"
+#include "velmora/framework/assets.h"
+#include "velmora/framework/command_bridge.h"
+#include "velmora/framework/event_listeners.h"
+#include "velmora/framework/executor.h"
+#include "velmora/framework/window_state.h"
+#include "velmora/gtk/gtk_runtime.h"
+
+namespace velmora::gtk {
+
+class GtkAppHandle;
+
+struct NativeWindow {
+  std::string label;
+  std::string fallback_title;
+  GtkWindow* window = nullptr;
+  WebKitWebView* webview = nullptr;
+  GtkAppHandle* owner = nullptr;
+  fw::WindowState state;  // last seen geometry
+};
+
+// Serves the embedded pages on the web context (asset_scheme.cpp).
+void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server);
+
+// Page bridge: message handler with reply, and events into the page (script_bridge.cpp).
+void attach_script_bridge(NativeWindow& window, WebKitUserContentManager* manager);
+void emit_to_webview(WebKitWebView* view, const std::string& event, const std::string& payload_json);
+
+// Window creation and behaviour (windows.cpp).
+fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::WindowSpec& spec);
+void apply_saved_state(NativeWindow& w, const fw::WindowState& s, unsigned flags, int min_w, int min_h);
+
+class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
+ public:
+  GtkAppHandle(std::unique_ptr<fw::Application> app, RuntimeOptions options);
+  ~GtkAppHandle() override;
+
+  fw::Result<void> init();
+  [[noreturn]] void run() override;
+
+  bool has_window(const std::string& label) override;
+  fw::Result<void> create_window(const fw::WindowSpec& spec) override;
+  fw::Result<void> show_window(const std::string& label) override;
+  fw::Result<void> hide_window(const std::string& label) override;
+  fw::Result<void> focus_window(const std::string& label) override;
+  fw::Result<void> unminimize_window(const std::string& label) override;
+  fw::Result<void> print_webview(const std::string& label) override;
+
+  fw::Result<void> emit(const std::string& event, const fw::Json& payload) override;
+  fw::ListenerId listen(const std::string& event, fw::EventHandler handler) override;
+  void unlisten(fw::ListenerId id) override;
+
+  fw::Result<fw::AppPaths> paths() override;
+
+  bool post_to_main(std::function<void()> fn) override;
+  void spawn(std::function<void()> fn) override;
+  void spawn_blocking(std::function<void()> fn) override;
+
+  fw::StateRegistry& state() override { return app_->state(); }
+
+  // For the adapter's own files.
+  fw::Application& application() { return *app_; }
+  fw::CommandRouter& router() { return *router_; }
+  WebKitWebContext* web_context() { return web_context_; }
+  const RuntimeOptions& options() const { return options_; }
+  fw::WindowStateStore* window_state_store() const { return window_state_; }
+  void register_window(std::unique_ptr<NativeWindow> window);
+  void window_destroyed(const std::string& label);
+  NativeWindow* find_window(const std::string& label);
+  // The web view an automation session drives: the first window's.
+  WebKitWebView* first_webview();
+
+ private:
+  std::unique_ptr<fw::Application> app_;
+  RuntimeOptions options_;
+  fw::AppPaths paths_;
+  WebKitWebContext* web_context_ = nullptr;
+  std::shared_ptr<fw::CommandRouter> router_;
+  fw::WindowStateStore* window_state_ = nullptr;
+  fw::EventListeners listeners_;
+  fw::Executor executor_;
+  std::atomic<bool> loop_ended_{false};
+  std::mutex windows_mutex_;  // guards the map's shape; windows are used on the main thread
+  std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
+};
+
+}  // namespace velmora::gtk

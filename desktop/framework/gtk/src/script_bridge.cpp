@@ -1,0 +1,86 @@
+// The page bridge on WebKit: the reply-style script message handler that feeds
+// the command router, and events delivered into the page as arguments of a
+// function call (never spliced into script source).
+#include <jsc/jsc.h>
+
+#include <iostream>
+
+#include "gtk_internal.h"
+
+namespace velmora::gtk {
+
+namespace {
+std::string message_text(JSCValue* value) {
+  if (jsc_value_is_string(value)) {
+    gchar* s = jsc_value_to_string(value);
+    std::string out = s ? s : "";
+    g_free(s);
+    return out;
+  }
+  gchar* json = jsc_value_to_json(value, 0);
+  std::string out = json ? json : "";
+  g_free(json);
+  return out;
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* window = static_cast<NativeWindow*>(data);
+  GtkAppHandle& app = *window->owner;
+  const char* uri = webkit_web_view_get_uri(window->webview);
+  fw::CallerInfo caller{window->label, window->label, uri ? uri : ""};
+
+  webkit_script_message_reply_ref(reply);
+  JSCContext* js = jsc_value_get_context(value);
+  g_object_ref(js);
+  // The answer may come from any thread; it is handed to the page on the main loop.
+  fw::Resolver resolver([&app, reply, js](bool ok, fw::Json value_or_error) {
+    fw::Json answer = ok ? fw::Json{{"ok", true}, {"value", std::move(value_or_error)}}
+                         : fw::Json{{"ok", false}, {"error", std::move(value_or_error)}};
+    std::string text = answer.dump(-1, ' ', false, fw::Json::error_handler_t::replace);
+    bool posted = app.post_to_main([reply, js, text] {
+      JSCValue* result = jsc_value_new_from_json(js, text.c_str());
+      webkit_script_message_reply_return_value(reply, result);
+      g_object_unref(result);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    });
+    if (!posted) {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    }
+  });
+  try {
+    app.router().on_message(app, message_text(value), caller, resolver);
+  } catch (const std::exception& e) {
+    resolver.reject(std::string("internal error: ") + e.what());
+  }
+  return TRUE;
+}
+
+void on_emit_done(GObject* source, GAsyncResult* result, gpointer) {
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (value) g_object_unref(value);
+  if (error) g_error_free(error);  // a page without the bridge (yet) simply misses the event
+}
+}  // namespace
+
+void attach_script_bridge(NativeWindow& window, WebKitUserContentManager* manager) {
+  std::string signal = std::string("script-message-with-reply-received::") + fw::kBridgeHandlerName;
+  g_signal_connect(manager, signal.c_str(), G_CALLBACK(on_message), &window);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, fw::kBridgeHandlerName, nullptr);
+}
+
+void emit_to_webview(WebKitWebView* view, const std::string& event, const std::string& payload_json) {
+  GVariantBuilder args;
+  g_variant_builder_init(&args, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&args, "{sv}", "eventName", g_variant_new_string(event.c_str()));
+  g_variant_builder_add(&args, "{sv}", "payloadJson", g_variant_new_string(payload_json.c_str()));
+  static constexpr const char* kBody =
+      "const ipc = window.__VELMORA_IPC__;"
+      "if (ipc && typeof ipc.__emit === 'function') ipc.__emit(eventName, payloadJson);";
+  webkit_web_view_call_async_javascript_function(view, kBody, -1, g_variant_builder_end(&args), nullptr, nullptr,
+                                                 nullptr, on_emit_done, nullptr);
+}
+
+}  // namespace velmora::gtk
