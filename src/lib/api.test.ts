@@ -185,3 +185,40 @@ describe("isLegalAcceptanceRequiredError", () => {
     expect(isLegalAcceptanceRequiredError(value)).toBe(expected);
   });
 });
+
+describe("apiRequest inside the desktop shell", () => {
+  const desktopFetch = vi.hoisted(() => vi.fn<(url: string, init: RequestInit) => Promise<Response>>());
+  vi.mock("./desktop/httpTransport", () => ({ desktopFetch }));
+
+  beforeEach(() => {
+    desktopFetch.mockReset();
+    window.__VELMORA_IPC__ = { invoke: vi.fn(), listen: vi.fn(), metadata: { currentWindow: { label: "main" } } };
+  });
+  afterEach(() => {
+    delete window.__VELMORA_IPC__;
+  });
+
+  it("goes through the shell's HTTP facility, not the browser's fetch", async () => {
+    useAuthStore.setState({ token: "tok" });
+    desktopFetch.mockResolvedValue(answer(200, '{"id":1}'));
+    await expect(apiRequest("/auth/me")).resolves.toEqual({ id: 1 });
+    expect(fetchMock).not.toHaveBeenCalled();
+    expect(desktopFetch.mock.calls[0][1].headers).toMatchObject({ Authorization: "Bearer tok" });
+  });
+
+  it("builds a Blob of the raw bytes with the answer's content type", async () => {
+    desktopFetch.mockResolvedValue(answer(200, new Uint8Array([80, 75, 3, 4]) as unknown as string, { headers: { "Content-Type": "application/zip" } }));
+    const blob = await apiRequest("/export", { responseType: "blob" });
+    expect(blob?.type).toBe("application/zip");
+    expect([...new Uint8Array(await blob!.arrayBuffer())]).toEqual([80, 75, 3, 4]);
+  });
+
+  it("treats a facility refusal like a lost connection and retries a read once", async () => {
+    vi.useFakeTimers();
+    desktopFetch.mockRejectedValue("URL not allowed by the HTTP scope: https://elsewhere.example/x");
+    const result = rejectionOf(apiRequest("/auth/me"));
+    await vi.runAllTimersAsync();
+    expect(await result).toMatchObject({ status: 0, message: CONNECTION_FAILED_MESSAGE });
+    expect(desktopFetch).toHaveBeenCalledTimes(2);
+  });
+});
