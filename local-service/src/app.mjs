@@ -10,6 +10,11 @@ import { register as registerAuth } from "./routes/auth.mjs";
 import { register as registerBusinesses } from "./routes/businesses.mjs";
 import { register as registerAuthSession } from "./routes/authSession.mjs";
 import { register as registerNativeHandoff } from "./routes/nativeHandoff.mjs";
+import { register as registerShellSettings } from "./routes/shellSettings.mjs";
+import { register as registerSearch } from "./routes/search.mjs";
+import { register as registerAnnouncements } from "./routes/announcements.mjs";
+import { register as registerFormAvailability } from "./routes/formAvailability.mjs";
+import { register as registerAccountGrants } from "./routes/accountGrants.mjs";
 
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",
@@ -61,5 +66,10 @@ export function createApiRouter(store, { controls = false } = {}) {
   registerBusinesses(router, store);
   registerAuthSession(router, store, { testControls: controls });
   registerNativeHandoff(router, store);
+  registerShellSettings(router, store);
+  registerSearch(router, store);
+  registerAnnouncements(router, store, { testControls: controls });
+  registerFormAvailability(router, store, { testControls: controls });
+  registerAccountGrants(router, store, { testControls: controls });
   return router;
 }

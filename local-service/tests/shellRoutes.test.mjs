@@ -15,6 +15,15 @@ describe("stand-in: navigation, appearance, search, unread announcements and for
   });
 
   const call = (token, method, path, body) => service.request(method, path, { token, body });
+  // The test-only routes live below the API.
+  async function testRoute(method, path, body) {
+    const response = await fetch(`${service.origin}/api/v1/__test__${path}`, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(body),
+    });
+    assert.ok(response.ok, `${method} ${path} answered ${response.status}`);
+  }
 
   it("refuses every shell setting without a token", async () => {
     for (const [method, path] of [
@@ -65,16 +74,16 @@ describe("stand-in: navigation, appearance, search, unread announcements and for
 
   it("counts unread announcements per user", async () => {
     assert.deepEqual((await call(owner, "GET", "/announcements/unread")).json, { count: 1 });
-    await service.request("POST", "/__test__/announcements/read-all", { body: { email: "demo@velmora.test" } });
+    await testRoute("POST", "/announcements/read-all", { email: "demo@velmora.test" });
     assert.deepEqual((await call(owner, "GET", "/announcements/unread")).json, { count: 0 });
     assert.deepEqual((await call(member, "GET", "/announcements/unread")).json, { count: 1 });
   });
 
   it("lists an employee's form assignments only once forms are granted", async () => {
     assert.equal((await call(member, "GET", "/field-forms/availability")).status, 403);
-    await service.request("PUT", "/__test__/accounts/permissions", { body: { email: "crew@velmora.test", permissions: ["forms"] } });
+    await testRoute("PUT", "/accounts/permissions", { email: "crew@velmora.test", permissions: ["forms"] });
     assert.deepEqual((await call(member, "GET", "/field-forms/availability")).json, { assignments: [] });
-    await service.request("POST", "/__test__/form-assignments", { body: { email: "crew@velmora.test", project_id: 12 } });
+    await testRoute("POST", "/form-assignments", { email: "crew@velmora.test", project_id: 12 });
     assert.deepEqual((await call(member, "GET", "/field-forms/availability")).json, { assignments: [{ project_id: 12 }] });
   });
 });
