@@ -16,7 +16,7 @@ APT_PACKAGES := cmake g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-ope
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop run test test-web test-desktop test-e2e clean
+.PHONY: all deps apt-deps npm-deps web desktop run test test-web test-desktop test-fuzz test-e2e clean
 
 all: desktop
 
@@ -50,10 +50,24 @@ test: deps
 	$(MAKE) test-web
 	$(MAKE) desktop
 	$(MAKE) test-desktop
+	$(MAKE) test-fuzz
 	$(MAKE) test-e2e
 
 test-web: npm-deps
 	npx vitest run
+
+# libFuzzer targets (clang) on the committed corpus, a few seconds each; new
+# inputs go to build/fuzz/work, never into the committed corpus.
+FUZZ_SECONDS ?= 10
+FUZZ_TARGETS := url_pattern command_args command_router
+test-fuzz:
+	cmake -S desktop/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build build/fuzz
+	@set -o pipefail; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/work/$$t && \
+	  ./build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 \
+	    build/fuzz/work/$$t desktop/fuzz/corpus/$$t 2>&1 | tail -1 || exit 1; \
+	done
 
 test-desktop:
 	cd $(BUILD_DIR) && ctest -LE gui --output-on-failure -j$(JOBS)
