@@ -1,0 +1,154 @@
+// The chat push worker in Chromium: push messages are delivered through the
+// DevTools protocol to a registration of /chat-notifications-sw.js, and the
+// notifications it shows are read back from the page.
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser } from "../support/browser.mjs";
+import { SERVICE_URL } from "../support/service.mjs";
+
+const SCOPE = `${SERVICE_URL}/push-check/`;
+const ID = "0f8e2a4c-1b3d-4e5f-8a9b-0c1d2e3f4a5b";
+const OTHER_ID = "9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d";
+const DAY_MS = 86400000;
+
+describe("chat push worker", () => {
+  let browser;
+  let cdp;
+  let registrationId;
+  let tagCounter = 0;
+
+  before(async () => {
+    browser = await launchBrowser();
+    await browser.context.grantPermissions(["notifications"], { origin: SERVICE_URL });
+    cdp = await browser.context.newCDPSession(browser.page);
+    const registered = new Promise((resolve) => {
+      cdp.on("ServiceWorker.workerRegistrationUpdated", ({ registrations }) => {
+        const match = registrations.find((entry) => entry.scopeURL === SCOPE && !entry.isDeleted);
+        if (match) resolve(match.registrationId);
+      });
+    });
+    await cdp.send("ServiceWorker.enable");
+    // A static file of the origin: the application (and its own worker) stays out of the way.
+    await browser.page.goto("/manifest.webmanifest");
+    await browser.page.evaluate(async (scope) => {
+      await navigator.serviceWorker.register("/chat-notifications-sw.js", { scope });
+      await navigator.serviceWorker.getRegistration(scope).then(
+        (registration) =>
+          registration.active ??
+          new Promise((resolve) => (registration.installing ?? registration.waiting).addEventListener("statechange", resolve)),
+      );
+    }, SCOPE);
+    registrationId = await registered;
+  });
+  after(() => browser.close());
+  beforeEach(() => closeAll());
+
+  function uniqueTag(kind = "chat") {
+    tagCounter += 1;
+    return `${kind}-${String(tagCounter).padStart(8, "0")}-1111-2222-3333-444455556666`;
+  }
+
+  async function push(payload) {
+    const data = typeof payload === "string" ? payload : JSON.stringify(payload);
+    await cdp.send("ServiceWorker.deliverPushMessage", { origin: SERVICE_URL, registrationId, data });
+  }
+
+  function shown() {
+    return browser.page.evaluate(async (scope) => {
+      const registration = await navigator.serviceWorker.getRegistration(scope);
+      const list = await registration.getNotifications();
+      return list.map((notification) => ({
+        title: notification.title,
+        body: notification.body,
+        tag: notification.tag,
+        url: notification.data?.url,
+      }));
+    }, SCOPE);
+  }
+
+  function closeAll() {
+    return browser.page.evaluate(async (scope) => {
+      const registration = await navigator.serviceWorker.getRegistration(scope);
+      if (registration) for (const notification of await registration.getNotifications()) notification.close();
+    }, SCOPE);
+  }
+
+  /** Waits until the worker has shown `count` notifications, or a short while for none. */
+  async function settle(count) {
+    const deadline = Date.now() + (count === 0 ? 700 : 5000);
+    let list = await shown();
+    while (list.length !== count && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      list = await shown();
+    }
+    if (count === 0) {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      list = await shown();
+    }
+    return list;
+  }
+
+  it("shows a chat message as a fixed text, never its content", async () => {
+    const tag = uniqueTag();
+    await push({ url: `/app/chat?notificationId=${ID}`, tag, body: "Secret message text" });
+    assert.deepEqual(await settle(1), [
+      { title: "VELMORA", body: "New Chat message", tag, url: `/app/chat?notificationId=${ID}` },
+    ]);
+  });
+
+  it("shows a calendar reminder with its text, or a fixed text without one", async () => {
+    const withText = uniqueTag("calendar");
+    await push({ url: `/app/calendar?reminderId=${ID}`, tag: withText, body: "Roof inspection at 9:00" });
+    assert.equal((await settle(1))[0].body, "Roof inspection at 9:00");
+    await closeAll();
+    await push({ url: `/app/calendar?reminderId=${OTHER_ID}`, tag: uniqueTag("calendar"), body: 42 });
+    assert.equal((await settle(1))[0].body, "Calendar event reminder");
+  });
+
+  it("shows a tag once while it is remembered", async () => {
+    const tag = uniqueTag();
+    await push({ url: `/app/chat?notificationId=${ID}`, tag });
+    await settle(1);
+    await closeAll();
+    await push({ url: `/app/chat?notificationId=${ID}`, tag });
+    assert.deepEqual(await settle(0), []);
+  });
+
+  it("suppresses a tag remembered more than a day ago once, dropping its entry, then shows it again", async () => {
+    const tag = uniqueTag();
+    await browser.page.evaluate(
+      ([key, time]) =>
+        new Promise((resolve, reject) => {
+          const open = indexedDB.open("velmora-chat-push", 1);
+          open.onupgradeneeded = () => open.result.createObjectStore("seen");
+          open.onsuccess = () => {
+            const transaction = open.result.transaction("seen", "readwrite");
+            transaction.objectStore("seen").put(time, key);
+            transaction.oncomplete = () => (open.result.close(), resolve());
+            transaction.onerror = () => reject(transaction.error);
+          };
+          open.onerror = () => reject(open.error);
+        }),
+      [tag, Date.now() - DAY_MS - 60000],
+    );
+    await push({ url: `/app/chat?notificationId=${ID}`, tag });
+    assert.deepEqual(await settle(0), []);
+    await push({ url: `/app/chat?notificationId=${ID}`, tag });
+    assert.equal((await settle(1)).length, 1);
+  });
+
+  for (const [name, payload] of [
+    ["text that is not JSON", "not json"],
+    ["upper-case hex digits", { url: `/app/chat?notificationId=${ID.toUpperCase()}` }],
+    ["an extra query key", { url: `/app/chat?notificationId=${ID}&x=1` }],
+    ["a fragment", { url: `/app/chat?notificationId=${ID}#top` }],
+    ["another path", { url: `/app/settings?notificationId=${ID}` }],
+    ["an absolute address", { url: `https://evil.example/app/chat?notificationId=${ID}` }],
+    ["a tag of the wrong form", { url: `/app/chat?notificationId=${ID}`, tag: "chat-123" }],
+  ]) {
+    it(`drops a push with ${name}`, async () => {
+      await push(typeof payload === "string" ? payload : { tag: uniqueTag(), ...payload });
+      assert.deepEqual(await settle(0), []);
+    });
+  }
+});
