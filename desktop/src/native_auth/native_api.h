@@ -14,7 +14,7 @@ struct NativeApiConfig {
   std::chrono::milliseconds login_timeout{30000};
   std::chrono::milliseconds handoff_connect_timeout{10000};
   std::chrono::milliseconds handoff_total_timeout{30000};
-  // Extra trust anchors (PEM file) beside the system's; empty for none.
+  // Trust anchors (PEM file) used instead of the system's; empty for the system's.
   std::string ca_file;
 };
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+#include "support/tls_test_server.h"
+
 namespace velmora {
 namespace {
 
@@ -32,6 +35,25 @@ TEST(ServiceHttp, BodyTextFollowsTheCharset) {
   EXPECT_EQ(decode_body_text("caf\xE9", "application/json; charset=utf-8"), "caf\xEF\xBF\xBD");
   EXPECT_EQ(decode_body_text("\xEF\xBB\xBF{}", ""), "{}");
   EXPECT_EQ(decode_body_text("\xED\xA0\x80", ""), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(ServiceHttp, CertificatesAreVerified) {
+  testing::TempDir dir;
+  testing::TlsTestServer server(dir.str() + "/cert.pem", R"({"status":"created"})");
+  ServiceRequest request;
+  request.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/api/v1/auth/native-handoff/status";
+  request.body = "{}";
+  request.total_timeout = std::chrono::milliseconds(5000);
+
+  // A certificate that no trusted authority signed: nothing arrives.
+  EXPECT_FALSE(perform_service_request(request).head_received);
+
+  // The same server once its certificate is trusted.
+  request.ca_file = server.cert_file();
+  auto answer = perform_service_request(request);
+  ASSERT_TRUE(answer.head_received);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, R"({"status":"created"})");
 }
 
 }  // namespace
