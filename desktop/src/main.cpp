@@ -11,12 +11,14 @@
 #include "app/invoke_app_command.h"
 #include "app/setup_app.h"
 #include "context/application_context.h"
+#include "context/service_endpoint.h"
 #include "native_auth/native_session.h"
 #include "velmora/framework/app_builder.h"
 #include "velmora/framework/context_thread.h"
 #include "velmora/framework/exit_codes.h"
 #include "velmora/framework/standard_plugins.h"
 #include "velmora/framework/window_state.h"
+#include "velmora/gtk/facility_backends_gtk.h"
 #include "velmora/gtk/gtk_runtime.h"
 
 using namespace velmora;
@@ -38,9 +40,9 @@ int main(int argc, char** argv) {
   builder.plugin(fw::make_deep_link_plugin(arguments, configured_deep_link_schemes()));
   builder.invoke_handler(make_app_command_handler(AppCommandServices{}));
   builder.setup(make_setup_hook(session));
-  builder.plugin(fw::make_notification_plugin());
-  builder.plugin(fw::make_http_plugin());
-  builder.plugin(fw::make_dialog_plugin());
+  builder.plugin(fw::make_notification_plugin(gtk::make_desktop_notifier()));
+  builder.plugin(fw::make_http_plugin({service_endpoint().base_url}));
+  builder.plugin(fw::make_dialog_plugin(gtk::make_gtk_save_dialog()));
   builder.plugin(fw::make_fs_plugin());
   builder.plugin(fw::make_process_plugin());
   builder.plugin(fw::make_window_state_plugin(fw::kStateAll));
