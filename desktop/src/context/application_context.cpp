@@ -1,5 +1,6 @@
 #include "context/application_context.h"
 
+#include "app/compiled_access_table.h"
 #include "context/window_icon.h"
 
 namespace velmora {
@@ -14,8 +15,11 @@ ApplicationContext build_application_context(std::unique_ptr<fw::AssetProvider> 
   context.default_window_icon = load_default_window_icon();
   // 4. Package information.
   context.package = build_package_information(context.config);
-  // 5.–7. Access authority: the compiled-in access table is placed here.
-  context.access_authority = AccessAuthority{};
+  // 5.–7. Access authority: the compiled-in manifests and access table (its
+  // label globs and URL patterns are parsed here; a failure ends this thread).
+  context.access_authority = AccessAuthority{
+      std::make_shared<const fw::CommandAccessTable>(build_compiled_access_table()),
+      compiled_permission_manifests_json()};
   return context;
 }
 

@@ -12,10 +12,11 @@
 namespace velmora {
 
 // Decides every page call: the permission manifests and the compiled-in
-// command-access table. Filled by the access-table build step; while `table`
+// command-access table (generated from desktop/capabilities). While `table`
 // is null the framework refuses every call.
 struct AccessAuthority {
   std::shared_ptr<const fw::CommandAccessTable> table;
+  std::string permission_manifests_json;  // by manifest key, "__app-acl__" first
 };
 
 struct ApplicationContext {

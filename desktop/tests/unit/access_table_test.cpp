@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/compiled_access_table.h"
+#include "context/application_context.h"
 #include "velmora/framework/json.h"
 #include "velmora/framework/url.h"
 
@@ -163,6 +164,18 @@ TEST(CompiledAccessTable, PermissionManifestsStartWithTheApplicationsOwn) {
   int index = 0;
   for (const auto& [id, permission] : own["permissions"].items())
     EXPECT_EQ(id.rfind(index++ < 15 ? "allow-" : "deny-", 0), 0u) << id;
+}
+
+TEST(ApplicationContextAccess, CarriesTheCompiledTableAndManifests) {
+  auto context = velmora::build_application_context(nullptr);
+  ASSERT_TRUE(context.access_authority.table);
+  EXPECT_EQ(context.access_authority.table->grants.size(), 145u);
+  EXPECT_EQ(context.access_authority.table->scopes.size(), 5u);
+  Json manifests = Json::parse(context.access_authority.permission_manifests_json);
+  EXPECT_EQ(manifests.size(), 19u);
+  EXPECT_EQ(manifests.begin().key(), "__app-acl__");
+  auto framework = velmora::to_framework_context(std::move(context));
+  EXPECT_TRUE(framework.access_table);
 }
 
 }  // namespace
