@@ -59,7 +59,7 @@ test-web: npm-deps
 # libFuzzer targets (clang) on the committed corpus, a few seconds each; new
 # inputs go to build/fuzz/work, never into the committed corpus.
 FUZZ_SECONDS ?= 10
-FUZZ_TARGETS := url_pattern command_args command_router
+FUZZ_TARGETS := url_pattern command_args command_router deep_link
 test-fuzz:
 	cmake -S desktop/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	cmake --build build/fuzz
