@@ -14,12 +14,14 @@
 #include "context/service_endpoint.h"
 #include "native_auth/native_session.h"
 #include "velmora/framework/app_builder.h"
+#include "velmora/framework/app_info.h"
 #include "velmora/framework/context_thread.h"
 #include "velmora/framework/exit_codes.h"
 #include "velmora/framework/standard_plugins.h"
 #include "velmora/framework/window_state.h"
 #include "velmora/gtk/facility_backends_gtk.h"
 #include "velmora/gtk/gtk_runtime.h"
+#include "velmora/gtk/mail_launcher_gtk.h"
 
 using namespace velmora;
 
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   fw::AppBuilder builder;
   builder.manage(session);
   builder.plugin(fw::make_deep_link_plugin(arguments, configured_deep_link_schemes()));
-  builder.invoke_handler(make_app_command_handler(AppCommandServices{}));
+  builder.invoke_handler(make_app_command_handler(AppCommandServices{gtk::make_gio_mail_launcher()}));
   builder.setup(make_setup_hook(session));
   builder.plugin(fw::make_notification_plugin(gtk::make_desktop_notifier()));
   builder.plugin(fw::make_http_plugin({service_endpoint().base_url}));
@@ -58,6 +60,10 @@ int main(int argc, char** argv) {
 #endif
         return build_application_context(std::move(assets));
       });
+
+  // The identity the page reads through the "app" facility.
+  builder.manage(std::make_shared<fw::AppInfo>(
+      fw::AppInfo{context.config.product_name, context.config.version, context.config.identifier}));
 
   // 12. Build the application.
   auto app = builder.build(to_framework_context(std::move(context)));
