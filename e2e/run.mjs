@@ -96,7 +96,13 @@ async function main() {
   let code = 1;
   try {
     code = await run(process.execPath, ["--test", "--test-concurrency=1", "--test-reporter=spec", ...files], {
-      env: { ...process.env, VELMORA_E2E_SERVICE_URL: serviceUrl, VELMORA_E2E_DIST_DIR: distDir },
+      env: {
+        ...process.env,
+        VELMORA_E2E_SERVICE_URL: serviceUrl,
+        VELMORA_E2E_DIST_DIR: distDir,
+        // The desktop build talks to the API base it was built with; a private build's port is not it.
+        VELMORA_E2E_DESKTOP: privateBuild ? "0" : "1",
+      },
     });
   } finally {
     server.close();

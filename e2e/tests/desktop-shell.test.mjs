@@ -1,0 +1,69 @@
+// The real executable under Xvfb: the embedded interface boots in the main
+// window, signs in through the native form against the stand-in, and the
+// page's requests carry the bearer token through the shell's HTTP facility.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShell } from "../support/desktopShell.mjs";
+import { DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
+
+const skip = desktopSkipReason();
+
+describe("boot in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+
+  before(async () => {
+    await resetService();
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-"));
+    shell = await launchDesktopShell({ dataHome });
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("boots the embedded interface with the desktop flag, the nonce-carrying style and no service worker", async () => {
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
+    const page = await shell.run(`
+      const style = document.querySelector("head style");
+      const workers = navigator.serviceWorker ? (await navigator.serviceWorker.getRegistrations()).length : 0;
+      return {
+        flag: window.__VELMORA_WINDOWS_DESKTOP__ === true,
+        bridge: typeof window.__VELMORA_IPC__,
+        path: location.pathname,
+        theme: document.documentElement.dataset.theme,
+        nonce: style ? style.nonce : null,
+        styleApplied: Boolean(style && style.sheet && style.sheet.cssRules.length > 0),
+        workers,
+      };`);
+    assert.equal(page.flag, true);
+    assert.equal(page.bridge, "object");
+    assert.equal(page.path, "/login");
+    assert.equal(page.theme, "dark");
+    assert.match(page.nonce, /^[0-9]+$/, "the shell filled the style nonce");
+    assert.equal(page.styleApplied, true, "the inline style is allowed by the page's policy");
+    assert.equal(page.workers, 0);
+  });
+
+  it("signs in through the native form; the current user's request carries the bearer token", async () => {
+    await shell.run(
+      `const [email, password] = args;
+       const form = document.querySelector("input[name=email]").form;
+       form.elements.namedItem("email").value = email;
+       form.elements.namedItem("password").value = password;
+       form.requestSubmit();
+       return true;`,
+      DEMO_OWNER.email,
+      DEMO_OWNER.password,
+    );
+    await shell.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
+    const token = await shell.run(`return sessionStorage.getItem("project-velmora-token");`);
+    assert.ok(token, "the native session's token reached the page's token store");
+    const requests = await receivedRequests("/auth/me");
+    assert.ok(requests.length > 0, "the page asked for the current user");
+    assert.ok(requests.every((request) => request.headers.authorization === `Bearer ${token}`));
+  });
+});
