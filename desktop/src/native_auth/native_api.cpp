@@ -1,15 +1,17 @@
 #include "native_auth/native_api.h"
 
-#ifndef VELMORA_NATIVE_API_BASE_URL
-#error "VELMORA_NATIVE_API_BASE_URL must be defined by the build"
-#endif
+#include "context/service_endpoint.h"
 
 namespace velmora {
 
 NativeApiConfig default_native_api_config() {
   NativeApiConfig config;
-  config.base_url = VELMORA_NATIVE_API_BASE_URL;
-  while (!config.base_url.empty() && config.base_url.back() == '/') config.base_url.pop_back();
+  try {
+    config.base_url = service_endpoint().base_url;
+  } catch (...) {
+    // An unusable compiled-in URL: every request then fails as unreachable.
+    config.base_url.clear();
+  }
   return config;
 }
 
