@@ -33,6 +33,9 @@ export function createServiceServer({ store = createStore(), controls = false, r
   const server = http.createServer(async (req, res) => {
     try {
       const url = new URL(req.url, "http://127.0.0.1");
+      // Under test, every request gets a connection of its own: a browser silently resends a
+      // request whose reused connection fails, which would make injected failures inexact.
+      if (serviceControls) res.setHeader("Connection", "close");
       if (url.pathname === "/health") return sendJson(res, 200, { status: "ok" });
       if (serviceControls && url.pathname.startsWith("/__control/")) return await serviceControls.handle(req, res, url);
       if (url.pathname.startsWith("/api/v1/")) {

@@ -7,8 +7,6 @@
 //   POST   /__control/faults  {path, method?, mode, status?, body?, times?}
 //            path: exact pathname ("/api/v1/auth/me") or a prefix ending in "*"
 //            mode: "disconnect" | "hang" | "respond"; times: how many requests (default 1, 0 = until cleared)
-//            A browser silently resends a request once when a reused connection fails, so a
-//            "network down" test uses times 0 and clears the fault afterwards.
 //   DELETE /__control/faults
 //   GET    /__control/requests[?path=/api/v1/auth/me]   [{method, path, search, headers}]
 //   DELETE /__control/requests
