@@ -19,6 +19,8 @@ export default defineConfig({
     outDir: "dist-windows",
     emptyOutDir: true,
     assetsDir: "app-assets",
+    // The module manifest (.vite/manifest.json) ships with the embedded interface.
+    manifest: true,
     sourcemap: false,
   },
   test: {

@@ -1,0 +1,182 @@
+// Harness for tests of the real executable under Xvfb. Every launch gets a
+// fresh data folder (XDG_DATA_HOME), so runs never share window state or web
+// storage. Needs a test build (automation allowed) and a display.
+import { spawn, execFile } from "node:child_process";
+import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createServer } from "node:net";
+import { promisify } from "node:util";
+
+const execFileAsync = promisify(execFile);
+
+export const EXE = process.env.VELMORA_EXE ?? "build/desktop/src/velmora";
+export const X11_TOOL = process.env.VELMORA_X11_TOOL ?? "build/desktop/tests/gui/velmora_x11_window_tool";
+export const ASSET_ORIGIN = "velmora-ui://localhost";
+
+if (!process.env.DISPLAY) throw new Error("GUI tests need a display: run them under xvfb-run");
+if (!existsSync(EXE)) throw new Error(`No shell executable at ${EXE}`);
+
+/** A fresh XDG data home, removed by cleanup(). */
+export function freshDataHome() {
+  const dir = mkdtempSync(join(tmpdir(), "velmora-gui-"));
+  return { dir, appData: join(dir, "com.velmora.operations"), cleanup: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+/**
+ * Starts the executable on its own. Resolves once spawned; `exited` resolves
+ * with {code, signal, stdout, stderr} when the process ends.
+ */
+export function launchShell({ args = [], env = {}, dataHome } = {}) {
+  const home = dataHome ?? freshDataHome();
+  const child = spawn(EXE, args, {
+    env: { ...process.env, XDG_DATA_HOME: home.dir, ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let stdout = "";
+  let stderr = "";
+  child.stdout.on("data", (d) => (stdout += d));
+  child.stderr.on("data", (d) => (stderr += d));
+  const exited = new Promise((resolve) =>
+    child.on("exit", (code, signal) => resolve({ code, signal, stdout, stderr })),
+  );
+  return {
+    child,
+    dataHome: home,
+    exited,
+    output: () => ({ stdout, stderr }),
+    /** Waits for the process to end (killing it after `ms`). */
+    async waitExit(ms = 20000) {
+      const timer = setTimeout(() => child.kill("SIGKILL"), ms);
+      const result = await exited;
+      clearTimeout(timer);
+      return result;
+    },
+    kill() {
+      if (child.exitCode === null) child.kill("SIGKILL");
+    },
+  };
+}
+
+/** The window titled `title`, as the X server sees it. */
+export const xwindow = {
+  async waitFor(title, ms = 20000) {
+    const { stdout } = await execFileAsync(X11_TOOL, ["wait", title, String(ms)], { timeout: ms + 5000 });
+    const [width, height, x, y] = stdout.trim().split(/\s+/).map(Number);
+    return { width, height, x, y };
+  },
+  async minimumSize(title) {
+    const { stdout } = await execFileAsync(X11_TOOL, ["props", title]);
+    const [width, height] = stdout.trim().split(/\s+/).map(Number);
+    return { width, height };
+  },
+  close: (title) => execFileAsync(X11_TOOL, ["close", title]),
+  resize: (title, w, h) => execFileAsync(X11_TOOL, ["resize", title, String(w), String(h)]),
+  move: (title, x, y) => execFileAsync(X11_TOOL, ["move", title, String(x), String(y)]),
+};
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Polls `fn` until it answers truthy; answers that value or throws after `ms`. */
+export async function waitUntil(fn, ms = 15000, what = "condition") {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await fn();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/**
+ * The executable driven through WebKitWebDriver: the session's browsing
+ * context is the window "main". Call close() at the end.
+ */
+export async function openShellSession({ args = [], env = {}, dataHome } = {}) {
+  const home = dataHome ?? freshDataHome();
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, XDG_DATA_HOME: home.dir, ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let driverLog = "";
+  driver.stdout.on("data", (d) => (driverLog += d));
+  driver.stderr.on("data", (d) => (driverLog += d));
+  const base = `http://127.0.0.1:${port}`;
+
+  async function call(method, path, body) {
+    const response = await fetch(base + path, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(60000),
+    });
+    const json = await response.json();
+    if (!response.ok) {
+      const v = json.value ?? {};
+      throw new Error(`WebDriver ${method} ${path}: ${v.error ?? response.status} ${v.message ?? ""}`);
+    }
+    return json.value;
+  }
+
+  try {
+    await waitUntil(async () => {
+      try {
+        return (await fetch(`${base}/status`)).ok;
+      } catch {
+        return false;
+      }
+    }, 10000, "WebKitWebDriver to listen");
+    const created = await call("POST", "/session", {
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary: EXE, args: ["--automation", ...args] } },
+      },
+    });
+    const id = created.sessionId;
+    const s = `/session/${id}`;
+    const session = {
+      dataHome: home,
+      execute: (script, ...scriptArgs) => call("POST", `${s}/execute/sync`, { script, args: scriptArgs }),
+      /** The script's last argument is the callback that finishes it. */
+      executeAsync: (script, ...scriptArgs) => call("POST", `${s}/execute/async`, { script, args: scriptArgs }),
+      title: () => call("GET", `${s}/title`),
+      url: () => call("GET", `${s}/url`),
+      navigate: (url) => call("POST", `${s}/url`, { url }),
+      windowRect: () => call("GET", `${s}/window/rect`),
+      /** Waits until the page finished loading and React rendered into #root. */
+      async waitForPage() {
+        return waitUntil(
+          () => session.execute("return document.readyState === 'complete'"),
+          20000,
+          "the page to load",
+        );
+      },
+      async close() {
+        try {
+          await call("DELETE", s);
+        } catch {
+          // Ending the session closes the window, which may end the process first.
+        } finally {
+          driver.kill("SIGTERM");
+          home.cleanup();
+        }
+      },
+    };
+    return session;
+  } catch (error) {
+    driver.kill("SIGKILL");
+    home.cleanup();
+    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${driverLog}`);
+  }
+}

@@ -1,0 +1,127 @@
+// Test helper: finds a top-level X11 window by its title and reports or acts
+// on it as a user (or window manager) would, so GUI tests can observe the real
+// executable from outside.
+//
+//   velmora_x11_window_tool wait   <title> <timeout-ms>   prints "<width> <height> <x> <y>"
+//   velmora_x11_window_tool close  <title>                sends WM_DELETE_WINDOW
+//   velmora_x11_window_tool resize <title> <w> <h>
+//   velmora_x11_window_tool move   <title> <x> <y>
+//   velmora_x11_window_tool props  <title>                prints the WM_NORMAL_HINTS minimum size
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+std::string window_title(Display* d, Window w) {
+  Atom net_name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    out.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return out;
+  }
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    out = name;
+    XFree(name);
+  }
+  return out;
+}
+
+// A page names itself "<page> | VELMORA": "VELMORA" matches both forms.
+bool title_matches(const std::string& actual, const std::string& wanted) {
+  return actual == wanted || (actual.size() > wanted.size() + 3 && actual.ends_with(" | " + wanted));
+}
+
+Window find(Display* d, Window root, const std::string& title) {
+  Window parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < n && !found; ++i) {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(d, children[i], &attrs) && attrs.map_state == IsViewable &&
+        title_matches(window_title(d, children[i]), title)) {
+      found = children[i];
+    } else {
+      found = find(d, children[i], title);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+Window wait_for(Display* d, const std::string& title, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Window w = find(d, DefaultRootWindow(d), title)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s wait|close|resize|move|props <title> [args]\n", argv[0]);
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "no X display\n");
+    return 2;
+  }
+  std::string cmd = argv[1];
+  std::string title = argv[2];
+  Window w = wait_for(d, title, cmd == "wait" && argc > 3 ? std::atoi(argv[3]) : 5000);
+  if (!w) {
+    std::fprintf(stderr, "no window titled \"%s\"\n", title.c_str());
+    return 1;
+  }
+  if (cmd == "wait") {
+    XWindowAttributes attrs;
+    XGetWindowAttributes(d, w, &attrs);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    std::printf("%d %d %d %d\n", attrs.width, attrs.height, x, y);
+  } else if (cmd == "close") {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+  } else if (cmd == "resize" && argc == 5) {
+    XResizeWindow(d, w, static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])));
+  } else if (cmd == "move" && argc == 5) {
+    XMoveWindow(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  } else if (cmd == "props") {
+    XSizeHints hints{};
+    long supplied = 0;
+    XGetWMNormalHints(d, w, &hints, &supplied);
+    std::printf("%d %d\n", (hints.flags & PMinSize) ? hints.min_width : 0, (hints.flags & PMinSize) ? hints.min_height : 0);
+  } else {
+    std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
+    return 2;
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
