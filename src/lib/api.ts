@@ -105,8 +105,9 @@ async function errorFromResponse(response: Response): Promise<ApiError> {
   }
 }
 
-export function apiRequest<T = unknown>(path: string, options?: ApiRequestOptions & { responseType?: "json" }): Promise<T>;
+// The general signature comes last, so that tools reading "the" signature (mocks in tests) see it.
 export function apiRequest(path: string, options: ApiRequestOptions & { responseType: "blob" }): Promise<Blob | undefined>;
+export function apiRequest<T = unknown>(path: string, options?: ApiRequestOptions): Promise<T>;
 export async function apiRequest(path: string, options: ApiRequestOptions = {}): Promise<unknown> {
   const { authenticated = true, responseType = "json", headers: callerHeaders, ...init } = options;
   const token = useAuthStore.getState().token;
