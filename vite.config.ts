@@ -1,7 +1,7 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
-import { versionRecordPlugin } from "./web-build/versionRecord";
+import { versionRecordPlugin } from "./web-build/versionRecord.ts";
 
 // The service base URL is a build setting shared with the native shell
 // (see the Makefile). Local builds talk to the stand-in on loopback.

@@ -101,7 +101,7 @@ async function main() {
         VELMORA_E2E_SERVICE_URL: serviceUrl,
         VELMORA_E2E_DIST_DIR: distDir,
         // The desktop build talks to the API base it was built with; a private build's port is not it.
-        VELMORA_E2E_DESKTOP: privateBuild ? "0" : "1",
+        VELMORA_E2E_DESKTOP: !privateBuild && port === portOfBaseUrl() ? "1" : "0",
       },
     });
   } finally {
