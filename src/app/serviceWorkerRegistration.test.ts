@@ -23,11 +23,16 @@ function fakeCaches(names: string[]) {
   };
 }
 
+let readyState: DocumentReadyState;
+
 beforeEach(() => {
+  readyState = "interactive";
+  vi.spyOn(document, "readyState", "get").mockImplementation(() => readyState);
   container = new FakeContainer();
   vi.stubGlobal("navigator", { ...navigator, serviceWorker: container, userAgent: navigator.userAgent });
 });
 afterEach(() => {
+  vi.restoreAllMocks();
   vi.unstubAllGlobals();
   delete window.__VELMORA_IPC__;
 });
@@ -37,6 +42,12 @@ describe("registerServiceWorker in a browser", () => {
     registerServiceWorker();
     expect(container.register).not.toHaveBeenCalled();
     window.dispatchEvent(new Event("load"));
+    await vi.waitFor(() => expect(container.register).toHaveBeenCalledWith("/sw.js"));
+  });
+
+  it("registers at once when the page has already loaded", async () => {
+    readyState = "complete";
+    registerServiceWorker();
     await vi.waitFor(() => expect(container.register).toHaveBeenCalledWith("/sw.js"));
   });
 

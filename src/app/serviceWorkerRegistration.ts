@@ -72,10 +72,13 @@ export function registerServiceWorker({
     reloadPage();
   });
 
-  window.addEventListener("load", () => {
+  const register = () => {
     container.register(PAGE_WORKER_URL).then(
       (registration) => watchForUpdates(registration, container),
       (error: unknown) => console.warn("VELMORA service worker registration failed.", error),
     );
-  });
+  };
+  // The boot may finish after the page has loaded (it waits for the native import).
+  if (document.readyState === "complete") register();
+  else window.addEventListener("load", register, { once: true });
 }
