@@ -24,6 +24,25 @@ describe("boot in a browser", () => {
     assert.deepEqual(consoleErrors, []);
   });
 
+  it("keeps a dropped file from opening unless it lands on an enabled file input", async () => {
+    const { page } = browser;
+    await page.goto("/login");
+    await page.getByRole("button", { name: "Sign In" }).waitFor();
+    const outcome = await page.evaluate(() => {
+      const input = document.body.appendChild(Object.assign(document.createElement("input"), { type: "file" }));
+      function drop(target, withFile) {
+        const transfer = new DataTransfer();
+        if (withFile) transfer.items.add(new File(["x"], "notes.txt", { type: "text/plain" }));
+        else transfer.setData("text/plain", "words");
+        const event = new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true });
+        target.dispatchEvent(event);
+        return event.defaultPrevented;
+      }
+      return { page: drop(document.body, true), fileInput: drop(input, true), text: drop(document.body, false) };
+    });
+    assert.deepEqual(outcome, { page: true, fileInput: false, text: false });
+  });
+
   it("serves /start/ as the landing page alone, leaving the session untouched", async () => {
     const { page } = browser;
     await page.goto("/start/");

@@ -48,6 +48,16 @@ describe("boot in the desktop shell", { skip: skip ?? false }, () => {
     assert.equal(page.workers, 0);
   });
 
+  it("keeps a file dropped outside a file input from opening", async () => {
+    const prevented = await shell.run(`
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(["x"], "notes.txt", { type: "text/plain" }));
+      const event = new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true });
+      document.body.dispatchEvent(event);
+      return event.defaultPrevented;`);
+    assert.equal(prevented, true);
+  });
+
   it("signs in through the native form; the current user's request carries the bearer token", async () => {
     await shell.run(
       `const [email, password] = args;
