@@ -80,9 +80,10 @@ async function command(url, method, route, body) {
 
 /**
  * Starts the executable (fresh XDG data home, so no earlier session or window
- * state) and returns helpers to run script in its main window.
+ * state; `links` are given on its command line as the operating system would)
+ * and returns helpers to run script in its main window.
  */
-export async function launchDesktopShell({ dataHome }) {
+export async function launchDesktopShell({ dataHome, links = [] }) {
   const xvfb = await startXvfb();
   const port = await freePort();
   const env = { ...process.env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome, GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" };
@@ -94,7 +95,7 @@ export async function launchDesktopShell({ dataHome }) {
     await waitForDriver(url);
     const session = await command(url, "POST", "/session", {
       capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": { binary: desktopExecutable(), args: ["--automation"] } },
+        alwaysMatch: { "webkitgtk:browserOptions": { binary: desktopExecutable(), args: ["--automation", ...links] } },
       },
     });
     sessionId = session.sessionId;

@@ -1,0 +1,146 @@
+// The native session in the real desktop shell under Xvfb: a password sign-in
+// invoked from the page announces the session to the page, and a browser
+// hand-off link given at start completes once the intent is authorised in the
+// "browser" (the stand-in's browser-side endpoints, called here directly).
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShell } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+
+const skip = desktopSkipReason();
+const APP_DIR = "com.velmora.operations";
+
+async function eventually(read, accept, { timeoutMs = 15_000, message = "condition" } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await read();
+    if (accept(value)) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${message}: ${JSON.stringify(value)}`);
+    await new Promise((resolve) => setTimeout(resolve, 150));
+  }
+}
+
+async function post(route, body, token) {
+  const response = await fetch(`${API_BASE_URL}${route}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return { status: response.status, json: await response.json().catch(() => null) };
+}
+
+async function currentUserEmail(token) {
+  const response = await fetch(`${API_BASE_URL}/auth/me`, { headers: { Authorization: `Bearer ${token}` } });
+  return response.ok ? (await response.json()).email : `status ${response.status}`;
+}
+
+async function handoffLog(dataHome) {
+  const file = path.join(dataHome, APP_DIR, "logs", "native-handoff.log");
+  if (!existsSync(file)) return [];
+  const text = await readFile(file, "utf8");
+  return text
+    .split("\n")
+    .filter(Boolean)
+    .map((line) => line.replace(/^timestamp=\d+ stage=(\S+) result=(\S+)$/, "$1 $2"));
+}
+
+describe("the native session in the desktop shell", { skip: skip ?? false }, () => {
+  let dataHome;
+  let shell;
+
+  before(async () => {
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-native-session-"));
+  });
+  after(async () => {
+    await shell?.close();
+    if (dataHome) await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("sign_in_windows from the page: the session-changed event arrives and get_native_session answers the token", async () => {
+    await resetService();
+    shell = await launchDesktopShell({ dataHome: path.join(dataHome, "password") });
+    await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
+    const outcome = await shell.run(
+      `const [email, password] = args;
+       window.__sessionEvents = [];
+       await window.__VELMORA_IPC__.listen("velmora-native-session-changed", (payload) => window.__sessionEvents.push(payload));
+       const refused = await window.__VELMORA_IPC__.invoke("sign_in_windows", { email, password: "wrong" }).then(() => null, (e) => e);
+       const answer = await window.__VELMORA_IPC__.invoke("sign_in_windows", { email, password });
+       return { refused, answer };`,
+      DEMO_OWNER.email,
+      DEMO_OWNER.password,
+    );
+    assert.deepEqual(outcome, { refused: "Invalid email or password.", answer: null });
+    const events = await shell.waitFor(`return window.__sessionEvents?.length ? window.__sessionEvents : null;`, {
+      message: "the session-changed event",
+    });
+    assert.deepEqual(events[0], { authenticated: true });
+    const token = await shell.run(`return (await window.__VELMORA_IPC__.invoke("get_native_session", {})).accessToken;`);
+    assert.equal(await currentUserEmail(token), DEMO_OWNER.email);
+    // Signed in: a second attempt is refused without reaching the service.
+    const again = await shell.run(
+      `return window.__VELMORA_IPC__.invoke("sign_in_windows", { email: args[0], password: args[1] }).then(() => null, (e) => e);`,
+      DEMO_OWNER.email,
+      DEMO_OWNER.password,
+    );
+    assert.equal(again, "Another sign-in is already in progress.");
+    await shell.close();
+    shell = null;
+  });
+
+  it("a hand-off link given at start signs the page in once the browser authorises the intent", async () => {
+    await resetService();
+    const browserToken = await apiSignIn();
+    const created = await post("/auth/native-handoff/intents", undefined, browserToken);
+    assert.equal(created.status, 201);
+    const intent = created.json.intent_id;
+    const home = path.join(dataHome, "handoff");
+    shell = await launchDesktopShell({ dataHome: home, links: [`velmora-app://authenticate?intent=${intent}`] });
+
+    // The desktop application registers its code challenge; the browser then authorises.
+    await eventually(
+      () => post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken),
+      (answer) => answer.json?.status === "native_registered",
+      { message: "the desktop registration" },
+    );
+    const pendingFile = path.join(home, APP_DIR, "pending-native-handoff.json");
+    const pending = JSON.parse(await readFile(pendingFile, "utf8"));
+    assert.equal(pending.intent_id, intent);
+    const authorized = await post("/auth/native-handoff/authorize", { intent_id: intent }, browserToken);
+    assert.equal(authorized.json.status, "authorized");
+
+    await shell.waitFor(`return location.pathname.startsWith("/app") && sessionStorage.getItem("project-velmora-token");`, {
+      message: "the page signed in by the hand-off",
+    });
+    const tokens = await shell.run(
+      `return { page: sessionStorage.getItem("project-velmora-token"),
+                native: (await window.__VELMORA_IPC__.invoke("get_native_session", {})).accessToken };`,
+    );
+    assert.equal(tokens.page, tokens.native);
+    assert.notEqual(tokens.native, browserToken, "the desktop got a session of its own");
+    assert.equal(await currentUserEmail(tokens.native), DEMO_OWNER.email);
+    assert.equal(existsSync(pendingFile), false, "the pending record is gone");
+
+    const lines = await eventually(
+      () => handoffLog(home),
+      (list) => list.includes("frontend_session_hydration complete"),
+      { message: "the page's acknowledgement in the log" },
+    );
+    assert.deepEqual(lines, [
+      "custom_protocol received",
+      "api_registration complete",
+      "browser_authorization complete",
+      "api_exchange complete",
+      "session_persistence complete",
+      "frontend_hydration_event emitted",
+      "workspace_navigation awaiting_frontend_hydration",
+      "frontend_session_hydration complete",
+    ]);
+    const logText = await readFile(path.join(home, APP_DIR, "logs", "native-handoff.log"), "utf8");
+    for (const secret of [intent, pending.state, pending.verifier, tokens.native]) assert.ok(!logText.includes(secret));
+  });
+});
