@@ -1,7 +1,8 @@
 // The native session in the real desktop shell under Xvfb: a password sign-in
 // invoked from the page announces the session to the page, and a browser
 // hand-off link given at start completes once the intent is authorised in the
-// "browser" (the stand-in's browser-side endpoints, called here directly).
+// "browser" (the stand-in's browser-side endpoints, called here directly), also
+// across a restart of the application.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
@@ -142,5 +143,39 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
     ]);
     const logText = await readFile(path.join(home, APP_DIR, "logs", "native-handoff.log"), "utf8");
     for (const secret of [intent, pending.state, pending.verifier, tokens.native]) assert.ok(!logText.includes(secret));
+    await shell.close();
+    shell = null;
+  });
+
+  it("a hand-off left unfinished by closing the application resumes at the next start", async () => {
+    await resetService();
+    const browserToken = await apiSignIn();
+    const intent = (await post("/auth/native-handoff/intents", undefined, browserToken)).json.intent_id;
+    const home = path.join(dataHome, "restart");
+    shell = await launchDesktopShell({ dataHome: home, links: [`velmora-app://authenticate?intent=${intent}`] });
+    await eventually(
+      () => post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken),
+      (answer) => answer.json?.status === "native_registered",
+      { message: "the desktop registration" },
+    );
+    await shell.close();
+    shell = null;
+
+    // The user finishes in the browser while the application is closed, then starts it again.
+    assert.equal((await post("/auth/native-handoff/authorize", { intent_id: intent }, browserToken)).json.status, "authorized");
+    shell = await launchDesktopShell({ dataHome: home });
+    await shell.waitFor(`return location.pathname.startsWith("/app") && sessionStorage.getItem("project-velmora-token");`, {
+      message: "the page signed in by the resumed hand-off",
+    });
+    const native = await shell.run(`return (await window.__VELMORA_IPC__.invoke("get_native_session", {})).accessToken;`);
+    assert.equal(await currentUserEmail(native), DEMO_OWNER.email);
+    const lines = await eventually(
+      () => handoffLog(home),
+      (list) => list.includes("frontend_session_hydration complete"),
+      { message: "the page's acknowledgement in the log" },
+    );
+    assert.deepEqual(lines.slice(0, 3), ["custom_protocol received", "api_registration complete", "pending_intent restored"]);
+    assert.equal(lines.filter((line) => line === "api_registration complete").length, 1, "no second registration");
+    assert.equal(existsSync(path.join(home, APP_DIR, "pending-native-handoff.json")), false);
   });
 });
