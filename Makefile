@@ -12,7 +12,7 @@ export VELMORA_ALLOW_LOCAL_API
 BUILD_DIR ?= build/desktop
 JOBS ?= $(shell nproc)
 
-APT_PACKAGES := cmake g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev \
+APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev \
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
@@ -39,8 +39,10 @@ node_modules/.package-lock.json: package.json package-lock.json
 web: npm-deps
 	npm run build --silent
 
+# The web build runs first: its output is compiled into the executable.
 desktop: web
-	cmake -S desktop -B $(BUILD_DIR) -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) >/dev/null
+	cmake -S desktop -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-G Ninja) \
+	  -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) >/dev/null
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: deps desktop

@@ -73,7 +73,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 }
 
 #ifdef VELMORA_TEST_BUILD
-// Test builds record the print request instead of showing the print dialog.
+// Test builds under automation (or asked to by the environment) record the
+// print request instead of showing the print dialog.
 gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
   auto* w = static_cast<NativeWindow*>(data);
   std::cout << "velmora-test: print requested in window " << w->label << std::endl;
@@ -204,7 +205,9 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   g_signal_connect(w->webview, "notify::title", G_CALLBACK(on_title_changed), w);
   g_signal_connect(w->webview, "create", G_CALLBACK(on_create), w);
 #ifdef VELMORA_TEST_BUILD
-  g_signal_connect(w->webview, "print", G_CALLBACK(on_print), w);
+  if (app.options().automation || g_getenv("VELMORA_TEST_INTERCEPT_PRINT")) {
+    g_signal_connect(w->webview, "print", G_CALLBACK(on_print), w);
+  }
 #endif
   g_signal_connect(window_widget, "configure-event", G_CALLBACK(on_configure), w);
   g_signal_connect(window_widget, "window-state-event", G_CALLBACK(on_window_state), w);
