@@ -36,16 +36,19 @@ function testRouter() {
 }
 
 beforeEach(() => {
+  // The providers (maintenance status, update checks) may ask the service; it never answers here.
+  vi.stubGlobal("fetch", vi.fn(() => new Promise(() => undefined)));
   calls.length = 0;
   document.body.innerHTML = '<div id="root"></div>';
   useAuthStore.setState({ token: null });
 });
+afterEach(() => vi.unstubAllGlobals());
 
 describe("bootApplication", () => {
   it.each(["/start", "/start/", "/start//"])("serves %s as the landing page alone", async (path) => {
     window.history.replaceState(null, "", path);
     await act(() => bootApplication({ queryClient: new QueryClient(), router: testRouter() }));
-    expect(await screen.findByRole("heading", { name: "Landing page" })).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: "Landing page" }, { timeout: 5000 })).toBeInTheDocument();
     expect(calls).toEqual(["service-worker"]);
     expect(screen.queryByText(/token:/)).not.toBeInTheDocument();
   });
@@ -63,7 +66,8 @@ describe("bootApplication", () => {
       finishImport();
       await boot;
     });
-    expect(await screen.findByText("token: native-token")).toBeInTheDocument();
+    // The lazily loaded providers arrive first; the routed page shows after them.
+    expect(await screen.findByText("token: native-token", undefined, { timeout: 5000 })).toBeInTheDocument();
     expect(calls.at(-1)).toBe("service-worker");
   });
 });
