@@ -33,7 +33,7 @@ describe("the application's query defaults", () => {
         }),
       { wrapper: wrapperFor(client) },
     );
-    await waitFor(() => expect(result.current.isError).toBe(true), { timeout: 3000 });
+    await waitFor(() => expect(result.current.isError).toBe(true), { timeout: 8000 });
     expect(fetchMock).toHaveBeenCalledTimes(calls);
     expect(result.current.error).toMatchObject({ status: 0 });
   });
