@@ -10,7 +10,7 @@
 //
 // Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT.
 import { spawn } from "node:child_process";
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import net from "node:net";
 import os from "node:os";
@@ -57,6 +57,21 @@ function testFiles() {
   return files;
 }
 
+/** A build made for another API address would talk past the stand-in: say so up front. */
+function warnWhenBuiltForAnotherAddress(distDir, port) {
+  try {
+    const html = readFileSync(path.join(distDir, "index.html"), "utf8");
+    const entry = /src="\/(app-assets\/index-[^"]+\.js)"/.exec(html)?.[1];
+    if (!entry) return;
+    const expected = `http://127.0.0.1:${port}/api/v1`;
+    if (!readFileSync(path.join(distDir, entry), "utf8").includes(expected)) {
+      console.warn(`Warning: the interface in ${distDir} was not built for ${expected}; its requests will miss the stand-in.`);
+    }
+  } catch {
+    // Nothing to compare against: the tests will tell.
+  }
+}
+
 function listen(server, port) {
   return new Promise((resolve, reject) => {
     server.once("error", reject);
@@ -82,6 +97,7 @@ async function main() {
     throw new Error(`No built interface in ${distDir}: run "make web" (or node e2e/run.mjs --build) first.`);
   }
 
+  warnWhenBuiltForAnotherAddress(distDir, port);
   const server = createServiceServer({ staticDir: distDir, controls: true });
   try {
     await listen(server, port);
