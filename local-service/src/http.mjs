@@ -1,5 +1,7 @@
 // Response and body helpers shared by every route.
 export function sendJson(res, status, body, headers = {}) {
+  // The real service never answers a success with an empty body: routes use sendNoContent.
+  if (body === undefined && status >= 200 && status < 300) throw new Error(`empty ${status} answer: use sendNoContent`);
   const text = body === undefined ? "" : JSON.stringify(body);
   res.writeHead(status, {
     "Content-Type": "application/json",
