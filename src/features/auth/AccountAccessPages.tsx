@@ -1,18 +1,10 @@
-// Placeholder until the account access pages land.
-export type AccountRequestMode = "forgot-password" | "recover-account" | "verification-email";
-
-export function CreateAccountPage() {
-  return <main className="grid min-h-screen place-items-center bg-linen text-ink">Create Account</main>;
-}
-
-export function RequestAccountPage({ mode }: { mode: AccountRequestMode }) {
-  return <main className="grid min-h-screen place-items-center bg-linen text-ink" data-mode={mode}>Account Access</main>;
-}
-
-export function ResetPasswordPage() {
-  return <main className="grid min-h-screen place-items-center bg-linen text-ink">Reset Password</main>;
-}
-
-export function VerifyEmailPage() {
-  return <main className="grid min-h-screen place-items-center bg-linen text-ink">Verify Email</main>;
-}
+/**
+ * The public account pages (sign-up, link requests, new password, e-mail
+ * verification) and the sign-up preview, loaded together on first use.
+ */
+export { CreateAccountPage } from "./account/CreateAccountPage";
+export { RequestAccountPage, type AccountRequestMode } from "./account/RequestAccountPage";
+export { ResetPasswordPage } from "./account/ResetPasswordPage";
+export { VerifyEmailPage } from "./account/VerifyEmailPage";
+export { SignupDesktopPreview } from "./account/SignupDesktopPreview";
+export { getAccountWindowBridge, removeUrlParams, returnToNativeLogin, takeNativeVerificationCallback } from "./accountWindow";

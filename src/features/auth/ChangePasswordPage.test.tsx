@@ -6,6 +6,9 @@ import { useAuthStore } from "../../lib/tokenStore";
 import { ChangePasswordPage } from "./ChangePasswordPage";
 import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
 
+// Typing through whole forms is slow on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
+
 vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));

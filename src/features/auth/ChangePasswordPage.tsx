@@ -13,12 +13,11 @@ import { useAuthStore } from "../../lib/tokenStore";
 import { changePassword, type PasswordChange } from "./authApi";
 import { endNativeSession, hasToken } from "./nativeSession";
 import { PasswordInput } from "./PasswordInput";
+import { PASSWORD_MAX_LENGTH, PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "./passwordRules";
 
-export const PASSWORD_MAX_LENGTH = 1024;
-const PASSWORD_MIN_LENGTH = 8;
+export { PASSWORD_MAX_LENGTH } from "./passwordRules";
+
 const PASSWORD_CHANGED_PATH = "/login?passwordChanged=1";
-export const PASSWORD_REQUIREMENTS =
-  "Use 8–1,024 characters. Include at least one letter. Known compromised or common passwords are not accepted. If rejected, choose a different unique password; a password manager can generate one.";
 
 const inputClass = "h-12 w-full rounded-lg border border-ink/10 px-4";
 const labelClass = "mb-2 block text-sm font-medium";

@@ -1,0 +1,77 @@
+/**
+ * Choosing a new password from a reset link. The service checks everything
+ * (equality, length, letters, known passwords) and its refusal is shown as is.
+ */
+import type { FormEvent } from "react";
+import { useLocation, useSearchParams } from "react-router";
+import { useMutation } from "@tanstack/react-query";
+import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../AuthLayout";
+import { resetPassword } from "../authApi";
+import { PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "../passwordRules";
+import { PasswordInput } from "../PasswordInput";
+import { AccountAccessLayout } from "./AccountAccessLayout";
+
+export const ACCOUNT_LINK_FRAGMENT = "#account-link";
+
+export function ResetPasswordPage() {
+  const [searchParams] = useSearchParams();
+  const location = useLocation();
+  const token = searchParams.get("token") ?? "";
+  const fromAccountLink = location.hash === ACCOUNT_LINK_FRAGMENT;
+  const mutation = useMutation({
+    mutationFn: ({ password, confirmation }: { password: string; confirmation: string }) =>
+      resetPassword(token, password, confirmation),
+  });
+
+  function submit(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const data = new FormData(event.currentTarget);
+    mutation.mutate({ password: String(data.get("password") ?? ""), confirmation: String(data.get("confirm") ?? "") });
+  }
+
+  return (
+    <AccountAccessLayout
+      title="Choose a new password"
+      description="This secure link expires automatically and can be used only once."
+    >
+      {mutation.isSuccess ? (
+        <Notice>{mutation.data.message}</Notice>
+      ) : (
+        <form className="space-y-4" onSubmit={submit}>
+          <Field label="New Password">
+            <PasswordInput
+              name="password"
+              minLength={PASSWORD_MIN_LENGTH}
+              autoComplete="new-password"
+              required
+              visibilityLabel="new password"
+              aria-describedby="reset-password-requirements"
+              className={authInputClass}
+            />
+          </Field>
+          <p id="reset-password-requirements" className="-mt-3 text-xs leading-5 text-graphite/70">
+            {PASSWORD_REQUIREMENTS}
+          </p>
+          <Field label="Confirm Password">
+            <PasswordInput
+              name="confirm"
+              minLength={PASSWORD_MIN_LENGTH}
+              autoComplete="new-password"
+              required
+              visibilityLabel="password confirmation"
+              className={authInputClass}
+            />
+          </Field>
+          {mutation.isError && <ErrorNotice>{mutation.error.message}</ErrorNotice>}
+          <button
+            type="submit"
+            className={authButtonClass}
+            disabled={(token === "" && !fromAccountLink) || mutation.isPending}
+          >
+            Update Password
+          </button>
+        </form>
+      )}
+    </AccountAccessLayout>
+  );
+}
