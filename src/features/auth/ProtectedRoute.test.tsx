@@ -2,7 +2,7 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { apiRequest } from "../../lib/api";
+import { ApiError, apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { ProtectedRoute } from "./ProtectedRoute";
 import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
@@ -110,14 +110,24 @@ describe("with a token", () => {
     expect(await screen.findByTestId("where")).toHaveTextContent(expected);
   });
 
-  it("asks a member with pending legal terms to accept before any redirect, then shows the page", async () => {
+  it("asks a member with pending legal terms to accept before any redirect, then shows the page afresh", async () => {
     routes["GET /auth/me"] = () => json(200, { ...ADMIN, role: "member", legal_acceptance_required: true });
     routes["POST /auth/legal-acceptance"] = () => json(200, { ...ADMIN, role: "member", legal_acceptance_required: false });
-    renderGuarded("/app/projects");
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const refuse = (error: ApiError) => () => Promise.reject(error);
+    await client.prefetchQuery({
+      queryKey: ["projects"],
+      queryFn: refuse(new ApiError("Accept first.", 428, { code: "legal_acceptance_required" })),
+    });
+    await client.prefetchQuery({ queryKey: ["leads"], queryFn: refuse(new ApiError("Gone.", 404, "Gone.")) });
+    renderGuarded("/app/projects", client);
     const dialog = await screen.findByRole("dialog", { name: "Review and accept to continue" });
     expect(dialog).toHaveTextContent("Terms · 2026-09-25");
     await userEvent.click(screen.getByRole("button", { name: "Accept & Continue" }));
     expect(await screen.findByText("Guarded page")).toBeInTheDocument();
+    // Pages refused for want of acceptance load afresh; other failures stay as they were.
+    expect(client.getQueryState(["projects"])).toBeUndefined();
+    expect(client.getQueryState(["leads"])?.status).toBe("error");
     expect(requests.find((r) => r.path === "POST /auth/legal-acceptance")?.body).toMatchObject({
       terms_version: "2026-09-25",
       privacy_version: "2026-09-11",
