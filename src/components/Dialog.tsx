@@ -86,7 +86,7 @@ export function Dialog({ title, busy = false, onClose, children, wide = false }:
           <X aria-hidden="true" className="h-5 w-5" />
         </button>
       </div>
-      <div className="min-h-0 flex-1 overflow-y-auto p-5">{children}</div>
+      <div className="min-h-0 overflow-y-auto p-5">{children}</div>
     </dialog>,
     document.body,
   );
