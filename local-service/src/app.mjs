@@ -15,6 +15,8 @@ import { register as registerSearch } from "./routes/search.mjs";
 import { register as registerAnnouncements } from "./routes/announcements.mjs";
 import { register as registerFormAvailability } from "./routes/formAvailability.mjs";
 import { register as registerAccountGrants } from "./routes/accountGrants.mjs";
+import { register as registerAccountAccess } from "./routes/accountAccess.mjs";
+import { register as registerMaintenance } from "./routes/maintenance.mjs";
 
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",
@@ -74,5 +76,7 @@ export function createApiRouter(store, { controls = false } = {}) {
   registerAnnouncements(router, store, { testControls: controls });
   registerFormAvailability(router, store, { testControls: controls });
   registerAccountGrants(router, store, { testControls: controls });
+  registerAccountAccess(router, store, { testControls: controls });
+  registerMaintenance(router, store, { testControls: controls });
   return router;
 }
