@@ -10,7 +10,7 @@ import { acceptLegalVersions } from "./authApi";
 import { EULA_URL, PRIVACY_URL, TERMS_URL } from "./legal";
 
 const documentLinkClass =
-  "rounded-lg border border-ink/10 px-3 py-2 text-center text-sm font-semibold text-pine transition hover:border-pine hover:bg-pine/5";
+  "rounded-lg border border-ink/10 whitespace-nowrap px-1 py-2 text-center text-xs font-semibold text-pine transition hover:border-pine hover:bg-pine/5";
 
 export function LegalAcceptanceScreen({ user }: { user: CurrentUser }) {
   const queryClient = useQueryClient();
