@@ -21,7 +21,7 @@ describe("boot in a browser", () => {
     await page.waitForURL(/\/login/);
     await page.getByRole("button", { name: "Sign In" }).waitFor();
     assert.equal(await page.getAttribute("html", "data-theme"), "dark");
-    assert.deepEqual(consoleErrors, []);
+    assert.deepEqual(consoleErrors, [], `console errors:\n${consoleErrors.join("\n")}`);
   });
 
   it("keeps a dropped file from opening unless it lands on an enabled file input", async () => {
