@@ -28,5 +28,7 @@ export default defineConfig({
     globals: true,
     setupFiles: ["src/test/setup.ts"],
     include: ["src/**/*.test.{ts,tsx}"],
+    // Interaction tests run several seconds on a loaded two-core machine.
+    testTimeout: 20000,
   },
 });
