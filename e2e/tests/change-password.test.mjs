@@ -1,0 +1,79 @@
+// A user with a temporary password is sent to the password change, chooses a
+// new password, is signed out and signs in with the new one.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser } from "../support/browser.mjs";
+import { API_BASE_URL, receivedRequests, resetService } from "../support/service.mjs";
+
+const TEMPORARY = { email: "new.crew@example.com", password: "temporary-1" };
+
+async function createTemporaryAccount() {
+  const response = await fetch(`${API_BASE_URL}/__test__/accounts`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ ...TEMPORARY, must_change_password: true, role: "member", is_owner: false }),
+  });
+  assert.equal(response.status, 201);
+}
+
+async function signInWithForm(page, { email, password }) {
+  await page.goto("/login");
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password", { exact: true }).fill(password);
+  await page.getByRole("button", { name: "Sign In" }).click();
+}
+
+describe("changing a temporary password in a browser", () => {
+  let browser;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(async () => {
+    await resetService();
+    await createTemporaryAccount();
+  });
+  afterEach(async () => {
+    await browser.page.evaluate(() => {
+      window.localStorage.clear();
+      window.sessionStorage.clear();
+    });
+    await browser.page.goto("about:blank");
+  });
+
+  it("replaces the temporary password and signs in again with the new one", async () => {
+    const { page } = browser;
+    await signInWithForm(page, TEMPORARY);
+    await page.waitForURL((url) => url.pathname === "/change-password");
+    await page.getByRole("heading", { name: "Create your password" }).waitFor();
+
+    await page.getByLabel("Temporary password", { exact: true }).fill("not-the-temporary");
+    await page.getByLabel("New password", { exact: true }).fill("fresh-rafters-7");
+    await page.getByLabel("Confirm new password", { exact: true }).fill("fresh-rafters-7");
+    await page.getByRole("button", { name: "Continue to VELMORA" }).click();
+    await page.getByText("Current password is incorrect.").waitFor();
+
+    // Differing entries are stopped in the page: the error box goes and nothing is sent.
+    const sentBefore = (await receivedRequests("/auth/change-password")).length;
+    await page.getByLabel("Temporary password", { exact: true }).fill(TEMPORARY.password);
+    await page.getByLabel("Confirm new password", { exact: true }).fill("fresh-rafters-8");
+    await page.getByRole("button", { name: "Continue to VELMORA" }).click();
+    await page.getByText("Current password is incorrect.").waitFor({ state: "detached" });
+    assert.equal((await receivedRequests("/auth/change-password")).length, sentBefore);
+
+    await page.getByLabel("Confirm new password", { exact: true }).fill("fresh-rafters-7");
+    await page.getByRole("button", { name: "Continue to VELMORA" }).click();
+    await page.waitForURL((url) => url.pathname === "/login" && url.searchParams.get("passwordChanged") === "1");
+    await page.getByText("Password changed. Sign in with your new password.").waitFor();
+    assert.equal(await page.evaluate(() => window.sessionStorage.getItem("project-velmora-token")), null);
+
+    await signInWithForm(page, { email: TEMPORARY.email, password: "fresh-rafters-7" });
+    await page.waitForURL((url) => url.pathname.startsWith("/app"));
+  });
+
+  it("sends a user without a temporary password from the change page to the application", async () => {
+    const { page } = browser;
+    await signInWithForm(page, { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" });
+    await page.waitForURL((url) => url.pathname.startsWith("/app"));
+    await page.goto("/change-password");
+    await page.waitForURL((url) => url.pathname.startsWith("/app"));
+  });
+});
