@@ -127,7 +127,9 @@ class HttpPlugin : public Plugin {
 
     auto entry = registry_->create();
     HttpClientOptions client{base_rule_->scheme, options_.ca_file, options_.connect_timeout};
-    app.spawn([entry, http = std::move(http), client]() mutable {
+    // A transfer mostly waits on the network, for as long as the server takes:
+    // it runs on the blocking pool so that it never holds up the task pool.
+    app.spawn_blocking([entry, http = std::move(http), client]() mutable {
       auto failure = perform_http_request(http, client, *entry);
       entry->finish(std::move(failure));
     });
