@@ -25,6 +25,20 @@ async function eventually(read, accept, { timeoutMs = 15_000, message = "conditi
   }
 }
 
+// Under heavy load the test build's automation session can ask for the main
+// window's web view before the window exists ("session not created"); nothing
+// of the attempt survives it, so the launch is tried again with fresh inputs.
+async function launch(makeOptions, attempts = 3) {
+  for (let attempt = 1; ; attempt++) {
+    const options = await makeOptions();
+    try {
+      return { shell: await launchDesktopShell(options), options };
+    } catch (error) {
+      if (attempt >= attempts || !String(error.message).includes("session not created")) throw error;
+    }
+  }
+}
+
 async function post(route, body, token) {
   const response = await fetch(`${API_BASE_URL}${route}`, {
     method: "POST",
@@ -63,7 +77,7 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
 
   it("sign_in_windows from the page: the session-changed event arrives and get_native_session answers the token", async () => {
     await resetService();
-    shell = await launchDesktopShell({ dataHome: path.join(dataHome, "password") });
+    ({ shell } = await launch(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "password-")) })));
     await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
     const outcome = await shell.run(
       `const [email, password] = args;
@@ -96,11 +110,18 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
   it("a hand-off link given at start signs the page in once the browser authorises the intent", async () => {
     await resetService();
     const browserToken = await apiSignIn();
-    const created = await post("/auth/native-handoff/intents", undefined, browserToken);
-    assert.equal(created.status, 201);
-    const intent = created.json.intent_id;
-    const home = path.join(dataHome, "handoff");
-    shell = await launchDesktopShell({ dataHome: home, links: [`velmora-app://authenticate?intent=${intent}`] });
+    let launched;
+    ({ shell, options: launched } = await launch(async () => {
+      const created = await post("/auth/native-handoff/intents", undefined, browserToken);
+      assert.equal(created.status, 201);
+      const intentId = created.json.intent_id;
+      return {
+        intent: intentId,
+        dataHome: await mkdtemp(path.join(dataHome, "handoff-")),
+        links: [`velmora-app://authenticate?intent=${intentId}`],
+      };
+    }));
+    const { intent, dataHome: home } = launched;
 
     // The desktop application registers its code challenge; the browser then authorises.
     await eventually(
@@ -150,9 +171,16 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
   it("a hand-off left unfinished by closing the application resumes at the next start", async () => {
     await resetService();
     const browserToken = await apiSignIn();
-    const intent = (await post("/auth/native-handoff/intents", undefined, browserToken)).json.intent_id;
-    const home = path.join(dataHome, "restart");
-    shell = await launchDesktopShell({ dataHome: home, links: [`velmora-app://authenticate?intent=${intent}`] });
+    let launched;
+    ({ shell, options: launched } = await launch(async () => {
+      const intentId = (await post("/auth/native-handoff/intents", undefined, browserToken)).json.intent_id;
+      return {
+        intent: intentId,
+        dataHome: await mkdtemp(path.join(dataHome, "restart-")),
+        links: [`velmora-app://authenticate?intent=${intentId}`],
+      };
+    }));
+    const { intent, dataHome: home } = launched;
     await eventually(
       () => post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken),
       (answer) => answer.json?.status === "native_registered",
@@ -163,7 +191,7 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
 
     // The user finishes in the browser while the application is closed, then starts it again.
     assert.equal((await post("/auth/native-handoff/authorize", { intent_id: intent }, browserToken)).json.status, "authorized");
-    shell = await launchDesktopShell({ dataHome: home });
+    ({ shell } = await launch(async () => ({ dataHome: home })));
     await shell.waitFor(`return location.pathname.startsWith("/app") && sessionStorage.getItem("project-velmora-token");`, {
       message: "the page signed in by the resumed hand-off",
     });
