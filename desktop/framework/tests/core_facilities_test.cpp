@@ -77,6 +77,12 @@ TEST_F(CoreFacilities, EmitReachesEveryListenerThroughTheApplication) {
   ASSERT_EQ(emitted.size(), 2u);
   EXPECT_EQ(emitted[1].payload, nullptr);
 
+  // The page cannot forge a link handed over by the operating system.
+  EXPECT_EQ(call("event.emit", {{"event", "deep-link://new-url"}, {"payload", {"velmora-app://authenticate?intent=x"}}}).value,
+            "The event deep-link://new-url is raised by the application only");
+  EXPECT_FALSE(call("event.emit_to", {{"target", "main"}, {"event", "deep-link://new-url"}}).ok);
+  EXPECT_EQ(app.emitted().size(), 2u);
+
   app.fail_emit("the event loop is closed");
   EXPECT_EQ(call("event.emit", {{"event", "ping"}}).value, "the event loop is closed");
 }

@@ -32,6 +32,11 @@ Result<std::string> event_name_arg(const InvokeRequest& request) {
   return name;
 }
 
+// Events the framework itself raises from outside input (links handed over by
+// the operating system). A page must not be able to forge them: their native
+// listeners act on the payload.
+bool reserved_for_the_framework(const std::string& event) { return event.rfind("deep-link://", 0) == 0; }
+
 void answer(Resolver& resolver, const Result<void>& result) {
   if (result) resolver.resolve(nullptr);
   else resolver.reject(result.error());
@@ -61,6 +66,8 @@ class EventFacility : public Plugin {
     if (command == "emit" || command == "emit_to") {
       auto event = event_name_arg(request);
       if (!event) return resolver.reject(event.error());
+      if (reserved_for_the_framework(*event))
+        return resolver.reject("The event " + *event + " is raised by the application only");
       Json payload = request.args.value("payload", Json(nullptr));
       if (command == "emit_to") {
         auto target = string_arg(request, "target");
