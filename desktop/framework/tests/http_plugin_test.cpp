@@ -240,3 +240,32 @@ TEST(HttpFacilityConfig, WithoutAUsableBaseUrlEveryRequestIsRefused) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+TEST_F(HttpFacility, QueriesArriveAsTheCheckedUrlSerialisesThem) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{200, "OK", {}, "{}"}; });
+  struct Case {
+    std::string query;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"?q=a b&x='1'", "?q=a%20b&x=%271%27"},
+      {"?search=caf%C3%A9&tags=a,b;c", "?search=caf%C3%A9&tags=a,b;c"},
+      {"?filter={\"a\":1}|x^y", "?filter={%22a%22:1}|x^y"},
+      {"?offset=100&limit=100", "?offset=100&limit=100"},
+  };
+  for (const auto& c : cases) {
+    auto rid = fetch({{"url", api("/projects") + c.query}});
+    auto head = call(*http, app, "fetch_send", {{"rid", rid}});
+    EXPECT_TRUE(head.ok) << c.query << ": " << head.error();
+    if (head.ok) read_whole_body(*http, app, rid);
+  }
+  auto seen = server->received();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(seen[i].target, "/api/v1/projects" + cases[i].target);
+}
+
+}  // namespace
+}  // namespace velmora::testing
