@@ -65,6 +65,11 @@ test("start-up failures end the process with 101 and their line on standard erro
       line: "the generated application context failed during creation",
     },
     {
+      name: "the main window cannot be created",
+      env: { VELMORA_TEST_FAIL_WINDOW: "1" },
+      line: "Failed to setup app: window creation refused (test build)",
+    },
+    {
       name: "no display to build the application on",
       env: { DISPLAY: "", WAYLAND_DISPLAY: "" },
       line: "error while building VELMORA: ",

@@ -176,6 +176,9 @@ bool GtkAppHandle::has_window(const std::string& label) { return find_window(lab
 
 fw::Result<void> GtkAppHandle::create_window(const fw::WindowSpec& spec) {
   if (has_window(spec.label)) return fw::make_error("a window labelled " + spec.label + " already exists");
+#ifdef VELMORA_TEST_BUILD
+  if (g_getenv("VELMORA_TEST_FAIL_WINDOW")) return fw::make_error("window creation refused (test build)");
+#endif
   auto created = create_native_window(*this, spec);
   if (!created) return fw::make_error(created.error());
   return {};
