@@ -93,6 +93,16 @@ TEST(UrlPattern, DefaultsForComponentsLeftOut) {
   EXPECT_FALSE(explicit_parts->matches(std::string_view("https://h.example:8443/docs/intro?lang=de#top")));
 }
 
+TEST(UrlPattern, Ipv6HostLiterals) {
+  auto pattern = UrlPattern::parse("https://[::1]/*");
+  ASSERT_TRUE(pattern);
+  EXPECT_TRUE(pattern->matches(std::string_view("https://[::1]/account")));
+  EXPECT_FALSE(pattern->matches(std::string_view("https://[::2]/account")));
+  auto with_port = UrlPattern::parse("http://[::1]:8787/api/v1/**");
+  ASSERT_TRUE(with_port);
+  EXPECT_TRUE(with_port->matches(std::string_view("http://[::1]:8787/api/v1/x")));
+}
+
 TEST(UrlPattern, NamedGroupsStopAtTheSegmentSeparator) {
   auto host = UrlPattern::Component::compile(":sub.example.com", '.', true);
   ASSERT_TRUE(host);

@@ -81,6 +81,15 @@ std::optional<Parts> split_constructor_string(std::string_view in) {
       }
     }
     parts.hostname = std::string(host);
+    // In an IPv6 literal the colons are text, not named groups.
+    if (!host.empty() && host.front() == '[') {
+      std::string escaped;
+      for (char c : host) {
+        if (c == ':') escaped += '\\';
+        escaped += c;
+      }
+      parts.hostname = escaped;
+    }
     // A host without a port stands for the scheme's default port only.
     if (!parts.port) parts.port = std::string();
   }
