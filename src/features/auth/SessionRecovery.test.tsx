@@ -232,3 +232,50 @@ describe("SessionRecovery outcomes", () => {
     expect(queryClient.getQueryData(["current-user"])).toEqual({ id: 1 });
   });
 });
+
+describe("SessionRecovery in the Android shell", () => {
+  let appStateHandler: ((state: { isActive?: unknown }) => void) | null;
+  const remove = vi.fn();
+
+  beforeEach(() => {
+    appStateHandler = null;
+    remove.mockReset();
+    (window as { __VELMORA_MOBILE__?: unknown }).__VELMORA_MOBILE__ = {
+      isNativePlatform: () => true,
+      getPlatform: () => "android",
+      Plugins: {
+        App: {
+          addListener: async (_event: string, handler: (state: { isActive?: unknown }) => void) => {
+            appStateHandler = handler;
+            return { remove };
+          },
+        },
+      },
+    };
+  });
+
+  afterEach(() => {
+    delete (window as { __VELMORA_MOBILE__?: unknown }).__VELMORA_MOBILE__;
+  });
+
+  it("refreshes when the application returns to the foreground, not on a repeated active report", async () => {
+    const { unmount } = mount();
+    await flush();
+    act(() => appStateHandler!({ isActive: true }));
+    await flush();
+    expect(refresh).not.toHaveBeenCalled();
+    act(() => appStateHandler!({ isActive: false }));
+    act(() => appStateHandler!({ isActive: true }));
+    await flush();
+    expect(refresh).toHaveBeenCalledTimes(1);
+    unmount();
+    expect(remove).toHaveBeenCalledTimes(1);
+  });
+
+  it("removes a listener that arrives after the component was unmounted", async () => {
+    const { unmount } = mount();
+    unmount();
+    await flush();
+    expect(remove).toHaveBeenCalledTimes(1);
+  });
+});
