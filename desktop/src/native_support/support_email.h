@@ -7,7 +7,7 @@
 namespace velmora {
 
 #ifndef VELMORA_SUPPORT_MAILBOX
-#define VELMORA_SUPPORT_MAILBOX "support@velmora.com"
+#define VELMORA_SUPPORT_MAILBOX "support@velmora.app"
 #endif
 
 // "mailto:" + the support mailbox + a subject whose space is already encoded.
