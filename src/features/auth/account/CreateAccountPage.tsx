@@ -16,6 +16,7 @@ import { EULA_URL, LEGAL_CONSENT, PRIVACY_URL, TERMS_URL } from "../legal";
 import { PasswordInput } from "../PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { SignupDesktopPreview } from "./SignupDesktopPreview";
+import { useSignupFunnel } from "./useSignupFunnel";
 import "../LoginPage.css";
 
 export const COMPROMISED_PASSWORD_MESSAGE =
@@ -51,14 +52,17 @@ export function CreateAccountPage() {
   const [errors, setErrors] = useState<Partial<Record<ErrorField, string>>>({});
   const marked = useRef(new Set<ErrorField>());
   const firstInvalid = useRef<HTMLElement | null>(null);
+  const funnel = useSignupFunnel({ isCompromisedPassword: isCompromisedPasswordAnswer });
 
   const mutation = useMutation({
     mutationFn: (input: Registration) =>
-      registerAccount(input.email, input.password, input.nativeFlow, LEGAL_CONSENT, {
-        full_name: input.full_name,
-        company_name: input.company_name,
-        phone_number: input.phone_number,
-      }),
+      funnel.trackRequest(() =>
+        registerAccount(input.email, input.password, input.nativeFlow, LEGAL_CONSENT, {
+          full_name: input.full_name,
+          company_name: input.company_name,
+          phone_number: input.phone_number,
+        }),
+      ),
     onError: (error) => {
       if (!isCompromisedPasswordAnswer(error)) return;
       marked.current.add("password");
@@ -81,6 +85,7 @@ export function CreateAccountPage() {
         input.scrollIntoView({ behavior: "smooth", block: "center" });
       });
     }
+    funnel.onInvalid(input);
   }
 
   function revalidate(event: SyntheticEvent<HTMLInputElement>) {
@@ -101,6 +106,7 @@ export function CreateAccountPage() {
     event.preventDefault();
     marked.current.clear();
     setErrors({});
+    funnel.onValidSubmit(event.currentTarget);
     const data = new FormData(event.currentTarget);
     const text = (name: string) => String(data.get(name) ?? "");
     mutation.mutate({
@@ -142,7 +148,7 @@ export function CreateAccountPage() {
           Check your email to continue setting up your VELMORA account.
         </Notice>
       )}
-      <form className="space-y-4" onSubmit={submit}>
+      <form className="space-y-4" onSubmit={submit} {...funnel.formHandlers}>
         <Field label="Name">
           <input name="full_name" type="text" autoComplete="name" required maxLength={255} className={authInputClass} onInvalid={onInvalid} />
         </Field>
@@ -198,8 +204,14 @@ export function CreateAccountPage() {
               visibilityLabel="password"
               className={authInputClass}
               onInvalid={onInvalid}
-              onInput={revalidate}
-              onChange={revalidate}
+              onInput={(event) => {
+                revalidate(event);
+                funnel.onPasswordInput(event);
+              }}
+              onChange={(event) => {
+                revalidate(event);
+                funnel.onPasswordInput(event);
+              }}
               {...fieldErrorProps("password")}
             />
           </Field>
@@ -214,6 +226,7 @@ export function CreateAccountPage() {
           onClick={() => {
             // A new attempt: its first invalid field gets the focus.
             firstInvalid.current = null;
+            funnel.onCreateClick();
           }}
         >
           {mutation.isPending ? "Creating…" : "Create Account"}
