@@ -65,20 +65,29 @@ const decode = (text) => {
   return out;
 };
 (async () => {
+  // The page clock is coarse (1 ms in WebKit): time batches and divide.
+  const perCall = async (calls, args) => {
+    const t = performance.now();
+    for (let i = 0; i < calls; i += 1) await ipc.invoke("get_native_session", args);
+    return (performance.now() - t) / calls;
+  };
+  await perCall(50, {});
   const empty = [];
-  for (let i = 0; i < 50; i += 1) await ipc.invoke("get_native_session", {});
-  for (let i = 0; i < 500; i += 1) { const t = performance.now(); await ipc.invoke("get_native_session", {}); empty.push(performance.now() - t); }
-  const big = "x".repeat(1024 * 1024);
+  for (let batch = 0; batch < 25; batch += 1) empty.push(await perCall(40, {}));
+  const big = { payload: "x".repeat(1024 * 1024) };
   const large = [];
-  for (let i = 0; i < 30; i += 1) { const t = performance.now(); await ipc.invoke("get_native_session", { payload: big }); large.push(performance.now() - t); }
+  for (let i = 0; i < 30; i += 1) large.push(await perCall(1, big));
+  // The page's transport: one read ahead while the current piece is decoded.
   const http = [];
   for (let run = 0; run < 6; run += 1) {
     const t = performance.now();
     const rid = await ipc.invoke("http.fetch", { method: "GET", url: payloadUrl, headers: [], body: null });
     const head = await ipc.invoke("http.fetch_send", { rid });
     const parts = []; let total = 0;
+    let next = ipc.invoke("http.fetch_read_body", { rid: head.rid });
     for (;;) {
-      const chunk = await ipc.invoke("http.fetch_read_body", { rid: head.rid });
+      const chunk = await next;
+      if (!chunk.done) next = ipc.invoke("http.fetch_read_body", { rid: head.rid });
       if (chunk.data) { const bytes = decode(chunk.data); parts.push(bytes); total += bytes.length; }
       if (chunk.done) break;
     }

@@ -101,6 +101,13 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
     invoke("http.fetch_cancel_body", { rid }).catch(() => undefined);
   };
   let onAbort: (() => void) | undefined;
+  let ahead: Promise<NativeBodyChunk> | null = null;
+  const readChunk = () => {
+    const read = invoke<NativeBodyChunk>("http.fetch_read_body", { rid });
+    // A read still under way when the body is dropped fails; nobody waits for it.
+    read.catch(() => undefined);
+    return read;
+  };
   return new ReadableStream<Uint8Array>({
     start(controller) {
       if (!signal) return;
@@ -117,8 +124,13 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
     async pull(controller) {
       if (finished) return;
       try {
-        const chunk = await invoke<NativeBodyChunk>("http.fetch_read_body", { rid });
+        const current = ahead ?? readChunk();
+        ahead = null;
+        const chunk = await current;
         if (finished) return;
+        // Ask for the next piece before decoding this one, so the shell
+        // prepares it meanwhile.
+        if (!chunk.done) ahead = readChunk();
         const bytes = chunk.data ? base64ToBytes(chunk.data) : new Uint8Array(0);
         if (bytes.length > 0) controller.enqueue(bytes);
         if (chunk.done) {

@@ -114,7 +114,11 @@ Json FetchRequest::take_chunk_locked(bool& done) {
   buffered_ -= bytes.size();
   // A body that failed half-way is not complete: the failure is the last answer.
   done = finished_ && !error_ && chunks_.empty();
-  return Json{{"data", base64_encode(bytes)}, {"done", done}};
+  // Built member by member: an initializer list would copy the (large) text.
+  Json answer = Json::object();
+  answer["data"] = base64_encode(bytes);
+  answer["done"] = done;
+  return answer;
 }
 
 void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
