@@ -17,6 +17,7 @@ import { register as registerFormAvailability } from "./routes/formAvailability.
 import { register as registerAccountGrants } from "./routes/accountGrants.mjs";
 import { register as registerAccountAccess } from "./routes/accountAccess.mjs";
 import { register as registerMaintenance } from "./routes/maintenance.mjs";
+import { register as registerPublicReviews } from "./routes/publicReviews.mjs";
 
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",
@@ -78,5 +79,6 @@ export function createApiRouter(store, { controls = false } = {}) {
   registerAccountGrants(router, store, { testControls: controls });
   registerAccountAccess(router, store, { testControls: controls });
   registerMaintenance(router, store, { testControls: controls });
+  registerPublicReviews(router, store, { testControls: controls });
   return router;
 }
