@@ -1,11 +1,12 @@
 // The page-facing facilities in the real executable: a request of the main
 // window's page goes through the native HTTP facility to the local service
 // stand-in and comes back whole; a URL outside the service's API never leaves
-// the process; the window and notification operations answer.
+// the process; the save dialog opens and a dismissed dialog answers nothing;
+// the window and notification operations answer.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
-import { openShellSession } from "./harness.mjs";
+import { openShellSession, xwindow } from "./harness.mjs";
 import { createServiceServer } from "../../../local-service/src/app.mjs";
 import { DEFAULT_DEMO_PASSWORD, DEMO_OWNER_EMAIL } from "../../../local-service/src/store/index.mjs";
 
@@ -112,4 +113,20 @@ test("window and notification operations answer the page", async () => {
   assert.equal(answer.granted, "boolean");
   assert.match(answer.saveWithBadFilters, /`filters`/);
   assert.match(answer.writeAnywhere, /save dialog/);
+});
+
+test("the save dialog opens with the page's title and answers null when dismissed", async () => {
+  const title = "Save Your Export";
+  const pending = session.executeAsync(
+    `
+    const [title, done] = arguments;
+    window.__VELMORA_IPC__
+      .invoke("dialog.save", { title, defaultPath: "velmora-data-export.zip", filters: [{ name: "ZIP archive", extensions: ["zip"] }] })
+      .then((path) => done({ path }), (err) => done({ err: String(err) }));
+  `,
+    title,
+  );
+  await xwindow.waitFor(title);
+  await xwindow.close(title);
+  assert.deepEqual(await pending, { path: null });
 });
