@@ -214,6 +214,8 @@ TEST_F(HttpFacility, MalformedCallsGetClearErrors) {
       {"fetch", {{"url", api("/x")}, {"headers", Json::array({Json::array({"Bad Name", "v"})})}}, "header"},
       {"fetch", {{"url", api("/x")}, {"headers", Json::array({Json::array({"X-A", "v\r\nInjected: 1"})})}}, "header"},
       {"fetch", {{"url", api("/x")}, {"timeoutMs", -1}}, "`timeoutMs`"},
+      {"fetch", {{"url", api("/x")}, {"timeoutMs", 1e300}}, "`timeoutMs`"},
+      {"fetch", {{"url", api("/x")}, {"timeoutMs", "200"}}, "`timeoutMs`"},
       {"fetch_send", Json::object(), "missing required key rid"},
       {"fetch_send", {{"rid", "1"}}, "`rid`"},
       {"fetch_send", {{"rid", 987654}}, "Unknown request id 987654"},

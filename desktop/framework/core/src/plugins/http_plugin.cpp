@@ -115,7 +115,7 @@ class HttpPlugin : public Plugin {
 
     if (args.contains("timeoutMs") && !args["timeoutMs"].is_null()) {
       const Json& t = args["timeoutMs"];
-      if (!t.is_number() || t.get<double>() <= 0)
+      if (!t.is_number() || !(t.get<double>() > 0 && t.get<double>() <= 2147483647.0))
         return resolver.reject(invalid_arg(key, "timeoutMs", "expected a positive number of milliseconds"));
       http.timeout = std::chrono::milliseconds(static_cast<long long>(t.get<double>()));
     }
