@@ -85,6 +85,23 @@ TEST_F(HandoffWorker, SuccessCommitsAnnouncesAndCleansUp) {
     EXPECT_EQ(text.find(secret), std::string::npos);
 }
 
+TEST_F(HandoffWorker, UnwritableLogChangesNothing) {
+  write(dir.path() / "not-a-folder", "x");
+  testing::FakeAppHandle quiet({dir.str() + "/data", (dir.path() / "not-a-folder" / "logs").string()});
+  quiet.state().manage(config);
+  quiet.state().manage(runtime);
+  service.script(kRegister, status("native_registered"));
+  service.script(kStatus, status("authorized"));
+  service.script(kExchange, FakeStep::json(200, R"({"access_token":"quiet-token"})"));
+  handle_start_links(quiet, session, std::vector<std::string>{"velmora-app://authenticate?intent=" + kIntent});
+  bool emitted = quiet.wait_for_emit("velmora-native-session-changed", 10s);
+  bool finished = wait_workers();  // before `quiet` goes away
+  ASSERT_TRUE(emitted);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(current_session_token(*session), "quiet-token");
+  EXPECT_FALSE(std::filesystem::exists(pending_file()));
+}
+
 // Every way a hand-off can fail, started from a link (register) or restored (no register).
 TEST_F(HandoffWorker, FailureRows) {
   FakeStep dropped;
