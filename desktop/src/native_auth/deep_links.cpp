@@ -90,10 +90,14 @@ std::optional<std::string> generate_handoff_secret(fw::AppHandle& app) {
 }
 
 void handle_deep_link_urls(fw::AppHandle& app, const NativeSessionPtr& session, const std::vector<fw::Url>& urls) {
-  for (const auto& url : urls)
-    if (auto intent = parse_authenticate_intent(url)) return start_browser_handoff(app, session, *intent);
-  for (const auto& url : urls)
-    if (auto link = parse_verify_email(url)) return keep_verification_callback(*session, std::move(*link));
+  try {
+    for (const auto& url : urls)
+      if (auto intent = parse_authenticate_intent(url)) return start_browser_handoff(app, session, *intent);
+    for (const auto& url : urls)
+      if (auto link = parse_verify_email(url)) return keep_verification_callback(*session, std::move(*link));
+  } catch (...) {
+    // Runs inside the event loop's callbacks: a failure ends this link's handling only.
+  }
 }
 
 void on_deep_link_open_url(fw::AppHandle& app, const NativeSessionPtr& session, const fw::Json& payload) {
