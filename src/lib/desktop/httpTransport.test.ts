@@ -166,6 +166,13 @@ describe("desktopFetch", () => {
     expect(await response.text()).toBe('{"detail":"Gone"}');
   });
 
+  it("drops a status text that a Response cannot carry instead of failing", async () => {
+    installFakeHttp(() => ({ status: 200, statusText: "Fine\u2028Really", body: new Uint8Array(0) }));
+    const response = await desktopFetch(`${API}/odd`);
+    expect(response.status).toBe(200);
+    expect(response.statusText).toBe("");
+  });
+
   it("gives a redirect answer to the caller instead of following it", async () => {
     installFakeHttp(() => ({ status: 302, headers: [["location", "https://elsewhere.example/"]] }));
     const response = await desktopFetch(`${API}/moved`);

@@ -203,9 +203,11 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   const nullBody = NULL_BODY_STATUSES.has(head.status) || method === "HEAD";
   if (nullBody) invoke("http.fetch_cancel_body", { rid: head.rid }).catch(() => undefined);
 
+  // A status text that a Response cannot carry is dropped rather than failing the request.
+  const statusText = /^[\t\x20-\x7e\x80-\xff]*$/.test(head.statusText) ? head.statusText : "";
   const response = new Response(nullBody ? null : bodyStream(head.rid, signal), {
     status: head.status,
-    statusText: head.statusText,
+    statusText,
     headers: head.headers,
   });
   Object.defineProperty(response, "url", { value: head.url, configurable: true });
