@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/main_window.h"
 #include "native_auth/session_commands.h"
 #include "native_auth/session_state.h"
 #include "support/fake_app_handle.h"
@@ -79,6 +80,19 @@ TEST_F(SessionCommandsTest, LogoutClearsEverythingButTheVerificationCallback) {
   ASSERT_EQ(app.emitted().size(), 1u);
   EXPECT_EQ(app.emitted()[0].event, "velmora-native-session-changed");
   EXPECT_EQ(app.emitted()[0].payload, fw::Json({{"authenticated", false}}));
+}
+
+TEST_F(SessionCommandsTest, LogoutHidesThenShowsAndFocusesTheMainWindow) {
+  ASSERT_TRUE(ensure_main_window(app).ok());
+  auto before = app.window_ops().size();
+  logout_native_session(app, session);
+  auto ops = app.window_ops();
+  EXPECT_EQ(std::vector<std::string>(ops.begin() + before, ops.end()),
+            (std::vector<std::string>{"hide:main", "show:main", "focus:main"}));
+  // Signed out already: the same again, and the event still says so.
+  logout_native_session(app, session);
+  ASSERT_EQ(app.emitted().size(), 2u);
+  EXPECT_EQ(app.emitted()[1].payload, fw::Json({{"authenticated", false}}));
 }
 
 TEST_F(SessionCommandsTest, LogoutWrapsTheAttemptCounterAndSurvivesPoisonedLocks) {
