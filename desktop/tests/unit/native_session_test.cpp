@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 
 #include "app/main_window.h"
 #include "native_auth/session_commands.h"
 #include "native_auth/session_state.h"
+#include "windows_login/password_sign_in.h"
 #include "support/fake_app_handle.h"
 #include "support/temp_dir.h"
 
@@ -167,6 +169,38 @@ TEST_F(SessionCommandsTest, ReturnToLoginFromTheAccountWindow) {
   ASSERT_FALSE(app.window_ops().empty());
   EXPECT_EQ(app.window_ops().front(), "hide:account");
   EXPECT_TRUE(app.emitted().empty());
+}
+
+TEST_F(SessionCommandsTest, ConcurrentCommandsNeitherDeadlockNorLeaveAnAttemptRunning) {
+  // Every multi-lock path at once: attempts, logouts, acknowledgements, hand-off starts, link storage.
+  auto run = [&](int kind) {
+    for (int i = 0; i < 300; ++i) {
+      switch (kind) {
+        case 0: {
+          auto begun = begin_password_attempt(*session, "main");
+          if (auto* n = std::get_if<std::uint64_t>(&begun))
+            finish_password_attempt(*session, *n, SignInFailure{"Invalid email or password."});
+          break;
+        }
+        case 1: logout_native_session(app, session); break;
+        case 2:
+          store_session_token(*session, "t");
+          mark_session_changed(*session);
+          complete_native_session_hydration(app, session);
+          break;
+        case 3:
+          store_pending_handoff(*session, {"i", "s", "v"});
+          is_current_handoff(*session, "i", "s");
+          break;
+      }
+    }
+  };
+  std::vector<std::future<void>> workers;
+  for (int kind = 0; kind < 4; ++kind) workers.push_back(std::async(std::launch::async, run, kind));
+  for (auto& w : workers) ASSERT_EQ(w.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  logout_native_session(app, session);
+  EXPECT_FALSE(session->password_attempt.read()->in_progress);
+  EXPECT_FALSE(session->password_attempt.poisoned());
 }
 
 TEST_F(SessionCommandsTest, SnapshotEscapesTheToken) {
