@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { RouterProvider, createMemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -66,7 +66,8 @@ describe("stale-chunk recovery", () => {
     const reload = vi.fn();
     const first = renderFailingRoute(new TypeError("Failed to fetch dynamically imported module: /x.js"), reload);
     expect(await screen.findByRole("heading", { name: "Let’s reconnect your workspace." })).toBeInTheDocument();
-    expect(reload).toHaveBeenCalledTimes(1);
+    // The reload is started by an effect, which may run just after the first paint.
+    await waitFor(() => expect(reload).toHaveBeenCalledTimes(1));
     expect(screen.getByRole("button")).toHaveTextContent("Reloading VELMORA…");
     first.unmount();
 
