@@ -271,3 +271,27 @@ TEST_F(HttpFacility, QueriesArriveAsTheCheckedUrlSerialisesThem) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+TEST_F(HttpFacility, ConcurrentRequestsEachGetTheirOwnAnswer) {
+  start([](const ReceivedRequest& r) {
+    return ScriptedResponse{200, "OK", {{"Content-Type", "text/plain"}}, "answer to " + r.target};
+  });
+  constexpr int kRequests = 24;
+  std::vector<std::uint64_t> rids;
+  for (int i = 0; i < kRequests; ++i) rids.push_back(fetch({{"url", api("/items/" + std::to_string(i))}}));
+  std::vector<PendingCall> heads;
+  for (auto rid : rids) heads.push_back(start_call(*http, app, "fetch_send", {{"rid", rid}}));
+  for (int i = 0; i < kRequests; ++i) {
+    auto head = heads[i].get();
+    ASSERT_TRUE(head.ok) << head.error();
+    EXPECT_EQ(head.value["rid"], rids[i]);
+    EXPECT_EQ(read_whole_body(*http, app, rids[i]), "answer to /api/v1/items/" + std::to_string(i));
+  }
+  EXPECT_EQ(server->received().size(), static_cast<std::size_t>(kRequests));
+}
+
+}  // namespace
+}  // namespace velmora::testing
