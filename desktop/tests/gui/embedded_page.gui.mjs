@@ -104,3 +104,17 @@ test("main-frame navigation stays on the embedded origin", async () => {
   await new Promise((r) => setTimeout(r, 1000));
   assert.equal(await session.execute("return location.origin"), ASSET_ORIGIN);
 });
+
+test("an event emitted through the shell reaches the page's listeners with its payload intact", async () => {
+  await session.navigate(`${ASSET_ORIGIN}/index.html`);
+  await session.waitForPage();
+  const heard = await session.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const ipc = window.__VELMORA_IPC__;
+    const payload = { text: "quote ' backslash \\\\ </script> ünïcode", n: 3 };
+    ipc.listen("velmora-test-echo", (event) => done({ payload: event.payload ?? event }))
+      .then(() => ipc.invoke("event.emit", { event: "velmora-test-echo", payload }))
+      .catch((e) => done({ error: String(e) }));`);
+  assert.equal(heard.error, undefined, heard.error);
+  assert.deepEqual(heard.payload, { text: "quote ' backslash \\ </script> ünïcode", n: 3 });
+});

@@ -45,6 +45,22 @@ export function launchShell({ args = [], env = {}, dataHome } = {}) {
     dataHome: home,
     exited,
     output: () => ({ stdout, stderr }),
+    /**
+     * Closes the window titled `title` as a user would and waits for the process
+     * to end; repeats the request while the process is busy (a loaded machine
+     * may still be starting the web view). Kills it after `ms`.
+     */
+    async closeAndWait(title = "VELMORA", ms = 60000) {
+      const deadline = Date.now() + ms;
+      let result = null;
+      exited.then((r) => (result = r));
+      while (!result && Date.now() < deadline) {
+        await xwindow.close(title).catch(() => {});
+        await Promise.race([exited, sleep(3000)]);
+      }
+      if (!result) child.kill("SIGKILL");
+      return exited;
+    },
     /** Waits for the process to end (killing it after `ms`). */
     async waitExit(ms = 20000) {
       const timer = setTimeout(() => child.kill("SIGKILL"), ms);

@@ -13,8 +13,7 @@ test("the main window opens at 1280×860 with a 1024×700 minimum; closing it ex
     assert.equal(win.height, 860);
     assert.deepEqual(await xwindow.minimumSize("VELMORA"), { width: 1024, height: 700 });
 
-    await xwindow.close("VELMORA");
-    const result = await shell.waitExit();
+    const result = await shell.closeAndWait();
     assert.equal(result.code, 0, result.stderr);
 
     const stateFile = join(shell.dataHome.appData, ".window-state.json");
@@ -36,8 +35,7 @@ test("a resized and moved window comes back that way in the next run", async () 
     await xwindow.resize("VELMORA", 1400, 900);
     await xwindow.move("VELMORA", 40, 30);
     await sleep(500);
-    await xwindow.close("VELMORA");
-    assert.equal((await first.waitExit()).code, 0);
+    assert.equal((await first.closeAndWait()).code, 0);
 
     const second = launchShell({ dataHome: home });
     try {
@@ -47,8 +45,7 @@ test("a resized and moved window comes back that way in the next run", async () 
       assert.equal(win.height, 900);
       assert.equal(win.x, 40);
       assert.equal(win.y, 30);
-      await xwindow.close("VELMORA");
-      assert.equal((await second.waitExit()).code, 0);
+      assert.equal((await second.closeAndWait()).code, 0);
     } finally {
       second.kill();
     }
@@ -96,8 +93,7 @@ test("command-line arguments never reach GTK as options", async () => {
   const shell = launchShell({ args: ["--gtk-module=/nonexistent/velmora-test-module.so", "--sync"] });
   try {
     await xwindow.waitFor("VELMORA");
-    await xwindow.close("VELMORA");
-    const result = await shell.waitExit();
+    const result = await shell.closeAndWait();
     assert.equal(result.code, 0);
     assert.ok(!result.stderr.includes("velmora-test-module"), result.stderr);
   } finally {

@@ -76,6 +76,8 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   const RuntimeOptions& options() const { return options_; }
   fw::WindowStateStore* window_state_store() const { return window_state_; }
   void register_window(std::unique_ptr<NativeWindow> window);
+  // Runs the application's start-up hook unless it ran already; a failure ends the process.
+  void run_startup_hook();
   void window_destroyed(const std::string& label);
   NativeWindow* find_window(const std::string& label);
   // The web view an automation session drives: the first window's.

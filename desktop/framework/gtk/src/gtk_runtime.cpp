@@ -87,7 +87,11 @@ fw::Result<void> GtkAppHandle::init() {
                        webkit_application_info_unref(info);
                        g_signal_connect(session, "create-web-view",
                                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
-                                          return static_cast<GtkAppHandle*>(d)->first_webview();
+                                          auto* self = static_cast<GtkAppHandle*>(d);
+                                          // The session may ask before the loop ran the start-up
+                                          // hook: the window it wants is the one the hook opens.
+                                          if (!self->first_webview()) self->run_startup_hook();
+                                          return self->first_webview();
                                         }),
                                         data);
                      }),
@@ -130,10 +134,9 @@ void GtkAppHandle::run() {
   g_idle_add(
       [](gpointer data) -> gboolean {
         auto* self = static_cast<GtkAppHandle*>(data);
-        auto result = self->app_->run_setup(*self);
-        if (!result) fw::exit_startup_failure(fw::setup_failure_line(result.error()));
+        self->run_startup_hook();
         // Without a window nothing can end the loop: end the process as a closed window would.
-        if (self->windows_.empty()) gtk_main_quit();
+        if (!self->first_webview()) gtk_main_quit();
         return G_SOURCE_REMOVE;
       },
       this);
@@ -143,6 +146,11 @@ void GtkAppHandle::run() {
   std::fflush(nullptr);
   // Worker threads may still wait on the network; the process ends here.
   _exit(fw::kExitOk);
+}
+
+void GtkAppHandle::run_startup_hook() {
+  auto result = app_->run_setup(*this);  // runs once; later calls do nothing
+  if (!result) fw::exit_startup_failure(fw::setup_failure_line(result.error()));
 }
 
 void GtkAppHandle::register_window(std::unique_ptr<NativeWindow> window) {
