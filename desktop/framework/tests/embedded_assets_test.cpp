@@ -219,6 +219,17 @@ TEST(Csp, EveryPlaceholderGetsItsOwnNonceInTheDirectiveItNames) {
                              "'; script-src 'nonce-" + nonces[2] + "' 'sha256-abc='");
 }
 
+TEST(Csp, InlineScriptHashesOfAPage) {
+  const std::string page =
+      "<script type=\"module\" src=\"/app.js\"></script>"
+      "<script>b()</script><SCRIPT type=\"text/javascript\">a()</SCRIPT>"
+      "<script data-src=\"x\">c()</script><script></script><script>a()</script>";
+  std::vector<std::string> expected{csp_sha256_source("a()"), csp_sha256_source("b()"), csp_sha256_source("c()")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(inline_script_hashes(page), expected) << "files and empty elements are skipped, duplicates once";
+  EXPECT_TRUE(inline_script_hashes(kPage).empty());
+}
+
 TEST(Csp, Sha256SourceOfKnownContent) {
   EXPECT_EQ(csp_sha256_source(""), "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='");
   EXPECT_EQ(csp_sha256_source("abc").size(), 53u);

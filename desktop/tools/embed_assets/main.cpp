@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +23,7 @@
 namespace fs = std::filesystem;
 using velmora::fw::build_perfect_hash;
 using velmora::fw::csp_sha256_source;
+using velmora::fw::inline_script_hashes;
 using velmora::fw::PerfectHashLayout;
 
 namespace {
@@ -57,22 +57,6 @@ std::string compress(const std::string& content) {
 
 bool is_script(const std::string& key) { return key.ends_with(".js") || key.ends_with(".mjs"); }
 bool is_html(const std::string& key) { return key.ends_with(".html") || key.ends_with(".htm"); }
-
-// Hashes of the inline scripts of a page (script elements without src).
-std::vector<std::string> inline_script_hashes(const std::string& html) {
-  std::vector<std::string> out;
-  static const std::regex script(R"(<script\b([^>]*)>([\s\S]*?)</script\s*>)", std::regex::icase);
-  static const std::regex src(R"(\bsrc\s*=)", std::regex::icase);
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), script); it != std::sregex_iterator(); ++it) {
-    std::string attrs = (*it)[1].str();
-    std::string body = (*it)[2].str();
-    if (std::regex_search(attrs, src) || body.empty()) continue;
-    out.push_back(csp_sha256_source(body));
-  }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
 
 // A C string literal; octal escapes cannot run into the next character.
 std::string c_literal(const std::string& text) {

@@ -2,6 +2,8 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <regex>
 #include <stdexcept>
 
 #include "velmora/framework/assets.h"
@@ -79,6 +81,21 @@ std::string csp_sha256_source(std::string_view content) {
   unsigned char b64[64];
   int len = EVP_EncodeBlock(b64, digest, SHA256_DIGEST_LENGTH);
   return "'sha256-" + std::string(reinterpret_cast<char*>(b64), static_cast<std::size_t>(len)) + "'";
+}
+
+std::vector<std::string> inline_script_hashes(const std::string& html) {
+  std::vector<std::string> out;
+  static const std::regex script(R"(<script\b([^>]*)>([\s\S]*?)</script\s*>)", std::regex::icase);
+  static const std::regex src(R"((^|\s)src\s*=)", std::regex::icase);
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), script); it != std::sregex_iterator(); ++it) {
+    std::string attrs = (*it)[1].str();
+    std::string body = (*it)[2].str();
+    if (std::regex_search(attrs, src) || body.empty()) continue;
+    out.push_back(csp_sha256_source(body));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 CompletedPage complete_csp(std::string_view policy, std::string html, const std::vector<std::string>& hashes) {

@@ -70,6 +70,10 @@ std::string mime_type_for(std::string_view path, std::string_view content);
 // "'sha256-<base64>'" of the content.
 std::string csp_sha256_source(std::string_view content);
 
+// Sorted, distinct hashes of a page's inline scripts (script elements without
+// a src attribute and with content). Used when the table is generated.
+std::vector<std::string> inline_script_hashes(const std::string& html);
+
 // Placeholders a page may carry in nonce attributes; each is replaced per response.
 inline constexpr std::string_view kStyleNoncePlaceholder = "__VELMORA_STYLE_NONCE__";
 inline constexpr std::string_view kScriptNoncePlaceholder = "__VELMORA_SCRIPT_NONCE__";
