@@ -46,7 +46,7 @@ describe("boot in a browser", () => {
   it("serves /start/ as the landing page alone, leaving the session untouched", async () => {
     const { page } = browser;
     await page.goto("/start/");
-    await page.getByRole("heading", { name: "VELMORA" }).waitFor();
+    await page.getByRole("heading", { level: 1, name: "Stop running your business from memory." }).waitFor();
     assert.equal(new URL(page.url()).pathname, "/start/");
     assert.equal(await page.evaluate(() => sessionStorage.getItem("project-velmora-token")), null);
     assert.deepEqual(await receivedRequests("/auth/me"), []);
