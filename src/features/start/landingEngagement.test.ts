@@ -118,6 +118,14 @@ describe("engaged time", () => {
     expect(sentOf("start_engaged_milestone")).toHaveLength(1);
   });
 
+  it("counts time on /start/ as on /start", () => {
+    window.history.replaceState(null, "", "/start/");
+    const stop = trackLandingEngagement();
+    vi.advanceTimersByTime(5_000);
+    stop();
+    expect(sentOf("start_engaged_milestone")).toEqual([{ threshold_seconds: 5 }]);
+  });
+
   it("does not count time on another path", () => {
     window.history.replaceState(null, "", "/signup");
     const stop = trackLandingEngagement();

@@ -19,6 +19,11 @@ export const WATCHED_SECTIONS: readonly [string, string][] = [
   ["final", ".start-final"],
 ];
 
+// The boot serves the landing page with trailing slashes too ("/start/").
+function isLandingPath(pathname: string): boolean {
+  return pathname.replace(/\/+$/, "") === "/start";
+}
+
 function send(type: string, properties: Record<string, unknown>): void {
   void sendAnalyticsEvent(type, properties).catch(() => undefined);
 }
@@ -86,8 +91,7 @@ export function trackLandingEngagement(root: ParentNode = document): () => void 
   const engagedReached = new Set<number>();
   const sample = () => {
     const now = Date.now();
-    const counting =
-      document.visibilityState === "visible" && document.hasFocus() && window.location.pathname === "/start";
+    const counting = document.visibilityState === "visible" && document.hasFocus() && isLandingPath(window.location.pathname);
     if (counting) engagedMs += Math.max(0, now - sampleStart);
     sampleStart = now;
     for (const seconds of ENGAGED_MILESTONES_SECONDS) {
