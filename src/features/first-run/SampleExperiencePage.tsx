@@ -100,9 +100,9 @@ export function SampleExperiencePage() {
         </div>
       </section>
 
-      <section className="rounded-2xl bg-auth-panel p-6 text-white">
+      <section className="rounded-2xl bg-[#234f49] p-6 text-[#f5f0e8]">
         <h2 className="text-xl font-bold">Ready to make it real?</h2>
-        <p className="mt-2 max-w-3xl text-sm leading-6 text-white/80">
+        <p className="mt-2 max-w-3xl text-sm leading-6 text-[#f5f0e8]/85">
           Create your first real project, add at least two tasks with planned hours and a start date, then generate its
           schedule. That remains VELMORA’s activation milestone.
         </p>
@@ -110,7 +110,7 @@ export function SampleExperiencePage() {
           <button
             type="button"
             onClick={() => navigate("/app/projects")}
-            className="inline-flex items-center gap-2 rounded-lg bg-white px-4 py-2 text-sm font-semibold text-pine hover:opacity-90"
+            className="inline-flex items-center gap-2 rounded-lg bg-[#f5f0e8] px-4 py-2 text-sm font-semibold text-[#234f49] hover:opacity-90"
           >
             Create my real project
             <ArrowRight className="h-4 w-4" aria-hidden="true" />
@@ -118,7 +118,7 @@ export function SampleExperiencePage() {
           <button
             type="button"
             onClick={() => navigate("/app/project-templates")}
-            className="inline-flex items-center rounded-lg border border-white/40 px-4 py-2 text-sm font-semibold text-white hover:bg-white/10"
+            className="inline-flex items-center rounded-lg border border-[#f5f0e8]/50 bg-transparent px-4 py-2 text-sm font-semibold text-[#f5f0e8] hover:bg-[#f5f0e8]/10"
           >
             Use a starter template
           </button>
