@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/assemble_app.h"
 #include "app/embedded_assets.h"
 #include "app/invoke_app_command.h"
 #include "app/setup_app.h"
@@ -38,16 +39,8 @@ int main(int argc, char** argv) {
 
   // 2.–8. The builder: managed state, deep links, the own commands, the hook, the plugins in order.
   fw::AppBuilder builder;
-  builder.manage(session);
-  builder.plugin(fw::make_deep_link_plugin(arguments, configured_deep_link_schemes()));
-  builder.invoke_handler(make_app_command_handler(AppCommandServices{gtk::make_gio_mail_launcher()}));
-  builder.setup(make_setup_hook(session));
-  builder.plugin(fw::make_notification_plugin(gtk::make_desktop_notifier()));
-  builder.plugin(fw::make_http_plugin({service_endpoint().base_url}));
-  builder.plugin(fw::make_dialog_plugin(gtk::make_gtk_save_dialog()));
-  builder.plugin(fw::make_fs_plugin());
-  builder.plugin(fw::make_process_plugin());
-  builder.plugin(fw::make_window_state_plugin(fw::kStateAll));
+  assemble_app(builder, session, std::move(arguments),
+               PlatformBackends{gtk::make_gio_mail_launcher(), gtk::make_desktop_notifier(), gtk::make_gtk_save_dialog()});
 
   // 9. The embedded web interface.
   std::unique_ptr<fw::AssetProvider> assets = make_embedded_asset_table();
