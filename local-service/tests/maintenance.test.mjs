@@ -4,17 +4,6 @@ import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
 import { createServiceServer } from "../src/app.mjs";
 
-/** The stand-in's test routes live below the API: /api/v1/__test__/... */
-async function testRoute(service, method, path, body) {
-  const response = await fetch(`${service.origin}/api/v1/__test__${path}`, {
-    method,
-    headers: body === undefined ? {} : { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await response.text();
-  return { status: response.status, json: text ? JSON.parse(text) : undefined };
-}
-
 describe("maintenance status", () => {
   let service;
   before(async () => (service = await startService()));
@@ -30,19 +19,19 @@ describe("maintenance status", () => {
   });
 
   it("announces a window relative to its clock, with a new revision per schedule, and clears it", async () => {
-    await testRoute(service, "PUT", "/maintenance", { starts_in_ms: 600_000, duration_ms: 1_800_000 });
+    await service.testRoute("PUT", "/maintenance", { starts_in_ms: 600_000, duration_ms: 1_800_000 });
     const first = (await service.request("GET", "/maintenance")).json;
     const { revision, starts_at, expires_at } = first.announcement;
     assert.equal(revision, 1);
     assert.ok(Math.abs(Date.parse(starts_at) - Date.parse(first.server_now) - 600_000) < 5000);
     assert.equal(Date.parse(expires_at) - Date.parse(starts_at), 1_800_000);
 
-    await testRoute(service, "PUT", "/maintenance", { starts_in_ms: 300_000 });
+    await service.testRoute("PUT", "/maintenance", { starts_in_ms: 300_000 });
     assert.equal((await service.request("GET", "/maintenance")).json.announcement.revision, 2);
 
-    await testRoute(service, "PUT", "/maintenance", { announcement: null });
+    await service.testRoute("PUT", "/maintenance", { announcement: null });
     assert.equal((await service.request("GET", "/maintenance")).json.announcement, null);
-    const bad = await testRoute(service, "PUT", "/maintenance", { starts_in_ms: "soon" });
+    const bad = await service.testRoute("PUT", "/maintenance", { starts_in_ms: "soon" });
     assert.equal(bad.status, 422);
   });
 

@@ -20,6 +20,17 @@ export async function startService(options = {}) {
     return { status: response.status, headers: response.headers, text, json: text ? JSON.parse(text) : undefined };
   }
 
+  /** Calls one of the test-only routes, which live below the API: /api/v1/__test__/... */
+  async function testRoute(method, path, body) {
+    const response = await fetch(`${origin}/api/v1/__test__${path}`, {
+      method,
+      headers: body === undefined ? {} : { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const text = await response.text();
+    return { status: response.status, json: text ? JSON.parse(text) : undefined };
+  }
+
   async function signIn(email = "demo@velmora.test", password = "velmora-demo") {
     const { json } = await request("POST", "/auth/login", { body: { email, password } });
     return json.access_token;
@@ -30,6 +41,7 @@ export async function startService(options = {}) {
     origin,
     store: server.store,
     request,
+    testRoute,
     signIn,
     close() {
       server.closeAllConnections();
