@@ -7,6 +7,7 @@ import { useAuthStore } from "../../lib/tokenStore";
 import { CreateAccountPage, RequestAccountPage, ResetPasswordPage, VerifyEmailPage } from "./AccountAccessPages";
 import { LEGAL_CONSENT } from "./legal";
 import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { json, routeKey, type Handler } from "../../test/fakeApi";
 
 // Typing through whole forms is slow on a busy machine.
 vi.setConfig({ testTimeout: 20_000 });
@@ -15,8 +16,6 @@ vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 
-type Handler = (init: RequestInit) => Response | Promise<Response>;
-const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 const COMPROMISED = "Choose a different password. This password is known to be compromised or too common.";
 
 interface Sent {
@@ -39,7 +38,7 @@ beforeEach(() => {
   // jsdom lays nothing out; the page's scroll to the first invalid field is recorded instead.
   Element.prototype.scrollIntoView = vi.fn();
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
-    const key = `${init.method ?? "GET"} ${new URL(String(input)).pathname.replace(/^\/api\/v1/, "")}`;
+    const key = routeKey(input, init);
     sent.push({
       key,
       body: typeof init.body === "string" ? JSON.parse(init.body) : {},

@@ -5,6 +5,7 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { useAuthStore } from "../../lib/tokenStore";
 import { ChangePasswordPage } from "./ChangePasswordPage";
 import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { json, routeKey, type Handler } from "../../test/fakeApi";
 
 // Typing through whole forms is slow on a busy machine.
 vi.setConfig({ testTimeout: 20_000 });
@@ -13,8 +14,6 @@ vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 
-type Handler = (init: RequestInit) => Response | Promise<Response>;
-const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
 const TEMPORARY_USER = {
   id: 7,
@@ -38,7 +37,7 @@ beforeEach(() => {
   requests = [];
   routes = { "GET /auth/me": () => json(200, TEMPORARY_USER) };
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
-    const key = `${init.method ?? "GET"} ${new URL(String(input)).pathname.replace(/^\/api\/v1/, "")}`;
+    const key = routeKey(input, init);
     requests.push({ key, body: typeof init.body === "string" ? JSON.parse(init.body) : undefined });
     const handler = routes[key];
     return handler ? handler(init) : json(404, { detail: "Not found" });

@@ -1,11 +1,12 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { MemoryRouter, Route, Routes } from "react-router";
 import { getApiBaseUrl } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { LoginPage } from "./LoginPage";
 import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { Where } from "../../test/Where";
 
 const originalStore = useAuthStore.getState();
 let shell: FakeDesktopShell | null = null;
@@ -29,11 +30,6 @@ afterEach(() => {
   shell = null;
   vi.restoreAllMocks();
 });
-
-function Where() {
-  const location = useLocation();
-  return <p data-testid="where">{`${location.pathname}${location.search}${location.hash}`}</p>;
-}
 
 function renderLogin(entry = "/login", client = new QueryClient()) {
   render(

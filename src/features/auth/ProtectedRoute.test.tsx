@@ -1,20 +1,20 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { MemoryRouter, Route, Routes, useLocation } from "react-router";
+import { MemoryRouter, Route, Routes } from "react-router";
 import { ApiError, apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { ProtectedRoute } from "./ProtectedRoute";
 import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
 import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { json, routeKey, type Handler } from "../../test/fakeApi";
+import { Where } from "../../test/Where";
 
 // Inside the fake shell, requests take the native transport; here it is the same mocked fetch.
 vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 
-type Handler = (init: RequestInit) => Response | Promise<Response>;
-const json = (status: number, body: unknown) => new Response(JSON.stringify(body), { status });
 
 const ADMIN = {
   id: 1,
@@ -41,8 +41,7 @@ beforeEach(() => {
   requests = [];
   routes = { "GET /auth/me": () => json(200, ADMIN) };
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
-    const path = new URL(String(input)).pathname.replace(/^\/api\/v1/, "");
-    const key = `${init.method ?? "GET"} ${path}`;
+    const key = routeKey(input, init);
     requests.push({ path: key, body: typeof init.body === "string" ? JSON.parse(init.body) : undefined });
     const handler = routes[key];
     return handler ? handler(init) : json(404, { detail: "Not found" });
@@ -55,11 +54,6 @@ afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
 });
-
-function Where() {
-  const location = useLocation();
-  return <p data-testid="where">{`${location.pathname}${location.search}${location.hash}`}</p>;
-}
 
 function renderGuarded(entry: string, client = new QueryClient({ defaultOptions: { queries: { retry: false } } })) {
   const guarded = (
