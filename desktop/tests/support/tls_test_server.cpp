@@ -90,6 +90,7 @@ void TlsTestServer::serve() {
                              std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
       SSL_write(ssl, response.data(), static_cast<int>(response.size()));
       SSL_shutdown(ssl);
+      ++answered_;
     }
     SSL_free(ssl);
     ::close(fd);
