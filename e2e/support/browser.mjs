@@ -61,3 +61,27 @@ export async function signInBrowser(context, account = DEMO_OWNER) {
   }, token);
   return token;
 }
+
+/** Leaves the page signed out and blank for the next test: both storages emptied. */
+export async function resetPage(page) {
+  await page.evaluate(() => {
+    window.localStorage.clear();
+    window.sessionStorage.clear();
+  });
+  await page.goto("about:blank");
+}
+
+/**
+ * Fills the sign-in form at /login and submits it. `remember` sets Remember Me
+ * when given; otherwise the box is left as the page shows it.
+ */
+export async function submitSignInForm(page, { email, password }, { remember } = {}) {
+  await page.goto("/login");
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password", { exact: true }).fill(password);
+  if (remember !== undefined) {
+    const rememberMe = page.getByRole("checkbox", { name: "Remember Me" });
+    if ((await rememberMe.isChecked()) !== remember) await rememberMe.click();
+  }
+  await page.getByRole("button", { name: "Sign In" }).click();
+}

@@ -136,3 +136,21 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
     },
   };
 }
+
+/**
+ * Launches like launchDesktopShell, trying again when the driver refuses the
+ * session: under load the test build's automation hook can ask for the main
+ * window's web view before the window exists ("session not created"). Nothing
+ * of a refused attempt survives, so `makeOptions` is called afresh for each
+ * attempt. Returns the shell and the options it was launched with.
+ */
+export async function launchDesktopShellWithRetry(makeOptions, attempts = 3) {
+  for (let attempt = 1; ; attempt += 1) {
+    const options = await makeOptions();
+    try {
+      return { shell: await launchDesktopShell(options), options };
+    } catch (error) {
+      if (attempt >= attempts || !String(error.message).includes("session not created")) throw error;
+    }
+  }
+}

@@ -3,7 +3,7 @@
 // forgot the password sets a new one from the reset link.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, resetPage, submitSignInForm } from "../support/browser.mjs";
 import { API_BASE_URL, DEMO_OWNER, resetService } from "../support/service.mjs";
 
 /** The links the stand-in "e-mailed" to an address, oldest first. */
@@ -13,11 +13,8 @@ async function mailTo(email) {
   return response.json();
 }
 
-async function signInWithForm(page, { email, password }) {
-  await page.goto("/login");
-  await page.getByLabel("Email").fill(email);
-  await page.getByLabel("Password", { exact: true }).fill(password);
-  await page.getByRole("button", { name: "Sign In" }).click();
+async function signInWithForm(page, account) {
+  await submitSignInForm(page, account);
   await page.waitForURL((url) => url.pathname.startsWith("/app"));
 }
 
@@ -26,13 +23,7 @@ describe("account access pages in a browser", () => {
   before(async () => (browser = await launchBrowser()));
   after(() => browser.close());
   beforeEach(() => resetService());
-  afterEach(async () => {
-    await browser.page.evaluate(() => {
-      window.localStorage.clear();
-      window.sessionStorage.clear();
-    });
-    await browser.page.goto("about:blank");
-  });
+  afterEach(() => resetPage(browser.page));
 
   it("signs up, verifies the e-mail into the application, and signs in again with the password", async () => {
     const { page } = browser;

@@ -2,7 +2,7 @@
 // new password, is signed out and signs in with the new one.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, resetPage, submitSignInForm } from "../support/browser.mjs";
 import { API_BASE_URL, receivedRequests, resetService } from "../support/service.mjs";
 
 const TEMPORARY = { email: "new.crew@example.com", password: "temporary-1" };
@@ -16,13 +16,6 @@ async function createTemporaryAccount() {
   assert.equal(response.status, 201);
 }
 
-async function signInWithForm(page, { email, password }) {
-  await page.goto("/login");
-  await page.getByLabel("Email").fill(email);
-  await page.getByLabel("Password", { exact: true }).fill(password);
-  await page.getByRole("button", { name: "Sign In" }).click();
-}
-
 describe("changing a temporary password in a browser", () => {
   let browser;
   before(async () => (browser = await launchBrowser()));
@@ -31,17 +24,11 @@ describe("changing a temporary password in a browser", () => {
     await resetService();
     await createTemporaryAccount();
   });
-  afterEach(async () => {
-    await browser.page.evaluate(() => {
-      window.localStorage.clear();
-      window.sessionStorage.clear();
-    });
-    await browser.page.goto("about:blank");
-  });
+  afterEach(() => resetPage(browser.page));
 
   it("replaces the temporary password and signs in again with the new one", async () => {
     const { page } = browser;
-    await signInWithForm(page, TEMPORARY);
+    await submitSignInForm(page, TEMPORARY);
     await page.waitForURL((url) => url.pathname === "/change-password");
     await page.getByRole("heading", { name: "Create your password" }).waitFor();
 
@@ -65,13 +52,13 @@ describe("changing a temporary password in a browser", () => {
     await page.getByText("Password changed. Sign in with your new password.").waitFor();
     assert.equal(await page.evaluate(() => window.sessionStorage.getItem("project-velmora-token")), null);
 
-    await signInWithForm(page, { email: TEMPORARY.email, password: "fresh-rafters-7" });
+    await submitSignInForm(page, { email: TEMPORARY.email, password: "fresh-rafters-7" });
     await page.waitForURL((url) => url.pathname.startsWith("/app"));
   });
 
   it("sends a user without a temporary password from the change page to the application", async () => {
     const { page } = browser;
-    await signInWithForm(page, { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" });
+    await submitSignInForm(page, { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" });
     await page.waitForURL((url) => url.pathname.startsWith("/app"));
     await page.goto("/change-password");
     await page.waitForURL((url) => url.pathname.startsWith("/app"));

@@ -9,35 +9,22 @@ import { existsSync } from "node:fs";
 import { mkdtemp, readFile, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { desktopSkipReason, launchDesktopShell } from "../support/desktopShell.mjs";
+import { desktopSkipReason, launchDesktopShellWithRetry as launch } from "../support/desktopShell.mjs";
+import { eventually as eventuallyWithin } from "../support/eventually.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 
 const skip = desktopSkipReason();
 const APP_DIR = "com.velmora.operations";
 
-async function eventually(read, accept, { timeoutMs = 15_000, message = "condition" } = {}) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await read();
-    if (accept(value)) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${message}: ${JSON.stringify(value)}`);
-    await new Promise((resolve) => setTimeout(resolve, 150));
-  }
-}
+const eventually = (read, accept, options) => eventuallyWithin(read, accept, { timeoutMs: 15_000, ...options });
 
-// Under heavy load the test build's automation session can ask for the main
-// window's web view before the window exists ("session not created"); nothing
-// of the attempt survives it, so the launch is tried again with fresh inputs.
-async function launch(makeOptions, attempts = 3) {
-  for (let attempt = 1; ; attempt++) {
-    const options = await makeOptions();
-    try {
-      return { shell: await launchDesktopShell(options), options };
-    } catch (error) {
-      if (attempt >= attempts || !String(error.message).includes("session not created")) throw error;
-    }
-  }
-}
+/** Waits until the desktop application has registered its code challenge for the intent. */
+const desktopRegistered = (intent, browserToken) =>
+  eventually(
+    () => post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken),
+    (answer) => answer.json?.status === "native_registered",
+    { message: "the desktop registration" },
+  );
 
 async function post(route, body, token) {
   const response = await fetch(`${API_BASE_URL}${route}`, {
@@ -124,11 +111,7 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
     const { intent, dataHome: home } = launched;
 
     // The desktop application registers its code challenge; the browser then authorises.
-    await eventually(
-      () => post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken),
-      (answer) => answer.json?.status === "native_registered",
-      { message: "the desktop registration" },
-    );
+    await desktopRegistered(intent, browserToken);
     const pendingFile = path.join(home, APP_DIR, "pending-native-handoff.json");
     const pending = JSON.parse(await readFile(pendingFile, "utf8"));
     assert.equal(pending.intent_id, intent);
@@ -181,11 +164,7 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
       };
     }));
     const { intent, dataHome: home } = launched;
-    await eventually(
-      () => post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken),
-      (answer) => answer.json?.status === "native_registered",
-      { message: "the desktop registration" },
-    );
+    await desktopRegistered(intent, browserToken);
     await shell.close();
     shell = null;
 

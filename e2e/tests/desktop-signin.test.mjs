@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { desktopSkipReason, launchDesktopShell } from "../support/desktopShell.mjs";
+import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { eventually } from "../support/eventually.mjs";
 import { API_BASE_URL, DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
 
 const skip = desktopSkipReason();
@@ -18,31 +19,6 @@ async function analyticsReceived() {
   return response.json();
 }
 
-async function eventually(read, accept, { timeoutMs = 10_000, message = "condition" } = {}) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await read();
-    if (accept(value)) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${message}: ${JSON.stringify(value)}`);
-    await new Promise((resolve) => setTimeout(resolve, 150));
-  }
-}
-
-/**
- * The test build's automation hook answers the driver's first browsing-context
- * request with the main window's web view, which may not exist yet that early;
- * the driver then refuses the session. A fresh launch gets past that race.
- */
-async function launchWithRetry(dataHome, attempts = 3) {
-  for (let attempt = 1; ; attempt += 1) {
-    try {
-      return await launchDesktopShell({ dataHome });
-    } catch (error) {
-      if (attempt >= attempts || !String(error.message).includes("session not created")) throw error;
-    }
-  }
-}
-
 describe("the sign-in road in the desktop shell", { skip: skip ?? false }, () => {
   let shell;
   let dataHome;
@@ -51,7 +27,7 @@ describe("the sign-in road in the desktop shell", { skip: skip ?? false }, () =>
   before(async () => {
     await resetService();
     dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-signin-"));
-    shell = await launchWithRetry(dataHome);
+    ({ shell } = await launchDesktopShellWithRetry(() => ({ dataHome })));
   });
   after(async () => {
     await shell?.close();

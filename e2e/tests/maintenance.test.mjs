@@ -3,7 +3,7 @@
 // announcement stays hidden in the tab until its schedule changes.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { launchBrowser, resetPage, signInBrowser } from "../support/browser.mjs";
 import { API_BASE_URL, resetService } from "../support/service.mjs";
 
 const SKEW_MS = -5 * 60 * 60 * 1000;
@@ -43,13 +43,7 @@ describe("maintenance notice in a browser", () => {
   });
   after(() => browser.close());
   beforeEach(() => resetService());
-  afterEach(async () => {
-    await browser.page.evaluate(() => {
-      window.localStorage.clear();
-      window.sessionStorage.clear();
-    });
-    await browser.page.goto("about:blank");
-  });
+  afterEach(() => resetPage(browser.page));
 
   const notice = (page) => page.getByRole("complementary", { name: "Scheduled maintenance" });
 

@@ -3,7 +3,7 @@
 // user out.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, resetPage, submitSignInForm } from "../support/browser.mjs";
 import { API_BASE_URL, DEMO_OWNER, resetService } from "../support/service.mjs";
 
 /** The stand-in's sign-in test routes (accounts in a chosen state, token revocation). */
@@ -23,14 +23,7 @@ const storedToken = (page) =>
     session: window.sessionStorage.getItem("project-velmora-token"),
   }));
 
-async function signInWithForm(page, { email, password }, { remember = true } = {}) {
-  await page.goto("/login");
-  await page.getByLabel("Email").fill(email);
-  await page.getByLabel("Password", { exact: true }).fill(password);
-  const rememberMe = page.getByRole("checkbox", { name: "Remember Me" });
-  if ((await rememberMe.isChecked()) !== remember) await rememberMe.click();
-  await page.getByRole("button", { name: "Sign In" }).click();
-}
+const signInWithForm = (page, account, { remember = true } = {}) => submitSignInForm(page, account, { remember });
 
 const leftSignIn = (page) => page.waitForURL((url) => url.pathname.startsWith("/app"));
 
@@ -39,13 +32,7 @@ describe("signing in from a browser", () => {
   before(async () => (browser = await launchBrowser()));
   after(() => browser.close());
   beforeEach(() => resetService());
-  afterEach(async () => {
-    await browser.page.evaluate(() => {
-      window.localStorage.clear();
-      window.sessionStorage.clear();
-    });
-    await browser.page.goto("about:blank");
-  });
+  afterEach(() => resetPage(browser.page));
 
   it("remembers the session in local storage when Remember Me stays checked", async () => {
     const { page } = browser;
