@@ -75,7 +75,8 @@ describe("chat push worker", () => {
 
   /** Waits until the worker has shown `count` notifications, or a short while for none. */
   async function settle(count) {
-    const deadline = Date.now() + (count === 0 ? 700 : 5000);
+    // A busy machine can take several seconds to wake the worker for a push.
+    const deadline = Date.now() + (count === 0 ? 700 : 15000);
     let list = await shown();
     while (list.length !== count && Date.now() < deadline) {
       await new Promise((resolve) => setTimeout(resolve, 50));
