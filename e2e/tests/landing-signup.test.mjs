@@ -4,7 +4,7 @@
 // of both pages land in one analytics session.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, resetPage } from "../support/browser.mjs";
 import { API_BASE_URL, resetService } from "../support/service.mjs";
 
 async function testRead(path) {
@@ -33,13 +33,7 @@ describe("landing page to a created account", () => {
   before(async () => (browser = await launchBrowser()));
   after(() => browser.close());
   beforeEach(() => resetService());
-  afterEach(async () => {
-    await browser.page.evaluate(() => {
-      window.localStorage.clear();
-      window.sessionStorage.clear();
-    });
-    await browser.page.goto("about:blank");
-  });
+  afterEach(() => resetPage(browser.page));
 
   it("follows the hero's call to action to sign-up and creates the account", async () => {
     const { page } = browser;
