@@ -26,29 +26,22 @@ function registration(fields = {}) {
   };
 }
 
-/** The stand-in's test routes live below the API: /api/v1/__test__/... */
-async function testRoute(service, method, path, body) {
-  const response = await fetch(`${service.origin}/api/v1/__test__${path}`, {
-    method,
-    headers: body === undefined ? {} : { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await response.text();
-  return { status: response.status, json: text ? JSON.parse(text) : undefined };
-}
-
 describe("account access routes", () => {
   let service;
   before(async () => (service = await startService()));
   after(() => service.close());
   beforeEach(() => service.request("POST", "/__control/reset"));
 
-  const mail = async (to) => (await testRoute(service, "GET", `/mail?to=${encodeURIComponent(to)}`)).json;
+  const mail = async (to) => (await service.testRoute("GET", `/mail?to=${encodeURIComponent(to)}`)).json;
   const lastToken = async (to) => (await mail(to)).at(-1).token;
 
   it("registers an unverified account, verifies it once with a session for /app, and signs it in", async () => {
     const created = await service.request("POST", "/auth/register", { body: registration() });
     assert.equal(created.status, 201);
+    const unverified = await service.request("POST", "/auth/login", {
+      body: { email: "ada@example.com", password: "sturdy-beams-42" },
+    });
+    assert.deepEqual([unverified.status, unverified.json.detail], [403, "Please verify your email before signing in."]);
     const [message] = await mail("ADA@example.com");
     assert.equal(message.kind, "verify-email");
     assert.match(message.link, /^\/verify-email\?token=/);
@@ -157,7 +150,7 @@ describe("account access routes", () => {
   });
 
   it("changes a temporary password, clearing the demand and every session", async () => {
-    await testRoute(service, "POST", "/accounts", { email: "temp@example.com", password: "temporary-1", must_change_password: true });
+    await service.testRoute("POST", "/accounts", { email: "temp@example.com", password: "temporary-1", must_change_password: true });
     const token = await service.signIn("temp@example.com", "temporary-1");
     const change = (body) => service.request("POST", "/auth/change-password", { token, body });
     const refusals = [

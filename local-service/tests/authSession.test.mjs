@@ -6,17 +6,6 @@ import { startService } from "./support.mjs";
 const CURRENT = { terms_version: "2026-09-25", privacy_version: "2026-09-11", eula_version: "2026-07-30" };
 const ACCEPT_ALL = { terms_accepted: true, privacy_accepted: true, eula_accepted: true };
 
-/** The stand-in's sign-in test routes live below the API: /api/v1/__test__/... */
-async function testRoute(service, method, path, body) {
-  const response = await fetch(`${service.origin}/api/v1/__test__${path}`, {
-    method,
-    headers: body === undefined ? {} : { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await response.text();
-  return { status: response.status, json: text ? JSON.parse(text) : undefined };
-}
-
 describe("session routes", () => {
   let service;
   before(async () => (service = await startService()));
@@ -25,7 +14,7 @@ describe("session routes", () => {
 
   async function createAccount(fields) {
     const account = { email: `user-${Math.random().toString(36).slice(2)}@velmora.test`, password: "pw-123456", ...fields };
-    const { status } = await testRoute(service, "POST", "/accounts", account);
+    const { status } = await service.testRoute("POST", "/accounts", account);
     assert.equal(status, 201);
     return { ...account, token: await service.signIn(account.email, account.password) };
   }
@@ -75,18 +64,23 @@ describe("session routes", () => {
     assert.equal((await service.request("POST", "/auth/logout", { token })).status, 204);
     assert.equal((await service.request("GET", "/auth/me", { token })).status, 401);
     assert.equal((await service.request("GET", "/auth/me", { token: other })).status, 200);
-    await testRoute(service, "POST", "/accounts/revoke-tokens", { email: "demo@velmora.test" });
+    await service.testRoute("POST", "/accounts/revoke-tokens", { email: "demo@velmora.test" });
     assert.equal((await service.request("GET", "/auth/me", { token: other })).status, 401);
   });
 
   it("creates accounts in the states the sign-in tests need", async () => {
-    const account = await createAccount({ must_change_password: true, email_verified: false, role: "member" });
+    const account = await createAccount({ must_change_password: true, role: "member" });
     const me = await service.request("GET", "/auth/me", { token: account.token });
     assert.equal(me.json.must_change_password, true);
-    assert.equal(me.json.email_verified, false);
+    assert.equal(me.json.email_verified, true);
     assert.equal(me.json.role, "member");
-    const again = await testRoute(service, "POST", "/accounts", { email: account.email, password: "x" });
+    const again = await service.testRoute("POST", "/accounts", { email: account.email, password: "x" });
     assert.equal(again.status, 409);
+
+    const unverified = { email: "unverified@velmora.test", password: "pw-123456", email_verified: false };
+    assert.equal((await service.testRoute("POST", "/accounts", unverified)).status, 201);
+    const refused = await service.request("POST", "/auth/login", { body: { email: unverified.email, password: unverified.password } });
+    assert.deepEqual([refused.status, refused.json.detail], [403, "Please verify your email before signing in."]);
   });
 
   describe("analytics events", () => {
@@ -103,7 +97,7 @@ describe("session routes", () => {
       assert.equal(beacon.status, 202);
       assert.equal(beacon.json.duplicate, true);
 
-      const received = await testRoute(service, "GET", "/analytics/events");
+      const received = await service.testRoute("GET", "/analytics/events");
       assert.deepEqual(
         received.json.map((entry) => [entry.event.event_id, entry.duplicate, entry.content_type]),
         [
@@ -129,7 +123,7 @@ describe("session routes", () => {
       assert.equal(notJson.status, 422);
       await service.request("POST", "/analytics/events", { body: event("e-3") });
       await service.request("POST", "/__control/reset");
-      assert.deepEqual((await testRoute(service, "GET", "/analytics/events")).json, []);
+      assert.deepEqual((await service.testRoute("GET", "/analytics/events")).json, []);
     });
   });
 });
@@ -140,7 +134,7 @@ describe("session routes without test controls", () => {
   after(() => service.close());
 
   it("offers no test routes", async () => {
-    assert.equal((await testRoute(service, "GET", "/analytics/events")).status, 404);
-    assert.equal((await testRoute(service, "POST", "/accounts", { email: "a@b.c", password: "x" })).status, 404);
+    assert.equal((await service.testRoute("GET", "/analytics/events")).status, 404);
+    assert.equal((await service.testRoute("POST", "/accounts", { email: "a@b.c", password: "x" })).status, 404);
   });
 });
