@@ -6,6 +6,7 @@
 import { apiRequest, getApiBaseUrl } from "../../lib/api";
 import { APP_VERSION } from "../../lib/appVersion";
 import { isDesktopShellRuntime, isMobileShellRuntime } from "../../lib/runtime";
+import { parseJsonObject } from "../../lib/jsonObject";
 
 export const ANALYTICS_VISITOR_KEY = "velmora.analytics.visitor";
 export const ANALYTICS_SESSION_KEY = "velmora.analytics.session.v2";
@@ -101,13 +102,7 @@ function removeStored(key: string): void {
 
 function readStoredObject(key: string): Record<string, unknown> {
   const text = readStored(key);
-  if (!text) return {};
-  try {
-    const value: unknown = JSON.parse(text);
-    return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
+  return (text && parseJsonObject(text)) || {};
 }
 
 function queryParams(): URLSearchParams {

@@ -3,6 +3,7 @@
  * second part is base64url-encoded JSON. No signature is checked here; the
  * service checks the token when the connection is completed.
  */
+import { parseJsonObject } from "../jsonObject";
 
 export type OAuthProvider = "google" | "microsoft";
 export type OAuthReturnClient = "web" | "android";
@@ -13,8 +14,7 @@ export function readOAuthStatePayload(token: string | null | undefined): Record<
   try {
     const base64 = part.replace(/-/g, "+").replace(/_/g, "/");
     const padded = base64 + "=".repeat((4 - (base64.length % 4)) % 4);
-    const value: unknown = JSON.parse(atob(padded));
-    return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : null;
+    return parseJsonObject(atob(padded));
   } catch {
     return null;
   }

@@ -3,6 +3,7 @@
  * so that a reload continues the attempt: its id, the once-only events already
  * reported, how far the visitor got and the state of the registration request.
  */
+import { parseJsonObject } from "../../../lib/jsonObject";
 
 export const SIGNUP_TRACKING_VERSION = "interaction_v1";
 export const SIGNUP_ATTEMPT_KEY_PREFIX = "velmora.signup.attempt.";
@@ -78,13 +79,7 @@ export function signupEventId(attemptId: string, eventKey: string): string {
 
 function readStoredState(key: string): Record<string, unknown> {
   const text = sessionGet(key);
-  if (!text) return {};
-  try {
-    const value: unknown = JSON.parse(text);
-    return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
+  return (text && parseJsonObject(text)) || {};
 }
 
 function stepRank(step: string): number {
