@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "velmora/config_values.h"
+#include "velmora/framework/assets.h"
 #include "velmora/framework/url.h"
 
 namespace velmora {
@@ -17,16 +18,6 @@ const fw::Json& require(const fw::Json& obj, const char* key) {
 }
 }  // namespace
 
-std::string join_content_security_policy(const std::vector<CspDirective>& directives) {
-  std::string out;
-  for (const auto& d : directives) {
-    if (!out.empty()) out += "; ";
-    out += d.name;
-    for (const auto& s : d.sources) out += " " + s;
-  }
-  return out;
-}
-
 ApplicationConfig build_application_config(const ServiceEndpoint& service) {
   const fw::Json doc = fw::Json::parse(generated::kAppConfigJson);
   ApplicationConfig config;
@@ -37,16 +28,16 @@ ApplicationConfig build_application_config(const ServiceEndpoint& service) {
   const fw::Json& app = require(doc, "app");
   config.windows = require(app, "windows");
   const fw::Json& security = require(app, "security");
-  std::vector<CspDirective> directives;
+  std::vector<fw::CspDirective> directives;
   for (const auto& row : require(security, "csp")) {
-    CspDirective d{row.at(0).get<std::string>(), {}};
+    fw::CspDirective d{row.at(0).get<std::string>(), {}};
     for (const auto& source : row.at(1)) {
       std::string s = source.get<std::string>();
       d.sources.push_back(s == kServiceOriginSlot ? service.origin : s);
     }
     directives.push_back(std::move(d));
   }
-  config.content_security_policy = join_content_security_policy(directives);
+  config.content_security_policy = fw::join_csp_directives(directives);
   if (const auto& dev = require(security, "devCsp"); dev.is_string()) config.dev_content_security_policy = dev;
   config.complete_csp = require(security, "completeCsp").get<bool>();
   config.freeze_prototype = require(security, "freezePrototype").get<bool>();

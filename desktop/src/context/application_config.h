@@ -10,11 +10,6 @@
 
 namespace velmora {
 
-struct CspDirective {
-  std::string name;
-  std::vector<std::string> sources;
-};
-
 struct ApplicationConfig {
   // Identity.
   std::string product_name;   // "VELMORA"
@@ -42,9 +37,6 @@ struct ApplicationConfig {
   // Plugin settings: "deep-link" and "updater".
   fw::Json plugins = fw::Json::object();
 };
-
-// "default-src 'self'; …; style-src 'self' 'unsafe-inline'" with the service origin filled in.
-std::string join_content_security_policy(const std::vector<CspDirective>& directives);
 
 // Builds the configuration from the compiled-in texts. Throws when one of them
 // does not parse (which ends the context thread).

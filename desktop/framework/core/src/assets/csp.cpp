@@ -11,10 +11,7 @@
 namespace velmora::fw {
 
 namespace {
-struct Directive {
-  std::string name;
-  std::vector<std::string> sources;
-};
+using Directive = CspDirective;
 
 std::vector<Directive> parse_policy(std::string_view policy) {
   std::vector<Directive> out;
@@ -37,16 +34,6 @@ std::vector<Directive> parse_policy(std::string_view policy) {
     }
     if (!d.name.empty()) out.push_back(std::move(d));
     start = end + 1;
-  }
-  return out;
-}
-
-std::string join_policy(const std::vector<Directive>& directives) {
-  std::string out;
-  for (const auto& d : directives) {
-    if (!out.empty()) out += "; ";
-    out += d.name;
-    for (const auto& s : d.sources) out += " " + s;
   }
   return out;
 }
@@ -115,7 +102,17 @@ CompletedPage complete_csp(std::string_view policy, std::string html, const std:
   }
   Directive& scripts = directive(directives, "script-src");
   for (const auto& h : hashes) add_source(scripts, h);
-  return {std::move(html), join_policy(directives)};
+  return {std::move(html), join_csp_directives(directives)};
+}
+
+std::string join_csp_directives(const std::vector<CspDirective>& directives) {
+  std::string out;
+  for (const auto& d : directives) {
+    if (!out.empty()) out += "; ";
+    out += d.name;
+    for (const auto& s : d.sources) out += " " + s;
+  }
+  return out;
 }
 
 }  // namespace velmora::fw

@@ -78,6 +78,15 @@ std::vector<std::string> inline_script_hashes(const std::string& html);
 inline constexpr std::string_view kStyleNoncePlaceholder = "__VELMORA_STYLE_NONCE__";
 inline constexpr std::string_view kScriptNoncePlaceholder = "__VELMORA_SCRIPT_NONCE__";
 
+// One directive of a content-security policy: its name and its sources in order.
+struct CspDirective {
+  std::string name;
+  std::vector<std::string> sources;
+};
+
+// "name source source; name source" — the policy text of the directives.
+std::string join_csp_directives(const std::vector<CspDirective>& directives);
+
 struct CompletedPage {
   std::string html;
   std::string policy;
