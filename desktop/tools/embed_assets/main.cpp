@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "../common/c_literal.h"
 #include "velmora/framework/assets.h"
 #include "velmora/framework/perfect_hash.h"
 
@@ -27,6 +28,8 @@ using velmora::fw::inline_script_hashes;
 using velmora::fw::PerfectHashLayout;
 
 namespace {
+
+using velmora::tools::c_literal;
 
 struct SourceFile {
   std::string key;   // "/index.html"
@@ -57,24 +60,6 @@ std::string compress(const std::string& content) {
 
 bool is_script(const std::string& key) { return key.ends_with(".js") || key.ends_with(".mjs"); }
 bool is_html(const std::string& key) { return key.ends_with(".html") || key.ends_with(".htm"); }
-
-// A C string literal; octal escapes cannot run into the next character.
-std::string c_literal(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c > 0x7e || c == '?') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string string_list(const std::vector<std::string>& items) {
   std::string out;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "../common/c_literal.h"
 #include "velmora/framework/permission_manifest.h"
 #include "velmora/framework/url.h"
 
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 using velmora::fw::Json;
 
 namespace {
+
+constexpr auto literal = velmora::tools::c_literal;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,24 +41,6 @@ std::string replace_all(std::string text, const std::string& from, const std::st
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-// A C++ string literal with every byte outside printable ASCII escaped.
-std::string literal(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7f || c == '?') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 std::string literal_list(const std::vector<std::string>& items) {
