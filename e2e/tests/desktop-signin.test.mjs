@@ -94,9 +94,12 @@ describe("the sign-in road in the desktop shell", { skip: skip ?? false }, () =>
 
   it("takes the session over from the shell before the first render after a reload", async () => {
     // Only the shell still knows the session once the page's own copy is gone.
-    await shell.run(`sessionStorage.removeItem("project-velmora-token"); setTimeout(() => location.reload(), 0); return true;`);
+    // The old document is marked, so sampling starts only in the reloaded one.
+    await shell.run(
+      `window.__velmoraOldDocument = true; sessionStorage.removeItem("project-velmora-token"); setTimeout(() => location.reload(), 0); return true;`,
+    );
     const samples = await shell.waitFor(
-      `if (document.readyState === "loading") return null;
+      `if (window.__velmoraOldDocument || document.readyState === "loading") return null;
        const seen = [];
        const deadline = Date.now() + 2500;
        while (Date.now() < deadline) {
