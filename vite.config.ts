@@ -1,6 +1,7 @@
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { fileURLToPath } from "node:url";
 import { versionRecordPlugin } from "./web-build/versionRecord.ts";
 
 // The service base URL is a build setting shared with the native shell
@@ -11,6 +12,10 @@ const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), versionRecordPlugin()],
+  // "@/x" is src/x (the same mapping as tsconfig.json's paths), for the app and its tests.
+  resolve: {
+    alias: [{ find: /^@\//, replacement: fileURLToPath(new URL("./src/", import.meta.url)) }],
+  },
   define: {
     __VELMORA_API_BASE_URL__: JSON.stringify(apiBaseUrl),
     __VELMORA_ALLOW_LOCAL_API__: JSON.stringify(allowLocalApi),

@@ -20,10 +20,14 @@ vi.mock("../components/layout/AppShell", () => ({
   ),
 }));
 const me = vi.hoisted(() => ({ user: { role: "member", email: "m@example.com" } as Record<string, unknown> }));
-vi.mock("../lib/currentUser", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../lib/currentUser")>()),
-  getCurrentUser: () => Promise.resolve(me.user),
-}));
+vi.mock("../lib/api", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("../lib/api")>();
+  return {
+    ...actual,
+    apiRequest: (path: string, options?: object) =>
+      path === "/auth/me" ? Promise.resolve(me.user) : actual.apiRequest(path, options as never),
+  };
+});
 
 import { appRoutes } from "./routes";
 

@@ -1,11 +1,9 @@
 import { useEffect } from "react";
 import { useBlocker } from "react-router";
+import { formButtonClass, formPanelClass } from "./form/formStyles";
 
-/** Shared form class lists of the forms, report and chat pages. */
-export const formInputClass = "block min-h-11 w-full rounded-lg border border-ink/20 bg-surface p-2 text-sm";
-export const formButtonClass =
-  "min-h-11 rounded-lg border border-ink/20 bg-surface px-4 py-2 text-sm font-semibold disabled:opacity-50";
-export const formPanelClass = "space-y-4 rounded-xl border border-ink/10 bg-surface p-4";
+/** Shared form class lists of the forms, report and chat pages (kept in the form kit). */
+export { formInputClass, formButtonClass, formPanelClass } from "./form/formStyles";
 
 export interface ReportTemplateField {
   id: string;

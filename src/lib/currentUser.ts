@@ -1,12 +1,20 @@
 /**
  * The signed-in user's record. Every reader shares one cached copy under
- * ["current-user"] with `getCurrentUser` as its query function.
+ * ["current-user"] with `getCurrentUser` as its query function: components
+ * read it with `useCurrentUser`, other code with `currentUserQueryOptions`.
  */
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "./api";
+import type { QueryReaderOptions } from "./queryReader";
 
 export { APP_VERSION } from "./appVersion";
 
-export const CURRENT_USER_QUERY_KEY = ["current-user"] as const;
+/** Query keys of the current user. */
+export const currentUserKeys = {
+  all: ["current-user"] as const,
+};
+
+export const CURRENT_USER_QUERY_KEY = currentUserKeys.all;
 
 export type UserRole = "admin" | "member";
 
@@ -29,4 +37,13 @@ export interface CurrentUser {
 
 export function getCurrentUser(): Promise<CurrentUser> {
   return apiRequest<CurrentUser>("/auth/me");
+}
+
+export function currentUserQueryOptions() {
+  return queryOptions({ queryKey: currentUserKeys.all, queryFn: getCurrentUser });
+}
+
+/** Reads the shared current-user record; `options` tunes this reader only (interval, enabled…). */
+export function useCurrentUser(options: QueryReaderOptions<CurrentUser, typeof currentUserKeys.all> = {}) {
+  return useQuery({ ...currentUserQueryOptions(), ...options });
 }

@@ -3,7 +3,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AreaGuard, PERMISSION_AREAS, hasAreaAccess, isNavItemVisible, roleLabel, type PermissionSubject } from "./permissions";
 import { NAV_ITEM_IDS } from "./navigation/navigationPreferences";
-import * as currentUser from "./currentUser";
+// The guard reads the user through GET /auth/me, its only request.
+import * as api from "./api";
 
 const owner: PermissionSubject = { is_owner: true, role: "member" };
 const admin: PermissionSubject = { role: "admin" };
@@ -102,14 +103,14 @@ describe("AreaGuard", () => {
   }
 
   it("checks first, then shows the page to a user with the area", async () => {
-    vi.spyOn(currentUser, "getCurrentUser").mockResolvedValue({ ...memberCalendar, email: "a@b.c" } as never);
+    vi.spyOn(api, "apiRequest").mockResolvedValue({ ...memberCalendar, email: "a@b.c" } as never);
     renderGuard("calendar");
     expect(screen.getByText("Checking access…")).toBeInTheDocument();
     expect(await screen.findByText("Calendar content")).toBeInTheDocument();
   });
 
   it("denies a user without the area, and when the user cannot be loaded", async () => {
-    const spy = vi.spyOn(currentUser, "getCurrentUser").mockResolvedValue({ ...member, email: "a@b.c" } as never);
+    const spy = vi.spyOn(api, "apiRequest").mockResolvedValue({ ...member, email: "a@b.c" } as never);
     const first = renderGuard("calendar");
     expect(await screen.findByRole("alert")).toHaveTextContent("Your Owner has not granted access to this area.");
     first.unmount();
@@ -122,7 +123,7 @@ describe("AreaGuard", () => {
   it("lets the user in after a grant within the 15 s refetch", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
     try {
-      const spy = vi.spyOn(currentUser, "getCurrentUser").mockResolvedValue({ ...member } as never);
+      const spy = vi.spyOn(api, "apiRequest").mockResolvedValue({ ...member } as never);
       renderGuard("calendar");
       expect(await screen.findByRole("alert")).toBeInTheDocument();
       spy.mockResolvedValue({ ...memberCalendar } as never);

@@ -1,8 +1,7 @@
 // Permission areas: which parts of the interface a signed-in user may open.
 // The service enforces the same grants; these rules only shape the interface.
 import { createElement, Fragment, type ReactNode } from "react";
-import { useQuery } from "@tanstack/react-query";
-import { getCurrentUser } from "./currentUser";
+import { useCurrentUser } from "./currentUser";
 
 /** The fields of the current user that access decisions read. */
 export interface PermissionSubject {
@@ -85,11 +84,7 @@ const AREA_REFETCH_MS = 15_000;
  * the guard is shown, so a withdrawn grant closes the page and a new one opens it.
  */
 export function AreaGuard({ area, children }: { area: AreaKey; children?: ReactNode }) {
-  const query = useQuery({
-    queryKey: ["current-user"],
-    queryFn: getCurrentUser,
-    refetchInterval: AREA_REFETCH_MS,
-  });
+  const query = useCurrentUser({ refetchInterval: AREA_REFETCH_MS });
   if (query.isPending) return createElement("p", { className: "p-5 text-sm text-graphite" }, "Checking access…");
   if (hasAreaAccess(query.data, area)) return createElement(Fragment, null, children);
   return createElement("p", { role: "alert", className: "p-5" }, "Your Owner has not granted access to this area.");

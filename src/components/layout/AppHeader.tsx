@@ -3,7 +3,7 @@
 import { useCallback, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { CircleUser, Menu } from "lucide-react";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { useCurrentUser } from "../../lib/currentUser";
 import { PUBLIC_SITE_URL } from "../../features/auth/legal";
 import { ANNOUNCEMENTS_QUERY_KEY, getUnreadAnnouncements } from "../../features/announcements/AnnouncementsPage";
 import { AccountMenu } from "./AccountMenu";
@@ -23,7 +23,7 @@ function readCompanionWelcome(): boolean {
 }
 
 export function AppHeader({ onMenuClick }: { onMenuClick: () => void }) {
-  const user = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser });
+  const user = useCurrentUser();
   const unreadQuery = useQuery({
     queryKey: [...ANNOUNCEMENTS_QUERY_KEY, "unread"],
     queryFn: getUnreadAnnouncements,

@@ -2,10 +2,9 @@
 // user's appearance, the window title and the navigation loaded from the service.
 import { useCallback, useEffect, useState } from "react";
 import { Outlet } from "react-router";
-import { useQuery } from "@tanstack/react-query";
 import { FullPageLoader } from "../FullPageLoader";
 import { ChatNotificationCenter } from "../../features/field-forms/ChatNotifications";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { useCurrentUser } from "../../lib/currentUser";
 import { useAndroidBackLayer } from "../../lib/mobile/androidBackLayers";
 import { applyTheme, useAppearance } from "../../lib/navigation/navigationLayout";
 import { useNavigationSync } from "../../lib/navigation/useNavigationSync";
@@ -15,7 +14,7 @@ import { ScrollToTopButton } from "./ScrollToTopButton";
 import { useWindowTitle } from "./useWindowTitle";
 
 export function AppShell() {
-  const user = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser });
+  const user = useCurrentUser();
   const email = user.data?.email;
   useAppearance(email);
   // Pages outside the shell (sign-in, console) are always dark.

@@ -1,9 +1,8 @@
 // The navigation: a fixed aside on wide screens, a drawer on small ones.
 import { useEffect, useState } from "react";
 import { NavLink } from "react-router";
-import { useQuery } from "@tanstack/react-query";
 import { ChevronDown, ChevronRight, X } from "lucide-react";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { useCurrentUser } from "../../lib/currentUser";
 import { useMenuSections } from "../../lib/navigation/navigationLayout";
 import { useNavigationPreferences, type NavItem, type NavSection } from "../../lib/navigation/navigationPreferences";
 import { groupNavItemsBySection, sidebarNavItems } from "../../lib/navigation/navigationRules";
@@ -46,7 +45,7 @@ function SectionWithHeading({ section, children }: { section: NavSection; childr
 }
 
 function SidebarContent({ onClose, showClose }: { onClose: () => void; showClose: boolean }) {
-  const user = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser, refetchInterval: USER_REFETCH_MS });
+  const user = useCurrentUser({ refetchInterval: USER_REFETCH_MS });
   const forms = useFormAvailability(user.data);
   const sections = useMenuSections((state) => state.sections);
   const order = useNavigationPreferences((state) => state.order);

@@ -5,7 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { CircleAlert, LoaderCircle, Search } from "lucide-react";
 import { ApiError } from "../../lib/api";
 import { BusinessBadge } from "../BusinessBadge";
-import { getBusinesses } from "../../features/businesses/businessesApi";
+import { useBusinesses } from "../../features/businesses/businessesApi";
 import {
   EMPTY_SEARCH_RESULTS,
   SEARCH_DEBOUNCE_MS,
@@ -60,7 +60,7 @@ export function GlobalSearch({ autoFocus = false, onNavigate }: { autoFocus?: bo
     enabled: term !== "",
     staleTime: 30_000,
   });
-  const businesses = useQuery({ queryKey: ["businesses"], queryFn: getBusinesses, staleTime: 60_000 });
+  const businesses = useBusinesses({ staleTime: 60_000 });
 
   const blank = text.trim() === "";
   const pending = text.trim() !== term || search.isFetching;

@@ -6,7 +6,7 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { useAuthStore } from "../../lib/tokenStore";
 import { CreateAccountPage, RequestAccountPage, ResetPasswordPage, VerifyEmailPage } from "./AccountAccessPages";
 import { LEGAL_CONSENT } from "./legal";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 
 // Typing through whole forms is slow on a busy machine.

@@ -1,32 +1,14 @@
 /**
- * The frame and form pieces of the sign-in page, shared by every account page.
+ * The frame of the sign-in page, shared by every account page, and the names
+ * under which those pages take the form kit.
  */
 import type { ReactNode } from "react";
 import { Check } from "lucide-react";
 import { PUBLIC_SITE_URL } from "./legal";
 
-export const authInputClass =
-  "h-12 w-full rounded-lg border border-ink/10 bg-white px-4 text-base outline-none transition focus:border-pine focus:ring-4 focus:ring-pine/10";
-
-export const authButtonClass =
-  "flex h-12 w-full items-center justify-center gap-2 rounded-lg bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60";
-
-export function Field({ label, children }: { label: string; children: ReactNode }) {
-  return (
-    <label className="block">
-      <span className="mb-2 block text-sm font-medium text-graphite">{label}</span>
-      {children}
-    </label>
-  );
-}
-
-export function Notice({ children }: { children: ReactNode }) {
-  return <div className="mb-5 rounded-lg border border-green-200 bg-green-50 px-4 py-3 text-sm text-green-800">{children}</div>;
-}
-
-export function ErrorNotice({ children }: { children: ReactNode }) {
-  return <div className="mb-5 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">{children}</div>;
-}
+// The form pieces live in the shared form kit; the account pages know them by these names.
+export { Field, Notice, ErrorNotice } from "@/components/form";
+export { largeInputClass as authInputClass, largeButtonClass as authButtonClass } from "@/components/form";
 
 const HIGHLIGHTS = ["Projects, schedules and crew time", "Forms, reports and team chat", "Estimates, invoices and payment records"];
 

@@ -4,7 +4,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { useAuthStore } from "../../lib/tokenStore";
 import { ChangePasswordPage } from "./ChangePasswordPage";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 
 // Typing through whole forms is slow on a busy machine.

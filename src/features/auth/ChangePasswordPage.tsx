@@ -6,9 +6,9 @@
 import { useRef, type FormEvent } from "react";
 import { KeyRound } from "lucide-react";
 import { Navigate, useNavigate } from "react-router";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { FullPageLoader } from "../../components/FullPageLoader";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { useCurrentUser } from "../../lib/currentUser";
 import { useAuthStore } from "../../lib/tokenStore";
 import { changePassword, type PasswordChange } from "./authApi";
 import { endNativeSession, hasToken } from "./nativeSession";
@@ -34,7 +34,7 @@ export function ChangePasswordPage() {
   // Set once the change succeeded: the sign-out that follows must not look like a visitor without a token.
   const changed = useRef(false);
 
-  const userQuery = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser, enabled: signedIn });
+  const userQuery = useCurrentUser({ enabled: signedIn });
 
   const mutation = useMutation({
     mutationFn: (change: PasswordChange) => changePassword(change),

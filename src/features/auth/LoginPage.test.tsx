@@ -5,7 +5,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { getApiBaseUrl } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { LoginPage } from "./LoginPage";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { Where } from "../../test/Where";
 
 const originalStore = useAuthStore.getState();

@@ -1,17 +1,18 @@
 import { render } from "@testing-library/react";
 import { QueryClient } from "@tanstack/react-query";
-import { getCurrentUser } from "../../lib/currentUser";
+import { apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { NativeSessionSync } from "./NativeSessionSync";
 import { importNativeSession, resetNativeSessionPlugin } from "./nativeSession";
-import { installFakeDesktopShell, SESSION_CHANGED, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, SESSION_CHANGED, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
-vi.mock("../../lib/currentUser", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../../lib/currentUser")>()),
-  getCurrentUser: vi.fn(),
+// The user record is the only request the synchroniser makes (GET /auth/me).
+vi.mock("../../lib/api", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../lib/api")>()),
+  apiRequest: vi.fn(),
 }));
 
-const currentUser = vi.mocked(getCurrentUser);
+const currentUser = vi.mocked(apiRequest);
 const USER = { id: 1, email: "a@example.com", full_name: "A", role: "admin", is_owner: true } as never;
 const originalStore = useAuthStore.getState();
 let shell: FakeDesktopShell | null = null;

@@ -4,7 +4,7 @@
  */
 import { useEffect } from "react";
 import type { QueryClient } from "@tanstack/react-query";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { CURRENT_USER_QUERY_KEY, currentUserQueryOptions } from "../../lib/currentUser";
 import { useAuthStore } from "../../lib/tokenStore";
 import {
   completeNativeSessionHydration,
@@ -40,7 +40,7 @@ export function NativeSessionSync({ queryClient }: { queryClient: QueryClient })
         return;
       }
       if (hydrate) {
-        await queryClient.fetchQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser, staleTime: 0 });
+        await queryClient.fetchQuery({ ...currentUserQueryOptions(), staleTime: 0 });
         await completeNativeSessionHydration();
       } else {
         await queryClient.invalidateQueries({ queryKey: CURRENT_USER_QUERY_KEY });

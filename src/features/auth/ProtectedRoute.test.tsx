@@ -6,7 +6,7 @@ import { ApiError, apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { ProtectedRoute } from "./ProtectedRoute";
 import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 import { Where } from "../../test/Where";
 

@@ -5,10 +5,10 @@
  */
 import { useEffect, type ReactNode } from "react";
 import { Navigate, useLocation } from "react-router";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { FullPageLoader } from "../../components/FullPageLoader";
 import { ApiError, LEGAL_ACCEPTANCE_REQUIRED_EVENT } from "../../lib/api";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser, type CurrentUser } from "../../lib/currentUser";
+import { CURRENT_USER_QUERY_KEY, useCurrentUser, type CurrentUser } from "../../lib/currentUser";
 import { useAuthStore } from "../../lib/tokenStore";
 import { AndroidCalendarReturn } from "./AndroidCalendarReturn";
 import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
@@ -43,9 +43,7 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
   const queryClient = useQueryClient();
   const location = useLocation();
 
-  const userQuery = useQuery({
-    queryKey: CURRENT_USER_QUERY_KEY,
-    queryFn: getCurrentUser,
+  const userQuery = useCurrentUser({
     enabled: signedIn,
     refetchInterval: (query) => (query.state.status === "error" && !isUnauthorized(query.state.error) ? RECONNECT_RETRY_MS : false),
   });

@@ -4,7 +4,7 @@ import { ApiError } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { refreshSession } from "./authApi";
 import { SessionRecovery } from "./SessionRecovery";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
 vi.mock("./authApi", () => ({ refreshSession: vi.fn() }));
 

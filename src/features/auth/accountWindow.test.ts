@@ -1,5 +1,5 @@
 import { getAccountWindowBridge, removeUrlParams, returnToNativeLogin, takeNativeVerificationCallback } from "./accountWindow";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
 let shell: FakeDesktopShell | null = null;
 

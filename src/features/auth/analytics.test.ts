@@ -9,7 +9,7 @@ import {
   sendAnalyticsEvent,
   sendFirstLaunchEvent,
 } from "./analytics";
-import { installFakeDesktopShell, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
 vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),

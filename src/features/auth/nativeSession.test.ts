@@ -8,7 +8,7 @@ import {
   resetNativeSessionPlugin,
   subscribeNativeSessionChanges,
 } from "./nativeSession";
-import { installFakeDesktopShell, SESSION_CHANGED, type FakeDesktopShell } from "./testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, SESSION_CHANGED, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
 const TOKEN_KEY = "project-velmora-token";
 let shell: FakeDesktopShell | null = null;

@@ -12,6 +12,7 @@ import { apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { Dialog } from "../../components/Dialog";
 import { ColorPicker } from "../../components/ColorPicker";
+import { businessKeys } from "./businessesApi";
 
 export interface PersonalWorkspace {
   /** At most 80 characters. */
@@ -84,7 +85,7 @@ export function PersonalWorkspaceDialog({ onClose }: { onClose: () => void }) {
     mutationFn: (next: PersonalWorkspace) => updatePersonalWorkspace(next),
     onSuccess: async (saved) => {
       queryClient.setQueryData(queryKey, saved);
-      for (const key of [["calendar"], ["businesses"], ["contacts"]]) {
+      for (const key of [["calendar"], businessKeys.all, ["contacts"]]) {
         await queryClient.invalidateQueries({ queryKey: key });
       }
       onClose();

@@ -1,4 +1,5 @@
-import { businessesApi } from "./businessesApi";
+import { QueryClient } from "@tanstack/react-query";
+import { businessKeys, businessesApi, businessesQueryOptions, deletedBusinessesQueryOptions } from "./businessesApi";
 import { getApiBaseUrl } from "../../lib/api";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
@@ -39,5 +40,19 @@ describe("businessesApi", () => {
   it("accepts an answer without a body for the writes", async () => {
     fetchMock.mockImplementation(async () => new Response(null, { status: 204 }));
     await expect(businessesApi.deleteBusiness(3)).resolves.toBeUndefined();
+  });
+});
+
+describe("business queries", () => {
+  it.each([
+    ["the list", () => businessesQueryOptions(), businessKeys.all, ["businesses"], "/businesses"],
+    ["the deleted ones", () => deletedBusinessesQueryOptions(), businessKeys.deleted, ["deleted-businesses"], "/businesses/deleted"],
+  ] as const)("binds %s to its key and fetcher", async (_what, options, key, value, path) => {
+    fetchMock.mockImplementation(async () => new Response('{"read":1}', { status: 200 }));
+    const client = new QueryClient();
+    expect(key).toEqual(value);
+    await client.fetchQuery(options() as Parameters<QueryClient["fetchQuery"]>[0]);
+    expect(fetchMock.mock.calls[0][0]).toBe(`${getApiBaseUrl()}${path}`);
+    expect(client.getQueryData(value)).toEqual({ read: 1 });
   });
 });

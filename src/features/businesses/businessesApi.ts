@@ -1,12 +1,21 @@
 /**
  * The user's businesses (workspaces) as the service sends them, and the calls
  * that read and change them. Every reader caches the list under
- * BUSINESSES_QUERY_KEY so one request serves the whole interface.
+ * `businessKeys.all` (read through `useBusinesses` or `businessesQueryOptions`)
+ * so one request serves the whole interface.
  */
-import { apiRequest } from "../../lib/api";
+import { queryOptions, useQuery } from "@tanstack/react-query";
+import { apiRequest } from "@/lib/api";
+import type { QueryReaderOptions } from "@/lib/queryReader";
 
-export const BUSINESSES_QUERY_KEY = ["businesses"] as const;
-export const DELETED_BUSINESSES_QUERY_KEY = ["deleted-businesses"] as const;
+/** Query keys of the businesses. */
+export const businessKeys = {
+  all: ["businesses"] as const,
+  deleted: ["deleted-businesses"] as const,
+};
+
+export const BUSINESSES_QUERY_KEY = businessKeys.all;
+export const DELETED_BUSINESSES_QUERY_KEY = businessKeys.deleted;
 
 export interface Business {
   id: number;
@@ -90,3 +99,21 @@ export const businessesApi = {
   getDeletedBusinesses,
   restoreBusiness,
 };
+
+export function businessesQueryOptions() {
+  return queryOptions({ queryKey: businessKeys.all, queryFn: getBusinesses });
+}
+
+export function deletedBusinessesQueryOptions() {
+  return queryOptions({ queryKey: businessKeys.deleted, queryFn: getDeletedBusinesses });
+}
+
+/** Reads the shared business list; `options` tunes this reader only. */
+export function useBusinesses(options: QueryReaderOptions<BusinessList, typeof businessKeys.all> = {}) {
+  return useQuery({ ...businessesQueryOptions(), ...options });
+}
+
+/** Reads the recoverably deleted businesses. */
+export function useDeletedBusinesses(options: QueryReaderOptions<Business[], typeof businessKeys.deleted> = {}) {
+  return useQuery({ ...deletedBusinessesQueryOptions(), ...options });
+}

@@ -1,8 +1,7 @@
 // Account and workspace settings. For now: the page title, the appearance choice and
 // the businesses anchor that other pages link to.
-import { useQuery } from "@tanstack/react-query";
 import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
-import { getCurrentUser } from "../../lib/currentUser";
+import { useCurrentUser } from "../../lib/currentUser";
 import { useAppearance, type Appearance } from "../../lib/navigation/navigationLayout";
 
 const CHOICES: ReadonlyArray<{ value: Appearance; label: string }> = [
@@ -11,7 +10,7 @@ const CHOICES: ReadonlyArray<{ value: Appearance; label: string }> = [
 ];
 
 export function SettingsPage() {
-  const user = useQuery({ queryKey: ["current-user"], queryFn: getCurrentUser });
+  const user = useCurrentUser();
   const { appearance, save } = useAppearance(user.data?.email);
   return (
     <>

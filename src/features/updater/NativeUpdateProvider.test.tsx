@@ -1,7 +1,7 @@
 import { act, render, renderHook, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useAuthStore } from "../../lib/tokenStore";
-import { installFakeDesktopShell, type FakeDesktopShell } from "../auth/testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { NativeUpdateProvider, useNativeUpdater, type NativeUpdater } from "./NativeUpdateProvider";
 import { desktopUpdateFacility, type AvailableUpdate, type DownloadEvent } from "./updateFacility";
 

@@ -1,5 +1,6 @@
 /** The update dialog: what is new, the restart warning, and the install's progress. */
 import { Download, RefreshCw, ShieldCheck, X } from "lucide-react";
+import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { AvailableUpdate } from "./updateFacility";
 import type { UpdateStage } from "./NativeUpdateProvider";
 import { releaseNoteLines } from "./updateText";
@@ -15,10 +16,6 @@ export interface UpdateDialogProps {
   onDismiss: () => void;
 }
 
-const secondaryButton =
-  "h-11 rounded-lg border border-ink/15 px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
-const primaryButton =
-  "flex h-11 items-center gap-2 rounded-lg bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90";
 
 export function UpdateDialog({ update, stage, statusMessage, progress, confirming, onConfirm, onInstall, onDismiss }: UpdateDialogProps) {
   const closable = stage === "ready" || stage === "error";
@@ -93,10 +90,10 @@ export function UpdateDialog({ update, stage, statusMessage, progress, confirmin
         <div className="mt-6 flex justify-end gap-3">
           {stage === "ready" && !confirming && (
             <>
-              <button type="button" className={secondaryButton} onClick={onDismiss}>
+              <button type="button" className={secondaryButtonClass} onClick={onDismiss}>
                 Later
               </button>
-              <button type="button" className={primaryButton} onClick={() => onConfirm(true)}>
+              <button type="button" className={primaryButtonClass} onClick={() => onConfirm(true)}>
                 <ShieldCheck size={16} aria-hidden="true" />
                 Update Now
               </button>
@@ -104,10 +101,10 @@ export function UpdateDialog({ update, stage, statusMessage, progress, confirmin
           )}
           {stage === "ready" && confirming && (
             <>
-              <button type="button" className={secondaryButton} onClick={() => onConfirm(false)}>
+              <button type="button" className={secondaryButtonClass} onClick={() => onConfirm(false)}>
                 Not Yet
               </button>
-              <button type="button" className={primaryButton} onClick={onInstall}>
+              <button type="button" className={primaryButtonClass} onClick={onInstall}>
                 <RefreshCw size={16} aria-hidden="true" />
                 Save Work and Continue
               </button>
@@ -115,10 +112,10 @@ export function UpdateDialog({ update, stage, statusMessage, progress, confirmin
           )}
           {stage === "error" && (
             <>
-              <button type="button" className={secondaryButton} onClick={onDismiss}>
+              <button type="button" className={secondaryButtonClass} onClick={onDismiss}>
                 Close
               </button>
-              <button type="button" className={primaryButton} onClick={onInstall}>
+              <button type="button" className={primaryButtonClass} onClick={onInstall}>
                 Try Again
               </button>
             </>

@@ -1,4 +1,4 @@
-import { installFakeDesktopShell, type FakeDesktopShell } from "../auth/testSupport/fakeDesktopShell";
+import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { desktopUpdateFacility, type DownloadEvent } from "./updateFacility";
 
 let shell: FakeDesktopShell;

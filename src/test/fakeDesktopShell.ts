@@ -4,7 +4,7 @@
  * session-changed event to registered listeners.
  */
 import { vi } from "vitest";
-import type { DesktopIpc } from "../../../lib/desktop/bridge";
+import type { DesktopIpc } from "../lib/desktop/bridge";
 
 type Listener = (payload: unknown, event: string) => void;
 
