@@ -1,0 +1,71 @@
+// Date texts of the console: a customer's last activity and medium dates.
+
+export interface LastActivityOptions {
+  now?: Date;
+  locale?: string;
+  timeZone?: string;
+}
+
+export interface LastActivityText {
+  display: string;
+  detail?: string;
+}
+
+const MS_PER_DAY = 86_400_000;
+
+function parseInstant(instant: string | null | undefined): Date | null {
+  if (!instant) return null;
+  const date = new Date(instant);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+/** The calendar date of `date` in the zone, as year and day count since 1970-01-01. */
+function calendarDay(date: Date, timeZone: string | undefined): { year: number; dayCount: number } {
+  const parts = new Intl.DateTimeFormat("en-US", { timeZone, year: "numeric", month: "numeric", day: "numeric" }).formatToParts(date);
+  const part = (type: string) => Number(parts.find((entry) => entry.type === type)?.value);
+  const year = part("year");
+  return { year, dayCount: Math.round(Date.UTC(year, part("month") - 1, part("day")) / MS_PER_DAY) };
+}
+
+/**
+ * "Today, 3:05 PM", "Yesterday, 3:05 PM" or "Mar 5, 3:05 PM" (with the year when
+ * it is not now's), counted in calendar days of the zone rather than in hours;
+ * the detail is the full instant with its zone.
+ */
+export function formatLastActivity(instant: string | null | undefined, options: LastActivityOptions = {}): LastActivityText {
+  const date = parseInstant(instant);
+  if (!date) return { display: "No activity yet" };
+  const { now = new Date(), locale, timeZone } = options;
+  const then = calendarDay(date, timeZone);
+  const today = calendarDay(now, timeZone);
+  const difference = today.dayCount - then.dayCount;
+  const time = new Intl.DateTimeFormat(locale, { timeZone, hour: "numeric", minute: "2-digit" }).format(date);
+  let day: string;
+  if (difference === 0) day = "Today";
+  else if (difference === 1) day = "Yesterday";
+  else {
+    day = new Intl.DateTimeFormat(locale, {
+      timeZone,
+      month: "short",
+      day: "numeric",
+      ...(then.year !== today.year ? { year: "numeric" as const } : {}),
+    }).format(date);
+  }
+  const detail = new Intl.DateTimeFormat(locale, {
+    timeZone,
+    year: "numeric",
+    month: "long",
+    day: "numeric",
+    hour: "numeric",
+    minute: "2-digit",
+    second: "2-digit",
+    timeZoneName: "short",
+  }).format(date);
+  return { display: `${day}, ${time}`, detail };
+}
+
+/** The date alone in the runtime locale's medium style (Mar 5, 2025), or null for a missing or broken instant. */
+export function formatMediumDate(instant: string | null | undefined): string | null {
+  const date = parseInstant(instant);
+  return date ? new Intl.DateTimeFormat(undefined, { dateStyle: "medium" }).format(date) : null;
+}
