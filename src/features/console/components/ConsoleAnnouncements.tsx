@@ -1,0 +1,5 @@
+import { ConsoleSectionHeading } from "./ConsoleSectionHeading";
+
+export function ConsoleAnnouncements() {
+  return <ConsoleSectionHeading title="Customer Announcements" />;
+}
