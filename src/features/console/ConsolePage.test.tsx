@@ -35,7 +35,7 @@ describe("ConsolePage", () => {
     },
   );
 
-  it("switches sections through the navigation, one history entry each", async () => {
+  it("switches sections through the navigation", async () => {
     fakeService({ "GET /console/customers": () => json(200, []) });
     const user = userEvent.setup();
     renderAt("/console", <ConsolePage />);

@@ -1,18 +1,18 @@
 // The operator console: its own frame outside the application shell, with a
 // header, the section navigation and the section the path selects. The console
 // checks no role itself; each section shows the service's refusal.
-import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { ArrowLeft } from "lucide-react";
 import type { ConsoleAccountDeletionRequest } from "./api/consoleRecords";
 import { CONSOLE_HOME, CONSOLE_SECTIONS, sectionForPath, type ConsoleSectionKey } from "./lib/consoleSections";
 import { handoffSearchText } from "./lib/customerHandoff";
-import { ConsoleScrollerContext } from "./hooks/useConsoleScroller";
 import { ConsoleAnnouncements } from "./components/ConsoleAnnouncements";
 import { ConsoleCustomers } from "./components/ConsoleCustomers";
 import { ConsoleDeletionRequests } from "./components/ConsoleDeletionRequests";
 import { ConsoleImprovements } from "./components/ConsoleImprovements";
 import { ConsoleReviews } from "./components/ConsoleReviews";
+import { ConsoleScroller } from "./components/ConsoleScroller";
 import { MissionControl } from "./components/MissionControl";
 
 export { CONSOLE_SECTIONS, sectionForPath } from "./lib/consoleSections";
@@ -24,8 +24,6 @@ export function ConsolePage() {
   const current = sectionForPath(location.pathname);
   // The hand-off search text lives as long as the console stays mounted.
   const [handoffSearch, setHandoffSearch] = useState("");
-  const scrollerRef = useRef<HTMLElement>(null);
-  const getScroller = useCallback(() => scrollerRef.current, []);
 
   useEffect(() => {
     if (current === null) navigate(CONSOLE_HOME, { replace: true });
@@ -82,11 +80,7 @@ export function ConsolePage() {
             );
           })}
         </nav>
-        <ConsoleScrollerContext.Provider value={getScroller}>
-          <main ref={scrollerRef} className="min-h-0 flex-1 overflow-y-auto px-4 py-6 sm:px-6 lg:px-8">
-            {content[current]()}
-          </main>
-        </ConsoleScrollerContext.Provider>
+        <ConsoleScroller className="min-h-0 flex-1 overflow-y-auto px-4 py-6 sm:px-6 lg:px-8">{content[current]()}</ConsoleScroller>
       </div>
     </div>
   );

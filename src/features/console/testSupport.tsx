@@ -7,6 +7,7 @@ import type { ReactNode } from "react";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 import { Where } from "../../test/Where";
 import type { ConsoleCustomer } from "./api/consoleRecords";
+import { ConsoleScroller } from "./components/ConsoleScroller";
 
 export function customer(fields: Partial<ConsoleCustomer> & Pick<ConsoleCustomer, "id" | "name">): ConsoleCustomer {
   return {
@@ -63,7 +64,7 @@ export function renderAt(entry: string, element: ReactNode) {
       <QueryClientProvider client={client}>
         <MemoryRouter initialEntries={[entry]}>
           <Routes>
-            <Route path="/console/*" element={element} />
+            <Route path="/console/*" element={<ConsoleScroller>{element}</ConsoleScroller>} />
             <Route path="*" element={<p>elsewhere</p>} />
           </Routes>
           <Where />
