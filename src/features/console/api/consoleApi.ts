@@ -1,6 +1,6 @@
 // The operator console's requests: thin calls of apiRequest. The service alone
 // decides who may use them; a refusal arrives as the ApiError of apiRequest.
-import { apiRequest } from "../../../lib/api";
+import { apiRequest } from "@/lib/api";
 import type {
   AnnouncementReceipt,
   ConsoleAccountDeletionRequest,

@@ -1,5 +1,5 @@
 // Query keys, query options and the invalidation table of the operator console.
-import { queryOptions, type QueryClient } from "@tanstack/react-query";
+import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
 import type { ConsoleId } from "./consoleRecords";
 import {
   getAccountDeletionRequests,
@@ -31,6 +31,10 @@ export const consoleKeys = {
 export const consoleCustomersQuery = () =>
   queryOptions({ queryKey: consoleKeys.customers(), queryFn: getConsoleCustomers });
 
+export function useConsoleCustomers() {
+  return useQuery(consoleCustomersQuery());
+}
+
 /** Read anew at each opening of the deletion dialog; an earlier answer shows meanwhile. */
 export const customerDeletionPreviewQuery = (customerId: ConsoleId) =>
   queryOptions({
@@ -39,6 +43,10 @@ export const customerDeletionPreviewQuery = (customerId: ConsoleId) =>
     staleTime: 0,
     refetchOnMount: "always",
   });
+
+export function useCustomerDeletionPreview(customerId: ConsoleId) {
+  return useQuery(customerDeletionPreviewQuery(customerId));
+}
 
 export const accountDeletionRequestsQuery = () =>
   queryOptions({ queryKey: consoleKeys.accountDeletionRequests(), queryFn: getAccountDeletionRequests });

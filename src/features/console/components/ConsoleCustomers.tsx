@@ -1,15 +1,15 @@
 import { useCallback, useDeferredValue, useMemo, useState } from "react";
 import { Search } from "lucide-react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
 import type { ConsoleCustomer } from "../api/consoleRecords";
 import { setCustomerEnabled } from "../api/consoleApi";
-import { afterConsoleWrite, consoleCustomersQuery } from "../api/consoleQueries";
+import { afterConsoleWrite, useConsoleCustomers } from "../api/consoleQueries";
 import { customerCountLine, matchesCustomerSearch } from "../lib/customerList";
 import { CustomerAccessDialog } from "./CustomerAccessDialog";
 import { CustomerDeletionDialog } from "./CustomerDeletionDialog";
 import { CustomerGrid } from "./CustomerGrid";
 import { CustomerRecordDialog } from "./CustomerRecordDialog";
-import { errorBoxClass, inputClass } from "./consoleStyles";
+import { ErrorNotice, formInputClass } from "@/components/form";
 
 type OpenDialog = { kind: "record" | "access" | "delete"; customer: ConsoleCustomer } | null;
 
@@ -20,7 +20,7 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
   const client = useQueryClient();
   const [search, setSearch] = useState(initialSearch);
   const [dialog, setDialog] = useState<OpenDialog>(null);
-  const customersQuery = useQuery(consoleCustomersQuery());
+  const customersQuery = useConsoleCustomers();
   const customers = customersQuery.data ?? NO_CUSTOMERS;
   // Typing stays immediate while a long list filters behind it.
   const deferredSearch = useDeferredValue(search);
@@ -60,7 +60,7 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
           <input
             type="search"
             aria-label="Search customers"
-            className={`${inputClass} pl-9`}
+            className={`${formInputClass} pl-9`}
             value={search}
             onChange={(event) => setSearch(event.target.value)}
           />
@@ -70,8 +70,8 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
       <div className="mt-6">
         {customersQuery.isPending && <p className="text-sm text-graphite">Loading customers…</p>}
         {customersQuery.isError && (
-          <div role="alert" className={errorBoxClass}>
-            {customersQuery.error.message}
+          <div role="alert">
+            <ErrorNotice>{customersQuery.error.message}</ErrorNotice>
           </div>
         )}
         {customersQuery.isSuccess && matching.length === 0 && (

@@ -1,7 +1,7 @@
 import { useEffect, useId, useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
-import { useAndroidBackLayer } from "../../../lib/mobile/androidBackLayers";
+import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 
 export interface ConsoleDialogProps {
   title: ReactNode;

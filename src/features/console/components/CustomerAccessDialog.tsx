@@ -1,6 +1,7 @@
 import type { ConsoleCustomer } from "../api/consoleRecords";
 import { ConsoleDialog } from "./ConsoleDialog";
-import { dangerButtonClass, errorBoxClass, secondaryButtonClass, successButtonClass } from "./consoleStyles";
+import { ErrorNotice } from "@/components/form";
+import { consoleDangerButtonClass, consoleSecondaryButtonClass, consoleSuccessButtonClass } from "./consoleStyles";
 
 export interface CustomerAccessDialogProps {
   customer: ConsoleCustomer;
@@ -40,15 +41,15 @@ export function CustomerAccessDialog({ customer, pending, error, onClose, onConf
       )}
       <p className="mt-3 text-xs text-graphite">This action is recorded in the access audit trail.</p>
       {error && (
-        <div role="alert" className={`mt-4 ${errorBoxClass}`}>
-          {error}
+        <div role="alert" className="mt-4">
+          <ErrorNotice>{error}</ErrorNotice>
         </div>
       )}
       <div className="mt-5 flex flex-wrap justify-end gap-2">
-        <button type="button" className={secondaryButtonClass} onClick={onClose} disabled={pending}>
+        <button type="button" className={consoleSecondaryButtonClass} onClick={onClose} disabled={pending}>
           Cancel
         </button>
-        <button type="button" className={restoring ? successButtonClass : dangerButtonClass} onClick={onConfirm} disabled={pending}>
+        <button type="button" className={restoring ? consoleSuccessButtonClass : consoleDangerButtonClass} onClick={onConfirm} disabled={pending}>
           {restoring ? (pending ? "Restoring…" : "Confirm Restore Access") : pending ? "Suspending…" : "Confirm Suspend"}
         </button>
       </div>

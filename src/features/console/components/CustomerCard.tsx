@@ -3,7 +3,7 @@ import { Building2, ShieldCheck, Trash2, User, Users } from "lucide-react";
 import { LOCAL_TEST_ENVIRONMENT, type ConsoleCustomer } from "../api/consoleRecords";
 import { formatLastActivity, formatMediumDate } from "../lib/consoleDates";
 import { StatusBadge } from "./StatusBadge";
-import { dangerOutlineButtonClass, secondaryButtonClass } from "./consoleStyles";
+import { consoleSecondaryButtonClass, dangerOutlineButtonClass } from "./consoleStyles";
 
 export interface CustomerCardProps {
   customer: ConsoleCustomer;
@@ -79,11 +79,11 @@ export const CustomerCard = memo(function CustomerCard({ customer, onOpen, onTog
       </dl>
 
       <div className="mt-4 flex flex-wrap gap-2">
-        <button type="button" className={secondaryButtonClass} onClick={() => onOpen(customer)}>
+        <button type="button" className={consoleSecondaryButtonClass} onClick={() => onOpen(customer)}>
           Open Customer
         </button>
         {showAccessButton && (
-          <button type="button" className={secondaryButtonClass} onClick={() => onToggleAccount(customer)}>
+          <button type="button" className={consoleSecondaryButtonClass} onClick={() => onToggleAccount(customer)}>
             {customer.access_suspended_by_admin ? "Restore Access" : "Suspend"}
           </button>
         )}

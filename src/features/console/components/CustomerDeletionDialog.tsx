@@ -1,12 +1,13 @@
 import { useId, useState } from "react";
 import { AlertTriangle } from "lucide-react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
 import type { ConsoleCustomer } from "../api/consoleRecords";
 import { deleteConsoleCustomer } from "../api/consoleApi";
-import { afterConsoleWrite, customerDeletionPreviewQuery } from "../api/consoleQueries";
+import { afterConsoleWrite, useCustomerDeletionPreview } from "../api/consoleQueries";
 import { canConfirmDeletion } from "../lib/deletionRule";
 import { ConsoleDialog } from "./ConsoleDialog";
-import { dangerButtonClass, errorBoxClass, inputClass, secondaryButtonClass } from "./consoleStyles";
+import { ErrorNotice, formInputClass } from "@/components/form";
+import { consoleDangerButtonClass, consoleSecondaryButtonClass, dangerBoxClass } from "./consoleStyles";
 
 const PRODUCTION = "production";
 
@@ -22,7 +23,7 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
   const fieldId = useId();
   const [typedName, setTypedName] = useState("");
   const [skipBackup, setSkipBackup] = useState(false);
-  const { data: preview } = useQuery(customerDeletionPreviewQuery(customer.id));
+  const { data: preview } = useCustomerDeletionPreview(customer.id);
   const deletion = useMutation({
     mutationFn: ({ name, skip }: { name: string; skip: boolean }) => deleteConsoleCustomer(customer.id, name, skip),
     // Runs even when the dialog was closed meanwhile: the list must lose the customer.
@@ -52,7 +53,7 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
       </p>
 
       {preview && preview.blockers.length > 0 && (
-        <div className={`mt-4 ${errorBoxClass}`}>
+        <div className={`mt-4 ${dangerBoxClass}`}>
           <p className="flex items-center gap-2 font-semibold">
             <AlertTriangle aria-hidden="true" className="h-4 w-4" />
             Deletion blocked
@@ -100,7 +101,7 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
         </label>
         <input
           id={fieldId}
-          className={inputClass}
+          className={formInputClass}
           value={typedName}
           onChange={(event) => setTypedName(event.target.value)}
           autoComplete="off"
@@ -110,16 +111,16 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
         />
 
         {deletion.error && (
-          <div role="alert" className={`mt-4 ${errorBoxClass}`}>
-            {deletion.error.message}
-          </div>
+          <div role="alert" className="mt-4">
+          <ErrorNotice>{deletion.error.message}</ErrorNotice>
+        </div>
         )}
 
         <div className="mt-5 flex flex-wrap justify-end gap-2">
-          <button type="button" className={secondaryButtonClass} onClick={onClose}>
+          <button type="button" className={consoleSecondaryButtonClass} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={dangerButtonClass} disabled={!enabled}>
+          <button type="submit" className={consoleDangerButtonClass} disabled={!enabled}>
             {deletion.isPending ? "Deleting…" : "Permanently Delete Customer"}
           </button>
         </div>

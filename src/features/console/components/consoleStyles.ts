@@ -1,11 +1,15 @@
-// Class names of the console's buttons and boxes.
-const button =
-  "inline-flex h-10 items-center justify-center gap-2 rounded-lg px-4 text-sm font-semibold transition focus-visible:outline-2 focus-visible:outline-icon-accent disabled:cursor-not-allowed disabled:opacity-60";
+// Console controls beyond the shared form kit.
+import { dangerButtonClass, secondaryButtonClass } from "@/components/form";
 
-export const secondaryButtonClass = `${button} border border-ink/15 bg-surface text-ink hover:bg-linen`;
-export const dangerButtonClass = `${button} bg-red-700 text-white hover:bg-red-800`;
-export const successButtonClass = `${button} bg-green-700 text-white hover:bg-green-800`;
-export const dangerOutlineButtonClass = `${button} border border-danger-border bg-danger-muted text-danger hover:bg-danger-muted/70`;
-export const errorBoxClass = "rounded-lg border border-danger-border bg-danger-muted px-4 py-3 text-sm text-danger";
-export const inputClass =
-  "h-11 w-full rounded-lg border border-ink/15 bg-surface px-3 text-base text-ink outline-none transition focus:border-pine focus:ring-4 focus:ring-pine/10";
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+export const consoleSecondaryButtonClass = `inline-flex items-center justify-center ${secondaryButtonClass}${DISABLED}`;
+export const consoleDangerButtonClass = `${dangerButtonClass}${DISABLED}`;
+/** The confirmation of a restore: a green counterpart of the danger button. */
+export const consoleSuccessButtonClass =
+  "flex h-11 items-center gap-2 rounded-lg bg-green-700 px-4 text-sm font-semibold text-white transition hover:bg-green-800" + DISABLED;
+/** A card's removal button: the danger colour without the weight of a confirmation. */
+export const dangerOutlineButtonClass =
+  "flex h-11 items-center gap-2 rounded-lg border border-danger-border bg-danger-muted px-4 text-sm font-semibold text-danger transition hover:bg-danger-muted/70";
+/** A box in the danger colour (what blocks an irreversible action). */
+export const dangerBoxClass = "rounded-lg border border-danger-border bg-danger-muted px-4 py-3 text-sm text-danger";
