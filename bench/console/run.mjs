@@ -10,7 +10,6 @@
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -42,17 +41,6 @@ const OPERATOR = {
   privacy_version: "2026-09-11",
   eula_version: "2026-07-30",
 };
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
 
 function build(outDir, port) {
   return new Promise((resolve, reject) => {
@@ -135,14 +123,15 @@ async function measureSize(browser, serviceUrl, size) {
 }
 
 async function main() {
-  const port = await freePort();
   const dist = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-console-"));
   const server = createServiceServer({ staticDir: dist });
   let browser;
   try {
+    // The server takes a free port first; the interface is then built for it.
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const { port } = server.address();
     console.log("Building the interface…");
     await build(dist, port);
-    await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
     browser = await chromium.launch({
       executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
       headless: true,

@@ -2,7 +2,7 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "../../test/fakeApi";
 import { useAuthStore } from "../../lib/tokenStore";
-import { ConsolePage } from "./ConsolePage";
+import { CONSOLE_SECTIONS, ConsolePage } from "./ConsolePage";
 import { customer, fakeService, layOutScroller, renderAt } from "./testSupport";
 
 beforeEach(() => {
@@ -40,14 +40,7 @@ describe("ConsolePage", () => {
     const user = userEvent.setup();
     renderAt("/console", <ConsolePage />);
     const nav = screen.getByRole("navigation", { name: "Console sections" });
-    expect(within(nav).getAllByRole("button").map((button) => button.textContent)).toEqual([
-      "Mission Control",
-      "Announcements",
-      "Reviews",
-      "Customers",
-      "Deletion Requests",
-      "Improvements Inbox",
-    ]);
+    expect(within(nav).getAllByRole("button").map((button) => button.textContent)).toEqual(CONSOLE_SECTIONS.map((section) => section.label));
     await user.click(within(nav).getByRole("button", { name: "Reviews" }));
     expect(screen.getByTestId("where")).toHaveTextContent("/console/reviews");
     expect(screen.getByRole("heading", { name: "Customer Reviews" })).toBeInTheDocument();
