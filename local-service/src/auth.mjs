@@ -13,8 +13,8 @@ export function bearerToken(req) {
 }
 
 /**
- * Wraps a route handler so that it runs only for a signed-in user; the handler
- * receives `user` and `token` beside the usual request context.
+ * Wraps a hand-written route handler so that it runs only for a signed-in
+ * user; declarative routes use `access` instead.
  */
 export function withUser(store, handler) {
   return async (context) => {

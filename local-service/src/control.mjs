@@ -1,59 +1,115 @@
 // Test controls of the stand-in (enabled only when asked for): reset the data,
-// read back the requests the API received, and make chosen API requests fail
-// the way a real network or service can: drop the connection, hang, or answer
-// with a given status and body.
+// set the service clock, grow the seed, read back the requests the API received,
+// and make chosen API requests fail the way a real network or service can.
 //
-//   POST   /__control/reset                    back to the seed; faults and log cleared
-//   POST   /__control/faults  {path, method?, mode, status?, body?, times?}
-//            path: exact pathname ("/api/v1/auth/me") or a prefix ending in "*"
-//            mode: "disconnect" | "hang" | "respond"; times: how many requests (default 1, 0 = until cleared)
+//   POST   /__control/reset  [{now?, frozen?}]   back to the seed (made for `now`, else the real
+//                                               time); faults, outage and request log cleared
+//   GET    /__control/clock                      {now, frozen, offset_ms}
+//   PUT    /__control/clock  {now, frozen?}      the service's time from now on (runs on unless frozen);
+//                                               the seed keeps its dates: reset with {now} to move them
+//   DELETE /__control/clock                      back to the real time
+//   POST   /__control/grow   {count?, customer_id?}   `count` more records (default 2000) per resource
+//                                               for a customer (default 1), for benchmarks
+//   POST   /__control/faults {path, method?, mode, status?, body?, times?}
+//            path:  "/api/v1/auth/me", a prefix ending in "*", or a route pattern ("/api/v1/businesses/:id")
+//            mode:  "disconnect" drops the connection, "hang" never answers, "respond" answers
+//                   `status` with `body` (500, 409 …; a 422 gets a field list), "drop" runs the
+//                   request (its changes happen) and then drops the connection instead of answering
+//            times: how many requests (default 1, 0 = until cleared)
 //   DELETE /__control/faults
-//   GET    /__control/requests[?path=/api/v1/auth/me]   [{method, path, search, headers}]
+//   POST   /__control/outage {mode?, status?}     every API request (and /health) fails until cleared:
+//                                               "respond" with `status` (default 503) or "disconnect"
+//   DELETE /__control/outage
+//   GET    /__control/requests[?path=/api/v1/auth/me]   [{method, path, search, headers, body?}]
 //   DELETE /__control/requests
 import { readJsonBody, sendJson, sendNoContent } from "./http.mjs";
 
-const MODES = new Set(["disconnect", "hang", "respond"]);
+const FAULT_MODES = new Set(["disconnect", "hang", "respond", "drop"]);
+const OUTAGE_MODES = new Set(["disconnect", "respond"]);
 const LOGGED_HEADERS = ["authorization", "content-type", "x-velmora-account-link", "origin"];
 const REQUEST_LOG_LIMIT = 2000;
+
+function pathMatcher(path) {
+  if (path.endsWith("*")) return (pathname) => pathname.startsWith(path.slice(0, -1));
+  if (!path.includes("/:")) return (pathname) => pathname === path;
+  const source = path
+    .split("/")
+    .map((part) => (part.startsWith(":") ? "[^/]+" : part.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")))
+    .join("/");
+  const regex = new RegExp(`^${source}/?$`);
+  return (pathname) => regex.test(pathname);
+}
+
+function injectedBody(status) {
+  if (status === 422) return { detail: [{ loc: ["body"], type: "value_error", msg: "Value error, Injected failure" }] };
+  return { detail: "Injected failure" };
+}
+
+/** Sends a fault's or an outage's answer; true when the request was taken over. */
+function fail(req, res, { mode, status, body }) {
+  if (mode === "disconnect") {
+    // A reset connection: the client sees a network failure.
+    req.socket.resetAndDestroy();
+  } else if (status === 204) {
+    sendNoContent(res);
+  } else {
+    sendJson(res, status, body);
+  }
+}
 
 export class ServiceControls {
   constructor(store) {
     this.store = store;
     this.faults = [];
+    this.outage = null;
     this.requests = [];
     this.hungSockets = new Set();
   }
 
-  /** Records an API request; called for every /api/v1 request before routing. */
-  record(req, url) {
+  /** Records an API request with its JSON body; called for every /api/v1 request before routing. */
+  record(req, url, body) {
     const headers = Object.fromEntries(
       LOGGED_HEADERS.filter((name) => req.headers[name] !== undefined).map((name) => [name, req.headers[name]]),
     );
-    this.requests.push({ method: req.method, path: url.pathname, search: url.search, headers });
+    const entry = { method: req.method, path: url.pathname, search: url.search, headers };
+    if (body !== undefined && !(body && typeof body === "object" && "__invalid_json" in body)) entry.body = body;
+    this.requests.push(entry);
     if (this.requests.length > REQUEST_LOG_LIMIT) this.requests.shift();
   }
 
-  /** Applies a matching fault; true when the request was taken over by it. */
+  /** Answers a request during an outage; true when there is one. */
+  applyOutage(req, res) {
+    if (!this.outage) return false;
+    fail(req, res, this.outage);
+    return true;
+  }
+
+  /**
+   * Applies the first matching fault. Returns false when none matched, true when the
+   * request was answered (or dropped) by it, and "drop" when the caller must run the
+   * request and then drop its answer (see dropAnswer).
+   */
   applyFault(req, res, url) {
-    const fault = this.faults.find(
-      (entry) =>
-        (!entry.method || entry.method === req.method) &&
-        (entry.path.endsWith("*") ? url.pathname.startsWith(entry.path.slice(0, -1)) : url.pathname === entry.path),
-    );
+    const fault = this.faults.find((entry) => (!entry.method || entry.method === req.method) && entry.matches(url.pathname));
     if (!fault) return false;
     if (fault.remaining !== null && --fault.remaining <= 0) this.faults = this.faults.filter((entry) => entry !== fault);
-    if (fault.mode === "disconnect") {
-      // A reset connection: the client sees a network failure.
-      req.socket.resetAndDestroy();
-    } else if (fault.mode === "hang") {
+    if (fault.mode === "drop") return "drop";
+    if (fault.mode === "hang") {
       this.hungSockets.add(req.socket);
       req.socket.once("close", () => this.hungSockets.delete(req.socket));
-    } else if (fault.status === 204) {
-      sendNoContent(res);
     } else {
-      sendJson(res, fault.status, fault.body);
+      fail(req, res, fault);
     }
     return true;
+  }
+
+  /** Lets a request run with its answer swallowed; call `finish` afterwards to drop the connection. */
+  dropAnswer(req, res) {
+    res.writeHead = () => res;
+    res.setHeader = () => res;
+    res.write = () => true;
+    res.end = () => res;
+    return () => req.socket.resetAndDestroy();
   }
 
   releaseHungRequests() {
@@ -63,51 +119,92 @@ export class ServiceControls {
 
   clearFaults() {
     this.faults = [];
+    this.outage = null;
     this.releaseHungRequests();
   }
 
   /** Handles a /__control request. */
   async handle(req, res, url) {
     const route = `${req.method} ${url.pathname}`;
-    if (route === "POST /__control/reset") {
+    const body = ["POST", "PUT"].includes(req.method) ? await readJsonBody(req) : undefined;
+    const handler = this.routes[route];
+    if (!handler) return sendJson(res, 404, { detail: "Not found" });
+    // A handler returns nothing (204), an answer to send, or the text of a refusal (400).
+    const result = handler.call(this, body && typeof body === "object" ? body : {}, url);
+    if (typeof result === "string") return sendJson(res, 400, { detail: result });
+    if (result !== undefined) return sendJson(res, 200, result);
+    sendNoContent(res);
+  }
+
+  routes = {
+    "POST /__control/reset"(spec) {
+      const problem = this.setClock(spec, { optional: true });
+      if (problem) return problem;
       this.store.reset();
       this.clearFaults();
       this.requests = [];
-      return sendNoContent(res);
-    }
-    if (route === "POST /__control/faults") {
-      const spec = await readJsonBody(req);
-      const mode = spec?.mode;
-      const status = Number(spec?.status ?? 500);
-      if (!spec || typeof spec.path !== "string" || !spec.path.startsWith("/") || !MODES.has(mode)) {
-        return sendJson(res, 400, { detail: "A fault needs a path beginning with / and a mode: disconnect, hang or respond." });
+    },
+    "GET /__control/clock"() {
+      return this.store.clock.describe();
+    },
+    "PUT /__control/clock"(spec) {
+      return this.setClock(spec) ?? this.store.clock.describe();
+    },
+    "DELETE /__control/clock"() {
+      this.store.clock.reset();
+    },
+    "POST /__control/grow"(spec) {
+      const count = spec.count === undefined ? undefined : Number(spec.count);
+      const customerId = spec.customer_id === undefined ? undefined : Number(spec.customer_id);
+      if (count !== undefined && !(Number.isInteger(count) && count > 0 && count <= 100_000)) return "count must be a whole number from 1 to 100000.";
+      if (customerId !== undefined && !this.store.customers.get(customerId)) return "customer_id must name a customer.";
+      return { grown: this.store.grow({ count, customerId }), count: count ?? null };
+    },
+    "POST /__control/faults"(spec) {
+      const status = Number(spec.status ?? 500);
+      if (typeof spec.path !== "string" || !spec.path.startsWith("/") || !FAULT_MODES.has(spec.mode)) {
+        return "A fault needs a path beginning with / and a mode: disconnect, hang, respond or drop.";
       }
-      if (mode === "respond" && !(Number.isInteger(status) && status >= 200 && status <= 599)) {
-        return sendJson(res, 400, { detail: "A responding fault needs a status from 200 to 599." });
+      if (spec.mode === "respond" && !(Number.isInteger(status) && status >= 200 && status <= 599)) {
+        return "A responding fault needs a status from 200 to 599.";
       }
       const times = spec.times === undefined ? 1 : Number(spec.times);
       this.faults.push({
-        path: spec.path,
+        matches: pathMatcher(spec.path),
         method: typeof spec.method === "string" ? spec.method.toUpperCase() : null,
-        mode,
+        mode: spec.mode,
         status,
-        body: spec.body ?? { detail: "Injected failure" },
+        body: spec.body ?? injectedBody(status),
         remaining: Number.isInteger(times) && times > 0 ? times : null,
       });
-      return sendNoContent(res);
-    }
-    if (route === "DELETE /__control/faults") {
+    },
+    "DELETE /__control/faults"() {
       this.clearFaults();
-      return sendNoContent(res);
-    }
-    if (route === "GET /__control/requests") {
+    },
+    "POST /__control/outage"(spec) {
+      const mode = spec.mode ?? "respond";
+      const status = Number(spec.status ?? 503);
+      if (!OUTAGE_MODES.has(mode)) return "An outage's mode is respond or disconnect.";
+      if (!(Number.isInteger(status) && status >= 400 && status <= 599)) return "An outage's status is from 400 to 599.";
+      this.outage = { mode, status, body: spec.body ?? { detail: "Service unavailable" } };
+    },
+    "DELETE /__control/outage"() {
+      this.outage = null;
+    },
+    "GET /__control/requests"(_spec, url) {
       const path = url.searchParams.get("path");
-      return sendJson(res, 200, path ? this.requests.filter((entry) => entry.path === path) : this.requests);
-    }
-    if (route === "DELETE /__control/requests") {
+      return path ? this.requests.filter((entry) => entry.path === path) : this.requests;
+    },
+    "DELETE /__control/requests"() {
       this.requests = [];
-      return sendNoContent(res);
-    }
-    return sendJson(res, 404, { detail: "Not found" });
+    },
+  };
+
+  /** Sets the clock from {now, frozen}; a problem text when `now` is not an instant. */
+  setClock(spec, { optional = false } = {}) {
+    if (spec.now === undefined && optional) return void this.store.clock.reset();
+    const instant = typeof spec.now === "string" ? Date.parse(spec.now) : NaN;
+    if (Number.isNaN(instant)) return "now must be an ISO 8601 instant.";
+    this.store.clock.set(instant, { frozen: spec.frozen === true });
   }
 }

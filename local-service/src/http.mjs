@@ -22,11 +22,43 @@ export function sendValidationError(res, errors) {
   sendJson(res, 422, { detail: errors });
 }
 
+/**
+ * A refusal thrown from anywhere inside a route (access checks, validation,
+ * lookups); the router answers it as `{detail}` with the status.
+ */
+export class HttpError extends Error {
+  constructor(status, detail, headers = {}) {
+    super(typeof detail === "string" ? detail : `HTTP ${status}`);
+    this.status = status;
+    this.detail = detail;
+    this.headers = headers;
+  }
+}
+
+/** What a declarative route handler returns: an answer with a status other than 200, or headers. */
+export class Reply {
+  constructor(status, body, headers = {}) {
+    this.status = status;
+    this.body = body;
+    this.headers = headers;
+  }
+
+  send(res) {
+    if (this.status === 204) return sendNoContent(res, this.headers);
+    sendJson(res, this.status, this.body, this.headers);
+  }
+}
+
+export const reply = (status, body, headers) => new Reply(status, body, headers);
+export const created = (body) => new Reply(201, body);
+export const noContent = () => new Reply(204);
+
 /** The body as a plain object, or null when it is missing, not JSON, or not an object. */
 export function objectBody(body) {
   return body && typeof body === "object" && !Array.isArray(body) && !("__invalid_json" in body) ? body : null;
 }
 
+/** The request body parsed as JSON; `undefined` when empty, `{__invalid_json}` when not JSON. */
 export async function readJsonBody(req) {
   const chunks = [];
   for await (const chunk of req) chunks.push(chunk);

@@ -1,36 +1,99 @@
-// A small method + path router with ":param" segments.
-import { readJsonBody } from "./http.mjs";
+// A method + path router with ":param" segments. Routes are declared as data
+// (see routes/index.mjs); the router runs their access checks and validation
+// before the handler and turns what the handler returns or throws into the answer.
+import { HttpError, Reply, readJsonBody, sendJson } from "./http.mjs";
+import { requireArea, requireCustomer, requireOperator, requireRole, requireUser } from "./access.mjs";
+import { validate } from "./validation.mjs";
+
+const ACCESS = new Set(["public", "user", "customer", "operator"]);
+const BODY_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
+
+function compile(prefix, pattern) {
+  const names = [];
+  const source = pattern
+    .split("/")
+    .map((part) => {
+      if (part.startsWith(":")) {
+        names.push(part.slice(1));
+        return "([^/]+)";
+      }
+      return part.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+    })
+    .join("/");
+  return { regex: new RegExp(`^${prefix}${source}/?$`), names };
+}
+
+/** Sends a handler's result: a Reply, a JSON value (200), or nothing when it answered itself. */
+function sendResult(res, result) {
+  if (result instanceof Reply) return result.send(res);
+  if (result !== undefined) return sendJson(res, 200, result);
+  if (!res.headersSent) throw new Error("a route returned no answer");
+}
+
+/**
+ * The checks a declaration asks for, in the service's order: who (401/403),
+ * then what (422). Sets ctx.user, ctx.customer, ctx.input and ctx.queryInput.
+ */
+function prepare(definition, context) {
+  const { access = "customer", role, area, refusal, body, query, partial = false } = definition;
+  if (access === "customer") requireCustomer(context);
+  else if (access === "operator") requireOperator(context);
+  else if (access === "user") requireUser(context);
+  if (role) requireRole(context.user, role, refusal);
+  if (area) requireArea(context.user, area, refusal);
+  if (query) context.queryInput = validate(query, context.query, { where: "query" });
+  if (body) context.input = validate(body, context.body, { partial });
+}
 
 export class Router {
-  constructor(prefix) {
+  constructor(prefix, { store = null } = {}) {
     this.prefix = prefix;
+    this.store = store;
     this.routes = [];
   }
 
+  /** A hand-written route: `handler(context)` answers on `context.res` itself. */
   add(method, pattern, handler) {
-    const names = [];
-    const source = pattern
-      .split("/")
-      .map((part) => {
-        if (part.startsWith(":")) {
-          names.push(part.slice(1));
-          return "([^/]+)";
-        }
-        return part.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
-      })
-      .join("/");
-    this.routes.push({ method, regex: new RegExp(`^${this.prefix}${source}/?$`), names, handler });
+    this.routes.push({ method, ...compile(this.prefix, pattern), handler });
     return this;
   }
 
-  async handle(req, res, url) {
+  /**
+   * A declared route: {method, path, access?, role?, area?, refusal?, body?, query?, partial?, handler}.
+   * The handler gets the context (req, res, url, params, body, query, store, user,
+   * token, customer, input, queryInput) and returns a JSON value, a Reply, or throws.
+   */
+  route(definition) {
+    const { method, path, access = "customer", handler } = definition;
+    if (!ACCESS.has(access)) throw new Error(`${method} ${path}: unknown access ${access}`);
+    if (typeof handler !== "function") throw new Error(`${method} ${path}: no handler`);
+    return this.add(method, path, async (context) => {
+      prepare(definition, context);
+      sendResult(context.res, await handler(context));
+    });
+  }
+
+  /** Finds and runs the route; false when none matches. `body` may be read beforehand. */
+  async handle(req, res, url, options = {}) {
     for (const route of this.routes) {
       if (route.method !== req.method) continue;
       const match = route.regex.exec(url.pathname);
       if (!match) continue;
-      const params = Object.fromEntries(route.names.map((name, i) => [name, decodeURIComponent(match[i + 1])]));
-      const body = ["POST", "PUT", "PATCH", "DELETE"].includes(req.method) ? await readJsonBody(req) : undefined;
-      await route.handler({ req, res, url, params, body, query: url.searchParams });
+      let params;
+      try {
+        params = Object.fromEntries(route.names.map((name, i) => [name, decodeURIComponent(match[i + 1])]));
+      } catch {
+        sendJson(res, 404, { detail: "Not found" });
+        return true;
+      }
+      const requestBody = "body" in options ? options.body : BODY_METHODS.has(req.method) ? await readJsonBody(req) : undefined;
+      const context = { req, res, url, params, body: requestBody, query: url.searchParams, store: this.store };
+      try {
+        await route.handler(context);
+      } catch (error) {
+        if (!(error instanceof HttpError) || res.headersSent) throw error;
+        sendJson(res, error.status, { detail: error.detail }, error.headers);
+      }
       return true;
     }
     return false;

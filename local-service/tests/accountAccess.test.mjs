@@ -2,7 +2,8 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { COMPROMISED_PASSWORD, INVALID_LINK } from "../src/routes/accountAccess.mjs";
+import { COMPROMISED_PASSWORD } from "../src/routes/auth/passwordRules.mjs";
+import { INVALID_LINK } from "../src/routes/auth/accountMail.mjs";
 
 const CONSENT = {
   terms_accepted: true,

@@ -1,0 +1,94 @@
+// Who may do what, and whose data a request may see. Declarative routes run
+// these checks from their `access`, `role` and `area` keys; handlers call them
+// for finer decisions. Every refusal is thrown as an HttpError.
+//
+//   access "public"    no token needed
+//   access "user"      any signed-in user (own settings, sign-out, the operator too)
+//   access "customer"  a signed-in member of a customer (the default): ctx.customer is set
+//   access "operator"  the service's operator only
+import { HttpError } from "./http.mjs";
+import { bearerToken, NOT_AUTHENTICATED } from "./auth.mjs";
+import { hasAreaAccess } from "./permissions.mjs";
+
+export const AREA_REFUSED = "Your Owner has not granted access to this area.";
+export const ROLE_REFUSED = "Your role does not allow this action.";
+export const NO_CUSTOMER = "This account does not belong to a customer workspace.";
+export const OPERATORS_ONLY = "Only VELMORA operators can do this.";
+export const NOT_FOUND = "Not found.";
+
+// Standing from least to most; an owner counts as an admin, an admin as a foreman.
+const RANKS = ["employee", "foreman", "admin", "owner"];
+
+/** The signed-in user of a request; 401 without a valid token. */
+export function requireUser(context) {
+  if (context.user) return context.user;
+  const token = bearerToken(context.req);
+  const user = token ? context.store.userForToken(token) : null;
+  if (!user) throw new HttpError(401, NOT_AUTHENTICATED, { "WWW-Authenticate": "Bearer" });
+  context.user = user;
+  context.token = token;
+  return user;
+}
+
+/** The customer (tenant) a user belongs to, or null for the operator. */
+export function customerOf(store, user) {
+  return store.customerOf(user);
+}
+
+/** The signed-in user's customer; 403 for an account outside every customer. */
+export function requireCustomer(context) {
+  const user = requireUser(context);
+  const customer = customerOf(context.store, user);
+  if (!customer) throw new HttpError(403, NO_CUSTOMER);
+  context.customer = customer;
+  return customer;
+}
+
+export function requireOperator(context) {
+  const user = requireUser(context);
+  if (user.is_operator !== true) throw new HttpError(403, OPERATORS_ONLY);
+  return user;
+}
+
+/** "owner", "admin", "foreman" or "employee" (the labels the employees page shows). */
+export function standingOf(user) {
+  if (user.is_owner === true) return "owner";
+  if (user.role === "admin") return "admin";
+  return user.is_foreman === true ? "foreman" : "employee";
+}
+
+/** 403 unless the user stands at least as high as `minimum` ("foreman", "admin" or "owner"). */
+export function requireRole(user, minimum, detail = ROLE_REFUSED) {
+  if (!RANKS.includes(minimum)) throw new Error(`unknown role ${minimum}`);
+  if (RANKS.indexOf(standingOf(user)) < RANKS.indexOf(minimum)) throw new HttpError(403, detail);
+  return user;
+}
+
+/** 403 unless the owner granted the area (or the role's defaults open it). */
+export function requireArea(user, area, detail = AREA_REFUSED) {
+  if (!hasAreaAccess(user, area)) throw new HttpError(403, detail);
+  return user;
+}
+
+/** The records of one customer, from a Table, a Map or a list. */
+export function scoped(records, customer) {
+  const list = Array.isArray(records) ? records : typeof records.all === "function" ? records.all() : [...records.values()];
+  return list.filter((record) => record.customer_id === customer.id);
+}
+
+/**
+ * The customer's record with this id (a number or its text from a path); 404
+ * when there is none, also when the id belongs to another customer, so an
+ * answer never tells that a record exists elsewhere.
+ */
+export function scopedFind(records, customer, id, detail = NOT_FOUND) {
+  const record = lookup(records, id);
+  if (!record || record.customer_id !== customer.id) throw new HttpError(404, detail);
+  return record;
+}
+
+function lookup(records, id) {
+  if (Array.isArray(records)) return records.find((entry) => String(entry.id) === String(id));
+  if (records instanceof Map) return records.get(id) ?? (/^[0-9]+$/.test(String(id)) ? records.get(Number(id)) : undefined);
+  return records.get(id);
+}

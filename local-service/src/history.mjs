@@ -1,0 +1,89 @@
+// The completed history of a customer: every create, update and delete of a
+// tracked record leaves one event, which the timeline lists. Every route that
+// writes a tracked record calls recordHistory once per change:
+//
+//   recordHistory(context, { eventType: "update", objectType: "contact", record: contact });
+//
+// `context` is the route's (store, customer, user); seeds pass their own.
+export const TIMELINE_EVENTS = "timeline-events";
+
+export const OBJECT_LABELS = {
+  business: "Business",
+  contact: "Contact",
+  command_center_item: "Operational Procedure",
+  field_note_item: "Project Item",
+  equipment: "Equipment",
+  subcontractor: "Subcontractor",
+  project_template: "Project Template",
+  project: "Project",
+  feedback_item: "Feedback",
+  calendar_event: "Calendar",
+  company_document: "Company Document",
+  user_permissions: "User Permissions",
+};
+
+export const EVENT_TYPES = ["create", "update", "delete", "note"];
+export const CATEGORIES = ["notes", "tasks", "documents", "equipment", "financial", "status_changes", "project_events"];
+
+// The category an event falls in unless the route names one.
+const DEFAULT_CATEGORY = {
+  equipment: "equipment",
+  company_document: "documents",
+  project: "project_events",
+  field_note_item: "project_events",
+  calendar_event: "project_events",
+  command_center_item: "tasks",
+};
+
+const PAST_TENSE = { create: "created", update: "updated", delete: "deleted" };
+
+function titleOf(record) {
+  const title = record?.name ?? record?.title ?? record?.full_name;
+  return typeof title === "string" && title ? title : `#${record?.id}`;
+}
+
+/** The business a record belongs to, as the timeline's badge needs it. */
+function businessIdOf(objectType, record) {
+  if (objectType === "business") return record.id;
+  const id = Number(record?.business_id);
+  return Number.isInteger(id) ? id : undefined;
+}
+
+/**
+ * Records one event and returns it as the timeline shows it. `record` is the
+ * tracked record after the change (before it, for a delete); `title`,
+ * `summary`, `category`, `note`, `metadata` and `occurredAt` override the defaults.
+ */
+export function recordHistory({ store, customer, user = null }, { eventType, objectType, record, title, summary, category, note = null, metadata = {}, occurredAt }) {
+  if (!EVENT_TYPES.includes(eventType)) throw new Error(`unknown history event type ${eventType}`);
+  if (!Object.hasOwn(OBJECT_LABELS, objectType)) throw new Error(`unknown history object type ${objectType}`);
+  const objectTitle = title ?? titleOf(record);
+  const businessId = businessIdOf(objectType, record);
+  const event = store.table(TIMELINE_EVENTS).insert({
+    customer_id: customer.id,
+    object_type: objectType,
+    object_id: record.id,
+    object_title: objectTitle,
+    event_type: eventType,
+    category: category ?? (eventType === "note" ? "notes" : DEFAULT_CATEGORY[objectType] ?? "status_changes"),
+    occurred_at: occurredAt ?? store.now().toISOString(),
+    author_name: eventType === "note" ? user?.full_name || null : null,
+    summary: summary ?? (eventType === "note" ? `Note on ${OBJECT_LABELS[objectType]}` : `${OBJECT_LABELS[objectType]} ${PAST_TENSE[eventType]}: ${objectTitle}`),
+    note,
+    event_metadata: { ...(businessId === undefined ? {} : { business_id: businessId }), ...metadata },
+  });
+  return publicTimelineEvent(event);
+}
+
+/** An event as the service answers it (without its customer). */
+export function publicTimelineEvent({ customer_id: _customer, ...event }) {
+  return event;
+}
+
+/** A customer's events, newest first (ties: higher id first). */
+export function historyOf(store, customerId) {
+  return store
+    .table(TIMELINE_EVENTS)
+    .where((event) => event.customer_id === customerId)
+    .sort((a, b) => (a.occurred_at === b.occurred_at ? b.id - a.id : a.occurred_at < b.occurred_at ? 1 : -1));
+}

@@ -1,0 +1,114 @@
+// The customer's businesses (workspaces) and the deleted list. Which business a
+// user works in (active) and their primary one are the user's own.
+import { scoped, scopedFind } from "../../access.mjs";
+import { HttpError, created, noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
+import { t } from "../../validation.mjs";
+
+const NOT_FOUND = "Business not found.";
+
+export const BUSINESS = {
+  name: t.string({ required: true, trim: true, max: 255 }),
+  icon: t.string({ max: 12, message: "Initials must be at most 12 characters" }),
+  color: t.string({ pattern: /^#[0-9a-fA-F]{6}$/, message: "Color must be # followed by six hex digits" }),
+  logo_url: t.string({ nullable: true }),
+  timezone: t.timezone(),
+  work_days: t.list(t.integer({ min: 0, max: 6 }), { message: "Work days must be numbers from 0 to 6" }),
+  hours_per_workday: t.number({ gt: 0, max: 24, message: "Hours per workday must be between 0 and 24" }),
+  workers_comp_tracking_enabled: t.boolean(),
+  apple_calendar_id: t.string({ nullable: true }),
+  apple_calendar_name: t.string({ nullable: true }),
+  lead_calendar_sync_state: t.any({ nullable: true }),
+};
+
+/** A business as the service answers it. */
+export function publicBusiness({ customer_id: _customer, deleted_at: _deleted, created_at: _created, ...business }) {
+  return business;
+}
+
+const live = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
+const deleted = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => business.deleted_at);
+
+/** The customer's live business with the id of the path; 404 otherwise (also for another customer's). */
+function findLive({ store, customer, params }) {
+  const business = scopedFind(store.table(BUSINESSES), customer, params.id, NOT_FOUND);
+  if (business.deleted_at) throw new HttpError(404, NOT_FOUND);
+  return business;
+}
+
+export const routes = [
+  {
+    method: "GET",
+    path: "/businesses",
+    handler({ store, customer, user }) {
+      const { active_business_id, primary_business_id } = user;
+      return { businesses: live(store, customer).map(publicBusiness), active_business_id, primary_business_id };
+    },
+  },
+  {
+    method: "GET",
+    path: "/businesses/deleted",
+    handler: ({ store, customer }) => deleted(store, customer).map(publicBusiness),
+  },
+  {
+    method: "POST",
+    path: "/businesses",
+    body: BUSINESS,
+    handler(context) {
+      const { store, customer, input } = context;
+      const business = store.table(BUSINESSES).insert(newBusiness({ ...input, customer_id: customer.id, created_at: store.now().toISOString() }));
+      recordHistory(context, { eventType: "create", objectType: "business", record: business });
+      return created(publicBusiness(business));
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/businesses/:id",
+    body: BUSINESS,
+    partial: true,
+    handler(context) {
+      const business = Object.assign(findLive(context), context.input);
+      recordHistory(context, { eventType: "update", objectType: "business", record: business });
+      return publicBusiness(business);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/businesses/:id",
+    handler(context) {
+      const { store, customer } = context;
+      const business = findLive(context);
+      if (business.is_personal) throw new HttpError(400, "The personal workspace cannot be deleted.");
+      business.deleted_at = store.now().toISOString();
+      const remaining = live(store, customer);
+      for (const member of store.usersOf(customer.id)) {
+        if (member.active_business_id === business.id) member.active_business_id = remaining[0]?.id ?? null;
+        if (member.primary_business_id === business.id) member.primary_business_id = null;
+      }
+      recordHistory(context, { eventType: "delete", objectType: "business", record: business });
+      return noContent();
+    },
+  },
+  {
+    method: "POST",
+    path: "/businesses/:id/activate",
+    handler(context) {
+      const business = findLive(context);
+      context.user.active_business_id = business.id;
+      return { active_business_id: business.id };
+    },
+  },
+  {
+    method: "POST",
+    path: "/businesses/:id/restore",
+    handler(context) {
+      const { store, customer, params } = context;
+      const business = scopedFind(store.table(BUSINESSES), customer, params.id, NOT_FOUND);
+      if (!business.deleted_at) throw new HttpError(404, NOT_FOUND);
+      business.deleted_at = null;
+      recordHistory(context, { eventType: "update", objectType: "business", record: business, summary: `Business restored: ${business.name}` });
+      return publicBusiness(business);
+    },
+  },
+];

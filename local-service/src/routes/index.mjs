@@ -1,0 +1,58 @@
+// Every route module of the stand-in, grouped by feature folder (one file per
+// resource). A module exports `routes`, a list of declarations, and may export
+// `testRoutes`, which exist only with the test controls, below /api/v1/__test__:
+//
+//   export const routes = [
+//     { method: "GET", path: "/contacts", area: "contacts", query: LIST_QUERY, handler: listContacts },
+//     { method: "POST", path: "/contacts", area: "contacts", body: CONTACT, handler: createContact },
+//   ];
+//
+// A declaration's keys (see router.mjs): `access` ("customer" unless "public",
+// "user" or "operator"), `role` (least standing: "foreman", "admin", "owner"),
+// `area` (a permission area), `refusal` (the 403 text), `body` / `query`
+// (schemas of validation.mjs), `partial` (nothing required, for PATCH), `handler`.
+import * as login from "./auth/login.mjs";
+import * as registration from "./auth/registration.mjs";
+import * as accountLinks from "./auth/accountLinks.mjs";
+import * as session from "./auth/session.mjs";
+import * as nativeHandoff from "./auth/nativeHandoff.mjs";
+import * as testAccounts from "./auth/testAccounts.mjs";
+import * as businesses from "./businesses/businesses.mjs";
+import * as personalWorkspace from "./businesses/personalWorkspace.mjs";
+import * as navigation from "./shell/navigation.mjs";
+import * as appearance from "./shell/appearance.mjs";
+import * as search from "./shell/search.mjs";
+import * as maintenance from "./shell/maintenance.mjs";
+import * as analyticsEvents from "./shell/analyticsEvents.mjs";
+import * as unreadAnnouncements from "./announcements/unread.mjs";
+import * as formAvailability from "./field-forms/availability.mjs";
+import * as publicReviews from "./start/publicReviews.mjs";
+
+export const ROUTE_MODULES = [
+  login,
+  registration,
+  accountLinks,
+  session,
+  nativeHandoff,
+  testAccounts,
+  businesses,
+  personalWorkspace,
+  navigation,
+  appearance,
+  search,
+  maintenance,
+  analyticsEvents,
+  unreadAnnouncements,
+  formAvailability,
+  publicReviews,
+];
+
+/** Declares every module's routes on the router; test routes only with the controls. */
+export function mountRoutes(router, { controls = false, modules = ROUTE_MODULES } = {}) {
+  for (const module of modules) {
+    for (const definition of module.routes ?? []) router.route(definition);
+    if (!controls) continue;
+    for (const definition of module.testRoutes ?? []) router.route({ access: "public", ...definition, path: `/__test__${definition.path}` });
+  }
+  return router;
+}

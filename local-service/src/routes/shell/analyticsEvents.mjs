@@ -1,0 +1,35 @@
+// Product analytics events: public, sent as JSON by the interface or as the same
+// JSON in a text/plain beacon. An event delivered twice (beacon and its
+// keepalive companion) is accepted both times and counted once.
+import { HttpError, reply } from "../../http.mjs";
+import { t, validate } from "../../validation.mjs";
+
+const ANALYTICS = "analytics-events";
+const MAX_EVENT_BYTES = 64 * 1024;
+const EVENT = { event_type: t.string({ required: true }), event_id: t.string({ required: true }), properties: t.dict() };
+
+function analyticsLog(store) {
+  return store.collection(ANALYTICS, () => ({ deliveries: [], eventIds: new Set() }));
+}
+
+export const routes = [
+  {
+    method: "POST",
+    path: "/analytics/events",
+    access: "public",
+    handler({ req, store, body }) {
+      if (Number(req.headers["content-length"] ?? 0) > MAX_EVENT_BYTES) throw new HttpError(413, "Event too large.");
+      validate(EVENT, body);
+      const log = analyticsLog(store);
+      const duplicate = log.eventIds.has(body.event_id);
+      log.eventIds.add(body.event_id);
+      log.deliveries.push({ received_at: store.now().toISOString(), content_type: req.headers["content-type"] ?? null, duplicate, event: body });
+      return reply(202, { accepted: true, duplicate });
+    },
+  },
+];
+
+export const testRoutes = [
+  // Every delivery received, oldest first.
+  { method: "GET", path: "/analytics/events", handler: ({ store }) => analyticsLog(store).deliveries },
+];

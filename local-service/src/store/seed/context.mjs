@@ -1,0 +1,18 @@
+// What a seed module gets: the instant the seed is made for, and helpers that
+// place seeded times relative to it, so schedules and ages stay meaningful.
+const DAY_MS = 24 * 60 * 60 * 1000;
+const HOUR_MS = 60 * 60 * 1000;
+
+export function seedContext(now) {
+  return {
+    now,
+    /** The instant `days` days from now (negative: ago), moved by `hours`, as ISO 8601. */
+    at(days, hours = 0) {
+      return new Date(now.getTime() + days * DAY_MS + hours * HOUR_MS).toISOString();
+    },
+    /** The calendar date `days` days from today (UTC), "YYYY-MM-DD". */
+    date(days) {
+      return new Date(now.getTime() + days * DAY_MS).toISOString().slice(0, 10);
+    },
+  };
+}

@@ -1,0 +1,18 @@
+// The seed, one module per resource. A feature adds its own module here (after
+// the modules it builds on) instead of editing another's:
+//
+//   export default {
+//     name: "contacts",
+//     seed(store, context) { ... store.table("contacts").insert({ customer_id, ..., created_at: context.at(-3) }) },
+//     grow(store, context, { count, customerId }) { ... count more records for benchmarks },
+//   };
+//
+// `context` places dates relative to the service clock (context.at(days, hours),
+// context.date(days)); `grow` is optional.
+import customers from "./customers.mjs";
+import businesses from "./businesses.mjs";
+import announcements from "./announcements.mjs";
+import searchRecords from "./searchRecords.mjs";
+import publicReviews from "./publicReviews.mjs";
+
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, publicReviews];
