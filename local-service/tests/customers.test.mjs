@@ -1,0 +1,163 @@
+// Customers (tenants): the seeded members, and every route keeping each
+// customer's data to its own members.
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startService } from "./support.mjs";
+import { historyOf } from "../src/history.mjs";
+
+const DEMO_OWNER = "demo@velmora.test";
+const DEMO_CREW = "crew@velmora.test";
+const HARBOR_OWNER = "owner@harborline.test";
+const HARBOR_CREW = "crew1@harborline.test";
+const OPERATOR = "operator@velmora.test";
+
+describe("seeded customers", () => {
+  let service;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+
+  it("gives every customer an owner, an administrator, a foreman, two employees and an inactive user", () => {
+    const { store } = service;
+    const customers = store.customers.all();
+    assert.ok(customers.length >= 3);
+    assert.equal(customers.filter((customer) => customer.is_protected).length, 1);
+    assert.deepEqual(customers.filter((customer) => customer.environment === "local/test").map((customer) => customer.is_test_customer), [true]);
+    for (const customer of customers) {
+      const members = store.usersOf(customer.id);
+      const standing = members.map((user) =>
+        user.is_active === false ? "inactive" : user.is_owner ? "owner" : user.role === "admin" ? "admin" : user.is_foreman ? "foreman" : "employee",
+      );
+      assert.deepEqual(standing.sort(), ["admin", "employee", "employee", "foreman", "inactive", "owner"], customer.name);
+      assert.ok(members.every((user) => typeof user.id === "string" && Number.isInteger(user.tenant_user_id)));
+      assert.equal(new Set(members.map((user) => user.tenant_user_id)).size, members.length, "numbers are unique inside a customer");
+      const businesses = store.table("businesses").where((business) => business.customer_id === customer.id);
+      assert.equal(businesses.filter((business) => business.is_personal).length, 1);
+      const zones = new Set(businesses.filter((business) => !business.is_personal).map((business) => business.timezone));
+      assert.ok(zones.size >= 2, `${customer.name} has businesses in different time zones`);
+    }
+    const operator = store.findUserByEmail(OPERATOR);
+    assert.equal(operator.customer_id, null);
+    assert.equal(operator.is_operator, true);
+    assert.equal(store.findUserByEmail(DEMO_OWNER).customer_id, store.findUserByEmail(DEMO_CREW).customer_id);
+  });
+
+  it("signs in every active member with the demo password and refuses the inactive ones", async () => {
+    for (const user of service.store.users.values()) {
+      const answer = await service.request("POST", "/auth/login", { body: { email: user.email, password: "velmora-demo" } });
+      assert.equal(answer.status, user.is_active === false ? 403 : 200, user.email);
+    }
+  });
+});
+
+describe("customer isolation", () => {
+  let service;
+  const tokens = {};
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    for (const email of [DEMO_OWNER, DEMO_CREW, HARBOR_OWNER, HARBOR_CREW, OPERATOR]) tokens[email] = await service.signIn(email);
+  });
+
+  const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
+
+  // [user, method, path, body, expected status]; ids 2 and 3 are the demo customer's businesses,
+  // 5 to 7 Harborline's.
+  const CASES = [
+    [HARBOR_OWNER, "GET", "/businesses", undefined, 200],
+    [HARBOR_OWNER, "PATCH", "/businesses/2", { name: "Taken over" }, 404],
+    [HARBOR_OWNER, "DELETE", "/businesses/2", undefined, 404],
+    [HARBOR_OWNER, "POST", "/businesses/3/activate", undefined, 404],
+    [HARBOR_OWNER, "POST", "/businesses/2/restore", undefined, 404],
+    [HARBOR_CREW, "POST", "/businesses/3/activate", undefined, 404],
+    [DEMO_OWNER, "PATCH", "/businesses/5", { name: "Taken over" }, 404],
+    [DEMO_OWNER, "POST", "/businesses/6/activate", undefined, 404],
+    [DEMO_OWNER, "PATCH", "/businesses/2", { name: "Summit Roofing Co." }, 200],
+    [HARBOR_OWNER, "POST", "/businesses/5/activate", undefined, 200],
+    [OPERATOR, "GET", "/businesses", undefined, 403],
+    [OPERATOR, "GET", "/businesses/deleted", undefined, 403],
+    [OPERATOR, "GET", "/search?q=roof", undefined, 403],
+    [OPERATOR, "GET", "/field-forms/availability", undefined, 403],
+    [OPERATOR, "GET", "/auth/me", undefined, 200],
+    [OPERATOR, "GET", "/settings/navigation", undefined, 200],
+  ];
+
+  for (const [email, method, path, body, status] of CASES) {
+    it(`answers ${method} ${path} for ${email} with ${status}`, async () => {
+      const before = structuredClone(service.store.table("businesses").all());
+      const answer = await call(email, method, path, body);
+      assert.equal(answer.status, status);
+      if (status >= 400) {
+        assert.deepEqual(Object.keys(answer.json), ["detail"], "a refusal carries no data");
+        assert.deepEqual(service.store.table("businesses").all(), before, "a refusal changes nothing");
+      }
+    });
+  }
+
+  it("lists only the member's own customer's businesses and deleted businesses", async () => {
+    const ids = async (email) => (await call(email, "GET", "/businesses")).json.businesses.map((business) => business.id);
+    assert.deepEqual(await ids(DEMO_OWNER), [1, 2, 3]);
+    assert.deepEqual(await ids(DEMO_CREW), [1, 2, 3]);
+    assert.deepEqual(await ids(HARBOR_OWNER), [4, 5, 6, 7]);
+    assert.equal((await call(DEMO_OWNER, "DELETE", "/businesses/3")).status, 204);
+    assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);
+    assert.deepEqual((await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id), [3]);
+    assert.equal((await call(HARBOR_OWNER, "POST", "/businesses/3/restore")).status, 404);
+    const created = await call(HARBOR_OWNER, "POST", "/businesses", { name: "Harbor Annex" });
+    assert.ok(!(await ids(DEMO_OWNER)).includes(created.json.id));
+    assert.equal(created.json.customer_id, undefined, "answers do not show the customer");
+  });
+
+  it("keeps the active business each member's own", async () => {
+    await call(DEMO_CREW, "POST", "/businesses/3/activate");
+    assert.equal((await call(DEMO_CREW, "GET", "/businesses")).json.active_business_id, 3);
+    assert.equal((await call(DEMO_OWNER, "GET", "/businesses")).json.active_business_id, 2);
+  });
+
+  it("searches only the member's own customer", async () => {
+    const titles = async (email) => {
+      const { json } = await call(email, "GET", "/search?q=roof");
+      return Object.values(json).flat().map((result) => result.title);
+    };
+    const demo = await titles(DEMO_OWNER);
+    const harbor = await titles(HARBOR_OWNER);
+    assert.ok(demo.includes("Summit Roofing Co.") && demo.includes("Roof inspection completed"));
+    assert.deepEqual(harbor.sort(), ["Marina Roofing Supply", "Roof deck framed"]);
+  });
+
+  it("puts a new sign-up in a customer of its own, seeing none of the demo data", async () => {
+    const fresh = service.store.createUser({ email: "fresh@example.com", password: "fresh-beams-1", company_name: "Fresh Co", role: "admin", is_owner: true });
+    const token = service.store.issueToken(fresh);
+    assert.notEqual(fresh.customer_id, service.store.findUserByEmail(DEMO_OWNER).customer_id);
+    assert.equal(service.store.customerOf(fresh).name, "Fresh Co");
+    const businesses = await service.request("GET", "/businesses", { token });
+    assert.deepEqual(businesses.json.businesses.map((business) => [business.name, business.is_personal]), [["Personal", true]]);
+    const search = await service.request("GET", "/search?q=roof", { token });
+    assert.deepEqual(Object.values(search.json).flat(), []);
+    assert.equal((await service.request("PATCH", "/businesses/2", { token, body: { name: "Mine" } })).status, 404);
+  });
+
+  it("ends the sessions of a member whose access was removed", async () => {
+    service.store.findUserByEmail(DEMO_CREW).is_active = false;
+    assert.equal((await call(DEMO_CREW, "GET", "/auth/me")).status, 401);
+  });
+
+  it("records a history event for each business change, in the changing customer only", async () => {
+    const seeded = historyOf(service.store, 1).length;
+    const created = await call(DEMO_OWNER, "POST", "/businesses", { name: "Ridge Electric" });
+    await call(DEMO_OWNER, "PATCH", `/businesses/${created.json.id}`, { color: "#abcdef" });
+    await call(DEMO_OWNER, "DELETE", `/businesses/${created.json.id}`);
+    await call(HARBOR_OWNER, "PATCH", `/businesses/${created.json.id}`, { color: "#000000" });
+    const events = historyOf(service.store, 1).slice(0, 3);
+    assert.equal(historyOf(service.store, 1).length, seeded + 3);
+    assert.deepEqual(
+      events.map((event) => [event.event_type, event.object_type, event.object_id, event.object_title, event.event_metadata.business_id]),
+      [
+        ["delete", "business", created.json.id, "Ridge Electric", created.json.id],
+        ["update", "business", created.json.id, "Ridge Electric", created.json.id],
+        ["create", "business", created.json.id, "Ridge Electric", created.json.id],
+      ],
+    );
+    assert.ok(historyOf(service.store, 2).every((event) => event.object_id !== created.json.id));
+  });
+});
