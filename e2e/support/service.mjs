@@ -32,8 +32,19 @@ export function injectFault({ path, ...fault }) {
   return control("POST", "/faults", { path: `/api/v1${path}`, ...fault });
 }
 
+/** Ends every fault and an outage. */
 export function clearFaults() {
   return control("DELETE", "/faults");
+}
+
+/** Sets the service's clock to an instant (ISO 8601 text); it runs on from there unless `frozen`. */
+export function setServiceClock(now, { frozen = false } = {}) {
+  return control("PUT", "/clock", { now, frozen });
+}
+
+/** Every API request fails until clearFaults(): "disconnect" drops it, "respond" answers `status` (503). */
+export function startOutage({ mode = "respond", status = 503 } = {}) {
+  return control("POST", "/outage", { mode, status });
 }
 
 /** The requests the API received for a path below /api/v1, oldest first. */

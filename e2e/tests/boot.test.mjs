@@ -3,7 +3,7 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, clearFaults, injectFault, receivedRequests, resetService, DEMO_OWNER } from "../support/service.mjs";
+import { API_BASE_URL, clearFaults, receivedRequests, resetService, startOutage, DEMO_OWNER } from "../support/service.mjs";
 
 describe("boot in a browser", () => {
   let browser;
@@ -66,7 +66,7 @@ describe("boot in a browser", () => {
   it("shows the connection text when the service cannot be reached", async () => {
     const { page } = browser;
     await page.goto("/login");
-    await injectFault({ path: "/auth/login", mode: "disconnect", times: 0 });
+    await startOutage({ mode: "disconnect" });
     await page.getByLabel("Email").fill(DEMO_OWNER.email);
     await page.getByLabel("Password", { exact: true }).fill(DEMO_OWNER.password);
     await page.getByRole("button", { name: "Sign In" }).click();

@@ -1,12 +1,13 @@
-// The maintenance notice in a browser whose clock is hours off: it counts down
-// by the service's clock, shows on public and signed-in pages, and a dismissed
+// The maintenance notice in a browser whose clock is hours off from a service
+// whose clock is days ahead: it counts down by the service's clock, shows on public and signed-in pages, and a dismissed
 // announcement stays hidden in the tab until its schedule changes.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, resetPage, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, resetService } from "../support/service.mjs";
+import { API_BASE_URL, resetService, setServiceClock } from "../support/service.mjs";
 
 const SKEW_MS = -5 * 60 * 60 * 1000;
+const SERVICE_AHEAD_MS = 3 * 24 * 60 * 60 * 1000;
 
 async function scheduleMaintenance(body) {
   const response = await fetch(`${API_BASE_URL}/__test__/maintenance`, {
@@ -54,6 +55,7 @@ describe("maintenance notice in a browser", () => {
       return page.evaluate(() => Date.now());
     })();
     assert.ok(Math.abs(skewedNow - (Date.now() + SKEW_MS)) < 60_000, "the page's clock is five hours behind");
+    await setServiceClock(new Date(Date.now() + SERVICE_AHEAD_MS).toISOString());
 
     await scheduleMaintenance({ starts_in_ms: 10 * 60_000 - 20_000, duration_ms: 30 * 60_000 });
     await page.goto("/login");
