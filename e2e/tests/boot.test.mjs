@@ -66,9 +66,9 @@ describe("boot in a browser", () => {
   it("shows the connection text when the service cannot be reached", async () => {
     const { page } = browser;
     await page.goto("/login");
-    await startOutage({ mode: "disconnect" });
     await page.getByLabel("Email").fill(DEMO_OWNER.email);
     await page.getByLabel("Password", { exact: true }).fill(DEMO_OWNER.password);
+    await startOutage({ mode: "disconnect" });
     await page.getByRole("button", { name: "Sign In" }).click();
     await page.getByText("Unable to connect to VELMORA. Check your connection and try again.").waitFor();
     await page.getByText(API_BASE_URL).waitFor();
