@@ -14,5 +14,6 @@ import businesses from "./businesses.mjs";
 import announcements from "./announcements.mjs";
 import searchRecords from "./searchRecords.mjs";
 import publicReviews from "./publicReviews.mjs";
+import timeline from "./timeline.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, publicReviews];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, publicReviews, timeline];
