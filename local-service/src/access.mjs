@@ -76,6 +76,11 @@ export function scoped(records, customer) {
   return list.filter((record) => record.customer_id === customer.id);
 }
 
+/** A record as the service answers it: which customer holds it is never shown. */
+export function publicRecord({ customer_id: _customer, ...record }) {
+  return record;
+}
+
 /**
  * The customer's record with this id (a number or its text from a path); 404
  * when there is none, also when the id belongs to another customer, so an

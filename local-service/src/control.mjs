@@ -21,6 +21,7 @@
 //                                               "respond" with `status` (default 503) or "disconnect"
 //   DELETE /__control/outage
 //   GET    /__control/requests[?path=/api/v1/auth/me]   [{method, path, search, headers, body?}]
+//            body: the JSON body, password fields redacted
 //   DELETE /__control/requests
 import { readJsonBody, sendJson, sendNoContent } from "./http.mjs";
 
@@ -28,6 +29,13 @@ const FAULT_MODES = new Set(["disconnect", "hang", "respond", "drop"]);
 const OUTAGE_MODES = new Set(["disconnect", "respond"]);
 const LOGGED_HEADERS = ["authorization", "content-type", "x-velmora-account-link", "origin"];
 const REQUEST_LOG_LIMIT = 2000;
+
+// Passwords never enter the log: tests see that one was sent, not what it was.
+function redacted(value) {
+  if (Array.isArray(value)) return value.map(redacted);
+  if (!value || typeof value !== "object") return value;
+  return Object.fromEntries(Object.entries(value).map(([key, entry]) => [key, /password/i.test(key) ? "[redacted]" : redacted(entry)]));
+}
 
 function pathMatcher(path) {
   if (path.endsWith("*")) return (pathname) => pathname.startsWith(path.slice(0, -1));
@@ -72,7 +80,7 @@ export class ServiceControls {
       LOGGED_HEADERS.filter((name) => req.headers[name] !== undefined).map((name) => [name, req.headers[name]]),
     );
     const entry = { method: req.method, path: url.pathname, search: url.search, headers };
-    if (body !== undefined && !(body && typeof body === "object" && "__invalid_json" in body)) entry.body = body;
+    if (body !== undefined && !(body && typeof body === "object" && "__invalid_json" in body)) entry.body = redacted(body);
     this.requests.push(entry);
     if (this.requests.length > REQUEST_LOG_LIMIT) this.requests.shift();
   }

@@ -69,6 +69,11 @@ function range(value, options, loc, errors) {
   }
 }
 
+function decimalPlaces(number) {
+  const [, fraction = ""] = String(number).split(".");
+  return /e-/.test(String(number)) ? Infinity : fraction.length;
+}
+
 function numberRule(kind, options) {
   return rule(kind, options, (value, loc, errors, coerce) => {
     let number = value;
@@ -80,6 +85,11 @@ function numberRule(kind, options) {
     }
     if (integer && !Number.isInteger(number)) {
       errors.push(fieldError(loc, "int_from_float", "Input should be a valid integer, got a number with a fractional part"));
+      return value;
+    }
+    if (options.places !== undefined && decimalPlaces(number) > options.places) {
+      const msg = `Decimal input should have no more than ${options.places} decimal places`;
+      errors.push(fieldError(loc, "decimal_max_places", msg, { decimal_places: options.places }));
       return value;
     }
     range(number, options, loc, errors);
@@ -108,7 +118,7 @@ export const t = {
       return text;
     }),
   integer: (options = {}) => numberRule("integer", options),
-  /** A number: `min`, `max` (inclusive), `gt`, `lt` (exclusive). */
+  /** A number: `min`, `max` (inclusive), `gt`, `lt` (exclusive), `places` (most decimal places). */
   number: (options = {}) => numberRule("number", options),
   boolean: (options = {}) =>
     rule("boolean", options, (value, loc, errors, coerce) => {

@@ -84,8 +84,11 @@ describe("stand-in: clock, growth and failure controls", () => {
     assert.equal((await service.request("GET", "/auth/me", { token })).status, 200);
   });
 
-  it("keeps the JSON body of each logged request", async () => {
+  it("keeps the JSON body of each logged request, without passwords", async () => {
     await control("DELETE", "/requests");
+    await service.signIn();
+    const [login] = (await control("GET", "/requests?path=/api/v1/auth/login")).json;
+    assert.deepEqual(login.body, { email: "demo@velmora.test", password: "[redacted]" });
     await service.request("PUT", "/settings/appearance", { token, body: { appearance: "light" } });
     await service.request("PUT", "/settings/appearance", { token, body: "{not json" });
     const log = await control("GET", "/requests?path=/api/v1/settings/appearance");
