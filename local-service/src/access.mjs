@@ -15,6 +15,7 @@ export const ROLE_REFUSED = "Your role does not allow this action.";
 export const NO_CUSTOMER = "This account does not belong to a customer workspace.";
 export const OPERATORS_ONLY = "Only VELMORA operators can do this.";
 export const NOT_FOUND = "Not found.";
+export const CUSTOMER_SUSPENDED = "This customer’s access has been suspended by VELMORA. Contact support to restore it.";
 
 // Standing from least to most; an owner counts as an admin, an admin as a foreman.
 const RANKS = ["employee", "foreman", "admin", "owner"];
@@ -25,9 +26,19 @@ export function requireUser(context) {
   const token = bearerToken(context.req);
   const user = token ? context.store.userForToken(token) : null;
   if (!user) throw new HttpError(401, NOT_AUTHENTICATED, { "WWW-Authenticate": "Bearer" });
+  refuseSuspended(context.store, user);
   context.user = user;
   context.token = token;
   return user;
+}
+
+/**
+ * 403 while an operator has suspended the user's customer: its members are
+ * refused at sign-in and on every request, sessions from before included,
+ * until the operator restores the access.
+ */
+export function refuseSuspended(store, user) {
+  if (store.customerOf(user)?.access_suspended_by_admin === true) throw new HttpError(403, CUSTOMER_SUSPENDED);
 }
 
 /** The customer (tenant) a user belongs to, or null for the operator. */

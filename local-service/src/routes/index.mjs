@@ -27,6 +27,8 @@ import * as analyticsEvents from "./shell/analyticsEvents.mjs";
 import * as unreadAnnouncements from "./announcements/unread.mjs";
 import * as formAvailability from "./field-forms/availability.mjs";
 import * as publicReviews from "./start/publicReviews.mjs";
+import * as consoleCustomers from "./console/customers.mjs";
+import * as consoleAudit from "./console/auditTrail.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -45,6 +47,8 @@ export const ROUTE_MODULES = [
   unreadAnnouncements,
   formAvailability,
   publicReviews,
+  consoleCustomers,
+  consoleAudit,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -148,7 +148,9 @@ export class Store {
 
   // Tokens -------------------------------------------------------------------
 
+  /** A new session for the user; it counts as the user's latest sign-in. */
   issueToken(user) {
+    user.last_sign_in_at = this.now().toISOString();
     return this.tokens.issue(user.id);
   }
 

@@ -1,6 +1,7 @@
 // Password sign-in and the current user.
 import { HttpError } from "../../http.mjs";
 import { t } from "../../validation.mjs";
+import { refuseSuspended } from "../../access.mjs";
 
 export const INVALID_CREDENTIALS = "Invalid email or password.";
 export const EMAIL_NOT_VERIFIED = "Please verify your email before signing in.";
@@ -20,6 +21,7 @@ export const routes = [
       // Accounts created by sign-up sign in only once their address is confirmed.
       if (user.email_verified === false) throw new HttpError(403, EMAIL_NOT_VERIFIED);
       if (user.is_active === false) throw new HttpError(403, ACCESS_REMOVED);
+      refuseSuspended(store, user);
       return { access_token: store.issueToken(user), token_type: "bearer" };
     },
   },

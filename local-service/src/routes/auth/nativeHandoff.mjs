@@ -3,6 +3,7 @@
 // and the desktop application exchanges its verifier for a session token.
 import { createHash, randomBytes } from "node:crypto";
 import { HttpError, created, objectBody } from "../../http.mjs";
+import { refuseSuspended } from "../../access.mjs";
 
 export const INTENT_LIFETIME_MS = 10 * 60 * 1000;
 const CHALLENGE_PATTERN = /^[A-Za-z0-9_-]{43}$/;
@@ -122,6 +123,7 @@ export const routes = [
       if (s256Challenge(input.code_verifier) !== intent.codeChallenge) throw new HttpError(400, "The proof key does not match.");
       const user = store.users.get(intent.userId);
       if (!user) throw new HttpError(410, EXPIRED);
+      refuseSuspended(store, user);
       intent.status = "exchanged";
       return { access_token: store.issueToken(user), token_type: "bearer" };
     },

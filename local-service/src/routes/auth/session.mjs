@@ -69,6 +69,7 @@ export const routes = [
         terms_version: input.terms_version,
         privacy_version: input.privacy_version,
         eula_version: input.eula_version,
+        terms_accepted_at: store.now().toISOString(),
         legal_acceptance_required: false,
       });
       return store.publicUser(user);

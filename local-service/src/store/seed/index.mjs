@@ -15,5 +15,6 @@ import announcements from "./announcements.mjs";
 import searchRecords from "./searchRecords.mjs";
 import publicReviews from "./publicReviews.mjs";
 import timeline from "./timeline.mjs";
+import consoleSeed from "./console.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, publicReviews, timeline];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, publicReviews, timeline, consoleSeed];
