@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 
 #include "support/fake_app_handle.h"
 #include "loopback_http_server.h"
 #include "plugin_call.h"
 #include "velmora/framework/byte_base64.h"
+#include "velmora/framework/executor.h"
 #include "velmora/framework/standard_plugins.h"
 
 namespace velmora::testing {
@@ -291,6 +293,75 @@ TEST_F(HttpFacility, ConcurrentRequestsEachGetTheirOwnAnswer) {
     EXPECT_EQ(read_whole_body(*http, app, rids[i]), "answer to /api/v1/items/" + std::to_string(i));
   }
   EXPECT_EQ(server->received().size(), static_cast<std::size_t>(kRequests));
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// The program's own pools behind the fake, as the running shell has them.
+class PooledAppHandle : public FakeAppHandle {
+ public:
+  void spawn(std::function<void()> fn) override { executor_.spawn(std::move(fn)); }
+  void spawn_blocking(std::function<void()> fn) override { executor_.spawn_blocking(std::move(fn)); }
+
+ private:
+  fw::Executor executor_;
+};
+
+TEST(HttpFacilityStarvation, HungServersHoldUpNeitherNewRequestsNorOtherWork) {
+  LoopbackHttpServer server([](const ReceivedRequest& r) {
+    if (r.target.starts_with("/api/v1/hang")) return ScriptedResponse{.hang = true};
+    return ScriptedResponse{200, "OK", {}, "fine"};
+  });
+  PooledAppHandle app;
+  fw::HttpPluginOptions options{server.origin() + "/api/v1"};
+  auto http = fw::make_http_plugin(options);
+  auto fetch = [&](const std::string& path) {
+    auto answer = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1" + path}});
+    EXPECT_TRUE(answer.ok) << answer.error();
+    return answer.ok ? answer.value.get<std::uint64_t>() : 0;
+  };
+  std::vector<PendingCall> hung;
+  for (int i = 0; i < 70; ++i) hung.push_back(start_call(*http, app, "fetch_send", {{"rid", fetch("/hang/" + std::to_string(i))}}));
+
+  auto rid = fetch("/ok");
+  auto head = start_call(*http, app, "fetch_send", {{"rid", rid}}).get(5s);
+  ASSERT_TRUE(head.ok) << head.error();
+  EXPECT_EQ(head.value["status"], 200);
+  EXPECT_EQ(read_whole_body(*http, app, rid), "fine");
+  // A command's blocking work (such as opening the mail app) still gets a thread.
+  std::promise<void> ran;
+  app.spawn_blocking([&] { ran.set_value(); });
+  EXPECT_EQ(ran.get_future().wait_for(5s), std::future_status::ready);
+  for (auto& pending : hung) EXPECT_FALSE(pending.ready());
+  http->on_exit(app);  // aborts the hung transfers
+  for (auto& pending : hung) EXPECT_FALSE(pending.get(5s).ok);
+}
+
+TEST(HttpFacilityStarvation, WithoutALimitOfItsOwnAHungRequestFailsAfterTheDefaultOne) {
+  LoopbackHttpServer server([](const ReceivedRequest&) { return ScriptedResponse{.hang = true}; });
+  FakeAppHandle app;
+  fw::HttpPluginOptions options{server.origin() + "/api/v1"};
+  options.default_idle_timeout = 1000ms;
+  auto http = fw::make_http_plugin(options);
+  auto started = std::chrono::steady_clock::now();
+  auto rid = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1/x"}}).value.get<std::uint64_t>();
+  auto head = call(*http, app, "fetch_send", {{"rid", rid}});
+  EXPECT_FALSE(head.ok);
+  EXPECT_NE(head.error().find("timed out"), std::string::npos) << head.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+
+  // A limit the page sets replaces the default one.
+  options.default_idle_timeout = 60000ms;
+  http = fw::make_http_plugin(options);
+  started = std::chrono::steady_clock::now();
+  rid = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1/x"}, {"timeoutMs", 300}}).value.get<std::uint64_t>();
+  head = call(*http, app, "fetch_send", {{"rid", rid}});
+  EXPECT_NE(head.error().find("timed out"), std::string::npos) << head.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 
 }  // namespace

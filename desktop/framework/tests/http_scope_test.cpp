@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"https://api.velmora.test/api/v1/", "https://api.velmora.test/api/v1/"},
         ScopeCase{"https://api.velmora.test/api/v1/projects/", "https://api.velmora.test/api/v1/projects/"},
         ScopeCase{"https://api.velmora.test/api/v1/a/../b", "https://api.velmora.test/api/v1/b"},
-        ScopeCase{"https://api.velmora.test/api/v1/search?q=a%2Fb%2e", "https://api.velmora.test/api/v1/search?q=a%2Fb%2e"},
+        ScopeCase{"https://api.velmora.test/api/v1/search?q=a%2Fb%2e%5C", "https://api.velmora.test/api/v1/search?q=a%2Fb%2e%5C"},
         ScopeCase{"https://api.velmora.test/api/v1/x#part", "https://api.velmora.test/api/v1/x"},
         // Scheme, host and port.
         ScopeCase{"http://api.velmora.test/api/v1/x", nullptr},
@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"https://api.velmora.test/api/v1/.%2e/admin", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1/%2e/x", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1/a%2fb", nullptr},
+        ScopeCase{"https://api.velmora.test/api/v1/..%5c..%5cadmin", nullptr},
+        ScopeCase{"https://api.velmora.test/api/v1/a%5Cb", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1%2F..%2Fadmin", nullptr},
         // Not an absolute URL at all.
         ScopeCase{"/api/v1/x", nullptr},

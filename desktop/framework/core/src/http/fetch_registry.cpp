@@ -31,13 +31,13 @@ void FetchRequest::on_head(HttpResponseHead head) {
   for (auto& w : waiters) w.resolve(answer);
 }
 
-void FetchRequest::on_data(std::string_view bytes) {
+bool FetchRequest::on_data(std::string_view bytes) {
   std::optional<PendingRead> reader;
   Json answer;
   bool done = false;
   {
     std::lock_guard lock(mutex_);
-    if (cancelled_) return;
+    if (cancelled_) return false;
     if (chunks_.empty() || chunks_.back().size() >= kPieceBytes) {
       chunks_.emplace_back();
       chunks_.back().reserve(std::max(kPieceBytes, bytes.size()));
@@ -50,6 +50,7 @@ void FetchRequest::on_data(std::string_view bytes) {
     }
   }
   if (reader) reader->resolver.resolve(std::move(answer));
+  return true;
 }
 
 void FetchRequest::finish(std::optional<std::string> error) {

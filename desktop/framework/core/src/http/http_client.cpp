@@ -7,17 +7,25 @@
 #include <memory>
 #include <mutex>
 
+#include "http/curl_transfer.h"
 #include "velmora/framework/http_scope.h"
 #include "velmora/framework/url.h"
 
 namespace velmora::fw {
 
-namespace {
+namespace detail {
 
 void init_curl_once() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::CurlDeleter;
+using detail::CurlTransfer;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -32,16 +40,8 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-struct Transfer {
-  HttpTransferObserver* observer;
-  std::string url;
-  HttpResponseHead head;
-  bool in_block = false;
-  bool head_sent = false;
-};
-
 size_t on_header(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
+  auto* t = static_cast<CurlTransfer*>(user);
   std::string_view line(data, size * count);
   std::string_view content = trim(line);
   if (!t->in_block) {
@@ -81,25 +81,20 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  t->observer->on_data(std::string_view(data, size * count));
+  auto* t = static_cast<CurlTransfer*>(user);
+  // A sink that refuses more bytes ends the transfer (libcurl reports a write error).
+  if (!t->observer->on_data(std::string_view(data, size * count))) return 0;
   return size * count;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
+  auto* t = static_cast<CurlTransfer*>(user);
   return t->observer->cancelled() ? 1 : 0;
 }
 
 bool is_token_char(unsigned char c) {
   return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
-
-struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 }  // namespace
 
@@ -112,33 +107,37 @@ bool is_forbidden_request_header(std::string_view name) {
   return std::any_of(std::begin(kForbidden), std::end(kForbidden), [&](const char* f) { return key == f; });
 }
 
-std::optional<std::string> perform_http_request(const HttpRequest& request, const HttpClientOptions& options,
-                                                HttpTransferObserver& observer) {
-  init_curl_once();
-  const std::string failed = "Request to " + request.url + " failed: ";
+namespace detail {
 
-  std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK)
+std::optional<std::string> prepare_curl_transfer(const HttpRequest& request, const HttpClientOptions& options,
+                                                 HttpTransferObserver& observer, std::unique_ptr<CurlTransfer>& out) {
+  init_curl_once();
+  auto t = std::make_unique<CurlTransfer>();
+  t->observer = &observer;
+  t->url = request.url;
+  t->body = request.body;
+
+  t->curl_url.reset(curl_url());
+  if (!t->curl_url || curl_url_set(t->curl_url.get(), CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK)
     return "Invalid URL: " + request.url;
   // The URL that was checked is the URL that is sent: refuse any rewriting.
   char* readback = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &readback, 0) != CURLUE_OK) return "Invalid URL: " + request.url;
+  if (curl_url_get(t->curl_url.get(), CURLUPART_URL, &readback, 0) != CURLUE_OK) return "Invalid URL: " + request.url;
   std::string sent(readback);
   curl_free(readback);
   if (sent != request.url) return "URL not allowed by the HTTP scope: " + request.url;
   char* host = nullptr;
   std::string host_text;
-  if (curl_url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+  if (curl_url_get(t->curl_url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
     host_text = host;
     curl_free(host);
   }
 
-  std::unique_ptr<curl_slist, CurlDeleter> headers;
   auto append_header = [&](const std::string& line) {
-    curl_slist* next = curl_slist_append(headers.get(), line.c_str());
+    curl_slist* next = curl_slist_append(t->headers.get(), line.c_str());
     if (next) {
-      headers.release();
-      headers.reset(next);
+      (void)t->headers.release();
+      t->headers.reset(next);
     }
   };
   for (const auto& [name, value] : request.headers) {
@@ -152,12 +151,11 @@ std::optional<std::string> perform_http_request(const HttpRequest& request, cons
   }
   append_header("Expect:");
 
-  std::unique_ptr<CURL, CurlDeleter> easy(curl_easy_init());
-  if (!easy) return failed + "out of memory";
-  CURL* c = easy.get();
-  Transfer transfer{&observer, request.url, {}, false, false};
+  t->easy.reset(curl_easy_init());
+  if (!t->easy) return "Request to " + request.url + " failed: out of memory";
+  CURL* c = t->easy.get();
 
-  curl_easy_setopt(c, CURLOPT_CURLU, url.get());
+  curl_easy_setopt(c, CURLOPT_CURLU, t->curl_url.get());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, options.scheme.c_str());
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -167,37 +165,59 @@ std::optional<std::string> perform_http_request(const HttpRequest& request, cons
   curl_easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   if (is_loopback_host(host_text)) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-  if (request.timeout) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, request.timeout->count())));
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  if (request.timeout)
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, request.timeout->count())));
+  if (options.idle_timeout.count() > 0) {
+    // Fewer than one byte a second for the whole span: the server hangs.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(std::max<long long>(1, (options.idle_timeout.count() + 999) / 1000)));
+  }
+  if (options.decode_content) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, t->headers.get());
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, t.get());
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, t.get());
+  curl_easy_setopt(c, CURLOPT_PRIVATE, t.get());
 
   if (request.method == "HEAD") {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-  } else if (request.body) {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body->data());
+  } else if (t->body) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body->size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, t->body->data());
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   } else if (request.method == "GET") {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else {
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
+  out = std::move(t);
+  return std::nullopt;
+}
 
-  if (observer.cancelled()) return std::string("Request cancelled");
-  CURLcode code = curl_easy_perform(c);
-  if (code == CURLE_ABORTED_BY_CALLBACK || observer.cancelled()) return std::string("Request cancelled");
-  if (code == CURLE_OPERATION_TIMEDOUT) return "Request to " + request.url + " timed out";
+std::optional<std::string> curl_transfer_outcome(const CurlTransfer& transfer, CURLcode code) {
+  if (code == CURLE_ABORTED_BY_CALLBACK || transfer.observer->cancelled()) return std::string("Request cancelled");
+  if (code == CURLE_OPERATION_TIMEDOUT) return "Request to " + transfer.url + " timed out";
+  const std::string failed = "Request to " + transfer.url + " failed: ";
   if (code != CURLE_OK) return failed + curl_easy_strerror(code);
   if (!transfer.head_sent) return failed + "no response";
   return std::nullopt;
+}
+
+}  // namespace detail
+
+std::optional<std::string> perform_http_request(const HttpRequest& request, const HttpClientOptions& options,
+                                                HttpTransferObserver& observer) {
+  std::unique_ptr<CurlTransfer> transfer;
+  if (auto failure = detail::prepare_curl_transfer(request, options, observer, transfer)) return failure;
+  if (observer.cancelled()) return std::string("Request cancelled");
+  CURLcode code = curl_easy_perform(transfer->easy.get());
+  return detail::curl_transfer_outcome(*transfer, code);
 }
 
 }  // namespace velmora::fw

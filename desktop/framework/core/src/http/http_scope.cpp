@@ -62,10 +62,11 @@ Result<std::string> check_scoped_url(std::string_view raw, const HttpScopeRule& 
   auto url = parse_url(raw);
   if (!url) return make_error("Invalid URL: " + std::string(raw));
   if (!url->username.empty() || !url->password.empty()) return make_error(refused);
-  // Encoded dots and slashes in the path would be read differently by the
-  // server than by this check.
+  // Encoded dots, slashes and backslashes in the path would be read
+  // differently by the server than by this check.
   std::string_view before_query = raw.substr(0, raw.find_first_of("?#"));
-  if (contains_ci(before_query, "%2e") || contains_ci(before_query, "%2f")) return make_error(refused);
+  for (const char* encoded : {"%2e", "%2f", "%5c"})
+    if (contains_ci(before_query, encoded)) return make_error(refused);
   if (!rule_matches(base, *url)) return make_error(refused);
   if (!scope_allow.is_null()) {
     if (!scope_allow.is_array()) return make_error(refused);

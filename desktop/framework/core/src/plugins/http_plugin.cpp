@@ -9,6 +9,7 @@
 #include "velmora/framework/fetch_registry.h"
 #include "velmora/framework/http_client.h"
 #include "velmora/framework/http_scope.h"
+#include "velmora/framework/http_transfer_engine.h"
 #include "velmora/framework/standard_plugins.h"
 
 namespace velmora::fw {
@@ -74,7 +75,7 @@ class HttpPlugin : public Plugin {
   }
 
  private:
-  void fetch(AppHandle& app, const std::string& key, const Json& args, const Json& scope_allow, Resolver resolver) {
+  void fetch(AppHandle&, const std::string& key, const Json& args, const Json& scope_allow, Resolver resolver) {
     std::string error;
     auto url = facility::text_arg(args, key, "url", error);
     if (!url) return resolver.reject(error);
@@ -126,11 +127,14 @@ class HttpPlugin : public Plugin {
     http.url = std::move(*checked);
 
     auto entry = registry_->create();
-    HttpClientOptions client{base_rule_->scheme, options_.ca_file, options_.connect_timeout};
-    // A transfer mostly waits on the network, for as long as the server takes:
-    // it runs on the blocking pool so that it never holds up the task pool.
-    app.spawn_blocking([entry, http = std::move(http), client]() mutable {
-      auto failure = perform_http_request(http, client, *entry);
+    HttpClientOptions client;
+    client.scheme = base_rule_->scheme;
+    client.ca_file = options_.ca_file;
+    client.connect_timeout = options_.connect_timeout;
+    if (!http.timeout) client.idle_timeout = options_.default_idle_timeout;
+    // Every transfer shares the engine's one thread: however many servers hang,
+    // new requests and the other commands go on.
+    engine_->start(std::move(http), client, entry, [entry](std::optional<std::string> failure) {
       entry->finish(std::move(failure));
     });
     resolver.resolve(entry->rid());
@@ -140,6 +144,7 @@ class HttpPlugin : public Plugin {
   std::optional<HttpScopeRule> base_rule_;
   std::string base_error_;
   std::shared_ptr<FetchRegistry> registry_ = std::make_shared<FetchRegistry>();
+  std::unique_ptr<HttpTransferEngine> engine_ = std::make_unique<HttpTransferEngine>();
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ struct HttpPluginOptions {
   std::string api_base_url;
   std::string ca_file;  // extra trust anchors for tests; verification is always on
   std::chrono::milliseconds connect_timeout{30000};
+  // Unless the page sets a limit of its own, a request that receives nothing
+  // for this long fails, so a hung server cannot hold a request for ever.
+  std::chrono::milliseconds default_idle_timeout{60000};
 };
 
 struct SaveDialogFilter {

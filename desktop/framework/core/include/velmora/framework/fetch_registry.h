@@ -25,9 +25,9 @@ class FetchRequest : public HttpTransferObserver {
 
   std::uint64_t rid() const { return rid_; }
 
-  // Transfer side (the worker thread).
+  // Transfer side (the transfer engine's thread).
   void on_head(HttpResponseHead head) override;
-  void on_data(std::string_view bytes) override;
+  bool on_data(std::string_view bytes) override;
   bool cancelled() override { return cancelled_.load(); }
   void finish(std::optional<std::string> error);
 

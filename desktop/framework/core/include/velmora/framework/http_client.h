@@ -1,7 +1,9 @@
 #pragma once
-// One HTTP request performed with libcurl on the calling thread, reporting the
-// response head and body as they arrive. Redirects are never followed, TLS peer
-// and host verification stay on, and only the scheme given may be used.
+// The one libcurl client of the program. A request is performed either on the
+// calling thread (perform_http_request) or on the shared transfer engine
+// (http_transfer_engine.h); both report the response head and body as they
+// arrive to an observer. Redirects are never followed, TLS peer and host
+// verification stay on, and only the scheme given may be used.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -32,13 +34,17 @@ struct HttpClientOptions {
   std::string scheme = "https";  // the only protocol the transfer may use
   std::string ca_file;           // extra trust anchors (tests); verification is always on
   std::chrono::milliseconds connect_timeout{30000};
+  // A transfer that receives nothing for this long fails as timed out (0: no limit).
+  std::chrono::milliseconds idle_timeout{0};
+  bool decode_content = true;  // ask for and undo gzip/deflate/brotli content encodings
 };
 
 class HttpTransferObserver {
  public:
   virtual ~HttpTransferObserver() = default;
   virtual void on_head(HttpResponseHead head) = 0;
-  virtual void on_data(std::string_view bytes) = 0;
+  // Body bytes as they arrive; answering false ends the transfer with a failure.
+  virtual bool on_data(std::string_view bytes) = 0;
   // Polled during the transfer; true aborts it.
   virtual bool cancelled() = 0;
 };

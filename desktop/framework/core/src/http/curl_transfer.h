@@ -1,0 +1,42 @@
+#pragma once
+// One prepared libcurl transfer: the easy handle with everything it points at
+// (URL, header list, request body), built the same way for the blocking call
+// and for the shared transfer engine.
+#include <curl/curl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "velmora/framework/http_client.h"
+
+namespace velmora::fw::detail {
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+struct CurlTransfer {
+  HttpTransferObserver* observer = nullptr;
+  std::string url;
+  std::optional<std::string> body;  // libcurl reads it in place while the transfer runs
+  HttpResponseHead head;
+  bool in_block = false;
+  bool head_sent = false;
+  std::unique_ptr<CURLU, CurlDeleter> curl_url;
+  std::unique_ptr<curl_slist, CurlDeleter> headers;
+  std::unique_ptr<CURL, CurlDeleter> easy;
+};
+
+// Builds the transfer, or answers the failure text. The observer must outlive it.
+std::optional<std::string> prepare_curl_transfer(const HttpRequest& request, const HttpClientOptions& options,
+                                                 HttpTransferObserver& observer, std::unique_ptr<CurlTransfer>& out);
+
+// The failure text of a finished transfer, or nothing when it succeeded.
+std::optional<std::string> curl_transfer_outcome(const CurlTransfer& transfer, CURLcode code);
+
+void init_curl_once();
+
+}  // namespace velmora::fw::detail

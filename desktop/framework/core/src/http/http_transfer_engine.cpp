@@ -1,0 +1,121 @@
+#include "velmora/framework/http_transfer_engine.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "http/curl_transfer.h"
+
+namespace velmora::fw {
+
+namespace {
+// How often the engine looks at cancellations while transfers wait on the network.
+constexpr int kPollMillis = 50;
+}  // namespace
+
+struct HttpTransferEngine::Job {
+  std::shared_ptr<HttpTransferObserver> observer;
+  std::unique_ptr<detail::CurlTransfer> transfer;
+  Done done;
+};
+
+HttpTransferEngine::HttpTransferEngine() {
+  detail::init_curl_once();
+  multi_ = curl_multi_init();
+  thread_ = std::thread([this] { run(); });
+}
+
+HttpTransferEngine::~HttpTransferEngine() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake();
+  thread_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpTransferEngine::wake() {
+  idle_cv_.notify_all();
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+std::size_t HttpTransferEngine::active() const {
+  std::lock_guard lock(mutex_);
+  return active_;
+}
+
+void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
+                               std::shared_ptr<HttpTransferObserver> observer, Done done) {
+  auto job = std::make_unique<Job>();
+  job->observer = std::move(observer);
+  job->done = std::move(done);
+  if (auto failure = detail::prepare_curl_transfer(request, options, *job->observer, job->transfer))
+    return job->done(std::move(failure));
+  {
+    std::lock_guard lock(mutex_);
+    if (!stopping_ && multi_) {
+      incoming_.push_back(std::move(job));
+      ++active_;
+    }
+  }
+  if (job) return job->done(std::string("Request cancelled"));
+  wake();
+}
+
+void HttpTransferEngine::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::vector<std::unique_ptr<Job>> running;
+
+  auto finish = [&](std::size_t index, CURLcode code) {
+    std::unique_ptr<Job> job = std::move(running[index]);
+    running.erase(running.begin() + static_cast<std::ptrdiff_t>(index));
+    curl_multi_remove_handle(multi, job->transfer->easy.get());
+    auto failure = detail::curl_transfer_outcome(*job->transfer, code);
+    job->transfer.reset();
+    try {
+      job->done(std::move(failure));
+    } catch (...) {
+      // A failing completion must not stop the other transfers.
+    }
+    std::lock_guard lock(mutex_);
+    --active_;
+  };
+
+  for (;;) {
+    std::size_t refused = 0;
+    {
+      std::unique_lock lock(mutex_);
+      idle_cv_.wait(lock, [&] { return stopping_ || !incoming_.empty() || !running.empty(); });
+      if (stopping_) {
+        for (auto& job : incoming_) running.push_back(std::move(job));
+        incoming_.clear();
+        break;
+      }
+      for (auto& job : incoming_) {
+        bool added = curl_multi_add_handle(multi, job->transfer->easy.get()) == CURLM_OK;
+        running.insert(added ? running.end() : running.begin() + static_cast<std::ptrdiff_t>(refused++),
+                       std::move(job));
+      }
+      incoming_.clear();
+    }
+    // Handles the multi handle would not take fail at once.
+    while (refused-- > 0) finish(0, CURLE_FAILED_INIT);
+    int still_running = 0;
+    curl_multi_perform(multi, &still_running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(running.begin(), running.end(),
+                             [&](const auto& job) { return job->transfer->easy.get() == message->easy_handle; });
+      if (it != running.end()) finish(static_cast<std::size_t>(it - running.begin()), message->data.result);
+    }
+    // A cancelled transfer ends now, even when libcurl has no reason to call back soon.
+    for (std::size_t i = running.size(); i-- > 0;)
+      if (running[i]->observer->cancelled()) finish(i, CURLE_ABORTED_BY_CALLBACK);
+    if (!running.empty()) curl_multi_poll(multi, nullptr, 0, kPollMillis, nullptr);
+  }
+  while (!running.empty()) finish(running.size() - 1, CURLE_ABORTED_BY_CALLBACK);
+}
+
+}  // namespace velmora::fw
