@@ -80,7 +80,7 @@ export function publicTimelineEvent({ customer_id: _customer, ...event }) {
   return event;
 }
 
-/** A customer's events, newest first (ties: higher id first). */
+/** A customer's stored events, newest first (ties: higher id first); answer them through publicTimelineEvent. */
 export function historyOf(store, customerId) {
   return store
     .table(TIMELINE_EVENTS)
