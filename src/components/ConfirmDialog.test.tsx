@@ -20,7 +20,14 @@ afterEach(() => {
 function renderDialog(props: Partial<Parameters<typeof ConfirmDialog>[0]> = {}) {
   const onConfirm = vi.fn();
   const onCancel = vi.fn();
-  render(<ConfirmDialog question="Permanently delete “Oak”? This cannot be undone." onConfirm={onConfirm} onCancel={onCancel} {...props} />);
+  render(
+    <ConfirmDialog
+      question="Permanently delete “Oak”? This cannot be undone."
+      onConfirm={onConfirm}
+      onCancel={onCancel}
+      {...props}
+    />,
+  );
   return { onConfirm, onCancel };
 }
 

@@ -53,7 +53,12 @@ export function ConfirmDialog({
         <button ref={cancelRef} type="button" className={secondaryButtonClass + DISABLED} disabled={busy} onClick={onCancel}>
           {cancelLabel}
         </button>
-        <button type="button" className={(danger ? dangerButtonClass : primaryButtonClass) + DISABLED} disabled={busy} onClick={onConfirm}>
+        <button
+          type="button"
+          className={(danger ? dangerButtonClass : primaryButtonClass) + DISABLED}
+          disabled={busy}
+          onClick={onConfirm}
+        >
           {confirmLabel}
         </button>
       </div>
@@ -74,7 +79,10 @@ interface PendingQuestion extends ConfirmOptions {
  * dialog belongs; it is null while nothing is asked. A question left open when
  * the component unmounts answers no.
  */
-export function useConfirmation(): { confirm: (question: ReactNode, options?: ConfirmOptions) => Promise<boolean>; confirmation: ReactNode } {
+export function useConfirmation(): {
+  confirm: (question: ReactNode, options?: ConfirmOptions) => Promise<boolean>;
+  confirmation: ReactNode;
+} {
   const [pending, setPending] = useState<PendingQuestion | null>(null);
   const pendingRef = useRef<PendingQuestion | null>(null);
 

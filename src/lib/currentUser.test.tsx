@@ -12,7 +12,7 @@ import { currentUserKeys, currentUserQueryOptions, useCurrentUser } from "@/lib/
 afterEach(() => vi.restoreAllMocks());
 
 describe("current user queries", () => {
-  it("binds GET /auth/me to the key [\"current-user\"]", async () => {
+  it('binds GET /auth/me to the key ["current-user"]', async () => {
     const request = vi.spyOn(api, "apiRequest").mockResolvedValue({ email: "owner@example.com" });
     const client = new QueryClient();
     expect(currentUserKeys.all).toEqual(["current-user"]);

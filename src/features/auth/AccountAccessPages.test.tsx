@@ -5,7 +5,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { useAuthStore } from "../../lib/tokenStore";
 import { CreateAccountPage, RequestAccountPage, ResetPasswordPage, VerifyEmailPage } from "./AccountAccessPages";
-import { LEGAL_CONSENT } from "./legal";
+import { LEGAL_CONSENT } from "./lib/legal";
 import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 

@@ -7,4 +7,4 @@ export { RequestAccountPage, type AccountRequestMode } from "./account/RequestAc
 export { ResetPasswordPage } from "./account/ResetPasswordPage";
 export { VerifyEmailPage } from "./account/VerifyEmailPage";
 export { SignupDesktopPreview } from "./account/SignupDesktopPreview";
-export { getAccountWindowBridge, removeUrlParams, returnToNativeLogin, takeNativeVerificationCallback } from "./accountWindow";
+export { getAccountWindowBridge, removeUrlParams, returnToNativeLogin, takeNativeVerificationCallback } from "./account/accountWindow";

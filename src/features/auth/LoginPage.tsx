@@ -8,18 +8,18 @@ import { Navigate, useNavigate, useSearchParams } from "react-router";
 import { FullPageLoader } from "../../components/FullPageLoader";
 import { isDesktopShellRuntime } from "../../lib/runtime";
 import { useAuthStore } from "../../lib/tokenStore";
-import { AuthLayout } from "./AuthLayout";
-import { authorizeHandoffIntent, createHandoffIntent, readHandoffBrowserStatus } from "./authApi";
-import { HandoffAppUnavailableError, runBrowserHandoff } from "./browserHandoff";
-import { BrowserSignInForm } from "./BrowserSignInForm";
-import { HandoffPanel, type HandoffState } from "./HandoffPanel";
-import { sanitizeReturnTo } from "./legal";
-import { hasToken } from "./nativeSession";
-import { NativeSignInForm } from "./NativeSignInForm";
+import { AuthLayout } from "./components/AuthLayout";
+import { authorizeHandoffIntent, createHandoffIntent, readHandoffBrowserStatus } from "./api/authApi";
+import { HandoffAppUnavailableError, runBrowserHandoff } from "./signin/browserHandoff";
+import { BrowserSignInForm } from "./signin/BrowserSignInForm";
+import { HandoffPanel, type HandoffState } from "./signin/HandoffPanel";
+import { sanitizeReturnTo } from "./lib/legal";
+import { hasToken } from "./session/nativeSession";
+import { NativeSignInForm } from "./signin/NativeSignInForm";
 import "./LoginPage.css";
 
-export { AuthLayout, ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "./AuthLayout";
-export { HandoffAppUnavailableError, runBrowserHandoff } from "./browserHandoff";
+export { AuthLayout, ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "./components/AuthLayout";
+export { HandoffAppUnavailableError, runBrowserHandoff } from "./signin/browserHandoff";
 
 declare global {
   interface Window {

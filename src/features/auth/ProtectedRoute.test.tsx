@@ -5,7 +5,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { ApiError, apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { ProtectedRoute } from "./ProtectedRoute";
-import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
+import { buildAndroidCalendarIntentUrl } from "./guard/androidCalendarIntent";
 import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 import { Where } from "../../test/Where";

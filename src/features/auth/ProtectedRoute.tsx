@@ -10,12 +10,12 @@ import { FullPageLoader } from "../../components/FullPageLoader";
 import { ApiError, LEGAL_ACCEPTANCE_REQUIRED_EVENT } from "../../lib/api";
 import { CURRENT_USER_QUERY_KEY, useCurrentUser, type CurrentUser } from "../../lib/currentUser";
 import { useAuthStore } from "../../lib/tokenStore";
-import { AndroidCalendarReturn } from "./AndroidCalendarReturn";
-import { buildAndroidCalendarIntentUrl } from "./androidCalendarIntent";
-import { LegalAcceptanceScreen } from "./LegalAcceptanceScreen";
-import { loginRedirectPath } from "./legal";
-import { completeNativeSessionHydration, hasToken } from "./nativeSession";
-import { signOutOfSession } from "./signOut";
+import { AndroidCalendarReturn } from "./guard/AndroidCalendarReturn";
+import { buildAndroidCalendarIntentUrl } from "./guard/androidCalendarIntent";
+import { LegalAcceptanceScreen } from "./guard/LegalAcceptanceScreen";
+import { loginRedirectPath } from "./lib/legal";
+import { completeNativeSessionHydration, hasToken } from "./session/nativeSession";
+import { signOutOfSession } from "./session/signOut";
 
 /** While the reconnect screen shows, the current user is tried again at this pace. */
 const RECONNECT_RETRY_MS = 15_000;

@@ -3,9 +3,9 @@ import type { MouseEvent, ReactNode } from "react";
 import { ArrowLeft } from "lucide-react";
 import { Link } from "react-router";
 import { isDesktopShellRuntime } from "../../../lib/runtime";
-import { AuthLayout } from "../AuthLayout";
-import { returnToNativeLogin } from "../accountWindow";
-import { SUPPORT_URL } from "../legal";
+import { AuthLayout } from "../components/AuthLayout";
+import { returnToNativeLogin } from "./accountWindow";
+import { SUPPORT_URL } from "../lib/legal";
 
 export interface AccountAccessLayoutProps {
   title: string;

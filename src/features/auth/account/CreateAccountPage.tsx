@@ -10,13 +10,13 @@ import { Link, useSearchParams } from "react-router";
 import { useMutation } from "@tanstack/react-query";
 import { ApiError } from "../../../lib/api";
 import { isDesktopShellRuntime } from "../../../lib/runtime";
-import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../AuthLayout";
-import { registerAccount, type RegistrationProfile } from "../authApi";
-import { EULA_URL, LEGAL_CONSENT, PRIVACY_URL, TERMS_URL } from "../legal";
-import { PasswordInput } from "../PasswordInput";
+import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
+import { registerAccount, type RegistrationProfile } from "../api/authApi";
+import { EULA_URL, LEGAL_CONSENT, PRIVACY_URL, TERMS_URL } from "../lib/legal";
+import { PasswordInput } from "../components/PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { SignupDesktopPreview } from "./SignupDesktopPreview";
-import { useSignupFunnel } from "./useSignupFunnel";
+import { useSignupFunnel } from "../analytics/useSignupFunnel";
 import "../LoginPage.css";
 
 export const COMPROMISED_PASSWORD_MESSAGE =

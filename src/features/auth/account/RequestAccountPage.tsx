@@ -1,8 +1,8 @@
 /** Asks the service for a password-reset, account-recovery or verification e-mail. */
 import type { FormEvent } from "react";
 import { useMutation } from "@tanstack/react-query";
-import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../AuthLayout";
-import { requestAccountLink, type AccountLinkMode } from "../authApi";
+import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
+import { requestAccountLink, type AccountLinkMode } from "../api/authApi";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 
 export type AccountRequestMode = AccountLinkMode;

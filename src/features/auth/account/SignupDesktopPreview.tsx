@@ -1,6 +1,6 @@
 /** The feature screenshots beside the sign-up form. */
 import { useState } from "react";
-import { PUBLIC_SITE_URL } from "../legal";
+import { PUBLIC_SITE_URL } from "../lib/legal";
 
 interface FeatureRow {
   label: string;

@@ -10,9 +10,9 @@ import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { ApiError, CONNECTION_FAILED_MESSAGE } from "../../../lib/api";
 import { isDesktopShellRuntime } from "../../../lib/runtime";
 import { useAuthStore } from "../../../lib/tokenStore";
-import { ErrorNotice, Notice, authButtonClass } from "../AuthLayout";
-import { submitEmailVerification, type EmailVerificationAnswer } from "../authApi";
-import { removeUrlParams, takeNativeVerificationCallback } from "../accountWindow";
+import { ErrorNotice, Notice, authButtonClass } from "../components/AuthLayout";
+import { submitEmailVerification, type EmailVerificationAnswer } from "../api/authApi";
+import { removeUrlParams, takeNativeVerificationCallback } from "./accountWindow";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { ACCOUNT_LINK_FRAGMENT } from "./ResetPasswordPage";
 

@@ -4,10 +4,10 @@
  */
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { isLegalAcceptanceRequiredError } from "../../lib/api";
-import { CURRENT_USER_QUERY_KEY, type CurrentUser } from "../../lib/currentUser";
-import { acceptLegalVersions } from "./authApi";
-import { EULA_URL, PRIVACY_URL, TERMS_URL } from "./legal";
+import { isLegalAcceptanceRequiredError } from "../../../lib/api";
+import { CURRENT_USER_QUERY_KEY, type CurrentUser } from "../../../lib/currentUser";
+import { acceptLegalVersions } from "../api/authApi";
+import { EULA_URL, PRIVACY_URL, TERMS_URL } from "../lib/legal";
 
 const documentLinkClass =
   "rounded-lg border border-ink/10 whitespace-nowrap px-1 py-2 text-center text-xs font-semibold text-pine transition hover:border-pine hover:bg-pine/5";

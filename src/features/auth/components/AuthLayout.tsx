@@ -4,7 +4,7 @@
  */
 import type { ReactNode } from "react";
 import { Check } from "lucide-react";
-import { PUBLIC_SITE_URL } from "./legal";
+import { PUBLIC_SITE_URL } from "../lib/legal";
 
 // The form pieces live in the shared form kit; the account pages know them by these names.
 export { Field, Notice, ErrorNotice } from "@/components/form";

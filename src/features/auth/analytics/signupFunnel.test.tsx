@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter } from "react-router";
 import { ApiError } from "../../../lib/api";
-import { CreateAccountPage } from "./CreateAccountPage";
+import { CreateAccountPage } from "../account/CreateAccountPage";
 import { SignupAttemptTracker, signupEventId } from "./signupAttemptTracker";
 import { classifyRegistrationError } from "./useSignupFunnel";
 

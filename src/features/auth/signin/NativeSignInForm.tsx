@@ -3,10 +3,10 @@
  * natively and keeps the session; the page then imports the shell's token.
  */
 import { useRef, useState, type FormEvent } from "react";
-import { invoke } from "../../lib/desktop/bridge";
-import { AuthLayout, ErrorNotice, Field, authButtonClass, authInputClass } from "./AuthLayout";
-import { importNativeSession } from "./nativeSession";
-import { PasswordInput } from "./PasswordInput";
+import { invoke } from "../../../lib/desktop/bridge";
+import { AuthLayout, ErrorNotice, Field, authButtonClass, authInputClass } from "../components/AuthLayout";
+import { importNativeSession } from "../session/nativeSession";
+import { PasswordInput } from "../components/PasswordInput";
 
 const FALLBACK_ERROR = "Unable to sign in. Please try again.";
 

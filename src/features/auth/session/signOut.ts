@@ -5,7 +5,7 @@
  * still leaves the page signed out.
  */
 import type { QueryClient } from "@tanstack/react-query";
-import { useAuthStore } from "../../lib/tokenStore";
+import { useAuthStore } from "../../../lib/tokenStore";
 import { endNativeSession } from "./nativeSession";
 
 /** Resolves once the shell has answered; never rejects. */

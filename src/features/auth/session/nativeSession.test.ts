@@ -1,4 +1,4 @@
-import { useAuthStore } from "../../lib/tokenStore";
+import { useAuthStore } from "../../../lib/tokenStore";
 import {
   NATIVE_SESSION_ATTEMPTS,
   completeNativeSessionHydration,

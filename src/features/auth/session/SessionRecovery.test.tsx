@@ -1,12 +1,12 @@
 import { act, render } from "@testing-library/react";
 import { QueryClient } from "@tanstack/react-query";
-import { ApiError } from "../../lib/api";
-import { useAuthStore } from "../../lib/tokenStore";
-import { refreshSession } from "./authApi";
+import { ApiError } from "../../../lib/api";
+import { useAuthStore } from "../../../lib/tokenStore";
+import { refreshSession } from "../api/authApi";
 import { SessionRecovery } from "./SessionRecovery";
 import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
-vi.mock("./authApi", () => ({ refreshSession: vi.fn() }));
+vi.mock("../api/authApi", () => ({ refreshSession: vi.fn() }));
 
 const refresh = vi.mocked(refreshSession);
 const originalStore = useAuthStore.getState();

@@ -1,14 +1,14 @@
 import { render } from "@testing-library/react";
 import { QueryClient } from "@tanstack/react-query";
-import { apiRequest } from "../../lib/api";
-import { useAuthStore } from "../../lib/tokenStore";
+import { apiRequest } from "../../../lib/api";
+import { useAuthStore } from "../../../lib/tokenStore";
 import { NativeSessionSync } from "./NativeSessionSync";
 import { importNativeSession, resetNativeSessionPlugin } from "./nativeSession";
 import { installFakeDesktopShell, SESSION_CHANGED, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
 // The user record is the only request the synchroniser makes (GET /auth/me).
-vi.mock("../../lib/api", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../../lib/api")>()),
+vi.mock("../../../lib/api", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../../lib/api")>()),
   apiRequest: vi.fn(),
 }));
 

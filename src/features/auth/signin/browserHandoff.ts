@@ -4,7 +4,7 @@
  * the application has registered, and waits until the application has exchanged
  * it for its own session.
  */
-import type { HandoffIntent, HandoffStatusAnswer } from "./authApi";
+import type { HandoffIntent, HandoffStatusAnswer } from "../api/authApi";
 
 export const AUTHENTICATE_LINK = "velmora-app://authenticate";
 export const HANDOFF_INTENT_KEY = "velmora-native-handoff-intent";

@@ -3,12 +3,12 @@ import { useState, type FormEvent } from "react";
 import { Link, useNavigate, useSearchParams } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { ArrowRight, ShieldCheck } from "lucide-react";
-import { ApiError, getApiBaseUrl } from "../../lib/api";
-import { useAuthStore } from "../../lib/tokenStore";
-import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "./AuthLayout";
-import { loginWithPassword } from "./authApi";
-import { SUPPORT_URL } from "./legal";
-import { PasswordInput } from "./PasswordInput";
+import { ApiError, getApiBaseUrl } from "../../../lib/api";
+import { useAuthStore } from "../../../lib/tokenStore";
+import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
+import { loginWithPassword } from "../api/authApi";
+import { SUPPORT_URL } from "../lib/legal";
+import { PasswordInput } from "../components/PasswordInput";
 
 interface BrowserSignInFormProps {
   returnTo: string | null;

@@ -1,7 +1,7 @@
 /** What the sign-in card shows while a browser-to-desktop hand-off runs or after it ended. */
 import { ShieldCheck } from "lucide-react";
-import { authButtonClass } from "./AuthLayout";
-import { DOWNLOADS_URL } from "./legal";
+import { authButtonClass } from "../components/AuthLayout";
+import { DOWNLOADS_URL } from "../lib/legal";
 
 export type HandoffState = "idle" | "opening" | "opened" | "unavailable" | "failed";
 

@@ -2,8 +2,8 @@
  * A calendar-provider authorisation that finished in an Android phone's browser
  * is handed back to the Android application through an intent address.
  */
-import { isAndroidNative } from "../../lib/mobile/androidShell";
-import { readOAuthReturnClient, readOAuthStateProvider } from "../../lib/mobile/oauthState";
+import { isAndroidNative } from "../../../lib/mobile/androidShell";
+import { readOAuthReturnClient, readOAuthStateProvider } from "../../../lib/mobile/oauthState";
 
 const MAX_QUERY_LENGTH = 16_384;
 const MAX_STATE_LENGTH = 4_096;

@@ -1,4 +1,4 @@
-import { useAuthStore } from "../../lib/tokenStore";
+import { useAuthStore } from "../../../lib/tokenStore";
 import {
   acceptLegalVersions,
   authorizeHandoffIntent,
@@ -13,7 +13,7 @@ import {
   resetPassword,
   submitEmailVerification,
 } from "./authApi";
-import { LEGAL_CONSENT } from "./legal";
+import { LEGAL_CONSENT } from "../lib/legal";
 
 interface Sent {
   url: string;

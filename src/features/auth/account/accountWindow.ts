@@ -3,7 +3,7 @@
  * shows the account pages. Only there may a page hand the person back to the
  * main window's sign-in or take the verification token the shell received.
  */
-import { isDesktopShellRuntime, isMobileShellRuntime } from "../../lib/runtime";
+import { isDesktopShellRuntime, isMobileShellRuntime } from "../../../lib/runtime";
 
 export const ACCOUNT_WINDOW_LABEL = "account";
 
@@ -15,7 +15,7 @@ export interface AccountWindowBridge {
 export async function getAccountWindowBridge(): Promise<AccountWindowBridge | null> {
   if (!isDesktopShellRuntime()) return null;
   // Loaded only when asked for: the command function and the window's label live in one module.
-  const { invoke, currentWindowLabel } = await import("../../lib/desktop/bridge");
+  const { invoke, currentWindowLabel } = await import("../../../lib/desktop/bridge");
   return currentWindowLabel() === ACCOUNT_WINDOW_LABEL ? { invoke } : null;
 }
 
