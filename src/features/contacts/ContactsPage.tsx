@@ -1,5 +1,159 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+/**
+ * The address book of the user's workspaces: the new-contact form, search and
+ * filters, and the contacts as cards that open, edit, delete and restore.
+ */
+import { useMemo, useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { PageHeader } from "../../components/PageHeader";
+import { BUSINESSES_QUERY_KEY, getBusinesses } from "../businesses/businessesApi";
+import { restoreContact, updateContact, type Contact, type ContactBody } from "./api/contactsApi";
+import { contactsKeys, useContacts } from "./api/contactsQueries";
+import { ContactCard } from "./components/ContactCard";
+import { ContactFilters } from "./components/ContactFilters";
+import { ContactList } from "./components/ContactList";
+import { DeleteContactDialog } from "./components/DeleteContactDialog";
+import { NewContactForm } from "./components/NewContactForm";
+import { alertClass } from "./components/contactStyles";
+import { deleteErrorText, useDeleteContact } from "./hooks/useDeleteContact";
+import { matchesNameInitial } from "./lib/matchesNameInitial";
+
+function Figure({ label, value }: { label: string; value: number }) {
+  return (
+    <p data-header-control="" aria-label={`${label}: ${value}`}>
+      <span className="text-graphite">{label}</span>
+      <span className="tabular-nums">{value}</span>
+    </p>
+  );
+}
 
 export function ContactsPage() {
-  return <FeaturePlaceholder title="Contacts" />;
+  const queryClient = useQueryClient();
+  const [search, setSearch] = useState("");
+  const [letter, setLetter] = useState<string | null>(null);
+  const [contactType, setContactType] = useState("all");
+  const [showArchived, setShowArchived] = useState(false);
+  const [editingId, setEditingId] = useState<number | null>(null);
+  const [expandedId, setExpandedId] = useState<number | null>(null);
+  const [deleteError, setDeleteError] = useState<string | null>(null);
+  const [deleteTarget, setDeleteTarget] = useState<Contact | null>(null);
+
+  const businessesQuery = useQuery({ queryKey: BUSINESSES_QUERY_KEY, queryFn: getBusinesses });
+  const businesses = businessesQuery.data?.businesses ?? [];
+  const contactsQuery = useContacts(search, contactType, showArchived);
+
+  const listed = useMemo(
+    () =>
+      (contactsQuery.data ?? []).filter(
+        (contact) => (contact.archived_at !== null) === showArchived && matchesNameInitial(contact.name, letter),
+      ),
+    [contactsQuery.data, showArchived, letter],
+  );
+  const workspaceLinks = listed.reduce((sum, contact) => sum + contact.businesses.length, 0);
+
+  const refreshContacts = () => queryClient.invalidateQueries({ queryKey: contactsKeys.all });
+
+  const remove = useDeleteContact();
+  function confirmDelete(contact: Contact) {
+    setDeleteError(null);
+    remove.mutate(contact.id, {
+      onError: (error) => setDeleteError(deleteErrorText(error)),
+      onSuccess: () => {
+        setDeleteTarget(null);
+        setEditingId(null);
+        setExpandedId(null);
+      },
+    });
+  }
+
+  async function save(contactId: number, body: ContactBody) {
+    await updateContact(contactId, body);
+    setEditingId(null);
+    await refreshContacts();
+  }
+
+  async function restore(contactId: number) {
+    await restoreContact(contactId);
+    await refreshContacts();
+    setShowArchived(false);
+  }
+
+  function changeSearch(text: string) {
+    setSearch(text);
+    setLetter(null);
+  }
+
+  let emptyText = showArchived ? "No archived contacts found" : "No contacts found";
+  if (contactsQuery.isPending) emptyText = "Loading contacts";
+
+  return (
+    <section className="px-4 pb-10 sm:px-6 lg:px-8">
+      <PageHeader
+        title="Contacts"
+        actions={
+          <>
+            <Figure label="Contacts" value={listed.length} />
+            <Figure label="Workspace Links" value={workspaceLinks} />
+          </>
+        }
+      />
+      {!showArchived && <NewContactForm businesses={businesses} />}
+      <ContactFilters
+        search={search}
+        onSearchChange={changeSearch}
+        contactType={contactType}
+        onContactTypeChange={setContactType}
+        showArchived={showArchived}
+        onShowArchivedChange={setShowArchived}
+        letter={letter}
+        onLetterChange={setLetter}
+      />
+      {contactsQuery.isError && (
+        <p role="alert" className={`${alertClass} mb-4`}>
+          Contacts could not load.
+        </p>
+      )}
+      {deleteError && (
+        <p role="alert" className={`${alertClass} mb-4`}>
+          {deleteError}
+        </p>
+      )}
+      {listed.length === 0 ? (
+        <p role="status" className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">
+          {emptyText}
+        </p>
+      ) : (
+        <ContactList
+          contacts={listed}
+          editingId={editingId}
+          renderCard={(contact) => (
+            <ContactCard
+              contact={contact}
+              businesses={businesses}
+              isExpanded={expandedId === contact.id}
+              isEditing={editingId === contact.id}
+              onToggleExpanded={() => setExpandedId((current) => (current === contact.id ? null : contact.id))}
+              onEdit={() => setEditingId(contact.id)}
+              onCancelEdit={() => setEditingId(null)}
+              onSave={(body) => save(contact.id, body)}
+              onDelete={() => {
+                setDeleteError(null);
+                setDeleteTarget(contact);
+              }}
+              onRestore={() => restore(contact.id)}
+              isDeleting={remove.isPending && remove.variables === contact.id}
+            />
+          )}
+        />
+      )}
+      {deleteTarget && (
+        <DeleteContactDialog
+          name={deleteTarget.name}
+          deleting={remove.isPending}
+          error={deleteError}
+          onCancel={() => setDeleteTarget(null)}
+          onConfirm={() => confirmDelete(deleteTarget)}
+        />
+      )}
+    </section>
+  );
 }

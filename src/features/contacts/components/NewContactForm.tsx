@@ -1,0 +1,57 @@
+import { useState, type FormEvent } from "react";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { Plus } from "lucide-react";
+import type { Business } from "../../businesses/businessesApi";
+import { createContact, type ContactBody } from "../api/contactsApi";
+import { contactsKeys } from "../api/contactsQueries";
+import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contactDraft";
+import { ContactFields } from "./ContactFields";
+import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
+import { alertClass, primaryButtonClass } from "./contactStyles";
+
+/** The form above the list that adds a contact; it keeps what was typed until the service accepts it. */
+export function NewContactForm({ businesses }: { businesses: Business[] }) {
+  const queryClient = useQueryClient();
+  const [draft, setDraft] = useState<ContactDraft>(emptyContactDraft);
+  const create = useMutation({
+    mutationFn: (body: ContactBody) => createContact(body),
+    onSuccess: async () => {
+      setDraft(emptyContactDraft());
+      await queryClient.invalidateQueries({ queryKey: contactsKeys.all });
+    },
+  });
+
+  function submit(event: FormEvent) {
+    event.preventDefault();
+    const body = contactBody(draft);
+    if (!body || create.isPending) return;
+    create.mutate(body);
+  }
+
+  return (
+    <form
+      noValidate
+      aria-label="New contact"
+      onSubmit={submit}
+      className="mb-6 grid gap-3 rounded-xl border border-ink/10 bg-surface p-4 shadow-sm"
+    >
+      <ContactFields draft={draft} onChange={setDraft} />
+      <ContactWorkspacePicker
+        businesses={businesses}
+        selectedBusinessIds={draft.business_ids}
+        onChange={(business_ids) => setDraft((current) => ({ ...current, business_ids }))}
+      />
+      {create.isError && (
+        <p role="alert" className={alertClass}>
+          {create.error instanceof Error ? create.error.message : "Contact could not be created."}
+        </p>
+      )}
+      <div className="flex justify-end">
+        <button type="submit" disabled={!draft.name.trim() || create.isPending} className={primaryButtonClass}>
+          <Plus aria-hidden="true" className="size-4" />
+          Create Contact
+        </button>
+      </div>
+    </form>
+  );
+}
