@@ -3,8 +3,8 @@
 // and brings an archived contact back; blank names and refused writes lose nothing.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { SERVICE_URL, apiSignIn, injectFault, resetService } from "../support/service.mjs";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { SERVICE_URL, injectFault, resetService } from "../support/service.mjs";
 
 describe("contacts page", () => {
   let browser;
@@ -20,14 +20,9 @@ describe("contacts page", () => {
   });
   afterEach(() => page.close());
 
-  /** Signs in after the reset (which forgets every token) in this tab only, and opens the page. */
+  /** Signs in after the reset (which forgets every token), in this tab only, and opens the page. */
   async function openContacts() {
-    const token = await apiSignIn();
-    await page.addInitScript((value) => {
-      if (window.location.origin === "null" || window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
+    await signInBrowser(page);
     await page.goto("/app/contacts");
     await page.getByRole("heading", { name: "Contacts", exact: true }).waitFor();
     await page.getByRole("article").first().waitFor();

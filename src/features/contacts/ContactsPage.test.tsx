@@ -5,6 +5,7 @@ import { useAuthStore } from "../../lib/tokenStore";
 import { json, routeKey, type Handler } from "../../test/fakeApi";
 import type { Contact } from "./api/contactsApi";
 import { ContactsPage } from "./ContactsPage";
+import { makeContact } from "./testContacts";
 
 const SUMMIT = { id: 2, name: "Summit Roofing Co.", color: "#2f6f9f" };
 const CANYON = { id: 3, name: "Canyon Remodeling", color: "#b5652b" };
@@ -15,9 +16,7 @@ const BUSINESSES = {
   primary_business_id: 2,
 };
 
-function contact(id: number, name: string, fields: Partial<Contact> = {}): Contact {
-  return { id, name, contact_type: "customer", phone: null, email: null, company: null, role: null, address: null, website: null, notes: null, businesses: [], archived_at: null, ...fields };
-}
+const contact = makeContact;
 
 let contacts: Contact[];
 let routes: Record<string, Handler>;

@@ -12,8 +12,8 @@ export interface ContactBusinessLink {
   color: string;
 }
 
-export interface Contact {
-  id: number;
+/** What the user types about a contact: the fields of the forms, as stored. */
+export interface ContactDetails {
   /** Never empty. */
   name: string;
   /** A key of CONTACT_TYPES; any other reads as "Other". */
@@ -27,22 +27,17 @@ export interface Contact {
   website: string | null;
   /** May hold several lines. */
   notes: string | null;
+}
+
+export interface Contact extends ContactDetails {
+  id: number;
   /** An empty list means the contact lives in the personal workspace. */
   businesses: ContactBusinessLink[];
   archived_at: string | null;
 }
 
 /** The JSON of a create or an update, as `contactBody` builds it. */
-export interface ContactBody {
-  name: string;
-  contact_type: string;
-  phone: string | null;
-  email: string | null;
-  company: string | null;
-  role: string | null;
-  address: string | null;
-  website: string | null;
-  notes: string | null;
+export interface ContactBody extends ContactDetails {
   business_ids: number[];
 }
 

@@ -4,22 +4,10 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { json } from "../../../test/fakeApi";
 import type { Contact } from "../api/contactsApi";
 import { contactsKeys, contactsListOptions } from "../api/contactsQueries";
+import { makeContact } from "../testContacts";
 import { useDeleteContact } from "./useDeleteContact";
 
-const contact = (id: number, name: string): Contact => ({
-  id,
-  name,
-  contact_type: "customer",
-  phone: null,
-  email: null,
-  company: null,
-  role: null,
-  address: null,
-  website: null,
-  notes: null,
-  businesses: [],
-  archived_at: null,
-});
+const contact = (id: number, name: string) => makeContact(id, name);
 
 const everyone = [contact(1, "Ann Lee"), contact(2, "Bo Park"), contact(3, "Cy Diaz")];
 const searched = [contact(2, "Bo Park")];

@@ -1,24 +1,18 @@
-import type { Contact } from "../api/contactsApi";
+import { makeContact } from "../testContacts";
 import { contactBody, contactDraftFromRecord, emptyContactDraft } from "./contactDraft";
 import { choosePersonalWorkspace } from "./workspaceChoice";
 
-const stored: Contact = {
-  id: 7,
-  name: "Rosa Martinez",
+const stored = makeContact(7, "Rosa Martinez", {
   contact_type: "supplier",
-  phone: null,
   email: "rosa@example.com",
   company: "Pine Supply",
-  role: null,
   address: "14 Pine Street\nUnit 2",
-  website: null,
   notes: "Prefers mornings",
   businesses: [
     { id: 3, name: "Canyon Remodeling", color: "#b5652b" },
     { id: 2, name: "Summit Roofing Co.", color: "#2f6f9f" },
   ],
-  archived_at: null,
-};
+});
 
 describe("contact drafts and bodies", () => {
   it("fills the form from a record: null as empty text, business ids in their order", () => {

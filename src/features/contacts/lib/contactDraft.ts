@@ -19,6 +19,7 @@ export interface ContactDraft {
 }
 
 const OPTIONAL_TEXT_FIELDS = ["phone", "email", "company", "role", "address", "website", "notes"] as const;
+type OptionalTextField = (typeof OPTIONAL_TEXT_FIELDS)[number];
 
 /** The new-contact form as it starts: a customer in the personal workspace. */
 export function emptyContactDraft(): ContactDraft {
@@ -56,18 +57,11 @@ export function contactDraftFromRecord(contact: Contact): ContactDraft {
 export function contactBody(draft: ContactDraft): ContactBody | null {
   const name = draft.name.trim();
   if (!name) return null;
-  const body: ContactBody = {
+  const details = Object.fromEntries(OPTIONAL_TEXT_FIELDS.map((field) => [field, draft[field].trim() || null]));
+  return {
     name,
     contact_type: draft.contact_type,
-    phone: null,
-    email: null,
-    company: null,
-    role: null,
-    address: null,
-    website: null,
-    notes: null,
+    ...(details as Record<OptionalTextField, string | null>),
     business_ids: draft.business_ids.map(Number),
   };
-  for (const field of OPTIONAL_TEXT_FIELDS) body[field] = draft[field].trim() || null;
-  return body;
 }
