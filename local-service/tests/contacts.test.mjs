@@ -85,42 +85,62 @@ describe("stand-in: contacts", () => {
 
   it("answers 422 with field locations for a blank name, a foreign business and bad fields", async () => {
     const cases = [
-      [body({ name: "   " }), "name", "missing"],
-      [body({ business_ids: [99] }), "business_ids", "value_error"],
-      [body({ business_ids: ["2"] }), "business_ids", "list_type"],
-      [body({ contact_type: "friend" }), "contact_type", "enum"],
-      [body({ notes: "x".repeat(8001) }), "notes", "string_too_long"],
-      [body({ phone: 5 }), "phone", "string_type"],
+      [body({ name: "   " }), ["name"], "missing"],
+      [body({ business_ids: [99] }), ["business_ids"], "value_error"],
+      [body({ business_ids: ["2"] }), ["business_ids", 0], "int_type"],
+      [body({ contact_type: "friend" }), ["contact_type"], "literal_error"],
+      [body({ notes: "x".repeat(8001) }), ["notes"], "string_too_long"],
+      [body({ phone: 5 }), ["phone"], "string_type"],
     ];
     for (const [payload, field, type] of cases) {
       const answer = await call("POST", "/contacts", payload);
-      assert.equal(answer.status, 422, field);
-      assert.deepEqual(answer.json.detail.map((entry) => [entry.loc, entry.type]), [[["body", field], type]]);
+      assert.equal(answer.status, 422, field.join("."));
+      assert.deepEqual(answer.json.detail.map((entry) => [entry.loc, entry.type]), [[["body", ...field], type]]);
     }
     const someone = (await list())[0];
     assert.equal((await call("PATCH", `/contacts/${someone.id}`, { name: "" })).status, 422);
     assert.equal((await call("PATCH", `/contacts/${someone.id}`, { role: "Buyer" })).json.role, "Buyer");
   });
 
-  it("keeps a personal contact to its owner and the whole book from users without the contacts area", async () => {
-    const other = service.store.createUser({ email: "office@velmora.test", role: "admin" });
-    const otherToken = await service.signIn(other.email);
+  it("keeps a personal contact to its owner, the book to its customer and to members with the contacts area", async () => {
+    const admin = await service.signIn("avery.admin@velmora.test");
     const mine = await call("POST", "/contacts", body({ name: "Private Person", business_ids: [1] }));
-    assert.equal((await call("GET", "/contacts?search=private", undefined, otherToken)).json.length, 0);
-    assert.equal((await call("DELETE", `/contacts/${mine.json.id}`, undefined, otherToken)).status, 404);
+    assert.equal((await call("GET", "/contacts?search=private", undefined, admin)).json.length, 0);
+    assert.equal((await call("DELETE", `/contacts/${mine.json.id}`, undefined, admin)).status, 404);
     const shared = await call("POST", "/contacts", body({ name: "Shared Person", business_ids: [2] }));
-    assert.equal((await call("GET", "/contacts?search=shared%20person", undefined, otherToken)).json[0].id, shared.json.id);
+    assert.equal((await call("GET", "/contacts?search=shared%20person", undefined, admin)).json[0].id, shared.json.id);
+
+    const harbor = await service.signIn("owner@harborline.test");
+    assert.deepEqual((await call("GET", "/contacts?search=shared", undefined, harbor)).json, []);
+    assert.equal((await call("PATCH", `/contacts/${shared.json.id}`, { name: "Mine" }, harbor)).status, 404);
+    assert.equal((await call("POST", "/contacts", body({ business_ids: [2] }), harbor)).status, 422);
 
     const member = await service.signIn("crew@velmora.test");
-    assert.equal((await call("GET", "/contacts", undefined, member)).status, 403);
+    const refused = await call("GET", "/contacts", undefined, member);
+    assert.deepEqual([refused.status, refused.json.detail], [403, "Your Owner has not granted access to contacts."]);
     assert.equal((await call("POST", "/contacts", body(), member)).status, 403);
     assert.equal((await service.request("GET", "/contacts")).status, 401);
   });
 
-  it("grows the book through the bulk test route", async () => {
+  it("leaves a history event for every change and answers global search from the book", async () => {
+    const created = await call("POST", "/contacts", body({ name: "Nia Park", company: "Park Tile", business_ids: [2] }));
+    await call("PATCH", `/contacts/${created.json.id}`, { role: "Buyer" });
+    await call("DELETE", `/contacts/${created.json.id}`);
+    const events = service.store.table("timeline-events").where((event) => event.object_type === "contact" && event.object_id === created.json.id);
+    assert.deepEqual(events.map((event) => event.summary), ["Contact created: Nia Park", "Contact updated: Nia Park", "Contact deleted: Nia Park"]);
+
+    const found = (await call("GET", "/search?q=ridgeview%20hoa")).json.contacts;
+    assert.deepEqual(found.map((result) => [result.title, result.type, result.url]), [["Ridgeview HOA", "contact", "/app/contacts"]]);
+  });
+
+  it("grows the book through the growth control", async () => {
     const before = (await list("?include_archived=true")).length;
-    const grown = await service.testRoute("POST", "/contacts/bulk", { count: 5000 });
-    assert.equal(grown.json.count, before + 5000);
-    assert.equal((await list("?include_archived=true")).length, before + 5000);
+    const response = await fetch(`${service.origin}/__control/grow`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ count: 5000, customer_id: 1 }),
+    });
+    assert.ok((await response.json()).grown.includes("contacts"));
+    assert.ok((await list("?include_archived=true")).length >= before + 4000, "most grown contacts are the owner's or shared");
   });
 });

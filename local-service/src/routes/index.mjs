@@ -29,6 +29,7 @@ import * as formAvailability from "./field-forms/availability.mjs";
 import * as publicReviews from "./start/publicReviews.mjs";
 import * as consoleCustomers from "./console/customers.mjs";
 import * as consoleAudit from "./console/auditTrail.mjs";
+import * as contacts from "./contacts/contacts.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -49,6 +50,7 @@ export const ROUTE_MODULES = [
   publicReviews,
   consoleCustomers,
   consoleAudit,
+  contacts,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

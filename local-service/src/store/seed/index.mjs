@@ -13,8 +13,9 @@ import customers from "./customers.mjs";
 import businesses from "./businesses.mjs";
 import announcements from "./announcements.mjs";
 import searchRecords from "./searchRecords.mjs";
+import contacts from "./contacts.mjs";
 import publicReviews from "./publicReviews.mjs";
 import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, publicReviews, timeline, consoleSeed];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, timeline, consoleSeed];

@@ -1,9 +1,17 @@
-// The seeded address book: about 400 contacts of every type, linked to no
-// business, to one or to several, some of them archived. The names cover the
+// The seeded address books. The demo customer's holds about 400 contacts of
+// every type, linked to no business, to one or to several, some of them
+// archived; the other customers' hold a few. The names cover the
 // forms the letter filter has to read: "Last, First", suffixes, particles,
 // accents, leading digits or brackets, letters without a base letter and a
 // name of blanks. Everything is drawn from a fixed-seed generator, so the
-// data is the same on every start.
+// data is the same on every start; archive dates follow the service clock.
+//
+// A contact keeps `business_ids`; one without a business of its customer
+// belongs to the personal workspace of `owner_user_id`.
+import { recordHistory } from "../../history.mjs";
+import { BUSINESSES } from "./businesses.mjs";
+
+export const CONTACTS = "contacts";
 
 export const CONTACT_TYPE_KEYS = [
   "customer",
@@ -134,31 +142,85 @@ function generatedContact(random, index, type) {
 }
 
 /**
- * `count` contacts with ids from `firstId`, linked among `businessIds`; those
- * without a link belong to the personal workspace of `ownerUserId`.
+ * `count` contacts of a customer, linked among `businessIds`; those without a
+ * link belong to the personal workspace of `ownerUserId`.
  */
-export function generateContacts({ count, firstId = 1, businessIds, ownerUserId, seed = 33, includeSpecialNames = false, archivedShare = 0.08 }) {
+export function generateContacts({ count, customerId, businessIds, ownerUserId, context, seed = 33, includeSpecialNames = false, archivedShare = 0.08 }) {
   const random = generator(seed);
   const contacts = [];
   for (let index = 0; index < count; index += 1) {
     const special = includeSpecialNames ? SPECIAL_NAMES[index] : undefined;
     const type = special?.[1] ?? CONTACT_TYPE_KEYS[index % CONTACT_TYPE_KEYS.length];
     const fields = special
-      ? { phone: null, email: null, company: null, role: null, address: null, website: null, notes: null, ...special[2], name: special[0], contact_type: type }
+      ? { ...BLANK_DETAILS, ...special[2], name: special[0], contact_type: type }
       : generatedContact(random, index, type);
     const archived = !special && random.next() < archivedShare;
     contacts.push({
-      id: firstId + index,
+      customer_id: customerId,
       ...fields,
       business_ids: special && index < 2 ? [businessIds[index % businessIds.length]] : drawLinks(random, businessIds),
       owner_user_id: ownerUserId,
-      archived_at: archived ? new Date(Date.UTC(2026, 10, 1 + (index % 28), 15)).toISOString() : null,
+      archived_at: archived ? context.at(-1 - (index % 60), -(index % 9)) : null,
     });
   }
   return contacts;
 }
 
-/** The address book the demo owner starts with. */
-export function seedContacts({ businessIds, ownerUserId }) {
-  return generateContacts({ count: 400, businessIds, ownerUserId, includeSpecialNames: true });
+const BLANK_DETAILS = { phone: null, email: null, company: null, role: null, address: null, website: null, notes: null };
+
+/** The few contacts of the other customers; only Marina answers a search for "roof" at Harborline. */
+const SMALL_BOOKS = {
+  2: [
+    ["Marina Roofing Supply", "supplier", { company: "Marina Roofing Supply", phone: "(207) 555-0144" }, [5]],
+    ["Pier 9 Lumber", "supplier", { company: "Pier 9 Lumber" }, [5, 6]],
+    ["Gwen Holloway", "customer", { email: "gwen@holloway.example" }, [6]],
+    ["Decker, Sam", "subcontractor", { company: "Decker Concrete" }, [7]],
+    ["Harbor Permit Office", "government_agency", {}, [5]],
+    ["Nell Okoro", "employee", {}, []],
+  ],
+  3: [
+    ["Test Roofing Client", "customer", {}, [9]],
+    ["Pat Plumber", "subcontractor", { company: "Pat's Pipes" }, [9, 10]],
+    ["Quick Test Lead", "lead", {}, []],
+  ],
+};
+
+function liveBusinessIds(store, customerId) {
+  return store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at).map((business) => business.id);
 }
+
+function ownerOf(store, customerId) {
+  return store.usersOf(customerId).find((user) => user.is_owner)?.id ?? null;
+}
+
+export default {
+  name: CONTACTS,
+  seed(store, context) {
+    const table = store.table(CONTACTS);
+    for (const customer of store.customers.all()) {
+      const owner = ownerOf(store, customer.id);
+      const book =
+        customer.id === 1
+          ? generateContacts({ count: 400, customerId: 1, businessIds: liveBusinessIds(store, 1), ownerUserId: owner, context, includeSpecialNames: true })
+          : (SMALL_BOOKS[customer.id] ?? []).map(([name, type, fields, businessIds]) => ({
+              customer_id: customer.id,
+              ...BLANK_DETAILS,
+              ...fields,
+              name,
+              contact_type: type,
+              business_ids: businessIds,
+              owner_user_id: owner,
+              archived_at: null,
+            }));
+      book.forEach((fields, index) => {
+        const contact = table.insert(fields);
+        recordHistory({ store, customer }, { eventType: "create", objectType: "contact", record: contact, occurredAt: context.at(-90 + index / 10) });
+      });
+    }
+  },
+  grow(store, context, { count, customerId }) {
+    const table = store.table(CONTACTS);
+    const grown = generateContacts({ count, customerId, businessIds: liveBusinessIds(store, customerId), ownerUserId: ownerOf(store, customerId), context, seed: table.nextId });
+    for (const contact of grown) table.insert(contact);
+  },
+};

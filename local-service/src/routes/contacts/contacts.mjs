@@ -1,0 +1,170 @@
+// The customer's address book: list, create, edit, delete for good and restore
+// of archived contacts. A contact linked to businesses is seen by every member
+// with the contacts area; one without a business link lives in its owner's
+// personal workspace and is seen by that member alone.
+import { HttpError, created, noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/contacts.mjs";
+import { t, validationFailure, fieldError } from "../../validation.mjs";
+
+const AREA = { area: "contacts", refusal: "Your Owner has not granted access to contacts." };
+const NOT_FOUND = "Contact not found.";
+
+const optionalText = (max) => t.string({ nullable: true, trim: true, max });
+const OPTIONAL_TEXTS = ["phone", "email", "company", "role", "address", "website", "notes"];
+
+export const CONTACT = {
+  name: t.string({ required: true, trim: true, max: 255 }),
+  contact_type: t.enum(CONTACT_TYPE_KEYS, { default: "customer" }),
+  phone: optionalText(255),
+  email: optionalText(255),
+  company: optionalText(255),
+  role: optionalText(255),
+  address: optionalText(1000),
+  website: optionalText(255),
+  notes: optionalText(8000),
+  business_ids: t.list(t.integer(), { default: [] }),
+};
+
+const LIST_QUERY = {
+  search: t.string({ trim: true, max: 255 }),
+  contact_type: t.enum(CONTACT_TYPE_KEYS),
+  include_archived: t.boolean(),
+};
+
+/** Lower case without accents, so "ÉMILE" finds "emile". */
+export function foldText(text) {
+  return String(text ?? "")
+    .normalize("NFD")
+    .replace(/\p{M}/gu, "")
+    .toLowerCase();
+}
+
+function liveBusinesses(store, customer) {
+  return store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.deleted_at);
+}
+
+/** Whether the member sees the contact: a link to a live business of the customer, or their own personal one. */
+function visibleTo(contact, user, sharedIds) {
+  return contact.business_ids.some((id) => sharedIds.has(id)) || contact.owner_user_id === user.id;
+}
+
+/** The contacts a member sees, optionally narrowed by a folded search text (name, company, e-mail, phone). */
+export function contactsSeenBy(store, customer, user, needle = "") {
+  const sharedIds = new Set(liveBusinesses(store, customer).filter((business) => !business.is_personal).map((business) => business.id));
+  const folded = foldText(needle).trim();
+  return store
+    .table(CONTACTS)
+    .where((contact) => contact.customer_id === customer.id && visibleTo(contact, user, sharedIds))
+    .filter((contact) => !folded || [contact.name, contact.company, contact.email, contact.phone].some((text) => foldText(text).includes(folded)));
+}
+
+/** Contacts in name order, accents and case aside; equal names by id. */
+function byName(contacts) {
+  return contacts
+    .map((contact) => ({ key: foldText(contact.name).trim(), contact }))
+    .sort((a, b) => (a.key < b.key ? -1 : a.key > b.key ? 1 : a.contact.id - b.contact.id))
+    .map(({ contact }) => contact);
+}
+
+/** The contact as the service answers it: links as {id, name, color} of live businesses. */
+function publicContact(store, customer, contact) {
+  const businesses = new Map(liveBusinesses(store, customer).map((business) => [business.id, business]));
+  const { customer_id: _customer, owner_user_id: _owner, business_ids, ...fields } = contact;
+  return {
+    ...fields,
+    businesses: business_ids.filter((id) => businesses.has(id)).map((id) => ({ id, name: businesses.get(id).name, color: businesses.get(id).color })),
+  };
+}
+
+/** The checked fields of a create or an edit: blank texts as null, links checked. */
+function cleanInput(store, customer, input) {
+  const values = { ...input };
+  for (const field of OPTIONAL_TEXTS) if (values[field] === "") values[field] = null;
+  if (values.business_ids) values.business_ids = checkedLinks(store, customer, values.business_ids);
+  return values;
+}
+
+/** The links of a create or an edit: each a live business of the customer, once. */
+function checkedLinks(store, customer, ids) {
+  const own = new Set(liveBusinesses(store, customer).map((business) => business.id));
+  if (ids.some((id) => !own.has(id))) {
+    throw validationFailure([fieldError(["body", "business_ids"], "value_error", "Value error, Choose only your own businesses")]);
+  }
+  return [...new Set(ids)];
+}
+
+/** The member's contact with the id of the path; 404 otherwise (also for another customer's or member's). */
+function findContact({ store, customer, user, params }) {
+  const contact = store.table(CONTACTS).get(params.id);
+  if (!contact || !contactsSeenBy(store, customer, user).includes(contact)) throw new HttpError(404, NOT_FOUND);
+  return contact;
+}
+
+export const routes = [
+  {
+    method: "GET",
+    path: "/contacts",
+    ...AREA,
+    query: LIST_QUERY,
+    handler({ store, customer, user, queryInput }) {
+      const { search = "", contact_type: type, include_archived: includeArchived = false } = queryInput;
+      const listed = contactsSeenBy(store, customer, user, search)
+        .filter((contact) => includeArchived || contact.archived_at === null)
+        .filter((contact) => !type || contact.contact_type === type);
+      return byName(listed).map((contact) => publicContact(store, customer, contact));
+    },
+  },
+  {
+    method: "POST",
+    path: "/contacts",
+    ...AREA,
+    body: CONTACT,
+    handler(context) {
+      const { store, customer, user, input } = context;
+      const values = cleanInput(store, customer, input);
+      const contact = store.table(CONTACTS).insert({ customer_id: customer.id, ...values, owner_user_id: user.id, archived_at: null });
+      recordHistory(context, { eventType: "create", objectType: "contact", record: contact });
+      return created(publicContact(store, customer, contact));
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/contacts/:id",
+    ...AREA,
+    body: CONTACT,
+    partial: true,
+    handler(context) {
+      const { store, customer, input } = context;
+      const contact = findContact(context);
+      Object.assign(contact, cleanInput(store, customer, input));
+      recordHistory(context, { eventType: "update", objectType: "contact", record: contact });
+      return publicContact(store, customer, contact);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/contacts/:id",
+    ...AREA,
+    handler(context) {
+      const contact = findContact(context);
+      context.store.table(CONTACTS).delete(contact.id);
+      recordHistory(context, { eventType: "delete", objectType: "contact", record: contact });
+      return noContent();
+    },
+  },
+  {
+    method: "POST",
+    path: "/contacts/:id/restore",
+    ...AREA,
+    handler(context) {
+      const contact = findContact(context);
+      if (contact.archived_at !== null) {
+        contact.archived_at = null;
+        recordHistory(context, { eventType: "update", objectType: "contact", record: contact, summary: `Contact restored: ${contact.name}` });
+      }
+      return publicContact(context.store, context.customer, contact);
+    },
+  },
+];
