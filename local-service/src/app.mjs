@@ -2,7 +2,8 @@
 // built web interface on the same origin, and (when enabled) test controls.
 import http from "node:http";
 import { Router } from "./router.mjs";
-import { readJsonBody, sendJson, sendNoContent } from "./http.mjs";
+import { HttpError, readJsonBody, sendJson, sendNoContent } from "./http.mjs";
+import { isLoopbackHost, isOwnOrigin } from "./loopback.mjs";
 import { createStore } from "./store/index.mjs";
 import { ServiceControls } from "./control.mjs";
 import { serveStatic } from "./staticFiles.mjs";
@@ -16,19 +17,34 @@ const CORS_HEADERS = {
 };
 const BODY_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
 
+const TEST_ROUTE_PREFIX = "/api/v1/__test__/";
+
 /**
  * Options: `store` (the in-memory data), `staticDir` (a built web interface to
  * serve, or null), `controls` (true to enable /__control and /api/v1/__test__
- * for tests), `router` (the API routes; built from routes/index.mjs by default).
+ * for tests), `router` (the API routes; built from routes/index.mjs by default),
+ * `printAccountLinks` (write each e-mailed account link to the console; on by
+ * default without the controls, where no test can read the outbox).
  * Each server has its own store, so servers in one process never share data.
  * The server exposes `server.store` and, with controls, `server.controls`.
  */
-export function createServiceServer({ store = createStore(), controls = false, router = createApiRouter(store, { controls }), staticDir = null } = {}) {
+export function createServiceServer({
+  store = createStore(),
+  controls = false,
+  router = createApiRouter(store, { controls }),
+  staticDir = null,
+  printAccountLinks = !controls,
+} = {}) {
   const serviceControls = controls ? new ServiceControls(store) : null;
+  const port = () => server.address()?.port;
+  if (printAccountLinks) {
+    store.deliverMail = ({ to, kind, link }) => console.log(`[stand-in mail] to ${to}: ${kind} http://127.0.0.1:${port()}${link}`);
+  }
 
   async function handleApi(req, res, url) {
     if (req.method === "OPTIONS") return sendNoContent(res, CORS_HEADERS);
-    const body = BODY_METHODS.has(req.method) ? await readJsonBody(req) : undefined;
+    let bodyBytes = 0;
+    const body = BODY_METHODS.has(req.method) ? await readJsonBody(req, { onSize: (size) => (bodyBytes = size) }) : undefined;
     let finish = null;
     if (serviceControls) {
       serviceControls.record(req, url, body);
@@ -38,7 +54,7 @@ export function createServiceServer({ store = createStore(), controls = false, r
       else if (fault) return;
     }
     try {
-      const handled = await router.handle(req, res, url, { body });
+      const handled = await router.handle(req, res, url, { body, bodyBytes });
       if (!handled) sendJson(res, 404, { detail: "Not found" });
     } finally {
       finish?.();
@@ -51,6 +67,13 @@ export function createServiceServer({ store = createStore(), controls = false, r
       // Under test, every request gets a connection of its own: a browser silently resends a
       // request whose reused connection fails, which would make injected failures inexact.
       if (serviceControls) res.setHeader("Connection", "close");
+      if (!isLoopbackHost(req.headers.host, port())) return sendJson(res, 421, { detail: "Unknown host." });
+      const controlRoute = url.pathname.startsWith("/__control/") || url.pathname.startsWith(TEST_ROUTE_PREFIX);
+      if (serviceControls && controlRoute) {
+        // Test controls hand out tokens and account links: only for the tests, never another site.
+        res.sameOriginOnly = true;
+        if (!isOwnOrigin(req.headers.origin, port())) return sendJson(res, 403, { detail: "Test controls answer only to the stand-in's own origin." });
+      }
       if (url.pathname === "/health") {
         if (serviceControls?.applyOutage(req, res)) return;
         return sendJson(res, 200, { status: "ok" });
@@ -60,6 +83,7 @@ export function createServiceServer({ store = createStore(), controls = false, r
       if ((req.method === "GET" || req.method === "HEAD") && (await serveStatic(staticDir, req, res, url))) return;
       sendJson(res, 404, { detail: "Not found" });
     } catch (error) {
+      if (error instanceof HttpError && !res.headersSent) return sendJson(res, error.status, { detail: error.detail }, error.headers);
       console.error("VELMORA local service error", error);
       if (!res.headersSent) sendJson(res, 500, { detail: "Internal server error" });
     }

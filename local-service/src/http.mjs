@@ -1,11 +1,21 @@
 // Response and body helpers shared by every route.
+
+/**
+ * Answers of the API may be read by any origin (the interface also runs from
+ * the desktop shell's own scheme); a response marked same-origin-only (the
+ * test controls) never carries the header that would let another origin read it.
+ */
+function corsHeader(res) {
+  return res.sameOriginOnly ? {} : { "Access-Control-Allow-Origin": "*" };
+}
+
 export function sendJson(res, status, body, headers = {}) {
   // The real service never answers a success with an empty body: routes use sendNoContent.
   if (body === undefined && status >= 200 && status < 300) throw new Error(`empty ${status} answer: use sendNoContent`);
   const text = body === undefined ? "" : JSON.stringify(body);
   res.writeHead(status, {
     "Content-Type": "application/json",
-    "Access-Control-Allow-Origin": "*",
+    ...corsHeader(res),
     ...headers,
   });
   res.end(text);
@@ -13,7 +23,7 @@ export function sendJson(res, status, body, headers = {}) {
 
 /** A success without a body: always 204, never an empty 200. */
 export function sendNoContent(res, headers = {}) {
-  res.writeHead(204, { "Access-Control-Allow-Origin": "*", ...headers });
+  res.writeHead(204, { ...corsHeader(res), ...headers });
   res.end();
 }
 
@@ -58,10 +68,38 @@ export function objectBody(body) {
   return body && typeof body === "object" && !Array.isArray(body) && !("__invalid_json" in body) ? body : null;
 }
 
-/** The request body parsed as JSON; `undefined` when empty, `{__invalid_json}` when not JSON. */
-export async function readJsonBody(req) {
+/** The largest request body any route takes (1 MiB); a bigger one gets 413. */
+export const MAX_BODY_BYTES = 1024 * 1024;
+// Past the limit the rest of a body is read and thrown away, so that the client still gets its
+// 413; a sender that goes on beyond this many bytes loses the connection instead.
+const DISCARD_LIMIT_BYTES = 16 * MAX_BODY_BYTES;
+
+export const BODY_TOO_LARGE = "Request body too large.";
+
+/**
+ * The request body parsed as JSON; `undefined` when empty, `{__invalid_json}`
+ * when not JSON. Throws a 413 HttpError when the body is larger than `limit`,
+ * whether its Content-Length says so up front or a chunked body grows past it.
+ * `onSize` receives the body's length in bytes.
+ */
+export async function readJsonBody(req, { limit = MAX_BODY_BYTES, onSize } = {}) {
+  const declared = Number(req.headers["content-length"]);
+  if (Number.isFinite(declared) && declared > DISCARD_LIMIT_BYTES) {
+    req.socket.destroy();
+    throw new HttpError(413, BODY_TOO_LARGE);
+  }
   const chunks = [];
-  for await (const chunk of req) chunks.push(chunk);
+  let size = 0;
+  for await (const chunk of req) {
+    size += chunk.length;
+    if (size > DISCARD_LIMIT_BYTES) {
+      req.socket.destroy();
+      throw new HttpError(413, BODY_TOO_LARGE);
+    }
+    if (size <= limit) chunks.push(chunk);
+  }
+  onSize?.(size);
+  if (size > limit) throw new HttpError(413, BODY_TOO_LARGE, { Connection: "close" });
   const text = Buffer.concat(chunks).toString("utf8");
   if (!text) return undefined;
   try {

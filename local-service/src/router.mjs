@@ -60,7 +60,7 @@ export class Router {
 
   /**
    * A declared route: {method, path, access?, role?, area?, refusal?, body?, query?, partial?, handler}.
-   * The handler gets the context (req, res, url, params, body, query, store, user,
+   * The handler gets the context (req, res, url, params, body, bodyBytes, query, store, user,
    * token, customer, input, queryInput) and returns a JSON value, a Reply, or throws.
    */
   route(definition) {
@@ -86,9 +86,14 @@ export class Router {
         sendJson(res, 404, { detail: "Not found" });
         return true;
       }
-      const requestBody = "body" in options ? options.body : BODY_METHODS.has(req.method) ? await readJsonBody(req) : undefined;
-      const context = { req, res, url, params, body: requestBody, query: url.searchParams, store: this.store };
+      const context = { req, res, url, params, query: url.searchParams, store: this.store, bodyBytes: options.bodyBytes ?? 0 };
       try {
+        context.body =
+          "body" in options
+            ? options.body
+            : BODY_METHODS.has(req.method)
+              ? await readJsonBody(req, { onSize: (size) => (context.bodyBytes = size) })
+              : undefined;
         await route.handler(context);
       } catch (error) {
         if (!(error instanceof HttpError) || res.headersSent) throw error;

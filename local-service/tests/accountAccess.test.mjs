@@ -141,13 +141,17 @@ describe("account access routes", () => {
     assert.equal(reused.status, 400);
   });
 
-  it("refreshes only a valid session, and the new token works", async () => {
+  it("refreshes only a valid session; the new token works and the one it replaced ends", async () => {
     assert.equal((await service.request("POST", "/auth/refresh")).status, 401);
     const token = await service.signIn();
+    const otherSession = await service.signIn();
     const refreshed = await service.request("POST", "/auth/refresh", { token });
     assert.equal(refreshed.status, 200);
     assert.notEqual(refreshed.json.access_token, token);
     assert.equal((await service.request("GET", "/auth/me", { token: refreshed.json.access_token })).status, 200);
+    assert.equal((await service.request("GET", "/auth/me", { token })).status, 401);
+    assert.equal((await service.request("POST", "/auth/refresh", { token })).status, 401, "a replaced token cannot be refreshed again");
+    assert.equal((await service.request("GET", "/auth/me", { token: otherSession })).status, 200, "other sessions stay");
   });
 
   it("changes a temporary password, clearing the demand and every session", async () => {

@@ -7,6 +7,8 @@ import { historyOf } from "../src/history.mjs";
 
 const DEMO_OWNER = "demo@velmora.test";
 const DEMO_CREW = "crew@velmora.test";
+const DEMO_ADMIN = "avery.admin@velmora.test";
+const DEMO_FOREMAN = "frankie.foreman@velmora.test";
 const HARBOR_OWNER = "owner@harborline.test";
 const HARBOR_CREW = "crew1@harborline.test";
 const OPERATOR = "operator@velmora.test";
@@ -56,7 +58,7 @@ describe("customer isolation", () => {
   after(() => service.close());
   beforeEach(async () => {
     service.store.reset();
-    for (const email of [DEMO_OWNER, DEMO_CREW, HARBOR_OWNER, HARBOR_CREW, OPERATOR]) tokens[email] = await service.signIn(email);
+    for (const email of [DEMO_OWNER, DEMO_ADMIN, DEMO_FOREMAN, DEMO_CREW, HARBOR_OWNER, HARBOR_CREW, OPERATOR]) tokens[email] = await service.signIn(email);
   });
 
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
@@ -69,7 +71,18 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "DELETE", "/businesses/2", undefined, 404],
     [HARBOR_OWNER, "POST", "/businesses/3/activate", undefined, 404],
     [HARBOR_OWNER, "POST", "/businesses/2/restore", undefined, 404],
-    [HARBOR_CREW, "POST", "/businesses/3/activate", undefined, 404],
+    [HARBOR_CREW, "POST", "/businesses/3/activate", undefined, 403],
+    // Businesses are changed by administrators only; employees and foremen read them.
+    [DEMO_CREW, "GET", "/businesses", undefined, 200],
+    [DEMO_CREW, "POST", "/businesses", { name: "Crew Side Business" }, 403],
+    [DEMO_CREW, "PATCH", "/businesses/2", { name: "Renamed by crew" }, 403],
+    [DEMO_CREW, "DELETE", "/businesses/2", undefined, 403],
+    [DEMO_CREW, "POST", "/businesses/3/activate", undefined, 403],
+    [DEMO_CREW, "POST", "/businesses/2/restore", undefined, 403],
+    [DEMO_FOREMAN, "PATCH", "/businesses/2", { name: "Renamed by foreman" }, 403],
+    [DEMO_FOREMAN, "POST", "/businesses/3/activate", undefined, 403],
+    [DEMO_ADMIN, "PATCH", "/businesses/2", { name: "Summit Roofing Co." }, 200],
+    [DEMO_ADMIN, "POST", "/businesses/3/activate", undefined, 200],
     [DEMO_OWNER, "PATCH", "/businesses/5", { name: "Taken over" }, 404],
     [DEMO_OWNER, "POST", "/businesses/6/activate", undefined, 404],
     [DEMO_OWNER, "PATCH", "/businesses/2", { name: "Summit Roofing Co." }, 200],
@@ -84,12 +97,15 @@ describe("customer isolation", () => {
 
   for (const [email, method, path, body, status] of CASES) {
     it(`answers ${method} ${path} for ${email} with ${status}`, async () => {
+      const activeBusinesses = () => [...service.store.users.values()].map((user) => user.active_business_id);
       const before = structuredClone(service.store.table("businesses").all());
+      const activeBefore = activeBusinesses();
       const answer = await call(email, method, path, body);
       assert.equal(answer.status, status);
       if (status >= 400) {
         assert.deepEqual(Object.keys(answer.json), ["detail"], "a refusal carries no data");
         assert.deepEqual(service.store.table("businesses").all(), before, "a refusal changes nothing");
+        assert.deepEqual(activeBusinesses(), activeBefore, "a refusal activates nothing");
       }
     });
   }
@@ -109,8 +125,8 @@ describe("customer isolation", () => {
   });
 
   it("keeps the active business each member's own", async () => {
-    await call(DEMO_CREW, "POST", "/businesses/3/activate");
-    assert.equal((await call(DEMO_CREW, "GET", "/businesses")).json.active_business_id, 3);
+    await call(DEMO_ADMIN, "POST", "/businesses/3/activate");
+    assert.equal((await call(DEMO_ADMIN, "GET", "/businesses")).json.active_business_id, 3);
     assert.equal((await call(DEMO_OWNER, "GET", "/businesses")).json.active_business_id, 2);
   });
 

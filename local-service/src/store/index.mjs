@@ -3,7 +3,7 @@
 // to the seed (made relative to the clock) on reset().
 import { randomUUID } from "node:crypto";
 import { hashPassword, verifyPassword } from "./passwords.mjs";
-import { TokenRegistry } from "./tokens.mjs";
+import { TokenRegistry, tokenLifetimeFromEnvironment } from "./tokens.mjs";
 import { ServiceClock } from "./clock.mjs";
 import { Table } from "./table.mjs";
 import { seedContext } from "./seed/context.mjs";
@@ -21,8 +21,13 @@ export function normalizeEmail(email) {
 }
 
 export class Store {
-  constructor({ demoPassword = process.env.VELMORA_DEMO_PASSWORD || DEFAULT_DEMO_PASSWORD, seedModules = SEED_MODULES } = {}) {
+  constructor({
+    demoPassword = process.env.VELMORA_DEMO_PASSWORD || DEFAULT_DEMO_PASSWORD,
+    seedModules = SEED_MODULES,
+    tokenLifetimeMs = tokenLifetimeFromEnvironment(),
+  } = {}) {
     this.demoPassword = demoPassword;
+    this.tokenLifetimeMs = tokenLifetimeMs;
     this.demoPasswordHash = hashPassword(demoPassword);
     this.seedModules = seedModules;
     this.clock = new ServiceClock();
@@ -38,7 +43,7 @@ export class Store {
   reset() {
     this.users = new Map();
     this.customers = new Table();
-    this.tokens = new TokenRegistry();
+    this.tokens = new TokenRegistry({ now: () => this.now(), lifetimeMs: this.tokenLifetimeMs });
     this.tables = new Map();
     this.collections = new Map();
     const context = seedContext(this.now());

@@ -1,21 +1,41 @@
-// Bearer tokens: random, opaque, mapped to the user they were issued to.
+// Bearer tokens: random, opaque, mapped to the user they were issued to, and
+// valid for a limited time on the service clock.
 import { randomBytes } from "node:crypto";
 
+const HOUR_MS = 60 * 60 * 1000;
+// Long enough that a working day, or a week away, never signs anyone out.
+export const DEFAULT_TOKEN_LIFETIME_HOURS = 30 * 24;
+
+/** The lifetime set by VELMORA_TOKEN_LIFETIME_HOURS, else the default; in milliseconds. */
+export function tokenLifetimeFromEnvironment(env = process.env) {
+  const hours = Number(env.VELMORA_TOKEN_LIFETIME_HOURS);
+  return (Number.isFinite(hours) && hours > 0 ? hours : DEFAULT_TOKEN_LIFETIME_HOURS) * HOUR_MS;
+}
+
 export class TokenRegistry {
-  constructor() {
+  /** `now` gives the service's current time (a Date); `lifetimeMs` how long a token stays valid. */
+  constructor({ now = () => new Date(), lifetimeMs = DEFAULT_TOKEN_LIFETIME_HOURS * HOUR_MS } = {}) {
+    this.now = now;
+    this.lifetimeMs = lifetimeMs;
     this.byToken = new Map();
   }
 
   issue(userId) {
     const token = randomBytes(32).toString("base64url");
-    this.byToken.set(token, { userId, issuedAt: Date.now() });
+    this.byToken.set(token, { userId, expiresAt: this.now().getTime() + this.lifetimeMs });
     return token;
   }
 
-  /** The user id for a token, or null when the token is unknown or revoked. */
+  /** The user id for a token, or null when the token is unknown, revoked or expired. */
   userIdFor(token) {
     if (typeof token !== "string" || !token) return null;
-    return this.byToken.get(token)?.userId ?? null;
+    const entry = this.byToken.get(token);
+    if (!entry) return null;
+    if (entry.expiresAt <= this.now().getTime()) {
+      this.byToken.delete(token);
+      return null;
+    }
+    return entry.userId;
   }
 
   revoke(token) {

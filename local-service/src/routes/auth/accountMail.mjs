@@ -1,5 +1,6 @@
 // The account links the service e-mails (verification, reset, recovery). The
-// stand-in keeps them in an outbox that tests read back through /__test__/mail.
+// stand-in keeps them in an outbox that tests read back through /__test__/mail,
+// and without the test controls prints each one on its console.
 import { randomBytes } from "node:crypto";
 import { normalizeEmail } from "../../store/index.mjs";
 
@@ -15,7 +16,10 @@ export function issueLink(store, user, kind, path, extra = {}) {
   const token = randomBytes(24).toString("base64url");
   const now = store.now();
   mail.links.set(token, { kind, userId: user.id, expiresAt: now.getTime() + LINK_TTL_MS, used: false, ...extra });
-  mail.outbox.push({ to: normalizeEmail(user.email), kind, link: `${path}?token=${token}`, token, sent_at: now.toISOString() });
+  const message = { to: normalizeEmail(user.email), kind, link: `${path}?token=${token}`, token, sent_at: now.toISOString() };
+  mail.outbox.push(message);
+  // Nothing sends e-mail here: a server without test controls shows the link on its console.
+  store.deliverMail?.(message);
   return token;
 }
 

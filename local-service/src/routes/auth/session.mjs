@@ -33,8 +33,12 @@ export const routes = [
     method: "POST",
     path: "/auth/refresh",
     access: "user",
-    // The earlier token stays valid: another tab of the same session may still hold it.
-    handler: ({ store, user }) => ({ access_token: store.issueToken(user), token_type: "bearer" }),
+    // The new token replaces the one it was asked with: that one ends here.
+    handler({ store, user, token }) {
+      const refreshed = store.issueToken(user);
+      store.revokeToken(token);
+      return { access_token: refreshed, token_type: "bearer" };
+    },
   },
   {
     method: "POST",

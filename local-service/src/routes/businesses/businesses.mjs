@@ -7,6 +7,8 @@ import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
 import { t } from "../../validation.mjs";
 
 const NOT_FOUND = "Business not found.";
+// Businesses are the customer's shared workspaces: only an administrator (or the owner) changes them.
+const ADMIN_ONLY = { role: "admin", refusal: "Only an administrator can change the workspace’s businesses." };
 
 export const BUSINESS = {
   name: t.string({ required: true, trim: true, max: 255 }),
@@ -54,6 +56,7 @@ export const routes = [
   {
     method: "POST",
     path: "/businesses",
+    ...ADMIN_ONLY,
     body: BUSINESS,
     handler(context) {
       const { store, customer, input } = context;
@@ -65,6 +68,7 @@ export const routes = [
   {
     method: "PATCH",
     path: "/businesses/:id",
+    ...ADMIN_ONLY,
     body: BUSINESS,
     partial: true,
     handler(context) {
@@ -76,6 +80,7 @@ export const routes = [
   {
     method: "DELETE",
     path: "/businesses/:id",
+    ...ADMIN_ONLY,
     handler(context) {
       const { store, customer } = context;
       const business = findLive(context);
@@ -93,6 +98,7 @@ export const routes = [
   {
     method: "POST",
     path: "/businesses/:id/activate",
+    ...ADMIN_ONLY,
     handler(context) {
       const business = findLive(context);
       context.user.active_business_id = business.id;
@@ -102,6 +108,7 @@ export const routes = [
   {
     method: "POST",
     path: "/businesses/:id/restore",
+    ...ADMIN_ONLY,
     handler(context) {
       const { store, customer, params } = context;
       const business = scopedFind(store.table(BUSINESSES), customer, params.id, NOT_FOUND);
