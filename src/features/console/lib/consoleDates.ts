@@ -13,6 +13,20 @@ export interface LastActivityText {
 
 const MS_PER_DAY = 86_400_000;
 
+// Building a formatter costs far more than using one, and a long list formats
+// the same few patterns over and over.
+const formatters = new Map<string, Intl.DateTimeFormat>();
+
+function formatter(locale: string | undefined, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
+  const key = JSON.stringify([locale ?? null, options]);
+  let cached = formatters.get(key);
+  if (!cached) {
+    cached = new Intl.DateTimeFormat(locale, options);
+    formatters.set(key, cached);
+  }
+  return cached;
+}
+
 function parseInstant(instant: string | null | undefined): Date | null {
   if (!instant) return null;
   const date = new Date(instant);
@@ -21,7 +35,7 @@ function parseInstant(instant: string | null | undefined): Date | null {
 
 /** The calendar date of `date` in the zone, as year and day count since 1970-01-01. */
 function calendarDay(date: Date, timeZone: string | undefined): { year: number; dayCount: number } {
-  const parts = new Intl.DateTimeFormat("en-US", { timeZone, year: "numeric", month: "numeric", day: "numeric" }).formatToParts(date);
+  const parts = formatter("en-US", { timeZone, year: "numeric", month: "numeric", day: "numeric" }).formatToParts(date);
   const part = (type: string) => Number(parts.find((entry) => entry.type === type)?.value);
   const year = part("year");
   return { year, dayCount: Math.round(Date.UTC(year, part("month") - 1, part("day")) / MS_PER_DAY) };
@@ -39,19 +53,19 @@ export function formatLastActivity(instant: string | null | undefined, options: 
   const then = calendarDay(date, timeZone);
   const today = calendarDay(now, timeZone);
   const difference = today.dayCount - then.dayCount;
-  const time = new Intl.DateTimeFormat(locale, { timeZone, hour: "numeric", minute: "2-digit" }).format(date);
+  const time = formatter(locale, { timeZone, hour: "numeric", minute: "2-digit" }).format(date);
   let day: string;
   if (difference === 0) day = "Today";
   else if (difference === 1) day = "Yesterday";
   else {
-    day = new Intl.DateTimeFormat(locale, {
+    day = formatter(locale, {
       timeZone,
       month: "short",
       day: "numeric",
       ...(then.year !== today.year ? { year: "numeric" as const } : {}),
     }).format(date);
   }
-  const detail = new Intl.DateTimeFormat(locale, {
+  const detail = formatter(locale, {
     timeZone,
     year: "numeric",
     month: "long",
@@ -67,5 +81,5 @@ export function formatLastActivity(instant: string | null | undefined, options: 
 /** The date alone in the runtime locale's medium style (Mar 5, 2025), or null for a missing or broken instant. */
 export function formatMediumDate(instant: string | null | undefined): string | null {
   const date = parseInstant(instant);
-  return date ? new Intl.DateTimeFormat(undefined, { dateStyle: "medium" }).format(date) : null;
+  return date ? formatter(undefined, { dateStyle: "medium" }).format(date) : null;
 }
