@@ -1,0 +1,81 @@
+// The operator console in the real executable under Xvfb: a permanent deletion
+// is a DELETE with a JSON body, carried by the shell's HTTP facility.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
+
+const skip = desktopSkipReason();
+const OPERATOR = { email: "operator@velmora.test", password: DEMO_OWNER.password };
+const LOCAL_CUSTOMER = "Local Test Renovations";
+
+describe("operator console in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+
+  before(async () => {
+    await resetService();
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-console-"));
+    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("deletes the local test customer for good through the HTTP facility", async () => {
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
+    await shell.run(
+      `const [email, password] = args;
+       const form = document.querySelector("input[name=email]").form;
+       form.elements.namedItem("email").value = email;
+       form.elements.namedItem("password").value = password;
+       form.requestSubmit();
+       return true;`,
+      OPERATOR.email,
+      OPERATOR.password,
+    );
+    await shell.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
+    await shell.run(`history.pushState({}, "", "/console/customers"); dispatchEvent(new PopStateEvent("popstate")); return true;`);
+
+    const card = `[...document.querySelectorAll("article")].find((card) => card.querySelector("h3")?.textContent === ${JSON.stringify(LOCAL_CUSTOMER)})`;
+    await shell.waitFor(`return Boolean(${card});`, { message: "the local test customer's card" });
+    await shell.run(
+      `[...${card}.querySelectorAll("button")].find((button) => button.textContent.includes("Permanently Delete")).click();
+       return true;`,
+    );
+    await shell.waitFor(`return document.querySelector("[role=dialog]")?.textContent.includes("Resources permanently removed") && document.querySelector("[role=dialog] input[type=checkbox]") !== null;`, {
+      message: "the deletion preview",
+    });
+    await shell.run(
+      `const dialog = document.querySelector("[role=dialog]");
+       const field = dialog.querySelector("input:not([type=checkbox])");
+       // Set the value the way typing does, so the page's own state follows.
+       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(field, args[0]);
+       field.dispatchEvent(new Event("input", { bubbles: true }));
+       return true;`,
+      LOCAL_CUSTOMER,
+    );
+    await shell.waitFor(
+      `const button = [...document.querySelectorAll("[role=dialog] button")].find((b) => b.textContent === "Permanently Delete Customer");
+       if (!button || button.disabled) return false;
+       button.click();
+       return true;`,
+      { message: "the enabled delete button" },
+    );
+    await shell.waitFor(`return document.querySelector("[role=dialog]") === null;`, { message: "the dialog to close after the deletion" });
+
+    const deletions = (await receivedRequests("/console/customers/3")).filter((request) => request.method === "DELETE");
+    assert.equal(deletions.length, 1);
+    assert.deepEqual(deletions[0].body, { confirmation_name: LOCAL_CUSTOMER, skip_backup: false });
+    const signIn = await fetch(`${API_BASE_URL}/auth/login`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ email: "owner@localtest.test", password: DEMO_OWNER.password }),
+    });
+    assert.equal(signIn.status, 401, "the customer's users are gone");
+  });
+});
