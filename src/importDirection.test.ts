@@ -25,6 +25,8 @@ const SHARED_FEATURE_MODULES = [
   "features/auth/nativeSession",
   // Calendar synchronisation of projects, leads and events.
   "features/calendar/sync/",
+  // The calendar endpoints and records (the equipment page and the dashboard read reservations and the agenda).
+  "features/calendar/calendarApi",
 ];
 
 /**
@@ -146,6 +148,8 @@ describe("import direction", () => {
     ["features/leads/LeadsPage.tsx", "features/contacts/ContactsPage", "a feature imports another"],
     ["features/leads/LeadsPage.tsx", "features/businesses/businessesApi", null],
     ["features/leads/LeadsPage.tsx", "features/calendar/sync/leadSync", null],
+    ["features/equipment/EquipmentPage.tsx", "features/calendar/calendarApi", null],
+    ["features/equipment/EquipmentPage.tsx", "features/calendar/api/calendarApi", "a feature imports another"],
     ["features/leads/LeadsPage.tsx", "features/leads/api/leadsApi", null],
     ["features/start/StartPage.tsx", "features/auth/analytics", null],
     ["features/contacts/ContactsPage.tsx", "features/auth/analytics", "a feature imports another"],
