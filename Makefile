@@ -48,12 +48,22 @@ desktop: web
 run: deps desktop
 	@./scripts/run-client.sh $(BUILD_DIR)/src/velmora $(SERVICE_PORT)
 
-test: deps
-	$(MAKE) test-web
-	$(MAKE) desktop
-	$(MAKE) test-desktop
-	$(MAKE) test-fuzz
-	$(MAKE) test-e2e
+# The phases of `make test` in order, as target:label (underscores print as
+# spaces). Each phase's wall time is printed at the end, also when one fails,
+# which ends the run there.
+TEST_PHASES := deps:install test-web:web_unit_tests desktop:desktop_build test-desktop:desktop_tests \
+  test-fuzz:fuzz test-e2e:end-to-end
+test:
+	@status=0; times=(); all=$$(date +%s); \
+	for phase in $(TEST_PHASES); do \
+	  target=$${phase%%:*}; label=$${phase#*:}; label=$${label//_/ }; start=$$(date +%s); \
+	  $(MAKE) $$target || status=$$?; \
+	  times+=("$$(printf '  %-16s %6d s' "$$label" $$(( $$(date +%s) - start )))$$([ $$status -eq 0 ] || echo '  FAILED')"); \
+	  [ $$status -eq 0 ] || break; \
+	done; \
+	printf '\nmake test phases (wall time):\n'; printf '%s\n' "$${times[@]}"; \
+	printf '  %-16s %6d s\n' total $$(( $$(date +%s) - all )); \
+	exit $$status
 
 test-web: npm-deps
 	npx vitest run
@@ -75,8 +85,11 @@ test-desktop:
 	cd $(BUILD_DIR) && ctest -LE gui --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest -L gui --output-on-failure
 
+# End-to-end files run in parallel workers, each with its own stand-in;
+# E2E_WORKERS sets how many (default: half the processors).
+E2E_WORKERS ?=
 test-e2e: npm-deps
-	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs; fi
+	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)); fi
 
 clean:
 	rm -rf build dist-windows

@@ -1,42 +1,60 @@
-// End-to-end run: starts the local service stand-in (serving the built
-// interface on the API's own origin, test controls on), runs every
-// e2e/tests/*.test.mjs and local-service/tests/*.test.mjs with `node --test`
-// one file at a time (they share the stand-in), prints a summary and exits
-// non-zero on any failure.
+// End-to-end run: runs every e2e/tests/*.test.mjs and local-service/tests/*.test.mjs
+// with `node --test`, spread over parallel workers, prints each file's report as
+// it finishes, then a summary, and exits non-zero on any failure.
 //
-//   node e2e/run.mjs                 the build in dist-windows, port from VELMORA_API_BASE_URL (8787)
-//   node e2e/run.mjs --build         first builds the interface privately for a free port
+//   node e2e/run.mjs                 the build in dist-windows, made for VELMORA_API_BASE_URL (port 8787)
+//   node e2e/run.mjs --build         first builds the interface privately
+//   node e2e/run.mjs --workers 2     two workers (default: half the processors; also VELMORA_E2E_WORKERS)
 //   node e2e/run.mjs e2e/tests/x.test.mjs   only the given files
 //
-// Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT.
+// Every worker runs its files one at a time against a stand-in of its own (own
+// process, port and data, test controls on) that serves the built interface on
+// the API's own origin, pointed at that stand-in. The first worker's stand-in
+// listens on the API address the desktop build was compiled with, so it also
+// runs the desktop-shell files, first; a private build (--build) uses free
+// ports only, and the desktop files then skip.
+//
+// Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT (the first worker's port).
 import { spawn } from "node:child_process";
-import { existsSync, readFileSync, readdirSync } from "node:fs";
-import { mkdtemp, rm } from "node:fs/promises";
-import net from "node:net";
+import { existsSync, readdirSync } from "node:fs";
+import { cp, mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
+import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
-import { createServiceServer } from "../local-service/src/app.mjs";
+import { copyBuildForApiBase, isBuiltFor } from "./support/builtInterface.mjs";
+import { runTestFile } from "./support/testFileRun.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const args = process.argv.slice(2);
-const privateBuild = args.includes("--build");
-const selectedFiles = args.filter((arg) => !arg.startsWith("--"));
+const SERVICE_PROCESS = path.join(repoRoot, "e2e/support/serviceProcess.mjs");
+const temporaryDirs = [];
 
-function portOfBaseUrl() {
-  const base = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
-  return Number(new URL(base).port || 80);
+function parseArguments(args) {
+  const options = { privateBuild: false, workers: Number(process.env.VELMORA_E2E_WORKERS) || defaultWorkers(), files: [] };
+  for (let index = 0; index < args.length; index += 1) {
+    const arg = args[index];
+    if (arg === "--build") options.privateBuild = true;
+    else if (arg === "--workers" || arg.startsWith("--workers=")) {
+      const value = arg === "--workers" ? args[(index += 1)] : arg.slice("--workers=".length);
+      options.workers = Number(value);
+      if (!Number.isInteger(options.workers) || options.workers < 1) throw new Error(`--workers needs a whole number of at least 1, not "${value}".`);
+    } else if (arg.startsWith("--")) throw new Error(`Unknown option ${arg}.`);
+    else options.files.push(arg);
+  }
+  return options;
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
+/** Half the processors: each worker drives a browser or the desktop shell besides its stand-in. */
+function defaultWorkers() {
+  return Math.max(1, Math.floor(os.availableParallelism() / 2));
+}
+
+function configuredApiBase() {
+  return process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
+}
+
+function apiBaseOfPort(port) {
+  return `http://127.0.0.1:${port}/api/v1`;
 }
 
 function run(command, commandArgs, options = {}) {
@@ -46,10 +64,10 @@ function run(command, commandArgs, options = {}) {
   });
 }
 
-function testFiles() {
-  if (selectedFiles.length > 0) return selectedFiles;
+/** The browser files first: they take longest, and the stand-in's own files fill the gaps at the end. */
+function allTestFiles() {
   const files = [];
-  for (const folder of ["local-service/tests", "e2e/tests"]) {
+  for (const folder of ["e2e/tests", "local-service/tests"]) {
     const absolute = path.join(repoRoot, folder);
     if (!existsSync(absolute)) continue;
     for (const name of readdirSync(absolute).sort()) if (name.endsWith(".test.mjs")) files.push(path.join(folder, name));
@@ -57,86 +75,177 @@ function testFiles() {
   return files;
 }
 
-/** A build made for another API address would talk past the stand-in: say so up front. */
-function warnWhenBuiltForAnotherAddress(distDir, port) {
-  try {
-    const html = readFileSync(path.join(distDir, "index.html"), "utf8");
-    const entry = /src="\/(app-assets\/index-[^"]+\.js)"/.exec(html)?.[1];
-    if (!entry) return;
-    const expected = `http://127.0.0.1:${port}/api/v1`;
-    if (!readFileSync(path.join(distDir, entry), "utf8").includes(expected)) {
-      console.warn(`Warning: the interface in ${distDir} was not built for ${expected}; its requests will miss the stand-in.`);
-    }
-  } catch {
-    // Nothing to compare against: the tests will tell.
-  }
+function isDesktopFile(file) {
+  return path.basename(file).startsWith("desktop-");
 }
 
-function listen(server, port) {
+async function temporaryDir(prefix) {
+  const dir = await mkdtemp(path.join(os.tmpdir(), prefix));
+  temporaryDirs.push(dir);
+  return dir;
+}
+
+/** Starts a stand-in process on `port` (0: any free one) serving `staticDir`; answers {port, origin, stop}. */
+function startService(port, staticDir) {
+  const child = spawn(process.execPath, [SERVICE_PROCESS, String(port), staticDir], { cwd: repoRoot, stdio: ["pipe", "pipe", "inherit"] });
+  const stop = () => {
+    if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+    return new Promise((resolve) => {
+      child.once("exit", resolve);
+      child.stdin.end();
+    });
+  };
   return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(port, "127.0.0.1", resolve);
+    child.once("error", reject);
+    child.once("exit", (code) => reject(new Error(`The stand-in for port ${port} ended early (exit ${code}).`)));
+    createInterface({ input: child.stdout }).once("line", (line) => {
+      const answer = JSON.parse(line);
+      if (answer.error) {
+        const reason = port ? `Port ${port} is busy (${answer.error}); stop what uses it or run with --build for private ports.` : answer.error;
+        reject(new Error(reason));
+      } else resolve({ port: answer.port, origin: `http://127.0.0.1:${answer.port}`, stop });
+    });
   });
 }
 
-async function main() {
-  let port = Number(process.env.VELMORA_E2E_PORT ?? 0) || portOfBaseUrl();
-  let distDir = process.env.VELMORA_E2E_DIST ?? path.join(repoRoot, "dist-windows");
-  let temporaryDist = null;
-
-  if (privateBuild) {
-    port = await freePort();
-    temporaryDist = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-dist-"));
-    distDir = temporaryDist;
-    console.log(`Building the interface for http://127.0.0.1:${port}/api/v1 into ${distDir}`);
-    const env = { ...process.env, VELMORA_API_BASE_URL: `http://127.0.0.1:${port}/api/v1` };
-    const code = await run("npx", ["vite", "build", "--logLevel", "warn", "--outDir", distDir, "--emptyOutDir"], { env });
-    if (code !== 0) throw new Error("The interface build failed.");
+/** The interface built for `apiBase`: dist-windows (or VELMORA_E2E_DIST), or a private build with --build. */
+async function builtInterface(privateBuild, apiBase) {
+  if (!privateBuild) {
+    const dir = process.env.VELMORA_E2E_DIST ?? path.join(repoRoot, "dist-windows");
+    if (!existsSync(path.join(dir, "index.html"))) {
+      throw new Error(`No built interface in ${dir}: run "make web" (or node e2e/run.mjs --build) first.`);
+    }
+    return dir;
   }
-  if (!existsSync(path.join(distDir, "index.html"))) {
-    throw new Error(`No built interface in ${distDir}: run "make web" (or node e2e/run.mjs --build) first.`);
-  }
-
-  warnWhenBuiltForAnotherAddress(distDir, port);
-  const server = createServiceServer({ staticDir: distDir, controls: true });
-  try {
-    await listen(server, port);
-  } catch (error) {
-    throw new Error(`Port ${port} is busy (${error.code}); stop what uses it or run with --build for a private port.`);
-  }
-  const serviceUrl = `http://127.0.0.1:${port}`;
-  console.log(`Local service for the end-to-end tests on ${serviceUrl}`);
-
-  const files = testFiles();
-  const started = Date.now();
-  let code = 1;
-  try {
-    code = await run(process.execPath, ["--test", "--test-concurrency=1", "--test-reporter=spec", ...files], {
-      env: {
-        ...process.env,
-        VELMORA_E2E_SERVICE_URL: serviceUrl,
-        VELMORA_E2E_DIST_DIR: distDir,
-        // The desktop build talks to the API base it was built with; a private build's port is not it.
-        VELMORA_E2E_DESKTOP: !privateBuild && port === portOfBaseUrl() ? "1" : "0",
-      },
-    });
-  } finally {
-    server.close();
-    server.closeAllConnections();
-    if (temporaryDist) await rm(temporaryDist, { recursive: true, force: true });
-  }
-  const seconds = ((Date.now() - started) / 1000).toFixed(1);
-  console.log(
-    code === 0
-      ? `\nEnd-to-end tests PASSED (${files.length} files, ${seconds} s)`
-      : `\nEnd-to-end tests FAILED (exit ${code}, ${files.length} files, ${seconds} s): see the failures above`,
-  );
-  return code;
+  const dir = await temporaryDir("velmora-e2e-dist-");
+  console.log(`Building the interface for ${apiBase} into ${dir}`);
+  const env = { ...process.env, VELMORA_API_BASE_URL: apiBase };
+  const code = await run("npx", ["vite", "build", "--logLevel", "warn", "--outDir", dir, "--emptyOutDir"], { env });
+  if (code !== 0) throw new Error("The interface build failed.");
+  return dir;
 }
 
+/**
+ * Starts the workers' stand-ins, each serving the interface pointed at itself.
+ * The first listens on `firstPort` (0: any free port), the others on free ports.
+ */
+async function startWorkers({ count, firstPort, privateBuild }) {
+  const workers = [];
+  try {
+    for (let index = 0; index < count; index += 1) {
+      const staticDir = await temporaryDir("velmora-e2e-worker-");
+      const service = await startService(index === 0 ? firstPort : 0, staticDir);
+      workers.push({ number: index + 1, service, staticDir, desktop: false, files: [], ran: 0, seconds: 0 });
+    }
+    const buildBase = privateBuild ? apiBaseOfPort(workers[0].service.port) : configuredApiBase();
+    const distDir = await builtInterface(privateBuild, buildBase);
+    const pointed = await isBuiltFor(distDir, buildBase);
+    if (!pointed) console.warn(`Warning: the interface in ${distDir} was not built for ${buildBase}; its requests will miss the stand-ins.`);
+    await Promise.all(
+      workers.map(async (worker) => {
+        const ownBase = apiBaseOfPort(worker.service.port);
+        if (pointed && ownBase !== buildBase) await copyBuildForApiBase(distDir, worker.staticDir, buildBase, ownBase);
+        else await cp(distDir, worker.staticDir, { recursive: true });
+      }),
+    );
+    return workers;
+  } catch (error) {
+    await Promise.all(workers.map((worker) => worker.service.stop()));
+    throw error;
+  }
+}
+
+function sumCounts(results) {
+  const total = { passed: 0, failed: 0, skipped: 0, todo: 0 };
+  for (const { counts } of results) for (const key of Object.keys(total)) total[key] += counts[key];
+  return total;
+}
+
+function describeCounts({ passed, failed, skipped, todo }) {
+  return `${passed} passed, ${failed} failed, ${skipped} skipped${todo ? `, ${todo} todo` : ""}`;
+}
+
+function printResult(result, worker) {
+  const verdict = result.code === 0 ? "passed" : "FAILED";
+  process.stdout.write(`\n── ${result.file} · ${verdict} · ${result.seconds.toFixed(1)} s · worker ${worker.number}\n${result.report}\n`);
+}
+
+/** Each worker takes its own files first (the desktop ones), then the next shared file, until none is left. */
+async function runFiles(workers, sharedFiles) {
+  const results = [];
+  const shared = [...sharedFiles];
+  await Promise.all(
+    workers.map(async (worker) => {
+      const started = Date.now();
+      const env = {
+        VELMORA_E2E_SERVICE_URL: worker.service.origin,
+        VELMORA_E2E_DIST_DIR: worker.staticDir,
+        VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
+        ...(process.stdout.isTTY && !process.env.NO_COLOR ? { FORCE_COLOR: "1" } : {}),
+      };
+      for (let file = worker.files.shift() ?? shared.shift(); file; file = worker.files.shift() ?? shared.shift()) {
+        const result = await runTestFile(file, { cwd: repoRoot, env });
+        result.worker = worker.number;
+        worker.ran += 1;
+        results.push(result);
+        printResult(result, worker);
+      }
+      worker.seconds = (Date.now() - started) / 1000;
+    }),
+  );
+  return results;
+}
+
+async function main() {
+  const options = parseArguments(process.argv.slice(2));
+  const files = options.files.length > 0 ? options.files : allTestFiles();
+  const compiledPort = Number(new URL(configuredApiBase()).port || 80);
+  const firstPort = options.privateBuild ? 0 : Number(process.env.VELMORA_E2E_PORT ?? 0) || compiledPort;
+  const count = Math.max(1, Math.min(options.workers, files.length));
+
+  const started = Date.now();
+  const workers = await startWorkers({ count, firstPort, privateBuild: options.privateBuild });
+  // The desktop build talks to the API address it was compiled with: only a stand-in there serves it.
+  const desktopWorker = workers[0].service.port === compiledPort && !options.privateBuild ? workers[0] : null;
+  if (desktopWorker) {
+    desktopWorker.desktop = true;
+    desktopWorker.files = files.filter(isDesktopFile);
+  }
+  const sharedFiles = files.filter((file) => !desktopWorker || !isDesktopFile(file));
+  console.log(
+    `${files.length} test files, ${workers.length} worker${workers.length === 1 ? "" : "s"}: ` +
+      workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", "),
+  );
+
+  let results;
+  try {
+    results = await runFiles(workers, sharedFiles);
+  } finally {
+    await Promise.all(workers.map((worker) => worker.service.stop()));
+  }
+
+  const seconds = ((Date.now() - started) / 1000).toFixed(1);
+  const failedFiles = results.filter((result) => result.code !== 0);
+  console.log(`\nWorkers: ${workers.map((worker) => `${worker.number}: ${worker.ran} files in ${worker.seconds.toFixed(1)} s`).join(" · ")}`);
+  if (failedFiles.length > 0) console.log(`Failed files:\n${failedFiles.map((result) => `  ${result.file} (worker ${result.worker})`).join("\n")}`);
+  const summary = `${describeCounts(sumCounts(results))} (${files.length} files, ${workers.length} workers, ${seconds} s)`;
+  console.log(failedFiles.length === 0 ? `End-to-end tests PASSED: ${summary}` : `End-to-end tests FAILED: ${summary}: see the failures above`);
+  return failedFiles.length === 0 ? 0 : 1;
+}
+
+async function removeTemporaryDirs() {
+  await Promise.all(temporaryDirs.map((dir) => rm(dir, { recursive: true, force: true })));
+}
+
+process.once("SIGINT", () => removeTemporaryDirs().finally(() => process.exit(130)));
+
 main().then(
-  (code) => process.exit(code),
-  (error) => {
+  async (code) => {
+    await removeTemporaryDirs();
+    process.exit(code);
+  },
+  async (error) => {
+    await removeTemporaryDirs();
     console.error(`\nEnd-to-end tests FAILED: ${error.message}`);
     process.exit(1);
   },
