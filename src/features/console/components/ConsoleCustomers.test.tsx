@@ -155,6 +155,29 @@ describe("ConsoleCustomers", () => {
     );
   });
 
+  it("disables Cancel while a suspension runs; closing then still refreshes the list once it succeeds", async () => {
+    let answer!: () => void;
+    service({
+      "PATCH /console/customers/2/enabled": () =>
+        new Promise<Response>((resolve) => {
+          answer = () => {
+            customers = customers.map((entry) => (entry.id === 2 ? { ...entry, access_suspended_by_admin: true } : entry));
+            resolve(json(200, customers[1]));
+          };
+        }),
+    });
+    const user = userEvent.setup();
+    renderAt("/console/customers", <ConsoleCustomers />);
+    await user.click(within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Suspend" }));
+    await user.click(screen.getByRole("button", { name: "Confirm Suspend" }));
+    expect(await screen.findByRole("button", { name: "Suspending…" })).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Cancel" })).toBeDisabled();
+    await user.click(screen.getByRole("button", { name: "Close" }));
+    expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
+    answer();
+    await waitFor(() => expect(within(card("Sandbox Builders")).getByRole("button", { name: "Restore Access" })).toBeInTheDocument());
+  });
+
   it("keeps the access dialog open with the refusal, and clears it on close", async () => {
     service({ "PATCH /console/customers/2/enabled": () => json(409, { detail: "Protected customers cannot be suspended." }) });
     const user = userEvent.setup();
