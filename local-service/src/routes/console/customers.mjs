@@ -35,6 +35,19 @@ function requireName(customer, confirmationName) {
   }
 }
 
+/**
+ * Runs an operator's action on a customer that is not protected and whose
+ * name was confirmed exactly; the audit trail records how it ended.
+ */
+function confirmedAction({ store, user, params, input }, action, run) {
+  const customer = customerFor(store, params.id);
+  return audited(store, { operator: user, action, customer }, () => {
+    if (customer.is_protected === true) throw new HttpError(409, PROTECTED_CUSTOMER);
+    requireName(customer, input.confirmation_name);
+    return run(customer);
+  });
+}
+
 export const routes = [
   {
     method: "GET",
@@ -47,12 +60,9 @@ export const routes = [
     path: "/console/customers/:id/enabled",
     access: "operator",
     body: ACCESS_CHANGE,
-    handler: ({ store, user, params, input }) => {
-      const customer = customerFor(store, params.id);
-      const action = input.enabled ? "restore_access" : "suspend_access";
-      return audited(store, { operator: user, action, customer }, () => {
-        if (customer.is_protected === true) throw new HttpError(409, PROTECTED_CUSTOMER);
-        requireName(customer, input.confirmation_name);
+    handler: (context) => {
+      const { store, input } = context;
+      return confirmedAction(context, input.enabled ? "restore_access" : "suspend_access", (customer) => {
         customer.access_suspended_by_admin = !input.enabled;
         customer.access_changed_at = store.now().toISOString();
         return consoleCustomer(store, customer);
@@ -70,11 +80,9 @@ export const routes = [
     path: "/console/customers/:id",
     access: "operator",
     body: DELETION,
-    handler: ({ store, user, params, input }) => {
-      const customer = customerFor(store, params.id);
-      return audited(store, { operator: user, action: "permanent_delete", customer }, () => {
-        if (customer.is_protected === true) throw new HttpError(409, PROTECTED_CUSTOMER);
-        requireName(customer, input.confirmation_name);
+    handler: (context) => {
+      const { store, input } = context;
+      return confirmedAction(context, "permanent_delete", (customer) => {
         const preview = deletionPreview(store, customer);
         if (!preview.ready) throw new HttpError(409, preview.blockers[0]);
         const skipBackup = input.skip_backup === true;
