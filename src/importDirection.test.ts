@@ -27,6 +27,8 @@ const SHARED_FEATURE_MODULES = [
   "features/calendar/sync/",
   // The calendar endpoints and records (the equipment page and the dashboard read reservations and the agenda).
   "features/calendar/calendarApi",
+  // The reminder control of the event editor and the lead follow-ups.
+  "features/calendar/ReminderControl",
 ];
 
 /**
