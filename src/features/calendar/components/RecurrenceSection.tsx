@@ -44,6 +44,14 @@ const END_CHOICES: ReadonlyArray<[RecurrenceEnd, string]> = [
   ["after", "After occurrences"],
 ];
 
+function ChoiceOptions({ choices }: { choices: ReadonlyArray<readonly [string, string]> }) {
+  return choices.map(([value, label]) => (
+    <option key={value} value={value}>
+      {label}
+    </option>
+  ));
+}
+
 function FieldError({ message }: { message?: string }) {
   return message ? <p className="mt-1 text-xs text-red-700">{message}</p> : null;
 }
@@ -58,11 +66,7 @@ export function RecurrenceSection({ form, startDate, errors, onChange }: Recurre
           value={form.repeat}
           onChange={(event) => onChange(changeRepeat(form, event.target.value as RepeatChoice, startDate))}
         >
-          {REPEAT_CHOICES.map(([value, label]) => (
-            <option key={value} value={value}>
-              {label}
-            </option>
-          ))}
+          <ChoiceOptions choices={REPEAT_CHOICES} />
         </select>
       </Field>
       {repeating ? (
@@ -83,11 +87,7 @@ export function RecurrenceSection({ form, startDate, errors, onChange }: Recurre
                   value={form.customUnit}
                   onChange={(event) => onChange(setRecurrenceField(form, "customUnit", event.target.value as RecurrenceUnit))}
                 >
-                  {UNIT_CHOICES.map(([value, label]) => (
-                    <option key={value} value={value}>
-                      {label}
-                    </option>
-                  ))}
+                  <ChoiceOptions choices={UNIT_CHOICES} />
                 </select>
               ) : null}
             </span>
@@ -126,11 +126,7 @@ export function RecurrenceSection({ form, startDate, errors, onChange }: Recurre
               value={form.ends}
               onChange={(event) => onChange(setRecurrenceField(form, "ends", event.target.value as RecurrenceEnd))}
             >
-              {END_CHOICES.map(([value, label]) => (
-                <option key={value} value={value}>
-                  {label}
-                </option>
-              ))}
+              <ChoiceOptions choices={END_CHOICES} />
             </select>
           </Field>
           {form.ends === "on" ? (
