@@ -1,5 +1,6 @@
 // Shared access to the seeded project data: which businesses a user sees,
 // who may write, list filters, and the 4xx answers the project routes give.
+import { withUser } from "../../auth.mjs";
 import { sendJson } from "../../http.mjs";
 import { isoDate, seedProjectData } from "../../store/seeds/projects.mjs";
 
@@ -63,4 +64,31 @@ export function projectNotFound(res) {
 /** Records sorted the way every list of the service is: position, then id. */
 export function byPosition(left, right) {
   return left.position - right.position || left.id - right.id;
+}
+
+/**
+ * Answers a workspace list: the records of the scope's businesses, archived
+ * ones only when asked for. `businessOf` and `isArchived` read a record.
+ */
+export function sendScopedList(store, res, query, records, { businessOf = (record) => record.business_id, isArchived = (record) => Boolean(record.archived_at) } = {}) {
+  const scope = listScope(store, query);
+  if (scope.error) return sendJson(res, scope.error.status, { detail: scope.error.detail });
+  sendJson(
+    res,
+    200,
+    records.filter((record) => scope.businessIds.has(businessOf(record)) && (scope.includeArchived || !isArchived(record))),
+  );
+}
+
+/**
+ * A project write of an owner or administrator: members get 403, a project
+ * outside the user's workspaces 404; the handler receives `project`.
+ */
+export function projectWrite(store, handler) {
+  return withUser(store, async (context) => {
+    if (refuseMemberWrite(context.user, context.res)) return;
+    const project = findVisibleProject(store, parseId(context.params.id));
+    if (!project) return projectNotFound(context.res);
+    await handler({ ...context, project });
+  });
 }

@@ -2,16 +2,7 @@
 // permanent deletion with the impact it would have.
 import { withUser } from "../../auth.mjs";
 import { objectBody, sendJson, sendNoContent, sendValidationError } from "../../http.mjs";
-import {
-  findVisibleProject,
-  listScope,
-  nowIso,
-  parseId,
-  projectData,
-  projectNotFound,
-  refuseMemberWrite,
-  visibleBusinessIds,
-} from "./projectData.mjs";
+import { nowIso, projectData, projectWrite, refuseMemberWrite, sendScopedList, visibleBusinessIds } from "./projectData.mjs";
 import { projectRecord } from "../../store/seeds/projects.mjs";
 
 const PROJECT_TYPES = ["service", "contract"];
@@ -47,14 +38,7 @@ export function register(router, store) {
   router.add(
     "GET",
     "/field-notes/projects",
-    withUser(store, ({ res, query }) => {
-      const scope = listScope(store, query);
-      if (scope.error) return sendJson(res, scope.error.status, { detail: scope.error.detail });
-      const projects = projectData(store).projects.filter(
-        (project) => scope.businessIds.has(project.business_id) && (scope.includeArchived || !project.archived_at),
-      );
-      sendJson(res, 200, projects);
-    }),
+    withUser(store, ({ res, query }) => sendScopedList(store, res, query, projectData(store).projects)),
   );
 
   router.add(
@@ -82,10 +66,7 @@ export function register(router, store) {
   router.add(
     "PATCH",
     "/field-notes/projects/:id",
-    withUser(store, ({ res, user, params, body }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
+    projectWrite(store, ({ res, project, body }) => {
       const fields = objectBody(body) ?? {};
       const errors = projectErrors(fields, { required: false });
       if (errors.length > 0) return sendValidationError(res, errors);
@@ -104,10 +85,7 @@ export function register(router, store) {
   router.add(
     "DELETE",
     "/field-notes/projects/:id",
-    withUser(store, ({ res, user, params }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
+    projectWrite(store, ({ res, project }) => {
       if (project.archived_at) return sendJson(res, 409, { detail: "The project is already archived." });
       project.archived_at = nowIso(store);
       sendNoContent(res);
@@ -117,10 +95,7 @@ export function register(router, store) {
   router.add(
     "POST",
     "/field-notes/projects/:id/restore",
-    withUser(store, ({ res, user, params }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
+    projectWrite(store, ({ res, project }) => {
       project.archived_at = null;
       sendJson(res, 200, project);
     }),
@@ -129,10 +104,7 @@ export function register(router, store) {
   router.add(
     "GET",
     "/field-notes/projects/:id/deletion-impact",
-    withUser(store, ({ res, user, params }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
+    projectWrite(store, ({ res, project }) => {
       sendJson(res, 200, deletionImpact(projectData(store), project));
     }),
   );
@@ -140,10 +112,7 @@ export function register(router, store) {
   router.add(
     "DELETE",
     "/field-notes/projects/:id/hard-delete",
-    withUser(store, ({ res, user, params }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
+    projectWrite(store, ({ res, project }) => {
       const data = projectData(store);
       const impact = deletionImpact(data, project);
       if (!impact.can_delete) return sendJson(res, 409, { detail: impact.blocked_reason });

@@ -2,7 +2,7 @@
 // templates made from a project.
 import { withUser } from "../../auth.mjs";
 import { objectBody, sendJson, sendValidationError } from "../../http.mjs";
-import { findVisibleProject, listScope, nowIso, parseId, projectData, refuseMemberWrite, visibleBusinessIds } from "../field-notes/projectData.mjs";
+import { findVisibleProject, nowIso, parseId, projectData, refuseMemberWrite, sendScopedList, visibleBusinessIds } from "../field-notes/projectData.mjs";
 import { itemRecord, projectRecord } from "../../store/seeds/projects.mjs";
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
@@ -23,14 +23,7 @@ export function register(router, store) {
   router.add(
     "GET",
     "/project-templates",
-    withUser(store, ({ res, query }) => {
-      const scope = listScope(store, query);
-      if (scope.error) return sendJson(res, scope.error.status, { detail: scope.error.detail });
-      const templates = projectData(store).templates.filter(
-        (template) => scope.businessIds.has(template.business_id) && (scope.includeArchived || !template.archived_at),
-      );
-      sendJson(res, 200, templates);
-    }),
+    withUser(store, ({ res, query }) => sendScopedList(store, res, query, projectData(store).templates)),
   );
 
   router.add(

@@ -1,20 +1,13 @@
 // Subcontractors: the register of each workspace and their assignment to projects.
 import { withUser } from "../../auth.mjs";
 import { objectBody, sendJson, sendNoContent, sendValidationError } from "../../http.mjs";
-import { findVisibleProject, listScope, parseId, projectData, projectNotFound, refuseMemberWrite } from "../field-notes/projectData.mjs";
+import { findVisibleProject, parseId, projectData, projectNotFound, projectWrite, sendScopedList } from "../field-notes/projectData.mjs";
 
 export function register(router, store) {
   router.add(
     "GET",
     "/subcontractors",
-    withUser(store, ({ res, query }) => {
-      const scope = listScope(store, query);
-      if (scope.error) return sendJson(res, scope.error.status, { detail: scope.error.detail });
-      const list = projectData(store).subcontractors.filter(
-        (entry) => scope.businessIds.has(entry.business_id) && (scope.includeArchived || !entry.archived_at),
-      );
-      sendJson(res, 200, list);
-    }),
+    withUser(store, ({ res, query }) => sendScopedList(store, res, query, projectData(store).subcontractors)),
   );
 
   router.add(
@@ -33,10 +26,7 @@ export function register(router, store) {
   router.add(
     "PUT",
     "/subcontractors/project/:id",
-    withUser(store, ({ res, user, params, body }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
+    projectWrite(store, ({ res, project, body }) => {
       const ids = objectBody(body)?.subcontractor_ids;
       if (!Array.isArray(ids) || !ids.every(Number.isInteger)) {
         return sendValidationError(res, [{ loc: ["body", "subcontractor_ids"], type: "list_type", msg: "Input should be a valid list of ids" }]);

@@ -10,44 +10,27 @@ import type { WorkspaceScope } from "./projectRecords";
 /** The key part for the lists of every workspace with archived records. */
 export const WITH_ARCHIVE = "with-archive";
 
-function listKeys<Prefix extends string>(prefix: Prefix) {
-  return {
+function listQueries<Prefix extends string, Row>(
+  prefix: Prefix,
+  fetchList: (scope?: WorkspaceScope, includeArchived?: boolean) => Promise<Row[]>,
+) {
+  const keys = {
     all: [prefix] as const,
     scoped: (scope: WorkspaceScope, includeArchived: boolean) => [prefix, scope, includeArchived] as const,
     everything: [prefix, "all", WITH_ARCHIVE] as const,
   };
+  return {
+    keys,
+    /** One workspace's list (the page's own view). */
+    scoped: (scope: WorkspaceScope, includeArchived: boolean) =>
+      queryOptions({ queryKey: keys.scoped(scope, includeArchived), queryFn: () => fetchList(scope, includeArchived) }),
+    /** Every workspace, archived records included. */
+    everything: () => queryOptions({ queryKey: keys.everything, queryFn: () => fetchList("all", true) }),
+    /** What the service lists for the user without a scope (the member view). */
+    unscoped: () => queryOptions({ queryKey: keys.all, queryFn: () => fetchList() }),
+  };
 }
 
-export const projectKeys = listKeys("projects");
-export const projectItemKeys = listKeys("field-notes");
-export const projectSectionKeys = listKeys("field-note-sections");
-
-export function projectsQueryOptions(scope: WorkspaceScope, includeArchived: boolean) {
-  return queryOptions({
-    queryKey: projectKeys.scoped(scope, includeArchived),
-    queryFn: () => getProjects(scope, includeArchived),
-  });
-}
-
-/** Every project of every workspace, archived ones included. */
-export function allProjectsQueryOptions() {
-  return queryOptions({ queryKey: projectKeys.everything, queryFn: () => getProjects("all", true) });
-}
-
-export function projectItemsQueryOptions(scope: WorkspaceScope, includeArchived: boolean) {
-  return queryOptions({
-    queryKey: projectItemKeys.scoped(scope, includeArchived),
-    queryFn: () => getProjectItems(scope, includeArchived),
-  });
-}
-
-export function allProjectItemsQueryOptions() {
-  return queryOptions({ queryKey: projectItemKeys.everything, queryFn: () => getProjectItems("all", true) });
-}
-
-export function projectSectionsQueryOptions(scope: WorkspaceScope, includeArchived: boolean) {
-  return queryOptions({
-    queryKey: projectSectionKeys.scoped(scope, includeArchived),
-    queryFn: () => getProjectSections(scope, includeArchived),
-  });
-}
+export const projectQueries = listQueries("projects", getProjects);
+export const projectItemQueries = listQueries("field-notes", getProjectItems);
+export const projectSectionQueries = listQueries("field-note-sections", getProjectSections);
