@@ -1,5 +1,21 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+import { useQuery } from "@tanstack/react-query";
+import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
+import { hasAreaAccess } from "../../lib/permissions";
+import { MemberProjectsView } from "./components/MemberProjectsView";
+import { ProjectsManagementView } from "./components/ProjectsManagementView";
 
+/** The projects page: members get their reading view, owners and administrators the full one. */
 export function FieldNotesPage() {
-  return <FeaturePlaceholder title="Projects" />;
+  const userQuery = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser });
+  if (userQuery.isPending) return <p className="p-5 text-sm text-graphite">Checking project access…</p>;
+  if (userQuery.isError) {
+    return (
+      <p role="alert" className="p-5">
+        Unable to check project access.
+      </p>
+    );
+  }
+  const user = userQuery.data;
+  if (user.role === "member") return <MemberProjectsView />;
+  return <ProjectsManagementView key={user.email} account={user.email} canViewReports={hasAreaAccess(user, "forms")} />;
 }

@@ -1,0 +1,94 @@
+import type { FormEvent } from "react";
+import { Dialog } from "../../../components/Dialog";
+import {
+  MAX_PROJECT_NAME_LENGTH,
+  canSubmitNewProject,
+  effectiveTemplateId,
+  withProjectType,
+  type NewProjectDraft,
+} from "../lib/projectLifecycle";
+import { alertClass, inputClass, primaryButtonClass, secondaryButtonClass } from "./formStyles";
+
+export interface NewProjectDialogProps {
+  draft: NewProjectDraft;
+  templates: readonly { id: number; name: string }[];
+  isSaving: boolean;
+  error?: string | null;
+  onChange: (draft: NewProjectDraft) => void;
+  onClose: () => void;
+  onSubmit: (event: FormEvent) => void;
+}
+
+/** Starts a project blank or as a copy of one of the workspace's templates. */
+export function NewProjectDialog({ draft, templates, isSaving, error, onChange, onClose, onSubmit }: NewProjectDialogProps) {
+  const templateId = effectiveTemplateId(draft, templates);
+  const templatesUsable = templates.length > 0 && draft.project_type !== "contract";
+  return (
+    <Dialog title="New Project" busy={isSaving} onClose={onClose}>
+      <form onSubmit={onSubmit} className="flex flex-col gap-4">
+        <p className="text-sm text-graphite">Start blank or copy an editable project template.</p>
+        <input
+          aria-label="Project name"
+          placeholder="Project name"
+          className={inputClass}
+          maxLength={MAX_PROJECT_NAME_LENGTH}
+          value={draft.name}
+          onChange={(event) => onChange({ ...draft, name: event.target.value })}
+        />
+        <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
+          Project type
+          <select
+            required
+            className={inputClass}
+            value={draft.project_type}
+            onChange={(event) => onChange(withProjectType(draft, event.target.value === "contract" ? "contract" : "service"))}
+          >
+            <option value="service">Service</option>
+            <option value="contract">Contract</option>
+          </select>
+        </label>
+        <fieldset className="flex flex-wrap gap-4 text-sm text-ink">
+          <label className="flex items-center gap-2">
+            <input type="radio" name="new-project-mode" checked={draft.mode === "blank"} onChange={() => onChange({ ...draft, mode: "blank" })} />
+            Blank Project
+          </label>
+          <label className="flex items-center gap-2">
+            <input
+              type="radio"
+              name="new-project-mode"
+              checked={draft.mode === "template"}
+              disabled={!templatesUsable}
+              onChange={() => onChange({ ...draft, mode: "template", template_id: templateId })}
+            />
+            Use Template
+          </label>
+        </fieldset>
+        {draft.mode === "template" && (
+          <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
+            Template
+            <select className={inputClass} value={templateId} onChange={(event) => onChange({ ...draft, template_id: event.target.value })}>
+              {templates.map((template) => (
+                <option key={template.id} value={String(template.id)}>
+                  {template.name}
+                </option>
+              ))}
+            </select>
+          </label>
+        )}
+        {error && (
+          <p role="alert" className={alertClass}>
+            {error}
+          </p>
+        )}
+        <div className="flex justify-end gap-2">
+          <button type="button" className={secondaryButtonClass} onClick={onClose}>
+            Cancel
+          </button>
+          <button type="submit" className={primaryButtonClass} disabled={!canSubmitNewProject(draft, templates, isSaving)}>
+            Create Project
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}

@@ -1,0 +1,105 @@
+import { Archive, RotateCcw, Trash2, type LucideIcon } from "lucide-react";
+import { Dialog } from "../../../components/Dialog";
+import type { ProjectDeletionImpact } from "../api/projectRecords";
+import { deletedRecordsText, preservedRecordsText } from "../lib/deletionImpactText";
+import type { ProjectActionKind } from "../lib/projectLifecycle";
+import type { ProjectAction } from "../hooks/useProjectLifecycle";
+import { alertClass, secondaryButtonClass } from "./formStyles";
+
+interface ActionText {
+  Icon: LucideIcon;
+  iconClass: string;
+  verb: string;
+  text: string;
+  confirm: string;
+  confirmClass: string;
+}
+
+const ACTION_TEXT: Record<ProjectActionKind, ActionText> = {
+  archive: {
+    Icon: Archive,
+    iconClass: "text-amber-600",
+    verb: "Archive",
+    text: "The Project leaves the active list, but its items, estimates, schedule, and history remain available under Archived. A business may temporarily have no active Projects.",
+    confirm: "Archive Project",
+    confirmClass: "bg-amber-600 hover:bg-amber-700",
+  },
+  restore: {
+    Icon: RotateCcw,
+    iconClass: "text-icon-accent",
+    verb: "Restore",
+    text: "The Project returns to Active with its items, estimates, schedule, and history intact.",
+    confirm: "Restore Project",
+    confirmClass: "bg-pine hover:bg-pine/90",
+  },
+  delete: {
+    Icon: Trash2,
+    iconClass: "text-red-600",
+    verb: "Permanently delete",
+    text: "This cannot be undone. Project-owned items and sections will be deleted.",
+    confirm: "Permanently Delete",
+    confirmClass: "bg-red-700 hover:bg-red-800",
+  },
+};
+
+export interface ProjectActionDialogProps {
+  action: ProjectAction;
+  impact: ProjectDeletionImpact | null;
+  isLoadingImpact: boolean;
+  isSaving: boolean;
+  error: string | null;
+  onClose: () => void;
+  onConfirm: () => void;
+}
+
+/** Confirms an archive, restore or permanent deletion; a deletion first shows what it removes. */
+export function ProjectActionDialog({ action, impact, isLoadingImpact, isSaving, error, onClose, onConfirm }: ProjectActionDialogProps) {
+  const text = ACTION_TEXT[action.kind];
+  const isDelete = action.kind === "delete";
+  const blocked = isDelete && (isLoadingImpact || !impact || !impact.can_delete);
+  return (
+    <Dialog title={`${text.verb} ${action.project.name}?`} busy={isSaving} onClose={onClose}>
+      <div role="alertdialog" aria-label={`${text.verb} ${action.project.name}?`} className="flex flex-col gap-4">
+        <div className="flex items-start gap-3">
+          <text.Icon aria-hidden="true" className={`h-6 w-6 shrink-0 ${text.iconClass}`} />
+          <p className="text-sm text-ink">{text.text}</p>
+        </div>
+        {isDelete && isLoadingImpact && <p className="text-sm text-graphite">Checking linked records…</p>}
+        {isDelete && impact && (
+          <div className="flex flex-col gap-2 rounded-lg border border-ink/10 bg-linen/50 p-3 text-sm text-ink">
+            <p>
+              <strong>Deleted:</strong> {deletedRecordsText(impact)}
+            </p>
+            <p>
+              <strong>Preserved:</strong>
+              {preservedRecordsText(impact)}
+            </p>
+            {impact.blocked_reason && (
+              <p role="alert" className={alertClass}>
+                {impact.blocked_reason}
+              </p>
+            )}
+          </div>
+        )}
+        {error && (
+          <p role="alert" className={alertClass}>
+            {error}
+          </p>
+        )}
+        <div className="flex justify-end gap-2">
+          <button type="button" className={secondaryButtonClass} onClick={onClose}>
+            Cancel
+          </button>
+          <button
+            type="button"
+            disabled={isSaving || blocked}
+            onClick={onConfirm}
+            className={`inline-flex h-11 items-center justify-center rounded-lg px-4 text-sm font-semibold text-white transition disabled:cursor-not-allowed disabled:opacity-60 ${text.confirmClass}`}
+          >
+            {isSaving ? "Working…" : text.confirm}
+          </button>
+        </div>
+      </div>
+    </Dialog>
+  );
+}

@@ -1,0 +1,116 @@
+import { ProjectPhotos } from "../../field-forms/ProjectPhotos";
+import { ProjectSubmittedReports } from "../../field-forms/ProjectSubmittedReports";
+import type { Business } from "../../businesses/businessesApi";
+import type { Subcontractor } from "../../subcontractors/api/subcontractorsApi";
+import type { Project, ProjectItem } from "../api/projectRecords";
+import type { ProjectLifecycle } from "../hooks/useProjectLifecycle";
+import type { ProjectLaborStats } from "../lib/laborStats";
+import { ManageProjectPanel } from "./ManageProjectPanel";
+import { ProjectContractSummary } from "./ProjectContractSummary";
+import { ProjectEstimateSummary } from "./ProjectEstimateSummary";
+import { ProjectPanels, type ProjectPanel } from "./ProjectPanels";
+import { ProjectSetupPanel } from "./ProjectSetupPanel";
+import { ProjectSubcontractorsPanel } from "./ProjectSubcontractorsPanel";
+
+export interface ProjectCardPanelsProps {
+  project: Project;
+  items: readonly ProjectItem[];
+  business: Business | undefined;
+  isActive: boolean;
+  /** The project the similar-project figures are shown for. */
+  isDefault: boolean;
+  archivedMode: boolean;
+  canViewReports: boolean;
+  initialPanel: string | null;
+  stats: ProjectLaborStats;
+  subcontractors: readonly Subcontractor[];
+  assignedSubcontractors: readonly Subcontractor[];
+  isAssigning: boolean;
+  onAssign: (project: Project, ids: number[]) => void;
+  lifecycle: ProjectLifecycle;
+}
+
+/** The panels of one project card, in their fixed order. */
+export function ProjectCardPanels(props: ProjectCardPanelsProps) {
+  const { project, items, business, isActive, lifecycle } = props;
+  const service = project.project_type === "service";
+  const panels: ProjectPanel[] = [
+    {
+      id: "setup",
+      label: "Setup",
+      content: (
+        <ProjectSetupPanel
+          project={project}
+          isSaving={lifecycle.isUpdating}
+          onTypeChange={(projectType) => void lifecycle.changeProjectType(project, projectType)}
+        />
+      ),
+    },
+    {
+      id: "summary",
+      label: "Summary",
+      content: service ? (
+        <ProjectEstimateSummary
+          summary={props.stats.projectSummaries.get(project.id)}
+          similarStats={props.isDefault ? props.stats.similarProjectStats : null}
+          expanded
+          collapsible={false}
+        />
+      ) : (
+        <ProjectContractSummary
+          items={items.filter((item) => item.category === "timeline")}
+          timezone={business?.timezone || "UTC"}
+          expanded
+          collapsible={false}
+        />
+      ),
+    },
+    {
+      id: "schedule",
+      label: "Schedule",
+      content: <p className="text-sm text-graphite">Scheduling and calendar synchronization are not available yet.</p>,
+    },
+  ];
+  if (service && isActive) {
+    panels.push({
+      id: "subcontractors",
+      label: "Subcontractors",
+      content: (
+        <ProjectSubcontractorsPanel
+          project={project}
+          availableSubcontractors={props.subcontractors.filter((entry) => entry.business_id === project.business_id && !entry.is_archived)}
+          assignedSubcontractors={props.assignedSubcontractors}
+          isSaving={props.isAssigning}
+          onAssign={(ids) => props.onAssign(project, ids)}
+        />
+      ),
+    });
+  }
+  panels.push(
+    { id: "photos", label: "Photos", content: <ProjectPhotos projectId={project.id} /> },
+    {
+      id: "manage",
+      label: "Manage Project",
+      content: (
+        <ManageProjectPanel
+          project={project}
+          archivedMode={props.archivedMode}
+          isSavingTemplate={lifecycle.isSavingTemplate}
+          runningAction={lifecycle.action.running}
+          onSaveAsTemplate={() => void lifecycle.saveAsTemplate(project)}
+          onAction={(kind) => lifecycle.action.open(kind, project)}
+        />
+      ),
+    },
+  );
+  return (
+    <ProjectPanels
+      key={project.id}
+      panels={panels}
+      initialPanel={props.initialPanel}
+      reports={
+        props.canViewReports ? <ProjectSubmittedReports projectId={project.id} businessTimeZone={business?.timezone || undefined} /> : undefined
+      }
+    />
+  );
+}

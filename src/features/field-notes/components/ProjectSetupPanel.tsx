@@ -1,0 +1,34 @@
+import type { Project, ProjectType } from "../api/projectRecords";
+import { inputClass } from "./formStyles";
+
+export interface ProjectSetupPanelProps {
+  project: Project;
+  isSaving: boolean;
+  onTypeChange: (projectType: ProjectType) => void;
+}
+
+/** Description and notes, the project type, and (with later pieces) the job site and section customisation. */
+export function ProjectSetupPanel({ project, isSaving, onTypeChange }: ProjectSetupPanelProps) {
+  const text = [project.description, project.notes].filter((part): part is string => Boolean(part)).join("\n\n");
+  return (
+    <div className="flex flex-col gap-4">
+      {text && <p className="text-sm whitespace-pre-line text-ink">{text}</p>}
+      <label className="flex max-w-xs flex-col gap-1 text-sm font-medium text-graphite">
+        Type
+        <select
+          aria-label="Project type"
+          className={inputClass}
+          value={project.project_type}
+          disabled={isSaving}
+          onChange={(event) => onTypeChange(event.target.value === "contract" ? "contract" : "service")}
+        >
+          <option value="service">Service</option>
+          <option value="contract">Contract</option>
+        </select>
+      </label>
+      <div role="group" aria-label="Section customization" className="flex flex-col gap-2">
+        <h3 className="text-sm font-semibold text-ink">Sections</h3>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,202 @@
+import { useMemo, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { Plus } from "lucide-react";
+import { PageHeader } from "../../../components/PageHeader";
+import { setProjectSubcontractors } from "../../subcontractors/api/subcontractorsApi";
+import type { Project } from "../api/projectRecords";
+import { refreshProjectData } from "../hooks/refreshProjectData";
+import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
+import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
+import { useBusinessList, useProjectsViewData } from "../hooks/useProjectsViewData";
+import { errorMessage } from "../lib/errorMessage";
+import { buildProjectLaborStats } from "../lib/laborStats";
+import { buildProjectGroups, projectGroupKey } from "../lib/projectGroups";
+import { NewProjectDialog } from "./NewProjectDialog";
+import { ProjectActionDialog } from "./ProjectActionDialog";
+import { ProjectCard } from "./ProjectCard";
+import { ProjectCardPanels } from "./ProjectCardPanels";
+import { ProjectOverview } from "./ProjectOverview";
+import { ProjectsToolbar } from "./ProjectsToolbar";
+import { alertClass } from "./formStyles";
+
+export interface ProjectsManagementViewProps {
+  /** The signed-in user's e-mail: the per-user stored keys are made from it. */
+  account: string;
+  canViewReports: boolean;
+}
+
+const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project before adding new items.";
+
+/** The owner's and administrator's projects page: workspace overview, opened projects and their life cycle. */
+export function ProjectsManagementView({ account, canViewReports }: ProjectsManagementViewProps) {
+  const queryClient = useQueryClient();
+  const businessQuery = useBusinessList();
+  const businessList = businessQuery.data;
+  const selection = useProjectSelection(account, businessList);
+  const { state, workspace, searchParams, urlProjectId, actions } = selection;
+  const data = useProjectsViewData({ businessList, workspace, showArchived: state.showArchived, activeProjectId: state.activeProjectId });
+  useProjectResolution(selection, businessList, data.everyProject);
+
+  const lifecycle = useProjectLifecycle({
+    workspace,
+    templates: data.templates,
+    everyItem: data.everyItem,
+    allWorkspaceProjects: data.allWorkspaceProjects,
+    openCreated: actions.openCreated,
+    openProject: actions.openProject,
+    overviewOf: actions.overviewOf,
+  });
+  const [isAssigning, setIsAssigning] = useState(false);
+
+  const activeProject = data.viewProjects.find((project) => project.id === state.activeProjectId) ?? null;
+  const defaultProject = activeProject ?? data.viewProjects[0] ?? null;
+  const shownItems = useMemo(
+    () => (activeProject ? data.itemsInView.filter((item) => item.project_id === activeProject.id) : data.itemsInView),
+    [activeProject, data.itemsInView],
+  );
+  const groups = useMemo(
+    () => buildProjectGroups(shownItems, activeProject ? [activeProject] : data.viewProjects),
+    [shownItems, activeProject, data.viewProjects],
+  );
+  const stats = useMemo(
+    () => buildProjectLaborStats(data.everyItem, data.allWorkspaceProjects, defaultProject),
+    [data.everyItem, data.allWorkspaceProjects, defaultProject],
+  );
+  const overviewMode = state.activeProjectId === null && state.selectedGroupKey === null;
+  const shownGroups = overviewMode
+    ? []
+    : groups.filter((group) =>
+        state.activeProjectId !== null ? group.id === state.activeProjectId : projectGroupKey(group.id, group.name) === state.selectedGroupKey,
+      );
+
+  function initialPanelOf(project: Project): string | null {
+    if (urlProjectId !== project.id) return null;
+    if (searchParams.get("photos") === "1") return "photos";
+    if (canViewReports && searchParams.get("reports") === "1") return "reports";
+    return null;
+  }
+
+  async function assign(project: Project, ids: number[]) {
+    setIsAssigning(true);
+    lifecycle.setNotice(null);
+    try {
+      await setProjectSubcontractors(project.id, ids);
+      await refreshProjectData(queryClient);
+    } catch (error) {
+      lifecycle.setNotice(errorMessage(error, "The subcontractors could not be assigned."));
+    } finally {
+      setIsAssigning(false);
+    }
+  }
+
+  const newProjectDisabled = typeof workspace !== "number" || state.showArchived || lifecycle.newProject.isCreating;
+
+  return (
+    <section className="flex flex-col gap-5 px-4 pb-10 sm:px-6 lg:px-8">
+      <PageHeader
+        title="Projects"
+        titleAccessory={
+          <button type="button" data-header-variant="primary" disabled={newProjectDisabled} onClick={lifecycle.newProject.open}>
+            <Plus aria-hidden="true" className="h-4 w-4" />
+            New Project
+          </button>
+        }
+        actions={
+          overviewMode ? undefined : (
+            <button type="button" onClick={actions.allProjects}>
+              All Projects
+            </button>
+          )
+        }
+      />
+      <ProjectsToolbar
+        businessList={businessList}
+        workspace={workspace}
+        projects={data.allWorkspaceProjects}
+        activeProjectId={state.activeProjectId}
+        onWorkspaceChange={actions.chooseWorkspace}
+        onProjectChange={(projectId) => {
+          actions.rememberWorkspace();
+          const project = projectId === null ? undefined : data.allWorkspaceProjects.find((entry) => entry.id === projectId);
+          if (project) actions.openProject(project);
+          else actions.showAllProjects();
+        }}
+      />
+      {state.showArchived && <p className="rounded-lg border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800">{ARCHIVED_BANNER}</p>}
+      {data.loadFailed && (
+        <p role="alert" className={alertClass}>
+          Projects could not load.
+        </p>
+      )}
+      {data.firstLoad && !data.loadFailed ? (
+        <p className="text-sm text-graphite">Loading Projects</p>
+      ) : (
+        !data.loadFailed &&
+        groups.length === 0 && <p className="text-sm text-graphite">{state.showArchived ? "No archived projects yet" : "No project notes yet"}</p>
+      )}
+      {overviewMode ? (
+        <ProjectOverview
+          groups={groups}
+          businessMap={data.businessMap}
+          onOpen={(group) => {
+            const project = group.project ?? data.allWorkspaceProjects.find((entry) => entry.id === group.id) ?? null;
+            actions.openGroup(group, project);
+          }}
+        />
+      ) : (
+        shownGroups.map((group) => (
+          <ProjectCard
+            key={projectGroupKey(group.id, group.name)}
+            group={group}
+            business={data.businessMap.get(group.businessId)}
+            isSavingName={lifecycle.isUpdating}
+            notice={lifecycle.notice}
+            onRename={lifecycle.renameProject}
+            panels={
+              group.project && (
+                <ProjectCardPanels
+                  project={group.project}
+                  items={group.items}
+                  business={data.businessMap.get(group.businessId)}
+                  isActive={group.project.id === state.activeProjectId}
+                  isDefault={group.project.id === defaultProject?.id}
+                  archivedMode={state.showArchived}
+                  canViewReports={canViewReports}
+                  initialPanel={initialPanelOf(group.project)}
+                  stats={stats}
+                  subcontractors={data.subcontractors}
+                  assignedSubcontractors={data.assignedSubcontractors}
+                  isAssigning={isAssigning}
+                  onAssign={(project, ids) => void assign(project, ids)}
+                  lifecycle={lifecycle}
+                />
+              )
+            }
+          />
+        ))
+      )}
+      {lifecycle.newProject.draft && (
+        <NewProjectDialog
+          draft={lifecycle.newProject.draft}
+          templates={data.templates.filter((template) => template.archived_at === null)}
+          isSaving={lifecycle.newProject.isCreating}
+          error={lifecycle.newProject.error}
+          onChange={lifecycle.newProject.change}
+          onClose={lifecycle.newProject.close}
+          onSubmit={(event) => void lifecycle.newProject.submit(event)}
+        />
+      )}
+      {lifecycle.action.current && (
+        <ProjectActionDialog
+          action={lifecycle.action.current}
+          impact={lifecycle.action.impact}
+          isLoadingImpact={lifecycle.action.isLoadingImpact}
+          isSaving={lifecycle.action.running !== null}
+          error={lifecycle.action.error}
+          onClose={lifecycle.action.close}
+          onConfirm={() => void lifecycle.action.confirm()}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,4 @@
+/** The text to show for a failure: the error's own message, else the fallback. */
+export function errorMessage(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message ? error.message : fallback;
+}
