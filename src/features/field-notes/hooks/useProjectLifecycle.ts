@@ -26,6 +26,7 @@ import {
   type NewProjectDraft,
   type ProjectActionKind,
 } from "../lib/projectLifecycle";
+import { projectQueries } from "../api/projectQueries";
 import { refreshProjectData } from "./refreshProjectData";
 
 export interface ProjectAction {
@@ -88,6 +89,10 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
     setCreateError(null);
     try {
       const project = await request();
+      // The list of every project learns of it now, so the address naming it is not taken for a stale link.
+      queryClient.setQueryData<Project[]>(projectQueries.keys.everything, (list) =>
+        list && !list.some((entry) => entry.id === project.id) ? [...list, project] : list,
+      );
       inputs.openCreated(project);
       setDraft(null);
       await refresh();

@@ -1,0 +1,72 @@
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import type { Subcontractor } from "../../subcontractors/api/subcontractorsApi";
+import { makeProject } from "../lib/testRecords";
+import { ProjectPanels } from "./ProjectPanels";
+import { ProjectSubcontractorsPanel } from "./ProjectSubcontractorsPanel";
+
+describe("ProjectPanels", () => {
+  const panels = [
+    { id: "setup", label: "Setup", content: <input aria-label="Draft" /> },
+    { id: "photos", label: "Photos", content: <p>Photos here</p> },
+  ];
+
+  it("opens one panel at a time and keeps a closed panel's typed text", async () => {
+    const user = userEvent.setup();
+    render(<ProjectPanels panels={panels} reports={<p>Reports here</p>} />);
+    expect(screen.getByRole("group", { name: "Project setup" })).toBeInTheDocument();
+    expect(screen.queryByRole("region")).toBeNull();
+    await user.click(screen.getByRole("button", { name: "Setup" }));
+    await user.type(screen.getByRole("textbox", { name: "Draft" }), "kept");
+    await user.click(screen.getByRole("button", { name: "Photos" }));
+    expect(screen.getByRole("button", { name: "Setup" })).toHaveAttribute("aria-expanded", "false");
+    expect(screen.getByRole("button", { name: "Photos" })).toHaveAttribute("data-header-variant", "primary");
+    await user.click(screen.getByRole("button", { name: "Photos" }));
+    expect(screen.queryByRole("region")).toBeNull();
+    await user.click(screen.getByRole("button", { name: "Setup" }));
+    expect(screen.getByRole("textbox", { name: "Draft" })).toHaveValue("kept");
+    expect(screen.getAllByRole("button").map((button) => button.textContent)).toEqual(["Setup", "Photos", "Reports"]);
+  });
+
+  it("starts with the initial panel open", () => {
+    render(<ProjectPanels panels={panels} initialPanel="photos" />);
+    expect(screen.getByRole("region", { name: "Photos" })).toHaveTextContent("Photos here");
+  });
+});
+
+describe("ProjectSubcontractorsPanel", () => {
+  const sub = (id: number, company_name: string) => ({ id, company_name, business_id: 2, is_archived: false }) as Subcontractor;
+  const project = makeProject({ id: 5, name: "Deck" });
+
+  it("adds to and removes from the whole assigned list", async () => {
+    const user = userEvent.setup();
+    const onAssign = vi.fn();
+    render(
+      <ProjectSubcontractorsPanel
+        project={project}
+        availableSubcontractors={[sub(1, "Bright Spark"), sub(2, "Clearwater"), sub(3, "Top Coat")]}
+        assignedSubcontractors={[sub(1, "Bright Spark")]}
+        isSaving={false}
+        onAssign={onAssign}
+      />,
+    );
+    const select = screen.getByRole("combobox", { name: "Assign subcontractor" });
+    expect([...select.querySelectorAll("option")].map((option) => option.textContent)).toEqual(["Assign subcontractor", "Clearwater", "Top Coat"]);
+    expect(screen.getByRole("button", { name: "Add" })).toBeDisabled();
+    await user.selectOptions(select, "3");
+    await user.click(screen.getByRole("button", { name: "Add" }));
+    expect(onAssign).toHaveBeenLastCalledWith([1, 3]);
+    expect(select).toHaveValue("");
+    await user.click(screen.getByRole("button", { name: "Remove Bright Spark from Deck" }));
+    expect(onAssign).toHaveBeenLastCalledWith([]);
+  });
+
+  it("disables the choice when every subcontractor is assigned, and says when none is", () => {
+    const { rerender } = render(
+      <ProjectSubcontractorsPanel project={project} availableSubcontractors={[sub(1, "A")]} assignedSubcontractors={[sub(1, "A")]} isSaving={false} onAssign={() => undefined} />,
+    );
+    expect(screen.getByRole("combobox", { name: "Assign subcontractor" })).toBeDisabled();
+    rerender(<ProjectSubcontractorsPanel project={project} availableSubcontractors={[]} assignedSubcontractors={[]} isSaving={false} onAssign={() => undefined} />);
+    expect(screen.getByText("No subcontractors assigned.")).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,205 @@
+import { render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { MemoryRouter, Route, Routes } from "react-router";
+import { UndoProvider } from "../../../components/UndoProvider";
+import { json } from "../../../test/fakeApi";
+import { Where } from "../../../test/Where";
+import { FieldNotesPage } from "../FieldNotesPage";
+import { installProjectsService, fixtureProjects, type WriteHandler } from "./testProjectsService";
+
+vi.mock("../../../lib/desktop/httpTransport", () => ({
+  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
+}));
+
+const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
+const WORKSPACE_KEY = "project-velmora-field-notes-workspace:owner%40example.com";
+
+function renderPage(path = "/app/projects", writes: Record<string, WriteHandler> = {}) {
+  const service = installProjectsService(writes);
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  render(
+    <QueryClientProvider client={queryClient}>
+      <UndoProvider>
+        <MemoryRouter initialEntries={[path]}>
+          <Routes>
+            <Route path="/app/projects" element={<FieldNotesPage />} />
+          </Routes>
+          <Where />
+        </MemoryRouter>
+      </UndoProvider>
+    </QueryClientProvider>,
+  );
+  return service;
+}
+
+const where = () => screen.getByTestId("where").textContent;
+
+beforeEach(() => localStorage.clear());
+afterEach(() => vi.restoreAllMocks());
+
+describe("projects page", () => {
+  it("opens on the primary business's cards and opens a project from a card", async () => {
+    const user = userEvent.setup();
+    renderPage();
+    const deck = await screen.findByRole("button", { name: "Open project Deck" });
+    expect(deck).toHaveTextContent("Service · In Progress");
+    expect(deck).toHaveTextContent("2 Tasks · 1 Complete");
+    expect(screen.getByRole("button", { name: "Open project Library" })).toHaveTextContent("1 Timeline Item · 0 Complete");
+    expect(screen.getByRole("button", { name: "Open project Old Shop" })).toHaveTextContent("Project Work");
+    expect(screen.queryByRole("button", { name: "Open project Shed" })).toBeNull();
+    expect(screen.getByRole("button", { name: "New Project" })).toBeEnabled();
+
+    await user.click(deck);
+    await waitFor(() => expect(where()).toBe("/app/projects?projectId=10"));
+    expect(localStorage.getItem(PROJECT_KEY)).toBe("10");
+    expect(localStorage.getItem(WORKSPACE_KEY)).toBe("2");
+    await user.click(screen.getByRole("button", { name: "Summary" }));
+    const summary = screen.getByRole("region", { name: "Summary" });
+    expect(summary).toHaveTextContent("60% Complete • 4 hrs Remaining");
+    expect(within(summary).getByText("Similar Projects Found").nextSibling).toHaveTextContent("2");
+
+    await user.click(screen.getByRole("button", { name: "All Projects" }));
+    await screen.findByRole("button", { name: "Open project Deck" });
+    expect(where()).toBe("/app/projects");
+    expect(localStorage.getItem(PROJECT_KEY)).toBeNull();
+  });
+
+  it("disables New Project for every workspace and returns from another business to the workspace before", async () => {
+    const user = userEvent.setup();
+    renderPage();
+    await screen.findByRole("button", { name: "Open project Deck" });
+    await user.selectOptions(screen.getByRole("combobox", { name: "Project selector" }), "12");
+    await screen.findByRole("heading", { name: "Shed" });
+    expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveValue("3");
+    await user.click(screen.getByRole("button", { name: "All Projects" }));
+    await screen.findByRole("button", { name: "Open project Deck" });
+    expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveValue("2");
+    await user.selectOptions(screen.getByRole("combobox", { name: "Workspace" }), "all");
+    await screen.findByRole("button", { name: "Open project Shed" });
+    expect(screen.getByRole("button", { name: "New Project" })).toBeDisabled();
+  });
+
+  it.each([
+    ["an archived project opens in archived mode", "/app/projects?projectId=13&photos=1", "Barn"],
+    ["a link in hexadecimal names the same project", "/app/projects?projectId=0xd", "Barn"],
+  ])("%s", async (_name, path, heading) => {
+    renderPage(path);
+    await screen.findByRole("heading", { name: heading });
+    expect(screen.getByText("Archived Projects is read-only. Restore a project before adding new items.")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "New Project" })).toBeDisabled();
+  });
+
+  it.each(["999", "abc", "0"])("drops a link id %s that names no project and keeps the other parameters", async (id) => {
+    renderPage(`/app/projects?projectId=${id}&photos=1`);
+    await screen.findByRole("button", { name: "Open project Deck" });
+    await waitFor(() => expect(where()).toBe(id === "999" ? "/app/projects?photos=1" : `/app/projects?projectId=${id}&photos=1`));
+  });
+
+  it("opens the Photos panel from the link", async () => {
+    renderPage("/app/projects?projectId=10&photos=1");
+    await screen.findByRole("heading", { name: "Deck" });
+    expect(screen.getByRole("button", { name: "Photos" })).toHaveAttribute("aria-expanded", "true");
+    expect(screen.getByRole("region", { name: "Photos" })).toBeVisible();
+  });
+
+  it("keeps the dialog and its values when a create fails, then opens the created project", async () => {
+    const user = userEvent.setup();
+    let fail = true;
+    const created = { ...fixtureProjects()[0], id: 50, name: "Porch" };
+    const service = renderPage("/app/projects", {
+      "POST /field-notes/projects": (_body, fixtures) => {
+        if (fail) return json(422, { detail: [{ loc: ["body", "name"], type: "string_too_long", msg: "Too long" }] });
+        fixtures.projects.push(created);
+        return json(201, created);
+      },
+    });
+    await user.click(await screen.findByRole("button", { name: "New Project" }));
+    await user.type(screen.getByRole("textbox", { name: "Project name" }), "  Porch ");
+    await user.click(screen.getByRole("button", { name: "Create Project" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Name: Too long");
+    expect(screen.getByRole("textbox", { name: "Project name" })).toHaveValue("  Porch ");
+    fail = false;
+    await user.click(screen.getByRole("button", { name: "Create Project" }));
+    await screen.findByRole("heading", { name: "Porch" });
+    expect(where()).toBe("/app/projects?projectId=50");
+    expect(localStorage.getItem(PROJECT_KEY)).toBe("50");
+    expect(service.writes().map((request) => request.body)).toEqual([
+      { business_id: 2, name: "Porch", project_type: "service" },
+      { business_id: 2, name: "Porch", project_type: "service" },
+    ]);
+  });
+
+  it("renames with undo, and keeps the typed name when a rename fails", async () => {
+    const user = userEvent.setup();
+    let answer = () => json(200, {});
+    const service = renderPage("/app/projects?projectId=10", { "PATCH /field-notes/projects/10": () => answer() });
+    await user.click(await screen.findByRole("button", { name: "Edit project name" }));
+    const field = screen.getByRole("textbox", { name: "Project name" });
+    await user.clear(field);
+    await user.type(field, "Back Deck");
+    await user.click(screen.getByRole("button", { name: "Save project name" }));
+    await screen.findByText("Project renamed.");
+    await user.click(screen.getByRole("button", { name: "Undo" }));
+    await waitFor(() => expect(service.writes().map((request) => request.body)).toEqual([{ name: "Back Deck" }, { name: "Deck" }]));
+
+    answer = () => json(403, { detail: "Only an owner or administrator can change projects." });
+    await user.click(screen.getByRole("button", { name: "Edit project name" }));
+    await user.clear(screen.getByRole("textbox", { name: "Project name" }));
+    await user.type(screen.getByRole("textbox", { name: "Project name" }), "Mine");
+    await user.click(screen.getByRole("button", { name: "Save project name" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Only an owner or administrator can change projects.");
+    expect(screen.getByRole("textbox", { name: "Project name" })).toHaveValue("Mine");
+  });
+
+  it("never archives a project with calendar links and sends nothing", async () => {
+    const user = userEvent.setup();
+    const service = renderPage("/app/projects?projectId=11");
+    await screen.findByRole("heading", { name: "Library" });
+    await user.click(screen.getByRole("button", { name: "Manage Project" }));
+    await user.click(screen.getByRole("button", { name: "Archive" }));
+    await user.click(screen.getByRole("button", { name: "Archive Project" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "Calendar Synchronization access is required to remove linked events before deleting this project.",
+    );
+    expect(service.writes()).toEqual([]);
+  });
+
+  it("shows the deletion impact, refuses a blocked deletion and shows the reason as text", async () => {
+    const user = userEvent.setup();
+    const service = renderPage("/app/projects?projectId=10", {
+      "GET /field-notes/projects/10/deletion-impact": () =>
+        json(200, {
+          can_delete: false,
+          blocked_reason: "<b>Invoices</b> exist.",
+          project_items: 1,
+          project_sections: 1,
+          subcontractor_assignments: 0,
+          calendar_events_preserved: 1,
+          equipment_reservations_preserved: 0,
+          subcontractor_schedules_preserved: 0,
+          subcontractor_payments_preserved: 0,
+        }),
+    });
+    await screen.findByRole("heading", { name: "Deck" });
+    await user.click(screen.getByRole("button", { name: "Manage Project" }));
+    await user.click(screen.getByRole("button", { name: "Permanently Delete" }));
+    const dialog = await screen.findByRole("alertdialog", { name: "Permanently delete Deck?" });
+    await within(dialog).findByText(/1 project item, 1 section, and 0 subcontractor assignments\./);
+    expect(dialog).toHaveTextContent("1 linked calendar, reservation, schedule, and payment record is kept without this project link.");
+    expect(within(dialog).getByRole("alert")).toHaveTextContent("<b>Invoices</b> exist.");
+    expect(within(dialog).getByRole("button", { name: "Permanently Delete" })).toBeDisabled();
+    expect(service.writes()).toEqual([]);
+  });
+
+  it("archives and moves to the next project of the business", async () => {
+    const user = userEvent.setup();
+    const service = renderPage("/app/projects?projectId=10", { "DELETE /field-notes/projects/10": () => new Response(null, { status: 204 }) });
+    await screen.findByRole("heading", { name: "Deck" });
+    await user.click(screen.getByRole("button", { name: "Manage Project" }));
+    await user.click(screen.getByRole("button", { name: "Archive" }));
+    await user.click(screen.getByRole("button", { name: "Archive Project" }));
+    await waitFor(() => expect(where()).toBe("/app/projects?projectId=11"));
+    expect(service.writes()).toEqual([{ method: "DELETE", path: "/field-notes/projects/10", body: undefined }]);
+  });
+});
