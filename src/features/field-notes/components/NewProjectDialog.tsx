@@ -7,7 +7,8 @@ import {
   withProjectType,
   type NewProjectDraft,
 } from "../lib/projectLifecycle";
-import { alertClass, inputClass, primaryButtonClass, secondaryButtonClass } from "./formStyles";
+import { inputClass, primaryButtonClass, secondaryButtonClass } from "./formStyles";
+import { FormAlert } from "./FormAlert";
 
 export interface NewProjectDialogProps {
   draft: NewProjectDraft;
@@ -75,11 +76,7 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
             </select>
           </label>
         )}
-        {error && (
-          <p role="alert" className={alertClass}>
-            {error}
-          </p>
-        )}
+        <FormAlert message={error} />
         <div className="flex justify-end gap-2">
           <button type="button" className={secondaryButtonClass} onClick={onClose}>
             Cancel

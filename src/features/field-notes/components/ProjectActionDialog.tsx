@@ -4,7 +4,8 @@ import type { ProjectDeletionImpact } from "../api/projectRecords";
 import { deletedRecordsText, preservedRecordsText } from "../lib/deletionImpactText";
 import type { ProjectActionKind } from "../lib/projectLifecycle";
 import type { ProjectAction } from "../hooks/useProjectLifecycle";
-import { alertClass, secondaryButtonClass } from "./formStyles";
+import { secondaryButtonClass } from "./formStyles";
+import { FormAlert } from "./FormAlert";
 
 interface ActionText {
   Icon: LucideIcon;
@@ -74,18 +75,10 @@ export function ProjectActionDialog({ action, impact, isLoadingImpact, isSaving,
               <strong>Preserved:</strong>
               {preservedRecordsText(impact)}
             </p>
-            {impact.blocked_reason && (
-              <p role="alert" className={alertClass}>
-                {impact.blocked_reason}
-              </p>
-            )}
+            <FormAlert message={impact.blocked_reason} />
           </div>
         )}
-        {error && (
-          <p role="alert" className={alertClass}>
-            {error}
-          </p>
-        )}
+        <FormAlert message={error} />
         <div className="flex justify-end gap-2">
           <button type="button" className={secondaryButtonClass} onClick={onClose}>
             Cancel

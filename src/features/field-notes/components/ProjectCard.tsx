@@ -4,7 +4,7 @@ import type { Business } from "../../businesses/businessesApi";
 import type { Project } from "../api/projectRecords";
 import type { ProjectGroup } from "../lib/projectGroups";
 import { ProjectNameEditor } from "./ProjectNameEditor";
-import { alertClass } from "./formStyles";
+import { FormAlert } from "./FormAlert";
 
 export interface ProjectCardProps {
   group: ProjectGroup;
@@ -31,11 +31,7 @@ export function ProjectCard({ group, business, isSavingName, notice, onRename, p
           onSave={(name) => (project ? onRename(project, name) : Promise.resolve())}
         />
       </header>
-      {notice && (
-        <p role="alert" className={alertClass}>
-          {notice}
-        </p>
-      )}
+      <FormAlert message={notice} />
       {panels}
     </article>
   );

@@ -3,7 +3,8 @@ import { Check, Pencil, X } from "lucide-react";
 import type { Project } from "../api/projectRecords";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
-import { alertClass, inputClass } from "./formStyles";
+import { inputClass } from "./formStyles";
+import { FormAlert } from "./FormAlert";
 
 export interface ProjectNameEditorProps {
   project: Project | undefined;
@@ -77,11 +78,7 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
           <X aria-hidden="true" className="h-4 w-4" />
         </button>
       </div>
-      {error && (
-        <p role="alert" className={alertClass}>
-          {error}
-        </p>
-      )}
+      <FormAlert message={error} />
     </form>
   );
 }

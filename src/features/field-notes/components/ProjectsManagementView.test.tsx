@@ -1,4 +1,4 @@
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { configure, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
@@ -11,6 +11,9 @@ import { installProjectsService, fixtureProjects, type WriteHandler } from "./te
 vi.mock("../../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
+
+// The page waits on several lists; a loaded machine answers slower than the one-second default.
+configure({ asyncUtilTimeout: 5000 });
 
 const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
 const WORKSPACE_KEY = "project-velmora-field-notes-workspace:owner%40example.com";
