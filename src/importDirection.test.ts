@@ -20,6 +20,14 @@ const SHARED_FEATURE_MODULES = [
   // The businesses and the personal workspace, read and edited across the application.
   "features/businesses/businessesApi",
   "features/businesses/PersonalWorkspace",
+  // Projects, templates and subcontractors, read by the projects, templates, accuracy, calendar and subcontractor pages.
+  "features/field-notes/projectsApi",
+  "features/project-templates/projectTemplatesApi",
+  "features/subcontractors/subcontractorsApi",
+  // The field reports and photos of a project, shown on the projects page.
+  "features/field-forms/ProjectFieldLinks",
+  "features/field-forms/ProjectPhotos",
+  "features/field-forms/ProjectSubmittedReports",
   // The account wrappers and the native session end (the settings page's own password change).
   "features/auth/authApi",
   "features/auth/nativeSession",

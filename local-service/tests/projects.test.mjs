@@ -137,9 +137,32 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     assert.deepEqual((await call("GET", `/subcontractors/project/${project.id}`)).json, []);
   });
 
-  it("keeps JSON bodies in the test request log", async () => {
-    await call("PATCH", "/field-notes/projects/1003", { name: "Logged" });
-    const log = (await call("GET", "/__control/requests?path=/api/v1/field-notes/projects/1003")).json;
+  it("keeps every customer's projects to itself", async () => {
+    const other = await service.signIn("owner@harborline.test");
+    const [ours] = await projectsOf("?business_id=2");
+    const theirs = (await call("GET", "/field-notes/projects", undefined, other)).json;
+    assert.ok(theirs.length > 0 && !theirs.some((project) => project.business_id === 2));
+    const cases = [
+      ["GET", "/field-notes/projects?business_id=2", undefined, 404],
+      ["PATCH", `/field-notes/projects/${ours.id}`, { name: "Taken" }, 404],
+      ["DELETE", `/field-notes/projects/${ours.id}`, undefined, 404],
+      ["GET", `/subcontractors/project/${ours.id}`, undefined, 404],
+      ["POST", "/field-notes/projects", { business_id: 2, name: "Mine", project_type: "service" }, 404],
+      ["POST", "/project-templates/from-project", { project_id: ours.id, name: "Mine" }, 404],
+    ];
+    for (const [method, path, body, status] of cases) assert.equal((await call(method, path, body, other)).status, status, `${method} ${path}`);
+    const ownSubcontractor = (await call("GET", "/subcontractors?business_id=2")).json[0];
+    const theirProject = theirs.find((project) => !project.archived_at);
+    assert.equal((await call("PUT", `/subcontractors/project/${theirProject.id}`, { subcontractor_ids: [ownSubcontractor.id] }, other)).status, 422);
+    assert.equal((await call("GET", "/field-notes/projects")).json.find((project) => project.id === ours.id).name, ours.name);
+  });
+
+  it("keeps JSON bodies in the test request log and a history event of each change", async () => {
+    const [project] = await projectsOf("?business_id=2");
+    await call("PATCH", `/field-notes/projects/${project.id}`, { name: "Logged" });
+    const log = (await call("GET", `/__control/requests?path=/api/v1/field-notes/projects/${project.id}`)).json;
     assert.deepEqual(log.at(-1).body, { name: "Logged" });
+    const events = service.store.table("timeline-events").where((event) => event.object_type === "project" && event.object_id === project.id);
+    assert.equal(events.at(-1).summary, "Project updated: Logged");
   });
 });

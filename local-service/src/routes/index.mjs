@@ -30,6 +30,11 @@ import * as publicReviews from "./start/publicReviews.mjs";
 import * as consoleCustomers from "./console/customers.mjs";
 import * as consoleAudit from "./console/auditTrail.mjs";
 import * as contacts from "./contacts/contacts.mjs";
+import * as projects from "./field-notes/projects.mjs";
+import * as projectItems from "./field-notes/projectItems.mjs";
+import * as projectSections from "./field-notes/projectSections.mjs";
+import * as projectTemplates from "./project-templates/projectTemplates.mjs";
+import * as subcontractors from "./subcontractors/subcontractors.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -51,6 +56,11 @@ export const ROUTE_MODULES = [
   consoleCustomers,
   consoleAudit,
   contacts,
+  projects,
+  projectItems,
+  projectSections,
+  projectTemplates,
+  subcontractors,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -1,12 +1,11 @@
-import { useQuery } from "@tanstack/react-query";
-import { CURRENT_USER_QUERY_KEY, getCurrentUser } from "../../lib/currentUser";
-import { hasAreaAccess } from "../../lib/permissions";
+import { useCurrentUser } from "@/lib/currentUser";
+import { hasAreaAccess } from "@/lib/permissions";
 import { MemberProjectsView } from "./components/MemberProjectsView";
 import { ProjectsManagementView } from "./components/ProjectsManagementView";
 
 /** The projects page: members get their reading view, owners and administrators the full one. */
 export function FieldNotesPage() {
-  const userQuery = useQuery({ queryKey: CURRENT_USER_QUERY_KEY, queryFn: getCurrentUser });
+  const userQuery = useCurrentUser();
   if (userQuery.isPending) return <p className="p-5 text-sm text-graphite">Checking project access…</p>;
   if (userQuery.isError) {
     return (

@@ -1,15 +1,16 @@
 // Project items (the service calls them field notes): the list by workspace.
-import { withUser } from "../../auth.mjs";
-import { archivedProjectIds, byPosition, projectData, sendScopedList } from "./projectData.mjs";
+import { PROJECT_ITEMS } from "../../store/seed/projects.mjs";
+import { LIST_QUERY, archivedProjectIds, byPosition, scopedList } from "./projectAccess.mjs";
 
-export function register(router, store) {
-  router.add(
-    "GET",
-    "/field-notes",
-    withUser(store, ({ res, query }) => {
-      const data = projectData(store);
-      const archived = archivedProjectIds(data);
-      sendScopedList(store, res, query, [...data.items].sort(byPosition), { isArchived: (item) => archived.has(item.project_id) });
-    }),
-  );
-}
+export const routes = [
+  {
+    method: "GET",
+    path: "/field-notes",
+    query: LIST_QUERY,
+    handler(context) {
+      const archived = archivedProjectIds(context.store, context.customer);
+      const items = context.store.table(PROJECT_ITEMS).all().sort(byPosition);
+      return scopedList(context, items, { isArchived: (item) => archived.has(item.project_id) });
+    },
+  },
+];

@@ -1,19 +1,20 @@
 // Project sections (titles, visibility and order of item categories): the list by workspace.
-import { withUser } from "../../auth.mjs";
-import { archivedProjectIds, byPosition, projectData, sendScopedList } from "./projectData.mjs";
+import { PROJECTS, PROJECT_SECTIONS } from "../../store/seed/projects.mjs";
+import { LIST_QUERY, archivedProjectIds, byPosition, scopedList } from "./projectAccess.mjs";
 
-export function register(router, store) {
-  router.add(
-    "GET",
-    "/field-notes/sections",
-    withUser(store, ({ res, query }) => {
-      const data = projectData(store);
-      const archived = archivedProjectIds(data);
-      const businessOf = new Map(data.projects.map((project) => [project.id, project.business_id]));
-      sendScopedList(store, res, query, [...data.sections].sort(byPosition), {
+export const routes = [
+  {
+    method: "GET",
+    path: "/field-notes/sections",
+    query: LIST_QUERY,
+    handler(context) {
+      const { store, customer } = context;
+      const archived = archivedProjectIds(store, customer);
+      const businessOf = new Map(store.table(PROJECTS).all().map((project) => [project.id, project.business_id]));
+      return scopedList(context, store.table(PROJECT_SECTIONS).all().sort(byPosition), {
         businessOf: (section) => businessOf.get(section.project_id),
         isArchived: (section) => archived.has(section.project_id),
       });
-    }),
-  );
-}
+    },
+  },
+];

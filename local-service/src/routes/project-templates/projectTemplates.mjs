@@ -1,120 +1,132 @@
 // Project templates: the library list, projects made from a template, and
 // templates made from a project.
-import { withUser } from "../../auth.mjs";
-import { objectBody, sendJson, sendValidationError } from "../../http.mjs";
-import { findVisibleProject, nowIso, parseId, projectData, refuseMemberWrite, sendScopedList, visibleBusinessIds } from "../field-notes/projectData.mjs";
-import { itemRecord, projectRecord } from "../../store/seeds/projects.mjs";
+import { scopedFind } from "../../access.mjs";
+import { HttpError, created } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import {
+  PROJECTS,
+  PROJECT_ITEMS,
+  PROJECT_SECTIONS,
+  PROJECT_TEMPLATES,
+  TEMPLATE_TASK_IDS,
+  itemRecord,
+  projectRecord,
+} from "../../store/seed/projects.mjs";
+import { t } from "../../validation.mjs";
+import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../field-notes/projectAccess.mjs";
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
+const NAME = t.string({ required: true, trim: true, max: 255 });
 
-function nameErrors(fields) {
-  const name = typeof fields.name === "string" ? fields.name.trim() : "";
-  if (!name) return [{ loc: ["body", "name"], type: "missing", msg: "Field required" }];
-  if (name.length > 255) return [{ loc: ["body", "name"], type: "string_too_long", msg: "String should have at most 255 characters" }];
-  return [];
+function findTemplate(context) {
+  const { store, customer, params } = context;
+  const template = scopedFind(store.table(PROJECT_TEMPLATES), customer, params.id, "Template not found.");
+  if (template.archived_at || !liveBusinessIds(store, customer).has(template.business_id)) throw new HttpError(404, "Template not found.");
+  return template;
 }
 
-export function register(router, store) {
-  const findTemplate = (id) => {
-    const visible = visibleBusinessIds(store);
-    return projectData(store).templates.find((template) => template.id === id && visible.has(template.business_id)) ?? null;
-  };
-
-  router.add(
-    "GET",
-    "/project-templates",
-    withUser(store, ({ res, query }) => sendScopedList(store, res, query, projectData(store).templates)),
+/** A new project with the template's sections and tasks as its items. */
+function projectFromTemplate(context, template, name) {
+  const { store, customer } = context;
+  const project = store.table(PROJECTS).insert(
+    projectRecord({ customer_id: customer.id, business_id: template.business_id, name, description: template.description, notes: template.notes }),
   );
-
-  router.add(
-    "POST",
-    "/project-templates/:id/create-project",
-    withUser(store, ({ res, user, params, body }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const template = findTemplate(parseId(params.id));
-      if (!template || template.archived_at) return sendJson(res, 404, { detail: "Template not found." });
-      const fields = objectBody(body) ?? {};
-      const errors = nameErrors(fields);
-      if (errors.length > 0) return sendValidationError(res, errors);
-      const data = projectData(store);
-      const project = projectRecord({
-        id: data.nextId.project++,
-        business_id: template.business_id,
-        name: fields.name.trim(),
-        description: template.description,
-        notes: template.notes,
+  template.sections.forEach((section, sectionIndex) => {
+    if (BASE_SECTION_TITLES[section.category] !== section.title) {
+      store.table(PROJECT_SECTIONS).insert({
+        customer_id: customer.id,
+        project_id: project.id,
+        project_name: name,
+        category: section.category,
+        title: section.title,
+        is_visible: true,
+        position: sectionIndex,
       });
-      data.projects.push(project);
-      for (const [sectionIndex, section] of template.sections.entries()) {
-        if (!BASE_SECTION_TITLES[section.category] || section.title !== BASE_SECTION_TITLES[section.category]) {
-          data.sections.push({ id: data.nextId.section++, project_id: project.id, project_name: project.name, category: section.category, title: section.title, is_visible: true, position: sectionIndex });
-        }
-        for (const task of section.tasks) {
-          data.items.push(
-            itemRecord({
-              id: data.nextId.item++,
-              business_id: project.business_id,
-              project_id: project.id,
-              project_name: project.name,
-              category: section.category,
-              title: task.title,
-              notes: task.notes,
-              estimated_hours: section.category === "project_tasks" ? task.estimated_hours : null,
-              is_completed: task.default_checked,
-              position: task.position,
-              updated_at: nowIso(store),
-            }),
-          );
-        }
-      }
-      sendJson(res, 201, project);
-    }),
-  );
-
-  router.add(
-    "POST",
-    "/project-templates/from-project",
-    withUser(store, ({ res, user, body }) => {
-      if (refuseMemberWrite(user, res)) return;
-      const fields = objectBody(body) ?? {};
-      const errors = nameErrors(fields);
-      if (!Number.isInteger(fields.project_id)) errors.push({ loc: ["body", "project_id"], type: "int_type", msg: "Input should be a valid integer" });
-      if (errors.length > 0) return sendValidationError(res, errors);
-      const project = findVisibleProject(store, fields.project_id);
-      if (!project) return sendJson(res, 404, { detail: "Project not found." });
-      const data = projectData(store);
-      const items = data.items.filter((item) => item.project_id === project.id && item.category !== "timeline");
-      const categories = [...new Set(items.map((item) => item.category))];
-      const titleOf = (category) =>
-        data.sections.find((section) => section.project_id === project.id && section.category === category)?.title ?? BASE_SECTION_TITLES[category] ?? category;
-      const template = {
-        id: data.nextId.template++,
-        business_id: project.business_id,
-        name: fields.name.trim(),
-        description: project.description,
-        notes: project.notes,
-        operating_procedure_links: null,
-        is_system: false,
-        is_archived: false,
-        archived_at: null,
-        sections: categories.map((category) => ({
-          category,
-          title: titleOf(category),
-          tasks: items
-            .filter((item) => item.category === category)
-            .map((item, index) => ({
-              id: data.nextId.task++,
-              category,
-              title: item.title,
-              notes: item.notes,
-              estimated_hours: item.estimated_hours,
-              default_checked: false,
-              position: index + 1,
-            })),
-        })),
-      };
-      data.templates.push(template);
-      sendJson(res, 201, template);
-    }),
-  );
+    }
+    for (const task of section.tasks) {
+      store.table(PROJECT_ITEMS).insert(
+        itemRecord({
+          customer_id: customer.id,
+          business_id: project.business_id,
+          project_id: project.id,
+          project_name: name,
+          category: section.category,
+          title: task.title,
+          notes: task.notes,
+          estimated_hours: section.category === "project_tasks" ? task.estimated_hours : null,
+          is_completed: task.default_checked,
+          position: task.position,
+          updated_at: store.now().toISOString(),
+        }),
+      );
+    }
+  });
+  return project;
 }
+
+/** A template of the project's items other than its timeline, grouped by section. */
+function templateFromProject(context, project, name) {
+  const { store, customer } = context;
+  const items = store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category !== "timeline");
+  const titleOf = (category) =>
+    store.table(PROJECT_SECTIONS).where((section) => section.project_id === project.id && section.category === category)[0]?.title ??
+    BASE_SECTION_TITLES[category] ??
+    category;
+  return store.table(PROJECT_TEMPLATES).insert({
+    customer_id: customer.id,
+    business_id: project.business_id,
+    name,
+    description: project.description,
+    notes: project.notes,
+    operating_procedure_links: null,
+    is_system: false,
+    is_archived: false,
+    archived_at: null,
+    sections: [...new Set(items.map((item) => item.category))].map((category) => ({
+      category,
+      title: titleOf(category),
+      tasks: items
+        .filter((item) => item.category === category)
+        .map((item, index) => ({
+          id: store.table(TEMPLATE_TASK_IDS).insert({}).id,
+          category,
+          title: item.title,
+          notes: item.notes,
+          estimated_hours: item.estimated_hours,
+          default_checked: false,
+          position: index + 1,
+        })),
+    })),
+  });
+}
+
+export const routes = [
+  {
+    method: "GET",
+    path: "/project-templates",
+    query: LIST_QUERY,
+    handler: (context) => scopedList(context, context.store.table(PROJECT_TEMPLATES)),
+  },
+  {
+    method: "POST",
+    path: "/project-templates/:id/create-project",
+    ...PROJECT_WRITE,
+    body: { name: NAME },
+    handler(context) {
+      const project = projectFromTemplate(context, findTemplate(context), context.input.name);
+      recordHistory(context, { eventType: "create", objectType: "project", record: project });
+      return created(publicRecord(project));
+    },
+  },
+  {
+    method: "POST",
+    path: "/project-templates/from-project",
+    ...PROJECT_WRITE,
+    body: { project_id: t.integer({ required: true }), name: NAME },
+    handler(context) {
+      const template = templateFromProject(context, findProject(context, context.input.project_id), context.input.name);
+      recordHistory(context, { eventType: "create", objectType: "project_template", record: template });
+      return created(publicRecord(template));
+    },
+  },
+];

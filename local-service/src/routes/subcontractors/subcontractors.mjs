@@ -1,52 +1,49 @@
 // Subcontractors: the register of each workspace and their assignment to projects.
-import { withUser } from "../../auth.mjs";
-import { objectBody, sendJson, sendNoContent, sendValidationError } from "../../http.mjs";
-import { findVisibleProject, parseId, projectData, projectNotFound, projectWrite, sendScopedList } from "../field-notes/projectData.mjs";
+import { noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { PROJECT_SUBCONTRACTORS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
+import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { LIST_QUERY, PROJECT_WRITE, findProject, publicRecord, scopedList } from "../field-notes/projectAccess.mjs";
 
-export function register(router, store) {
-  router.add(
-    "GET",
-    "/subcontractors",
-    withUser(store, ({ res, query }) => sendScopedList(store, res, query, projectData(store).subcontractors)),
-  );
+const assignedTo = (store, project) =>
+  store
+    .table(PROJECT_SUBCONTRACTORS)
+    .where((entry) => entry.project_id === project.id)
+    .map((entry) => store.table(SUBCONTRACTORS).get(entry.subcontractor_id))
+    .filter(Boolean);
 
-  router.add(
-    "GET",
-    "/subcontractors/project/:id",
-    withUser(store, ({ res, params }) => {
-      const project = findVisibleProject(store, parseId(params.id));
-      if (!project) return projectNotFound(res);
-      const data = projectData(store);
-      const byId = new Map(data.subcontractors.map((entry) => [entry.id, entry]));
-      const assigned = data.assignments.filter((entry) => entry.project_id === project.id).map((entry) => byId.get(entry.subcontractor_id));
-      sendJson(res, 200, assigned.filter(Boolean));
-    }),
-  );
-
-  router.add(
-    "PUT",
-    "/subcontractors/project/:id",
-    projectWrite(store, ({ res, project, body }) => {
-      const ids = objectBody(body)?.subcontractor_ids;
-      if (!Array.isArray(ids) || !ids.every(Number.isInteger)) {
-        return sendValidationError(res, [{ loc: ["body", "subcontractor_ids"], type: "list_type", msg: "Input should be a valid list of ids" }]);
-      }
-      const data = projectData(store);
-      const unique = [...new Set(ids)];
-      const refused = unique.filter((id) => {
-        const entry = data.subcontractors.find((candidate) => candidate.id === id);
-        return !entry || entry.business_id !== project.business_id || entry.is_archived;
+export const routes = [
+  {
+    method: "GET",
+    path: "/subcontractors",
+    query: LIST_QUERY,
+    handler: (context) => scopedList(context, context.store.table(SUBCONTRACTORS)),
+  },
+  {
+    method: "GET",
+    path: "/subcontractors/project/:id",
+    handler: (context) => assignedTo(context.store, findProject(context)).map(publicRecord),
+  },
+  {
+    method: "PUT",
+    path: "/subcontractors/project/:id",
+    ...PROJECT_WRITE,
+    body: { subcontractor_ids: t.list(t.integer(), { required: true }) },
+    handler(context) {
+      const { store, customer, input } = context;
+      const project = findProject(context);
+      const ids = [...new Set(input.subcontractor_ids)];
+      ids.forEach((id, index) => {
+        const entry = store.table(SUBCONTRACTORS).get(id);
+        // Only the project's own business's active subcontractors; another customer's id reads as unknown.
+        if (!entry || entry.customer_id !== customer.id || entry.business_id !== project.business_id || entry.is_archived) {
+          throw validationFailure([fieldError(["body", "subcontractor_ids", index], "value_error", `Value error, Subcontractor ${id} cannot be assigned to this project`)]);
+        }
       });
-      if (refused.length > 0) {
-        return sendValidationError(res, [
-          { loc: ["body", "subcontractor_ids"], type: "value_error", msg: `Value error, Subcontractor ${refused[0]} cannot be assigned to this project` },
-        ]);
-      }
-      data.assignments = [
-        ...data.assignments.filter((entry) => entry.project_id !== project.id),
-        ...unique.map((subcontractorId) => ({ project_id: project.id, subcontractor_id: subcontractorId })),
-      ];
-      sendNoContent(res);
-    }),
-  );
-}
+      for (const entry of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.project_id === project.id)) store.table(PROJECT_SUBCONTRACTORS).delete(entry.id);
+      for (const id of ids) store.table(PROJECT_SUBCONTRACTORS).insert({ customer_id: customer.id, project_id: project.id, subcontractor_id: id });
+      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Project subcontractors updated: ${project.name}` });
+      return noContent();
+    },
+  },
+];

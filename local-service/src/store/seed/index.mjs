@@ -15,7 +15,8 @@ import announcements from "./announcements.mjs";
 import searchRecords from "./searchRecords.mjs";
 import contacts from "./contacts.mjs";
 import publicReviews from "./publicReviews.mjs";
+import projects from "./projects.mjs";
 import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, timeline, consoleSeed];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, timeline, consoleSeed];

@@ -1,11 +1,12 @@
 /**
- * Query keys and options of the project lists. Every key of a list begins with
- * its resource prefix, so invalidating "projects", "field-notes" or
- * "field-note-sections" refreshes every page's copy.
+ * Query keys, options and readers of the project lists. Every key of a list
+ * begins with its resource prefix, so invalidating "projects", "field-notes"
+ * or "field-note-sections" refreshes every page's copy.
  */
-import { queryOptions } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
+import type { QueryReaderOptions } from "@/lib/queryReader";
 import { getProjectItems, getProjects, getProjectSections } from "./projectsApi";
-import type { WorkspaceScope } from "./projectRecords";
+import type { Project, ProjectItem, ProjectSection, WorkspaceScope } from "./projectRecords";
 
 /** The key part for the lists of every workspace with archived records. */
 export const WITH_ARCHIVE = "with-archive";
@@ -21,7 +22,7 @@ function listQueries<Prefix extends string, Row>(
   };
   return {
     keys,
-    /** One workspace's list (the page's own view). */
+    /** One workspace's list (the projects page's own view). */
     scoped: (scope: WorkspaceScope, includeArchived: boolean) =>
       queryOptions({ queryKey: keys.scoped(scope, includeArchived), queryFn: () => fetchList(scope, includeArchived) }),
     /** Every workspace, archived records included. */
@@ -34,3 +35,33 @@ function listQueries<Prefix extends string, Row>(
 export const projectQueries = listQueries("projects", getProjects);
 export const projectItemQueries = listQueries("field-notes", getProjectItems);
 export const projectSectionQueries = listQueries("field-note-sections", getProjectSections);
+
+export const projectKeys = projectQueries.keys;
+export const projectItemKeys = projectItemQueries.keys;
+export const projectSectionKeys = projectSectionQueries.keys;
+
+type Keys = ReturnType<typeof projectKeys.scoped>;
+type ItemKeys = ReturnType<typeof projectItemKeys.scoped>;
+type SectionKeys = ReturnType<typeof projectSectionKeys.scoped>;
+
+export function useProjects(scope: WorkspaceScope, includeArchived: boolean, options: QueryReaderOptions<Project[], Keys> = {}) {
+  return useQuery({ ...projectQueries.scoped(scope, includeArchived), ...options });
+}
+
+/** Every project of every workspace, archived ones included. */
+export function useEveryProject(options: QueryReaderOptions<Project[], typeof projectKeys.everything> = {}) {
+  return useQuery({ ...projectQueries.everything(), ...options });
+}
+
+export function useProjectItems(scope: WorkspaceScope, includeArchived: boolean, options: QueryReaderOptions<ProjectItem[], ItemKeys> = {}) {
+  return useQuery({ ...projectItemQueries.scoped(scope, includeArchived), ...options });
+}
+
+/** Every project item of every workspace, archived projects' included. */
+export function useEveryProjectItem(options: QueryReaderOptions<ProjectItem[], typeof projectItemKeys.everything> = {}) {
+  return useQuery({ ...projectItemQueries.everything(), ...options });
+}
+
+export function useProjectSections(scope: WorkspaceScope, includeArchived: boolean, options: QueryReaderOptions<ProjectSection[], SectionKeys> = {}) {
+  return useQuery({ ...projectSectionQueries.scoped(scope, includeArchived), ...options });
+}

@@ -1,7 +1,7 @@
-import { getApiBaseUrl } from "../../../lib/api";
+import { getApiBaseUrl } from "@/lib/api";
 import { projectsApi } from "./projectsApi";
-import { projectTemplatesApi } from "../../project-templates/api/projectTemplatesApi";
-import { subcontractorsApi } from "../../subcontractors/api/subcontractorsApi";
+import { projectTemplatesApi } from "@/features/project-templates/projectTemplatesApi";
+import { subcontractorsApi } from "@/features/subcontractors/subcontractorsApi";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
 

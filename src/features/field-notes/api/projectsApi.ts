@@ -3,8 +3,8 @@
  * and sections, schedules and the project life cycle. Thin wrappers: one
  * request each, answers passed on unchanged, errors left to the caller.
  */
-import { apiRequest } from "../../../lib/api";
-import { scopedListPath } from "../../../lib/scopedListPath";
+import { apiRequest } from "@/lib/api";
+import { scopedListPath } from "@/lib/scopedListPath";
 import type {
   NewProject,
   NewProjectItem,

@@ -1,4 +1,4 @@
-import { PageHeader } from "../../../components/PageHeader";
+import { PageHeader } from "@/components/PageHeader";
 
 /** What a member sees on the projects page. The member's project and task view follows with scheduling. */
 export function MemberProjectsView() {

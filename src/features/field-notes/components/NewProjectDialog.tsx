@@ -1,5 +1,5 @@
 import type { FormEvent } from "react";
-import { Dialog } from "../../../components/Dialog";
+import { Dialog } from "@/components/Dialog";
 import {
   MAX_PROJECT_NAME_LENGTH,
   canSubmitNewProject,
@@ -7,7 +7,7 @@ import {
   withProjectType,
   type NewProjectDraft,
 } from "../lib/projectLifecycle";
-import { inputClass, primaryButtonClass, secondaryButtonClass } from "./formStyles";
+import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { FormAlert } from "./FormAlert";
 
 export interface NewProjectDialogProps {
@@ -31,7 +31,7 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
         <input
           aria-label="Project name"
           placeholder="Project name"
-          className={inputClass}
+          className={formInputClass}
           maxLength={MAX_PROJECT_NAME_LENGTH}
           value={draft.name}
           onChange={(event) => onChange({ ...draft, name: event.target.value })}
@@ -40,7 +40,7 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
           Project type
           <select
             required
-            className={inputClass}
+            className={formInputClass}
             value={draft.project_type}
             onChange={(event) => onChange(withProjectType(draft, event.target.value === "contract" ? "contract" : "service"))}
           >
@@ -67,7 +67,7 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
         {draft.mode === "template" && (
           <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
             Template
-            <select className={inputClass} value={templateId} onChange={(event) => onChange({ ...draft, template_id: event.target.value })}>
+            <select className={formInputClass} value={templateId} onChange={(event) => onChange({ ...draft, template_id: event.target.value })}>
               {templates.map((template) => (
                 <option key={template.id} value={String(template.id)}>
                   {template.name}
@@ -81,7 +81,7 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
           <button type="button" className={secondaryButtonClass} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={primaryButtonClass} disabled={!canSubmitNewProject(draft, templates, isSaving)}>
+          <button type="submit" className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`} disabled={!canSubmitNewProject(draft, templates, isSaving)}>
             Create Project
           </button>
         </div>

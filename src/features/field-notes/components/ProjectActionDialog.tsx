@@ -1,10 +1,10 @@
 import { Archive, RotateCcw, Trash2, type LucideIcon } from "lucide-react";
-import { Dialog } from "../../../components/Dialog";
+import { Dialog } from "@/components/Dialog";
 import type { ProjectDeletionImpact } from "../api/projectRecords";
 import { deletedRecordsText, preservedRecordsText } from "../lib/deletionImpactText";
 import type { ProjectActionKind } from "../lib/projectLifecycle";
 import type { ProjectAction } from "../hooks/useProjectLifecycle";
-import { secondaryButtonClass } from "./formStyles";
+import { dangerButtonClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { FormAlert } from "./FormAlert";
 
 interface ActionText {
@@ -23,7 +23,7 @@ const ACTION_TEXT: Record<ProjectActionKind, ActionText> = {
     verb: "Archive",
     text: "The Project leaves the active list, but its items, estimates, schedule, and history remain available under Archived. A business may temporarily have no active Projects.",
     confirm: "Archive Project",
-    confirmClass: "bg-amber-600 hover:bg-amber-700",
+    confirmClass: primaryButtonClass,
   },
   restore: {
     Icon: RotateCcw,
@@ -31,7 +31,7 @@ const ACTION_TEXT: Record<ProjectActionKind, ActionText> = {
     verb: "Restore",
     text: "The Project returns to Active with its items, estimates, schedule, and history intact.",
     confirm: "Restore Project",
-    confirmClass: "bg-pine hover:bg-pine/90",
+    confirmClass: primaryButtonClass,
   },
   delete: {
     Icon: Trash2,
@@ -39,7 +39,7 @@ const ACTION_TEXT: Record<ProjectActionKind, ActionText> = {
     verb: "Permanently delete",
     text: "This cannot be undone. Project-owned items and sections will be deleted.",
     confirm: "Permanently Delete",
-    confirmClass: "bg-red-700 hover:bg-red-800",
+    confirmClass: dangerButtonClass,
   },
 };
 
@@ -87,7 +87,7 @@ export function ProjectActionDialog({ action, impact, isLoadingImpact, isSaving,
             type="button"
             disabled={isSaving || blocked}
             onClick={onConfirm}
-            className={`inline-flex h-11 items-center justify-center rounded-lg px-4 text-sm font-semibold text-white transition disabled:cursor-not-allowed disabled:opacity-60 ${text.confirmClass}`}
+            className={`${text.confirmClass} disabled:cursor-not-allowed disabled:opacity-60`}
           >
             {isSaving ? "Working…" : text.confirm}
           </button>

@@ -1,7 +1,7 @@
-import { ProjectPhotos } from "../../field-forms/ProjectPhotos";
-import { ProjectSubmittedReports } from "../../field-forms/ProjectSubmittedReports";
-import type { Business } from "../../businesses/businessesApi";
-import type { Subcontractor } from "../../subcontractors/api/subcontractorsApi";
+import { ProjectPhotos } from "@/features/field-forms/ProjectPhotos";
+import { ProjectSubmittedReports } from "@/features/field-forms/ProjectSubmittedReports";
+import type { Business } from "@/features/businesses/businessesApi";
+import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
 import type { Project, ProjectItem } from "../api/projectRecords";
 import type { ProjectLifecycle } from "../hooks/useProjectLifecycle";
 import type { ProjectLaborStats } from "../lib/laborStats";

@@ -1,4 +1,4 @@
-import { dateInTimeZone } from "../../../lib/dates";
+import { dateInTimeZone } from "@/lib/dates";
 import { contractSummaryLine, type ContractDeadlineItem } from "../lib/progressFormats";
 import { SummaryHeader } from "./SummaryHeader";
 import { ValueTile } from "./ValueTile";

@@ -1,4 +1,4 @@
-import { formatHours } from "../../../lib/taskHours";
+import { formatHours } from "@/lib/taskHours";
 import type { ProjectEstimateSummaryData, SimilarProjectStats } from "../lib/laborStats";
 import { formatProgressPercent, formatWorkDaysLeft } from "../lib/progressFormats";
 import { SummaryHeader } from "./SummaryHeader";

@@ -3,7 +3,7 @@ import { Check, Pencil, X } from "lucide-react";
 import type { Project } from "../api/projectRecords";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
-import { inputClass } from "./formStyles";
+import { formInputClass } from "@/components/form";
 import { FormAlert } from "./FormAlert";
 
 export interface ProjectNameEditorProps {
@@ -56,7 +56,7 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
       <div className="flex items-center gap-2">
         <input
           aria-label="Project name"
-          className={inputClass}
+          className={formInputClass}
           value={text}
           maxLength={MAX_PROJECT_NAME_LENGTH}
           autoFocus

@@ -1,6 +1,6 @@
 import { ChevronRight } from "lucide-react";
-import { BusinessBadge } from "../../../components/BusinessBadge";
-import type { Business } from "../../businesses/businessesApi";
+import { BusinessBadge } from "@/components/BusinessBadge";
+import type { Business } from "@/features/businesses/businessesApi";
 import { groupCountLine, groupKindLine, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";
 import { formatProjectDate } from "../lib/progressFormats";
 

@@ -1,5 +1,5 @@
 import type { Project, ProjectType } from "../api/projectRecords";
-import { inputClass } from "./formStyles";
+import { formInputClass } from "@/components/form";
 
 export interface ProjectSetupPanelProps {
   project: Project;
@@ -17,7 +17,7 @@ export function ProjectSetupPanel({ project, isSaving, onTypeChange }: ProjectSe
         Type
         <select
           aria-label="Project type"
-          className={inputClass}
+          className={formInputClass}
           value={project.project_type}
           disabled={isSaving}
           onChange={(event) => onTypeChange(event.target.value === "contract" ? "contract" : "service")}

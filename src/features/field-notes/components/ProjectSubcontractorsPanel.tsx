@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { Project } from "../api/projectRecords";
-import type { Subcontractor } from "../../subcontractors/api/subcontractorsApi";
-import { inputClass, secondaryButtonClass } from "./formStyles";
+import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
+import { formInputClass, secondaryButtonClass } from "@/components/form";
 
 export interface ProjectSubcontractorsPanelProps {
   project: Project;
@@ -42,7 +42,7 @@ export function ProjectSubcontractorsPanel({ project, availableSubcontractors, a
       <div className="flex flex-wrap gap-2">
         <select
           aria-label="Assign subcontractor"
-          className={`${inputClass} max-w-xs`}
+          className={`${formInputClass} max-w-xs`}
           value={chosen}
           disabled={offered.length === 0 || isSaving}
           onChange={(event) => setChosen(event.target.value)}

@@ -2,13 +2,13 @@ import { configure, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
-import { UndoProvider } from "../../../components/UndoProvider";
-import { json } from "../../../test/fakeApi";
-import { Where } from "../../../test/Where";
+import { UndoProvider } from "@/components/UndoProvider";
+import { json } from "@/test/fakeApi";
+import { Where } from "@/test/Where";
 import { FieldNotesPage } from "../FieldNotesPage";
 import { installProjectsService, fixtureProjects, type WriteHandler } from "./testProjectsService";
 
-vi.mock("../../../lib/desktop/httpTransport", () => ({
+vi.mock("@/lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 

@@ -1,13 +1,14 @@
 import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { PageHeader } from "../../../components/PageHeader";
-import { setProjectSubcontractors } from "../../subcontractors/api/subcontractorsApi";
+import { PageHeader } from "@/components/PageHeader";
+import { setProjectSubcontractors } from "@/features/subcontractors/subcontractorsApi";
 import type { Project } from "../api/projectRecords";
 import { refreshProjectData } from "../hooks/refreshProjectData";
 import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
-import { useBusinessList, useProjectsViewData } from "../hooks/useProjectsViewData";
+import { useProjectsViewData } from "../hooks/useProjectsViewData";
+import { useBusinesses } from "@/features/businesses/businessesApi";
 import { errorMessage } from "../lib/errorMessage";
 import { buildProjectLaborStats } from "../lib/laborStats";
 import { buildProjectGroups, projectGroupKey } from "../lib/projectGroups";
@@ -17,7 +18,7 @@ import { ProjectCard } from "./ProjectCard";
 import { ProjectCardPanels } from "./ProjectCardPanels";
 import { ProjectOverview } from "./ProjectOverview";
 import { ProjectsToolbar } from "./ProjectsToolbar";
-import { alertClass } from "./formStyles";
+import { FormAlert } from "./FormAlert";
 
 export interface ProjectsManagementViewProps {
   /** The signed-in user's e-mail: the per-user stored keys are made from it. */
@@ -30,7 +31,7 @@ const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project befor
 /** The owner's and administrator's projects page: workspace overview, opened projects and their life cycle. */
 export function ProjectsManagementView({ account, canViewReports }: ProjectsManagementViewProps) {
   const queryClient = useQueryClient();
-  const businessQuery = useBusinessList();
+  const businessQuery = useBusinesses();
   const businessList = businessQuery.data;
   const selection = useProjectSelection(account, businessList);
   const { state, workspace, searchParams, urlProjectId, actions } = selection;
@@ -42,7 +43,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     templates: data.templates,
     everyItem: data.everyItem,
     allWorkspaceProjects: data.allWorkspaceProjects,
-    openCreated: actions.openCreated,
+    rememberProject: actions.rememberProject,
     openProject: actions.openProject,
     overviewOf: actions.overviewOf,
   });
@@ -123,11 +124,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
         }}
       />
       {state.showArchived && <p className="rounded-lg border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800">{ARCHIVED_BANNER}</p>}
-      {data.loadFailed && (
-        <p role="alert" className={alertClass}>
-          Projects could not load.
-        </p>
-      )}
+      <FormAlert message={data.loadFailed ? "Projects could not load." : null} />
       {data.firstLoad && !data.loadFailed ? (
         <p className="text-sm text-graphite">Loading Projects</p>
       ) : (
@@ -178,7 +175,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
       {lifecycle.newProject.draft && (
         <NewProjectDialog
           draft={lifecycle.newProject.draft}
-          templates={data.templates.filter((template) => template.archived_at === null)}
+          templates={data.templates}
           isSaving={lifecycle.newProject.isCreating}
           error={lifecycle.newProject.error}
           onChange={lifecycle.newProject.change}

@@ -2,7 +2,7 @@
  * A small fake of the service for the projects page's tests: lists answered
  * from fixtures by path and query, writes recorded and answered by handlers.
  */
-import { json } from "../../../test/fakeApi";
+import { json } from "@/test/fakeApi";
 import type { Project, ProjectItem } from "../api/projectRecords";
 import { makeItem, makeProject } from "../lib/testRecords";
 

@@ -4,8 +4,8 @@
  */
 import { useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "../../../components/UndoProvider";
-import { createProjectFromTemplate, saveProjectAsTemplate } from "../../project-templates/api/projectTemplatesApi";
+import { useUndo } from "@/components/UndoProvider";
+import { createProjectFromTemplate, saveProjectAsTemplate } from "@/features/project-templates/projectTemplatesApi";
 import {
   archiveProject,
   createProject,
@@ -26,7 +26,6 @@ import {
   type NewProjectDraft,
   type ProjectActionKind,
 } from "../lib/projectLifecycle";
-import { projectQueries } from "../api/projectQueries";
 import { refreshProjectData } from "./refreshProjectData";
 
 export interface ProjectAction {
@@ -40,7 +39,8 @@ interface LifecycleInputs {
   everyItem: readonly ProjectItem[];
   /** Every workspace's projects in the current archive state. */
   allWorkspaceProjects: readonly Project[];
-  openCreated: (project: Project) => void;
+  /** Stores the project as the user's active one at once. */
+  rememberProject: (projectId: number) => void;
   openProject: (project: Project) => void;
   overviewOf: (businessId: number) => void;
 }
@@ -89,13 +89,11 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
     setCreateError(null);
     try {
       const project = await request();
-      // The list of every project learns of it now, so the address naming it is not taken for a stale link.
-      queryClient.setQueryData<Project[]>(projectQueries.keys.everything, (list) =>
-        list && !list.some((entry) => entry.id === project.id) ? [...list, project] : list,
-      );
-      inputs.openCreated(project);
+      inputs.rememberProject(project.id);
       setDraft(null);
+      // The lists learn of the project first, so the address naming it is not taken for a stale link.
       await refresh();
+      inputs.openProject(project);
     } catch (error) {
       // The dialog stays open with what was typed.
       setCreateError(errorMessage(error, "The project could not be created."));

@@ -4,8 +4,8 @@
  */
 import { useCallback, useEffect, useMemo, useReducer } from "react";
 import { useSearchParams } from "react-router";
-import { projectsStorageKeys, readStoredPositiveInteger } from "../../../lib/userPreferencesStorage";
-import type { BusinessList } from "../../businesses/businessesApi";
+import { projectsStorageKeys, readStoredPositiveInteger } from "@/lib/userPreferencesStorage";
+import type { BusinessList } from "@/features/businesses/businessesApi";
 import type { Project, WorkspaceScope } from "../api/projectRecords";
 import { parseProjectId } from "../lib/parseProjectId";
 import type { ProjectGroup } from "../lib/projectGroups";
@@ -82,11 +82,9 @@ export function useProjectSelection(account: string, businessList: BusinessList 
         dispatch({ type: "open-group", group, project, workspace, urlProjectId });
         setAddressProject(project?.id ?? null);
       },
-      /** After a create: the new project is stored at once and opened. */
-      openCreated(project: Project) {
-        writeStorage(keys.project, String(project.id));
-        dispatch({ type: "open-project", project });
-        setAddressProject(project.id);
+      /** After a create: the new project is the stored one at once, before it is opened. */
+      rememberProject(projectId: number) {
+        writeStorage(keys.project, String(projectId));
       },
       overviewOf(businessId: number) {
         dispatch({ type: "overview-of", businessId });

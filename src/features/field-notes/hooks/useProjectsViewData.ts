@@ -3,16 +3,11 @@
  * and the lists derived from them.
  */
 import { useMemo } from "react";
-import { useQuery } from "@tanstack/react-query";
-import { BUSINESSES_QUERY_KEY, getBusinesses, type Business, type BusinessList } from "../../businesses/businessesApi";
-import { getProjectTemplates, projectTemplateKeys } from "../../project-templates/api/projectTemplatesApi";
-import { getProjectSubcontractors, getSubcontractors, subcontractorKeys } from "../../subcontractors/api/subcontractorsApi";
-import { projectItemQueries, projectQueries, projectSectionQueries } from "../api/projectQueries";
+import type { Business, BusinessList } from "@/features/businesses/businessesApi";
+import { useProjectTemplates } from "@/features/project-templates/projectTemplatesApi";
+import { useProjectSubcontractors, useSubcontractors } from "@/features/subcontractors/subcontractorsApi";
+import { useEveryProject, useEveryProjectItem, useProjectItems, useProjects, useProjectSections } from "../api/projectQueries";
 import type { Project, WorkspaceScope } from "../api/projectRecords";
-
-export function useBusinessList() {
-  return useQuery({ queryKey: BUSINESSES_QUERY_KEY, queryFn: getBusinesses });
-}
 
 export interface ProjectsViewInputs {
   businessList: BusinessList | undefined;
@@ -24,27 +19,16 @@ export interface ProjectsViewInputs {
 const byArchiveState = (showArchived: boolean) => (project: Project) => (project.archived_at !== null) === showArchived;
 
 export function useProjectsViewData({ businessList, workspace, showArchived, activeProjectId }: ProjectsViewInputs) {
+  // Everything but the businesses waits for them: the workspace is decided by their list.
   const enabled = businessList !== undefined;
-  const itemsQuery = useQuery({ ...projectItemQueries.scoped(workspace, showArchived), enabled, refetchOnWindowFocus: "always" });
-  const everyItemQuery = useQuery({ ...projectItemQueries.everything(), enabled });
-  const sectionsQuery = useQuery({ ...projectSectionQueries.scoped(workspace, showArchived), enabled });
-  const projectsQuery = useQuery({ ...projectQueries.scoped(workspace, showArchived), enabled, refetchOnWindowFocus: "always" });
-  const everyProjectQuery = useQuery({ ...projectQueries.everything(), enabled });
-  const templatesQuery = useQuery({
-    queryKey: projectTemplateKeys.workspace(workspace),
-    queryFn: () => getProjectTemplates(workspace),
-    enabled,
-  });
-  const subcontractorsQuery = useQuery({
-    queryKey: subcontractorKeys.workspace(workspace),
-    queryFn: () => getSubcontractors(workspace),
-    enabled,
-  });
-  const assignedQuery = useQuery({
-    queryKey: subcontractorKeys.project(activeProjectId ?? 0),
-    queryFn: () => getProjectSubcontractors(activeProjectId ?? 0),
-    enabled: enabled && activeProjectId !== null,
-  });
+  const itemsQuery = useProjectItems(workspace, showArchived, { enabled, refetchOnWindowFocus: "always" });
+  const everyItemQuery = useEveryProjectItem({ enabled });
+  const sectionsQuery = useProjectSections(workspace, showArchived, { enabled });
+  const projectsQuery = useProjects(workspace, showArchived, { enabled, refetchOnWindowFocus: "always" });
+  const everyProjectQuery = useEveryProject({ enabled });
+  const templatesQuery = useProjectTemplates(workspace, { enabled });
+  const subcontractorsQuery = useSubcontractors(workspace, { enabled });
+  const assignedQuery = useProjectSubcontractors(enabled ? activeProjectId : null);
 
   const derived = useMemo(() => {
     const itemsInView = itemsQuery.data ?? [];
@@ -58,7 +42,7 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
   return {
     ...derived,
     everyProject: everyProjectQuery.data,
-    templates: templatesQuery.data ?? [],
+    templates: (templatesQuery.data ?? []).filter((template) => template.archived_at === null),
     subcontractors: subcontractorsQuery.data ?? [],
     assignedSubcontractors: assignedQuery.data ?? [],
     loadFailed: itemsQuery.isError || projectsQuery.isError,

@@ -3,7 +3,7 @@
  * per-project estimate summaries, the mean estimate of each task title, and
  * how a project's total compares with projects sharing a task title.
  */
-import { normalizeTaskTitle, readHours } from "../../../lib/taskHours";
+import { normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { HoursValue, Project } from "../api/projectRecords";
 
 /** Fixed divisor of "work days left": the business's own hours do not enter. */

@@ -1,5 +1,5 @@
 /** How the projects page writes progress figures and project dates. */
-import { formatHourNumber } from "../../../lib/taskHours";
+import { formatHourNumber } from "@/lib/taskHours";
 
 export function formatWorkDaysLeft(days: number): string {
   if (days === 0) return "0 days";

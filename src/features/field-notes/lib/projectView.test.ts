@@ -1,4 +1,4 @@
-import type { BusinessList } from "../../businesses/businessesApi";
+import type { BusinessList } from "@/features/businesses/businessesApi";
 import {
   effectiveWorkspace,
   initialProjectViewState,

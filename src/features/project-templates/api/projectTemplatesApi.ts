@@ -2,9 +2,11 @@
  * The client of the service's /project-templates endpoints: the template
  * library of each business, its tasks, and projects made from templates.
  */
-import { apiRequest } from "../../../lib/api";
-import type { Project } from "../../field-notes/api/projectRecords";
-import { scopedListPath } from "../../../lib/scopedListPath";
+import { queryOptions, useQuery } from "@tanstack/react-query";
+import { apiRequest } from "@/lib/api";
+import type { QueryReaderOptions } from "@/lib/queryReader";
+import { scopedListPath } from "@/lib/scopedListPath";
+import type { Project } from "@/features/field-notes/projectsApi";
 
 export interface ProjectTemplateTask {
   id: number;
@@ -140,3 +142,15 @@ export const projectTemplateKeys = {
   /** The templates page's list with its archived switch. */
   library: (scope: number | "all", includeArchived: boolean) => ["project-templates", scope, includeArchived] as const,
 };
+
+/** One workspace's templates as the projects page offers them. */
+export function projectTemplatesQueryOptions(scope: number | "all") {
+  return queryOptions({ queryKey: projectTemplateKeys.workspace(scope), queryFn: () => getProjectTemplates(scope) });
+}
+
+export function useProjectTemplates(
+  scope: number | "all",
+  options: QueryReaderOptions<ProjectTemplate[], ReturnType<typeof projectTemplateKeys.workspace>> = {},
+) {
+  return useQuery({ ...projectTemplatesQueryOptions(scope), ...options });
+}

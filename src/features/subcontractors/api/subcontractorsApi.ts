@@ -2,8 +2,10 @@
  * The client of the service's /subcontractors endpoints. For now the register
  * of each workspace and the assignment of subcontractors to projects.
  */
-import { apiRequest } from "../../../lib/api";
-import { scopedListPath } from "../../../lib/scopedListPath";
+import { queryOptions, useQuery } from "@tanstack/react-query";
+import { apiRequest } from "@/lib/api";
+import type { QueryReaderOptions } from "@/lib/queryReader";
+import { scopedListPath } from "@/lib/scopedListPath";
 
 export interface Subcontractor {
   id: number;
@@ -53,3 +55,27 @@ export const subcontractorKeys = {
 };
 
 export const subcontractorsApi = { getSubcontractors, getProjectSubcontractors, setProjectSubcontractors };
+
+/** A workspace's active subcontractors (the projects page's assignment choices). */
+export function subcontractorsQueryOptions(workspace: number | "all") {
+  return queryOptions({ queryKey: subcontractorKeys.workspace(workspace), queryFn: () => getSubcontractors(workspace) });
+}
+
+export function useSubcontractors(
+  workspace: number | "all",
+  options: QueryReaderOptions<Subcontractor[], ReturnType<typeof subcontractorKeys.workspace>> = {},
+) {
+  return useQuery({ ...subcontractorsQueryOptions(workspace), ...options });
+}
+
+export function projectSubcontractorsQueryOptions(projectId: number) {
+  return queryOptions({ queryKey: subcontractorKeys.project(projectId), queryFn: () => getProjectSubcontractors(projectId) });
+}
+
+/** The subcontractors assigned to a project; `projectId` null reads nothing. */
+export function useProjectSubcontractors(
+  projectId: number | null,
+  options: QueryReaderOptions<Subcontractor[], ReturnType<typeof subcontractorKeys.project>> = {},
+) {
+  return useQuery({ ...projectSubcontractorsQueryOptions(projectId ?? 0), enabled: projectId !== null, ...options });
+}

@@ -1,0 +1,2 @@
+/** The project templates client other features use. */
+export * from "./api/projectTemplatesApi";

@@ -1,0 +1,2 @@
+/** The subcontractors client other features use. */
+export * from "./api/subcontractorsApi";
