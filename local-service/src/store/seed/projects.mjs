@@ -177,7 +177,7 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
         }),
       );
       made.push(project);
-      recordHistory({ store, customer: store.customers.get(customerId) }, { eventType: "create", objectType: "project", record: project, occurredAt: context.at(startOffset - 14) });
+      recordHistory({ store, customer: store.customers.get(customerId) }, { eventType: "create", objectType: "project", record: project, occurredAt: context.at(-45 - index) });
 
       const itemCount = itemsPerProject ?? 5 + Math.floor(random() * 36);
       for (let position = 1; position <= itemCount; position += 1) {
