@@ -125,7 +125,8 @@ describe("projects page", () => {
     fail = false;
     await user.click(screen.getByRole("button", { name: "Create Project" }));
     await screen.findByRole("heading", { name: "Porch" });
-    expect(where()).toBe("/app/projects?projectId=50");
+    // The router applies the address in a transition, after the state it goes with.
+    await waitFor(() => expect(where()).toBe("/app/projects?projectId=50"));
     expect(localStorage.getItem(PROJECT_KEY)).toBe("50");
     expect(service.writes().map((request) => request.body)).toEqual([
       { business_id: 2, name: "Porch", project_type: "service" },

@@ -3,7 +3,9 @@
  * address (`projectId`) and the user's stored keys.
  */
 import { useCallback, useEffect, useMemo, useReducer } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
+import { projectKeys } from "../api/projectQueries";
 import { projectsStorageKeys, readStoredPositiveInteger } from "@/lib/userPreferencesStorage";
 import type { BusinessList } from "@/features/businesses/businessesApi";
 import type { Project, WorkspaceScope } from "../api/projectRecords";
@@ -105,9 +107,12 @@ export function useProjectResolution(
   businessList: BusinessList | undefined,
   everyProject: readonly Project[] | undefined,
 ) {
+  const queryClient = useQueryClient();
   useEffect(() => {
-    if (!businessList || !everyProject) return;
-    const resolution = resolveProjectView(state, { urlProjectId, businessList, allProjects: everyProject });
+    // The cache may already hold a newer list than this render saw (a project just created).
+    const allProjects = queryClient.getQueryData<Project[]>(projectKeys.everything) ?? everyProject;
+    if (!businessList || !allProjects) return;
+    const resolution = resolveProjectView(state, { urlProjectId, businessList, allProjects });
     if (resolution.state !== state) dispatch({ type: "resolved", state: resolution.state });
     if (resolution.dropUrlProjectId) {
       setSearchParams(
@@ -119,7 +124,7 @@ export function useProjectResolution(
         { replace: true },
       );
     }
-  }, [state, dispatch, urlProjectId, businessList, everyProject, setSearchParams]);
+  }, [state, dispatch, urlProjectId, businessList, everyProject, setSearchParams, queryClient]);
 }
 
 
