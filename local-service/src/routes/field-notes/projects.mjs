@@ -2,7 +2,9 @@
 // permanent deletion with the impact it would have.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, PROJECT_SUBCONTRACTORS, projectRecord } from "../../store/seed/projects.mjs";
+import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, PROJECT_SUBCONTRACTORS, projectRecord, seedCustomerProjects } from "../../store/seed/projects.mjs";
+import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
 import { t } from "../../validation.mjs";
 import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "./projectAccess.mjs";
 
@@ -123,6 +125,46 @@ export const routes = [
       store.table(PROJECTS).delete(project.id);
       recordHistory(context, { eventType: "delete", objectType: "project", record: project });
       return noContent();
+    },
+  },
+];
+
+/**
+ * Measurements: POST /__test__/projects/load {customer_id, businesses, projects, items, primary}
+ * adds that many businesses to the customer, holding that many projects and items
+ * spread evenly over them; with `primary` the first becomes every member's
+ * primary business. Answers the new business ids.
+ */
+export const testRoutes = [
+  {
+    method: "POST",
+    path: "/projects/load",
+    body: {
+      customer_id: t.integer({ default: 1, min: 1 }),
+      businesses: t.integer({ default: 5, min: 1, max: 50 }),
+      projects: t.integer({ default: 500, min: 1, max: 20_000 }),
+      items: t.integer({ default: 10_000, min: 0, max: 500_000 }),
+      primary: t.boolean({ default: false }),
+    },
+    handler({ store, input }) {
+      const customer = store.customers.get(input.customer_id);
+      if (!customer) throw new HttpError(404, "Customer not found.");
+      const context = seedContext(store.now());
+      const businesses = Array.from({ length: input.businesses }, (_, index) =>
+        store.table(BUSINESSES).insert(
+          newBusiness({ customer_id: customer.id, name: `Benchmark Works ${index + 1}`, icon: `B${index + 1}`, created_at: context.at(-1) }),
+        ),
+      );
+      const projectsPerBusiness = Math.ceil(input.projects / input.businesses);
+      seedCustomerProjects(store, context, customer.id, businesses, {
+        projectsPerBusiness,
+        itemsPerProject: Math.round(input.items / (projectsPerBusiness * input.businesses)),
+        extras: false,
+      });
+      if (input.primary) {
+        for (const member of store.usersOf(customer.id)) Object.assign(member, { primary_business_id: businesses[0].id, active_business_id: businesses[0].id });
+      }
+      return { business_ids: businesses.map((business) => business.id) };
     },
   },
 ];

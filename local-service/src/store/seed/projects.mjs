@@ -134,9 +134,10 @@ function hoursValue(hours, asText) {
 
 /**
  * Seeds one customer's businesses. `context` places dates; `projectsPerBusiness`
- * and `itemsPerProject` grow the data for measurements.
+ * and `itemsPerProject` size the data for measurements, where `extras` false
+ * leaves out the custom sections, legacy items, templates and subcontractors.
  */
-export function seedCustomerProjects(store, context, customerId, businesses, { projectsPerBusiness = 12, itemsPerProject = null, seed = 20261213 } = {}) {
+export function seedCustomerProjects(store, context, customerId, businesses, { projectsPerBusiness = 12, itemsPerProject = null, extras = true, seed = 20261213 } = {}) {
   const random = sequence(seed + customerId);
   const pick = (list) => list[Math.floor(random() * list.length)];
   const today = context.date(0);
@@ -209,7 +210,7 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
           addItem(project, { category: kind, title: pick(kind === "materials" ? MATERIALS : EQUIPMENT), is_completed: random() < 0.3, position });
         }
       }
-      if (index === 0) {
+      if (index === 0 && extras) {
         const section = insert(PROJECT_SECTIONS, { project_id: project.id, project_name: project.name, category: "custom_punch_list", title: "Punch List", is_visible: true, position: 0 });
         addItem(project, { category: section.category, title: "Touch up trim paint", position: 1 });
         addItem(project, { category: section.category, title: "Replace cracked outlet cover", position: 2 });
@@ -218,6 +219,7 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
         insert(PROJECT_SECTIONS, { project_id: project.id, project_name: project.name, category: "equipment", title: "Rentals", is_visible: false, position: 0 });
       }
     }
+    if (!extras) continue;
     if (business.is_personal) {
       seedTemplates(insert, store, business, context, { starterOnly: true });
       continue;

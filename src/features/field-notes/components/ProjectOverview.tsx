@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { ChevronRight } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import type { Business } from "@/features/businesses/businessesApi";
@@ -12,8 +13,8 @@ export interface ProjectOverviewProps {
   onOpen: (group: ProjectGroup) => void;
 }
 
-/** The cards of every project of the workspace; a card opens its project. */
-export function ProjectOverview({ groups, businessMap, onOpen }: ProjectOverviewProps) {
+/** The cards of every project of the workspace; a card opens its project. Drawn again only when its inputs change. */
+export const ProjectOverview = memo(function ProjectOverview({ groups, businessMap, onOpen }: ProjectOverviewProps) {
   return (
     <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3">
       {groups.map((group) => {
@@ -41,4 +42,4 @@ export function ProjectOverview({ groups, businessMap, onOpen }: ProjectOverview
       })}
     </div>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { useMemo, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
@@ -11,7 +11,7 @@ import { useProjectsViewData } from "../hooks/useProjectsViewData";
 import { useBusinesses } from "@/features/businesses/businessesApi";
 import { errorMessage } from "../lib/errorMessage";
 import { buildProjectLaborStats } from "../lib/laborStats";
-import { buildProjectGroups, projectGroupKey } from "../lib/projectGroups";
+import { buildProjectGroups, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";
 import { NewProjectDialog } from "./NewProjectDialog";
 import { ProjectActionDialog } from "./ProjectActionDialog";
 import { ProjectCard } from "./ProjectCard";
@@ -90,6 +90,14 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     }
   }
 
+  // Stable for the memoised overview; it reads the newest lists through a ref.
+  const openGroupInputs = useRef({ actions, projects: data.allWorkspaceProjects });
+  openGroupInputs.current = { actions, projects: data.allWorkspaceProjects };
+  const openGroup = useCallback((group: ProjectGroup) => {
+    const { actions: current, projects } = openGroupInputs.current;
+    current.openGroup(group, group.project ?? projects.find((entry) => entry.id === group.id) ?? null);
+  }, []);
+
   const newProjectDisabled = typeof workspace !== "number" || state.showArchived || lifecycle.newProject.isCreating;
 
   return (
@@ -132,14 +140,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
         groups.length === 0 && <p className="text-sm text-graphite">{state.showArchived ? "No archived projects yet" : "No project notes yet"}</p>
       )}
       {overviewMode ? (
-        <ProjectOverview
-          groups={groups}
-          businessMap={data.businessMap}
-          onOpen={(group) => {
-            const project = group.project ?? data.allWorkspaceProjects.find((entry) => entry.id === group.id) ?? null;
-            actions.openGroup(group, project);
-          }}
-        />
+        <ProjectOverview groups={groups} businessMap={data.businessMap} onOpen={openGroup} />
       ) : (
         shownGroups.map((group) => (
           <ProjectCard

@@ -16,6 +16,8 @@ export interface ProjectsViewInputs {
   activeProjectId: number | null;
 }
 
+const EMPTY: never[] = [];
+
 const byArchiveState = (showArchived: boolean) => (project: Project) => (project.archived_at !== null) === showArchived;
 
 export function useProjectsViewData({ businessList, workspace, showArchived, activeProjectId }: ProjectsViewInputs) {
@@ -29,20 +31,27 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
   const templatesQuery = useProjectTemplates(workspace, { enabled });
   const subcontractorsQuery = useSubcontractors(workspace, { enabled });
   const assignedQuery = useProjectSubcontractors(enabled ? activeProjectId : null);
+  const templates = useMemo(() => (templatesQuery.data ?? []).filter((template) => template.archived_at === null), [templatesQuery.data]);
 
-  const derived = useMemo(() => {
-    const itemsInView = itemsQuery.data ?? [];
-    const everyItem = everyItemQuery.data ?? itemsInView;
-    const viewProjects = (projectsQuery.data ?? []).filter(byArchiveState(showArchived));
-    const allWorkspaceProjects = (everyProjectQuery.data ?? viewProjects).filter(byArchiveState(showArchived));
-    const businessMap = new Map<number, Business>((businessList?.businesses ?? []).map((business) => [business.id, business]));
-    return { itemsInView, everyItem, sections: sectionsQuery.data ?? [], viewProjects, allWorkspaceProjects, businessMap };
-  }, [itemsQuery.data, everyItemQuery.data, sectionsQuery.data, projectsQuery.data, everyProjectQuery.data, showArchived, businessList]);
+  // Each derived list is kept while its own answers stay the same, so that a
+  // late answer of another list does not redraw every card or recount the statistics.
+  const itemsInView = useMemo(() => itemsQuery.data ?? [], [itemsQuery.data]);
+  const everyItem = everyItemQuery.data ?? itemsInView;
+  const viewProjects = useMemo(() => (projectsQuery.data ?? []).filter(byArchiveState(showArchived)), [projectsQuery.data, showArchived]);
+  const allWorkspaceProjects = useMemo(
+    () => (everyProjectQuery.data ?? viewProjects).filter(byArchiveState(showArchived)),
+    [everyProjectQuery.data, viewProjects, showArchived],
+  );
+  const businessMap = useMemo(
+    () => new Map<number, Business>((businessList?.businesses ?? []).map((business) => [business.id, business])),
+    [businessList],
+  );
+  const derived = { itemsInView, everyItem, sections: sectionsQuery.data ?? EMPTY, viewProjects, allWorkspaceProjects, businessMap };
 
   return {
     ...derived,
     everyProject: everyProjectQuery.data,
-    templates: (templatesQuery.data ?? []).filter((template) => template.archived_at === null),
+    templates,
     subcontractors: subcontractorsQuery.data ?? [],
     assignedSubcontractors: assignedQuery.data ?? [],
     loadFailed: itemsQuery.isError || projectsQuery.isError,

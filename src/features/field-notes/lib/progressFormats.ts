@@ -12,11 +12,19 @@ export function formatProgressPercent(percent: number): string {
   return `${Math.round(percent)}%`;
 }
 
+const shortDateFormats = new Map<string, Intl.DateTimeFormat>();
+
 /** The business date as the user's locale writes a short date, read at local noon so no zone moves the day. */
 export function formatProjectDate(date: string, locale?: string): string {
   const [year, month, day] = date.split("-").map(Number);
   if (!year || !month || !day) return date;
-  return new Date(year, month - 1, day, 12).toLocaleDateString(locale, { dateStyle: "short" });
+  // One formatter per locale: a page of cards writes many dates.
+  let format = shortDateFormats.get(locale ?? "");
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { dateStyle: "short" });
+    shortDateFormats.set(locale ?? "", format);
+  }
+  return format.format(new Date(year, month - 1, day, 12));
 }
 
 export interface ContractDeadlineItem {
