@@ -117,6 +117,20 @@ describe("projects page in a browser", () => {
     assert.ok(items.some((item) => item.title === "Tear off shingles"));
     await page.getByRole("button", { name: "Summary" }).click();
     await page.getByText(/0% Complete • \d+ hrs Remaining/).waitFor();
+
+    await page.getByRole("button", { name: "Manage Project" }).click();
+    page.once("dialog", async (dialog) => {
+      assert.equal(dialog.type(), "prompt");
+      assert.equal(dialog.message(), "Template name");
+      assert.equal(dialog.defaultValue(), "Elm Reroof Template");
+      await dialog.accept("  Elm Standard  ");
+    });
+    await page.getByRole("button", { name: "Save as Template" }).click();
+    await eventually(
+      async () => (await api("/project-templates?business_id=2", token)).map((template) => template.name),
+      (names) => names.includes("Elm Standard"),
+      { message: "the saved template" },
+    );
   });
 
   it("assigns and removes a subcontractor", async () => {

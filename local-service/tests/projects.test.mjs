@@ -157,6 +157,14 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     assert.equal((await call("GET", "/field-notes/projects")).json.find((project) => project.id === ours.id).name, ours.name);
   });
 
+  it("loads projects and items over new businesses for measurements", async () => {
+    const { status, json } = await service.testRoute("POST", "/projects/load", { businesses: 2, projects: 10, items: 100, primary: true });
+    assert.equal(status, 200);
+    const lists = await Promise.all(json.business_ids.map((id) => call("GET", `/field-notes?business_id=${id}&include_archived=true`)));
+    assert.deepEqual(lists.map((list) => list.json.length), [50, 50]);
+    assert.equal((await call("GET", "/businesses")).json.primary_business_id, json.business_ids[0]);
+  });
+
   it("keeps JSON bodies in the test request log and a history event of each change", async () => {
     const [project] = await projectsOf("?business_id=2");
     await call("PATCH", `/field-notes/projects/${project.id}`, { name: "Logged" });
