@@ -11,7 +11,7 @@
 import { createServer } from "node:http";
 import { existsSync } from "node:fs";
 import { resolve } from "node:path";
-import { openSession, startDriver } from "./webdriver.mjs";
+import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
 
 const binary = resolve(process.argv[2] ?? "build/desktop/src/velmora");
 process.env.VELMORA_EXE = binary;
@@ -115,7 +115,7 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.
 })().catch((e) => done({ error: String(e) }));
 `;
 
-const driver = await startDriver();
+const driver = await startWebDriver();
 let failed = false;
 try {
   const shell = await openShellSession();
@@ -124,10 +124,10 @@ try {
   await shell.close();
   if (inShell.error) throw new Error(`shell: ${inShell.error}`);
 
-  const plain = await openSession(driver, null);
+  const plain = await openWebDriverSession(driver);
   await plain.setScriptTimeout(300_000);
   await plain.navigate(`${apiBase.origin}/bench.html`);
-  const inPlain = await plain.runAsync(PLAIN_SCRIPT, payloadUrl, PAYLOAD_BYTES);
+  const inPlain = await plain.executeAsync(PLAIN_SCRIPT, payloadUrl, PAYLOAD_BYTES);
   await plain.close();
   if (inPlain.error) throw new Error(`plain web view: ${inPlain.error}`);
 

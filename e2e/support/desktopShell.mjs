@@ -3,9 +3,9 @@
 // the user's display.
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
-import net from "node:net";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -27,17 +27,6 @@ export function desktopSkipReason() {
   return null;
 }
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
 function startXvfb() {
   return new Promise((resolve, reject) => {
     const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
@@ -53,31 +42,6 @@ function startXvfb() {
   });
 }
 
-async function waitForDriver(url, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    try {
-      const response = await fetch(`${url}/status`);
-      if (response.ok) return;
-    } catch {
-      // Not listening yet.
-    }
-    if (Date.now() > deadline) throw new Error("WebKitWebDriver did not start");
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
-async function command(url, method, route, body) {
-  const response = await fetch(`${url}${route}`, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const answer = await response.json();
-  if (!response.ok) throw new Error(`WebDriver ${method} ${route}: ${JSON.stringify(answer.value)}`);
-  return answer.value;
-}
-
 /**
  * Starts the executable (fresh XDG data home, so no earlier session or window
  * state; `links` are given on its command line as the operating system would)
@@ -85,39 +49,35 @@ async function command(url, method, route, body) {
  */
 export async function launchDesktopShell({ dataHome, links = [] }) {
   const xvfb = await startXvfb();
-  const port = await freePort();
   const env = { ...process.env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome, GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" };
   delete env.WAYLAND_DISPLAY;
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
-  const url = `http://127.0.0.1:${port}`;
-  let sessionId = null;
+  let driver = null;
+  let session;
   try {
-    await waitForDriver(url);
-    const session = await command(url, "POST", "/session", {
-      capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": { binary: desktopExecutable(), args: ["--automation", ...links] } },
-      },
-    });
-    sessionId = session.sessionId;
+    driver = await startWebDriver({ env });
+    session = await openWebDriverSession(driver, { binary: desktopExecutable(), args: ["--automation", ...links] });
   } catch (error) {
-    driver.kill();
+    driver?.stop();
     xvfb.process.kill();
     throw error;
   }
 
-  const sessionRoute = `/session/${sessionId}`;
   return {
+    /** The private display the shell runs on (to start a second process beside it). */
+    display: xvfb.display,
     /** Runs an async function body in the page (its arguments are `args`) and returns its result. */
     run(script, ...args) {
-      return command(url, "POST", `${sessionRoute}/execute/async`, {
-        script: `const done = arguments[arguments.length - 1];
+      return session
+        .executeAsync(
+          `const done = arguments[arguments.length - 1];
           (async (...args) => { ${script} })(...Array.prototype.slice.call(arguments, 0, -1))
             .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`,
-        args,
-      }).then((result) => {
-        if (!result.ok) throw new Error(`page script failed: ${result.error}`);
-        return result.value;
-      });
+          ...args,
+        )
+        .then((result) => {
+          if (!result.ok) throw new Error(`page script failed: ${result.error}`);
+          return result.value;
+        });
     },
     /** Polls `script` until it returns a truthy value; returns that value. */
     async waitFor(script, { timeoutMs = 15000, message = script } = {}) {
@@ -130,8 +90,8 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
       }
     },
     async close() {
-      await command(url, "DELETE", sessionRoute).catch(() => undefined);
-      driver.kill();
+      await session.close();
+      driver.stop();
       xvfb.process.kill();
     },
   };

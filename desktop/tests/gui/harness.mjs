@@ -5,8 +5,8 @@ import { spawn, execFile } from "node:child_process";
 import { mkdtempSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createServer } from "node:net";
 import { promisify } from "node:util";
+import { openWebDriverSession, startWebDriver } from "../../../scripts/webdriver.mjs";
 
 const execFileAsync = promisify(execFile);
 
@@ -104,72 +104,19 @@ export async function waitUntil(fn, ms = 15000, what = "condition") {
   }
 }
 
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
 /**
  * The executable driven through WebKitWebDriver: the session's browsing
  * context is the window "main". Call close() at the end.
  */
 export async function openShellSession({ args = [], env = {}, dataHome } = {}) {
   const home = dataHome ?? freshDataHome();
-  const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: home.dir, ...env },
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  let driverLog = "";
-  driver.stdout.on("data", (d) => (driverLog += d));
-  driver.stderr.on("data", (d) => (driverLog += d));
-  const base = `http://127.0.0.1:${port}`;
-
-  async function call(method, path, body) {
-    const response = await fetch(base + path, {
-      method,
-      headers: { "Content-Type": "application/json" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(60000),
-    });
-    const json = await response.json();
-    if (!response.ok) {
-      const v = json.value ?? {};
-      throw new Error(`WebDriver ${method} ${path}: ${v.error ?? response.status} ${v.message ?? ""}`);
-    }
-    return json.value;
-  }
-
+  let driver = null;
   try {
-    await waitUntil(async () => {
-      try {
-        return (await fetch(`${base}/status`)).ok;
-      } catch {
-        return false;
-      }
-    }, 10000, "WebKitWebDriver to listen");
-    const created = await call("POST", "/session", {
-      capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": { binary: EXE, args: ["--automation", ...args] } },
-      },
-    });
-    const id = created.sessionId;
-    const s = `/session/${id}`;
+    driver = await startWebDriver({ env: { ...process.env, XDG_DATA_HOME: home.dir, ...env } });
+    const webdriver = await openWebDriverSession(driver, { binary: EXE, args: ["--automation", ...args] });
     const session = {
+      ...webdriver,
       dataHome: home,
-      execute: (script, ...scriptArgs) => call("POST", `${s}/execute/sync`, { script, args: scriptArgs }),
-      /** The script's last argument is the callback that finishes it. */
-      executeAsync: (script, ...scriptArgs) => call("POST", `${s}/execute/async`, { script, args: scriptArgs }),
-      title: () => call("GET", `${s}/title`),
-      url: () => call("GET", `${s}/url`),
-      navigate: (url) => call("POST", `${s}/url`, { url }),
-      windowRect: () => call("GET", `${s}/window/rect`),
       /** Waits until the page finished loading and React rendered into #root. */
       async waitForPage() {
         return waitUntil(
@@ -179,20 +126,17 @@ export async function openShellSession({ args = [], env = {}, dataHome } = {}) {
         );
       },
       async close() {
-        try {
-          await call("DELETE", s);
-        } catch {
-          // Ending the session closes the window, which may end the process first.
-        } finally {
-          driver.kill("SIGTERM");
-          home.cleanup();
-        }
+        // Ending the session closes the window, which may end the process first.
+        await webdriver.close();
+        driver.stop();
+        home.cleanup();
       },
     };
     return session;
   } catch (error) {
-    driver.kill("SIGKILL");
+    const log = driver?.log() ?? "";
+    driver?.stop("SIGKILL");
     home.cleanup();
-    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${driverLog}`);
+    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${log}`);
   }
 }

@@ -1,0 +1,92 @@
+// The one WebDriver launcher of the repository, shared by the GUI tests, the
+// end-to-end tests and the benchmarks: a free loopback port, WebKitWebDriver
+// started on it, and a small W3C WebDriver session client.
+import { spawn } from "node:child_process";
+import net from "node:net";
+
+/** A loopback port that nothing listens on at the moment of asking. */
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once("error", reject);
+    probe.listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+/**
+ * Starts WebKitWebDriver on a free port with `env` and waits until it answers.
+ * `log()` is what the driver printed; `stop()` ends it.
+ */
+export async function startWebDriver({ env = process.env, timeoutMs = 10000 } = {}) {
+  const port = await freePort();
+  const child = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
+  let log = "";
+  child.stdout.on("data", (chunk) => (log += chunk));
+  child.stderr.on("data", (chunk) => (log += chunk));
+  const url = `http://127.0.0.1:${port}`;
+  const driver = {
+    url,
+    log: () => log,
+    stop: (signal = "SIGTERM") => {
+      if (child.exitCode === null) child.kill(signal);
+    },
+  };
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      if ((await fetch(`${url}/status`)).ok) return driver;
+    } catch {
+      // Not listening yet.
+    }
+    if (Date.now() > deadline || child.exitCode !== null) {
+      driver.stop("SIGKILL");
+      throw new Error(`WebKitWebDriver did not start\n${log}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+/** One WebDriver command; answers its `value` or throws with the driver's error. */
+export async function webDriverCommand(url, method, route, body, { timeoutMs = 60000 } = {}) {
+  const response = await fetch(`${url}${route}`, {
+    method,
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(timeoutMs),
+  });
+  const answer = await response.json();
+  if (!response.ok) {
+    const value = answer.value ?? {};
+    throw new Error(`WebDriver ${method} ${route}: ${value.error ?? response.status} ${value.message ?? ""}`.trim());
+  }
+  return answer.value;
+}
+
+/**
+ * Opens a session on `binary` (null: the driver's own browser) started with
+ * `args`. The session's browsing context is the program's first window.
+ */
+export async function openWebDriverSession(driver, { binary = null, args = [] } = {}) {
+  const browserOptions = binary ? { binary, args } : { args };
+  const created = await webDriverCommand(driver.url, "POST", "/session", {
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": browserOptions } },
+  });
+  const route = `/session/${created.sessionId}`;
+  const call = (method, path, body) => webDriverCommand(driver.url, method, `${route}${path}`, body);
+  return {
+    id: created.sessionId,
+    execute: (script, ...args) => call("POST", "/execute/sync", { script, args }),
+    /** The script's last argument is the callback that finishes it. */
+    executeAsync: (script, ...args) => call("POST", "/execute/async", { script, args }),
+    setScriptTimeout: (ms) => call("POST", "/timeouts", { script: ms }),
+    navigate: (url) => call("POST", "/url", { url }),
+    title: () => call("GET", "/title"),
+    url: () => call("GET", "/url"),
+    windowRect: () => call("GET", "/window/rect"),
+    /** Ends the session, which closes the program's window; never throws. */
+    close: () => call("DELETE", "").catch(() => undefined),
+  };
+}
