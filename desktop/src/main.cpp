@@ -9,12 +9,15 @@
 
 #include "app/assemble_app.h"
 #include "app/embedded_assets.h"
+#include "context/application_config.h"
 #include "context/application_context.h"
 #include "native_auth/native_session.h"
 #include "velmora/framework/app_builder.h"
 #include "velmora/framework/app_info.h"
 #include "velmora/framework/context_thread.h"
+#include "velmora/framework/deep_link.h"
 #include "velmora/framework/exit_codes.h"
+#include "velmora/framework/single_instance.h"
 #include "velmora/gtk/facility_backends_gtk.h"
 #include "velmora/gtk/gtk_runtime.h"
 #include "velmora/gtk/mail_launcher_gtk.h"
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
   // Test builds: WebKitWebDriver starts the program with "--automation".
   std::erase_if(arguments, [&](const std::string& a) { return a == "--automation" && (options.automation = true); });
 #endif
+
+  const std::vector<std::string> start_links = fw::filter_deep_links(arguments, configured_deep_link_schemes());
 
   // 1. The one native session of the process.
   auto session = std::make_shared<NativeSession>();
@@ -48,6 +53,13 @@ int main(int argc, char** argv) {
 #endif
         return build_application_context(std::move(assets));
       });
+
+  // One running client per data folder: a later start hands its links (or, with
+  // none, the request to come forward) to the running client and ends.
+  auto claim = fw::claim_instance(gtk::app_data_folder(context.config.identifier), start_links);
+  if (claim.handed_over) return 0;
+  if (!claim.listener) fw::exit_startup_failure("VELMORA could not start: " + claim.error);
+  builder.manage(std::shared_ptr<fw::InstanceListener>(std::move(claim.listener)));
 
   // The identity the page reads through the "app" facility.
   builder.manage(std::make_shared<fw::AppInfo>(

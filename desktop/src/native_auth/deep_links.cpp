@@ -20,8 +20,8 @@ constexpr std::size_t kMaxListenerPayloadBytes = 64 * 1024;
 
 void start_browser_handoff(fw::AppHandle& app, const NativeSessionPtr& session, const std::string& intent_id) {
   // A signed-in user is never switched to another account by a link that any
-  // web page could have opened.
-  if (current_session_token(*session)) {
+  // web page could have opened, whether the shell or only the page holds the session.
+  if (current_session_token(*session) || session->page_signed_in.read().value_or(false)) {
     append_handoff_log(app, "custom_protocol", "ignored_signed_in");
     return;
   }
@@ -45,8 +45,8 @@ void start_browser_handoff(fw::AppHandle& app, const NativeSessionPtr& session, 
 
   store_pending_handoff(*session, record);
   if (!write_pending_handoff(app, record)) {
-    if (is_current_handoff(*session, record.intent_id, record.state))
-      append_handoff_log(app, "api_handoff_failure", "local_persistence");
+    // No worker runs for it, so it must not hold off a password sign-in.
+    end_failed_handoff(app, *session, record, "local_persistence", false);
     return;
   }
   spawn_handoff_worker(app, session, std::move(record), true);

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "native_auth/private_files.h"
 #include "velmora/framework/guarded.h"
+#include "velmora/framework/private_files.h"
 
 namespace velmora {
 
@@ -20,15 +20,21 @@ fw::Guarded<int>& log_lock() {
 void write_line(fw::AppHandle& app, const std::string& stage, const std::string& result) {
   auto paths = app.paths();
   if (!paths.ok() || paths->log_dir.empty()) return;
-  if (!ensure_private_dir(paths->log_dir)) return;
+  if (!fw::ensure_private_dir(paths->log_dir)) {
+    fw::report_once("handoff-log", "the sign-in log cannot be written in " + paths->log_dir);
+    return;
+  }
   std::string file = (std::filesystem::path(paths->log_dir) / kHandoffLogFileName).string();
-  int fd = open_for_append(file);
-  if (fd < 0) return;
+  int fd = fw::open_for_append(file);
+  if (fd < 0) {
+    fw::report_once("handoff-log", "the sign-in log cannot be written in " + paths->log_dir);
+    return;
+  }
   std::string seconds = handoff_log_timestamp(std::chrono::system_clock::now());
   // Successive unbuffered writes; the first failure ends the line where it stands.
   const std::string pieces[] = {"timestamp=", seconds, " stage=", stage, " result=", result, "\n"};
   for (const auto& piece : pieces)
-    if (!write_all(fd, piece)) break;
+    if (!fw::write_all(fd, piece)) break;
   ::close(fd);
 }
 

@@ -20,34 +20,18 @@ bool is_current(NativeSession& session, const PendingBrowserHandoff& record) {
   return is_current_handoff(session, record.intent_id, record.state);
 }
 
-// Deletes the pending file only while this hand-off is the current one. The
-// test and the deletion are one hold of the record's lock, so an older worker
-// can never delete the file of a newer hand-off written in between.
-void remove_file_if_current(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record) {
-  std::lock_guard lock(session.pending_handoff.mutex());
-  if (session.pending_handoff.poisoned_locked()) return;
-  const auto& stored = session.pending_handoff.value_locked();
-  if (stored && stored->intent_id == record.intent_id && stored->state == record.state) remove_pending_handoff(app);
-}
-
-// Ends the worker for an answer that says the service no longer knows this
-// hand-off: the pending file goes, so the next start does not resume it.
-void fail_terminally(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
-                     const std::string& result) {
-  remove_file_if_current(app, session, record);
-  if (is_current(session, record)) append_handoff_log(app, kFailure, result);
-}
-
-bool service_forgot_intent(const NativeAuthError& error) {
-  return error.kind == NativeAuthError::Kind::Http && (error.status == 404 || error.status == 410);
+// An answer after which polling again can never succeed: the service refused or
+// does not know the hand-off, or answered something unreadable. Silence, a busy
+// or failing service (429, 408, 5xx) may pass, so their record stays on disk.
+bool is_final_answer(const NativeAuthError& error) {
+  if (error.kind == NativeAuthError::Kind::InvalidResponse) return true;
+  if (error.kind != NativeAuthError::Kind::Http) return false;
+  return error.status < 500 && error.status != 408 && error.status != 429;
 }
 
 void fail_request(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
                   const NativeAuthError& error) {
-  if (service_forgot_intent(error))
-    fail_terminally(app, session, record, handoff_error_code(error));
-  else
-    record_handoff_failure(app, session, record, handoff_error_code(error));
+  end_failed_handoff(app, session, record, handoff_error_code(error), is_final_answer(error));
 }
 
 void run_worker_steps(HandoffWorkerContext& context) {
@@ -66,8 +50,8 @@ void run_worker_steps(HandoffWorkerContext& context) {
   const auto polling_started = runtime.now();
   for (;;) {
     if (runtime.now() - polling_started >= runtime.poll_limit) {
-      if (is_current(session, record)) append_handoff_log(app, kFailure, "timeout");
-      return;
+      // The service may still answer a later start: the record stays on disk.
+      return end_failed_handoff(app, session, record, "timeout", false);
     }
     if (!is_current(session, record)) return;
 
@@ -85,7 +69,7 @@ void run_worker_steps(HandoffWorkerContext& context) {
       continue;
     }
     if (text == "authorized") break;
-    return fail_terminally(app, session, record, text == "expired" ? "expired" : "terminal_state");
+    return end_failed_handoff(app, session, record, text == "expired" ? "expired" : "terminal_state", true);
   }
 
   append_handoff_log(app, "browser_authorization", "complete");
@@ -130,6 +114,8 @@ bool spawn_handoff_worker(fw::AppHandle& app, NativeSessionPtr session, PendingB
   if (!started) {
     handoff_worker_finished();
     append_handoff_log(app, kFailure, "worker_unavailable");
+    // Nothing carries this hand-off on in this run; a later start may.
+    release_handoff(app, *context->session, context->record, false);
   }
   return started;
 }
@@ -153,9 +139,28 @@ void complete_browser_handoff(fw::AppHandle& app, NativeSession& session, const 
   append_handoff_log(app, "workspace_navigation", "awaiting_frontend_hydration");
 }
 
-void record_handoff_failure(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
-                            const std::string& code) {
-  if (is_current(session, record)) append_handoff_log(app, kFailure, code);
+void release_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
+                     bool remove_file) {
+  {
+    std::lock_guard lock(session.pending_handoff.mutex());
+    if (session.pending_handoff.poisoned_locked()) return;
+    auto& stored = session.pending_handoff.value_locked();
+    if (!stored || stored->intent_id != record.intent_id || stored->state != record.state) return;
+    stored.reset();
+    // Under the same hold: a newer hand-off cannot slip its file in between.
+    if (remove_file) remove_pending_handoff(app);
+  }
+  session.browser_handoff_active.write(false);
+  // A newer hand-off stored since keeps its own active state.
+  if (auto pending = session.pending_handoff.read(); pending && pending->has_value())
+    session.browser_handoff_active.write(true);
+}
+
+void end_failed_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
+                        const std::string& result, bool final_answer) {
+  if (!is_current(session, record)) return;
+  append_handoff_log(app, kFailure, result);
+  release_handoff(app, session, record, final_answer);
 }
 
 }  // namespace velmora

@@ -25,8 +25,14 @@ bool spawn_handoff_worker(fw::AppHandle& app, NativeSessionPtr session, PendingB
 // Commits the token of a finished hand-off, if it is still the current one.
 void complete_browser_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
                               std::string token);
-// Logs a failed request while the hand-off is current.
-void record_handoff_failure(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
-                            const std::string& code);
+// Ends a hand-off that failed, while it is the current one: logs the result and
+// forgets it in memory together with the active state, so that a password
+// sign-in works at once. After a final answer its file goes too; otherwise the
+// file stays for a later start to finish.
+void end_failed_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
+                        const std::string& result, bool final_answer);
+// Forgets the hand-off in memory (and its file, if asked) when it is the current one.
+void release_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
+                     bool remove_file);
 
 }  // namespace velmora

@@ -34,6 +34,9 @@ struct NativeSession {
   fw::Guarded<PasswordAttempt> password_attempt;
   fw::Guarded<bool> session_changed;
   fw::Guarded<bool> browser_handoff_active;
+  // The page told the shell it holds a signed-in session (its own, possibly
+  // restored from an earlier run, or the native one); cleared by logout.
+  fw::Guarded<bool> page_signed_in;
 };
 
 using NativeSessionPtr = std::shared_ptr<NativeSession>;

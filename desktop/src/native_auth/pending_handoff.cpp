@@ -1,10 +1,12 @@
 #include "native_auth/pending_handoff.h"
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "native_auth/private_files.h"
+#include "velmora/framework/private_files.h"
 #include "native_auth/strict_json.h"
 
 namespace velmora {
@@ -76,8 +78,15 @@ bool write_pending_handoff(fw::AppHandle& app, const PendingBrowserHandoff& reco
     auto path = pending_handoff_path(app);
     if (!path) return false;
     std::string dir = std::filesystem::path(*path).parent_path().string();
-    if (dir.empty() || !ensure_private_dir(dir)) return false;
-    return write_file_replacing(*path, serialize_pending_handoff(record));
+    if (dir.empty() || !fw::ensure_private_dir(dir)) {
+      std::fprintf(stderr, "VELMORA: the sign-in link could not be kept: cannot create the folder %s\n", dir.c_str());
+      return false;
+    }
+    if (auto failure = fw::write_file_replacing(*path, serialize_pending_handoff(record))) {
+      std::fprintf(stderr, "VELMORA: the sign-in link could not be kept: %s\n", failure->c_str());
+      return false;
+    }
+    return true;
   } catch (...) {
     return false;
   }
@@ -93,7 +102,7 @@ void remove_pending_handoff(fw::AppHandle& app) {
 std::optional<std::string> read_pending_handoff_text(fw::AppHandle& app) {
   auto path = pending_handoff_path(app);
   if (!path) return std::nullopt;
-  return read_private_file(*path, kMaxRecordFileBytes);
+  return fw::read_private_file(*path, kMaxRecordFileBytes);
 }
 
 }  // namespace velmora

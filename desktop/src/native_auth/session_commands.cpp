@@ -33,6 +33,7 @@ void logout_native_session(fw::AppHandle& app, const NativeSessionPtr& session) 
     session->pending_handoff.write(std::nullopt);
     session->session_changed.write(false);
     session->browser_handoff_active.write(false);
+    session->page_signed_in.write(false);
   }
   if (app.has_window("main")) app.hide_window("main");
   show_main_window(app);
@@ -40,6 +41,9 @@ void logout_native_session(fw::AppHandle& app, const NativeSessionPtr& session) 
 }
 
 void complete_native_session_hydration(fw::AppHandle& app, const NativeSessionPtr& session) {
+  // The page calls this once it holds a session and has loaded its user, also
+  // for a session it restored from an earlier run that the shell never saw.
+  session->page_signed_in.write(true);
   if (!current_session_token(*session)) return;
   bool acknowledged = false;
   {

@@ -226,6 +226,8 @@ TEST_F(DeepLinkHandling, NoThreadAbandonsTheHandoff) {
   EXPECT_TRUE(service.requests().empty());
   EXPECT_EQ(log(), (std::vector<std::string>{"custom_protocol received", "api_handoff_failure worker_unavailable"}));
   EXPECT_TRUE(std::filesystem::exists(pending_file()));  // the next start resumes it
+  EXPECT_FALSE(is_browser_handoff_active(*session));     // nothing holds off a password sign-in
+  EXPECT_FALSE(pending());
 }
 
 TEST_F(DeepLinkHandling, UnwritableDataFolderStartsNoWorker) {
@@ -236,8 +238,25 @@ TEST_F(DeepLinkHandling, UnwritableDataFolderStartsNoWorker) {
   EXPECT_TRUE(handle_start_links(blocked, session, std::vector<std::string>{auth_link()}));
   EXPECT_TRUE(wait_workers());
   EXPECT_TRUE(service.requests().empty());
-  EXPECT_TRUE(is_browser_handoff_active(*session));
+  // No worker runs for it, so a password sign-in works at once.
+  EXPECT_FALSE(is_browser_handoff_active(*session));
+  EXPECT_FALSE(pending());
   EXPECT_EQ(log(), (std::vector<std::string>{"custom_protocol received", "api_handoff_failure local_persistence"}));
+}
+
+TEST_F(DeepLinkHandling, SessionThePageRestoredCountsAsSignedIn) {
+  keep_polling();
+  // The page restored a session of an earlier run: the shell holds no token.
+  complete_native_session_hydration(app, session);
+  handle({auth_link()});
+  EXPECT_FALSE(pending());
+  EXPECT_FALSE(std::filesystem::exists(pending_file()));
+  EXPECT_EQ(log(), std::vector<std::string>{"custom_protocol ignored_signed_in"});
+  // After a logout links are taken again.
+  logout_native_session(app, session);
+  handle({auth_link()});
+  EXPECT_TRUE(pending());
+  end_workers();
 }
 
 TEST_F(DeepLinkHandling, StartLinksAnswer) {

@@ -79,6 +79,18 @@ TEST(HandoffLog, NeverFollowsASymbolicLink) {
   testing::FakeAppHandle app({dir.str() + "/data", logs.string()});
   append_handoff_log(app, "custom_protocol", "received");
   EXPECT_EQ(read_text(dir.path() / "target"), "untouched");
+
+  // Nor a linked log folder, nor a named pipe in the file's place (which would block).
+  testing::TempDir other;
+  std::filesystem::create_directories(other.path() / "elsewhere");
+  std::filesystem::create_directory_symlink(other.path() / "elsewhere", other.path() / "logs");
+  testing::FakeAppHandle linked({other.str() + "/data", (other.path() / "logs").string()});
+  append_handoff_log(linked, "custom_protocol", "received");
+  EXPECT_FALSE(std::filesystem::exists(other.path() / "elsewhere" / "native-handoff.log"));
+  std::filesystem::remove(logs / "native-handoff.log");
+  ASSERT_EQ(::mkfifo((logs / "native-handoff.log").c_str(), 0600), 0);
+  append_handoff_log(app, "custom_protocol", "received");
+  EXPECT_TRUE(std::filesystem::is_fifo(logs / "native-handoff.log"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "native_auth/session_state.h"
 #include "native_auth/startup_handoff.h"
 #include "support/handoff_fixture.h"
+#include "windows_login/password_sign_in.h"
 
 namespace velmora {
 namespace {
@@ -22,6 +23,11 @@ const std::string kRegister = "/api/v1/auth/native-handoff/register";
 const std::string kStatus = "/api/v1/auth/native-handoff/status";
 const std::string kExchange = "/api/v1/auth/native-handoff/exchange";
 const std::string kIntent = "intent-0123456789-abcdefghijklmnopqrstuvwxyzAB";
+
+// A password sign-in would be refused before sending anything.
+bool sign_in_refused(NativeSession& session) {
+  return std::holds_alternative<std::string>(begin_password_attempt(session, "main"));
+}
 
 FakeStep status(const std::string& value) { return FakeStep::json(200, R"({"status":")" + value + R"("})"); }
 
@@ -121,17 +127,23 @@ TEST_F(HandoffWorker, FailureRows) {
       {"capital Authorized", false, {}, {status("Authorized")}, {}, {"api_handoff_failure terminal_state"}, false},
       {"exchanged", false, {}, {status("exchanged")}, {}, {"api_handoff_failure terminal_state"}, false},
       {"status 404 forgets", false, {}, {FakeStep::json(404, "{}")}, {}, {"api_handoff_failure http_404"}, false},
-      {"status 409", false, {}, {FakeStep::json(409, "{}")}, {}, {"api_handoff_failure http_409"}, true},
+      {"status 409", false, {}, {FakeStep::json(409, "{}")}, {}, {"api_handoff_failure http_409"}, false},
+      {"status 400", false, {}, {FakeStep::json(400, "{}")}, {}, {"api_handoff_failure http_400"}, false},
+      {"status 401", false, {}, {FakeStep::json(401, "{}")}, {}, {"api_handoff_failure http_401"}, false},
+      {"status 403", false, {}, {FakeStep::json(403, "{}")}, {}, {"api_handoff_failure http_403"}, false},
+      {"status 408", false, {}, {FakeStep::json(408, "{}")}, {}, {"api_handoff_failure http_other"}, true},
       {"status 429", false, {}, {FakeStep::json(429, "{}")}, {}, {"api_handoff_failure http_429"}, true},
       {"status 503", false, {}, {FakeStep::json(503, "")}, {}, {"api_handoff_failure http_other"}, true},
-      {"status numeric", false, {}, {FakeStep::json(200, R"({"status":1})")}, {}, {"api_handoff_failure invalid_response"}, true},
-      {"status null", false, {}, {FakeStep::json(200, "null")}, {}, {"api_handoff_failure invalid_response"}, true},
-      {"status empty", false, {}, {FakeStep::json(200, "")}, {}, {"api_handoff_failure invalid_response"}, true},
-      {"status trailing", false, {}, {FakeStep::json(200, R"({"status":"created"}!)")}, {}, {"api_handoff_failure invalid_response"}, true},
+      {"status numeric", false, {}, {FakeStep::json(200, R"({"status":1})")}, {}, {"api_handoff_failure invalid_response"}, false},
+      {"status null", false, {}, {FakeStep::json(200, "null")}, {}, {"api_handoff_failure invalid_response"}, false},
+      {"status empty", false, {}, {FakeStep::json(200, "")}, {}, {"api_handoff_failure invalid_response"}, false},
+      {"status trailing", false, {}, {FakeStep::json(200, R"({"status":"created"}!)")}, {}, {"api_handoff_failure invalid_response"}, false},
       {"exchange 409", false, {}, {status("authorized")}, {FakeStep::json(409, "{}")},
-       {"browser_authorization complete", "api_handoff_failure http_409"}, true},
+       {"browser_authorization complete", "api_handoff_failure http_409"}, false},
+      {"exchange 502", false, {}, {status("authorized")}, {FakeStep::json(502, "{}")},
+       {"browser_authorization complete", "api_handoff_failure http_other"}, true},
       {"exchange blank token", false, {}, {status("authorized")}, {FakeStep::json(200, R"({"access_token":" "})")},
-       {"browser_authorization complete", "api_handoff_failure invalid_response"}, true},
+       {"browser_authorization complete", "api_handoff_failure invalid_response"}, false},
       {"exchange dropped", false, {}, {status("authorized")}, {dropped},
        {"browser_authorization complete", "api_handoff_failure transport_error"}, true},
   };
@@ -156,9 +168,10 @@ TEST_F(HandoffWorker, FailureRows) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - c.log_tail.size(), lines.end()), c.log_tail);
     EXPECT_EQ(std::filesystem::exists(pending_file()), c.file_stays);
     EXPECT_EQ(current_session_token(*fresh), std::nullopt);
-    // A failure never clears the record in memory or the hand-off flag.
-    EXPECT_TRUE(is_current_handoff(*fresh, rec.intent_id, rec.state));
-    EXPECT_TRUE(is_browser_handoff_active(*fresh));
+    // The hand-off ended: nothing of it holds off a password sign-in any more.
+    EXPECT_FALSE(is_current_handoff(*fresh, rec.intent_id, rec.state));
+    EXPECT_FALSE(is_browser_handoff_active(*fresh));
+    EXPECT_FALSE(sign_in_refused(*fresh));
     if (c.name == std::string("register 500")) EXPECT_TRUE(local.requests_to(kStatus).empty());
   }
   EXPECT_EQ(events(), 0u);

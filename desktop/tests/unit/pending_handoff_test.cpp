@@ -2,6 +2,7 @@
 #include "native_auth/pending_handoff.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "native_auth/session_commands.h"
 #include "native_auth/session_state.h"
@@ -104,6 +105,16 @@ TEST_F(PendingRestore, SymbolicLinkIsNotFollowed) {
   EXPECT_FALSE(std::filesystem::is_symlink(pending_file()));
   EXPECT_EQ(read(pending_file()), serialize_pending_handoff(record));
   EXPECT_EQ(read(dir.path() / "elsewhere.json"), object(kIntent, kState, kVerifier));
+}
+
+TEST_F(PendingRestore, NamedPipeIsAbsentAndNeverBlocksTheStart) {
+  std::filesystem::create_directories(pending_file().parent_path());
+  ASSERT_EQ(::mkfifo(pending_file().c_str(), 0600), 0);
+  EXPECT_FALSE(restore_pending_handoff(app, session));  // returns at once: no writer is awaited
+  EXPECT_FALSE(is_browser_handoff_active(*session));
+  PendingBrowserHandoff record{std::string(44, 'n'), kState, kVerifier};
+  ASSERT_TRUE(write_pending_handoff(app, record));  // replaces the pipe with the record
+  EXPECT_EQ(read(pending_file()), serialize_pending_handoff(record));
 }
 
 TEST_F(PendingRestore, StartLinkWinsOverTheFile) {

@@ -3,12 +3,15 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
 #include "gtk_internal.h"
 #include "velmora/framework/exit_codes.h"
+#include "velmora/framework/private_files.h"
 
 namespace velmora::gtk {
 
@@ -30,19 +33,28 @@ gboolean run_posted(gpointer data) {
 void free_posted(gpointer data) { delete static_cast<PostedJob*>(data); }
 
 fw::Result<fw::AppPaths> resolve_paths(const std::string& identifier) {
-  const char* base = g_get_user_data_dir();
-  if (!base || !*base) return fw::make_error("the user data folder is unknown");
-  std::filesystem::path data = std::filesystem::path(base) / identifier;
+  std::string folder = app_data_folder(identifier);
+  if (folder.empty()) return fw::make_error("the user data folder is unknown");
+  std::filesystem::path data = folder;
   std::filesystem::path logs = data / "logs";
   // Private folders: the application keeps sign-in records here.
-  for (const auto& dir : {data, logs}) {
-    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
-      return fw::make_error("cannot create " + dir.string());
-    }
-  }
+  if (!fw::ensure_private_dir(data.string()))
+    return fw::make_error("cannot create or use the data folder " + data.string() + ": " + std::strerror(errno));
+  if (::access(data.c_str(), W_OK) != 0)
+    fw::report_once("data-folder", "the data folder " + data.string() +
+                                       " is not writable: sign-in links and the window size cannot be kept");
+  // The log folder only holds the sign-in log; without it the client still runs.
+  if (!fw::ensure_private_dir(logs.string()))
+    fw::report_once("handoff-log", "the sign-in log cannot be written in " + logs.string());
   return fw::AppPaths{data.string(), logs.string()};
 }
 }  // namespace
+
+std::string app_data_folder(const std::string& identifier) {
+  const char* base = g_get_user_data_dir();
+  if (!base || !*base) return {};
+  return (std::filesystem::path(base) / identifier).string();
+}
 
 GtkAppHandle::GtkAppHandle(std::unique_ptr<fw::Application> app, RuntimeOptions options)
     : app_(std::move(app)), options_(options) {}

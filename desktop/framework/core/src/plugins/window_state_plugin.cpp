@@ -1,46 +1,18 @@
 // The window-state facility: restores a window's remembered geometry when it is
 // created and writes ".window-state.json" when the event loop ends.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
+#include "velmora/framework/private_files.h"
 #include "velmora/framework/standard_plugins.h"
 #include "velmora/framework/window_state.h"
 
 namespace velmora::fw {
 
 namespace {
-Result<void> write_file_atomically(const std::filesystem::path& path, const std::string& content) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return make_error("cannot create " + path.parent_path().string() + ": " + ec.message());
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return make_error("cannot write " + tmp.string() + ": " + std::strerror(errno));
-  std::size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string err = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return make_error("cannot write " + tmp.string() + ": " + err);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) return make_error("cannot replace " + path.string() + ": " + ec.message());
-  return {};
-}
+// The window state is small; anything larger is not ours.
+constexpr std::size_t kMaxStateFileBytes = 1 << 20;
 
 class WindowStatePlugin : public WindowStateStore {
  public:
@@ -54,11 +26,8 @@ class WindowStatePlugin : public WindowStateStore {
     if (!paths) return {};  // nothing remembered, nothing written; the windows still open
     std::lock_guard lock(mutex_);
     file_ = std::filesystem::path(paths->data_dir) / kWindowStateFileName;
-    std::ifstream in(file_, std::ios::binary);
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      saved_ = parse_window_state_file(text.str());
+    if (auto text = read_private_file(file_.string(), kMaxStateFileBytes)) {
+      saved_ = parse_window_state_file(*text);
       current_ = saved_;
     }
     return {};
@@ -79,7 +48,11 @@ class WindowStatePlugin : public WindowStateStore {
   Result<void> save() override {
     std::lock_guard lock(mutex_);
     if (file_.empty()) return make_error("the application data folder is unknown");
-    return write_file_atomically(file_, serialize_window_state_file(current_));
+    if (!ensure_private_dir(file_.parent_path().string()))
+      return make_error("cannot create the folder " + file_.parent_path().string());
+    if (auto failure = write_file_replacing(file_.string(), serialize_window_state_file(current_)))
+      return make_error(*failure);
+    return {};
   }
 
   void set_restorer(std::function<void(const std::string&, const WindowState&, unsigned)> fn) override {
@@ -125,7 +98,9 @@ class WindowStatePlugin : public WindowStateStore {
       std::lock_guard lock(mutex_);
       known = !file_.empty();
     }
-    if (known) save();  // a failure to remember the geometry must not fail the exit
+    if (!known) return;
+    // A failure to remember the geometry must not fail the exit, but it is said.
+    if (auto saved = save(); !saved) std::fprintf(stderr, "VELMORA: the window size was not saved: %s\n", saved.error().c_str());
   }
 
  private:

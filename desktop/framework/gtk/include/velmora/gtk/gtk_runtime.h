@@ -27,6 +27,10 @@ struct RuntimeOptions {
   bool automation = false;
 };
 
+// The application's per-user data folder (the user data folder joined with the
+// identifier), where its private files and web storage live. Empty when unknown.
+std::string app_data_folder(const std::string& identifier);
+
 // Initialises GTK (never with the command line: GTK options such as
 // --gtk-module would load code), the web context with its persistent data
 // folder and the asset scheme, then the plugins in their order. Fails without
