@@ -16,7 +16,7 @@
 //
 // Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT (the first worker's port).
 import { spawn } from "node:child_process";
-import { existsSync, readdirSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { cp, mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -27,6 +27,8 @@ import { runTestFile } from "./support/testFileRun.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const SERVICE_PROCESS = path.join(repoRoot, "e2e/support/serviceProcess.mjs");
+// How long each file took when it last ran here, so that the longest start first.
+const DURATIONS_FILE = path.join(repoRoot, "build/e2e-durations.json");
 const temporaryDirs = [];
 
 function parseArguments(args) {
@@ -73,6 +75,30 @@ function allTestFiles() {
     for (const name of readdirSync(absolute).sort()) if (name.endsWith(".test.mjs")) files.push(path.join(folder, name));
   }
   return files;
+}
+
+function readDurations() {
+  try {
+    return JSON.parse(readFileSync(DURATIONS_FILE, "utf8"));
+  } catch {
+    return {};
+  }
+}
+
+function recordDurations(durations, results) {
+  for (const { file, seconds } of results) durations[file] = Math.round(seconds * 10) / 10;
+  mkdirSync(path.dirname(DURATIONS_FILE), { recursive: true });
+  writeFileSync(DURATIONS_FILE, `${JSON.stringify(durations, null, 2)}\n`);
+}
+
+/**
+ * The longest files first, so that no long file starts when the others are
+ * nearly done; a file not timed yet may be long and goes first. Without any
+ * timings (a fresh clone) the order stays as given.
+ */
+function longestFirst(files, durations) {
+  const expected = (file) => durations[file] ?? Number.POSITIVE_INFINITY;
+  return [...files].sort((a, b) => (expected(a) === expected(b) ? 0 : expected(b) > expected(a) ? 1 : -1));
 }
 
 function isDesktopFile(file) {
@@ -211,7 +237,11 @@ async function main() {
     desktopWorker.desktop = true;
     desktopWorker.files = files.filter(isDesktopFile);
   }
-  const sharedFiles = files.filter((file) => !desktopWorker || !isDesktopFile(file));
+  const durations = readDurations();
+  const sharedFiles = longestFirst(
+    files.filter((file) => !desktopWorker || !isDesktopFile(file)),
+    durations,
+  );
   console.log(
     `${files.length} test files, ${workers.length} worker${workers.length === 1 ? "" : "s"}: ` +
       workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", "),
@@ -224,11 +254,12 @@ async function main() {
     await Promise.all(workers.map((worker) => worker.service.stop()));
   }
 
+  recordDurations(durations, results);
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
   const failedFiles = results.filter((result) => result.code !== 0);
   console.log(`\nWorkers: ${workers.map((worker) => `${worker.number}: ${worker.ran} files in ${worker.seconds.toFixed(1)} s`).join(" · ")}`);
   if (failedFiles.length > 0) console.log(`Failed files:\n${failedFiles.map((result) => `  ${result.file} (worker ${result.worker})`).join("\n")}`);
-  const summary = `${describeCounts(sumCounts(results))} (${files.length} files, ${workers.length} workers, ${seconds} s)`;
+  const summary = `${describeCounts(sumCounts(results))} (${files.length} files, ${workers.length} worker${workers.length === 1 ? "" : "s"}, ${seconds} s)`;
   console.log(failedFiles.length === 0 ? `End-to-end tests PASSED: ${summary}` : `End-to-end tests FAILED: ${summary}: see the failures above`);
   return failedFiles.length === 0 ? 0 : 1;
 }
