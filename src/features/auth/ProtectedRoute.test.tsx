@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
+import type { ReactNode } from "react";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { ApiError, apiRequest } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
@@ -55,11 +56,16 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function renderGuarded(entry: string, client = new QueryClient({ defaultOptions: { queries: { retry: false } } })) {
+function renderGuarded(
+  entry: string,
+  client = new QueryClient({ defaultOptions: { queries: { retry: false } } }),
+  page: ReactNode = null,
+) {
   const guarded = (
     <ProtectedRoute>
       <h1>Guarded page</h1>
       <Where />
+      {page}
     </ProtectedRoute>
   );
   render(
@@ -158,6 +164,41 @@ describe("with a token", () => {
     expect(releaseRefetch).not.toBeNull();
     await act(async () => releaseRefetch!());
     expect(screen.getByRole("dialog")).toHaveTextContent("Terms · 2027-01-01");
+  });
+
+  it("shows the dialog once and sends no request loop when one endpoint answers 428 while the user owes nothing", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    routes["GET /projects"] = () => json(428, { detail: { code: "legal_acceptance_required", required_versions: {} } });
+    routes["POST /auth/legal-acceptance"] = () => json(200, ADMIN);
+    function ProjectsPage() {
+      const projects = useQuery({ queryKey: ["projects"], queryFn: () => apiRequest("/projects") });
+      return projects.isError ? <p>Projects could not load</p> : null;
+    }
+    renderGuarded("/app/projects", undefined, <ProjectsPage />);
+    const count = (path: string) => requests.filter((r) => r.path === path).length;
+    const dialogsShown: number[] = [];
+    const observer = new MutationObserver(() => dialogsShown.push(document.querySelectorAll("[role=dialog]").length));
+    observer.observe(document.body, { childList: true, subtree: true });
+
+    expect(await screen.findByRole("dialog", { name: "Review and accept to continue" })).toBeInTheDocument();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(10_000);
+    });
+    expect(screen.getByRole("dialog")).toBeInTheDocument();
+    expect(count("GET /projects")).toBe(1);
+    expect(count("GET /auth/me")).toBeLessThanOrEqual(2);
+    // The dialog never left and came back.
+    expect(dialogsShown.join("")).not.toMatch(/10*1/);
+
+    await userEvent.click(screen.getByRole("button", { name: "Accept & Continue" }));
+    expect(await screen.findByText("Projects could not load")).toBeInTheDocument();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(10_000);
+    });
+    observer.disconnect();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(count("GET /projects")).toBe(2);
+    expect(count("GET /auth/me")).toBeLessThanOrEqual(2);
   });
 
   it("shows the reconnect screen while the user cannot be loaded and recovers by itself", async () => {

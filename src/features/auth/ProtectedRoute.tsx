@@ -3,7 +3,7 @@
  * user, no temporary password left, the current legal agreements accepted, and
  * members sent from the dashboard and the employees page to the time clock.
  */
-import { useEffect, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Navigate, useLocation } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { FullPageLoader } from "../../components/FullPageLoader";
@@ -24,6 +24,26 @@ interface RequiredVersions {
   terms?: string;
   privacy?: string;
   eula?: string;
+}
+
+/** The user with the versions a 428 demanded, where it named them, as still to be accepted. */
+function withDemand(user: CurrentUser, required: RequiredVersions): CurrentUser {
+  return {
+    ...user,
+    legal_acceptance_required: true,
+    terms_version: required.terms ?? user.terms_version,
+    privacy_version: required.privacy ?? user.privacy_version,
+    eula_version: required.eula ?? user.eula_version,
+  };
+}
+
+/** True when the user already holds every version the demand names. */
+function holdsDemandedVersions(user: CurrentUser, required: RequiredVersions): boolean {
+  return (
+    (required.terms ?? user.terms_version) === user.terms_version &&
+    (required.privacy ?? user.privacy_version) === user.privacy_version &&
+    (required.eula ?? user.eula_version) === user.eula_version
+  );
 }
 
 function isUnauthorized(error: unknown): boolean {
@@ -48,20 +68,22 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
     refetchInterval: (query) => (query.state.status === "error" && !isUnauthorized(query.state.error) ? RECONNECT_RETRY_MS : false),
   });
 
+  // A 428 keeps the acceptance dialog up until the user accepts, even when the refetched user
+  // says nothing is owed: dropping it would remount the page, whose request would answer 428
+  // again, in a loop.
+  const [legalDemand, setLegalDemand] = useState<RequiredVersions | null>(null);
+  // Set once the user accepted in this visit: a service that still answers 428 for versions the
+  // user holds cannot be satisfied by asking again.
+  const acceptedInVisit = useRef(false);
+
   useEffect(() => {
     const onLegalAcceptanceRequired = (event: Event) => {
       const detail = (event as CustomEvent<{ required_versions?: RequiredVersions } | undefined>).detail;
       const required = detail?.required_versions ?? {};
       const cached = queryClient.getQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY);
-      if (cached) {
-        queryClient.setQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY, {
-          ...cached,
-          legal_acceptance_required: true,
-          terms_version: required.terms ?? cached.terms_version,
-          privacy_version: required.privacy ?? cached.privacy_version,
-          eula_version: required.eula ?? cached.eula_version,
-        });
-      }
+      if (acceptedInVisit.current && cached && !cached.legal_acceptance_required && holdsDemandedVersions(cached, required)) return;
+      if (cached) queryClient.setQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY, withDemand(cached, required));
+      setLegalDemand(required);
       void queryClient.refetchQueries({ queryKey: CURRENT_USER_QUERY_KEY });
     };
     window.addEventListener(LEGAL_ACCEPTANCE_REQUIRED_EVENT, onLegalAcceptanceRequired);
@@ -92,7 +114,13 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
 
   const user = userQuery.data;
   if (user.must_change_password) return <Navigate replace to="/change-password" />;
-  if (user.legal_acceptance_required) return <LegalAcceptanceScreen user={user} />;
+  if (user.legal_acceptance_required || legalDemand) {
+    const accepted = () => {
+      acceptedInVisit.current = true;
+      setLegalDemand(null);
+    };
+    return <LegalAcceptanceScreen user={legalDemand ? withDemand(user, legalDemand) : user} onAccepted={accepted} />;
+  }
   if (user.role === "member" && (location.pathname === "/app" || location.pathname === "/app/employees")) {
     return <Navigate replace to="/app/time-clock" />;
   }

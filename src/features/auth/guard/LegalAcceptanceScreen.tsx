@@ -12,7 +12,7 @@ import { EULA_URL, PRIVACY_URL, TERMS_URL } from "../lib/legal";
 const documentLinkClass =
   "rounded-lg border border-ink/10 whitespace-nowrap px-1 py-2 text-center text-xs font-semibold text-pine transition hover:border-pine hover:bg-pine/5";
 
-export function LegalAcceptanceScreen({ user }: { user: CurrentUser }) {
+export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser; onAccepted?: () => void }) {
   const queryClient = useQueryClient();
   const [recording, setRecording] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -26,6 +26,7 @@ export function LegalAcceptanceScreen({ user }: { user: CurrentUser }) {
       // Pages refused for want of acceptance load afresh.
       queryClient.removeQueries({ predicate: (query) => isLegalAcceptanceRequiredError(query.state.error) });
       queryClient.setQueryData(CURRENT_USER_QUERY_KEY, updated);
+      onAccepted?.();
     } catch {
       setFailed(true);
     } finally {
