@@ -79,4 +79,44 @@ describe("useAppearance", () => {
     expect(result.current.appearance).toBe("light");
     expect(document.documentElement.getAttribute("data-theme")).toBe("light");
   });
+
+  // The fake service applies a PUT when it answers it, newest request first, as a network
+  // that reorders overlapping requests would; a failing choice is refused.
+  it.each([
+    [["light", "dark"], [], "dark"],
+    [["light", "dark", "light"], [], "light"],
+    [["dark", "light", "dark", "light"], [], "light"],
+    [["light", "dark"], ["light"], "dark"],
+  ])("after the choices %j (refused: %j) the page and the service both hold %s", async (choices, refused, expected) => {
+    let stored = "dark";
+    const pending: Array<() => void> = [];
+    apiRequest.mockImplementation((_path: string, options?: { method?: string; body?: string }) => {
+      if (options?.method !== "PUT") return Promise.resolve({ appearance: stored });
+      const { appearance } = JSON.parse(options.body ?? "{}") as { appearance: string };
+      return new Promise((resolve, reject) =>
+        pending.push(() => {
+          if (refused.includes(appearance)) return reject(new Error("refused"));
+          stored = appearance;
+          resolve({ appearance });
+        }),
+      );
+    });
+    const { result } = setup("ada@example.com");
+    await waitFor(() => expect(apiRequest).toHaveBeenCalledTimes(1));
+    const saves: Array<Promise<unknown>> = [];
+    act(() => {
+      for (const choice of choices) saves.push(result.current.save(choice as "light" | "dark").catch(() => undefined));
+    });
+    await act(async () => {
+      let settled = false;
+      void Promise.all(saves).then(() => (settled = true));
+      for (let round = 0; round < 100 && !settled; round++) {
+        pending.pop()?.();
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+    });
+    expect(stored).toBe(expected);
+    expect(result.current.appearance).toBe(expected);
+    expect(document.documentElement.getAttribute("data-theme")).toBe(expected);
+  });
 });

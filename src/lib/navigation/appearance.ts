@@ -43,6 +43,25 @@ export function storeAppearance(email: string, appearance: Appearance): void {
   }
 }
 
+// Saves go to the service one after another, in the order the user chose, so the service ends
+// on the last choice; only the newest save's answer (or failure) touches the page.
+let saveChain: Promise<unknown> = Promise.resolve();
+let saveGeneration = 0;
+let savesInFlight = 0;
+
+function putAppearance(appearance: Appearance): Promise<Appearance> {
+  savesInFlight += 1;
+  const request = saveChain
+    .catch(() => undefined)
+    .then(() => apiRequest<{ appearance?: unknown }>("/settings/appearance", { method: "PUT", body: JSON.stringify({ appearance }) }))
+    .then((answer) => normalizeAppearance(answer?.appearance))
+    .finally(() => {
+      savesInFlight -= 1;
+    });
+  saveChain = request;
+  return request;
+}
+
 async function fetchAppearance(signal: AbortSignal): Promise<Appearance> {
   const answer = await apiRequest<{ appearance?: unknown }>("/settings/appearance", { signal });
   return normalizeAppearance(answer?.appearance);
@@ -54,7 +73,13 @@ export function useAppearance(email: string | null | undefined) {
   const queryKey = ["appearance", email || ""] as const;
   const query = useQuery({
     queryKey,
-    queryFn: ({ signal }) => fetchAppearance(signal),
+    queryFn: async ({ signal }) => {
+      const generation = saveGeneration;
+      const read = await fetchAppearance(signal);
+      // A save that started meanwhile holds a newer choice than this read.
+      if (savesInFlight > 0 || generation !== saveGeneration) return queryClient.getQueryData<Appearance>(queryKey) ?? read;
+      return read;
+    },
     enabled: Boolean(email) && Boolean(token),
     // Start from this device's copy (so the theme is right before the service answers),
     // counted as stale so the service is asked at once.
@@ -74,19 +99,17 @@ export function useAppearance(email: string | null | undefined) {
   const save = useCallback(
     async (next: Appearance) => {
       const key = ["appearance", email || ""];
+      const generation = ++saveGeneration;
+      const isNewest = () => generation === saveGeneration;
       await queryClient.cancelQueries({ queryKey: key });
       const previous = queryClient.getQueryData<Appearance>(key);
       queryClient.setQueryData(key, normalizeAppearance(next));
       try {
-        const answer = await apiRequest<{ appearance?: unknown }>("/settings/appearance", {
-          method: "PUT",
-          body: JSON.stringify({ appearance: next }),
-        });
-        const saved = normalizeAppearance(answer?.appearance);
-        queryClient.setQueryData(key, saved);
+        const saved = await putAppearance(normalizeAppearance(next));
+        if (isNewest()) queryClient.setQueryData(key, saved);
         return saved;
       } catch (error) {
-        queryClient.setQueryData(key, previous ?? "dark");
+        if (isNewest()) queryClient.setQueryData(key, previous ?? "dark");
         throw error;
       }
     },
