@@ -44,7 +44,7 @@ export function ConfirmDialog({
   return (
     <Dialog title={title} busy={busy} onClose={() => (busy ? undefined : onCancel())}>
       {error ? (
-        <div role="alert">
+        <div>
           <ErrorNotice>{error}</ErrorNotice>
         </div>
       ) : null}

@@ -10,6 +10,7 @@ import { useAndroidBackLayer } from "../../lib/mobile/androidBackLayers";
 import { SettingsNavIcon, useNavigationPreferences } from "../../lib/navigation/navigationPreferences";
 import { accountMenuNavItems } from "../../lib/navigation/navigationRules";
 import { GlobalSearch } from "./GlobalSearch";
+import { focusableElements, useFocusReturn } from "../focus";
 
 const EDGE_PX = 8;
 
@@ -45,6 +46,12 @@ export function AccountMenu(props: AccountMenuProps) {
   const canSearch = hasAreaAccess(user, "intelligence");
 
   const closeAll = useCallback(() => onClose(true), [onClose]);
+  // The menu sits at the end of the page: focus moves into it on opening and back to the
+  // account button when it closes.
+  useFocusReturn(true, menuRef);
+  useEffect(() => {
+    if (menuRef.current) focusableElements(menuRef.current)[0]?.focus();
+  }, []);
   useAndroidBackLayer(true, closeAll);
   useAndroidBackLayer(searchExpanded, () => onSearchExpandedChange(false));
 

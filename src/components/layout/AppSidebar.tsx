@@ -1,5 +1,5 @@
 // The navigation: a fixed aside on wide screens, a drawer on small ones.
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { NavLink } from "react-router";
 import { ChevronDown, ChevronRight, X } from "lucide-react";
 import { useCurrentUser } from "../../lib/currentUser";
@@ -7,6 +7,7 @@ import { useMenuSections } from "../../lib/navigation/navigationLayout";
 import { useNavigationPreferences, type NavItem, type NavSection } from "../../lib/navigation/navigationPreferences";
 import { groupNavItemsBySection, sidebarNavItems } from "../../lib/navigation/navigationRules";
 import { useFormAvailability } from "../../lib/navigation/useFormAvailability";
+import { useFocusReturn, useFocusTrap } from "../focus";
 
 /** Role and permission changes reach an open shell at this pace. */
 const USER_REFETCH_MS = 15_000;
@@ -100,6 +101,10 @@ function SidebarContent({ onClose, showClose }: { onClose: () => void; showClose
 }
 
 export function AppSidebar({ isOpen, onClose }: { isOpen: boolean; onClose: () => void }) {
+  const drawerRef = useRef<HTMLDivElement>(null);
+  // The open drawer holds the keyboard; closing gives focus back to the drawer button.
+  useFocusTrap(drawerRef, isOpen);
+  useFocusReturn(isOpen, drawerRef);
   useEffect(() => {
     if (!isOpen) return undefined;
     const previousOverflow = document.body.style.overflow;
@@ -123,6 +128,8 @@ export function AppSidebar({ isOpen, onClose }: { isOpen: boolean; onClose: () =
         <div className="lg:hidden">
           <div aria-hidden="true" onClick={onClose} className="fixed inset-0 z-40 bg-black/50" />
           <div
+            ref={drawerRef}
+            tabIndex={-1}
             role="dialog"
             aria-modal="true"
             aria-label="Navigation"

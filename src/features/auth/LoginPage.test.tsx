@@ -142,6 +142,16 @@ describe("in a browser", () => {
   });
 });
 
+it.each([
+  ["in a browser", false],
+  ["in the desktop shell", true],
+])("names the window after itself %s, not after the page signed out of", (_where, desktop) => {
+  if (desktop) shell = installFakeDesktopShell(null);
+  document.title = "Settings | VELMORA";
+  renderLogin();
+  expect(document.title).toBe("VELMORA");
+});
+
 describe("in the desktop shell", () => {
   it("signs in natively with the trimmed e-mail, clears the password at once and lands on /app", async () => {
     shell = installFakeDesktopShell(null);

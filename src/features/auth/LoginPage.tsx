@@ -27,8 +27,15 @@ declare global {
   }
 }
 
+/** The sign-in page's window title: the application's name alone. */
+export const SIGN_IN_TITLE = "VELMORA";
+
 export function LoginPage() {
   const desktop = isDesktopShellRuntime();
+  // Signing out leaves the last page's title behind; the sign-in page names itself.
+  useEffect(() => {
+    document.title = SIGN_IN_TITLE;
+  }, []);
   const token = useAuthStore((state) => state.token);
   const signedIn = hasToken(token);
   const [searchParams] = useSearchParams();

@@ -36,13 +36,14 @@ export function AuthLayout({ children, eyebrow = "Secure customer access", deskt
               <p className="text-sm text-auth-panel-foreground/70">Business operations, connected.</p>
             </div>
           </div>
+          {/* The page's one top-level heading is its form's; this panel only frames it. */}
           <div className="relative">
             <p className="text-xs font-semibold uppercase tracking-[0.2em] text-auth-panel-accent">{eyebrow}</p>
-            <h1 className="mt-4 text-5xl font-semibold leading-tight tracking-tight">
+            <p className="mt-4 text-5xl font-semibold leading-tight tracking-tight">
               Run Your Business.
               <br />
               Focus on Your Velmora.
-            </h1>
+            </p>
             <ul className="mt-8 space-y-3">
               {HIGHLIGHTS.map((line) => (
                 <li key={line} className="flex items-center gap-3 text-base">
@@ -87,14 +88,14 @@ function PublicAuthLayout({ children, desktopContent }: { children: ReactNode; d
           </a>
         </div>
       </header>
-      <div className="signup-public-shell">
+      <main className="signup-public-shell">
         <div className="signup-public-hero">
           <section className="signup-public-preview">{desktopContent}</section>
           <section className="signup-public-form-section">
             <div className="signup-public-form">{children}</div>
           </section>
         </div>
-      </div>
+      </main>
     </div>
   );
 }

@@ -2,8 +2,9 @@
  * Blocks the application until the user accepts the agreement versions shown.
  * There is no way to dismiss it without accepting.
  */
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
+import { useFocusReturn } from "@/components/focus";
 import { isLegalAcceptanceRequiredError } from "../../../lib/api";
 import { CURRENT_USER_QUERY_KEY, type CurrentUser } from "../../../lib/currentUser";
 import { acceptLegalVersions } from "../api/authApi";
@@ -16,6 +17,12 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
   const queryClient = useQueryClient();
   const [recording, setRecording] = useState(false);
   const [failed, setFailed] = useState(false);
+  const dialogRef = useRef<HTMLDivElement>(null);
+  // The dialog takes focus so the keyboard reaches it, and gives it back when it closes.
+  useFocusReturn(true, dialogRef);
+  useEffect(() => {
+    if (!dialogRef.current?.contains(document.activeElement)) dialogRef.current?.focus();
+  }, []);
 
   const accept = async () => {
     if (recording) return;
@@ -41,6 +48,8 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
     >
       <div
         className="w-full max-w-lg rounded-2xl bg-white p-6 shadow-2xl sm:p-8"
+        ref={dialogRef}
+        tabIndex={-1}
         role="dialog"
         aria-modal="true"
         aria-labelledby="legal-acceptance-title"

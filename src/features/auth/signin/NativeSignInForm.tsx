@@ -68,7 +68,7 @@ export function NativeSignInForm() {
             />
           </Field>
           {error !== null ? (
-            <div role="alert">
+            <div>
               <ErrorNotice>{error}</ErrorNotice>
             </div>
           ) : null}

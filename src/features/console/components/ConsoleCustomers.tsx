@@ -70,7 +70,7 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
       <div className="mt-6">
         {customersQuery.isPending && <p className="text-sm text-graphite">Loading customers…</p>}
         {customersQuery.isError && (
-          <div role="alert">
+          <div>
             <ErrorNotice>{customersQuery.error.message}</ErrorNotice>
           </div>
         )}

@@ -41,7 +41,7 @@ export function CustomerAccessDialog({ customer, pending, error, onClose, onConf
       )}
       <p className="mt-3 text-xs text-graphite">This action is recorded in the access audit trail.</p>
       {error && (
-        <div role="alert" className="mt-4">
+        <div className="mt-4">
           <ErrorNotice>{error}</ErrorNotice>
         </div>
       )}

@@ -111,7 +111,7 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
         />
 
         {deletion.error && (
-          <div role="alert" className="mt-4">
+          <div className="mt-4">
           <ErrorNotice>{deletion.error.message}</ErrorNotice>
         </div>
         )}

@@ -1,0 +1,3 @@
+export { focusableElements } from "./focusable";
+export { useFocusReturn } from "./useFocusReturn";
+export { useFocusTrap } from "./useFocusTrap";
