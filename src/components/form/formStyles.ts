@@ -13,8 +13,9 @@ export const largeInputClass =
 export const largeSelectClass = `${largeInputClass} pr-10`;
 
 /** The full-width submit button of the account pages. */
+// In the dark appearance the dark button sits on an almost equally dark card: a border gives it its shape.
 export const largeButtonClass =
-  "flex h-12 w-full items-center justify-center gap-2 rounded-lg bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60";
+  "flex h-12 w-full items-center justify-center gap-2 rounded-lg border border-transparent bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60 dark:border-ink/40";
 
 // The application pages under /app: compact controls on the page surface.
 

@@ -26,7 +26,7 @@ export function SettingsPage() {
               type="button"
               aria-pressed={appearance === choice.value}
               onClick={() => void save(choice.value).catch(() => undefined)}
-              className="min-h-11 rounded-lg border border-ink/20 bg-surface px-4 text-sm font-semibold aria-pressed:bg-pine aria-pressed:text-white"
+              className="min-h-11 rounded-lg border border-ink/20 bg-surface px-4 text-sm font-semibold aria-pressed:bg-pine aria-pressed:text-icon-inverse"
             >
               {choice.label}
             </button>

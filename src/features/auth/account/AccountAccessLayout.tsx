@@ -27,13 +27,13 @@ export function AccountAccessLayout({ title, description, children, desktopConte
     <AuthLayout eyebrow="VELMORA account" desktopContent={desktopContent}>
       <div className={cardClass}>
         <h1 className="text-3xl font-semibold tracking-tight">{title}</h1>
-        <div className="mb-7 mt-2 text-sm leading-6 text-graphite/65">{description}</div>
+        <div className="mb-7 mt-2 text-sm leading-6 text-graphite">{description}</div>
         {children}
         <Link to="/login" onClick={backToSignIn} className="mt-6 flex items-center justify-center gap-2 text-sm font-semibold text-pine">
           <ArrowLeft className="h-4 w-4" aria-hidden="true" />
           Back to Sign In
         </Link>
-        <p className="mt-3 text-center text-xs text-graphite/55">
+        <p className="mt-3 text-center text-xs text-graphite">
           <a href={SUPPORT_URL} target="_blank" rel="noreferrer" className="font-semibold hover:text-pine">
             Need support?
           </a>

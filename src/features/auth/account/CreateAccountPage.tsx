@@ -192,7 +192,7 @@ export function CreateAccountPage() {
               onInvalid={onInvalid}
             />
           </Field>
-          <p className="text-xs text-graphite/65">For account contact. Providing your number does not opt you into marketing texts.</p>
+          <p className="text-xs text-graphite">For account contact. Providing your number does not opt you into marketing texts.</p>
         </div>
         <div>
           <Field label="Password">
@@ -232,7 +232,7 @@ export function CreateAccountPage() {
           {mutation.isPending ? "Creating…" : "Create Account"}
           <ArrowRight size={16} aria-hidden="true" />
         </button>
-        <p className="text-center text-xs leading-5 text-graphite/65">
+        <p className="text-center text-xs leading-5 text-graphite">
           By clicking above, you agree to our{" "}
           <a className="underline" href={TERMS_URL} target="_blank" rel="noreferrer">
             Terms of Service
@@ -251,7 +251,7 @@ export function CreateAccountPage() {
       <div className="mt-4 text-center text-xs leading-5 text-graphite/70">
         <p>🔒 Your account and business data are securely protected.</p>
       </div>
-      <p className="mt-6 text-center text-sm text-graphite/65">
+      <p className="mt-6 text-center text-sm text-graphite">
         Already registered but not verified?{" "}
         <Link to="/resend-verification" className="font-semibold text-pine hover:underline">
           Resend verification email

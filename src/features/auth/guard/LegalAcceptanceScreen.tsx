@@ -80,7 +80,7 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
         ) : null}
         <button
           type="button"
-          className="mt-6 flex h-12 w-full items-center justify-center rounded-lg bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60"
+          className="mt-6 flex h-12 w-full items-center justify-center rounded-lg border border-transparent bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60 dark:border-ink/40"
           disabled={recording}
           onClick={() => void accept()}
         >

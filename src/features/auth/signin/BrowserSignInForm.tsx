@@ -56,7 +56,7 @@ export function BrowserSignInForm({ returnTo, remember, onRememberChange }: Brow
           <ShieldCheck size={20} aria-hidden="true" />
         </div>
         <h1 className="text-3xl font-semibold tracking-tight">Sign in</h1>
-        <p className="mt-2 text-sm text-graphite/65">Welcome back to VELMORA.</p>
+        <p className="mt-2 text-sm text-graphite">Welcome back to VELMORA.</p>
       </div>
       {searchParams.get("passwordChanged") === "1" ? (
         <Notice>Password changed. Sign in with your new password.</Notice>

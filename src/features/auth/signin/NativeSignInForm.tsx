@@ -52,7 +52,7 @@ export function NativeSignInForm() {
     <AuthLayout>
       <div className="rounded-xl bg-white p-7 shadow-shell ring-1 ring-ink/5 sm:p-9">
         <h1 className="text-3xl font-semibold tracking-tight">Sign in</h1>
-        <p className="mb-7 mt-2 text-sm text-graphite/65">Welcome back to VELMORA.</p>
+        <p className="mb-7 mt-2 text-sm text-graphite">Welcome back to VELMORA.</p>
         <form className="space-y-4" onSubmit={(event) => void submit(event)}>
           <Field label="Email">
             <input className={authInputClass} name="email" type="email" autoComplete="email" required disabled={busy} />
