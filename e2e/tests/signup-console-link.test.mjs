@@ -5,7 +5,6 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import net from "node:net";
 import path from "node:path";
 import readline from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -14,21 +13,10 @@ import { API_BASE_URL } from "../support/service.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
 /** Starts `node local-service/server.mjs` without controls; collects its console lines. */
 async function startStandIn() {
-  const port = await freePort();
-  const child = spawn(process.execPath, ["local-service/server.mjs", "--port", String(port)], { cwd: repoRoot, stdio: ["ignore", "pipe", "inherit"] });
+  // Port 0: the stand-in takes a free port and names it on its first line.
+  const child = spawn(process.execPath, ["local-service/server.mjs", "--port", "0"], { cwd: repoRoot, stdio: ["ignore", "pipe", "inherit"] });
   const lines = [];
   const waiters = [];
   readline.createInterface({ input: child.stdout }).on("line", (line) => {
@@ -50,8 +38,8 @@ async function startStandIn() {
       waiters.push(check);
       check();
     });
-  await lineMatching(/^VELMORA local service on/);
-  return { origin: `http://127.0.0.1:${port}`, lines, lineMatching, stop: () => child.kill("SIGTERM") };
+  const started = await lineMatching(/^VELMORA local service on http:\/\/127\.0\.0\.1:\d+\//);
+  return { origin: new URL(started.split(" ").at(-1)).origin, lines, lineMatching, stop: () => child.kill("SIGTERM") };
 }
 
 describe("signing up against the stand-in without test controls", () => {
