@@ -35,6 +35,11 @@ import * as projectItems from "./field-notes/projectItems.mjs";
 import * as projectSections from "./field-notes/projectSections.mjs";
 import * as projectTemplates from "./project-templates/projectTemplates.mjs";
 import * as subcontractors from "./subcontractors/subcontractors.mjs";
+import * as calendarEvents from "./calendar/events.mjs";
+import * as calendarRange from "./calendar/calendarRange.mjs";
+import * as equipmentReservations from "./calendar/equipmentReservations.mjs";
+import * as calendarReminders from "./calendar/reminders.mjs";
+import * as calendarProviders from "./calendar/providers.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -61,6 +66,11 @@ export const ROUTE_MODULES = [
   projectSections,
   projectTemplates,
   subcontractors,
+  calendarEvents,
+  calendarRange,
+  equipmentReservations,
+  calendarReminders,
+  calendarProviders,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

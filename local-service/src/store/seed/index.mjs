@@ -18,5 +18,7 @@ import publicReviews from "./publicReviews.mjs";
 import projects from "./projects.mjs";
 import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
+import calendarProviders from "./calendarProviders.mjs";
+import calendar from "./calendar.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, timeline, consoleSeed];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, timeline, consoleSeed, calendarProviders, calendar];
