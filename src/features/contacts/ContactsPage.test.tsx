@@ -1,8 +1,8 @@
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { useAuthStore } from "../../lib/tokenStore";
-import { json, routeKey, type Handler } from "../../test/fakeApi";
+import { useAuthStore } from "@/lib/tokenStore";
+import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { Contact } from "./api/contactsApi";
 import { ContactsPage } from "./ContactsPage";
 import { makeContact } from "./testContacts";

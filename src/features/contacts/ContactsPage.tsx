@@ -3,9 +3,10 @@
  * filters, and the contacts as cards that open, edit, delete and restore.
  */
 import { useMemo, useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { PageHeader } from "../../components/PageHeader";
-import { BUSINESSES_QUERY_KEY, getBusinesses } from "../businesses/businessesApi";
+import { useQueryClient } from "@tanstack/react-query";
+import { ErrorNotice } from "@/components/form";
+import { PageHeader } from "@/components/PageHeader";
+import { useBusinesses } from "@/features/businesses/businessesApi";
 import { restoreContact, updateContact, type Contact, type ContactBody } from "./api/contactsApi";
 import { contactsKeys, useContacts } from "./api/contactsQueries";
 import { ContactCard } from "./components/ContactCard";
@@ -13,7 +14,6 @@ import { ContactFilters } from "./components/ContactFilters";
 import { ContactList } from "./components/ContactList";
 import { DeleteContactDialog } from "./components/DeleteContactDialog";
 import { NewContactForm } from "./components/NewContactForm";
-import { alertClass } from "./components/contactStyles";
 import { deleteErrorText, useDeleteContact } from "./hooks/useDeleteContact";
 import { matchesNameInitial } from "./lib/matchesNameInitial";
 
@@ -37,7 +37,7 @@ export function ContactsPage() {
   const [deleteError, setDeleteError] = useState<string | null>(null);
   const [deleteTarget, setDeleteTarget] = useState<Contact | null>(null);
 
-  const businessesQuery = useQuery({ queryKey: BUSINESSES_QUERY_KEY, queryFn: getBusinesses });
+  const businessesQuery = useBusinesses();
   const businesses = businessesQuery.data?.businesses ?? [];
   const contactsQuery = useContacts(search, contactType, showArchived);
 
@@ -108,14 +108,14 @@ export function ContactsPage() {
         onLetterChange={setLetter}
       />
       {contactsQuery.isError && (
-        <p role="alert" className={`${alertClass} mb-4`}>
-          Contacts could not load.
-        </p>
+        <div role="alert">
+          <ErrorNotice>Contacts could not load.</ErrorNotice>
+        </div>
       )}
       {deleteError && (
-        <p role="alert" className={`${alertClass} mb-4`}>
-          {deleteError}
-        </p>
+        <div role="alert">
+          <ErrorNotice>{deleteError}</ErrorNotice>
+        </div>
       )}
       {listed.length === 0 ? (
         <p role="status" className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">

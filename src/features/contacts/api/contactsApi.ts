@@ -3,7 +3,7 @@
  * calls on /contacts. Text search is the service's; each call rejects with the
  * request's ApiError, whose message can be shown as it is.
  */
-import { apiRequest } from "../../../lib/api";
+import { apiRequest } from "@/lib/api";
 
 export interface ContactBusinessLink {
   id: number;

@@ -4,7 +4,8 @@
  * write invalidates.
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import { getContacts } from "./contactsApi";
+import type { QueryReaderOptions } from "@/lib/queryReader";
+import { getContacts, type Contact } from "./contactsApi";
 
 export const contactsKeys = {
   all: ["contacts"] as const,
@@ -19,6 +20,13 @@ export function contactsListOptions(search: string, contactType: string, showArc
   });
 }
 
-export function useContacts(search: string, contactType: string, showArchived: boolean) {
-  return useQuery(contactsListOptions(search, contactType, showArchived));
+type ContactsListKey = ReturnType<typeof contactsKeys.list>;
+
+export function useContacts(
+  search: string,
+  contactType: string,
+  showArchived: boolean,
+  options: QueryReaderOptions<Contact[], ContactsListKey> = {},
+) {
+  return useQuery({ ...contactsListOptions(search, contactType, showArchived), ...options });
 }

@@ -1,12 +1,13 @@
 import { useState, type FormEvent, type ReactNode } from "react";
 import { ChevronDown, ChevronUp, Mail, Pencil, Phone, Save, Trash2, X } from "lucide-react";
-import type { Business } from "../../businesses/businessesApi";
+import type { Business } from "@/features/businesses/businessesApi";
 import type { Contact, ContactBody } from "../api/contactsApi";
 import { contactBody, contactDraftFromRecord, type ContactDraft } from "../lib/contactDraft";
 import { contactTypeLabel } from "../lib/contactTypes";
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
-import { alertClass, iconButtonClass, secondaryButtonClass } from "./contactStyles";
+import { ErrorNotice, secondaryButtonClass } from "@/components/form";
+import { disabledLook, iconButtonClass } from "./contactStyles";
 
 export interface ContactCardProps {
   contact: Contact;
@@ -79,9 +80,9 @@ export function ContactCard(props: ContactCardProps) {
   }
 
   const alert = failure && (
-    <p role="alert" className={alertClass}>
-      {failure}
-    </p>
+    <div role="alert">
+      <ErrorNotice>{failure}</ErrorNotice>
+    </div>
   );
 
   if (isEditing) {
@@ -137,7 +138,7 @@ export function ContactCard(props: ContactCardProps) {
               type="button"
               disabled={pending}
               onClick={() => void run(props.onRestore, "Contact could not be restored.")}
-              className={`${secondaryButtonClass} min-h-9 px-3`}
+              className={secondaryButtonClass + disabledLook}
             >
               Restore
             </button>

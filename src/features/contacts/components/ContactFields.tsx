@@ -1,7 +1,7 @@
 // The inputs of a contact form, shared by the new-contact form and a card's edit form.
 import { CONTACT_TYPES } from "../lib/contactTypes";
 import type { ContactDraft } from "../lib/contactDraft";
-import { inputClass, textareaClass } from "./contactStyles";
+import { formInputClass, formSelectClass } from "@/components/form";
 
 export const EDIT_NOTES_MAX_LENGTH = 8000;
 
@@ -23,7 +23,7 @@ export function ContactFields({ draft, onChange, multilineNotes = false }: Conta
       placeholder={placeholder}
       value={draft[field]}
       onChange={(event) => set(field, event.target.value)}
-      className={inputClass}
+      className={formInputClass}
     />
   );
 
@@ -35,7 +35,7 @@ export function ContactFields({ draft, onChange, multilineNotes = false }: Conta
           aria-label="Contact type"
           value={draft.contact_type}
           onChange={(event) => set("contact_type", event.target.value)}
-          className={inputClass}
+          className={formSelectClass}
         >
           {CONTACT_TYPES.map((type) => (
             <option key={type.value} value={type.value}>
@@ -61,7 +61,7 @@ export function ContactFields({ draft, onChange, multilineNotes = false }: Conta
             maxLength={EDIT_NOTES_MAX_LENGTH}
             value={draft.notes}
             onChange={(event) => set("notes", event.target.value)}
-            className={textareaClass}
+            className={formInputClass}
           />
         ) : (
           text("notes", "Notes")

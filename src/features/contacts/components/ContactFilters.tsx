@@ -1,6 +1,6 @@
 import { Search } from "lucide-react";
 import { CONTACT_TYPES } from "../lib/contactTypes";
-import { inputClass } from "./contactStyles";
+import { formInputClass } from "@/components/form";
 
 export const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ".split("");
 
@@ -44,7 +44,7 @@ export function ContactFilters(props: ContactFiltersProps) {
             placeholder="Search contacts"
             value={props.search}
             onChange={(event) => props.onSearchChange(event.target.value)}
-            className={`${inputClass} min-h-11 pl-9`}
+            className={`${formInputClass} pl-9`}
           />
         </label>
         <select aria-label="Filter by type" value={props.contactType} onChange={(event) => props.onContactTypeChange(event.target.value)}>

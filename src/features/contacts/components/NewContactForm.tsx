@@ -1,13 +1,14 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import type { Business } from "../../businesses/businessesApi";
+import type { Business } from "@/features/businesses/businessesApi";
 import { createContact, type ContactBody } from "../api/contactsApi";
 import { contactsKeys } from "../api/contactsQueries";
 import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contactDraft";
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
-import { alertClass, primaryButtonClass } from "./contactStyles";
+import { ErrorNotice, formPanelClass, primaryButtonClass } from "@/components/form";
+import { disabledLook } from "./contactStyles";
 
 /** The form above the list that adds a contact; it keeps what was typed until the service accepts it. */
 export function NewContactForm({ businesses }: { businesses: Business[] }) {
@@ -33,7 +34,7 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
       noValidate
       aria-label="New contact"
       onSubmit={submit}
-      className="mb-6 grid gap-3 rounded-xl border border-ink/10 bg-surface p-4 shadow-sm"
+      className={`${formPanelClass} mb-6`}
     >
       <ContactFields draft={draft} onChange={setDraft} />
       <ContactWorkspacePicker
@@ -42,12 +43,12 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
         onChange={(business_ids) => setDraft((current) => ({ ...current, business_ids }))}
       />
       {create.isError && (
-        <p role="alert" className={alertClass}>
-          {create.error instanceof Error ? create.error.message : "Contact could not be created."}
-        </p>
+        <div role="alert">
+          <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
+        </div>
       )}
       <div className="flex justify-end">
-        <button type="submit" disabled={!draft.name.trim() || create.isPending} className={primaryButtonClass}>
+        <button type="submit" disabled={!draft.name.trim() || create.isPending} className={primaryButtonClass + disabledLook}>
           <Plus aria-hidden="true" className="size-4" />
           Create Contact
         </button>

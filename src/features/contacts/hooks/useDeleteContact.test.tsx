@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { json } from "../../../test/fakeApi";
+import { json } from "@/test/fakeApi";
 import type { Contact } from "../api/contactsApi";
 import { contactsKeys, contactsListOptions } from "../api/contactsQueries";
 import { makeContact } from "../testContacts";
