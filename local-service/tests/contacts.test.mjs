@@ -133,7 +133,7 @@ describe("stand-in: contacts", () => {
     assert.deepEqual(found.map((result) => [result.title, result.type, result.url]), [["Ridgeview HOA", "contact", "/app/contacts"]]);
   });
 
-  it("grows the book through the growth control", async () => {
+  it("grows the book through the growth control and its own test route", async () => {
     const before = (await list("?include_archived=true")).length;
     const response = await fetch(`${service.origin}/__control/grow`, {
       method: "POST",
@@ -142,5 +142,11 @@ describe("stand-in: contacts", () => {
     });
     assert.ok((await response.json()).grown.includes("contacts"));
     assert.ok((await list("?include_archived=true")).length >= before + 4000, "most grown contacts are the owner's or shared");
+
+    const businesses = (await call("GET", "/businesses")).json.businesses.length;
+    const grown = await service.testRoute("POST", "/contacts/grow", { count: 1000 });
+    assert.equal(grown.status, 200);
+    assert.equal((await call("GET", "/businesses")).json.businesses.length, businesses, "only contacts grow");
+    assert.equal((await service.testRoute("POST", "/contacts/grow", { count: 10, customer_id: 99 })).status, 404);
   });
 });

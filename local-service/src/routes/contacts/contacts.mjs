@@ -5,7 +5,8 @@
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/contacts.mjs";
+import contactsSeed, { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/contacts.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
 import { t, validationFailure, fieldError } from "../../validation.mjs";
 
 const AREA = { area: "contacts", refusal: "Your Owner has not granted access to contacts." };
@@ -165,6 +166,21 @@ export const routes = [
         recordHistory(context, { eventType: "update", objectType: "contact", record: contact, summary: `Contact restored: ${contact.name}` });
       }
       return publicContact(context.store, context.customer, contact);
+    },
+  },
+];
+
+export const testRoutes = [
+  // {count, customer_id?}: adds generated contacts to one customer's book (the demo customer's
+  // unless told otherwise), and nothing else, for the contacts benchmark.
+  {
+    method: "POST",
+    path: "/contacts/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 100_000 }), customer_id: t.integer({ default: 1 }) },
+    handler({ store, input }) {
+      if (!store.customers.get(input.customer_id)) throw new HttpError(404, "No such customer.");
+      contactsSeed.grow(store, seedContext(store.now()), { count: input.count, customerId: input.customer_id });
+      return { count: store.table(CONTACTS).where((contact) => contact.customer_id === input.customer_id).length };
     },
   },
 ];

@@ -1,11 +1,12 @@
 /**
- * The listed contacts, in two columns on wide screens. Only the cards near the
+ * The listed contacts, two to a row on wide screens. Only the rows near the
  * visible part of the window are rendered, so thousands of contacts scroll as
- * lightly as ten. Cards are keyed by contact, so a card keeps its state while
- * the list around it changes, and the card being edited stays rendered
- * wherever the window is scrolled, so nothing typed into it is lost.
+ * lightly as ten. Every card is a keyed child of the one list element, so a
+ * card keeps its state when the list around it changes and it moves to another
+ * row or column; the card being edited stays rendered wherever the window is
+ * scrolled, so nothing typed into it is lost.
  */
-import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { defaultRangeExtractor, useWindowVirtualizer, type Range } from "@tanstack/react-virtual";
 import type { Contact } from "../api/contactsApi";
 import { useMediaQuery } from "../hooks/useMediaQuery";
@@ -21,7 +22,14 @@ interface ContactListProps {
 }
 
 export function ContactList({ contacts, editingId, renderCard }: ContactListProps) {
-  const lanes = useMediaQuery("(min-width: 1280px)") ? 2 : 1;
+  const columns = useMediaQuery("(min-width: 1280px)") ? 2 : 1;
+  const rows = useMemo(() => {
+    const result: Contact[][] = [];
+    for (let index = 0; index < contacts.length; index += columns) result.push(contacts.slice(index, index + columns));
+    return result;
+  }, [contacts, columns]);
+  const rowOfContact = useMemo(() => new Map(rows.flatMap((row, index) => row.map((contact) => [contact.id, index] as const))), [rows]);
+
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
   useLayoutEffect(() => {
@@ -31,39 +39,72 @@ export function ContactList({ contacts, editingId, renderCard }: ContactListProp
     if (top !== scrollMargin) setScrollMargin(top);
   });
 
-  const editingIndex = editingId === null ? -1 : contacts.findIndex((contact) => contact.id === editingId);
+  // A row is as tall as its tallest card; cards report their heights as they change.
+  const cardHeights = useRef(new Map<number, number>());
+  const rowHeight = (row: Contact[]) =>
+    Math.max(...row.map((contact) => cardHeights.current.get(contact.id) ?? ESTIMATED_CARD_HEIGHT)) + GAP;
+
+  const editingRow = editingId === null ? -1 : (rowOfContact.get(editingId) ?? -1);
   const virtualizer = useWindowVirtualizer({
-    count: contacts.length,
-    lanes,
-    gap: GAP,
-    estimateSize: () => ESTIMATED_CARD_HEIGHT,
-    overscan: 6,
+    count: rows.length,
+    estimateSize: (index) => rowHeight(rows[index]),
+    overscan: 4,
     scrollMargin,
-    getItemKey: (index) => contacts[index].id,
+    // A new pairing of cards is a new row, measured afresh from its cards.
+    getItemKey: (index) => rows[index].map((contact) => contact.id).join(":"),
     rangeExtractor: (range: Range) => {
       const indexes = defaultRangeExtractor(range);
-      if (editingIndex < 0 || indexes.includes(editingIndex)) return indexes;
-      return [...indexes, editingIndex].sort((a, b) => a - b);
+      if (editingRow < 0 || indexes.includes(editingRow)) return indexes;
+      return [...indexes, editingRow].sort((a, b) => a - b);
     },
   });
 
+  const latest = useRef({ rows, rowOfContact, virtualizer });
+  latest.current = { rows, rowOfContact, virtualizer };
+  const [observer] = useState(() =>
+    typeof ResizeObserver === "undefined"
+      ? null
+      : new ResizeObserver((entries) => {
+          const changedRows = new Set<number>();
+          for (const entry of entries) {
+            const id = Number((entry.target as HTMLElement).dataset.contactId);
+            const height = entry.borderBoxSize?.[0]?.blockSize ?? entry.target.getBoundingClientRect().height;
+            if (cardHeights.current.get(id) === height) continue;
+            cardHeights.current.set(id, height);
+            const row = latest.current.rowOfContact.get(id);
+            if (row !== undefined) changedRows.add(row);
+          }
+          for (const row of changedRows) latest.current.virtualizer.resizeItem(row, rowHeight(latest.current.rows[row]));
+        }),
+  );
+  const observeCard = useCallback(
+    (element: HTMLDivElement) => {
+      observer?.observe(element);
+      return () => observer?.unobserve(element);
+    },
+    [observer],
+  );
+  useLayoutEffect(() => () => observer?.disconnect(), [observer]);
+
   return (
     <div ref={listRef} data-contact-list="" className="relative" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((item) => (
-        <div
-          key={item.key}
-          data-index={item.index}
-          ref={virtualizer.measureElement}
-          className="absolute top-0 min-w-0"
-          style={{
-            left: lanes === 1 ? 0 : `calc(${item.lane * 50}% + ${item.lane * (GAP / 2)}px)`,
-            width: lanes === 1 ? "100%" : `calc(50% - ${GAP / 2}px)`,
-            transform: `translateY(${item.start - virtualizer.options.scrollMargin}px)`,
-          }}
-        >
-          {renderCard(contacts[item.index])}
-        </div>
-      ))}
+      {virtualizer.getVirtualItems().flatMap((item) =>
+        rows[item.index].map((contact, column) => (
+          <div
+            key={contact.id}
+            ref={observeCard}
+            data-contact-id={contact.id}
+            className="absolute top-0 min-w-0"
+            style={{
+              left: column === 0 ? 0 : `calc(50% + ${GAP / 2}px)`,
+              width: columns === 1 ? "100%" : `calc(50% - ${GAP / 2}px)`,
+              transform: `translateY(${item.start - virtualizer.options.scrollMargin}px)`,
+            }}
+          >
+            {renderCard(contact)}
+          </div>
+        )),
+      )}
     </div>
   );
 }

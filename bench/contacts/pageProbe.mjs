@@ -1,0 +1,59 @@
+// The measurement that runs inside the page, the same in Chromium and in the
+// desktop shell: the body of an async function, started on a signed-in page of
+// the application, that opens the contacts page and returns
+//   drawnAt: the instant (ms since the epoch) of the last frame of the first drawn list,
+//   letter:  ms from a press of a letter-bar button to the last frame of the filtered list,
+//   type:    ms from a change of the type choice to the last frame of the list of its answer,
+//   listed:  the number of cards in the document (the rest is virtual), and total: of the list.
+// A frame counts as the last once nothing changed in the document for QUIET_MS.
+export const PAGE_PROBE = String.raw`
+const QUIET_MS = 250;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+let changedAt = 0;
+new MutationObserver(() => requestAnimationFrame(() => (changedAt = performance.now()))).observe(document, {
+  childList: true, subtree: true, characterData: true, attributes: true,
+});
+
+async function waitFor(test) {
+  const deadline = performance.now() + 60000;
+  while (!test()) {
+    if (performance.now() > deadline) throw new Error("timed out");
+    await sleep(10);
+  }
+}
+
+async function settledAfter(since) {
+  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
+  return changedAt;
+}
+
+const listShown = () => document.querySelector("article") && !document.body.innerText.includes("Loading contacts");
+
+const openedAt = performance.now();
+document.querySelector('a[href="/app/contacts"]').click();
+await waitFor(listShown);
+const drawnAt = performance.timeOrigin + (await settledAfter(openedAt));
+const listed = document.querySelectorAll("article").length;
+
+const letters = [];
+for (const name of ["Names starting with M", "Names starting with S", "Names starting with J", "All Names", "Names starting with A", "All Names"]) {
+  const start = performance.now();
+  document.querySelector('[aria-label="' + name + '"]').click();
+  letters.push((await settledAfter(start)) - start);
+}
+
+const types = [];
+const select = document.querySelector('select[aria-label="Filter by type"]');
+const setValue = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
+for (const type of ["supplier", "lead", "all", "vendor", "all"]) {
+  const start = performance.now();
+  setValue.call(select, type);
+  select.dispatchEvent(new Event("change", { bubbles: true }));
+  await waitFor(() => document.body.innerText.includes("Loading contacts") || changedAt > start);
+  await waitFor(listShown);
+  types.push((await settledAfter(start)) - start);
+}
+const total = Number(/Contacts: (\d+)/.exec(document.querySelector('[aria-label^="Contacts: "]').getAttribute("aria-label"))[1]);
+return { drawnAt, letter: median(letters), type: median(types), listed, total };
+`;
