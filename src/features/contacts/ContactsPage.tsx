@@ -108,14 +108,10 @@ export function ContactsPage() {
         onLetterChange={setLetter}
       />
       {contactsQuery.isError && (
-        <div role="alert">
-          <ErrorNotice>Contacts could not load.</ErrorNotice>
-        </div>
+        <ErrorNotice>Contacts could not load.</ErrorNotice>
       )}
       {deleteError && (
-        <div role="alert">
-          <ErrorNotice>{deleteError}</ErrorNotice>
-        </div>
+        <ErrorNotice>{deleteError}</ErrorNotice>
       )}
       {listed.length === 0 ? (
         <p role="status" className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">

@@ -80,9 +80,7 @@ export function ContactCard(props: ContactCardProps) {
   }
 
   const alert = failure && (
-    <div role="alert">
-      <ErrorNotice>{failure}</ErrorNotice>
-    </div>
+    <ErrorNotice>{failure}</ErrorNotice>
   );
 
   if (isEditing) {

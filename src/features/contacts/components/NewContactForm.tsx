@@ -43,9 +43,7 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
         onChange={(business_ids) => setDraft((current) => ({ ...current, business_ids }))}
       />
       {create.isError && (
-        <div role="alert">
-          <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
-        </div>
+        <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
       )}
       <div className="flex justify-end">
         <button type="submit" disabled={!draft.name.trim() || create.isPending} className={primaryButtonClass + disabledLook}>
