@@ -1,31 +1,9 @@
 // Registration, verification, link requests, password reset, refresh and password change of the stand-in.
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { registration, startService } from "./support.mjs";
 import { COMPROMISED_PASSWORD } from "../src/routes/auth/passwordRules.mjs";
 import { INVALID_LINK } from "../src/routes/auth/accountMail.mjs";
-
-const CONSENT = {
-  terms_accepted: true,
-  privacy_accepted: true,
-  eula_accepted: true,
-  terms_version: "2026-09-25",
-  privacy_version: "2026-09-11",
-  eula_version: "2026-07-30",
-};
-
-function registration(fields = {}) {
-  return {
-    email: "ada@example.com",
-    password: "sturdy-beams-42",
-    native_verification_flow: null,
-    full_name: "Ada Builder",
-    company_name: "Ada Renovations",
-    phone_number: "555 0100 22",
-    ...CONSENT,
-    ...fields,
-  };
-}
 
 describe("account access routes", () => {
   let service;

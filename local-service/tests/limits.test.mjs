@@ -4,7 +4,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import http from "node:http";
-import { startService } from "./support.mjs";
+import { registration, startService } from "./support.mjs";
 import { MAX_BODY_BYTES } from "../src/http.mjs";
 import { analyticsLog } from "../src/routes/shell/analyticsEvents.mjs";
 import { createStore } from "../src/store/index.mjs";
@@ -154,21 +154,7 @@ describe("stand-in without test controls", () => {
 
   it("prints each account link it would e-mail on one marked console line, and has no test routes", async () => {
     const email = "new.owner@example.com";
-    const register = await service.request("POST", "/auth/register", {
-      body: {
-        full_name: "New Owner",
-        company_name: "New Owner Co",
-        email,
-        phone_number: "5551234567",
-        password: "sturdy-rafters-42",
-        terms_accepted: true,
-        privacy_accepted: true,
-        eula_accepted: true,
-        terms_version: "2026-09-25",
-        privacy_version: "2026-09-11",
-        eula_version: "2026-07-30",
-      },
-    });
+    const register = await service.request("POST", "/auth/register", { body: registration({ email }) });
     assert.equal(register.status, 201);
     await service.request("POST", "/auth/verification-email", { body: { email } });
     await service.request("POST", "/auth/forgot-password", { body: { email: "nobody@example.com" } });

@@ -49,3 +49,26 @@ export async function startService(options = {}) {
     },
   };
 }
+
+const CONSENT = {
+  terms_accepted: true,
+  privacy_accepted: true,
+  eula_accepted: true,
+  terms_version: "2026-09-25",
+  privacy_version: "2026-09-11",
+  eula_version: "2026-07-30",
+};
+
+/** A sign-up body that the service accepts, with `fields` changed. */
+export function registration(fields = {}) {
+  return {
+    email: "ada@example.com",
+    password: "sturdy-beams-42",
+    native_verification_flow: null,
+    full_name: "Ada Builder",
+    company_name: "Ada Renovations",
+    phone_number: "555 0100 22",
+    ...CONSENT,
+    ...fields,
+  };
+}
