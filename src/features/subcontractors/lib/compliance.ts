@@ -1,0 +1,137 @@
+/**
+ * Compliance of the register: the state of each insurance, licence and W-9
+ * item, the summary counts of the tiles and the list of issues to follow up.
+ * Only the subcontractor's own date and waiver fields count; "today" is the
+ * device's local date.
+ */
+import type { Subcontractor } from "../api/subcontractorRecords";
+
+export type ComplianceState = "waived" | "current" | "expiring" | "expired";
+
+export const COMPLIANCE_STATE_LABELS: Record<ComplianceState, string> = {
+  waived: "Waived / N/A",
+  current: "Current",
+  expiring: "Expiring Soon",
+  expired: "Expired",
+};
+
+/** An item expiring within this many days (the expiry day included) is "expiring". */
+export const COMPLIANCE_EXPIRING_DAYS = 30;
+
+export interface DatedItem {
+  key: "gl" | "wc" | "license";
+  label: string;
+  dateField: "general_liability_expires" | "workers_compensation_expires" | "license_expiration";
+  waiverField: "general_liability_waived" | "workers_compensation_waived" | "license_waived";
+}
+
+export const DATED_ITEMS: readonly DatedItem[] = [
+  { key: "gl", label: "General Liability", dateField: "general_liability_expires", waiverField: "general_liability_waived" },
+  { key: "wc", label: "Workers Comp", dateField: "workers_compensation_expires", waiverField: "workers_compensation_waived" },
+  { key: "license", label: "License", dateField: "license_expiration", waiverField: "license_waived" },
+];
+
+const DAY_MS = 24 * 60 * 60 * 1000;
+
+/** Whole calendar days from the local date of `now` to a "YYYY-MM-DD" date; negative in the past. */
+export function daysUntil(date: string, now: Date = new Date()): number {
+  const [year, month, day] = date.split("-").map(Number);
+  // Both days taken at midnight UTC, so a daylight-saving change in between adds no hour.
+  const target = Date.UTC(year, month - 1, day);
+  const today = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate());
+  return Math.round((target - today) / DAY_MS);
+}
+
+export function complianceState(date: string | null, waived = false, now: Date = new Date()): ComplianceState {
+  if (waived) return "waived";
+  // A missing certificate counts as an expired one.
+  if (!date) return "expired";
+  const days = daysUntil(date, now);
+  if (Number.isNaN(days) || days < 0) return "expired";
+  return days <= COMPLIANCE_EXPIRING_DAYS ? "expiring" : "current";
+}
+
+export function itemState(subcontractor: Subcontractor, item: DatedItem, now: Date = new Date()): ComplianceState {
+  return complianceState(subcontractor[item.dateField], subcontractor[item.waiverField], now);
+}
+
+/** The W-9 is never expiring: waived, received or missing. */
+export function w9State(subcontractor: Pick<Subcontractor, "w9_received" | "w9_waived">): ComplianceState {
+  if (subcontractor.w9_waived) return "waived";
+  return subcontractor.w9_received ? "current" : "expired";
+}
+
+/** General liability and workers' compensation folded into one: the worst of them, waivers counting as current. */
+export function overallInsuranceState(states: readonly ComplianceState[]): ComplianceState {
+  if (states.includes("expired")) return "expired";
+  if (states.includes("expiring")) return "expiring";
+  return "current";
+}
+
+export function insuranceState(subcontractor: Subcontractor, now: Date = new Date()): ComplianceState {
+  return overallInsuranceState(DATED_ITEMS.filter((item) => item.key !== "license").map((item) => itemState(subcontractor, item, now)));
+}
+
+export interface SubcontractorSummary {
+  active: number;
+  preferred: number;
+  insuranceCurrent: number;
+  insuranceExpiringSoon: number;
+  insuranceExpired: number;
+  w9Missing: number;
+  totalPaidThisYear: number;
+}
+
+const w9Missing = (subcontractor: Subcontractor) => !subcontractor.w9_received && !subcontractor.w9_waived;
+
+/** Counts over the active, unarchived subcontractors listed; the paid figure comes from the payment summary. */
+export function subcontractorSummary(
+  subcontractors: readonly Subcontractor[],
+  paidThisYear: number | undefined,
+  now: Date = new Date(),
+): SubcontractorSummary {
+  const counted = subcontractors.filter((entry) => !entry.is_archived && entry.status === "active");
+  const insurance = counted.map((entry) => insuranceState(entry, now));
+  return {
+    active: counted.length,
+    preferred: counted.filter((entry) => entry.preferred).length,
+    insuranceCurrent: insurance.filter((state) => state === "current").length,
+    insuranceExpiringSoon: insurance.filter((state) => state === "expiring").length,
+    insuranceExpired: insurance.filter((state) => state === "expired").length,
+    w9Missing: counted.filter(w9Missing).length,
+    totalPaidThisYear: paidThisYear ?? 0,
+  };
+}
+
+export interface ComplianceIssue {
+  /** The subcontractor id, a colon and the item key ("42:gl"). */
+  id: string;
+  title: string;
+}
+
+/** Issues of every unarchived subcontractor listed, of any status, in list order. */
+export function complianceIssues(
+  subcontractors: readonly Subcontractor[],
+  businessesById: ReadonlyMap<number, { name: string }>,
+  now: Date = new Date(),
+): ComplianceIssue[] {
+  const issues: ComplianceIssue[] = [];
+  for (const entry of subcontractors) {
+    if (entry.is_archived) continue;
+    const who = `${entry.company_name} (${businessesById.get(entry.business_id)?.name ?? "Unknown"})`;
+    for (const item of DATED_ITEMS) {
+      const state = itemState(entry, item, now);
+      if (state === "expiring" || state === "expired") {
+        issues.push({ id: `${entry.id}:${item.key}`, title: `${who} - ${item.label} ${COMPLIANCE_STATE_LABELS[state]}` });
+      }
+    }
+    if (w9Missing(entry)) issues.push({ id: `${entry.id}:w9`, title: `${who} - W-9 missing` });
+  }
+  return issues;
+}
+
+/** The issues a copy takes: the selected ones when any current issue is selected, else all. */
+export function copyTarget(issues: readonly ComplianceIssue[], selected: ReadonlySet<string>): ComplianceIssue[] {
+  const chosen = issues.filter((issue) => selected.has(issue.id));
+  return chosen.length > 0 ? chosen : [...issues];
+}
