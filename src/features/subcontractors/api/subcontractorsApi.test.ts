@@ -25,7 +25,7 @@ describe("subcontractorsApi", () => {
     [[7, false], "?business_id=7"],
   ] as const)("getSubcontractors%j asks for /subcontractors%s", async (args, search) => {
     const sent = recordRequests();
-    await subcontractorsApi.getSubcontractors(...(args as [number | "all", boolean?]));
+    await subcontractorsApi.getSubcontractors(...(args as unknown as [number | "all", boolean?]));
     expect(sent).toEqual([{ key: "GET /subcontractors", search, body: undefined }]);
   });
 
