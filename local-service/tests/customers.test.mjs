@@ -98,6 +98,13 @@ describe("customer isolation", () => {
     [DEMO_CREW, "GET", "/calendar?start=2026-12-01&end=2026-12-31", undefined, 403],
     [DEMO_CREW, "GET", "/calendar/synchronization/connections", undefined, 403],
     [OPERATOR, "GET", "/calendar/agenda?day=2026-12-01", undefined, 403],
+    // Subcontractor 1 and payment 1 are the demo customer's; the crew has no subcontractors area.
+    [HARBOR_OWNER, "GET", "/subcontractors/1", undefined, 404],
+    [HARBOR_OWNER, "PATCH", "/subcontractors/1", { preferred: true }, 404],
+    [HARBOR_OWNER, "DELETE", "/subcontractors/1/permanent", undefined, 404],
+    [HARBOR_OWNER, "DELETE", "/subcontractors/records/payments/1", undefined, 404],
+    [DEMO_CREW, "GET", "/subcontractors/1", undefined, 403],
+    [DEMO_CREW, "POST", "/subcontractors/1/payments", { business_id: 2, payment_date: "2026-01-02", amount: 5 }, 403],
     [OPERATOR, "GET", "/businesses", undefined, 403],
     [OPERATOR, "GET", "/businesses/deleted", undefined, 403],
     [OPERATOR, "GET", "/search?q=roof", undefined, 403],

@@ -40,6 +40,7 @@ import * as calendarRange from "./calendar/calendarRange.mjs";
 import * as equipmentReservations from "./calendar/equipmentReservations.mjs";
 import * as calendarReminders from "./calendar/reminders.mjs";
 import * as calendarProviders from "./calendar/providers.mjs";
+import * as subcontractorRecords from "./subcontractors/subcontractorRecords.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -71,6 +72,7 @@ export const ROUTE_MODULES = [
   equipmentReservations,
   calendarReminders,
   calendarProviders,
+  subcontractorRecords,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -16,9 +16,10 @@ import searchRecords from "./searchRecords.mjs";
 import contacts from "./contacts.mjs";
 import publicReviews from "./publicReviews.mjs";
 import projects from "./projects.mjs";
+import subcontractorRecords from "./subcontractorRecords.mjs";
 import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
 import calendarProviders from "./calendarProviders.mjs";
 import calendar from "./calendar.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, timeline, consoleSeed, calendarProviders, calendar];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar];
