@@ -86,7 +86,7 @@ function writeEvent(context, { update }) {
     return { external_event_id: existing.external_id, missing: false };
   }
   if (update) return { external_event_id: null, missing: true };
-  const event = insertProviderEvent(store, { user_id: user.id, provider, calendar_id: calendarId, ...eventFields(input) });
+  const event = insertProviderEvent(store, { customer_id: user.customer_id, user_id: user.id, provider, calendar_id: calendarId, ...eventFields(input) });
   return { external_event_id: event.external_id, missing: false };
 }
 
@@ -163,7 +163,7 @@ function testUser({ store, query, body }) {
   return user;
 }
 
-function publicProviderEvent({ user_id: _user, id: _id, ...event }) {
+function publicProviderEvent({ customer_id: _customer, user_id: _user, id: _id, ...event }) {
   return event;
 }
 

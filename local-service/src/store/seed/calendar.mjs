@@ -116,6 +116,7 @@ export default {
     upcoming.slice(0, 8).forEach((event, index) => {
       const calendarId = index % 2 ? "crew-schedule@group.calendar.google.test" : "primary";
       const external = insertProviderEvent(store, {
+        customer_id: 1,
         user_id: owner.id,
         provider: "google",
         calendar_id: calendarId,
@@ -141,9 +142,9 @@ export default {
     // Reminders the notifications open: one per demo user, another for the crew member.
     const reminders = store.table(CALENDAR_REMINDERS);
     const soon = upcoming[0];
-    reminders.insert({ reminder_id: 1, user_id: owner.id, event_id: soon.id, date: soon.start_date });
-    reminders.insert({ reminder_id: 2, user_id: owner.id, event_id: null, date: context.date(1) });
-    reminders.insert({ reminder_id: 3, user_id: store.findUserByEmail("avery.admin@velmora.test").id, event_id: soon.id, date: soon.start_date });
+    reminders.insert({ customer_id: 1, reminder_id: 1, user_id: owner.id, event_id: soon.id, date: soon.start_date });
+    reminders.insert({ customer_id: 1, reminder_id: 2, user_id: owner.id, event_id: null, date: context.date(1) });
+    reminders.insert({ customer_id: 1, reminder_id: 3, user_id: store.findUserByEmail("avery.admin@velmora.test").id, event_id: soon.id, date: soon.start_date });
 
     const reservations = store.table(EQUIPMENT_RESERVATIONS);
     reservations.insert({ customer_id: 1, business_id: 2, equipment_id: 1, project_id: null, project_name: null, start_date: context.date(2), end_date: context.date(4), notes: "Skid steer for grading" });

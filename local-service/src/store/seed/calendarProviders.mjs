@@ -45,7 +45,7 @@ export function newExternalId(provider) {
 
 /** Notes a change in the provider's log; its id is the new cursor. */
 export function recordProviderChange(store, event, kind) {
-  return store.table(PROVIDER_CHANGES).insert({ user_id: event.user_id, provider: event.provider, kind, external_id: event.external_id, at: store.now().toISOString() });
+  return store.table(PROVIDER_CHANGES).insert({ customer_id: event.customer_id, user_id: event.user_id, provider: event.provider, kind, external_id: event.external_id, at: store.now().toISOString() });
 }
 
 /** Adds an event to a provider's calendar, as the provider would store it. */
@@ -76,6 +76,7 @@ export default {
         ["Supplier call", -4, "crew-schedule@group.calendar.google.test"],
       ].forEach(([title, days, calendarId]) =>
         insertProviderEvent(store, {
+          customer_id: user.customer_id,
           user_id: user.id,
           provider: "google",
           calendar_id: calendarId,
