@@ -91,6 +91,27 @@ describe("in the desktop client", () => {
   });
 });
 
+describe("a desktop shell without the desktop flag", () => {
+  it("maps each bridge operation to its command with the payload under the key payload", async () => {
+    const shell = installFakeShell((command) => {
+      if (command === "native_calendar_authorization_status") return { status: "fullAccess" };
+      if (command === "native_calendar_upsert_event") return { externalEventId: "dev-9", destinationCalendarId: "d1", missing: false };
+      if (command === "native_calendar_delete_event") return Promise.reject("Apple Calendar is not available on this device.");
+      return null;
+    });
+    expect(sync.isDeviceCalendarAvailable()).toBe(true);
+    expect(await sync.getDeviceCalendarAuthorizationStatus()).toBe("fullAccess");
+    const payload = sync.buildExternalEventPayload(EVENT, "d1", null);
+    expect((await sync.createExternalEvent(payload)).externalEventId).toBe("dev-9");
+    await expect(sync.deleteExternalEvent("dev-9")).rejects.toThrow("Apple Calendar is not available on this device.");
+    expect(shell.calls).toEqual([
+      { command: "native_calendar_authorization_status", args: {} },
+      { command: "native_calendar_upsert_event", args: { payload } },
+      { command: "native_calendar_delete_event", args: { payload: { externalEventId: "dev-9" } } },
+    ]);
+  });
+});
+
 describe("the device calendar of the mobile shell (fake plugin)", () => {
   it("lists device calendars first, guessing providers from their source", async () => {
     mobileClient({
