@@ -89,6 +89,20 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
         await new Promise((resolve) => setTimeout(resolve, 150));
       }
     },
+    /** Waits for the page's prompt (alert, confirm or prompt) and answers it: `text` typed, then accepted. */
+    async answerPrompt(text, { timeoutMs = 15000 } = {}) {
+      const deadline = Date.now() + timeoutMs;
+      let message;
+      for (;;) {
+        message = await command(url, "GET", `${sessionRoute}/alert/text`).catch(() => undefined);
+        if (message !== undefined) break;
+        if (Date.now() > deadline) throw new Error("timed out waiting for the page's prompt");
+        await new Promise((resolve) => setTimeout(resolve, 150));
+      }
+      if (text !== undefined) await command(url, "POST", `${sessionRoute}/alert/text`, { text });
+      await command(url, "POST", `${sessionRoute}/alert/accept`, {});
+      return message;
+    },
     async close() {
       await session.close();
       driver.stop();

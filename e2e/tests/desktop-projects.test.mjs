@@ -1,0 +1,65 @@
+// The projects page in the real executable under Xvfb: "Save as Template" asks
+// for the name in the web view's own prompt, answered through WebDriver.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
+
+const skip = desktopSkipReason();
+
+async function api(path, token) {
+  const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(response.status, 200, path);
+  return response.json();
+}
+
+describe("projects page in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+
+  before(async () => {
+    await resetService();
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-projects-"));
+    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("saves a project as a template under the name typed into the prompt", async () => {
+    const token = await apiSignIn(DEMO_OWNER);
+    const project = (await api("/field-notes/projects?business_id=2", token))[0];
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
+    await shell.run(
+      `const [email, password] = args;
+       const form = document.querySelector("input[name=email]").form;
+       form.elements.namedItem("email").value = email;
+       form.elements.namedItem("password").value = password;
+       form.requestSubmit();
+       return true;`,
+      DEMO_OWNER.email,
+      DEMO_OWNER.password,
+    );
+    await shell.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
+    await shell.run(`history.pushState({}, "", "/app/projects?projectId=${project.id}"); dispatchEvent(new PopStateEvent("popstate")); return true;`);
+
+    const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+    await shell.waitFor(`return Boolean(${button("Manage Project")});`, { message: "the project's panels" });
+    await shell.run(`${button("Manage Project")}.click(); return true;`);
+    await shell.waitFor(`return Boolean(${button("Save as Template")});`, { message: "the Save as Template button" });
+    // The prompt blocks the page, so the click runs after this script has answered.
+    await shell.run(`setTimeout(() => ${button("Save as Template")}.click(), 0); return true;`);
+    assert.equal(await shell.answerPrompt("Desk Template"), "Template name");
+
+    await eventually(
+      async () => (await api("/project-templates?business_id=2", token)).map((template) => template.name),
+      (names) => names.includes("Desk Template"),
+      { message: "the saved template" },
+    );
+  });
+});
