@@ -52,8 +52,8 @@ describe("projects page in the desktop shell", { skip: skip ?? false }, () => {
     await shell.waitFor(`return Boolean(${button("Manage Project")});`, { message: "the project's panels" });
     await shell.run(`${button("Manage Project")}.click(); return true;`);
     await shell.waitFor(`return Boolean(${button("Save as Template")});`, { message: "the Save as Template button" });
-    // The prompt blocks the page, so the click runs after this script has answered.
-    await shell.run(`setTimeout(() => ${button("Save as Template")}.click(), 0); return true;`);
+    // The prompt blocks the page, so the click runs once this script's answer has gone back to the driver.
+    await shell.run(`setTimeout(() => ${button("Save as Template")}.click(), 300); return true;`);
     assert.equal(await shell.answerPrompt("Desk Template"), "Template name");
 
     await eventually(
