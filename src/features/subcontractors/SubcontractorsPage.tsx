@@ -1,5 +1,6 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+import { SubcontractorManager } from "./components/SubcontractorManager";
 
+/** The subcontractor register (route /app/subcontractors, behind the "subcontractors" area). */
 export function SubcontractorsPage() {
-  return <FeaturePlaceholder title="Subcontractors" />;
+  return <SubcontractorManager />;
 }

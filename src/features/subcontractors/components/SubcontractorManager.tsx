@@ -1,0 +1,201 @@
+/**
+ * The subcontractor register of one workspace: summary tiles, compliance
+ * issues, the list, and the shown subcontractor's detail.
+ */
+import { useMemo, useState } from "react";
+import { Plus } from "lucide-react";
+import { PageHeader } from "@/components/PageHeader";
+import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useProjects } from "@/features/field-notes/projectsApi";
+import {
+  archiveSubcontractor,
+  createSubcontractor,
+  deleteSubcontractorPermanently,
+  restoreSubcontractor,
+  updateSubcontractor,
+  useSubcontractorPaymentSummary,
+  useSubcontractorView,
+  type Subcontractor,
+  type SubcontractorWorkspace,
+  type ValueList,
+} from "../api/subcontractorsApi";
+import { complianceIssues, subcontractorSummary } from "../lib/compliance";
+import { newSubcontractorBody } from "../lib/subcontractorForms";
+import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
+import { ComplianceIssuesSection } from "./ComplianceIssuesSection";
+import { NewSubcontractorForm } from "./NewSubcontractorForm";
+import { SubcontractorDetailView } from "./SubcontractorDetailView";
+import { SubcontractorList } from "./SubcontractorList";
+import { SummaryTiles } from "./Tiles";
+
+/** Written on every change of the workspace choice; the page starts from the primary business regardless. */
+export const SUBCONTRACTOR_WORKSPACE_KEY = "project-velmora-subcontractor-workspace";
+
+const EMPTY: Subcontractor[] = [];
+
+function storeWorkspace(workspace: SubcontractorWorkspace) {
+  try {
+    window.localStorage.setItem(SUBCONTRACTOR_WORKSPACE_KEY, String(workspace));
+  } catch {
+    // storage unavailable: the choice simply is not remembered
+  }
+}
+
+export function SubcontractorManager() {
+  const [workspaceChoice, setWorkspaceChoice] = useState<SubcontractorWorkspace | null>(null);
+  const [selectedId, setSelectedId] = useState<number | null>(null);
+  const [newOpen, setNewOpen] = useState(false);
+  const [showArchived, setShowArchived] = useState(false);
+  const [selectionMode, setSelectionMode] = useState(false);
+  const [selectedIssues, setSelectedIssues] = useState<Set<string>>(() => new Set());
+  const [createError, setCreateError] = useState<string | null>(null);
+  const [lifecycleError, setLifecycleError] = useState<string | null>(null);
+  const create = useSubcontractorWrite();
+  const lifecycle = useSubcontractorWrite();
+
+  const businessesQuery = useBusinesses();
+  const businessList = businessesQuery.data;
+  const workspace: SubcontractorWorkspace = workspaceChoice ?? businessList?.primary_business_id ?? "all";
+  const ready = businessList !== undefined;
+  const registerQuery = useSubcontractorView(workspace, showArchived, { enabled: ready });
+  const summaryQuery = useSubcontractorPaymentSummary();
+  const projectsQuery = useProjects(workspace, false, { enabled: ready });
+
+  const businesses = useMemo(() => businessList?.businesses ?? [], [businessList]);
+  const businessesById = useMemo(() => new Map(businesses.map((business) => [business.id, business])), [businesses]);
+  const businessOptions: ValueList = useMemo(() => businesses.map((business) => [String(business.id), business.name] as const), [businesses]);
+  const answer = registerQuery.data ?? EMPTY;
+  const listed = useMemo(
+    () => answer.filter((entry) => (showArchived ? entry.archived_at !== null : entry.archived_at === null)),
+    [answer, showArchived],
+  );
+  const summary = useMemo(() => subcontractorSummary(listed, summaryQuery.data?.paid_this_year), [listed, summaryQuery.data]);
+  const issues = useMemo(() => complianceIssues(listed, businessesById), [listed, businessesById]);
+  const shown = listed.find((entry) => entry.id === selectedId) ?? listed[0] ?? null;
+  const select = (id: number | null) => {
+    setSelectedId(id);
+    setLifecycleError(null);
+  };
+
+  const chooseWorkspace = (value: string) => {
+    const next: SubcontractorWorkspace = value === "all" ? "all" : Number(value);
+    setWorkspaceChoice(next);
+    select(null);
+    storeWorkspace(next);
+  };
+  const chooseView = (archived: boolean) => {
+    setShowArchived(archived);
+    select(null);
+  };
+  const newFormBusiness = typeof workspace === "number" ? workspace : (businesses[0]?.id ?? 0);
+
+  const runLifecycle = async (action: () => Promise<unknown>, after: () => void) => {
+    setLifecycleError(null);
+    const { error } = await lifecycle.run(action);
+    if (error) setLifecycleError(error);
+    else after();
+  };
+
+  return (
+    <div className="space-y-6">
+      <PageHeader
+        title="Subcontractor Manager"
+        titleAccessory={
+          !showArchived && (
+            <button type="button" data-header-variant="primary" aria-expanded={newOpen} onClick={() => setNewOpen((open) => !open)}>
+              <Plus aria-hidden="true" className="h-4 w-4" />
+              New Subcontractor
+            </button>
+          )
+        }
+        actions={
+          <>
+            <select aria-label="Workspace" data-header-control="" value={String(workspace)} onChange={(event) => chooseWorkspace(event.target.value)}>
+              <option value="all">All Businesses</option>
+              {businesses.map((business) => (
+                <option key={business.id} value={String(business.id)}>
+                  {business.name}
+                </option>
+              ))}
+            </select>
+            <div data-header-segments="" className="flex">
+              <button type="button" aria-pressed={!showArchived} onClick={() => chooseView(false)}>
+                Active
+              </button>
+              <button type="button" aria-pressed={showArchived} onClick={() => chooseView(true)}>
+                Archived
+              </button>
+            </div>
+          </>
+        }
+      />
+      <SummaryTiles summary={summary} />
+      <ComplianceIssuesSection
+        issues={issues}
+        selectionMode={selectionMode}
+        selected={selectedIssues}
+        onSelectionModeChange={setSelectionMode}
+        onSelectedChange={setSelectedIssues}
+      />
+      {newOpen && !showArchived && (
+        <NewSubcontractorForm
+          key={newFormBusiness}
+          initialBusinessId={newFormBusiness}
+          businessOptions={businessOptions}
+          isSaving={create.pending}
+          error={createError}
+          onCreate={async (businessId, companyName, trade) => {
+            setCreateError(null);
+            const { value, error } = await create.run(() => createSubcontractor(newSubcontractorBody(businessId, companyName, trade)));
+            if (error) return setCreateError(error);
+            setNewOpen(false);
+            if (value) setSelectedId(value.id);
+          }}
+        />
+      )}
+      <div className="grid gap-6 lg:grid-cols-[360px_minmax(0,1fr)]">
+        <SubcontractorList
+          subcontractors={listed}
+          shownId={shown?.id ?? null}
+          showArchived={showArchived}
+          businessesById={businessesById}
+          onSelect={select}
+        />
+        <div>
+          {shown ? (
+            <SubcontractorDetailView
+              key={shown.id}
+              subcontractorId={shown.id}
+              businesses={businessesById}
+              businessOptions={businessOptions}
+              projects={projectsQuery.data ?? []}
+              lifecycle={{
+                busy: lifecycle.pending,
+                error: lifecycleError,
+                onTogglePreferred: () => void runLifecycle(() => updateSubcontractor(shown.id, { preferred: !shown.preferred }), () => {}),
+                onArchive: () => {
+                  if (!window.confirm(`Archive ${shown.company_name}? Payment, document, and project history will be preserved.`)) return;
+                  void runLifecycle(() => archiveSubcontractor(shown.id), () => setSelectedId(null));
+                },
+                onRestore: () =>
+                  void runLifecycle(
+                    () => restoreSubcontractor(shown.id),
+                    () => {
+                      setShowArchived(false);
+                      setSelectedId(shown.id);
+                    },
+                  ),
+                onDelete: () => {
+                  if (!window.confirm(`Permanently delete ${shown.company_name}? This cannot be undone.`)) return;
+                  void runLifecycle(() => deleteSubcontractorPermanently(shown.id), () => setSelectedId(null));
+                },
+              }}
+            />
+          ) : (
+            <p className="text-sm text-graphite">Select a subcontractor to view details.</p>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,222 @@
+/** The payment add form, the payment list and the in-place payment editor. */
+import { useRef, useState } from "react";
+import { Pencil, Save, Trash2 } from "lucide-react";
+import { formButtonClass, primaryButtonClass } from "@/components/form";
+import { todayInTimeZone } from "@/lib/dates";
+import type {
+  NewSubcontractorPayment,
+  Subcontractor,
+  SubcontractorPayment,
+  SubcontractorPaymentChanges,
+  ValueList,
+} from "../api/subcontractorRecords";
+import { formatDate, formatMoney } from "../lib/formatting";
+import {
+  paymentBody,
+  paymentChangesBody,
+  paymentEditValues,
+  restoreTyped,
+  type PaymentEditValues,
+  type PaymentFormValues,
+} from "../lib/subcontractorForms";
+import { FormAlert } from "./FormAlert";
+import { AddFormFrame, LabeledInput, LabeledSelect, LabeledTextArea, addGridClass } from "./formPieces";
+
+export interface OfferedProject {
+  id: number;
+  business_id: number;
+  name: string;
+}
+
+const NO_PROJECT: ValueList = [["", "No project"]];
+
+function projectOptions(projects: readonly OfferedProject[], businessId: number): ValueList {
+  return projects.filter((project) => project.business_id === businessId).map((project) => [String(project.id), project.name] as const);
+}
+
+/** Today in the business's zone; "UTC" (not the general default zone) when the business or its zone is missing. */
+export function paymentStartDate(timezone: string | null | undefined, now: Date = new Date()): string {
+  return todayInTimeZone(timezone || "UTC", now);
+}
+
+export function SubcontractorPaymentForm({
+  subcontractor,
+  projects,
+  businesses,
+  isSaving,
+  onSubmit,
+}: {
+  subcontractor: Subcontractor;
+  projects: readonly OfferedProject[];
+  businesses: ReadonlyMap<number, { timezone?: string | null }>;
+  isSaving: boolean;
+  onSubmit: (body: NewSubcontractorPayment) => Promise<string | null>;
+}) {
+  const [values, setValues] = useState<PaymentFormValues>(() => ({
+    date: paymentStartDate(businesses.get(subcontractor.business_id)?.timezone),
+    amount: "",
+    project: "",
+    method: "",
+    checkNumber: "",
+  }));
+  const [error, setError] = useState<string | null>(null);
+  const latest = useRef(values);
+  latest.current = values;
+  const set = (key: keyof PaymentFormValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
+  return (
+    <AddFormFrame heading="Payment History">
+      <form
+        aria-label="Add payment"
+        onSubmit={async (event) => {
+          event.preventDefault();
+          const body = paymentBody(values, subcontractor.business_id);
+          if (!body) return;
+          const typed = values;
+          const emptied = { ...values, amount: "", method: "", checkNumber: "" };
+          setError(null);
+          setValues(emptied);
+          const failure = await onSubmit(body);
+          if (failure) {
+            setValues(restoreTyped(latest.current, emptied, typed));
+            setError(failure);
+          }
+        }}
+      >
+        <FormAlert message={error} />
+        <div className={addGridClass}>
+          <LabeledInput label="Date" type="date" value={values.date} onChange={set("date")} />
+          <LabeledInput label="Amount" type="number" step="0.01" value={values.amount} onChange={set("amount")} />
+          <LabeledSelect
+            label="Project"
+            value={values.project}
+            onChange={set("project")}
+            leading={NO_PROJECT}
+            options={projectOptions(projects, subcontractor.business_id)}
+          />
+          <LabeledInput label="Method" value={values.method} onChange={set("method")} />
+          <LabeledInput label="Check #" value={values.checkNumber} onChange={set("checkNumber")} />
+        </div>
+        <button type="submit" disabled={isSaving || values.amount.trim() === ""} className={`${primaryButtonClass} mt-3 disabled:opacity-50`}>
+          Add
+        </button>
+      </form>
+    </AddFormFrame>
+  );
+}
+
+function PaymentEditor({
+  payment,
+  projects,
+  isSaving,
+  onSave,
+  onClose,
+}: {
+  payment: SubcontractorPayment;
+  projects: readonly OfferedProject[];
+  isSaving: boolean;
+  onSave: (payment: SubcontractorPayment, body: SubcontractorPaymentChanges) => Promise<string | null>;
+  onClose: () => void;
+}) {
+  const [values, setValues] = useState<PaymentEditValues>(() => paymentEditValues(payment));
+  // The token of the payment as it was when the editor opened.
+  const [expected] = useState(payment.updated_at);
+  const [error, setError] = useState<string | null>(null);
+  const [saving, setSaving] = useState(false);
+  const set = (key: keyof PaymentEditValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
+  const offered = projectOptions(projects, payment.business_id);
+  const extra: ValueList =
+    payment.project_id !== null && !offered.some(([id]) => id === String(payment.project_id))
+      ? [[String(payment.project_id), payment.project_name ?? "Current project"]]
+      : [];
+  const busy = isSaving || saving;
+  return (
+    <form
+      aria-label={`Edit payment from ${formatDate(payment.payment_date)}`}
+      className="space-y-3 rounded-lg border border-pine/40 p-3"
+      onSubmit={async (event) => {
+        event.preventDefault();
+        if (saving) return;
+        const body = paymentChangesBody(values, expected);
+        if (!body) return;
+        setError(null);
+        setSaving(true);
+        const failure = await onSave(payment, body);
+        setSaving(false);
+        if (failure) setError(failure);
+        else onClose();
+      }}
+    >
+      <div className="grid gap-3 md:grid-cols-3">
+        <LabeledInput label="Date" type="date" required value={values.date} onChange={set("date")} />
+        <LabeledInput label="Amount" type="number" step="0.01" required value={values.amount} onChange={set("amount")} />
+        <LabeledSelect label="Project" value={values.project} onChange={set("project")} leading={[...NO_PROJECT, ...extra]} options={offered} />
+        <LabeledInput label="Method" value={values.method} onChange={set("method")} />
+        <LabeledInput label="Check #" value={values.checkNumber} onChange={set("checkNumber")} />
+      </div>
+      <LabeledTextArea label="Notes" value={values.notes} onChange={set("notes")} />
+      <FormAlert message={error} />
+      <div className="flex gap-2">
+        <button type="submit" disabled={busy || !values.date || values.amount.trim() === ""} className={`${primaryButtonClass} disabled:opacity-50`}>
+          <Save aria-hidden="true" className="h-4 w-4" />
+          Save
+        </button>
+        <button type="button" disabled={busy} onClick={onClose} className={formButtonClass}>
+          Cancel
+        </button>
+      </div>
+    </form>
+  );
+}
+
+export function SubcontractorPaymentList({
+  payments,
+  projects,
+  isSaving,
+  onSave,
+  onDelete,
+}: {
+  payments: readonly SubcontractorPayment[];
+  projects: readonly OfferedProject[];
+  isSaving: boolean;
+  onSave: (payment: SubcontractorPayment, body: SubcontractorPaymentChanges) => Promise<string | null>;
+  onDelete: (payment: SubcontractorPayment) => void;
+}) {
+  const [editingId, setEditingId] = useState<number | null>(null);
+  if (payments.length === 0) return <p className="text-sm text-graphite">No payments yet.</p>;
+  return (
+    <ul aria-label="Payments" className="space-y-2">
+      {payments.map((payment) => {
+        const date = formatDate(payment.payment_date);
+        if (payment.id === editingId) {
+          return (
+            <li key={payment.id}>
+              <PaymentEditor payment={payment} projects={projects} isSaving={isSaving} onSave={onSave} onClose={() => setEditingId(null)} />
+            </li>
+          );
+        }
+        const first = [date, formatMoney(payment.amount)];
+        if (payment.project_name) first.push(payment.project_name);
+        const second = [payment.payment_method, payment.notes].filter(Boolean).join(" · ");
+        return (
+          <li key={payment.id} className="flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm">
+            <div>
+              <p className="text-ink">
+                {first.join(" · ")}
+                {payment.check_number && ` · Check ${payment.check_number}`}
+              </p>
+              {second && <p className="text-graphite">{second}</p>}
+            </div>
+            <div className="flex gap-1">
+              <button type="button" aria-label={`Edit payment from ${date}`} onClick={() => setEditingId(payment.id)} className="rounded-lg p-2 hover:bg-linen">
+                <Pencil aria-hidden="true" className="h-4 w-4" />
+              </button>
+              <button type="button" aria-label={`Delete payment from ${date}`} onClick={() => onDelete(payment)} className="rounded-lg p-2 hover:bg-linen">
+                <Trash2 aria-hidden="true" className="h-4 w-4" />
+              </button>
+            </div>
+          </li>
+        );
+      })}
+    </ul>
+  );
+}
