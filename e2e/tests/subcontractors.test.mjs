@@ -134,11 +134,11 @@ describe("subcontractors page in a browser", () => {
       questions.push(dialog.message());
       void dialog.dismiss();
     });
-    await page.getByRole("button", { name: "Archive" }).click();
+    await page.getByRole("button", { name: "Archive", exact: true }).click();
     assert.deepEqual(questions, ["Archive Stonework Test Co? Payment, document, and project history will be preserved."]);
     assert.equal((await findCreated("Stonework Test Co")).is_archived, false);
     page.once("dialog", (dialog) => void dialog.accept());
-    await page.getByRole("button", { name: "Archive" }).click();
+    await page.getByRole("button", { name: "Archive", exact: true }).click();
     await eventually(async () => (await findCreated("Stonework Test Co")).archived_at, (value) => value !== null, { message: "archived" });
     await listButton("Stonework Test Co").waitFor({ state: "detached" });
 
@@ -150,7 +150,7 @@ describe("subcontractors page in a browser", () => {
     await heading("Stonework Test Co").waitFor();
 
     page.once("dialog", (dialog) => void dialog.accept());
-    await page.getByRole("button", { name: "Archive" }).click();
+    await page.getByRole("button", { name: "Archive", exact: true }).click();
     await listButton("Stonework Test Co").waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Archived", exact: true }).click();
     await listButton("Stonework Test Co").click();

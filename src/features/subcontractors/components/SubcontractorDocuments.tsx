@@ -1,10 +1,10 @@
 /** The document add form and the document list of the shown subcontractor. */
-import { useRef, useState } from "react";
 import { Trash2 } from "lucide-react";
 import { primaryButtonClass } from "@/components/form";
 import { SUBCONTRACTOR_DOCUMENT_TYPES, valueLabel, type NewSubcontractorDocument, type SubcontractorDocument } from "../api/subcontractorRecords";
 import { formatDate } from "../lib/formatting";
-import { EMPTY_DOCUMENT_FORM, documentBody, restoreTyped, type DocumentFormValues } from "../lib/subcontractorForms";
+import { EMPTY_DOCUMENT_FORM, documentBody, type DocumentFormValues } from "../lib/subcontractorForms";
+import { useAddForm } from "../hooks/useAddForm";
 import { FormAlert } from "./FormAlert";
 import { AddFormFrame, LabeledInput, LabeledSelect, addGridClass } from "./formPieces";
 
@@ -12,11 +12,11 @@ import { AddFormFrame, LabeledInput, LabeledSelect, addGridClass } from "./formP
 export type AddDocument = (body: NewSubcontractorDocument) => Promise<string | null>;
 
 export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: boolean; onSubmit: AddDocument }) {
-  const [values, setValues] = useState<DocumentFormValues>(EMPTY_DOCUMENT_FORM);
-  const [error, setError] = useState<string | null>(null);
-  const latest = useRef(values);
-  latest.current = values;
-  const set = (key: keyof DocumentFormValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
+  const { values, set, error, submit } = useAddForm<DocumentFormValues, NewSubcontractorDocument>(
+    () => EMPTY_DOCUMENT_FORM,
+    (typed) => ({ ...typed, title: "", link: "", expiration: "" }),
+    onSubmit,
+  );
   return (
     <AddFormFrame heading="Documents">
       <form
@@ -24,17 +24,7 @@ export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: bo
         onSubmit={async (event) => {
           event.preventDefault();
           const body = documentBody(values);
-          if (!body) return;
-          const typed = values;
-          const emptied = { ...values, title: "", link: "", expiration: "" };
-          setError(null);
-          // Emptied at once; a failure brings the typed values back.
-          setValues(emptied);
-          const failure = await onSubmit(body);
-          if (failure) {
-            setValues(restoreTyped(latest.current, emptied, typed));
-            setError(failure);
-          }
+          if (body) await submit(body);
         }}
       >
         <FormAlert message={error} />

@@ -1,5 +1,5 @@
 /** The payment add form, the payment list and the in-place payment editor. */
-import { useRef, useState } from "react";
+import { useState } from "react";
 import { Pencil, Save, Trash2 } from "lucide-react";
 import { formButtonClass, primaryButtonClass } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
@@ -15,10 +15,10 @@ import {
   paymentBody,
   paymentChangesBody,
   paymentEditValues,
-  restoreTyped,
   type PaymentEditValues,
   type PaymentFormValues,
 } from "../lib/subcontractorForms";
+import { useAddForm } from "../hooks/useAddForm";
 import { FormAlert } from "./FormAlert";
 import { AddFormFrame, LabeledInput, LabeledSelect, LabeledTextArea, addGridClass } from "./formPieces";
 
@@ -52,17 +52,12 @@ export function SubcontractorPaymentForm({
   isSaving: boolean;
   onSubmit: (body: NewSubcontractorPayment) => Promise<string | null>;
 }) {
-  const [values, setValues] = useState<PaymentFormValues>(() => ({
-    date: paymentStartDate(businesses.get(subcontractor.business_id)?.timezone),
-    amount: "",
-    project: "",
-    method: "",
-    checkNumber: "",
-  }));
-  const [error, setError] = useState<string | null>(null);
-  const latest = useRef(values);
-  latest.current = values;
-  const set = (key: keyof PaymentFormValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
+  const { values, set, error, submit } = useAddForm<PaymentFormValues, NewSubcontractorPayment>(
+    () => ({ date: paymentStartDate(businesses.get(subcontractor.business_id)?.timezone), amount: "", project: "", method: "", checkNumber: "" }),
+    // The date and the project stay for the next payment.
+    (typed) => ({ ...typed, amount: "", method: "", checkNumber: "" }),
+    onSubmit,
+  );
   return (
     <AddFormFrame heading="Payment History">
       <form
@@ -70,16 +65,7 @@ export function SubcontractorPaymentForm({
         onSubmit={async (event) => {
           event.preventDefault();
           const body = paymentBody(values, subcontractor.business_id);
-          if (!body) return;
-          const typed = values;
-          const emptied = { ...values, amount: "", method: "", checkNumber: "" };
-          setError(null);
-          setValues(emptied);
-          const failure = await onSubmit(body);
-          if (failure) {
-            setValues(restoreTyped(latest.current, emptied, typed));
-            setError(failure);
-          }
+          if (body) await submit(body);
         }}
       >
         <FormAlert message={error} />
