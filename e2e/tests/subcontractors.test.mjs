@@ -158,7 +158,7 @@ describe("subcontractors page in a browser", () => {
       questions.push(dialog.message());
       void dialog.accept();
     });
-    await page.getByRole("button", { name: "Delete", exact: true }).click();
+    await page.getByRole("toolbar", { name: "Subcontractor actions" }).getByRole("button", { name: "Delete", exact: true }).click();
     await listButton("Stonework Test Co").waitFor({ state: "detached" });
     assert.equal(questions.at(-1), "Permanently delete Stonework Test Co? This cannot be undone.");
     assert.equal(await findCreated("Stonework Test Co"), undefined);

@@ -7,6 +7,13 @@ import { detailsFormValues, type DetailsFormValues } from "../lib/subcontractorF
 import { FormAlert } from "./FormAlert";
 import { DateWithWaiver, LabeledInput, LabeledSelect, LabeledTextArea } from "./formPieces";
 
+/** The three expiry dates that can be waived: label, date field, waiver field. */
+const WAIVABLE_DATES = [
+  ["License Expiration", "license_expiration", "license_waived"],
+  ["GL Expires", "general_liability_expires", "general_liability_waived"],
+  ["WC Expires", "workers_compensation_expires", "workers_compensation_waived"],
+] as const;
+
 type TextField = { [K in keyof DetailsFormValues]: DetailsFormValues[K] extends string ? K : never }[keyof DetailsFormValues];
 
 /** Rebuilt from the record by its parent (a `key` per subcontractor); keeps what was typed after a save. */
@@ -49,27 +56,16 @@ export function DetailsForm({
         {text("Phone", "phone")}
         {text("Email", "email", "email")}
         {text("License Number", "license_number")}
-        <DateWithWaiver
-          label="License Expiration"
-          date={values.license_expiration}
-          waived={values.license_waived}
-          onDateChange={set("license_expiration")}
-          onWaivedChange={set("license_waived")}
-        />
-        <DateWithWaiver
-          label="GL Expires"
-          date={values.general_liability_expires}
-          waived={values.general_liability_waived}
-          onDateChange={set("general_liability_expires")}
-          onWaivedChange={set("general_liability_waived")}
-        />
-        <DateWithWaiver
-          label="WC Expires"
-          date={values.workers_compensation_expires}
-          waived={values.workers_compensation_waived}
-          onDateChange={set("workers_compensation_expires")}
-          onWaivedChange={set("workers_compensation_waived")}
-        />
+        {WAIVABLE_DATES.map(([label, dateKey, waiverKey]) => (
+          <DateWithWaiver
+            key={dateKey}
+            label={label}
+            date={values[dateKey]}
+            waived={values[waiverKey]}
+            onDateChange={set(dateKey)}
+            onWaivedChange={set(waiverKey)}
+          />
+        ))}
         <div className="space-y-2 self-center text-sm text-ink">
           <label className="flex items-center gap-2">
             <input type="checkbox" checked={values.w9_received} onChange={(event) => set("w9_received")(event.target.checked)} />
