@@ -5,7 +5,8 @@ import { publicRecord as customerFree, scoped } from "../../access.mjs";
 import { created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { PROJECT_SUBCONTRACTORS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
-import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS } from "../../store/seed/subcontractorRecords.mjs";
+import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS, seedCustomerSubcontractors } from "../../store/seed/subcontractorRecords.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
 import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../field-notes/projectAccess.mjs";
 import {
@@ -178,6 +179,20 @@ export const routes = [
       store.table(SUBCONTRACTORS).delete(entry.id);
       recordHistory(context, { eventType: "delete", objectType: "subcontractor", record: entry, title: entry.company_name });
       return noContent();
+    },
+  },
+];
+
+export const testRoutes = [
+  {
+    // For measurements: `count` more subcontractors over the demo customer's own businesses.
+    method: "POST",
+    path: "/subcontractors/load",
+    handler({ store, body }) {
+      const count = Number.isInteger(body?.count) && body.count > 0 ? Math.min(body.count, 20_000) : 2000;
+      const start = store.table(SUBCONTRACTORS).where((entry) => entry.customer_id === 1).length;
+      seedCustomerSubcontractors(store, seedContext(store.now()), 1, { count, start });
+      return { subcontractors: store.table(SUBCONTRACTORS).where((entry) => entry.customer_id === 1).length };
     },
   },
 ];

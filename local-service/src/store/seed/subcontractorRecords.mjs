@@ -53,7 +53,8 @@ function subcontractorFields(index, businessId, context) {
   };
 }
 
-function seedCustomer(store, context, customerId, { count = PER_CUSTOMER, start = 0 } = {}) {
+/** Seeds `count` subcontractors (with paperwork) over the customer's businesses, numbering from `start`. */
+export function seedCustomerSubcontractors(store, context, customerId, { count = PER_CUSTOMER, start = 0 } = {}) {
   const customer = store.customers.get(customerId);
   const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.deleted_at && !business.is_personal);
   if (!customer || businesses.length === 0) return;
@@ -111,7 +112,7 @@ function seedPaperwork(store, context, customerId, entry, index, projects) {
 export default {
   name: "subcontractor-records",
   seed(store, context) {
-    for (const customer of store.customers.all()) seedCustomer(store, context, customer.id);
+    for (const customer of store.customers.all()) seedCustomerSubcontractors(store, context, customer.id);
     // Left behind by a business that is gone: stored, never listed.
     const first = store.customers.all()[0];
     if (first) {
@@ -120,6 +121,6 @@ export default {
   },
   grow(store, context, { count, customerId }) {
     const existing = store.table(SUBCONTRACTORS).where((entry) => entry.customer_id === customerId).length;
-    seedCustomer(store, context, customerId, { count, start: existing });
+    seedCustomerSubcontractors(store, context, customerId, { count, start: existing });
   },
 };
