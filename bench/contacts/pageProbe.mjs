@@ -33,7 +33,9 @@ const listShown = () => document.querySelector("article") && !document.body.inne
 const openedAt = performance.now();
 document.querySelector('a[href="/app/contacts"]').click();
 await waitFor(listShown);
-const drawnAt = performance.timeOrigin + (await settledAfter(openedAt));
+const drawnFrame = await settledAfter(openedAt);
+// The page's own wall clock, which the stand-in shares; WebKit's time origin can lag it.
+const drawnAt = Date.now() - (performance.now() - drawnFrame);
 const listed = document.querySelectorAll("article").length;
 
 const letters = [];

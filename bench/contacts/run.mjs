@@ -97,7 +97,9 @@ async function measureDesktop() {
 /** The draw time: from the end of the first list answer after the page opened to its last frame. */
 function withDraw(result) {
   const answeredAt = listAnswers.find((at) => at <= result.drawnAt && at >= result.drawnAt - 60_000);
-  return { ...result, draw: result.drawnAt - answeredAt };
+  // Under a heavy load the stand-in's own event loop can note the end of its answer after
+  // the page has drawn it; such a run has no draw figure.
+  return { ...result, draw: answeredAt === undefined ? null : result.drawnAt - answeredAt };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -110,12 +112,15 @@ async function measureBook(measure, grow) {
     listAnswers.length = 0;
     runs.push(await measure());
   }
-  const pick = (key) => median(runs.map((result) => result[key]));
+  const pick = (key) => {
+    const values = runs.map((result) => result[key]).filter((value) => value !== null);
+    return values.length > 0 ? median(values) : null;
+  };
   return { total: runs[0].total, rendered: pick("listed"), draw: pick("draw"), letter: pick("letter"), type: pick("type") };
 }
 
 function printRow(where, book) {
-  const ms = (value, width) => `${value.toFixed(1)} ms`.padStart(width);
+  const ms = (value, width) => (value === null ? "n/a" : `${value.toFixed(1)} ms`).padStart(width);
   console.log(
     `${where.padEnd(14)} | ${String(book.total).padStart(6)} | ${String(book.rendered).padStart(8)} | ${ms(book.draw, 17)} | ${ms(book.letter, 13)} | ${ms(book.type, 12)}`,
   );

@@ -32,12 +32,12 @@ export function ContactList({ contacts, editingId, renderCard }: ContactListProp
 
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
+  // Where the list starts on the page decides which rows are in view; it is read
+  // when the rows change, not on every render, since reading it forces a layout.
   useLayoutEffect(() => {
     const list = listRef.current;
-    if (!list) return;
-    const top = list.getBoundingClientRect().top + window.scrollY;
-    if (top !== scrollMargin) setScrollMargin(top);
-  });
+    if (list) setScrollMargin(list.getBoundingClientRect().top + window.scrollY);
+  }, [rows]);
 
   // A row is as tall as its tallest card; cards report their heights as they change.
   const cardHeights = useRef(new Map<number, number>());
