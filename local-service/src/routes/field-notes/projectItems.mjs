@@ -1,6 +1,68 @@
-// Project items (the service calls them field notes): the list by workspace.
-import { PROJECT_ITEMS } from "../../store/seed/projects.mjs";
-import { LIST_QUERY, archivedProjectIds, byPosition, scopedList } from "./projectAccess.mjs";
+// Project items (the service calls them field notes): the list by workspace,
+// create, change, delete, and the order of one category of a project.
+import { HttpError, created, noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { scoped, scopedFind } from "../../access.mjs";
+import { PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
+import { t, fieldError, validationFailure } from "../../validation.mjs";
+import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, publicRecord, scopedList } from "./projectAccess.mjs";
+
+export const BUILT_IN_CATEGORIES = ["project_tasks", "materials", "equipment", "timeline"];
+
+const HOURS = t.number({ nullable: true, min: 0 });
+const ITEM_FIELDS = {
+  title: t.string({ required: true, trim: true, max: 255 }),
+  notes: t.string({ nullable: true, max: 4000 }),
+  estimated_hours: HOURS,
+  actual_hours: HOURS,
+  item_date: t.date({ nullable: true }),
+  item_time: t.time({ nullable: true }),
+  is_completed: t.boolean(),
+};
+
+const NEW_ITEM = {
+  ...ITEM_FIELDS,
+  business_id: t.integer({ required: true }),
+  project_id: t.integer({ required: true }),
+  project_name: t.string({ trim: true, max: 255 }),
+  category: t.string({ required: true, max: 100 }),
+};
+
+const ITEM_CHANGES = {
+  ...ITEM_FIELDS,
+  task_status: t.enum(["not_started", "in_progress", "waiting", "completed"], { nullable: true }),
+  predecessor_id: t.integer({ nullable: true }),
+  manual_start: t.date({ nullable: true }),
+  manual_finish: t.date({ nullable: true }),
+  scheduling_mode: t.enum(["manual", "automatic"]),
+  apple_event_id: t.string({ nullable: true, max: 1024 }),
+  apple_calendar_id: t.string({ nullable: true, max: 1024 }),
+  calendar_synced_at: t.datetime({ nullable: true }),
+  calendar_sync_error: t.string({ nullable: true, max: 4000 }),
+  calendar_sync_hash: t.string({ nullable: true, max: 64 }),
+};
+
+/** A category a project can hold: a built-in one, or a custom section of that project. */
+export function isProjectCategory(store, projectId, category) {
+  if (BUILT_IN_CATEGORIES.includes(category)) return true;
+  return store.table(PROJECT_SECTIONS).where((section) => section.project_id === projectId && section.category === category).length > 0;
+}
+
+export function itemsOf(store, projectId, category) {
+  return store.table(PROJECT_ITEMS).where((item) => item.project_id === projectId && item.category === category).sort(byPosition);
+}
+
+function findItem(context) {
+  const item = scopedFind(context.store.table(PROJECT_ITEMS), context.customer, context.params.id, "Project item not found.");
+  if (item.project_id !== null) findProject(context, item.project_id);
+  return item;
+}
+
+function refuseUnknownCategory(store, projectId, category) {
+  if (!isProjectCategory(store, projectId, category)) {
+    throw validationFailure([fieldError(["body", "category"], "value_error", "Value error, Unknown section for this project")]);
+  }
+}
 
 export const routes = [
   {
@@ -11,6 +73,94 @@ export const routes = [
       const archived = archivedProjectIds(context.store, context.customer);
       const items = context.store.table(PROJECT_ITEMS).all().sort(byPosition);
       return scopedList(context, items, { isArchived: (item) => archived.has(item.project_id) });
+    },
+  },
+  {
+    method: "POST",
+    path: "/field-notes",
+    ...PROJECT_WRITE,
+    body: NEW_ITEM,
+    handler(context) {
+      const { store, customer, input } = context;
+      const project = findProject(context, input.project_id);
+      if (project.business_id !== input.business_id) throw new HttpError(422, "The project belongs to another business.");
+      refuseUnknownCategory(store, project.id, input.category);
+      const last = itemsOf(store, project.id, input.category).at(-1);
+      const item = store.table(PROJECT_ITEMS).insert(
+        itemRecord({
+          ...input,
+          customer_id: customer.id,
+          project_name: project.name,
+          notes: input.notes?.trim() || null,
+          is_completed: input.is_completed ?? false,
+          position: (last?.position ?? 0) + 1,
+          updated_at: store.now().toISOString(),
+        }),
+      );
+      recordHistory(context, { eventType: "create", objectType: "field_note_item", record: item });
+      return created(publicRecord(item));
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/field-notes/:id",
+    ...PROJECT_WRITE,
+    body: ITEM_CHANGES,
+    partial: true,
+    handler(context) {
+      const { store, input } = context;
+      const item = findItem(context);
+      const { scheduling_mode: mode, ...changes } = input;
+      if (changes.predecessor_id !== undefined && changes.predecessor_id !== null) {
+        const predecessor = store.table(PROJECT_ITEMS).get(changes.predecessor_id);
+        if (!predecessor || predecessor.customer_id !== item.customer_id || predecessor.project_id !== item.project_id || predecessor.id === item.id) {
+          throw validationFailure([fieldError(["body", "predecessor_id"], "value_error", "Value error, Choose another task of this project")]);
+        }
+      }
+      if ("notes" in changes) changes.notes = changes.notes?.trim() || null;
+      Object.assign(item, changes, { updated_at: store.now().toISOString() });
+      if (mode !== undefined) item.is_manually_constrained = mode === "manual";
+      if ("is_completed" in changes && changes.task_status === undefined && item.task_status !== null) {
+        item.task_status = changes.is_completed ? "completed" : item.task_status === "completed" ? "not_started" : item.task_status;
+      }
+      recordHistory(context, { eventType: "update", objectType: "field_note_item", record: item });
+      return publicRecord(item);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/field-notes/:id",
+    ...PROJECT_WRITE,
+    handler(context) {
+      const item = findItem(context);
+      context.store.table(PROJECT_ITEMS).delete(item.id);
+      for (const follower of context.store.table(PROJECT_ITEMS).where((entry) => entry.predecessor_id === item.id)) follower.predecessor_id = null;
+      recordHistory(context, { eventType: "delete", objectType: "field_note_item", record: item });
+      return noContent();
+    },
+  },
+  {
+    method: "PUT",
+    path: "/field-notes/projects/:id/categories/:category/order",
+    ...PROJECT_WRITE,
+    body: { item_ids: t.list(t.integer(), { required: true, max: 100_000 }) },
+    handler(context) {
+      const { store, customer, params, input } = context;
+      const project = findProject(context);
+      const category = params.category;
+      const current = itemsOf(store, project.id, category);
+      const known = new Set(current.map((item) => item.id));
+      const asked = input.item_ids;
+      if (new Set(asked).size !== asked.length || asked.some((id) => !known.has(id))) {
+        throw new HttpError(422, "Every item must belong to this section, once.");
+      }
+      const listed = new Set(asked);
+      const order = [...asked.map((id) => store.table(PROJECT_ITEMS).get(id)), ...current.filter((item) => !listed.has(item.id))];
+      order.forEach((item, index) => {
+        item.position = index + 1;
+      });
+      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Item order changed: ${project.name}` });
+      return scoped(order, customer).map(publicRecord);
     },
   },
 ];

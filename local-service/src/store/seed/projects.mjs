@@ -214,6 +214,10 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
         const section = insert(PROJECT_SECTIONS, { project_id: project.id, project_name: project.name, category: "custom_punch_list", title: "Punch List", is_visible: true, position: 0 });
         addItem(project, { category: section.category, title: "Touch up trim paint", position: 1 });
         addItem(project, { category: section.category, title: "Replace cracked outlet cover", position: 2 });
+        // A long materials list, for scrolling while dragging.
+        for (let extra = 0; extra < 30; extra += 1) {
+          addItem(project, { category: "materials", title: `${MATERIALS[extra % MATERIALS.length]} (lot ${extra + 1})`, position: itemCount + 1 + extra });
+        }
       }
       if (index === 1) {
         insert(PROJECT_SECTIONS, { project_id: project.id, project_name: project.name, category: "equipment", title: "Rentals", is_visible: false, position: 0 });
