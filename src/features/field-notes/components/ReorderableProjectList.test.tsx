@@ -1,0 +1,147 @@
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ReorderableProjectList } from "./ReorderableProjectList";
+
+const ROW_HEIGHT = 40;
+const entries = [
+  { id: 3, position: 1, title: "Alpha" },
+  { id: 1, position: 2, title: "Bravo" },
+  { id: 2, position: 2, title: "Charlie" },
+];
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((yes, no) => ((resolve = yes), (reject = no)));
+  return { promise, resolve, reject };
+}
+
+function renderList(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>, onRefresh = vi.fn(async () => {})) {
+  render(
+    <ReorderableProjectList
+      category="materials"
+      projectId={7}
+      items={entries}
+      onRefresh={onRefresh}
+      saveOrder={saveOrder}
+      renderItem={(entry, handles) => (
+        <div data-row={entry.title}>
+          <button type="button" aria-label={`Drag ${entry.title}`} aria-pressed={handles.isDragging} {...handles.dragHandleProps} />
+          <span>{entry.title}</span>
+          <button type="button" disabled={!handles.canMoveUp} onClick={() => handles.onMove(-1)}>{`Up ${entry.title}`}</button>
+          <button type="button" disabled={!handles.canMoveDown} onClick={() => handles.onMove(1)}>{`Down ${entry.title}`}</button>
+        </div>
+      )}
+    />,
+  );
+  return onRefresh;
+}
+
+const shownOrder = () => [...document.querySelectorAll("[data-row]")].map((row) => row.getAttribute("data-row"));
+const handle = (title: string) => screen.getByRole("button", { name: `Drag ${title}` });
+const pointer = (clientY: number, extra: Record<string, unknown> = {}) => ({ pointerId: 5, pointerType: "mouse", button: 0, clientY, ...extra });
+
+describe("ReorderableProjectList", () => {
+  let scrollBy: ReturnType<typeof vi.fn>;
+  beforeEach(() => {
+    // jsdom lays nothing out: each slot is a 40-pixel row in document order.
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+      const slots = [...document.querySelectorAll("[data-row]")].map((row) => row.parentElement);
+      const index = slots.indexOf(this);
+      return { top: index * ROW_HEIGHT, height: ROW_HEIGHT, bottom: (index + 1) * ROW_HEIGHT, left: 0, right: 100, width: 100, x: 0, y: index * ROW_HEIGHT, toJSON: () => ({}) };
+    });
+    scrollBy = vi.fn();
+    window.scrollBy = scrollBy as unknown as typeof window.scrollBy;
+    HTMLElement.prototype.setPointerCapture = vi.fn();
+    HTMLElement.prototype.hasPointerCapture = vi.fn(() => true);
+    HTMLElement.prototype.releasePointerCapture = vi.fn();
+  });
+  afterEach(() => vi.restoreAllMocks());
+
+  it("starts in position order with ties by id, and a move that changes nothing sends nothing", async () => {
+    const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
+    renderList(saveOrder);
+    expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+    expect(screen.getByRole("button", { name: "Up Alpha" })).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Down Charlie" })).toBeDisabled();
+
+    fireEvent.pointerDown(handle("Bravo"), pointer(50));
+    fireEvent.pointerMove(handle("Bravo"), pointer(55));
+    fireEvent.pointerUp(handle("Bravo"), pointer(55));
+    expect(saveOrder).not.toHaveBeenCalled();
+
+    fireEvent.click(screen.getByRole("button", { name: "Down Alpha" }));
+    expect(shownOrder()).toEqual(["Bravo", "Alpha", "Charlie"]);
+    await waitFor(() => expect(saveOrder).toHaveBeenCalledWith([1, 3, 2]));
+  });
+
+  it("drags by the pointer's height over the rows, scrolls near the window's edge and saves once on release", async () => {
+    const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
+    const onRefresh = renderList(saveOrder);
+    fireEvent.pointerDown(handle("Alpha"), pointer(20));
+    expect(handle("Alpha")).toHaveAttribute("aria-pressed", "true");
+    fireEvent.pointerMove(handle("Alpha"), pointer(50));
+    expect(shownOrder()).toEqual(["Bravo", "Alpha", "Charlie"]);
+    fireEvent.pointerMove(handle("Alpha"), pointer(window.innerHeight - 10));
+    expect(shownOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
+    expect(scrollBy).toHaveBeenLastCalledWith({ top: 16, behavior: "instant" });
+    fireEvent.pointerMove(handle("Alpha"), pointer(10));
+    expect(scrollBy).toHaveBeenLastCalledWith({ top: -16, behavior: "instant" });
+    fireEvent.pointerMove(handle("Alpha"), pointer(70, { pointerId: 9 }));
+    expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+    fireEvent.pointerMove(handle("Alpha"), pointer(100));
+    fireEvent.pointerUp(handle("Alpha"), pointer(100));
+    fireEvent.lostPointerCapture(handle("Alpha"), pointer(100));
+    expect(handle("Alpha")).toHaveAttribute("aria-pressed", "false");
+    await waitFor(() => expect(onRefresh).toHaveBeenCalledTimes(1));
+    expect(saveOrder).toHaveBeenCalledTimes(1);
+    expect(saveOrder).toHaveBeenCalledWith([1, 2, 3]);
+  });
+
+  it("restores the order from before a cancelled drag, and ignores a right-button press", () => {
+    const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
+    renderList(saveOrder);
+    fireEvent.pointerDown(handle("Alpha"), pointer(20));
+    fireEvent.pointerMove(handle("Alpha"), pointer(110));
+    expect(shownOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
+    fireEvent.pointerCancel(handle("Alpha"), pointer(110));
+    expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+
+    fireEvent.pointerDown(handle("Alpha"), pointer(20, { button: 2 }));
+    fireEvent.pointerMove(handle("Alpha"), pointer(110));
+    fireEvent.pointerUp(handle("Alpha"), pointer(110));
+    expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+    expect(saveOrder).not.toHaveBeenCalled();
+  });
+
+  it("runs quick saves in order and lets only the newest change the order", async () => {
+    const first = deferred<Array<{ id: number }>>();
+    const second = deferred<Array<{ id: number }>>();
+    const saveOrder = vi.fn().mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise);
+    renderList(saveOrder);
+    fireEvent.click(screen.getByRole("button", { name: "Down Alpha" }));
+    fireEvent.click(screen.getByRole("button", { name: "Down Alpha" }));
+    expect(shownOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
+    expect(screen.getByRole("status")).toHaveTextContent("Saving project item order.");
+    await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(1));
+    await act(async () => first.reject(new Error("Stale order")));
+    await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(2));
+    expect(saveOrder).toHaveBeenLastCalledWith([1, 2, 3]);
+    expect(shownOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
+    expect(screen.queryByRole("alert")).not.toBeInTheDocument();
+    await act(async () => second.resolve([{ id: 1 }, { id: 2 }, { id: 3 }]));
+    await waitFor(() => expect(screen.queryByRole("status")).not.toBeInTheDocument());
+  });
+
+  it.each([
+    [new Error("Every item must belong to this section, once."), "Every item must belong to this section, once."],
+    [new Error(""), "Project item order could not be saved."],
+  ])("falls back to the service's order with the message of a failed save (%#)", async (failure, text) => {
+    const onRefresh = renderList(vi.fn().mockRejectedValue(failure), vi.fn().mockRejectedValue(new Error("offline")));
+    fireEvent.click(screen.getByRole("button", { name: "Down Alpha" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent(text);
+    expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+    await waitFor(() => expect(screen.queryByRole("status")).not.toBeInTheDocument());
+    expect(onRefresh).toHaveBeenCalled();
+  });
+});

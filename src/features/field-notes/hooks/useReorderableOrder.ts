@@ -1,0 +1,178 @@
+import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
+import { reorderSectionItems } from "../api/projectsApi";
+import { errorMessage } from "../lib/errorMessage";
+
+export interface OrderEntry {
+  id: number;
+  position: number;
+}
+
+export interface OrderSaveInputs {
+  category: string;
+  projectId: number;
+  onRefresh: () => Promise<unknown>;
+  /** Saves the ids in their new order and answers the stored order; items of the section by default. */
+  saveOrder?: (ids: number[]) => Promise<Array<{ id: number }>>;
+  orderLabel: string;
+}
+
+interface Gesture {
+  changed: boolean;
+  itemId: number;
+  originalIds: number[];
+  pointerId: number;
+}
+
+/** Distance from the window's edge within which a drag scrolls it, and the step of each scroll. */
+const AUTO_SCROLL_EDGE = 72;
+const AUTO_SCROLL_STEP = 16;
+
+/** Ids sorted by position, ties by id: the order the service lists them in. */
+export function sortedIds(entries: readonly OrderEntry[]): number[] {
+  return [...entries].sort((left, right) => left.position - right.position || left.id - right.id).map((entry) => entry.id);
+}
+
+/**
+ * The displayed order of one reorderable list: moves show at once, saves run one
+ * after another, only the newest save's answer or failure changes the order, and
+ * the service's order is adopted only while nothing is saving or being dragged.
+ */
+export function useReorderableOrder(entries: readonly OrderEntry[], inputs: OrderSaveInputs) {
+  const serverIds = useMemo(() => sortedIds(entries), [entries]);
+  const serverKey = serverIds.join(",");
+  const [displayed, setDisplayedState] = useState<number[]>(serverIds);
+  const working = useRef(displayed);
+  const latestServer = useRef(serverIds);
+  const [pending, setPending] = useState(0);
+  const [lastError, setLastError] = useState<string | null>(null);
+  const [draggingId, setDraggingId] = useState<number | null>(null);
+  const gesture = useRef<Gesture | null>(null);
+  const chain = useRef<Promise<void>>(Promise.resolve());
+  const sequence = useRef(0);
+  const elements = useRef(new Map<number, HTMLElement>());
+  const latestInputs = useRef(inputs);
+  latestInputs.current = inputs;
+
+  const setDisplayed = useCallback((ids: number[]) => {
+    working.current = ids;
+    setDisplayedState(ids);
+  }, []);
+
+  useEffect(() => {
+    latestServer.current = serverIds;
+    if (pending === 0 && gesture.current === null) setDisplayed(serverIds);
+    // serverKey stands for serverIds: a new array with the same ids is no change.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [serverKey, pending, setDisplayed]);
+
+  const save = useCallback(
+    (ids: number[]) => {
+      sequence.current += 1;
+      const mine = sequence.current;
+      setPending((count) => count + 1);
+      setLastError(null);
+      const { category, projectId, saveOrder, orderLabel } = latestInputs.current;
+      chain.current = chain.current.then(async () => {
+        try {
+          const answer = saveOrder ? await saveOrder(ids) : await reorderSectionItems(projectId, category, ids);
+          if (mine === sequence.current) setDisplayed(answer.map((record) => record.id));
+        } catch (error) {
+          if (mine === sequence.current) {
+            setDisplayed(latestServer.current);
+            setLastError(errorMessage(error, `Project ${orderLabel} order could not be saved.`));
+          }
+        }
+        try {
+          await latestInputs.current.onRefresh();
+        } catch {
+          // The lists refresh again with the next write or visit.
+        } finally {
+          setPending((count) => Math.max(0, count - 1));
+        }
+      });
+    },
+    [setDisplayed],
+  );
+
+  /** Puts the entry at the index (clamped); false when nothing changed. */
+  const moveTo = useCallback(
+    (itemId: number, targetIndex: number, saveNow: boolean): boolean => {
+      const current = working.current;
+      const from = current.indexOf(itemId);
+      const to = Math.min(Math.max(targetIndex, 0), current.length - 1);
+      if (from < 0 || from === to) return false;
+      const next = current.filter((id) => id !== itemId);
+      next.splice(to, 0, itemId);
+      setDisplayed(next);
+      if (saveNow) save(next);
+      return true;
+    },
+    [save, setDisplayed],
+  );
+
+  const moveBy = useCallback((itemId: number, delta: number) => moveTo(itemId, working.current.indexOf(itemId) + delta, true), [moveTo]);
+
+  const endGesture = useCallback(
+    (pointerId: number, commit: boolean) => {
+      const current = gesture.current;
+      if (!current || current.pointerId !== pointerId) return;
+      gesture.current = null;
+      setDraggingId(null);
+      if (commit && current.changed) save(working.current);
+      else if (!commit) setDisplayed(current.originalIds);
+    },
+    [save, setDisplayed],
+  );
+
+  /** The first entry whose vertical middle lies below the pointer, else the last. */
+  const targetIndexAt = useCallback((clientY: number) => {
+    const ids = working.current;
+    for (let index = 0; index < ids.length; index += 1) {
+      const element = elements.current.get(ids[index]);
+      if (!element) continue;
+      const box = element.getBoundingClientRect();
+      if (clientY < box.top + box.height / 2) return index;
+    }
+    return ids.length - 1;
+  }, []);
+
+  const dragHandlePropsFor = useCallback(
+    (itemId: number) => ({
+      style: { touchAction: "none" } as const,
+      onPointerDown(event: PointerEvent<HTMLElement>) {
+        if (event.pointerType === "mouse" && event.button !== 0) return;
+        event.preventDefault();
+        event.currentTarget.setPointerCapture?.(event.pointerId);
+        gesture.current = { changed: false, itemId, originalIds: working.current, pointerId: event.pointerId };
+        setDraggingId(itemId);
+      },
+      onPointerMove(event: PointerEvent<HTMLElement>) {
+        const current = gesture.current;
+        if (!current || current.pointerId !== event.pointerId) return;
+        event.preventDefault();
+        if (moveTo(current.itemId, targetIndexAt(event.clientY), false)) current.changed = true;
+        if (event.clientY < AUTO_SCROLL_EDGE) window.scrollBy({ top: -AUTO_SCROLL_STEP, behavior: "instant" });
+        else if (event.clientY > window.innerHeight - AUTO_SCROLL_EDGE) window.scrollBy({ top: AUTO_SCROLL_STEP, behavior: "instant" });
+      },
+      onPointerUp(event: PointerEvent<HTMLElement>) {
+        const handle = event.currentTarget;
+        if (handle.hasPointerCapture?.(event.pointerId)) handle.releasePointerCapture(event.pointerId);
+        endGesture(event.pointerId, true);
+      },
+      onLostPointerCapture(event: PointerEvent<HTMLElement>) {
+        endGesture(event.pointerId, true);
+      },
+      onPointerCancel(event: PointerEvent<HTMLElement>) {
+        endGesture(event.pointerId, false);
+      },
+    }),
+    [endGesture, moveTo, targetIndexAt],
+  );
+
+  const register = useCallback((itemId: number, element: HTMLElement | null) => {
+    if (element) elements.current.set(itemId, element);
+    else elements.current.delete(itemId);
+  }, []);
+
+  return { displayed, pending, lastError, draggingId, moveBy, dragHandlePropsFor, register };
+}
