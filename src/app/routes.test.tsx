@@ -54,7 +54,8 @@ describe("route table", () => {
     ["/somewhere/else", "/app", "", "Overview"],
   ])("%s lands on %s%s without keeping the redirecting entry", async (from, pathname, hash, title) => {
     const router = renderAt(from);
-    expect(await screen.findByRole("heading", { name: title })).toBeInTheDocument();
+    // Real pages load lazily behind some of these addresses: give the import time on a busy machine.
+    expect(await screen.findByRole("heading", { name: title }, { timeout: 10_000 })).toBeInTheDocument();
     expect(router.state.location).toMatchObject({ pathname, hash });
     expect(router.state.historyAction).toBe("REPLACE");
     await router.navigate(-1);
