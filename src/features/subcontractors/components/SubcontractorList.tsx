@@ -1,4 +1,5 @@
 /** The listed subcontractors as buttons; the shown one is highlighted. */
+import { useState } from "react";
 import { Star } from "lucide-react";
 import { BusinessBadge, type BadgeBusiness } from "@/components/BusinessBadge";
 import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, valueLabel, type Subcontractor } from "../api/subcontractorRecords";
@@ -6,6 +7,9 @@ import { DATED_ITEMS, itemState } from "../lib/compliance";
 import { ComplianceChip } from "./ComplianceChip";
 
 const [GL, WC] = DATED_ITEMS;
+
+/** Rows drawn at first and added by each "Show more": a register of thousands stays quick to draw. */
+export const LIST_PAGE_SIZE = 100;
 
 export function StatusChip({ status }: { status: string }) {
   return (
@@ -28,6 +32,8 @@ export function SubcontractorList({
   businessesById: ReadonlyMap<number, BadgeBusiness>;
   onSelect: (id: number) => void;
 }) {
+  const [limit, setLimit] = useState(LIST_PAGE_SIZE);
+  const remaining = subcontractors.length - limit;
   return (
     <section aria-labelledby="subcontractor-list-heading" className="space-y-2">
       <h2 id="subcontractor-list-heading" className="flex items-center gap-2 text-lg font-semibold text-ink">
@@ -37,7 +43,7 @@ export function SubcontractorList({
         <p className="text-sm text-graphite">{showArchived ? "No archived subcontractors yet." : "No subcontractors yet."}</p>
       ) : (
         <ul className="space-y-2">
-          {subcontractors.map((entry) => (
+          {subcontractors.slice(0, limit).map((entry) => (
             <li key={entry.id}>
               <button
                 type="button"
@@ -60,6 +66,11 @@ export function SubcontractorList({
             </li>
           ))}
         </ul>
+      )}
+      {remaining > 0 && (
+        <button type="button" onClick={() => setLimit((current) => current + LIST_PAGE_SIZE)} className="w-full rounded-xl border border-ink/10 p-2 text-sm font-semibold text-graphite hover:bg-linen">
+          Show {Math.min(remaining, LIST_PAGE_SIZE)} more of {remaining}
+        </button>
       )}
     </section>
   );

@@ -155,6 +155,7 @@ export function SubcontractorManager() {
       )}
       <div className="grid gap-6 lg:grid-cols-[360px_minmax(0,1fr)]">
         <SubcontractorList
+          key={`${workspace}-${showArchived}`}
           subcontractors={listed}
           shownId={shown?.id ?? null}
           showArchived={showArchived}
