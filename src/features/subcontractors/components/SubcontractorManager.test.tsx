@@ -88,6 +88,8 @@ afterEach(() => {
 describe("subcontractors page", () => {
   it("opens on the primary business with its counts and issues, and switches workspace and view", async () => {
     const user = userEvent.setup();
+    // The stored choice is written, never read back: the page starts from the primary business.
+    localStorage.setItem("project-velmora-subcontractor-workspace", "3");
     renderPage();
     await screen.findByRole("heading", { name: "Acme Electric", level: 2 });
     expect(headerWorkspace()).toHaveValue("2");
