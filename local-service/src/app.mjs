@@ -2,12 +2,17 @@
 // built web interface on the same origin, and (when enabled) test controls.
 import http from "node:http";
 import { Router } from "./router.mjs";
-import { HttpError, readJsonBody, sendJson, sendNoContent } from "./http.mjs";
+import { HttpError, MAX_BODY_BYTES, readJsonBody, sendJson, sendNoContent } from "./http.mjs";
 import { isLoopbackHost, isOwnOrigin } from "./loopback.mjs";
 import { createStore } from "./store/index.mjs";
 import { ServiceControls } from "./control.mjs";
 import { serveStatic } from "./staticFiles.mjs";
 import { mountRoutes } from "./routes/index.mjs";
+
+// A supplier price file of up to 5 MB arrives as Base64 text inside JSON.
+const PRICE_FILE_PATH = /\/finance\/businesses\/\d+\/suppliers\/\d+\/imports\/(preview|apply)$/;
+const PRICE_FILE_BODY_BYTES = 7 * 1024 * 1024;
+const bodyLimitFor = (pathname) => (PRICE_FILE_PATH.test(pathname) ? PRICE_FILE_BODY_BYTES : MAX_BODY_BYTES);
 
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",
@@ -44,7 +49,7 @@ export function createServiceServer({
   async function handleApi(req, res, url) {
     if (req.method === "OPTIONS") return sendNoContent(res, CORS_HEADERS);
     let bodyBytes = 0;
-    const body = BODY_METHODS.has(req.method) ? await readJsonBody(req, { onSize: (size) => (bodyBytes = size) }) : undefined;
+    const body = BODY_METHODS.has(req.method) ? await readJsonBody(req, { limit: bodyLimitFor(url.pathname), onSize: (size) => (bodyBytes = size) }) : undefined;
     let finish = null;
     if (serviceControls) {
       serviceControls.record(req, url, body);

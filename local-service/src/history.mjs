@@ -14,6 +14,7 @@ export const OBJECT_LABELS = {
   field_note_item: "Project Item",
   equipment: "Equipment",
   subcontractor: "Subcontractor",
+  supplier: "Supplier",
   project_template: "Project Template",
   project: "Project",
   feedback_item: "Feedback",

@@ -98,6 +98,12 @@ describe("customer isolation", () => {
     [DEMO_CREW, "GET", "/calendar?start=2026-12-01&end=2026-12-31", undefined, 403],
     [DEMO_CREW, "GET", "/calendar/synchronization/connections", undefined, 403],
     [OPERATOR, "GET", "/calendar/agenda?day=2026-12-01", undefined, 403],
+    // Business 2 and supplier 1 are the demo customer's; the crew has no finance area.
+    [HARBOR_OWNER, "GET", "/finance/businesses/2/suppliers", undefined, 404],
+    [HARBOR_OWNER, "GET", "/finance/businesses/2/history", undefined, 404],
+    [HARBOR_OWNER, "PATCH", "/finance/businesses/5/suppliers/1", { name: "X", abbreviation: "X" }, 404],
+    [HARBOR_OWNER, "DELETE", "/finance/businesses/5/suppliers/1", undefined, 404],
+    [DEMO_CREW, "GET", "/finance/businesses/2/products", undefined, 403],
     // Subcontractor 1 and payment 1 are the demo customer's; the crew has no subcontractors area.
     [HARBOR_OWNER, "GET", "/subcontractors/1", undefined, 404],
     [HARBOR_OWNER, "PATCH", "/subcontractors/1", { preferred: true }, 404],

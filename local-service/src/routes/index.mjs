@@ -41,6 +41,9 @@ import * as equipmentReservations from "./calendar/equipmentReservations.mjs";
 import * as calendarReminders from "./calendar/reminders.mjs";
 import * as calendarProviders from "./calendar/providers.mjs";
 import * as subcontractorRecords from "./subcontractors/subcontractorRecords.mjs";
+import * as financeSuppliers from "./finance/suppliers.mjs";
+import * as financePriceImports from "./finance/priceImports.mjs";
+import * as financeLists from "./finance/financeLists.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -73,6 +76,9 @@ export const ROUTE_MODULES = [
   calendarReminders,
   calendarProviders,
   subcontractorRecords,
+  financeSuppliers,
+  financePriceImports,
+  financeLists,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -21,5 +21,6 @@ import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
 import calendarProviders from "./calendarProviders.mjs";
 import calendar from "./calendar.mjs";
+import finance from "./finance.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance];

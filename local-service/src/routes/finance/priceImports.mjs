@@ -1,0 +1,127 @@
+// Supplier price files: a preview that proposes a column mapping and tells
+// what each row would do, and an apply that runs only the previewed import
+// (same file, same mapping: the preview's hash).
+import { createHash } from "node:crypto";
+import { HttpError } from "../../http.mjs";
+import { PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
+import { t } from "../../validation.mjs";
+import { BUSINESS_PATH, FINANCE_AREA, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
+import { parseCsv } from "./csvTable.mjs";
+import { isPriceText, priceToCents } from "./priceText.mjs";
+
+export const MAX_FILE_BYTES = 5_000_000;
+export const FILE_TOO_LARGE = "File must be at most 5 MB.";
+export const STALE_PREVIEW = "The file or its mapping changed since the preview. Preview the import again.";
+const FIELDS = ["sku", "description", "unit", "unit_price", "equivalence_key"];
+const REQUIRED = ["sku", "description", "unit", "unit_price"];
+const ALIASES = {
+  sku: ["sku", "item", "itemnumber", "partnumber", "productcode"],
+  description: ["description", "material", "name", "productname"],
+  unit: ["unit", "uom", "unitofmeasure"],
+  unit_price: ["unitprice", "price", "cost", "unitcost"],
+  equivalence_key: ["equivalencekey", "specificationkey", "speckey", "key"],
+};
+
+
+const squash = (text) => String(text).toLowerCase().replace(/[^a-z0-9]/g, "");
+
+/** Header-based proposal under the mapping the user chose; "" leaves a field unmapped. */
+function mappingFor(headers, chosen) {
+  const mapping = {};
+  for (const field of FIELDS) {
+    const proposal = headers.find((header) => ALIASES[field].includes(squash(header)));
+    const choice = Object.hasOwn(chosen, field) ? chosen[field] : proposal;
+    if (choice && headers.includes(choice)) mapping[field] = choice;
+  }
+  return mapping;
+}
+
+function cleanMapping(value) {
+  if (!value || typeof value !== "object" || Array.isArray(value)) return {};
+  return Object.fromEntries(FIELDS.filter((field) => typeof value[field] === "string").map((field) => [field, value[field]]));
+}
+
+function decodeFile(body) {
+  const content = typeof body?.content_base64 === "string" ? body.content_base64 : "";
+  const bytes = Buffer.from(content, "base64");
+  if (bytes.length > MAX_FILE_BYTES) throw new HttpError(413, FILE_TOO_LARGE);
+  return bytes;
+}
+
+/** What the import would do; the same computation backs the preview and the apply. */
+export function previewImport(store, supplier, body) {
+  const filename = String(body?.filename ?? "");
+  const bytes = decodeFile(body);
+  const chosen = cleanMapping(body?.mapping);
+  const hash = createHash("sha256")
+    .update(bytes)
+    .update(JSON.stringify(FIELDS.map((field) => chosen[field] ?? null)))
+    .digest("hex");
+  if (!/\.csv$/i.test(filename)) {
+    return { headers: [], mapping: {}, counts: {}, errors: ["Only CSV price files can be previewed here. Save the sheet as CSV and upload it again."], rows: [], preview_hash: hash };
+  }
+  const [headers = [], ...lines] = parseCsv(bytes.toString("utf8")).map((cells) => cells.map((cell) => cell.trim()));
+  const mapping = mappingFor(headers, chosen);
+  const errors = REQUIRED.filter((field) => !mapping[field]).map((field) => `Column for ${field.replace(/_/g, " ")} is not mapped.`);
+  const existing = new Map(store.table(PRODUCTS).where((product) => product.supplier_id === supplier.id).map((product) => [product.sku, product]));
+  const counts = { add: 0, update: 0, preserve_manual: 0 };
+  const rows = [];
+  if (errors.length === 0) {
+    const column = Object.fromEntries(Object.entries(mapping).map(([field, header]) => [field, headers.indexOf(header)]));
+    const seen = new Set();
+    lines.forEach((cells, index) => {
+      const value = (field) => (column[field] === undefined ? "" : (cells[column[field]] ?? "").trim());
+      const line = index + 2;
+      const row = { sku: value("sku"), description: value("description"), unit: value("unit"), unit_price: value("unit_price"), equivalence_key: value("equivalence_key") };
+      if (!row.sku || !row.description || !row.unit) return errors.push(`Row ${line}: SKU, description and unit are required.`);
+      if (!isPriceText(row.unit_price)) return errors.push(`Row ${line}: unit price "${row.unit_price}" is not a price in dollars with at most two decimals.`);
+      if (seen.has(row.sku)) return errors.push(`Row ${line}: SKU ${row.sku} appears twice.`);
+      seen.add(row.sku);
+      const previous = existing.get(row.sku);
+      const action = !previous ? "add" : previous.manual ? "preserve_manual" : "update";
+      counts[action] += 1;
+      rows.push({ ...row, previous_price_cents: previous ? previous.price_cents : null, action });
+    });
+  }
+  return { headers, mapping, counts, errors, rows, preview_hash: hash };
+}
+
+function supplierOf(context, businessId) {
+  return findInBusiness(context.store.table(SUPPLIERS), businessId, context.params.supplierId, "Supplier not found.");
+}
+
+export const routes = [
+  {
+    method: "POST",
+    path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/preview`,
+    ...FINANCE_AREA,
+    handler(context) {
+      const businessId = financeWriteBusiness(context);
+      return previewImport(context.store, supplierOf(context, businessId), context.body);
+    },
+  },
+  {
+    method: "POST",
+    path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/apply`,
+    ...FINANCE_AREA,
+    handler(context) {
+      const businessId = financeWriteBusiness(context);
+      const supplier = supplierOf(context, businessId);
+      const preview = previewImport(context.store, supplier, context.body);
+      if (context.body?.preview_hash !== preview.preview_hash) throw new HttpError(409, STALE_PREVIEW);
+      if (preview.errors.length || preview.rows.length === 0) throw new HttpError(422, preview.errors[0] ?? "The file holds no rows to import.");
+      const products = context.store.table(PRODUCTS);
+      const now = context.store.now().toISOString();
+      for (const row of preview.rows) {
+        const fields = { description: row.description, unit: row.unit, equivalence_key: row.equivalence_key || null, price_cents: priceToCents(row.unit_price), updated_at: now };
+        if (row.action === "add") {
+          products.insert({ customer_id: context.customer.id, business_id: businessId, supplier_id: supplier.id, sku: row.sku, manual: false, ...fields });
+        } else if (row.action === "update") {
+          Object.assign(products.where((product) => product.supplier_id === supplier.id && product.sku === row.sku)[0], fields);
+        }
+      }
+      recordFinanceEvent(context, businessId, "price_import_applied", { supplier_id: supplier.id, filename: context.body.filename, ...preview.counts });
+      return { counts: preview.counts };
+    },
+  },
+];

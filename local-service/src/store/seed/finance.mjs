@@ -1,0 +1,137 @@
+// The finance records of every business that is not a personal workspace:
+// named suppliers with about 300 products (some entered by hand, specification
+// keys in mixed case), a history holding every known event kind and one kind
+// the interface does not know, and a few saved small-print messages.
+import { BUSINESSES } from "./businesses.mjs";
+
+export const SUPPLIERS = "finance-suppliers";
+export const PRODUCTS = "finance-products";
+export const FINANCE_EVENTS = "finance-events";
+export const SAVED_MESSAGES = "finance-messages";
+export const ESTIMATES = "finance-estimates";
+export const INVOICES = "finance-invoices";
+
+export const FINANCE_READER_EMAIL = "eli.employee@velmora.test";
+
+const SUPPLIER_NAMES = [
+  ["Summit Lumber Yard", "SLY"],
+  ["Canyon Building Supply", "CBS"],
+  ["Ridge Hardware", "RH"],
+  ["Mesa Electric Wholesale", "MEW"],
+];
+
+const MATERIALS = [
+  ["2x4 stud 8 ft SPF", "each", "2X4-8-SPF", 389],
+  ["2x6 stud 8 ft SPF", "each", "2x6-8-spf", 612],
+  ["1/2 in drywall 4x8", "sheet", "GWB-12-4X8", 1498],
+  ["OSB 7/16 in 4x8", "sheet", "osb-716-4x8", 1725],
+  ["Deck screw 3 in 5 lb", "box", "SCREW-DECK-3", 3199],
+  ["Romex 12/2 250 ft", "roll", "NM-12-2-250", 12950],
+  ["PVC pipe 2 in 10 ft", "each", "PVC-2-10", 1149],
+  ["Concrete mix 80 lb", "bag", "CONC-80", 698],
+  ["Roofing shingles bundle", "bundle", "SHINGLE-ARCH", 4199],
+  ["Exterior paint 1 gal", "gallon", "PAINT-EXT-1", 4599],
+];
+
+// A fixed-seed generator: the same data on every start.
+function generator(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+function seedSuppliers(store, context, business, supplierCount, productsPerSupplier) {
+  const random = generator(business.id * 7919);
+  for (const [index, [name, abbreviation]] of SUPPLIER_NAMES.slice(0, supplierCount).entries()) {
+    const supplier = store.table(SUPPLIERS).insert({ customer_id: business.customer_id, business_id: business.id, name, abbreviation });
+    for (let number = 0; number < productsPerSupplier; number += 1) {
+      const [description, unit, key, cents] = MATERIALS[number % MATERIALS.length];
+      const batch = Math.floor(number / MATERIALS.length);
+      store.table(PRODUCTS).insert({
+        customer_id: business.customer_id,
+        business_id: business.id,
+        supplier_id: supplier.id,
+        sku: `${abbreviation}-${String(1000 + number)}`,
+        description: batch ? `${description} lot ${batch}` : description,
+        unit,
+        equivalence_key: number % 13 === 12 ? null : batch ? `${key}-L${batch}` : key,
+        price_cents: cents + Math.floor(random() * 200) + index * 7,
+        manual: number % 17 === 5,
+        updated_at: context.at(-Math.floor(random() * 60)),
+      });
+    }
+  }
+}
+
+function seedHistory(store, context, business) {
+  const event = (kind, days, fields) =>
+    store.table(FINANCE_EVENTS).insert({
+      customer_id: business.customer_id,
+      business_id: business.id,
+      kind,
+      actor_id: "usr_demo_admin",
+      estimate_id: null,
+      invoice_id: null,
+      detail: {},
+      created_at: context.at(days),
+      ...fields,
+    });
+  event("estimate_created", -30, { estimate_id: 1, detail: { title: "Kitchen remodel" } });
+  event("estimate_approved", -28, { estimate_id: 1, detail: { approved_by: "Rosa Martinez" } });
+  event("invoice_issued", -27, { estimate_id: 1, invoice_id: 1, detail: { amount_cents: 250000, kind: "deposit" } });
+  event("payment_recorded", -20, {
+    invoice_id: 1,
+    detail: { amount_cents: 125000, paid_on: context.date(-20), method: "bank_transfer", reference: "ACH 4471" },
+  });
+  const recorded = event("payment_recorded", -15, { invoice_id: 1, detail: { amount_cents: 5000, paid_on: context.date(-15), method: "check", reference: "" } });
+  event("payment_reversed", -14, { invoice_id: 1, detail: { amount_cents: -5000, payment_event_id: recorded.id, reason: "Check returned" } });
+  // A kind this interface does not know yet; its detail holds markup that must stay text.
+  event("ledger_export", -2, { detail: { note: "<img src=x onerror=alert(1)>", rows: 12 } });
+}
+
+function seedMessages(store, business) {
+  const messages = [
+    ["Net 30", "Payment is due within 30 days of the invoice date."],
+    ["Deposit terms", "A 30% deposit is due before work begins. The balance is due on completion."],
+    ["Price validity", "Prices are valid for 30 days. Materials are subject to availability."],
+  ];
+  for (const [title, body] of messages) store.table(SAVED_MESSAGES).insert({ customer_id: business.customer_id, business_id: business.id, title, body });
+}
+
+export default {
+  name: "finance",
+  seed(store, context) {
+    store.table(ESTIMATES);
+    store.table(INVOICES);
+    for (const business of store.table(BUSINESSES).where((entry) => !entry.is_personal)) {
+      seedSuppliers(store, context, business, business.id % 2 ? 3 : 4, business.id % 2 ? 100 : 75);
+      seedHistory(store, context, business);
+      seedMessages(store, business);
+    }
+    // A member who reads finance without the admin role; the other employee has no finance area.
+    const reader = store.usersOf(1).find((user) => user.email === FINANCE_READER_EMAIL);
+    if (reader) reader.permissions = ["projects", "timekeeping", "finance"];
+  },
+  grow(store, context, { count, customerId }) {
+    const business = store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal)[0];
+    if (!business) return;
+    const supplier = store.table(SUPPLIERS).where((entry) => entry.business_id === business.id)[0];
+    for (let number = 0; number < count; number += 1) {
+      const [description, unit, key, cents] = MATERIALS[number % MATERIALS.length];
+      store.table(PRODUCTS).insert({
+        customer_id: customerId,
+        business_id: business.id,
+        supplier_id: supplier.id,
+        sku: `GROW-${number}`,
+        description: `${description} #${number}`,
+        unit,
+        equivalence_key: key,
+        price_cents: cents,
+        manual: false,
+        updated_at: context.at(-1),
+      });
+    }
+  },
+};

@@ -1,0 +1,152 @@
+// Records of the finance endpoints as the page reads them. Money computed by the
+// service is integer cents (`*_cents`); what the user types travels as text.
+
+export interface EstimateDraftLine {
+  kind: string;
+  description: string;
+  quantity: string;
+  unit: string;
+  unit_price: string;
+  taxable: boolean;
+  source: string;
+  equivalence_key: string;
+  product_id: number | null;
+}
+
+export interface EstimateDraft {
+  title: string;
+  customer: string;
+  project_id: number | null;
+  company_name: string;
+  company_contact: string;
+  logo_url: string;
+  terms: string;
+  strategy: string;
+  supplier_id: number | null;
+  profit_mode: string;
+  profit_percent: string;
+  profit_enabled: boolean;
+  overhead_percent: string;
+  overhead_enabled: boolean;
+  tax_percent: string;
+  discount: string;
+  discount_mode: string;
+  expected_version: number;
+  lines: EstimateDraftLine[];
+}
+
+export interface EstimateTotals {
+  cost_cents: number;
+  discount_cents: number;
+  overhead_cents?: number;
+  subtotal_cents: number;
+  tax_cents: number;
+  total_cents: number;
+}
+
+export interface EstimateSnapshotLine extends EstimateDraftLine {
+  cost_cents: number;
+  selling_cents?: number;
+  missing_price: boolean;
+  supplier_name?: string;
+  supplier_abbreviation?: string;
+  sku?: string;
+}
+
+/** A calculated estimate; older snapshots may lack the overhead, profit switch and discount mode fields. */
+export interface EstimateSnapshot extends Omit<EstimateDraft, "lines" | "profit_enabled" | "overhead_percent" | "overhead_enabled" | "discount_mode"> {
+  profit_enabled?: boolean | null;
+  overhead_percent?: string | null;
+  overhead_enabled?: boolean | null;
+  discount_mode?: string | null;
+  lines: EstimateSnapshotLine[];
+  totals: EstimateTotals;
+  missing_lines: unknown[];
+}
+
+export interface Estimate {
+  id: number;
+  kind: string;
+  parent_estimate_id: number | null;
+  status: string;
+  version: number;
+  snapshot: EstimateSnapshot;
+  approved_at?: string | null;
+  created_at: string;
+  updated_at: string;
+  [field: string]: unknown;
+}
+
+export interface Invoice {
+  id: number;
+  estimate_id: number;
+  kind: string;
+  amount_cents: number;
+  balance_cents: number;
+  due_on: string;
+  small_print: string;
+  created_at: string;
+  [field: string]: unknown;
+}
+
+export interface Supplier {
+  id: number;
+  name: string;
+  abbreviation: string;
+}
+
+export interface SupplierProduct {
+  id: number;
+  supplier_id: number;
+  sku: string;
+  description: string;
+  unit: string;
+  equivalence_key: string | null;
+  price_cents: number;
+  manual: boolean;
+  updated_at: string;
+}
+
+export interface FinanceEvent {
+  id: number;
+  kind: string;
+  actor_id: string;
+  estimate_id: number | null;
+  invoice_id: number | null;
+  detail: Record<string, unknown>;
+  created_at: string;
+}
+
+export interface SavedMessage {
+  id: number;
+  title: string;
+  body: string;
+}
+
+export type ImportField = "sku" | "description" | "unit" | "unit_price" | "equivalence_key";
+export const IMPORT_FIELDS: ImportField[] = ["sku", "description", "unit", "unit_price", "equivalence_key"];
+
+export interface PriceImportUpload {
+  filename: string;
+  content_base64: string;
+  mapping: Partial<Record<ImportField, string>>;
+  preview_hash?: string;
+}
+
+export interface PriceImportRow {
+  sku: string;
+  description: string;
+  unit: string;
+  previous_price_cents: number | null;
+  unit_price: string;
+  action: string;
+}
+
+export interface PriceImportPreview {
+  headers: string[];
+  mapping: Partial<Record<ImportField, string>>;
+  counts: { add?: number; update?: number; preserve_manual?: number };
+  errors: string[];
+  rows: PriceImportRow[];
+  preview_hash: string;
+}

@@ -1,0 +1,66 @@
+import type { Estimate } from "./api/financeRecords";
+import { centsToDecimalText, estimateDraftFromSnapshot, formatCents, newEstimateDraft, newEstimateLine } from "./types";
+import { formatFinanceDate } from "./lib/formatFinanceDate";
+
+describe("money and dates", () => {
+  it.each([
+    [0, "$0.00"],
+    [123456, "$1,234.56"],
+    [-2500, "-$25.00"],
+    [5, "$0.05"],
+    [-1, "-$0.01"],
+    [900719925474099, "$9,007,199,254,740.99"],
+  ])("formatCents(%s) is %s", (cents, text) => expect(formatCents(cents)).toBe(text));
+
+  it.each([
+    [1250, "12.5"],
+    [700, "7"],
+    [101, "1.01"],
+    [0, "0"],
+    [5, "0.05"],
+  ])("cents %s as decimal text %s", (cents, text) => expect(centsToDecimalText(cents)).toBe(text));
+
+  it.each([
+    ["2024-03-09", "03/09/2024"],
+    ["2024-3-9", "2024-3-9"],
+    ["", ""],
+    ["2024-03-09T10:00", "2024-03-09T10:00"],
+  ])("formatFinanceDate(%j) is %j", (text, shown) => expect(formatFinanceDate(text)).toBe(shown));
+});
+
+describe("estimate drafts", () => {
+  it("starts lines and drafts with their defaults", () => {
+    expect(newEstimateLine("labor")).toMatchObject({ unit: "hour", taxable: false, quantity: "1", unit_price: "0", source: "manual" });
+    expect(newEstimateLine("material")).toMatchObject({ unit: "each", taxable: true });
+    const draft = newEstimateDraft();
+    expect(draft.lines).toEqual([{ ...newEstimateLine("material"), taxable: false }]);
+    expect(draft).toMatchObject({ company_name: "VELMORA", profit_enabled: false, discount_mode: "none", expected_version: 1 });
+  });
+
+  const line = {
+    ...newEstimateLine("material"),
+    cost_cents: 100,
+    selling_cents: 120,
+    missing_price: false,
+    supplier_name: "S",
+    supplier_abbreviation: "S",
+    sku: "X",
+  };
+  const estimate = (snapshot: object, version = 4) =>
+    ({ id: 1, kind: "estimate", version, snapshot: { ...newEstimateDraft(), expected_version: 99, lines: [line], totals: {}, missing_lines: [], ...snapshot } }) as unknown as Estimate;
+
+  it("fills an older snapshot's gaps and drops calculated line fields", () => {
+    const draft = estimateDraftFromSnapshot(
+      estimate({ profit_enabled: undefined, overhead_percent: null, overhead_enabled: undefined, discount_mode: undefined }),
+    );
+    expect(draft).toMatchObject({ profit_enabled: true, overhead_percent: "10", overhead_enabled: false, discount_mode: "fixed", expected_version: 4 });
+    expect(draft.lines[0]).toEqual(newEstimateLine("material"));
+  });
+
+  it("keeps a snapshot's own switches", () => {
+    expect(estimateDraftFromSnapshot(estimate({ profit_enabled: false, discount_mode: "percent" }))).toMatchObject({
+      profit_enabled: false,
+      discount_mode: "percent",
+    });
+  });
+});
