@@ -16,6 +16,11 @@ export type EventHandler<T> = (payload: T, event: string) => void;
 export interface DesktopIpc {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
   listen(event: string, handler: (payload: unknown, event: string) => void): Promise<Unlisten>;
+  /**
+   * Moves the raw bytes of an HTTP facility body through a one-time address the
+   * shell gave out: reads it (no `body`) or sends `body` to it.
+   */
+  body?(address: string, init?: { body?: BodyInit; signal?: AbortSignal }): Promise<Response>;
   metadata: { currentWindow: { label: string } };
 }
 

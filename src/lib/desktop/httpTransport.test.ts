@@ -232,3 +232,90 @@ describe("desktopFetch", () => {
     expect(fake.calls[0].args).toMatchObject({ method: "GET", body: null, timeoutMs: 1500 });
   });
 });
+
+/**
+ * Adds the bridge's body addresses to the fake facility: large request bodies
+ * are taken at an address, and response bodies over 64 KiB are read from one.
+ */
+function withBodyAddresses(fake: ReturnType<typeof installFakeHttp>, { failBody = false } = {}) {
+  const ipc = window.__VELMORA_IPC__!;
+  const inner = ipc.invoke.bind(ipc);
+  const uploads = new Map<string, number>();
+  const downloads = new Map<string, Uint8Array>();
+  const sent = new Map<number, Uint8Array>();
+  let next = 0;
+  const address = () => `/__velmora/body/${(next++).toString(16).padStart(32, "0")}`;
+  ipc.invoke = async (command, args = {}) => {
+    if (command === "http.fetch" && args.bodyAddress) {
+      const rid = (await inner(command, args)) as number;
+      const where = address();
+      uploads.set(where, rid);
+      return { rid, bodyAddress: where };
+    }
+    const answer = await inner(command, args);
+    if (command === "http.fetch_send" && args.rawBody) {
+      const entry = fake.requests.get(args.rid as number)!;
+      const body = entry.answer.body ?? new Uint8Array(0);
+      if (body.length > 64 * 1024) {
+        const where = address();
+        downloads.set(where, body);
+        return { ...(answer as object), bodyAddress: where };
+      }
+    }
+    return answer;
+  };
+  ipc.body = async (where, init) => {
+    if (failBody) return new Response(null, { status: 404 });
+    if (init?.body !== undefined) {
+      const rid = uploads.get(where);
+      uploads.delete(where);
+      if (rid === undefined) return new Response(null, { status: 404 });
+      sent.set(rid, new Uint8Array(await new Response(init.body).arrayBuffer()));
+      return new Response(null, { status: 204 });
+    }
+    const body = downloads.get(where);
+    downloads.delete(where);
+    return body ? new Response(body as Uint8Array<ArrayBuffer>) : new Response(null, { status: 404 });
+  };
+  return { sent };
+}
+
+describe("desktopFetch with body addresses", () => {
+  const large = new Uint8Array(3 * 1024 * 1024 + 5);
+  for (let i = 0; i < large.length; i += 1) large[i] = (i * 7 + (i >> 9)) & 0xff;
+
+  it("sends a large body and reads a large answer through addresses, byte for byte", async () => {
+    const fake = installFakeHttp(() => ({ status: 200, headers: [["content-type", "application/pdf"]], body: large }));
+    const { sent } = withBodyAddresses(fake);
+
+    const response = await desktopFetch(`${API}/documents`, { method: "PUT", body: new Blob([large], { type: "application/pdf" }) });
+
+    const start = fake.calls.find((c) => c.command === "http.fetch")!.args;
+    expect(start.body).toBeNull();
+    expect(start.headers).toEqual(expect.arrayContaining([["content-type", "application/pdf"]]));
+    expect(sameBytes(sent.get(1)!, large)).toBe(true);
+    expect(sameBytes(new Uint8Array(await response.arrayBuffer()), large)).toBe(true);
+    expect(fake.commands()).not.toContain("http.fetch_read_body");
+  });
+
+  it("keeps small bodies in script messages", async () => {
+    const fake = installFakeHttp(() => ({ status: 200, body: new TextEncoder().encode("ok") }));
+    const { sent } = withBodyAddresses(fake);
+    const response = await desktopFetch(`${API}/notes`, { method: "POST", body: "x".repeat(64 * 1024) });
+    expect(typeof fake.calls[0].args.body).toBe("string");
+    expect(sent.size).toBe(0);
+    expect(await response.text()).toBe("ok");
+    expect(fake.commands()).toContain("http.fetch_read_body");
+  });
+
+  it("fails as a network error and drops the request when an address refuses the body", async () => {
+    const fake = installFakeHttp(() => ({ status: 200, body: large }));
+    withBodyAddresses(fake, { failBody: true });
+    await expect(desktopFetch(`${API}/documents`, { method: "POST", body: large })).rejects.toThrow(
+      new TypeError("The request body could not be sent."),
+    );
+    expect(fake.commands()).toContain("http.fetch_cancel");
+
+    await expect(desktopFetch(`${API}/documents`)).rejects.toThrow(new TypeError("The response body could not be read."));
+  });
+});

@@ -10,20 +10,29 @@
  *
  *   "http.fetch"             { method: string, url: string, headers: [name, value][],
  *                              body: string | null   (base64 of the request bytes),
+ *                              bodyAddress?: true    (the body follows through an address instead),
  *                              timeoutMs?: number    (whole-request limit; none by default) }
- *                            -> rid: number (the request is started at once)
- *   "http.fetch_send"        { rid } -> { status, statusText, url, headers: [name, value][], rid }
+ *                            -> rid: number (the request is started at once), or with
+ *                               bodyAddress { rid, bodyAddress } (it starts once the body was sent there)
+ *   "http.fetch_send"        { rid, rawBody?: true } -> { status, statusText, url, headers: [name, value][], rid,
+ *                                                          bodyAddress?: string }
  *                            resolves when the response head has arrived; rejects with the
- *                            failure text (refused URL, connection failure, timeout, cancelled)
+ *                            failure text (refused URL, connection failure, timeout, cancelled).
+ *                            With rawBody the shell may give an address to read the body from
+ *                            instead of fetch_read_body (large bodies and those of unknown length)
  *   "http.fetch_read_body"   { rid } -> { data: string (base64, possibly empty), done: boolean }
  *                            called until `done`; the shell frees the request after the last chunk
  *   "http.fetch_cancel"      { rid } -> null   aborts the request (before or after the head)
  *   "http.fetch_cancel_body" { rid } -> null   drops a body that will not be read
  *
+ * Body addresses are one-time paths on the embedded origin, used through the
+ * bridge's `body` (which alone may claim them): bytes move there as they are,
+ * with no base64 or JSON step, which matters from tens of kilobytes on.
+ *
  * Redirects are never followed: a 3xx answer reaches the caller as it is.
  */
 import { base64ToBytes, bytesToBase64 } from "./base64";
-import { invoke } from "./bridge";
+import { invoke, type DesktopIpc } from "./bridge";
 
 export interface NativeResponseHead {
   status: number;
@@ -31,7 +40,11 @@ export interface NativeResponseHead {
   url: string;
   headers: [string, string][];
   rid: number;
+  bodyAddress?: string;
 }
+
+/** Request bodies longer than this go through an address rather than a script message. */
+export const INLINE_REQUEST_BODY_LIMIT = 64 * 1024;
 
 export interface NativeBodyChunk {
   data: string;
@@ -50,21 +63,27 @@ function abortError(signal: AbortSignal): unknown {
   return signal.reason ?? new DOMException("The operation was aborted.", "AbortError");
 }
 
-async function requestBodyBase64(
-  body: BodyInit | null | undefined,
-  headers: Headers,
-): Promise<string | null> {
+/** The request's bytes, serialised the way fetch would, with the Content-Type that implies. */
+async function requestBodyBytes(body: BodyInit | null | undefined, headers: Headers): Promise<Uint8Array<ArrayBuffer> | null> {
   if (body === undefined || body === null) return null;
   if (body instanceof Blob) {
     if (body.type && !headers.has("content-type")) headers.set("content-type", body.type);
-    return bytesToBase64(new Uint8Array(await body.arrayBuffer()));
+    return new Uint8Array(await body.arrayBuffer());
   }
   // Let the platform serialise every body kind the way fetch would, including
   // the default Content-Type it implies (text, form data, URL parameters).
   const carrier = new Response(body);
   const implied = carrier.headers.get("content-type");
   if (implied && !headers.has("content-type")) headers.set("content-type", implied);
-  return bytesToBase64(new Uint8Array(await carrier.arrayBuffer()));
+  return new Uint8Array(await carrier.arrayBuffer());
+}
+
+type BodyChannel = NonNullable<DesktopIpc["body"]>;
+
+/** The bridge's way to body addresses, when this shell has one. */
+function bodyChannel(): BodyChannel | null {
+  const ipc = typeof window === "undefined" ? undefined : window.__VELMORA_IPC__;
+  return ipc && typeof ipc.body === "function" ? ipc.body.bind(ipc) : null;
 }
 
 function requestUrl(input: RequestInfo | URL): string {
@@ -151,6 +170,23 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
   });
 }
 
+/** The body read from its address: the bytes as the shell streams them. */
+async function rawBodyStream(
+  channel: BodyChannel,
+  address: string,
+  signal: AbortSignal | undefined | null,
+): Promise<ReadableStream<Uint8Array>> {
+  let answer: Response;
+  try {
+    answer = await channel(address, { signal: signal ?? undefined });
+  } catch (error) {
+    if (signal?.aborted) throw abortError(signal);
+    throw new TypeError("The response body could not be read.");
+  }
+  if (!answer.ok || !answer.body) throw new TypeError("The response body could not be read.");
+  return answer.body;
+}
+
 /**
  * Performs `fetch(input, init)` through the desktop shell. Resolves for any HTTP
  * status; rejects with a `TypeError` carrying the shell's text when no answer
@@ -163,20 +199,26 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
 
   const method = (init.method ?? (input instanceof Request ? input.method : "GET")).toUpperCase();
   const headers = new Headers(init.headers ?? (input instanceof Request ? input.headers : undefined));
-  const body = await requestBodyBase64(init.body, headers);
+  const bytes = await requestBodyBytes(init.body, headers);
   if (signal?.aborted) throw abortError(signal);
+  const channel = bodyChannel();
+  const sendByAddress = channel !== null && bytes !== null && bytes.length > INLINE_REQUEST_BODY_LIMIT;
 
   const args: Record<string, unknown> = {
     method,
     url: requestUrl(input),
     headers: [...headers.entries()],
-    body,
+    body: bytes === null || sendByAddress ? null : bytesToBase64(bytes),
   };
+  if (sendByAddress) args.bodyAddress = true;
   if (typeof init.timeoutMs === "number") args.timeoutMs = init.timeoutMs;
 
   let rid: number;
+  let uploadAddress: string | undefined;
   try {
-    rid = await invoke<number>("http.fetch", args);
+    const started = await invoke<number | { rid: number; bodyAddress: string }>("http.fetch", args);
+    if (typeof started === "number") rid = started;
+    else ({ rid, bodyAddress: uploadAddress } = started);
   } catch (error) {
     throw new TypeError(String(error));
   }
@@ -190,9 +232,26 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   }
   signal?.addEventListener("abort", cancel, { once: true });
 
+  if (uploadAddress !== undefined && channel && bytes) {
+    let sent: Response | null = null;
+    try {
+      sent = await channel(uploadAddress, { body: bytes, signal: signal ?? undefined });
+    } catch {
+      // reported below
+    }
+    if (!sent?.ok) {
+      signal?.removeEventListener("abort", cancel);
+      cancel();
+      if (signal?.aborted) throw abortError(signal);
+      throw new TypeError("The request body could not be sent.");
+    }
+  }
+
   let head: NativeResponseHead;
   try {
-    head = await raceAbort(invoke<NativeResponseHead>("http.fetch_send", { rid }), signal);
+    const sendArgs: Record<string, unknown> = { rid };
+    if (channel && method !== "HEAD") sendArgs.rawBody = true;
+    head = await raceAbort(invoke<NativeResponseHead>("http.fetch_send", sendArgs), signal);
   } catch (error) {
     if (signal?.aborted) throw abortError(signal);
     throw new TypeError(String(error));
@@ -203,13 +262,26 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   const nullBody = NULL_BODY_STATUSES.has(head.status) || method === "HEAD";
   if (nullBody) invoke("http.fetch_cancel_body", { rid: head.rid }).catch(() => undefined);
 
+  let body: ReadableStream<Uint8Array> | null = null;
+  if (!nullBody && head.bodyAddress !== undefined && channel) {
+    body = await rawBodyStream(channel, head.bodyAddress, signal);
+  } else if (!nullBody) {
+    body = bodyStream(head.rid, signal);
+  }
+
   // A status text that a Response cannot carry is dropped rather than failing the request.
   const statusText = /^[\t\x20-\x7e\x80-\xff]*$/.test(head.statusText) ? head.statusText : "";
-  const response = new Response(nullBody ? null : bodyStream(head.rid, signal), {
+  const response = new Response(body, {
     status: head.status,
     statusText,
     headers: head.headers,
   });
   Object.defineProperty(response, "url", { value: head.url, configurable: true });
   return response;
+}
+
+// Under WebDriver automation only (benchmarks and shell tests), the transport is
+// reachable from outside the bundle, so that it is measured as the page uses it.
+if (typeof navigator !== "undefined" && navigator.webdriver && typeof window !== "undefined") {
+  Object.defineProperty(window, "__VELMORA_DESKTOP_FETCH__", { value: desktopFetch, configurable: true });
 }

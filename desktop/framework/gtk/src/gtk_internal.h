@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,14 +29,19 @@ struct NativeWindow {
   WebKitWebView* webview = nullptr;
   GtkAppHandle* owner = nullptr;
   fw::WindowState state;  // last seen geometry
+  std::uint64_t document = 0;  // counts the page loads of the web view (main thread only)
 };
 
 // Serves the embedded pages on the web context (asset_scheme.cpp).
-void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server);
+// and the HTTP facility's body addresses below it.
+void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server, GtkAppHandle& app);
 
 // Page bridge: message handler with reply, and events into the page (script_bridge.cpp).
 void attach_script_bridge(NativeWindow& window, WebKitUserContentManager* manager);
 void emit_to_webview(WebKitWebView* view, const std::string& event, const std::string& payload_json);
+
+// Whether web views may composite on the GPU; decided once and logged (rendering_facts.cpp).
+bool decide_accelerated_compositing();
 
 // Window creation and behaviour (windows.cpp).
 fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::WindowSpec& spec);
@@ -74,12 +80,14 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   fw::CommandRouter& router() { return *router_; }
   WebKitWebContext* web_context() { return web_context_; }
   const RuntimeOptions& options() const { return options_; }
+  bool accelerated_compositing() const { return accelerated_compositing_; }
   fw::WindowStateStore* window_state_store() const { return window_state_; }
   void register_window(std::unique_ptr<NativeWindow> window);
   // Runs the application's start-up hook unless it ran already; a failure ends the process.
   void run_startup_hook();
   void window_destroyed(const std::string& label);
   NativeWindow* find_window(const std::string& label);
+  NativeWindow* window_of(WebKitWebView* view);
   // The web view an automation session drives: the first window's.
   WebKitWebView* first_webview();
 
@@ -93,6 +101,7 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   fw::EventListeners listeners_;
   fw::Executor executor_;
   std::atomic<bool> loop_ended_{false};
+  bool accelerated_compositing_ = true;
   std::mutex windows_mutex_;  // guards the map's shape; windows are used on the main thread
   std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
 };

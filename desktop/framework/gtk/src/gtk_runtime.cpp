@@ -66,6 +66,7 @@ fw::Result<void> GtkAppHandle::init() {
   if (!gtk_init_check(nullptr, nullptr)) return fw::make_error("cannot open the display (GTK failed to initialise)");
   g_set_prgname(app_->context().identifier.c_str());
   g_set_application_name("VELMORA");
+  accelerated_compositing_ = decide_accelerated_compositing();
 
   auto paths = resolve_paths(app_->context().identifier);
   if (!paths) return fw::make_error(paths.error());
@@ -84,7 +85,7 @@ fw::Result<void> GtkAppHandle::init() {
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
   auto server = std::make_shared<const fw::AssetServer>(app_->context().assets, app_->context().content_security_policy);
-  register_asset_scheme(web_context_, server);
+  register_asset_scheme(web_context_, server, *this);
   app_->context().assets->setup();
 
 #ifdef VELMORA_TEST_BUILD
@@ -185,6 +186,13 @@ NativeWindow* GtkAppHandle::find_window(const std::string& label) {
   std::lock_guard lock(windows_mutex_);
   auto it = windows_.find(label);
   return it == windows_.end() ? nullptr : it->second.get();
+}
+
+NativeWindow* GtkAppHandle::window_of(WebKitWebView* view) {
+  std::lock_guard lock(windows_mutex_);
+  for (auto& [label, w] : windows_)
+    if (w->webview == view) return w.get();
+  return nullptr;
 }
 
 WebKitWebView* GtkAppHandle::first_webview() {

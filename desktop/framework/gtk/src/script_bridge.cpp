@@ -27,7 +27,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   auto* window = static_cast<NativeWindow*>(data);
   GtkAppHandle& app = *window->owner;
   const char* uri = webkit_web_view_get_uri(window->webview);
-  fw::CallerInfo caller{window->label, window->label, uri ? uri : ""};
+  fw::CallerInfo caller{window->label, window->label, uri ? uri : "", window->document};
 
   webkit_script_message_reply_ref(reply);
   JSCContext* js = jsc_value_get_context(value);

@@ -60,6 +60,11 @@ gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
   return TRUE;
 }
 
+// A new page load: what the previous document was given is no longer its own.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) ++static_cast<NativeWindow*>(data)->document;
+}
+
 void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
   auto* w = static_cast<NativeWindow*>(data);
   const char* title = webkit_web_view_get_title(view);
@@ -179,7 +184,7 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
 
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
   // The bridge comes first, then the window's own script; top frame only, before page scripts.
-  for (const std::string& source : {fw::bridge_init_script(fw::bridge_key(), spec.label), spec.init_script}) {
+  for (const std::string& source : {fw::bridge_init_script(fw::bridge_key(), spec.label, kAssetOrigin), spec.init_script}) {
     if (source.empty()) continue;
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -201,6 +206,9 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  if (!app.accelerated_compositing()) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   GtkWidget* window_widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   w->window = GTK_WINDOW(window_widget);
@@ -233,6 +241,7 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   g_signal_connect(w->webview, "decide-policy", G_CALLBACK(on_decide_policy), w);
   g_signal_connect(w->webview, "permission-request", G_CALLBACK(on_permission_request), w);
   g_signal_connect(w->webview, "notify::title", G_CALLBACK(on_title_changed), w);
+  g_signal_connect(w->webview, "load-changed", G_CALLBACK(on_load_changed), w);
   g_signal_connect(w->webview, "create", G_CALLBACK(on_create), w);
 #ifdef VELMORA_TEST_BUILD
   if (app.options().automation || g_getenv("VELMORA_TEST_INTERCEPT_PRINT")) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "velmora/framework/body_addresses.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/json.h"
 
@@ -101,11 +102,32 @@ constexpr const char* kScriptBody = R"js(
     });
   }
 
+  // The raw bytes of an HTTP facility body move through a one-time address on
+  // the embedded origin; the claim carries the key, which only this closure has.
+  var nativeFetch = typeof window.fetch === "function" ? window.fetch.bind(window) : null;
+  var bodyOrigin = BODY_ORIGIN;
+  var bodyAddress = /^\/__velmora\/body\/[0-9a-f]{32}$/;
+  function body(address, init) {
+    if (!nativeFetch || !bodyOrigin || location.protocol + "//" + location.host !== bodyOrigin ||
+        typeof address !== "string" || !bodyAddress.test(address)) {
+      return Promise.reject("Not a body address");
+    }
+    var headers = {};
+    headers[BODY_HEADER] = BODY_KEY;
+    var sending = init && init.body !== undefined && init.body !== null;
+    var options = { method: sending ? "POST" : "GET", headers: headers, cache: "no-store", credentials: "omit",
+                    redirect: "error", referrerPolicy: "no-referrer" };
+    if (sending) options.body = init.body;
+    if (init && init.signal) options.signal = init.signal;
+    return nativeFetch(bodyOrigin + address, options);
+  }
+
   var label = LABEL;
   Object.defineProperty(window, "__VELMORA_IPC__", {
     value: Object.freeze({
       invoke: invoke,
       listen: listen,
+      body: body,
       __emit: emit,
       metadata: Object.freeze({
         currentWindow: Object.freeze({ label: label }),
@@ -126,8 +148,12 @@ std::string replace_token(std::string text, const std::string& token, const std:
 
 }  // namespace
 
-std::string bridge_init_script(const std::string& key, const std::string& window_label) {
+std::string bridge_init_script(const std::string& key, const std::string& window_label,
+                               const std::string& local_origin) {
   std::string body = kScriptBody;
+  body = replace_token(body, "var bodyOrigin = BODY_ORIGIN;", "var bodyOrigin = " + script_string(local_origin) + ";");
+  body = replace_token(body, "headers[BODY_HEADER] = BODY_KEY;",
+                       "headers[" + script_string(kBodyClaimHeader) + "] = " + script_string(key) + ";");
   body = replace_token(body, "[HANDLER]", "[" + script_string(kBridgeHandlerName) + "]");
   body = replace_token(body, "key: KEY", "key: " + script_string(key));
   body = replace_token(body, "var label = LABEL;", "var label = " + script_string(window_label) + ";");

@@ -52,6 +52,7 @@ class Router : public CommandRouter {
     request.window_label = caller.window_label;
     request.webview_label = caller.webview_label;
     request.page_url = caller.page_url;
+    request.document = caller.document;
     request.is_local = is_embedded_page(caller.page_url, deps_.local_origin);
 
     AccessDecision decision;

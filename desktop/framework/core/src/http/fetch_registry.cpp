@@ -32,9 +32,7 @@ void FetchRequest::on_head(HttpResponseHead head) {
 }
 
 bool FetchRequest::on_data(std::string_view bytes) {
-  std::optional<PendingRead> reader;
-  Json answer;
-  bool done = false;
+  ReadyRead ready;
   {
     std::lock_guard lock(mutex_);
     if (cancelled_) return false;
@@ -45,39 +43,49 @@ bool FetchRequest::on_data(std::string_view bytes) {
     chunks_.back().append(bytes);
     buffered_ += bytes.size();
     if (pending_read_) {
-      answer = take_chunk_locked(done);
-      reader.swap(pending_read_);
+      if (pending_read_->raw) ready.piece = take_raw_locked();
+      else ready.answer = take_chunk_locked(ready.done);
+      ready.reader.swap(pending_read_);
     }
   }
-  if (reader) reader->resolver.resolve(std::move(answer));
+  settle(std::move(ready));
   return true;
+}
+
+void FetchRequest::settle(ReadyRead ready) {
+  if (!ready.reader) return;
+  PendingRead& reader = *ready.reader;
+  if (reader.raw) {
+    bool done = ready.piece.done;
+    reader.raw(std::move(ready.piece));
+    if (done && reader.drained) reader.drained();
+    return;
+  }
+  reader.resolver.resolve(std::move(ready.answer));
+  if (ready.done && reader.drained) reader.drained();
 }
 
 void FetchRequest::finish(std::optional<std::string> error) {
   std::vector<Resolver> waiters;
-  std::optional<PendingRead> reader;
-  bool done = false;
-  Json answer;
+  ReadyRead ready;
   {
     std::lock_guard lock(mutex_);
     finished_ = true;
     error_ = std::move(error);
     waiters.swap(head_waiters_);
     if (pending_read_) {
-      reader.swap(pending_read_);
-      if (!error_ || buffered_ > 0) answer = take_chunk_locked(done);
+      ready.reader.swap(pending_read_);
+      if (ready.reader->raw) ready.piece = take_raw_locked();
+      else if (!error_ || buffered_ > 0) ready.answer = take_chunk_locked(ready.done);
     }
   }
   // Without a head nothing was answered: the request failed.
   for (auto& w : waiters) w.reject(error_ ? *error_ : "Request failed");
-  if (reader) {
-    if (answer.is_null()) {
-      reader->resolver.reject(*error_);
-    } else {
-      reader->resolver.resolve(std::move(answer));
-      if (done && reader->drained) reader->drained();
-    }
+  if (ready.reader && !ready.reader->raw && ready.answer.is_null()) {
+    ready.reader->resolver.reject(*error_);
+    return;
   }
+  settle(std::move(ready));
 }
 
 void FetchRequest::await_head(Resolver resolver) {
@@ -122,6 +130,38 @@ Json FetchRequest::take_chunk_locked(bool& done) {
   return answer;
 }
 
+RawBodyPiece FetchRequest::take_raw_locked() {
+  RawBodyPiece piece;
+  if (!chunks_.empty()) {
+    piece.bytes = std::move(chunks_.front());
+    chunks_.pop_front();
+    buffered_ -= piece.bytes.size();
+  }
+  if (piece.bytes.empty() && finished_ && error_) piece.error = *error_;
+  piece.done = finished_ && !error_ && chunks_.empty();
+  return piece;
+}
+
+void FetchRequest::read_raw(std::function<void(RawBodyPiece)> deliver, std::function<void()> drained) {
+  RawBodyPiece piece;
+  {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) {
+      piece.error = "Request cancelled";
+    } else if (!chunks_.empty() || finished_) {
+      piece = take_raw_locked();
+    } else if (pending_read_) {
+      piece.error = "A read of this response body is already pending";
+    } else {
+      pending_read_ = PendingRead{Resolver([](bool, Json) {}), std::move(drained), std::move(deliver)};
+      return;
+    }
+  }
+  bool done = piece.done;
+  deliver(std::move(piece));
+  if (done && drained) drained();
+}
+
 void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
   Json answer;
   bool done = false;
@@ -164,7 +204,9 @@ void FetchRequest::cancel() {
     buffered_ = 0;
   }
   for (auto& w : waiters) w.reject("Request cancelled");
-  if (reader) reader->resolver.reject("Request cancelled");
+  if (!reader) return;
+  if (reader->raw) reader->raw(RawBodyPiece{{}, false, std::string("Request cancelled")});
+  else reader->resolver.reject("Request cancelled");
 }
 
 std::size_t FetchRequest::buffered_bytes() const {

@@ -38,6 +38,16 @@ inline std::optional<std::string> optional_text_arg(const Json& args, const std:
   return args[key].get<std::string>();
 }
 
+// An optional boolean: false when absent or null; `error` set when of another type.
+inline bool flag_arg(const Json& args, const std::string& command, const std::string& key, std::string& error) {
+  if (!args.contains(key) || args[key].is_null()) return false;
+  if (!args[key].is_boolean()) {
+    error = invalid_arg(command, key, "expected a boolean");
+    return false;
+  }
+  return args[key].get<bool>();
+}
+
 // A required resource id (a non-negative integer).
 inline std::optional<std::uint64_t> rid_arg(const Json& args, const std::string& command, std::string& error) {
   if (!args.contains("rid") || args["rid"].is_null()) {

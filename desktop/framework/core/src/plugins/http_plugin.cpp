@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "http/addressed_bodies.h"
 #include "plugins/facility_args.h"
+#include "velmora/framework/body_addresses.h"
 #include "velmora/framework/byte_base64.h"
 #include "velmora/framework/fetch_registry.h"
 #include "velmora/framework/http_client.h"
@@ -33,7 +35,7 @@ std::string normalise_method(std::string method) {
   return method;
 }
 
-class HttpPlugin : public Plugin {
+class HttpPlugin : public Plugin, public BodyAddressServer {
  public:
   explicit HttpPlugin(HttpPluginOptions options) : options_(std::move(options)) {
     auto rule = scope_rule_from_base_url(options_.api_base_url);
@@ -46,7 +48,7 @@ class HttpPlugin : public Plugin {
   void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json& scope_allow,
               Resolver resolver) override {
     const std::string key = "http." + command;
-    if (command == "fetch") return fetch(app, key, request.args, scope_allow, std::move(resolver));
+    if (command == "fetch") return fetch(app, key, request, scope_allow, std::move(resolver));
     if (command != "fetch_send" && command != "fetch_read_body" && command != "fetch_cancel" &&
         command != "fetch_cancel_body")
       return resolver.reject("Command " + key + " not found");
@@ -62,7 +64,12 @@ class HttpPlugin : public Plugin {
     }
     auto entry = registry_->find(*rid);
     if (!entry) return resolver.reject("Unknown request id " + std::to_string(*rid));
-    if (command == "fetch_send") return entry->await_head(std::move(resolver));
+    if (command == "fetch_send") {
+      bool raw = facility::flag_arg(request.args, key, "rawBody", error);
+      if (!error.empty()) return resolver.reject(error);
+      if (raw) resolver = offering_body_address(std::move(resolver), entry, owner_of(request));
+      return entry->await_head(std::move(resolver));
+    }
     std::weak_ptr<FetchRegistry> registry = registry_;
     entry->read_body(std::move(resolver), [registry, id = *rid] {
       if (auto r = registry.lock()) r->remove(id);
@@ -71,11 +78,39 @@ class HttpPlugin : public Plugin {
 
   void on_exit(AppHandle&) override {
     // Abort whatever still runs so no worker outlives the loop by long.
+    addresses_->clear();
     for (auto& entry : registry_->take_all()) entry->cancel();
   }
 
+  std::shared_ptr<RawBodySource> claim_download(const BodyClaim& claim) override {
+    return std::dynamic_pointer_cast<AddressedDownload>(addresses_->claim(claim));
+  }
+
+  std::shared_ptr<RequestBodySink> claim_upload(const BodyClaim& claim) override {
+    return std::dynamic_pointer_cast<AddressedUpload>(addresses_->claim(claim));
+  }
+
  private:
-  void fetch(AppHandle&, const std::string& key, const Json& args, const Json& scope_allow, Resolver resolver) {
+  static BodyAddressOwner owner_of(const InvokeRequest& request) {
+    return BodyAddressOwner{request.window_label, request.document};
+  }
+
+  // The head answer gains the address of the body when the body is better read raw.
+  Resolver offering_body_address(Resolver inner, std::shared_ptr<FetchRequest> entry, BodyAddressOwner owner) {
+    std::weak_ptr<FetchRegistry> registry = registry_;
+    return Resolver([inner, entry, owner, registry, addresses = addresses_](bool ok, Json value) mutable {
+      if (!ok) return inner.reject(value.is_string() ? value.get<std::string>() : value.dump());
+      if (wants_body_address(value)) {
+        auto download = std::make_shared<AddressedDownload>(entry, registry);
+        value["bodyAddress"] = kBodyAddressPath + addresses->issue(BodyDirection::Download, owner, download);
+      }
+      inner.resolve(std::move(value));
+    });
+  }
+
+  void fetch(AppHandle& app, const std::string& key, const InvokeRequest& request, const Json& scope_allow,
+             Resolver resolver) {
+    const Json& args = request.args;
     std::string error;
     auto url = facility::text_arg(args, key, "url", error);
     if (!url) return resolver.reject(error);
@@ -104,6 +139,11 @@ class HttpPlugin : public Plugin {
 
     auto body = facility::optional_text_arg(args, key, "body", error);
     if (!error.empty()) return resolver.reject(error);
+    // A large body comes through an address instead, once the request is admitted.
+    bool body_by_address = facility::flag_arg(args, key, "bodyAddress", error);
+    if (!error.empty()) return resolver.reject(error);
+    if (body_by_address && (body || http.method == "GET" || http.method == "HEAD"))
+      return resolver.reject(invalid_arg(key, "bodyAddress", "only for a request with a body that is not inline"));
     if (body) {
       if (http.method == "GET" || http.method == "HEAD")
         return resolver.reject("A " + http.method + " request cannot have a body");
@@ -132,11 +172,19 @@ class HttpPlugin : public Plugin {
     client.ca_file = options_.ca_file;
     client.connect_timeout = options_.connect_timeout;
     if (!http.timeout) client.idle_timeout = options_.default_idle_timeout;
-    // Every transfer shares the engine's one thread: however many servers hang,
-    // new requests and the other commands go on.
-    engine_->start(std::move(http), client, entry, [entry](std::optional<std::string> failure) {
-      entry->finish(std::move(failure));
-    });
+    auto start = [engine = engine_.get(), entry, client](HttpRequest ready) {
+      // Every transfer shares the engine's one thread: however many servers hang,
+      // new requests and the other commands go on.
+      engine->start(std::move(ready), client, entry, [entry](std::optional<std::string> failure) {
+        entry->finish(std::move(failure));
+      });
+    };
+    if (body_by_address) {
+      auto upload = std::make_shared<AddressedUpload>(entry, std::move(http), start);
+      std::string id = addresses_->issue(BodyDirection::Upload, owner_of(request), upload);
+      return resolver.resolve(Json{{"rid", entry->rid()}, {"bodyAddress", kBodyAddressPath + id}});
+    }
+    start(std::move(http));
     resolver.resolve(entry->rid());
   }
 
@@ -144,6 +192,7 @@ class HttpPlugin : public Plugin {
   std::optional<HttpScopeRule> base_rule_;
   std::string base_error_;
   std::shared_ptr<FetchRegistry> registry_ = std::make_shared<FetchRegistry>();
+  std::shared_ptr<BodyAddressRegistry> addresses_ = std::make_shared<BodyAddressRegistry>();
   std::unique_ptr<HttpTransferEngine> engine_ = std::make_unique<HttpTransferEngine>();
 };
 

@@ -12,6 +12,7 @@
 // Native code delivers events by calling
 //   window.__VELMORA_IPC__.__emit(eventName, payloadJsonText)
 // with both values passed as arguments, never spliced into script source.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,14 +28,17 @@ inline constexpr const char* kBridgeHandlerName = "velmoraIpc";
 // Per-process random key (hex), created once.
 const std::string& bridge_key();
 
-// Script source of the page-side bridge for one window.
-std::string bridge_init_script(const std::string& key, const std::string& window_label);
+// Script source of the page-side bridge for one window. `local_origin` is the
+// embedded pages' origin, where body addresses live; empty turns them off.
+std::string bridge_init_script(const std::string& key, const std::string& window_label,
+                               const std::string& local_origin = "");
 
 // What the adapter knows about the caller of one message.
 struct CallerInfo {
   std::string window_label;
   std::string webview_label;
   std::string page_url;  // main-frame URI of the calling web view
+  std::uint64_t document = 0;  // counts the web view's page loads
 };
 
 // Entry of every page call: checks the bridge key, reads the message, decides

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "velmora/framework/body_addresses.h"
 #include "velmora/framework/http_client.h"
 #include "velmora/framework/invoke.h"
 
 namespace velmora::fw {
 
-class FetchRequest : public HttpTransferObserver {
+class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
  public:
   explicit FetchRequest(std::uint64_t rid) : rid_(rid) {}
 
@@ -35,8 +36,12 @@ class FetchRequest : public HttpTransferObserver {
   void await_head(Resolver resolver);
   // `drained` runs once, when the answer that ends the body ({"done": true}) is given.
   void read_body(Resolver resolver, std::function<void()> drained);
+  // The same as raw bytes, for a body address: `deliver` runs once (on any
+  // thread) with every piece buffered so far, or with the next one to arrive.
+  void read_raw(std::function<void(RawBodyPiece)> deliver, std::function<void()> drained);
   // Aborts the transfer and rejects whatever waits.
   void cancel();
+  void abandon() override { cancel(); }
 
   std::size_t buffered_bytes() const;
 
@@ -44,9 +49,19 @@ class FetchRequest : public HttpTransferObserver {
   struct PendingRead {
     Resolver resolver;
     std::function<void()> drained;
+    std::function<void(RawBodyPiece)> raw;  // set for a raw read
   };
   // Builds the answer of one read from what is buffered; needs the lock.
   Json take_chunk_locked(bool& done);
+  RawBodyPiece take_raw_locked();
+  // Answers a pending read from the buffer once the transfer moved on; needs the lock.
+  struct ReadyRead {
+    std::optional<PendingRead> reader;
+    Json answer;
+    RawBodyPiece piece;
+    bool done = false;
+  };
+  void settle(ReadyRead ready);
 
   const std::uint64_t rid_;
   std::atomic<bool> cancelled_{false};

@@ -1,5 +1,6 @@
 #pragma once
 // One command call from a page, and the one-shot answer to it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ struct InvokeRequest {
   std::string webview_label;    // label of the calling web view
   std::string page_url;         // main-frame URL of the calling web view
   bool is_local = false;        // the page is one of the embedded pages (exact origin match)
+  std::uint64_t document = 0;   // which page load of the web view made the call
 };
 
 // Settles a call exactly once; later calls are ignored. Safe to use from any

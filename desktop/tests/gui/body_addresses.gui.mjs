@@ -1,0 +1,171 @@
+// Raw HTTP bodies in the real executable: the page's transport moves a large
+// binary body up and down through one-time addresses byte for byte, and an
+// address serves only the top frame of the page that asked for it, once: a
+// frame, a reused or guessed id, or a page after navigation get 404.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
+import { createServer } from "node:http";
+
+import { openShellSession } from "./harness.mjs";
+
+// The executable was built for this base URL (the Makefile passes the same value to CMake).
+const API_BASE = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
+const apiUrl = new URL(API_BASE);
+const received = [];
+let server;
+let session;
+
+function pattern(size) {
+  const bytes = Buffer.alloc(size);
+  for (let i = 0; i < size; i += 1) bytes[i] = (i * 131 + (i >> 11)) & 0xff;
+  return bytes;
+}
+
+before(async () => {
+  server = createServer((req, res) => {
+    const url = new URL(req.url, API_BASE);
+    if (url.pathname === `${apiUrl.pathname}/test/bytes`) {
+      const body = pattern(Number(url.searchParams.get("size")));
+      res.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Length": body.length });
+      return res.end(body);
+    }
+    if (url.pathname === `${apiUrl.pathname}/test/echo` && req.method === "POST") {
+      const parts = [];
+      req.on("data", (d) => parts.push(d));
+      req.on("end", () => {
+        const body = Buffer.concat(parts);
+        received.push({ length: body.length, sha256: createHash("sha256").update(body).digest("hex"), type: req.headers["content-type"] });
+        res.writeHead(200, { "Content-Type": "application/octet-stream" }).end(body);  // chunked: unknown length
+      });
+      return;
+    }
+    res.writeHead(404).end();
+  });
+  await new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(Number(apiUrl.port || 80), apiUrl.hostname, resolve);
+  });
+  session = await openShellSession();
+  await session.waitForPage();
+  await session.executeAsync(`
+    const done = arguments[0];
+    const wait = () => (window.__VELMORA_DESKTOP_FETCH__ ? done(true) : setTimeout(wait, 50));
+    wait();
+  `);
+});
+
+after(async () => {
+  await session?.close().catch(() => {});
+  server?.closeAllConnections();
+  await new Promise((resolve) => server?.close(resolve));
+});
+
+/** Runs `body` (an async function source with `ipc`, `api` and `arg`) in the page; answers {ok} or {err}. */
+function inPage(body, arg = null) {
+  return session.executeAsync(
+    `
+    const [api, arg, done] = arguments;
+    (async (ipc) => { ${body} })(window.__VELMORA_IPC__).then((ok) => done({ ok }), (err) => done({ err: String(err) }));
+  `,
+    API_BASE,
+    arg,
+  );
+}
+
+// Page helper: a download through the facility's commands, answering its head.
+const HEAD = `
+  const head = async (size) => {
+    const rid = await ipc.invoke("http.fetch", { method: "GET", url: api + "/test/bytes?size=" + size, headers: [] });
+    return ipc.invoke("http.fetch_send", { rid, rawBody: true });
+  };
+`;
+
+test("a multi-megabyte binary body goes up and comes back byte for byte through addresses", async () => {
+  const answer = await inPage(`
+    const size = 6 * 1024 * 1024 + 7;
+    const sent = new Uint8Array(size);
+    for (let i = 0; i < size; i += 65536) crypto.getRandomValues(sent.subarray(i, Math.min(size, i + 65536)));
+    const response = await window.__VELMORA_DESKTOP_FETCH__(api + "/test/echo", {
+      method: "POST", body: new Blob([sent], { type: "application/x-test" }),
+    });
+    const back = new Uint8Array(await response.arrayBuffer());
+    const hex = async (b) => [...new Uint8Array(await crypto.subtle.digest("SHA-256", b))]
+      .map((x) => x.toString(16).padStart(2, "0")).join("");
+    return { status: response.status, length: back.length, same: back.length === size && back.every((b, i) => b === sent[i]),
+             sha256: await hex(sent) };
+  `);
+  assert.equal(answer.err, undefined, answer.err);
+  assert.equal(answer.ok.status, 200);
+  assert.equal(answer.ok.length, 6 * 1024 * 1024 + 7);
+  assert.ok(answer.ok.same, "the body came back unchanged");
+  assert.deepEqual(received.at(-1), { length: 6 * 1024 * 1024 + 7, sha256: answer.ok.sha256, type: "application/x-test" });
+});
+
+test("large bodies get an address that is served once, no-store, while small ones stay inline", async () => {
+  const answer = await inPage(`${HEAD}
+    const small = await head(1000);
+    const large = await head(3 * 1024 * 1024);
+    const first = await ipc.body(large.bodyAddress);
+    const bytes = new Uint8Array(await first.arrayBuffer());
+    const again = await ipc.body(large.bodyAddress);
+    await ipc.invoke("http.fetch_cancel_body", { rid: small.rid });
+    return { small: small.bodyAddress ?? null, address: large.bodyAddress, status: first.status,
+             cache: first.headers.get("cache-control"), length: bytes.length, again: again.status };
+  `);
+  assert.equal(answer.err, undefined, answer.err);
+  assert.equal(answer.ok.small, null);
+  assert.match(answer.ok.address, /^\/__velmora\/body\/[0-9a-f]{32}$/);
+  assert.equal(answer.ok.status, 200);
+  assert.equal(answer.ok.cache, "no-store");
+  assert.equal(answer.ok.length, 3 * 1024 * 1024);
+  assert.equal(answer.ok.again, 404, "a reused address answers 404");
+});
+
+test("a guessed id, a claim without the bridge and a frame's claim answer 404", async () => {
+  const answer = await inPage(`${HEAD}
+    const status = async (promise) => { try { return (await promise).status; } catch (e) { return "failed: " + e; } };
+    const guessed = await status(ipc.body("/__velmora/body/" + "0123456789abcdef".repeat(2)));
+
+    // The page's own script, knowing the address but not the key.
+    const bare = await head(1 << 20);
+    const withoutKey = await status(fetch(bare.bodyAddress, { cache: "no-store" }));
+    const afterwards = await status(ipc.body(bare.bodyAddress));  // spent by the refused claim
+
+    // A frame of the same origin, given the address.
+    const frame = document.createElement("iframe");
+    document.body.append(frame);
+    await new Promise((r) => setTimeout(r, 50));
+    const framed = await head(1 << 20);
+    const fromFrame = await status(frame.contentWindow.fetch(framed.bodyAddress, { cache: "no-store" }));
+    const frameHasBridge = frame.contentWindow.__VELMORA_IPC__ !== undefined;
+    frame.remove();
+    return { guessed, withoutKey, afterwards, fromFrame, frameHasBridge, spentAfterFrame: await status(ipc.body(framed.bodyAddress)) };
+  `);
+  assert.equal(answer.err, undefined, answer.err);
+  assert.deepEqual(answer.ok, {
+    guessed: 404,
+    withoutKey: 404,
+    afterwards: 404,
+    fromFrame: 404,
+    frameHasBridge: false,
+    spentAfterFrame: 404,
+  });
+});
+
+test("an address given to a page is refused after the window navigated", async () => {
+  const issued = await inPage(`${HEAD}
+    const h = await head(1 << 20);
+    sessionStorage.setItem("velmora-test-address", h.bodyAddress);
+    return h.bodyAddress;
+  `);
+  assert.equal(issued.err, undefined, issued.err);
+  await session.execute("location.reload()");
+  await session.waitForPage();
+  const answer = await inPage(`
+    const address = sessionStorage.getItem("velmora-test-address");
+    const r = await ipc.body(address);
+    return { address, status: r.status };
+  `);
+  assert.deepEqual(answer, { ok: { address: issued.ok, status: 404 } });
+});
