@@ -1,150 +1,154 @@
-// Benchmark of the desktop command bridge and the native HTTP facility.
+// Benchmark of the page's transport to the shell, inside the real main window
+// of a test build driven by WebKitWebDriver:
+//   - bodies through the HTTP facility with the page's own transport
+//     (desktopFetch, as the interface calls it), at 64 KiB, 1 MiB and 10 MiB,
+//     downloads and uploads, against the same window's own fetch of the same
+//     URLs from the same server;
+//   - the round trip of a command without arguments (get_native_session)
+//     against a bare postMessage round trip to the shell's message handler (a
+//     message the shell answers at once, without a command behind it).
+// Runs of the two sides alternate; medians and the spread (min–max) are printed.
 //
-//   xvfb-run -a node bench/ipc/run.mjs [path/to/velmora]
+//   xvfb-run -a -s "-screen 0 1600x1000x24" node bench/ipc/run.mjs [path/to/velmora]
 //
-// Needs a test build of the shell (automation allowed) whose service base URL
-// is a loopback address; nothing may listen on that port, because this script
-// serves the payload there itself. Measures, inside the real main window:
-//   - the round trip of a command without arguments, and with a 1 MiB argument;
-//   - the throughput of a 10 MiB body through the HTTP facility;
-// and, in a plain web view (MiniBrowser), the web view's own fetch of the same URL.
+// The script serves the bodies itself on the build's service base URL
+// (VELMORA_API_BASE_URL, default http://127.0.0.1:8787/api/v1): nothing else may
+// listen there while it runs.
 import { createServer } from "node:http";
 import { existsSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 import { resolve } from "node:path";
-import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
 
 const binary = resolve(process.argv[2] ?? "build/desktop/src/velmora");
-process.env.VELMORA_EXE = binary;
-// The GUI tests' harness starts the shell under WebKitWebDriver with a fresh data folder.
-const { openShellSession } = await import("../../desktop/tests/gui/harness.mjs");
-const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1");
-const PAYLOAD_BYTES = 10 * 1024 * 1024;
-const payload = Buffer.alloc(PAYLOAD_BYTES);
-for (let i = 0; i < payload.length; i += 1) payload[i] = (i * 131) & 0xff;
-const payloadPath = `${apiBase.pathname}/bench/payload`;
-
 if (!existsSync(binary)) {
   console.error(`No shell executable at ${binary}; build it first (make desktop).`);
   process.exit(2);
 }
+process.env.VELMORA_EXE = binary;
+const { openShellSession } = await import("../../desktop/tests/gui/harness.mjs");
+const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1");
+const SIZES = [
+  { label: "64 KiB", bytes: 64 * 1024, runs: 41 },
+  { label: "1 MiB", bytes: 1024 * 1024, runs: 21 },
+  { label: "10 MiB", bytes: 10 * 1024 * 1024, runs: 9 },
+];
+const largest = Math.max(...SIZES.map((s) => s.bytes));
+const payload = Buffer.alloc(largest);
+for (let i = 0; i < payload.length; i += 1) payload[i] = (i * 131 + (i >> 13)) & 0xff;
 
-const server = createServer((request, response) => {
-  if (request.url === payloadPath) {
-    response.writeHead(200, {
-      "Content-Type": "application/octet-stream",
-      "Content-Length": payload.length,
-      "Access-Control-Allow-Origin": "*",
-      "Cache-Control": "no-store",
-    });
-    response.end(payload);
-    return;
-  }
-  if (request.url === "/bench.html") {
-    response.writeHead(200, { "Content-Type": "text/html" });
-    response.end("<!doctype html><title>bench</title>");
-    return;
-  }
-  response.writeHead(404).end();
-});
-await new Promise((resolve, reject) => {
-  server.once("error", reject);
-  server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-});
-const payloadUrl = `${apiBase.origin}${payloadPath}`;
-
-// Runs inside the main window of the shell.
-const SHELL_SCRIPT = `
-const [payloadUrl, payloadBytes, done] = arguments;
-const ipc = window.__VELMORA_IPC__;
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-const p95 = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length * 0.95)]; };
-const decode = (text) => {
-  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
-  const bin = atob(text); const out = new Uint8Array(bin.length);
-  for (let i = 0; i < bin.length; i += 1) out[i] = bin.charCodeAt(i);
-  return out;
+const cors = {
+  "Access-Control-Allow-Origin": "*",
+  "Access-Control-Allow-Methods": "GET, POST",
+  "Access-Control-Allow-Headers": "content-type",
+  "Access-Control-Max-Age": "600",
+  "Cache-Control": "no-store",
 };
+const server = createServer((request, response) => {
+  const url = new URL(request.url, apiBase);
+  if (request.method === "OPTIONS") return response.writeHead(204, cors).end();
+  if (url.pathname === `${apiBase.pathname}/bench/bytes`) {
+    const size = Number(url.searchParams.get("size"));
+    response.writeHead(200, { ...cors, "Content-Type": "application/octet-stream", "Content-Length": size });
+    return response.end(payload.subarray(0, size));
+  }
+  if (url.pathname === `${apiBase.pathname}/bench/sink` && request.method === "POST") {
+    let received = 0;
+    request.on("data", (d) => (received += d.length));
+    request.on("end", () => response.writeHead(200, { ...cors, "Content-Type": "text/plain" }).end(String(received)));
+    return;
+  }
+  response.writeHead(404, cors).end();
+});
+await new Promise((resolveListen, reject) => {
+  server.once("error", reject);
+  server.listen(Number(apiBase.port || 80), apiBase.hostname, resolveListen);
+});
+
+// Runs in the main window: both sides of every comparison, alternating.
+const PAGE_SCRIPT = `
+const [api, sizes, done] = arguments;
+const transport = window.__VELMORA_DESKTOP_FETCH__;
+const ipc = window.__VELMORA_IPC__;
+const channel = window.webkit.messageHandlers.velmoraIpc;
+const time = async (fn) => { const t = performance.now(); await fn(); return performance.now() - t; };
 (async () => {
-  // The page clock is coarse (1 ms in WebKit): time batches and divide.
-  const perCall = async (calls, args) => {
-    const t = performance.now();
-    for (let i = 0; i < calls; i += 1) await ipc.invoke("get_native_session", args);
-    return (performance.now() - t) / calls;
-  };
-  await perCall(50, {});
-  const empty = [];
-  for (let batch = 0; batch < 25; batch += 1) empty.push(await perCall(40, {}));
-  const big = { payload: "x".repeat(1024 * 1024) };
-  const large = [];
-  for (let i = 0; i < 30; i += 1) large.push(await perCall(1, big));
-  // The page's transport: one read ahead while the current piece is decoded.
-  const http = [];
-  for (let run = 0; run < 6; run += 1) {
-    const t = performance.now();
-    const rid = await ipc.invoke("http.fetch", { method: "GET", url: payloadUrl, headers: [], body: null });
-    const head = await ipc.invoke("http.fetch_send", { rid });
-    const parts = []; let total = 0;
-    let next = ipc.invoke("http.fetch_read_body", { rid: head.rid });
-    for (;;) {
-      const chunk = await next;
-      if (!chunk.done) next = ipc.invoke("http.fetch_read_body", { rid: head.rid });
-      if (chunk.data) { const bytes = decode(chunk.data); parts.push(bytes); total += bytes.length; }
-      if (chunk.done) break;
+  if (typeof transport !== "function") throw new Error("the page's transport is not reachable (not under automation?)");
+  const out = { bodies: [], calls: null };
+  for (const { label, bytes, runs } of sizes) {
+    const url = api + "/bench/bytes?size=" + bytes;
+    const upload = new Uint8Array(bytes);
+    for (let i = 0; i < bytes; i += 1) upload[i] = (i * 31) & 0xff;
+    const sides = {
+      facilityDown: async () => { const b = await (await transport(url)).arrayBuffer(); if (b.byteLength !== bytes) throw new Error("short body"); },
+      ownDown: async () => { const b = await (await fetch(url, { cache: "no-store" })).arrayBuffer(); if (b.byteLength !== bytes) throw new Error("short body"); },
+      facilityUp: async () => { const r = await transport(api + "/bench/sink", { method: "POST", body: upload, headers: { "content-type": "application/octet-stream" } }); if (await r.text() !== String(bytes)) throw new Error("short upload"); },
+      ownUp: async () => { const r = await fetch(api + "/bench/sink", { method: "POST", body: upload, cache: "no-store", headers: { "content-type": "application/octet-stream" } }); if (await r.text() !== String(bytes)) throw new Error("short upload"); },
+    };
+    const times = Object.fromEntries(Object.keys(sides).map((k) => [k, []]));
+    for (let run = -1; run < runs; run += 1) {
+      const names = run % 2 ? Object.keys(sides) : Object.keys(sides).reverse();
+      for (const name of names) { const t = await time(sides[name]); if (run >= 0) times[name].push(t); }
     }
-    const body = await new Response(new Blob(parts)).arrayBuffer();
-    if (body.byteLength !== payloadBytes || total !== payloadBytes) throw new Error("short body " + body.byteLength);
-    if (run > 0) http.push(performance.now() - t);
+    out.bodies.push({ label, bytes, times });
   }
-  done({ empty: [median(empty), p95(empty)], large: [median(large), p95(large)], http: median(http) });
-})().catch((e) => done({ error: String(e) }));
+  // The page clock is coarse: batches of calls, divided.
+  const batch = 50;
+  const sides = {
+    command: () => ipc.invoke("get_native_session"),
+    bare: () => channel.postMessage("").catch(() => undefined),
+  };
+  const calls = { command: [], bare: [] };
+  for (let round = -1; round < 30; round += 1) {
+    for (const name of round % 2 ? ["command", "bare"] : ["bare", "command"]) {
+      const t = await time(async () => { for (let i = 0; i < batch; i += 1) await sides[name](); });
+      if (round >= 0) calls[name].push(t / batch);
+    }
+  }
+  out.calls = calls;
+  return out;
+})().then(done, (e) => done({ error: String(e && e.stack || e) }));
 `;
 
-// Runs in a plain web view.
-const PLAIN_SCRIPT = `
-const [payloadUrl, payloadBytes, done] = arguments;
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-(async () => {
-  const times = [];
-  for (let run = 0; run < 6; run += 1) {
-    const t = performance.now();
-    const body = await (await fetch(payloadUrl, { cache: "no-store" })).arrayBuffer();
-    if (body.byteLength !== payloadBytes) throw new Error("short body " + body.byteLength);
-    if (run > 0) times.push(performance.now() - t);
-  }
-  done({ fetch: median(times) });
-})().catch((e) => done({ error: String(e) }));
-`;
+const sorted = (xs) => [...xs].sort((a, b) => a - b);
+const median = (xs) => {
+  const s = sorted(xs);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const spread = (xs, digits = 1) => `${median(xs).toFixed(digits)} (${Math.min(...xs).toFixed(digits)}–${Math.max(...xs).toFixed(digits)})`;
 
-const driver = await startWebDriver();
 let failed = false;
+const loadBefore = loadavg();
+let session;
 try {
-  const shell = await openShellSession();
-  await shell.waitForPage();
-  const inShell = await shell.executeAsync(SHELL_SCRIPT, payloadUrl, PAYLOAD_BYTES);
-  await shell.close();
-  if (inShell.error) throw new Error(`shell: ${inShell.error}`);
-
-  const plain = await openWebDriverSession(driver);
-  await plain.setScriptTimeout(300_000);
-  await plain.navigate(`${apiBase.origin}/bench.html`);
-  const inPlain = await plain.executeAsync(PLAIN_SCRIPT, payloadUrl, PAYLOAD_BYTES);
-  await plain.close();
-  if (inPlain.error) throw new Error(`plain web view: ${inPlain.error}`);
-
-  const mbps = (ms) => (PAYLOAD_BYTES / 1024 / 1024 / (ms / 1000)).toFixed(1);
-  const ratio = inPlain.fetch / inShell.http;
-  console.log("command round trip, no arguments   median %s ms   p95 %s ms   (target median < 0.5 ms)",
-    inShell.empty[0].toFixed(3), inShell.empty[1].toFixed(3));
-  console.log("command round trip, 1 MiB argument median %s ms   p95 %s ms",
-    inShell.large[0].toFixed(3), inShell.large[1].toFixed(3));
-  console.log("10 MiB body, HTTP facility          %s ms   %s MiB/s", inShell.http.toFixed(1), mbps(inShell.http));
-  console.log("10 MiB body, web view's own fetch   %s ms   %s MiB/s", inPlain.fetch.toFixed(1), mbps(inPlain.fetch));
-  console.log("facility / own fetch throughput     %sx   (target >= 0.8x)", ratio.toFixed(2));
+  session = await openShellSession();
+  await session.waitForPage();
+  await session.executeAsync(`const done = arguments[0]; const w = () => window.__VELMORA_DESKTOP_FETCH__ ? done() : setTimeout(w, 50); w();`);
+  const result = await session.executeAsync(PAGE_SCRIPT, apiBase.href.replace(/\/$/, ""), SIZES);
+  if (result.error) throw new Error(result.error);
+  const loadAfter = loadavg();
+  console.log(`load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${cpus().length} cores`);
+  console.log("times in ms, median (min–max); ratio = facility throughput / own fetch throughput (targets: ≥ 1.0x at 1 MiB, ≥ 0.8x at 10 MiB)");
+  for (const { label, bytes, times } of result.bodies) {
+    for (const [dir, f, o] of [["download", "facilityDown", "ownDown"], ["upload", "facilityUp", "ownUp"]]) {
+      const ratio = median(times[o]) / median(times[f]);
+      const mibps = (ms) => (bytes / 1048576 / (ms / 1000)).toFixed(0);
+      console.log(
+        `${label.padStart(6)} ${dir.padEnd(8)} facility ${spread(times[f]).padEnd(22)} own fetch ${spread(times[o]).padEnd(22)} ` +
+          `${ratio.toFixed(2)}x  (${mibps(median(times[f]))} vs ${mibps(median(times[o]))} MiB/s, ${times[f].length} runs each)`,
+      );
+    }
+  }
+  const { command, bare } = result.calls;
+  console.log(
+    `empty command round trip ${spread(command, 3)} ms   bare postMessage round trip ${spread(bare, 3)} ms   ` +
+      `${(median(command) / median(bare)).toFixed(2)}x (target ≤ 1.5x; ${command.length} batches of 50)`,
+  );
 } catch (error) {
   failed = true;
   console.error(String(error));
 } finally {
-  driver.stop();
+  await session?.close();
+  server.closeAllConnections();
   server.close();
 }
 process.exit(failed ? 1 : 0);

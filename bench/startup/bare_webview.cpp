@@ -1,9 +1,8 @@
 // The floor for the start-up benchmark: the least a WebKitGTK program does to
 // show the same page. One window, one web view, the built interface served
-// from disk under a secure custom scheme; it reports the first paint the same
-// way the shell's test build does.
+// from disk under a secure custom scheme, with the rendering policy given.
 //
-//   bare_webview <built-interface-dir>
+//   bare_webview <built-interface-dir> [--compositing=off|default]
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -39,35 +38,13 @@ static void serve(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
-static void reported(GObject* source, GAsyncResult* result, gpointer) {
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-  if (value && jsc_value_is_number(value)) {
-    std::printf("velmora-bench first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-    std::fflush(stdout);
-  }
-  if (value) g_object_unref(value);
-}
-
-static void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  static bool done = false;
-  if (event != WEBKIT_LOAD_FINISHED || done) return;
-  done = true;
-  webkit_web_view_call_async_javascript_function(
-      view,
-      "return await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {"
-      "  const e = performance.getEntriesByName('first-contentful-paint')[0]"
-      "        || performance.getEntriesByName('first-paint')[0];"
-      "  resolve(performance.timeOrigin + (e ? e.startTime : performance.now()));"
-      "})));",
-      -1, nullptr, nullptr, nullptr, nullptr, reported, nullptr);
-}
-
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <built-interface-dir>\n", argv[0]);
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: %s <built-interface-dir> [--compositing=off|default]\n", argv[0]);
     return 2;
   }
   g_root = argv[1];
+  bool compositing_off = argc == 3 && std::string(argv[2]) == "--compositing=off";
   gtk_init(nullptr, nullptr);
   WebKitWebContext* context = webkit_web_context_get_default();
   webkit_web_context_register_uri_scheme(context, "bare-ui", serve, nullptr, nullptr);
@@ -78,8 +55,11 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 860);
   GtkWidget* view = webkit_web_view_new_with_context(context);
+  if (compositing_off) {
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   gtk_container_add(GTK_CONTAINER(window), view);
-  g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare-ui://localhost/index.html");
   gtk_widget_show_all(window);

@@ -6,6 +6,8 @@
 //   screen_watch <x> <y> <width> <height> <rrggbb> <min> <timeout-ms>
 //
 // Prints "ready" once it watches, then "seen <epoch-ms>" (or "timeout") and exits.
+// With a timeout of 0 it prints how many such pixels are on screen now (for
+// choosing the picture).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -36,6 +38,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   Window root = DefaultRootWindow(display);
+  if (std::atof(argv[7]) == 0) {
+    XImage* image = XGetImage(display, root, x, y, w, h, AllPlanes, ZPixmap);
+    long count = 0;
+    for (unsigned row = 0; image && row < h; ++row)
+      for (unsigned col = 0; col < w; ++col) count += (XGetPixel(image, col, row) & 0xffffff) == colour;
+    if (image) XDestroyImage(image);
+    std::printf("%ld\n", count);
+    return 0;
+  }
   std::printf("ready\n");
   std::fflush(stdout);
   while (epoch_ms() < deadline) {

@@ -88,34 +88,6 @@ gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
 }
 #endif
 
-#ifdef VELMORA_TEST_BUILD
-// Start-up benchmark (bench/startup): reports when the first page painted, as
-// an epoch time in milliseconds, on standard output.
-void on_first_paint_reported(GObject* source, GAsyncResult* result, gpointer) {
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  if (value && jsc_value_is_number(value)) {
-    std::printf("velmora-bench first-paint-epoch-ms %.3f\n", jsc_value_to_double(value));
-    std::fflush(stdout);
-  }
-  if (value) g_object_unref(value);
-  if (error) g_error_free(error);
-}
-
-void on_load_changed_for_bench(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  static bool reported = false;
-  if (event != WEBKIT_LOAD_FINISHED || reported) return;
-  reported = true;
-  static constexpr const char* kBody =
-      "return await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {"
-      "  const e = performance.getEntriesByName('first-contentful-paint')[0]"
-      "        || performance.getEntriesByName('first-paint')[0];"
-      "  resolve(performance.timeOrigin + (e ? e.startTime : performance.now()));"
-      "})));";
-  webkit_web_view_call_async_javascript_function(view, kBody, -1, nullptr, nullptr, nullptr, nullptr,
-                                                 on_first_paint_reported, nullptr);
-}
-#endif
 
 void record_state(NativeWindow* w) {
   fw::WindowStateStore* store = w->owner->window_state_store();
@@ -246,9 +218,6 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
 #ifdef VELMORA_TEST_BUILD
   if (app.options().automation || g_getenv("VELMORA_TEST_INTERCEPT_PRINT")) {
     g_signal_connect(w->webview, "print", G_CALLBACK(on_print), w);
-  }
-  if (g_getenv("VELMORA_BENCH_REPORT_PAINT")) {
-    g_signal_connect(w->webview, "load-changed", G_CALLBACK(on_load_changed_for_bench), w);
   }
 #endif
   g_signal_connect(window_widget, "configure-event", G_CALLBACK(on_configure), w);
