@@ -86,6 +86,10 @@ export async function openWebDriverSession(driver, { binary = null, args = [] } 
     title: () => call("GET", "/title"),
     url: () => call("GET", "/url"),
     windowRect: () => call("GET", "/window/rect"),
+    windowHandles: () => call("GET", "/window/handles"),
+    switchToWindow: (handle) => call("POST", "/window", { handle }),
+    /** Closes the current window (the session goes on while the program has others). */
+    closeWindow: () => call("DELETE", "/window"),
     /** Ends the session, which closes the program's window; never throws. */
     close: () => call("DELETE", "").catch(() => undefined),
   };

@@ -28,9 +28,9 @@ process.env.VELMORA_EXE = binary;
 const { openShellSession } = await import("../../desktop/tests/gui/harness.mjs");
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1");
 const SIZES = [
-  { label: "64 KiB", bytes: 64 * 1024, runs: 41 },
-  { label: "1 MiB", bytes: 1024 * 1024, runs: 21 },
-  { label: "10 MiB", bytes: 10 * 1024 * 1024, runs: 9 },
+  { label: "64 KiB", bytes: 64 * 1024, runs: 31 },
+  { label: "1 MiB", bytes: 1024 * 1024, runs: 15 },
+  { label: "10 MiB", bytes: 10 * 1024 * 1024, runs: 7 },
 ];
 const largest = Math.max(...SIZES.map((s) => s.bytes));
 const payload = Buffer.alloc(largest);
@@ -64,49 +64,53 @@ await new Promise((resolveListen, reject) => {
   server.listen(Number(apiBase.port || 80), apiBase.hostname, resolveListen);
 });
 
-// Runs in the main window: both sides of every comparison, alternating.
-const PAGE_SCRIPT = `
-const [api, sizes, done] = arguments;
+// Runs in the main window: both sides of one comparison, alternating, for a
+// few runs (a WebDriver call may not take long; the caller repeats it).
+const BODY_SCRIPT = `
+const [api, bytes, runs, warm, done] = arguments;
 const transport = window.__VELMORA_DESKTOP_FETCH__;
-const ipc = window.__VELMORA_IPC__;
-const channel = window.webkit.messageHandlers.velmoraIpc;
 const time = async (fn) => { const t = performance.now(); await fn(); return performance.now() - t; };
 (async () => {
   if (typeof transport !== "function") throw new Error("the page's transport is not reachable (not under automation?)");
-  const out = { bodies: [], calls: null };
-  for (const { label, bytes, runs } of sizes) {
-    const url = api + "/bench/bytes?size=" + bytes;
-    const upload = new Uint8Array(bytes);
-    for (let i = 0; i < bytes; i += 1) upload[i] = (i * 31) & 0xff;
-    const sides = {
-      facilityDown: async () => { const b = await (await transport(url)).arrayBuffer(); if (b.byteLength !== bytes) throw new Error("short body"); },
-      ownDown: async () => { const b = await (await fetch(url, { cache: "no-store" })).arrayBuffer(); if (b.byteLength !== bytes) throw new Error("short body"); },
-      facilityUp: async () => { const r = await transport(api + "/bench/sink", { method: "POST", body: upload, headers: { "content-type": "application/octet-stream" } }); if (await r.text() !== String(bytes)) throw new Error("short upload"); },
-      ownUp: async () => { const r = await fetch(api + "/bench/sink", { method: "POST", body: upload, cache: "no-store", headers: { "content-type": "application/octet-stream" } }); if (await r.text() !== String(bytes)) throw new Error("short upload"); },
-    };
-    const times = Object.fromEntries(Object.keys(sides).map((k) => [k, []]));
-    for (let run = -1; run < runs; run += 1) {
-      const names = run % 2 ? Object.keys(sides) : Object.keys(sides).reverse();
-      for (const name of names) { const t = await time(sides[name]); if (run >= 0) times[name].push(t); }
-    }
-    out.bodies.push({ label, bytes, times });
-  }
-  // The page clock is coarse: batches of calls, divided.
-  const batch = 50;
+  const url = api + "/bench/bytes?size=" + bytes;
+  const upload = new Uint8Array(bytes);
+  for (let i = 0; i < bytes; i += 1) upload[i] = (i * 31) & 0xff;
+  const octets = { "content-type": "application/octet-stream" };
   const sides = {
-    command: () => ipc.invoke("get_native_session"),
-    bare: () => channel.postMessage("").catch(() => undefined),
+    facilityDown: async () => { const b = await (await transport(url)).arrayBuffer(); if (b.byteLength !== bytes) throw new Error("short body"); },
+    ownDown: async () => { const b = await (await fetch(url, { cache: "no-store" })).arrayBuffer(); if (b.byteLength !== bytes) throw new Error("short body"); },
+    facilityUp: async () => { const r = await transport(api + "/bench/sink", { method: "POST", body: upload, headers: octets }); if (await r.text() !== String(bytes)) throw new Error("short upload"); },
+    ownUp: async () => { const r = await fetch(api + "/bench/sink", { method: "POST", body: upload, cache: "no-store", headers: octets }); if (await r.text() !== String(bytes)) throw new Error("short upload"); },
   };
+  const times = Object.fromEntries(Object.keys(sides).map((k) => [k, []]));
+  for (let run = warm ? -1 : 0; run < runs; run += 1) {
+    const names = run % 2 ? Object.keys(sides) : Object.keys(sides).reverse();
+    for (const name of names) { const t = await time(sides[name]); if (run >= 0) times[name].push(t); }
+  }
+  return times;
+})().then(done, (e) => done({ error: String(e && e.stack || e) }));
+`;
+
+// The command round trip and the bare one, alternating batches (the page clock is coarse).
+const CALL_SCRIPT = `
+const [batches, batch, done] = arguments;
+const ipc = window.__VELMORA_IPC__;
+const channel = window.webkit.messageHandlers.velmoraIpc;
+const sides = {
+  command: () => ipc.invoke("get_native_session"),
+  bare: () => channel.postMessage("").catch(() => undefined),
+};
+(async () => {
   const calls = { command: [], bare: [] };
-  for (let round = -1; round < 30; round += 1) {
+  for (let round = 0; round < batches; round += 1) {
     for (const name of round % 2 ? ["command", "bare"] : ["bare", "command"]) {
-      const t = await time(async () => { for (let i = 0; i < batch; i += 1) await sides[name](); });
-      if (round >= 0) calls[name].push(t / batch);
+      const t = performance.now();
+      for (let i = 0; i < batch; i += 1) await sides[name]();
+      calls[name].push((performance.now() - t) / batch);
     }
   }
-  out.calls = calls;
-  return out;
-})().then(done, (e) => done({ error: String(e && e.stack || e) }));
+  return calls;
+})().then(done, (e) => done({ error: String(e) }));
 `;
 
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
@@ -122,9 +126,25 @@ let session;
 try {
   session = await openShellSession();
   await session.waitForPage();
+  await session.setScriptTimeout(900_000);
   await session.executeAsync(`const done = arguments[0]; const w = () => window.__VELMORA_DESKTOP_FETCH__ ? done() : setTimeout(w, 50); w();`);
-  const result = await session.executeAsync(PAGE_SCRIPT, apiBase.href.replace(/\/$/, ""), SIZES);
-  if (result.error) throw new Error(result.error);
+  const api = apiBase.href.replace(/\/$/, "");
+  const result = { bodies: [], calls: { command: [], bare: [] } };
+  for (const { label, bytes, runs } of SIZES) {
+    const times = { facilityDown: [], ownDown: [], facilityUp: [], ownUp: [] };
+    for (let done = 0; done < runs; done += 2) {
+      const part = await session.executeAsync(BODY_SCRIPT, api, bytes, Math.min(2, runs - done), done === 0);
+      if (part.error) throw new Error(part.error);
+      for (const key of Object.keys(times)) times[key].push(...part[key]);
+    }
+    result.bodies.push({ label, bytes, times });
+  }
+  for (let i = 0; i < 6; i += 1) {
+    const part = await session.executeAsync(CALL_SCRIPT, 4, 20);
+    if (part.error) throw new Error(part.error);
+    result.calls.command.push(...part.command);
+    result.calls.bare.push(...part.bare);
+  }
   const loadAfter = loadavg();
   console.log(`load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${cpus().length} cores`);
   console.log("times in ms, median (min–max); ratio = facility throughput / own fetch throughput (targets: ≥ 1.0x at 1 MiB, ≥ 0.8x at 10 MiB)");
@@ -141,7 +161,7 @@ try {
   const { command, bare } = result.calls;
   console.log(
     `empty command round trip ${spread(command, 3)} ms   bare postMessage round trip ${spread(bare, 3)} ms   ` +
-      `${(median(command) / median(bare)).toFixed(2)}x (target ≤ 1.5x; ${command.length} batches of 50)`,
+      `${(median(command) / median(bare)).toFixed(2)}x (target ≤ 1.5x; ${command.length} batches of 20)`,
   );
 } catch (error) {
   failed = true;

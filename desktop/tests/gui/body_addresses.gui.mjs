@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 
-import { openShellSession } from "./harness.mjs";
+import { openShellSession, waitUntil } from "./harness.mjs";
 
 // The executable was built for this base URL (the Makefile passes the same value to CMake).
 const API_BASE = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
@@ -168,4 +168,40 @@ test("an address given to a page is refused after the window navigated", async (
     return { address, status: r.status };
   `);
   assert.deepEqual(answer, { ok: { address: issued.ok, status: 404 } });
+});
+
+test("an address given to one window is refused in another window of the shell", async () => {
+  const two = await openShellSession({ env: { VELMORA_TEST_EXTRA_WINDOW: "second" } });
+  try {
+    await two.waitForPage();
+    const run = (script) => two.executeAsync(`
+      const [api, done] = arguments;
+      (async (ipc) => { ${script} })(window.__VELMORA_IPC__).then((ok) => done({ ok }), (err) => done({ err: String(err) }));
+    `, API_BASE);
+    const issued = await run(`${HEAD} return { label: ipc.metadata.currentWindow.label, address: (await head(1 << 20)).bodyAddress };`);
+    assert.equal(issued.err, undefined, issued.err);
+    assert.equal(issued.ok.label, "main");
+
+    const handles = await waitUntil(async () => {
+      const all = await two.windowHandles();
+      return all.length === 2 ? all : null;
+    }, 20000, "the second window");
+    const current = await two.execute("return window.__VELMORA_IPC__.metadata.currentWindow.label");
+    assert.equal(current, "main");
+    for (const handle of handles) {
+      await two.switchToWindow(handle);
+      if ((await two.execute("return window.__VELMORA_IPC__.metadata.currentWindow.label")) === "second") break;
+    }
+    await two.waitForPage();
+    const claimed = await run(`
+      const r = await ipc.body(${JSON.stringify(issued.ok.address)});
+      return { label: ipc.metadata.currentWindow.label, status: r.status };
+    `);
+    assert.deepEqual(claimed, { ok: { label: "second", status: 404 } });
+  } finally {
+    // The program lives while a window is open: close the second one, then the session's.
+    if ((await two.execute("return window.__VELMORA_IPC__.metadata.currentWindow.label").catch(() => "")) === "second")
+      await two.closeWindow().catch(() => {});
+    await two.close();
+  }
 });

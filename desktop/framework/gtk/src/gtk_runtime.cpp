@@ -164,6 +164,20 @@ void GtkAppHandle::run() {
 void GtkAppHandle::run_startup_hook() {
   auto result = app_->run_setup(*this);  // runs once; later calls do nothing
   if (!result) fw::exit_startup_failure(fw::setup_failure_line(result.error()));
+#ifdef VELMORA_TEST_BUILD
+  // Tests of what is bound to one window get a second window on the embedded pages.
+  const char* extra = g_getenv("VELMORA_TEST_EXTRA_WINDOW");
+  if (extra && *extra && !has_window(extra)) {
+    fw::WindowSpec spec;
+    spec.label = extra;
+    spec.url = "index.html";
+    spec.title = std::string("VELMORA ") + extra;
+    spec.width = 800;
+    spec.height = 600;
+    spec.resizable = true;
+    if (create_window(spec)) show_window(extra);
+  }
+#endif
 }
 
 void GtkAppHandle::register_window(std::unique_ptr<NativeWindow> window) {
