@@ -37,6 +37,8 @@ const SHARED_FEATURE_MODULES = [
   "features/calendar/calendarApi",
   // The reminder control of the event editor and the lead follow-ups.
   "features/calendar/ReminderControl",
+  // The notification switch among the calendar page header's actions.
+  "features/field-forms/ChatNotifications",
 ];
 
 /**

@@ -2,3 +2,8 @@
 export function ChatNotificationCenter() {
   return null;
 }
+
+/** The header switch for desktop notifications; it draws nothing until notifications can be switched here. */
+export function ChatNotificationToggle() {
+  return null;
+}

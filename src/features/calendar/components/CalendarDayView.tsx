@@ -1,0 +1,96 @@
+/** One day in three sections: all-day events, timed events with start-time drop zones, and project tasks. */
+import { Plus } from "lucide-react";
+import { formatClockTime, formatShortDate, weekdayLongName } from "../lib/calendarDates";
+import { CALENDAR_DROP_TIMES, dropTargetKey, isTaskWorkDay } from "../lib/calendarLayout";
+import { CalendarEventCard } from "./CalendarEventChips";
+import { CalendarTaskCard } from "./CalendarTaskCard";
+import { CalendarDaySection, CalendarDragPreview, CalendarDropZone } from "./CalendarViewParts";
+import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
+
+export function CalendarDayView(props: CalendarViewProps & { day: string }) {
+  const { day, data } = props;
+  const events = (data?.calendar_events ?? []).filter((event) => event.start_date <= day && event.end_date >= day);
+  const allDay = events.filter((event) => event.all_day);
+  const timed = events.filter((event) => !event.all_day).sort((a, b) => (a.start_time ?? "").localeCompare(b.start_time ?? ""));
+  const tasks = (data?.project_tasks ?? []).filter((task) => isTaskWorkDay(task, day));
+  const dragging = props.draggedEvent !== null;
+  const taskDrag = props.draggedProjectTask !== null || props.projectTaskResizePreview !== null;
+  const card = (event: (typeof events)[number]) => (
+    <CalendarEventCard
+      key={event.occurrence?.occurrence_id ?? `${event.id}:${event.start_date}`}
+      event={event}
+      isDragging={isDraggedOccurrence(props.draggedEvent, event)}
+      onClick={props.onEditEvent}
+      onPointerStart={props.onEventPointerStart}
+    />
+  );
+  return (
+    <div className="space-y-5" data-calendar-view="day">
+      <div className="flex items-start justify-between gap-3">
+        <div>
+          <h3 className="text-lg font-semibold">{formatShortDate(day)}</h3>
+          <p className="text-sm text-muted">{weekdayLongName(day)}</p>
+        </div>
+        <button
+          type="button"
+          className="inline-flex items-center gap-1 rounded-md bg-primary px-3 py-1.5 text-sm text-white"
+          onClick={() => props.onCreateEvent(day)}
+        >
+          <Plus aria-hidden size={14} /> New Event
+        </button>
+      </div>
+      <CalendarDaySection title="All Day">
+        <CalendarDropZone
+          target={{ date: day, allDay: true }}
+          active={props.dropTargetId === dropTargetKey({ date: day, allDay: true })}
+          draggingEvent={dragging}
+        >
+          {allDay.length === 0 ? <p className="text-sm text-muted">No all-day events.</p> : allDay.map(card)}
+        </CalendarDropZone>
+      </CalendarDaySection>
+      <CalendarDaySection title="Timed">
+        {timed.map(card)}
+        {CALENDAR_DROP_TIMES.map((time) => (
+          <CalendarDropZone
+            key={time}
+            target={{ date: day, startTime: time }}
+            active={props.dropTargetId === dropTargetKey({ date: day, startTime: time })}
+            draggingEvent={dragging}
+          >
+            <p className="flex justify-between text-xs text-muted">
+              <span>{formatClockTime(time)}</span>
+              <span>Drop here to set start time</span>
+            </p>
+          </CalendarDropZone>
+        ))}
+      </CalendarDaySection>
+      <CalendarDaySection title="Project Tasks">
+        <div data-calendar-drop-date={day} data-calendar-drop-kind="date" className="space-y-2">
+          {taskDrag && props.dropTargetId === day && (
+            <CalendarDragPreview
+              label={
+                props.projectTaskResizePreview
+                  ? `Finish: ${formatShortDate(props.projectTaskResizePreview.finish)}`
+                  : "Drop project task here"
+              }
+            />
+          )}
+          {tasks.length === 0 && <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">No project tasks.</p>}
+          {tasks.map((task) => (
+            <CalendarTaskCard
+              key={task.id}
+              task={task}
+              workDate={day}
+              onPointerStart={props.onProjectTaskPointerStart}
+              onOpen={props.onOpenProjectTask}
+              onUnlock={props.onUnlockProjectTask}
+              isUnlocking={props.unlockingProjectTaskIds.has(task.id)}
+              isScheduling={props.schedulingProjectTaskIds.has(task.id)}
+            />
+          ))}
+          {props.draggedProjectTask && <span className="sr-only">Move or resize project task to this date</span>}
+        </div>
+      </CalendarDaySection>
+    </div>
+  );
+}

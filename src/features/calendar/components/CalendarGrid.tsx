@@ -1,0 +1,232 @@
+/** The month and week grid: weekday header, week rows of day cells, and the bars of multi-day items over each row. */
+import type { CalendarLeadFollowUp, CalendarEvent } from "../api/calendarRecords";
+import { formatShortDate } from "../lib/calendarDates";
+import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
+import { CalendarEventChip } from "./CalendarEventChips";
+import { CalendarLeadChip } from "./CalendarLeadChip";
+import { CalendarTaskCard } from "./CalendarTaskCard";
+import { CalendarDragPreview } from "./CalendarViewParts";
+import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
+
+const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
+const LANE_HEIGHT = 31;
+
+export interface CalendarGridProps extends CalendarViewProps {
+  view: "month" | "week";
+  days: string[];
+  cursorDate: string;
+  selectedDate: string;
+  today: string;
+  onSelectDate: (date: string) => void;
+  onOpenLead: (leadId: number) => void;
+  showProjectName: boolean;
+}
+
+export interface CalendarDayCellProps {
+  day: string;
+  compact: boolean;
+  laneCount: number;
+  column: number;
+  isSelected: boolean;
+  isToday: boolean;
+  isCurrentMonth: boolean;
+  isDropTarget: boolean;
+  dragPreviewLabel: string | null;
+  events: CalendarEvent[];
+  leadFollowUps: CalendarLeadFollowUp[];
+  draggedEvent: CalendarEvent | null;
+  onSelectDate: (date: string) => void;
+  onEditEvent: (event: CalendarEvent) => void;
+  onEventPointerStart: CalendarViewProps["onEventPointerStart"];
+  onOpenLead: (leadId: number) => void;
+}
+
+export function CalendarDayCell(props: CalendarDayCellProps) {
+  const { day, compact, laneCount, isSelected, isToday, isCurrentMonth, isDropTarget, events, leadFollowUps } = props;
+  const limit = compact ? 3 : 5;
+  const shownEvents = events.slice(0, limit);
+  const shownLeads = leadFollowUps.slice(0, Math.max(0, limit - shownEvents.length));
+  const overflow = events.length + leadFollowUps.length - limit;
+  const headingMargin = (laneCount > 0 ? 4 : 8) + LANE_HEIGHT * laneCount;
+  return (
+    <div
+      role="button"
+      tabIndex={0}
+      aria-label={`View agenda for ${formatShortDate(day)}`}
+      aria-current={isToday ? "date" : undefined}
+      aria-pressed={isSelected}
+      data-calendar-date={day}
+      data-calendar-drop-date={day}
+      data-calendar-drop-kind="date"
+      style={{ gridColumnStart: props.column + 1, gridRowStart: 1 }}
+      className={`flex flex-col gap-1 border-r border-b border-line p-1 text-left ${compact ? "min-h-[132px]" : "min-h-[220px]"} ${
+        isCurrentMonth ? "" : "opacity-50"
+      } ${isDropTarget ? "bg-accent/10" : ""}`}
+      onClick={() => props.onSelectDate(day)}
+      onKeyDown={(key) => {
+        if (key.target !== key.currentTarget || (key.key !== "Enter" && key.key !== " ")) return;
+        key.preventDefault();
+        props.onSelectDate(day);
+      }}
+    >
+      <span
+        className={`flex size-6 items-center justify-center rounded-full text-xs font-semibold ${isToday ? "bg-primary text-white" : ""}`}
+        style={{ marginBottom: headingMargin }}
+      >
+        {Number(day.slice(8))}
+      </span>
+      {props.dragPreviewLabel && <CalendarDragPreview label={props.dragPreviewLabel} compact />}
+      {shownEvents.map((event) => (
+        <CalendarEventChip
+          key={event.occurrence?.occurrence_id ?? `${event.id}:${event.start_date}`}
+          event={event}
+          isDragging={isDraggedOccurrence(props.draggedEvent, event)}
+          onClick={props.onEditEvent}
+          onPointerStart={props.onEventPointerStart}
+        />
+      ))}
+      {shownLeads.map((followUp) => (
+        <CalendarLeadChip key={`lead-${followUp.lead_id}-${followUp.due_on}`} followUp={followUp} onOpenLead={props.onOpenLead} />
+      ))}
+      {overflow > 0 && <span className="text-xs text-muted">+{overflow} more</span>}
+    </div>
+  );
+}
+
+function dragPreviewLabel(props: CalendarGridProps, isDropTarget: boolean): string | null {
+  if (!isDropTarget) return null;
+  if (props.projectTaskResizePreview) return `Finish: ${formatShortDate(props.projectTaskResizePreview.finish)}`;
+  if (props.draggedProjectTask) return "Drop project task here";
+  if (props.draggedEvent) return "Drop to move event";
+  return null;
+}
+
+function CalendarWeekRow({ props, row }: { props: CalendarGridProps; row: string[] }) {
+  const data = props.data;
+  const events = data?.calendar_events ?? [];
+  const taskSegments = layoutTaskBars(data?.project_tasks ?? [], row, props.projectTaskResizePreview);
+  const eventBars = layoutEventBars(events, row);
+  const visibleSegments = taskSegments.filter((segment) => !segment.hidden);
+  const taskLanes = visibleSegments.length ? Math.max(...visibleSegments.map((segment) => segment.lane)) + 1 : 0;
+  const eventLanes = eventBars.length ? Math.max(...eventBars.map((bar) => bar.lane)) + 1 : 0;
+  const compact = props.view === "month";
+  const cursorMonth = props.cursorDate.slice(0, 7);
+  const previewId = props.projectTaskResizePreview?.task.id;
+  return (
+    <div className="relative grid grid-cols-7">
+      {row.map((day, column) => {
+        const isDropTarget = props.dropTargetId === day;
+        return (
+          <CalendarDayCell
+            key={day}
+            day={day}
+            compact={compact}
+            laneCount={taskLanes + eventLanes}
+            column={column}
+            isSelected={day === props.selectedDate}
+            isToday={day === props.today}
+            isCurrentMonth={day.slice(0, 7) === cursorMonth}
+            isDropTarget={isDropTarget}
+            dragPreviewLabel={dragPreviewLabel(props, isDropTarget)}
+            events={events.filter((event) => !isMultiDayEvent(event) && event.start_date <= day && event.end_date >= day)}
+            leadFollowUps={(data?.lead_follow_ups ?? []).filter((followUp) => followUp.due_on === day)}
+            draggedEvent={props.draggedEvent}
+            onSelectDate={props.onSelectDate}
+            onEditEvent={props.onEditEvent}
+            onEventPointerStart={props.onEventPointerStart}
+            onOpenLead={props.onOpenLead}
+          />
+        );
+      })}
+      {(taskSegments.length > 0 || eventBars.length > 0) && (
+        <div
+          data-calendar-week-dates={row.join(",")}
+          className="pointer-events-none absolute inset-x-0 top-8 grid grid-cols-7 gap-y-1 px-0.5 sm:top-9"
+        >
+          {taskSegments.map((segment) => (
+            <div
+              key={`task-${segment.task.id}-${segment.start}`}
+              data-calendar-task-id={segment.task.id}
+              data-calendar-task-start={segment.start}
+              data-calendar-task-finish={segment.finish}
+              data-resize-preview={segment.task.id === previewId ? (segment.hidden ? "removed" : "range") : undefined}
+              className={segment.hidden ? "invisible" : "pointer-events-auto min-w-0 px-0.5"}
+              style={{
+                gridRowStart: segment.lane + 1,
+                gridColumnStart: row.indexOf(segment.start) + 1,
+                gridColumnEnd: row.indexOf(segment.finish) + 2,
+              }}
+            >
+              <CalendarTaskCard
+                task={segment.task}
+                compact
+                titleOnly
+                showProjectName={props.showProjectName}
+                workDate={segment.start}
+                isResizing={segment.task.id === previewId}
+                onPointerStart={props.onProjectTaskPointerStart}
+                onOpen={props.onOpenProjectTask}
+                onUnlock={props.onUnlockProjectTask}
+                isUnlocking={props.unlockingProjectTaskIds.has(segment.task.id)}
+                isScheduling={props.schedulingProjectTaskIds.has(segment.task.id)}
+              />
+            </div>
+          ))}
+          {eventBars.map((bar) => (
+            <div
+              key={`event-${bar.event.occurrence?.occurrence_id ?? bar.event.id}-${bar.start}`}
+              data-calendar-event-id={bar.event.id}
+              data-calendar-event-start={bar.start}
+              data-calendar-event-finish={bar.finish}
+              className="pointer-events-auto min-w-0 px-0.5"
+              style={{
+                gridRowStart: taskLanes + bar.lane + 1,
+                gridColumnStart: row.indexOf(bar.start) + 1,
+                gridColumnEnd: row.indexOf(bar.finish) + 2,
+              }}
+            >
+              <CalendarEventChip
+                event={bar.event}
+                isDragging={isDraggedOccurrence(props.draggedEvent, bar.event)}
+                onClick={props.onEditEvent}
+                onPointerStart={props.onEventPointerStart}
+              />
+            </div>
+          ))}
+        </div>
+      )}
+      <div aria-hidden className="pointer-events-none absolute inset-0 grid grid-cols-7">
+        {row.map((day) => {
+          const outline =
+            props.dropTargetId === day
+              ? "outline-2 -outline-offset-2 outline-accent"
+              : day === props.selectedDate
+                ? "outline-2 -outline-offset-2 outline-primary"
+                : day === props.today
+                  ? "outline-1 -outline-offset-1 outline-accent/40"
+                  : "";
+          return <div key={day} data-calendar-selected-outline={day === props.selectedDate ? day : undefined} className={outline} />;
+        })}
+      </div>
+    </div>
+  );
+}
+
+export function CalendarGrid(props: CalendarGridProps) {
+  const rows: string[][] = [];
+  for (let index = 0; index < props.days.length; index += 7) rows.push(props.days.slice(index, index + 7));
+  return (
+    <div className="overflow-hidden rounded-lg border-t border-l border-line" data-calendar-view={props.view}>
+      <div className="grid grid-cols-7 border-b border-line text-xs font-semibold text-muted">
+        {WEEKDAYS.map((name) => (
+          <div key={name} className="border-r border-line px-2 py-1">
+            {name}
+          </div>
+        ))}
+      </div>
+      {rows.map((row) => (
+        <CalendarWeekRow key={row[0]} props={props} row={row} />
+      ))}
+    </div>
+  );
+}

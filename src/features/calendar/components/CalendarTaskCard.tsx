@@ -1,0 +1,122 @@
+/** A project task's workday: a compact bar in the grid, a full card in the day view and the agenda. */
+import type { PointerEvent as ReactPointerEvent } from "react";
+import { ArrowLeftRight, GripVertical, Lock, LockOpen } from "lucide-react";
+import type { CalendarProjectTask } from "../api/calendarRecords";
+import { taskColorStyle } from "../lib/calendarColors";
+import { statusText } from "../lib/dailyAgenda";
+
+export type TaskPressMode = "move" | "resize";
+export type TaskPointerStart = (task: CalendarProjectTask, pointer: ReactPointerEvent<HTMLElement>, mode: TaskPressMode) => void;
+
+export function isTaskScheduleLocked(task: CalendarProjectTask): boolean {
+  return task.manual_start !== null || task.manual_finish !== null;
+}
+
+export interface CalendarTaskCardProps {
+  task: CalendarProjectTask;
+  compact?: boolean;
+  titleOnly?: boolean;
+  showProjectName?: boolean;
+  workDate?: string;
+  isResizing?: boolean;
+  onPointerStart?: TaskPointerStart;
+  onOpen: (task: CalendarProjectTask) => void;
+  onUnlock?: (task: CalendarProjectTask) => void;
+  isUnlocking?: boolean;
+  isScheduling?: boolean;
+}
+
+export function CalendarTaskCard({
+  task,
+  compact = false,
+  titleOnly = false,
+  showProjectName = true,
+  workDate,
+  isResizing = false,
+  onPointerStart,
+  onOpen,
+  onUnlock,
+  isUnlocking = false,
+  isScheduling = false,
+}: CalendarTaskCardProps) {
+  const name = showProjectName ? `${task.project_name}: ${task.title}` : task.title;
+  const hours = workDate ? task.scheduled_workday_allocations?.find((allocation) => allocation.date === workDate)?.hours : undefined;
+  const locked = isTaskScheduleLocked(task);
+  const busy = isUnlocking || isScheduling;
+  const status = statusText(task.task_status);
+  const hoursPart = hours !== undefined && hours !== null && Number(hours) !== 0 ? ` · ${hours}h` : "";
+  const press = (mode: TaskPressMode) => (pointer: ReactPointerEvent<HTMLElement>) => {
+    if (pointer.button !== 0 || !onPointerStart) return;
+    pointer.preventDefault();
+    pointer.stopPropagation();
+    pointer.currentTarget.setPointerCapture?.(pointer.pointerId);
+    onPointerStart(task, pointer, mode);
+  };
+  const compactHidden = compact ? "max-sm:hidden" : "";
+  return (
+    <div
+      className={`flex h-[27px] min-w-0 items-stretch overflow-hidden rounded border text-xs select-none ${
+        isResizing ? "outline-2 outline-offset-1 outline-dashed" : ""
+      }`}
+      style={taskColorStyle(task.display_color)}
+      data-schedule-locked={locked ? "true" : undefined}
+      title={titleOnly ? `${task.project_name}: ${task.title} · ${status}` : undefined}
+      onDragStart={(drag) => drag.preventDefault()}
+    >
+      {!locked && (
+        <button
+          type="button"
+          aria-label={`Drag project task ${name} to another date`}
+          title="Drag to move task"
+          disabled={busy}
+          className={`flex shrink-0 cursor-grab items-center px-0.5 leading-[25px] ${compact ? "max-sm:flex-1 max-sm:gap-1" : ""}`}
+          onPointerDown={press("move")}
+        >
+          <GripVertical aria-hidden size={12} />
+          {compact && <span className="truncate sm:hidden">{task.title}</span>}
+        </button>
+      )}
+      <button
+        type="button"
+        aria-label={`Open project task ${name}`}
+        disabled={busy}
+        className={`min-w-0 flex-1 truncate px-1 text-left leading-[25px] ${compactHidden}`}
+        onClick={(click) => {
+          click.stopPropagation();
+          onOpen(task);
+        }}
+      >
+        {titleOnly ? task.title : `${name} · ${status}${hoursPart}`}
+      </button>
+      {locked && (
+        <button
+          type="button"
+          aria-label={isUnlocking ? `Unlocking project task ${name}` : `Unlock project task ${name}`}
+          title="Unlock task to move or resize it"
+          disabled={busy}
+          className="flex shrink-0 items-center gap-1 px-1 leading-[25px]"
+          onPointerDown={(pointer) => pointer.stopPropagation()}
+          onClick={(click) => {
+            click.stopPropagation();
+            onUnlock?.(task);
+          }}
+        >
+          {isUnlocking ? <LockOpen aria-hidden size={12} /> : <Lock aria-hidden size={12} />}
+          {compact && <span className="truncate sm:hidden">{task.title}</span>}
+        </button>
+      )}
+      {!locked && (
+        <button
+          type="button"
+          aria-label={`Resize project task ${name}`}
+          title="Drag to change finish date"
+          disabled={busy}
+          className={`flex shrink-0 cursor-ew-resize items-center px-0.5 leading-[25px] ${compactHidden}`}
+          onPointerDown={press("resize")}
+        >
+          <ArrowLeftRight aria-hidden size={12} />
+        </button>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,59 @@
+/** Small pieces the grid and the day view share: sections, drop zones and drag previews. */
+import type { ReactNode } from "react";
+import { dropTargetKey, type CalendarDropTarget } from "../lib/calendarLayout";
+
+export function CalendarDaySection({ title, empty, children }: { title: string; empty?: ReactNode; children?: ReactNode }) {
+  const isEmpty = children === undefined || children === null || children === false || (Array.isArray(children) && children.length === 0);
+  return (
+    <section className="space-y-2">
+      <h3 className="text-xs font-semibold tracking-wide text-muted uppercase">{title}</h3>
+      {isEmpty && empty !== undefined ? (
+        <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">{empty}</p>
+      ) : (
+        children
+      )}
+    </section>
+  );
+}
+
+export function dropAttributes(target: CalendarDropTarget) {
+  return {
+    "data-calendar-drop-date": target.date,
+    "data-calendar-drop-time": target.startTime,
+    "data-calendar-drop-kind": target.startTime ? "time" : target.allDay ? "all-day" : "date",
+  };
+}
+
+export function CalendarDropZone({
+  target,
+  active,
+  draggingEvent,
+  children,
+}: {
+  target: CalendarDropTarget;
+  active: boolean;
+  draggingEvent: boolean;
+  children?: ReactNode;
+}) {
+  return (
+    <div
+      {...dropAttributes(target)}
+      data-drop-key={dropTargetKey(target)}
+      className={`space-y-2 rounded-md border border-dashed p-2 ${active ? "border-accent bg-accent/10" : "border-line"}`}
+    >
+      {active && draggingEvent && <p className="text-xs font-medium">Drop to move event</p>}
+      {children}
+    </div>
+  );
+}
+
+export function CalendarDragPreview({ label, compact = false }: { label: string; compact?: boolean }) {
+  return (
+    <div
+      role="status"
+      className={`pointer-events-none rounded border border-dashed border-accent bg-accent/10 ${compact ? "px-1 text-xs leading-5" : "px-2 py-1.5 text-sm"}`}
+    >
+      {label}
+    </div>
+  );
+}

@@ -1,0 +1,25 @@
+import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "../api/calendarRecords";
+import type { TaskResizePreview } from "../lib/calendarLayout";
+import type { EventPointerStart } from "./CalendarEventChips";
+import type { TaskPointerStart } from "./CalendarTaskCard";
+
+/** What the page hands both views. */
+export interface CalendarViewProps {
+  data: CalendarRange | undefined;
+  draggedEvent: CalendarEvent | null;
+  dropTargetId: string | null;
+  draggedProjectTask: CalendarProjectTask | null;
+  projectTaskResizePreview: TaskResizePreview | null;
+  unlockingProjectTaskIds: ReadonlySet<number>;
+  schedulingProjectTaskIds: ReadonlySet<number>;
+  onCreateEvent: (date?: string) => void;
+  onEditEvent: (event: CalendarEvent) => void;
+  onEventPointerStart?: EventPointerStart;
+  onProjectTaskPointerStart?: TaskPointerStart;
+  onOpenProjectTask: (task: CalendarProjectTask) => void;
+  onUnlockProjectTask?: (task: CalendarProjectTask) => void;
+}
+
+export function isDraggedOccurrence(dragged: CalendarEvent | null, event: CalendarEvent): boolean {
+  return dragged !== null && dragged.id === event.id && dragged.start_date === event.start_date;
+}

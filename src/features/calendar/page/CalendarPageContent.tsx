@@ -1,0 +1,339 @@
+/**
+ * The calendar page of one account: preferences, the range read, the filters,
+ * navigation between views and dates, the side column (event editor or daily
+ * agenda) and the reminder link.
+ */
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useLocation, useNavigate, useSearchParams } from "react-router";
+import { CalendarDays, ChevronLeft, ChevronRight, Plus } from "lucide-react";
+import { useBusinesses } from "@/features/businesses/businessesApi";
+import { ChatNotificationToggle } from "@/features/field-forms/ChatNotifications";
+import { PageHeader } from "@/components/PageHeader";
+import { primaryButtonClass } from "@/components/form";
+import { readCalendarPreferences, writeCalendarPreferences, type CalendarView } from "@/lib/userPreferencesStorage";
+import { useCalendarEvent, useCalendarRange, useCalendarReminder } from "../api/calendarQueries";
+import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
+import { useCalendarProjects } from "../api/calendarProjects";
+import { CalendarDayView } from "../components/CalendarDayView";
+import { CalendarEventPanel } from "../components/CalendarEventPanel";
+import { CalendarGrid } from "../components/CalendarGrid";
+import { CalendarMultiSelect } from "../components/CalendarMultiSelect";
+import { CalendarWorkspaceFilter } from "../components/CalendarWorkspaceFilter";
+import { DailyAgenda } from "../components/DailyAgenda";
+import type { CalendarViewProps } from "../components/calendarViewProps";
+import { calendarTitle, calendarViewRange, datesBetween, isDateInRange, stepCalendarCursor } from "../lib/calendarDates";
+import {
+  effectiveWorkspaces,
+  filterCalendarRange,
+  listedBusinesses,
+  personalBusinessId,
+  pruneWorkspaces,
+  resolveDefaultBusinessId,
+  type WorkspaceChoice,
+} from "../lib/calendarFilters";
+import { buildDailyAgenda } from "../lib/dailyAgenda";
+import { useCalendarToday } from "./useCalendarToday";
+import { usePanelScrolling, scrollToCalendarElement, NARROW_CALENDAR_QUERY } from "./panelScrolling";
+
+export type CalendarPanelState =
+  | { mode: "create"; date: string; source?: CalendarEvent; requestId: number }
+  | { mode: "edit"; eventId: number; event?: CalendarEvent; requestId: number };
+
+const VIEWS: CalendarView[] = ["month", "week", "day"];
+const NO_IDS: ReadonlySet<number> = new Set();
+
+function blurFocus() {
+  if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
+}
+
+export function CalendarPageContent({ account }: { account: string }) {
+  const navigate = useNavigate();
+  const location = useLocation();
+  const [searchParams] = useSearchParams();
+  const [stored] = useState(() => readCalendarPreferences(account));
+  const [view, setView] = useState<CalendarView>(stored.view);
+  const [workspaces, setWorkspaces] = useState<WorkspaceChoice>(stored.workspaces);
+  const [projects, setProjects] = useState<string[] | null>(stored.projects);
+  const [panel, setPanel] = useState<CalendarPanelState | null>(null);
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const [warning, setWarning] = useState<string | null>(null);
+  const requestCounter = useRef(0);
+  const openingFrame = useRef<number | null>(null);
+  const calendarSection = useRef<HTMLElement>(null);
+  const panelColumn = useRef<HTMLElement>(null);
+
+  const businessesQuery = useBusinesses();
+  const businesses = businessesQuery.data;
+  const projectsQuery = useCalendarProjects();
+  const listed = useMemo(() => listedBusinesses(businesses), [businesses]);
+  const defaultBusinessId = resolveDefaultBusinessId(businesses);
+  const today = useCalendarToday(listed.find((business) => business.id === defaultBusinessId)?.timezone);
+  const [selectedDate, setSelectedDate] = useState(today);
+  const [cursorDate, setCursorDate] = useState(today);
+
+  // Today moves with the business zone; a date the user chose stays where it is.
+  const previousToday = useRef(today);
+  useEffect(() => {
+    const previous = previousToday.current;
+    if (previous === today) return;
+    previousToday.current = today;
+    setSelectedDate((current) => (current === previous ? today : current));
+    setCursorDate((current) => (current === previous ? today : current));
+  }, [today]);
+
+  useEffect(() => {
+    writeCalendarPreferences(account, {
+      view,
+      ...(workspaces === undefined ? {} : { workspaces }),
+      projects,
+    } as Parameters<typeof writeCalendarPreferences>[1]);
+  }, [account, view, workspaces, projects]);
+
+  useEffect(() => {
+    if (!businesses || !Array.isArray(workspaces)) return;
+    const pruned = pruneWorkspaces(workspaces, businesses);
+    if (pruned !== workspaces) setWorkspaces(pruned);
+  }, [businesses, workspaces]);
+
+  const shownRange = calendarViewRange(view, cursorDate);
+  const rangeQuery = useCalendarRange(shownRange.start, shownRange.end, { enabled: businessesQuery.isSuccess });
+  const shownWorkspaces = effectiveWorkspaces(workspaces, businesses);
+  const filtered = useMemo(
+    () => filterCalendarRange(rangeQuery.data, shownWorkspaces, projects, projectsQuery.data ?? [], personalBusinessId(businesses)),
+    [rangeQuery.data, shownWorkspaces, projects, projectsQuery.data, businesses],
+  );
+  const agenda = useMemo(() => buildDailyAgenda(filtered, selectedDate), [filtered, selectedDate]);
+  const projectOptions = useMemo(
+    () =>
+      (projectsQuery.data ?? [])
+        .filter((project) => project.status !== "completed")
+        .map((project) => ({ value: String(project.id), label: project.name })),
+    [projectsQuery.data],
+  );
+
+  const cancelOpening = useCallback(() => {
+    if (openingFrame.current !== null) cancelAnimationFrame(openingFrame.current);
+    openingFrame.current = null;
+  }, []);
+  useEffect(() => cancelOpening, [cancelOpening]);
+  const nextRequestId = () => {
+    requestCounter.current += 1;
+    return requestCounter.current;
+  };
+
+  usePanelScrolling(panel, panelColumn);
+
+  const closePanel = () => {
+    blurFocus();
+    setPanel(null);
+    if (window.matchMedia?.(NARROW_CALENDAR_QUERY).matches) {
+      requestAnimationFrame(() => scrollToCalendarElement(calendarSection.current));
+    }
+  };
+
+  const openNewEvent = (date?: string) => {
+    const day = date ?? selectedDate ?? today;
+    setSaveError(null);
+    setSelectedDate(day);
+    if (view === "day" || !isDateInRange(day, shownRange)) setCursorDate(day);
+    setPanel(null);
+    cancelOpening();
+    openingFrame.current = requestAnimationFrame(() => {
+      openingFrame.current = null;
+      setPanel({ mode: "create", date: day, requestId: nextRequestId() });
+    });
+  };
+
+  const openEvent = (event: CalendarEvent) => {
+    setSaveError(null);
+    setSelectedDate(event.start_date);
+    if (!isDateInRange(event.start_date, shownRange)) setCursorDate(event.start_date);
+    cancelOpening();
+    setPanel({ mode: "edit", eventId: event.id, event, requestId: nextRequestId() });
+  };
+
+  const duplicateEvent = (event: CalendarEvent) => {
+    setSaveError(null);
+    setSelectedDate(event.start_date);
+    setPanel({ mode: "create", date: event.start_date, source: event, requestId: nextRequestId() });
+  };
+
+  const switchView = (next: CalendarView) => {
+    setView(next);
+    if (next === "day") setCursorDate(selectedDate);
+  };
+
+  const goToday = () => {
+    blurFocus();
+    setPanel(null);
+    setCursorDate(today);
+    setSelectedDate(today);
+  };
+
+  const selectDay = (date: string) => {
+    blurFocus();
+    setPanel(null);
+    setSelectedDate(date);
+  };
+
+  const openProjectTask = (task: CalendarProjectTask) =>
+    navigate(`/app/projects?projectId=${encodeURIComponent(task.project_id)}&taskId=${encodeURIComponent(task.id)}`);
+  const openLead = (leadId: number) => navigate(`/app/leads?leadId=${encodeURIComponent(leadId)}`);
+
+  // A reminder link applies once per location entry; opening it again in a new navigation applies it again.
+  const reminderId = searchParams.get("reminderId");
+  const reminder = useCalendarReminder(reminderId ?? "", { enabled: Boolean(reminderId) });
+  const handledReminder = useRef<string | null>(null);
+  useEffect(() => {
+    if (!reminderId || !reminder.data) return;
+    const pair = `${reminderId}\u0000${location.key}`;
+    if (handledReminder.current === pair) return;
+    handledReminder.current = pair;
+    const target = reminder.data;
+    setSelectedDate(target.date);
+    setCursorDate(target.date);
+    if (target.event_id !== null && target.event_id !== undefined) {
+      cancelOpening();
+      requestCounter.current += 1;
+      setPanel({ mode: "edit", eventId: target.event_id, requestId: requestCounter.current });
+    } else {
+      setView("day");
+    }
+  }, [reminderId, reminder.data, location.key, cancelOpening]);
+
+  const editEventId = panel?.mode === "edit" ? panel.eventId : 0;
+  const eventRead = useCalendarEvent(editEventId, { enabled: panel?.mode === "edit" });
+
+  const viewProps: CalendarViewProps = {
+    data: filtered,
+    draggedEvent: null,
+    dropTargetId: null,
+    draggedProjectTask: null,
+    projectTaskResizePreview: null,
+    unlockingProjectTaskIds: NO_IDS,
+    schedulingProjectTaskIds: NO_IDS,
+    onCreateEvent: openNewEvent,
+    onEditEvent: openEvent,
+    onOpenProjectTask: openProjectTask,
+  };
+
+  const panelEvent = panel?.mode === "edit" ? (eventRead.data ?? panel.event) : panel?.source;
+
+  return (
+    <div className="pb-10">
+      {reminderId && reminder.isError && (
+        <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
+          This calendar reminder is not available for the signed-in account.
+        </div>
+      )}
+      <PageHeader
+        title="Calendar"
+        titleAccessory={
+          <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
+            <Plus aria-hidden size={16} /> New Event
+          </button>
+        }
+        actions={<ChatNotificationToggle />}
+      >
+        <div role="group" aria-label="Calendar filters" className="mt-4 flex flex-wrap gap-3">
+          <CalendarWorkspaceFilter businesses={listed} value={shownWorkspaces} onChange={setWorkspaces} />
+          <CalendarMultiSelect label="Projects" allLabel="All Projects" options={projectOptions} value={projects} onChange={setProjects} />
+        </div>
+      </PageHeader>
+      {warning && (
+        <div role="status" className="mb-4 flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm">
+          <span>{warning}</span>
+          <button type="button" aria-label="Dismiss calendar synchronization warning" className="underline" onClick={() => setWarning(null)}>
+            Dismiss
+          </button>
+        </div>
+      )}
+      <div className="grid gap-6 xl:grid-cols-[minmax(0,1fr)_400px]" data-calendar-layout="">
+        <section ref={calendarSection} aria-label="Calendar" className="min-w-0 space-y-4">
+          <div data-page-header="" className="flex flex-wrap items-center gap-3">
+            <h2 className="flex min-w-0 flex-1 items-center gap-2 text-xl font-semibold">
+              <CalendarDays aria-hidden size={20} />
+              <span>{calendarTitle(view, cursorDate)}</span>
+            </h2>
+            <div role="group" aria-label="Calendar view" className="flex gap-1">
+              {VIEWS.map((entry) => (
+                <button
+                  key={entry}
+                  type="button"
+                  aria-pressed={view === entry}
+                  className={`rounded-md px-3 py-1.5 text-sm capitalize ${view === entry ? "bg-ink text-surface" : "border border-line"}`}
+                  onClick={() => switchView(entry)}
+                >
+                  {entry}
+                </button>
+              ))}
+            </div>
+            <div className="flex gap-1">
+              <button type="button" aria-label="Previous" className="rounded-md border border-line p-2" onClick={() => setCursorDate((c) => stepCalendarCursor(c, view, -1))}>
+                <ChevronLeft aria-hidden size={16} />
+              </button>
+              <button type="button" className="rounded-md border border-line px-3 py-1.5 text-sm" onClick={goToday}>
+                Today
+              </button>
+              <button type="button" aria-label="Next" className="rounded-md border border-line p-2" onClick={() => setCursorDate((c) => stepCalendarCursor(c, view, 1))}>
+                <ChevronRight aria-hidden size={16} />
+              </button>
+            </div>
+          </div>
+          {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-muted">Loading Calendar</p>}
+          {view === "day" ? (
+            <CalendarDayView {...viewProps} day={cursorDate} />
+          ) : (
+            <CalendarGrid
+              {...viewProps}
+              view={view}
+              days={datesBetween(shownRange.start, shownRange.end)}
+              cursorDate={cursorDate}
+              selectedDate={selectedDate}
+              today={today}
+              onSelectDate={selectDay}
+              onOpenLead={openLead}
+              showProjectName={!(projects !== null && projects.length === 1)}
+            />
+          )}
+        </section>
+        <aside ref={panelColumn} aria-label="Calendar side column" className="min-w-0">
+          {panel ? (
+            panel.mode === "edit" && !panelEvent && eventRead.isPending ? (
+              <p className="text-sm text-muted">Loading Event</p>
+            ) : (
+              <CalendarEventPanel
+                key={panel.mode === "create" ? `create-${panel.date}-${panel.requestId}` : `edit-${panel.eventId}-${panel.requestId}`}
+                mode={panel.mode}
+                date={panel.mode === "create" ? panel.date : (panelEvent?.start_date ?? selectedDate)}
+                event={panelEvent}
+                businesses={listed}
+                defaultBusinessId={defaultBusinessId}
+                isSaving={false}
+                isDeleting={false}
+                saveErrorMessage={saveError}
+                initialDraft={null}
+                onCancel={closePanel}
+                onSave={() => undefined}
+                onDelete={() => undefined}
+                onDuplicate={duplicateEvent}
+              />
+            )
+          ) : (
+            <DailyAgenda
+              date={selectedDate}
+              agendaItems={agenda}
+              draggedEvent={null}
+              onEditEvent={openEvent}
+              onCreateEvent={() => openNewEvent(selectedDate)}
+              onOpenProjectTask={openProjectTask}
+              unlockingProjectTaskIds={NO_IDS}
+              schedulingProjectTaskIds={NO_IDS}
+              onOpenLead={openLead}
+            />
+          )}
+        </aside>
+      </div>
+    </div>
+  );
+}
