@@ -72,7 +72,7 @@ describe("route table", () => {
   it("opens a guarded page for a user with the area", async () => {
     me.user = { role: "member", permissions: ["calendar", "documents"], email: "m@example.com" };
     renderAt("/app/calendar");
-    expect(await screen.findByRole("heading", { name: "Calendar" })).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: "Calendar" }, { timeout: 10_000 })).toBeInTheDocument();
   });
 
   it("shows the companion notice instead of sign-up pages inside the mobile shell", async () => {

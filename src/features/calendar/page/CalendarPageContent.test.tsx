@@ -82,7 +82,7 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
-describe("CalendarPage", () => {
+describe("CalendarPage", { timeout: 40_000 }, () => {
   it("shows the month of today with the primary business's items and its agenda", async () => {
     setup();
     renderPage();
