@@ -5,7 +5,7 @@ import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
+import { openWebDriverSession, startWebDriver, webDriverCommand } from "../../scripts/webdriver.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -91,16 +91,17 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
     },
     /** Waits for the page's prompt (alert, confirm or prompt) and answers it: `text` typed, then accepted. */
     async answerPrompt(text, { timeoutMs = 15000 } = {}) {
+      const alert = (method, route, body) => webDriverCommand(driver.url, method, `/session/${session.id}/alert${route}`, body);
       const deadline = Date.now() + timeoutMs;
       let message;
       for (;;) {
-        message = await command(url, "GET", `${sessionRoute}/alert/text`).catch(() => undefined);
+        message = await alert("GET", "/text").catch(() => undefined);
         if (message !== undefined) break;
         if (Date.now() > deadline) throw new Error("timed out waiting for the page's prompt");
         await new Promise((resolve) => setTimeout(resolve, 150));
       }
-      if (text !== undefined) await command(url, "POST", `${sessionRoute}/alert/text`, { text });
-      await command(url, "POST", `${sessionRoute}/alert/accept`, {});
+      if (text !== undefined) await alert("POST", "/text", { text });
+      await alert("POST", "/accept", {});
       return message;
     },
     async close() {
