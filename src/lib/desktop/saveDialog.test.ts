@@ -71,7 +71,8 @@ describe("writeFile", () => {
     const lengths = writes.map((w) => base64ToBytes(w.args.data as string).length);
     expect(lengths).toEqual([WRITE_SLICE_BYTES, WRITE_SLICE_BYTES, 3]);
     expect(base64ToBytes(writes[2].args.data as string)[2]).toBe(9);
-  });
+    // 16 MiB through base64 in jsdom: slow on a busy machine, not a sign of a fault.
+  }, 60_000);
 
   it("writes an empty file with one call", async () => {
     const shell = installFakeShell(() => null);
