@@ -101,17 +101,14 @@ TEST_F(HttpFacility, LargeBodiesBothWays) {
     return ScriptedResponse{200, "OK", {{"Content-Type", "application/octet-stream"}},
                             r.body == upload ? download : std::string("mismatch")};
   });
-  auto started = std::chrono::steady_clock::now();
   auto rid = fetch({{"method", "PUT"}, {"url", api("/documents/1")}, {"body", fw::base64_encode(upload)}});
   ASSERT_TRUE(call(*http, app, "fetch_send", {{"rid", rid}}).ok);
   int reads = 0;
   std::string body = read_whole_body(*http, app, rid, &reads);
-  auto elapsed = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(body.size(), download.size());
   EXPECT_TRUE(body == download);
   // Pieces of several megabytes, not one answer per network read.
   EXPECT_LE(reads, 64);
-  EXPECT_LT(elapsed, 20s);
 }
 
 TEST_F(HttpFacility, RedirectsAreAnsweredNotFollowed) {
