@@ -56,10 +56,9 @@ describe("calendar stand-in", () => {
       assert.equal(zones.length, 1);
     });
 
-    it("lists only the member's events, with unique occurrence ids and empty families", async () => {
+    it("lists only the member's events, with unique occurrence ids, and no subcontractor visits yet", async () => {
       const answer = await range("2026-11-29", "2027-01-09");
-      assert.deepEqual(answer.project_tasks, []);
-      assert.deepEqual(answer.lead_follow_ups, []);
+      assert.deepEqual(answer.subcontractor_schedules, []);
       const ids = answer.calendar_events.map((event) => event.occurrence.occurrence_id);
       assert.equal(new Set(ids).size, ids.length);
       assert.ok(answer.calendar_events.every((event) => event.end_date >= "2026-11-29" && event.start_date <= "2027-01-09"));

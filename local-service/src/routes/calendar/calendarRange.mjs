@@ -1,12 +1,70 @@
 // The calendar of a date range and the agenda of one day, built from the
-// stores that exist: events (recurring ones expanded into occurrences) and
-// equipment reservations. The other families stay empty until their features
-// keep records.
+// stores that exist: events (recurring ones expanded into occurrences),
+// equipment reservations, the scheduled workdays of project tasks with their
+// projects, and lead follow-ups. Subcontractor visits stay empty until their
+// feature keeps them.
 import { HttpError } from "../../http.mjs";
 import { t } from "../../validation.mjs";
 import { CALENDAR_AREA, eventsSeenBy, publicEvent } from "./events.mjs";
 import { reservationsSeenBy } from "./equipmentReservations.mjs";
 import { dateOfDay, dayNumber, occurrenceDates } from "./recurrence.mjs";
+import { scoped } from "../../access.mjs";
+import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { PROJECT_ITEMS, PROJECTS } from "../../store/seed/projects.mjs";
+import { LEAD_FOLLOW_UPS } from "../../store/seed/calendarSchedules.mjs";
+import { liveBusinessIds } from "../field-notes/projectAccess.mjs";
+
+const DEFAULT_TASK_COLOR = "#28534f";
+const DEFAULT_WORK_DAYS = [1, 2, 3, 4, 5];
+// A completed project still shows among "recently completed" for this long after its last change.
+const RECENTLY_COMPLETED_DAYS = 30;
+
+const projectSummary = ({ id, business_id, name, status }) => ({ id, business_id, name, status });
+
+/** The scheduled tasks of live, unarchived projects that touch the range, with their projects. */
+function projectFamilies(store, customer, start, end) {
+  const live = liveBusinessIds(store, customer);
+  const projects = scoped(store.table(PROJECTS), customer).filter((project) => live.has(project.business_id) && !project.archived_at);
+  const byId = new Map(projects.map((project) => [project.id, project]));
+  const tasks = scoped(store.table(PROJECT_ITEMS), customer)
+    .filter((item) => item.category === "project_tasks" && byId.has(item.project_id) && item.scheduled_start && item.scheduled_finish)
+    .filter((item) => item.scheduled_start <= end && item.scheduled_finish >= start)
+    .map((item) => {
+      const project = byId.get(item.project_id);
+      const business = store.table(BUSINESSES).get(project.business_id);
+      return {
+        id: item.id,
+        project_id: project.id,
+        project_name: project.name,
+        title: item.title,
+        task_status: item.task_status ?? "not_started",
+        scheduled_start: item.scheduled_start,
+        scheduled_finish: item.scheduled_finish,
+        scheduled_workday_allocations: item.scheduled_workday_allocations ?? [],
+        work_days: item.work_days ?? business?.work_days ?? DEFAULT_WORK_DAYS,
+        display_color: business?.color ?? DEFAULT_TASK_COLOR,
+        manual_start: item.manual_start,
+        manual_finish: item.manual_finish,
+      };
+    });
+  const shownProjectIds = new Set(tasks.map((task) => task.project_id));
+  const recentCutoff = dateOfDay(dayNumber(start) - RECENTLY_COMPLETED_DAYS);
+  return {
+    project_tasks: tasks,
+    projects: projects.filter((project) => project.status !== "completed" && shownProjectIds.has(project.id)).map(projectSummary),
+    recently_completed_projects: projects
+      .filter((project) => project.status === "completed" && (project.estimated_finish ?? "") >= recentCutoff)
+      .map(projectSummary),
+  };
+}
+
+function followUpsIn(store, customer, start, end) {
+  const live = liveBusinessIds(store, customer);
+  return scoped(store.table(LEAD_FOLLOW_UPS), customer)
+    .filter((followUp) => live.has(followUp.business_id) && followUp.due_on >= start && followUp.due_on <= end)
+    .sort((a, b) => a.due_on.localeCompare(b.due_on) || a.lead_id - b.lead_id)
+    .map(({ lead_id, business_id, title, due_on, display_color }) => ({ lead_id, business_id, title, due_on, display_color }));
+}
 
 // A calendar page reads at most a six-week month grid; a year and a bit leaves room for other readers.
 const MAX_RANGE_DAYS = 400;
@@ -36,14 +94,15 @@ export function calendarRange({ store, customer, user }, start, end) {
   if (dayNumber(end) - dayNumber(start) > MAX_RANGE_DAYS) throw new HttpError(422, `The range may span at most ${MAX_RANGE_DAYS} days.`);
   const events = eventsSeenBy(store, customer, user).flatMap((event) => eventItems(store, event, start, end));
   const reservations = reservationsSeenBy(store, customer).filter((reservation) => reservation.end_date >= start && reservation.start_date <= end);
+  const families = projectFamilies(store, customer, start, end);
   return {
-    projects: [],
-    recently_completed_projects: [],
+    projects: families.projects,
+    recently_completed_projects: families.recently_completed_projects,
     calendar_events: events.sort(byStart),
-    project_tasks: [],
+    project_tasks: families.project_tasks,
     equipment_reservations: reservations,
     subcontractor_schedules: [],
-    lead_follow_ups: [],
+    lead_follow_ups: followUpsIn(store, customer, start, end),
   };
 }
 

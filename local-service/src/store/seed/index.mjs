@@ -22,5 +22,6 @@ import consoleSeed from "./console.mjs";
 import calendarProviders from "./calendarProviders.mjs";
 import calendar from "./calendar.mjs";
 import finance from "./finance.mjs";
+import calendarSchedules from "./calendarSchedules.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules];
