@@ -14,10 +14,12 @@ export interface ProjectCardProps {
   onRename: (project: Project, name: string) => Promise<void>;
   /** The project's panels; none for a group without a project. */
   panels?: ReactNode;
+  /** The project's sections and items. */
+  children?: ReactNode;
 }
 
 /** One shown project: its business, its name editor, a failure notice and its panels. */
-export function ProjectCard({ group, business, isSavingName, notice, onRename, panels }: ProjectCardProps) {
+export function ProjectCard({ group, business, isSavingName, notice, onRename, panels, children }: ProjectCardProps) {
   const project = group.project;
   return (
     <article aria-label={group.name} className="flex flex-col gap-4 rounded-xl border border-ink/10 bg-surface p-4 shadow-sm">
@@ -33,6 +35,7 @@ export function ProjectCard({ group, business, isSavingName, notice, onRename, p
       </header>
       <FormAlert message={notice} />
       {panels}
+      {children}
     </article>
   );
 }

@@ -1,3 +1,4 @@
+import type { ReactNode } from "react";
 import { ProjectPhotos } from "@/features/field-forms/ProjectPhotos";
 import { ProjectSubmittedReports } from "@/features/field-forms/ProjectSubmittedReports";
 import type { Business } from "@/features/businesses/businessesApi";
@@ -28,6 +29,8 @@ export interface ProjectCardPanelsProps {
   isAssigning: boolean;
   onAssign: (project: Project, ids: number[]) => void;
   lifecycle: ProjectLifecycle;
+  /** The "Sections" block of the setup panel. */
+  sectionSetup?: ReactNode;
 }
 
 /** The panels of one project card, in their fixed order. */
@@ -43,6 +46,7 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
           project={project}
           isSaving={lifecycle.isUpdating}
           onTypeChange={(projectType) => void lifecycle.changeProjectType(project, projectType)}
+          sectionSetup={props.sectionSetup}
         />
       ),
     },

@@ -1,3 +1,4 @@
+import type { ReactNode } from "react";
 import type { Project, ProjectType } from "../api/projectRecords";
 import { formInputClass } from "@/components/form";
 
@@ -5,10 +6,11 @@ export interface ProjectSetupPanelProps {
   project: Project;
   isSaving: boolean;
   onTypeChange: (projectType: ProjectType) => void;
+  sectionSetup?: ReactNode;
 }
 
 /** Description and notes, the project type, and (with later pieces) the job site and section customisation. */
-export function ProjectSetupPanel({ project, isSaving, onTypeChange }: ProjectSetupPanelProps) {
+export function ProjectSetupPanel({ project, isSaving, onTypeChange, sectionSetup }: ProjectSetupPanelProps) {
   const text = [project.description, project.notes].filter((part): part is string => Boolean(part)).join("\n\n");
   return (
     <div className="flex flex-col gap-4">
@@ -26,9 +28,7 @@ export function ProjectSetupPanel({ project, isSaving, onTypeChange }: ProjectSe
           <option value="contract">Contract</option>
         </select>
       </label>
-      <div role="group" aria-label="Section customization" className="flex flex-col gap-2">
-        <h3 className="text-sm font-semibold text-ink">Sections</h3>
-      </div>
+      {sectionSetup}
     </div>
   );
 }

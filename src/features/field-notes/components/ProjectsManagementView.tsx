@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
@@ -18,6 +18,12 @@ import { ProjectCard } from "./ProjectCard";
 import { ProjectCardPanels } from "./ProjectCardPanels";
 import { ProjectOverview } from "./ProjectOverview";
 import { ProjectsToolbar } from "./ProjectsToolbar";
+import { ProjectSectionList } from "./ProjectSectionList";
+import { ProjectSectionSetup } from "./ProjectSectionSetup";
+import { useProjectItemActions } from "../hooks/useProjectItemActions";
+import { isSectionExpanded } from "../lib/expandedSections";
+import { parseProjectId } from "../lib/parseProjectId";
+import { indexProjectSections, projectSectionCategories } from "../lib/projectSections";
 import { FormAlert } from "./FormAlert";
 
 export interface ProjectsManagementViewProps {
@@ -25,6 +31,8 @@ export interface ProjectsManagementViewProps {
   account: string;
   canViewReports: boolean;
 }
+
+const NO_PROJECTS: Project[] = [];
 
 const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project before adding new items.";
 
@@ -63,6 +71,43 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     () => buildProjectLaborStats(data.everyItem, data.allWorkspaceProjects, defaultProject),
     [data.everyItem, data.allWorkspaceProjects, defaultProject],
   );
+  const itemActions = useProjectItemActions({
+    workspace,
+    showArchived: state.showArchived,
+    viewProjects: data.viewProjects,
+    everyProject: data.everyProject ?? NO_PROJECTS,
+    activeProjectId: state.activeProjectId,
+  });
+  const sectionIndex = useMemo(() => indexProjectSections(data.sections), [data.sections]);
+  const taskId = parseProjectId(searchParams.get("taskId"));
+  const focusedTask =
+    activeProject && urlProjectId === activeProject.id && taskId !== null
+      ? shownItems.find((item) => item.id === taskId && item.category === "project_tasks")
+      : undefined;
+  const categoriesOf = (project: Project) =>
+    projectSectionCategories(project.id, project.project_type === "contract", {
+      sectionIndex,
+      sections: data.sections,
+      focusedTaskProjectId: focusedTask?.project_id ?? null,
+    });
+  const { expandSection, expanded } = itemActions;
+  const focusedTaskId = focusedTask?.id ?? null;
+  const focusedProjectId = focusedTask?.project_id ?? null;
+  useEffect(() => {
+    if (focusedProjectId !== null) expandSection(focusedProjectId, "project_tasks");
+  }, [focusedProjectId, focusedTaskId, expandSection]);
+  const focusedSectionOpen = focusedProjectId !== null && isSectionExpanded(expanded, focusedProjectId, "project_tasks");
+  useEffect(() => {
+    if (!focusedSectionOpen || focusedTaskId === null) return;
+    const row = document.getElementById(`project-task-${focusedTaskId}`);
+    row?.focus({ preventScroll: true });
+    row?.scrollIntoView?.({ block: "center" });
+  }, [focusedSectionOpen, focusedTaskId]);
+  const activeContractId = activeProject?.project_type === "contract" ? activeProject.id : null;
+  useEffect(() => {
+    if (activeContractId !== null) expandSection(activeContractId, "timeline");
+  }, [activeContractId, expandSection]);
+
   const overviewMode = state.activeProjectId === null && state.selectedGroupKey === null;
   const shownGroups = overviewMode
     ? []
@@ -167,10 +212,33 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                   isAssigning={isAssigning}
                   onAssign={(project, ids) => void assign(project, ids)}
                   lifecycle={lifecycle}
+                  sectionSetup={
+                    <ProjectSectionSetup
+                      project={group.project}
+                      categories={categoriesOf(group.project)}
+                      sectionIndex={sectionIndex}
+                      items={group.items}
+                      onSectionCreated={expandSection}
+                    />
+                  }
                 />
               )
             }
-          />
+          >
+            {group.project && (
+              <ProjectSectionList
+                project={group.project}
+                categories={categoriesOf(group.project)}
+                sectionIndex={sectionIndex}
+                items={group.items}
+                focusedCategory={focusedTask && focusedTask.project_id === group.project.id ? "project_tasks" : null}
+                archivedMode={state.showArchived}
+                canAdd={typeof workspace === "number"}
+                taskAverages={stats.taskAverages}
+                actions={itemActions}
+              />
+            )}
+          </ProjectCard>
         ))
       )}
       {lifecycle.newProject.draft && (

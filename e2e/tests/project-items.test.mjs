@@ -1,0 +1,190 @@
+// An owner works inside an opened project as a new user would: adds, edits,
+// completes and deletes items with undo, reorders items and sections, and
+// customises the sections; the order and the open sections survive a reload.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser } from "../support/browser.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
+
+async function api(method, path, token, body) {
+  const response = await fetch(`${API_BASE_URL}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  assert.ok(response.ok, `${method} ${path}: ${response.status}`);
+  return response.status === 204 ? null : response.json();
+}
+
+describe("project sections and items in a browser", () => {
+  let browser;
+  let page;
+  let token;
+  let projects;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(async () => {
+    await resetService();
+    token = await apiSignIn(DEMO_OWNER);
+    projects = await api("GET", "/field-notes/projects", token);
+    page = await browser.context.newPage();
+  });
+  afterEach(async () => {
+    await clearFaults();
+    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
+    await page.close();
+  });
+
+  async function open(project) {
+    const pageToken = await apiSignIn(DEMO_OWNER);
+    await page.addInitScript((value) => {
+      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
+      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
+      window.sessionStorage.setItem("project-velmora-token", value);
+    }, pageToken);
+    await page.goto(`/app/projects?projectId=${project.id}`);
+    await page.getByRole("heading", { name: project.name, level: 2, exact: true }).waitFor();
+  }
+
+  const row = (title) => page.locator("[data-item-id]", { hasText: title }).first();
+  const section = (title) => page.getByRole("region", { name: title, exact: true }).or(page.locator(`section[aria-label="${title}"]`)).first();
+  const itemsOf = async (projectId, category) =>
+    (await api("GET", "/field-notes", token)).filter((item) => item.project_id === projectId && item.category === category);
+  const undo = () => page.getByRole("button", { name: "Undo", exact: true }).last().click();
+
+  it("adds, edits, completes and deletes items with undo; a failed save keeps what was typed", async () => {
+    const project = projects.find((entry) => entry.business_id === 2 && entry.project_type === "service");
+    await open(project);
+
+    await page.getByRole("button", { name: "Add Task" }).click();
+    await page.getByRole("textbox", { name: "Project item title" }).fill("Install vanity");
+    await page.getByRole("spinbutton", { name: "Estimated Hours" }).fill("3.5");
+    await page.getByRole("button", { name: "Add", exact: true }).click();
+    await row("Install vanity").waitFor();
+    assert.equal(await page.getByRole("textbox", { name: "Project item title" }).inputValue(), "", "the form stays open, emptied");
+    await page.getByRole("button", { name: "Cancel", exact: true }).click();
+    assert.match(await row("Install vanity").innerText(), /Est: 3\.5 hrs/);
+
+    await page.getByRole("button", { name: "Expand section: Materials" }).click();
+    await page.getByRole("button", { name: "Add Material" }).click();
+    await page.getByRole("textbox", { name: "Project item title" }).fill("Grout, charcoal");
+    await page.getByRole("button", { name: "Add", exact: true }).click();
+    await row("Grout, charcoal").waitFor();
+
+    // Edit: the status and hours go to the service.
+    const vanity = (await itemsOf(project.id, "project_tasks")).find((item) => item.title === "Install vanity");
+    const vanityRow = page.locator(`[data-item-id="${vanity.id}"]`);
+    await vanityRow.getByRole("button", { name: "Edit project item hours" }).click();
+    await vanityRow.getByRole("spinbutton", { name: "Actual Hours" }).fill("4");
+    await vanityRow.getByRole("combobox", { name: "Status" }).selectOption("in_progress");
+    await vanityRow.getByRole("button", { name: "Save project item" }).click();
+    await eventually(async () => (await itemsOf(project.id, "project_tasks")).find((item) => item.title === "Install vanity"), (item) => item?.task_status === "in_progress" && Number(item.actual_hours) === 4);
+
+    // A failed save shows the service's message with the typed values back in the form.
+    await injectFault({ path: `/field-notes/${vanity.id}`, method: "PATCH", mode: "respond", status: 409, body: { detail: "Someone else changed this item." } });
+    await vanityRow.getByRole("button", { name: "Edit project item hours" }).click();
+    await vanityRow.getByRole("textbox", { name: "Project item title" }).fill("Install double vanity");
+    await vanityRow.getByRole("button", { name: "Save project item" }).click();
+    await vanityRow.getByText("Someone else changed this item.").waitFor();
+    assert.equal(await vanityRow.getByRole("textbox", { name: "Project item title" }).inputValue(), "Install double vanity");
+    await clearFaults();
+    await vanityRow.getByRole("button", { name: "Cancel project item edit" }).click();
+
+    // Complete, then undo.
+    await row("Install vanity").getByRole("button", { name: "Mark complete" }).click();
+    await row("Install vanity").getByRole("button", { name: "Mark incomplete" }).waitFor();
+    await undo();
+    await row("Install vanity").getByRole("button", { name: "Mark complete" }).waitFor();
+
+    // Delete, then undo: it comes back as a new record.
+    await row("Grout, charcoal").getByRole("button", { name: "Delete project item" }).click();
+    await eventually(async () => row("Grout, charcoal").count(), (count) => count === 0);
+    await undo();
+    await row("Grout, charcoal").waitFor();
+  });
+
+  it("adds a timeline item to a contract project", async () => {
+    const project = projects.find((entry) => entry.project_type === "contract");
+    await open(project);
+    await page.getByRole("button", { name: "Add Timeline Item" }).click();
+    await page.getByRole("textbox", { name: "Timeline item title" }).fill("Final walkthrough");
+    const add = page.getByRole("button", { name: "Add", exact: true });
+    assert.ok(await add.isDisabled(), "a timeline item needs its date");
+    await page.getByLabel("Timeline date").fill("2027-01-15");
+    await page.getByLabel("Optional timeline time").fill("09:30");
+    await add.click();
+    await row("Final walkthrough").waitFor();
+    assert.match(await row("Final walkthrough").innerText(), / at 09:30/);
+  });
+
+  it("drags an item with the mouse and moves a section with the keys; both and the open sections survive a reload", async () => {
+    const project = projects.find((entry) => entry.business_id === 2 && entry.project_type === "service");
+    await open(project);
+    await page.getByRole("button", { name: "Expand section: Materials" }).click();
+    const before = (await itemsOf(project.id, "materials")).map((item) => item.id);
+    const firstHandle = page.locator(`[data-item-id="${before[0]}"]`).getByRole("button", { name: /^Drag to reorder / });
+    const third = page.locator(`[data-item-id="${before[2]}"]`);
+    const from = await firstHandle.boundingBox();
+    const to = await third.boundingBox();
+    await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(from.x + from.width / 2, to.y + to.height * 0.75, { steps: 8 });
+    await page.mouse.up();
+    await eventually(async () => (await itemsOf(project.id, "materials")).map((item) => item.id), (ids) => ids[0] === before[1] && ids.indexOf(before[0]) > 0);
+
+    await page.getByRole("button", { name: "Drag section: Tasks" }).focus();
+    await page.keyboard.press("ArrowDown");
+    await eventually(
+      async () => (await api("GET", "/field-notes/sections", token)).filter((entry) => entry.project_id === project.id),
+      (sections) => sections.some((entry) => entry.category === "project_tasks" && entry.position > 0),
+    );
+
+    await page.reload();
+    await page.getByRole("button", { name: "Collapse section: Materials" }).waitFor();
+    const materialIds = new Set(before.map(String));
+    const shown = await page.locator("[data-item-id]").evaluateAll((rows) => rows.map((entry) => entry.getAttribute("data-item-id")));
+    const stored = (await itemsOf(project.id, "materials")).map((item) => item.id);
+    assert.deepEqual(shown.filter((id) => materialIds.has(id)).map(Number), stored);
+    const headings = await page.getByRole("button", { name: /^Drag section: / }).evaluateAll((buttons) => buttons.map((button) => button.getAttribute("aria-label")));
+    assert.ok(headings.indexOf("Drag section: Tasks") > 0, `tasks moved down: ${headings}`);
+  });
+
+  it("hides, renames, adds and deletes sections, and refuses a delete whose count changed", async () => {
+    const project = projects.find((entry) => entry.business_id === 2 && entry.project_type === "service");
+    await open(project);
+    await page.getByRole("button", { name: "Setup", exact: true }).click();
+    const setup = page.getByRole("group", { name: "Section customization" });
+
+    await setup.getByRole("checkbox", { name: "Equipment" }).click();
+    await eventually(async () => page.getByRole("button", { name: "Expand section: Equipment" }).count(), (count) => count === 0);
+
+    await setup.getByRole("button", { name: "Edit Name: Materials" }).click();
+    await page.getByRole("textbox", { name: "Section Name" }).fill("Supplies");
+    await page.getByRole("button", { name: "Save Section" }).click();
+    // The renamed built-in section gets its record, and opens like any section made here.
+    await page.getByRole("button", { name: "Collapse section: Supplies" }).waitFor();
+
+    await setup.getByRole("button", { name: "Add Section" }).click();
+    await page.getByRole("textbox", { name: "Section Name" }).fill("Inspections");
+    await page.getByRole("button", { name: "Save Section" }).click();
+    await page.getByRole("button", { name: "Collapse section: Inspections" }).waitFor();
+
+    // Someone adds an item meanwhile: the dialog's count no longer holds.
+    const sections = await api("GET", "/field-notes/sections", token);
+    const inspections = sections.find((entry) => entry.project_id === project.id && entry.title === "Inspections");
+    await setup.getByRole("button", { name: "Delete Section: Inspections" }).click();
+    await page.getByText("This will permanently delete this section and its 0 items.").waitFor();
+    await api("POST", "/field-notes", token, { business_id: project.business_id, project_id: project.id, project_name: project.name, category: inspections.category, title: "Rough-in" });
+    await page.getByRole("button", { name: "Delete Section", exact: true }).click();
+    await page.getByText("This section now holds 1 item. Review them before deleting the section.").waitFor();
+    await page.getByRole("button", { name: "Cancel", exact: true }).click();
+
+    await page.reload();
+    await page.getByRole("button", { name: "Setup", exact: true }).click();
+    await setup.getByRole("button", { name: "Delete Section: Inspections" }).click();
+    await page.getByText("This will permanently delete this section and its 1 item.").waitFor();
+    await page.getByRole("button", { name: "Delete Section", exact: true }).click();
+    await eventually(async () => page.getByRole("button", { name: "Collapse section: Inspections" }).count(), (count) => count === 0);
+  });
+});

@@ -1,0 +1,181 @@
+import { useEffect, useState, type FormEvent } from "react";
+import { Check, GripVertical, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
+import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
+import type { ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
+import { editDraftsOf, editItemBody, effectiveTaskStatus, type ItemEditDrafts } from "../lib/projectItemBodies";
+import { formatProjectDate } from "../lib/progressFormats";
+import type { ReorderHandles } from "./ReorderableProjectList";
+import { FormAlert } from "./FormAlert";
+
+export const TASK_STATUS_LABELS: Record<TaskStatus, string> = {
+  not_started: "Not Started",
+  in_progress: "In Progress",
+  waiting: "Waiting",
+  completed: "Completed",
+};
+
+export interface ProjectItemRowProps {
+  item: ProjectItem;
+  onToggleComplete: () => void;
+  /** Resolves after a successful save; rejects with the failure, which the row shows. */
+  onSave: (changes: ProjectItemChanges) => Promise<void>;
+  onDelete: () => void;
+  /** Historical average estimate by normalised task title. */
+  taskAverages: ReadonlyMap<string, number>;
+  projectTasks: readonly ProjectItem[];
+  isSaving: boolean;
+  /** The last failure of a completion of this item, if any. */
+  error?: string | null;
+  reorder: ReorderHandles;
+}
+
+const hoursText = (value: unknown) => {
+  const hours = readHours(value);
+  return hours === null ? "-" : formatHours(hours);
+};
+
+/** One project item: its facts and actions, or its edit form. */
+export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskAverages, projectTasks, isSaving, error, reorder }: ProjectItemRowProps) {
+  const [editing, setEditing] = useState(false);
+  const [drafts, setDrafts] = useState<ItemEditDrafts>(() => editDraftsOf(item));
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const isTask = item.category === "project_tasks";
+  const isTimeline = item.category === "timeline";
+  const storedKey = JSON.stringify([item.title, item.notes, item.estimated_hours, item.actual_hours, item.task_status, item.is_completed, item.predecessor_id, item.manual_start, item.manual_finish, item.item_date, item.item_time]);
+  // Drafts follow the stored item; leaving edit mode keeps what was typed.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  useEffect(() => setDrafts(editDraftsOf(item)), [storedKey]);
+
+  function submit(event: FormEvent) {
+    event.preventDefault();
+    if (!drafts.title.trim()) return;
+    setEditing(false);
+    setSaveError(null);
+    onSave(editItemBody(item, drafts)).catch((failure: unknown) => {
+      // A failed save brings the form back with what was typed.
+      setSaveError(failure instanceof Error && failure.message ? failure.message : "The project item could not be saved.");
+      setEditing(true);
+    });
+  }
+
+  const change = (patch: Partial<ItemEditDrafts>) => setDrafts((current) => ({ ...current, ...patch }));
+  const average = isTask ? taskAverages.get(normalizeTaskTitle(drafts.title)) : undefined;
+  const shownError = saveError ?? error ?? null;
+
+  return (
+    <div
+      id={isTask ? `project-task-${item.id}` : undefined}
+      tabIndex={isTask ? -1 : undefined}
+      data-item-id={item.id}
+      className={`flex flex-col gap-2 rounded-lg border border-ink/10 bg-surface px-3 py-2 ${reorder.isDragging ? "opacity-60 shadow-md" : ""}`}
+    >
+      {editing ? (
+        <form onSubmit={submit} className="flex flex-col gap-2">
+          <input aria-label="Project item title" autoFocus required maxLength={255} className={formInputClass} value={drafts.title} onChange={(event) => change({ title: event.target.value })} />
+          <textarea aria-label="Notes" placeholder="Notes" maxLength={4000} className={formInputClass} value={drafts.notes} onChange={(event) => change({ notes: event.target.value })} />
+          <div className="flex flex-wrap gap-2">
+            <input aria-label="Estimated Hours" placeholder="Estimated Hours" type="number" min={0} step={0.25} disabled={!isTask} className={formInputClass} value={drafts.estimated_hours} onChange={(event) => change({ estimated_hours: event.target.value })} />
+            <input aria-label="Actual Hours" placeholder="Actual Hours" type="number" min={0} step={0.25} disabled={!isTask} className={formInputClass} value={drafts.actual_hours} onChange={(event) => change({ actual_hours: event.target.value })} />
+          </div>
+          {isTask && (
+            <div className="flex flex-wrap gap-2">
+              <select aria-label="Status" className={formSelectClass} value={drafts.task_status} onChange={(event) => change({ task_status: event.target.value as TaskStatus })}>
+                {Object.entries(TASK_STATUS_LABELS).map(([value, label]) => (
+                  <option key={value} value={value}>{label}</option>
+                ))}
+              </select>
+              <select aria-label="Predecessor" className={formSelectClass} value={drafts.predecessor_id} onChange={(event) => change({ predecessor_id: event.target.value })}>
+                <option value="">No predecessor</option>
+                {projectTasks.filter((task) => task.id !== item.id).map((task) => (
+                  <option key={task.id} value={String(task.id)}>{task.title}</option>
+                ))}
+              </select>
+              <label className="flex items-center gap-1 text-sm text-graphite">
+                Manual start
+                <input type="date" className={formInputClass} value={drafts.manual_start} onChange={(event) => change({ manual_start: event.target.value })} />
+              </label>
+              <label className="flex items-center gap-1 text-sm text-graphite">
+                Manual finish
+                <input type="date" className={formInputClass} value={drafts.manual_finish} onChange={(event) => change({ manual_finish: event.target.value })} />
+              </label>
+              {average !== undefined && <p className="text-sm text-graphite">Historical average: {formatHours(average)}</p>}
+            </div>
+          )}
+          {isTimeline && (
+            <div className="flex flex-wrap gap-2">
+              <input aria-label="Timeline date" type="date" required className={formInputClass} value={drafts.item_date} onChange={(event) => change({ item_date: event.target.value })} />
+              <input aria-label="Optional timeline time" type="time" className={formInputClass} value={drafts.item_time} onChange={(event) => change({ item_time: event.target.value })} />
+            </div>
+          )}
+          <div className="flex gap-2">
+            <button type="submit" aria-label="Save project item" className={primaryButtonClass} disabled={!drafts.title.trim() || isSaving}>
+              Save
+            </button>
+            <button type="button" aria-label="Cancel project item edit" className={secondaryButtonClass} onClick={() => setEditing(false)}>
+              Cancel
+            </button>
+          </div>
+        </form>
+      ) : (
+        <div className="flex flex-wrap items-start gap-2">
+          <button type="button" aria-label={`Drag to reorder ${item.title}`} title="Drag to reorder" aria-pressed={reorder.isDragging} className="cursor-grab p-1 text-graphite" {...reorder.dragHandleProps}>
+            <GripVertical aria-hidden="true" className="h-4 w-4" />
+          </button>
+          <button type="button" aria-label={item.is_completed ? "Mark incomplete" : "Mark complete"} onClick={onToggleComplete} className="flex h-5 w-5 items-center justify-center rounded border border-ink/30">
+            {item.is_completed && <Check aria-hidden="true" className="h-4 w-4" />}
+          </button>
+          <div className="flex min-w-0 flex-1 flex-col gap-1">
+            <span className={item.is_completed ? "text-graphite line-through" : "text-ink"}>{item.title}</span>
+            <div className="flex flex-wrap gap-2 text-xs text-graphite">
+              {isTask && (
+                <>
+                  <span>Est: {hoursText(item.estimated_hours)}</span>
+                  <span>Actual: {hoursText(item.actual_hours)}</span>
+                  {item.scheduled_start && (
+                    <span className="rounded bg-ink/5 px-2">
+                      {formatProjectDate(item.scheduled_start)}
+                      {item.scheduled_finish && item.scheduled_finish !== item.scheduled_start ? ` – ${formatProjectDate(item.scheduled_finish)}` : ""}
+                    </span>
+                  )}
+                  <span className="rounded bg-ink/5 px-2">{statusLabel(effectiveTaskStatus(item))}</span>
+                </>
+              )}
+              {isTimeline && (
+                <span className="rounded bg-ink/5 px-2">
+                  {item.item_date ? formatProjectDate(item.item_date) : "Date required"}
+                  {item.item_time ? ` at ${item.item_time.slice(0, 5)}` : ""}
+                </span>
+              )}
+            </div>
+            {item.notes && <p className="text-sm whitespace-pre-line text-graphite">{item.notes}</p>}
+          </div>
+          <div className="flex items-center gap-1">
+            <button type="button" aria-label={isTask ? "Edit project item hours" : "Edit project item"} className={secondaryButtonClass} onClick={() => setEditing(true)}>
+              <Pencil aria-hidden="true" className="h-4 w-4" />
+              {isTask && "Edit Hours"}
+            </button>
+            <button type="button" aria-label={`Move ${item.title} up`} disabled={!reorder.canMoveUp} onClick={() => reorder.onMove(-1)} className="p-1">
+              <ArrowUp aria-hidden="true" className="h-4 w-4" />
+            </button>
+            <button type="button" aria-label={`Move ${item.title} down`} disabled={!reorder.canMoveDown} onClick={() => reorder.onMove(1)} className="p-1">
+              <ArrowDown aria-hidden="true" className="h-4 w-4" />
+            </button>
+            <button type="button" aria-label="Delete project item" onClick={onDelete} className="p-1 text-red-700">
+              <Trash2 aria-hidden="true" className="h-4 w-4" />
+            </button>
+          </div>
+        </div>
+      )}
+      <FormAlert message={shownError} />
+    </div>
+  );
+}
+
+/** "in_progress" → "In Progress". */
+function statusLabel(status: string): string {
+  return status
+    .split("_")
+    .map((word) => word.charAt(0).toUpperCase() + word.slice(1))
+    .join(" ");
+}

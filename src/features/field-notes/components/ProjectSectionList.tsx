@@ -1,0 +1,137 @@
+import { useMemo } from "react";
+import { Plus } from "lucide-react";
+import { reorderProjectSections } from "../api/projectsApi";
+import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
+import type { ProjectItemActions } from "../hooks/useProjectItemActions";
+import { isSectionExpanded } from "../lib/expandedSections";
+import { mergeSectionOrder, sectionEntryId, sectionKey, type SectionCategory } from "../lib/projectSections";
+import { FormAlert } from "./FormAlert";
+import { ProjectItemCreateForm } from "./ProjectItemCreateForm";
+import { ProjectItemRow } from "./ProjectItemRow";
+import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
+import { ReorderableProjectList } from "./ReorderableProjectList";
+
+export interface ProjectSectionListProps {
+  project: Project;
+  /** The project's categories in section order, hidden ones included. */
+  categories: readonly SectionCategory[];
+  sectionIndex: ReadonlyMap<string, ProjectSection>;
+  items: readonly ProjectItem[];
+  /** The category of the task the address focuses, shown even when hidden. */
+  focusedCategory: string | null;
+  archivedMode: boolean;
+  /** False where new items cannot be placed (the workspace "All"). */
+  canAdd: boolean;
+  taskAverages: ReadonlyMap<string, number>;
+  actions: ProjectItemActions;
+}
+
+interface SectionEntry {
+  id: number;
+  position: number;
+  category: SectionCategory;
+}
+
+/** The sections of an opened project, each with its items, in the project's section order. */
+export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, archivedMode, canAdd, taskAverages, actions }: ProjectSectionListProps) {
+  const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
+  const isHidden = (category: string) => sectionOf(category)?.is_visible === false && category !== focusedCategory;
+  // Positions are the places in the sorted category list, so the list's own tie rule never reorders them.
+  const entries: SectionEntry[] = categories
+    .map((category, position) => ({ id: sectionEntryId(category.id, sectionOf(category.id)), position, category }))
+    .filter((entry) => !isHidden(entry.category.id));
+  const itemsByCategory = useMemo(() => {
+    const map = new Map<string, ProjectItem[]>();
+    for (const item of items) map.set(item.category, [...(map.get(item.category) ?? []), item]);
+    return map;
+  }, [items]);
+  const tasks = itemsByCategory.get("project_tasks") ?? [];
+
+  async function saveSectionOrder(ids: number[]) {
+    const byId = new Map(entries.map((entry) => [entry.id, entry.category.id]));
+    const shown = ids.map((id) => byId.get(id)).filter((category): category is string => category !== undefined);
+    const hidden = new Set(categories.filter((category) => isHidden(category.id)).map((category) => category.id));
+    await reorderProjectSections(project.id, mergeSectionOrder(categories.map((category) => category.id), hidden, shown));
+    return ids.map((id) => ({ id }));
+  }
+
+  const { create } = actions;
+  const renderSection = (entry: SectionEntry, reorder?: Parameters<typeof ProjectSectionAccordion>[0]["reorder"]) => {
+    const category = entry.category;
+    const sectionItems = itemsByCategory.get(category.id) ?? [];
+    const formOpen = create.draft !== null && create.draft.category === category.id && create.draft.project_id === project.id;
+    return (
+      <ProjectSectionAccordion
+        icon={category.icon}
+        defaultLabel={category.label}
+        section={sectionOf(category.id)}
+        itemCount={sectionItems.length}
+        isExpanded={isSectionExpanded(actions.expanded, project.id, category.id)}
+        onToggle={() => actions.toggleSection(project.id, category.id)}
+        reorder={reorder}
+        addAction={
+          !archivedMode && canAdd ? (
+            <button type="button" aria-label={category.createLabel} disabled={formOpen} onClick={() => create.open(project.id, category.id)} className="flex items-center gap-1 text-sm">
+              <Plus aria-hidden="true" className="h-4 w-4" />
+              Add
+            </button>
+          ) : undefined
+        }
+      >
+        {formOpen && !archivedMode && canAdd && (
+          <ProjectItemCreateForm
+            category={category.id}
+            draft={create.draft!}
+            isSaving={create.isCreating}
+            error={create.error}
+            onChange={create.change}
+            onCancel={create.cancel}
+            onSubmit={(event) => void create.submit(event)}
+          />
+        )}
+        {sectionItems.length === 0 ? (
+          <p className="text-sm text-graphite">No items</p>
+        ) : (
+          <ReorderableProjectList
+            category={category.id}
+            projectId={project.id}
+            items={sectionItems}
+            onRefresh={actions.refresh}
+            renderItem={(item, handles) => (
+              <ProjectItemRow
+                item={item}
+                onToggleComplete={() => void actions.toggleCompletion(item)}
+                onSave={(changes) => actions.saveItem(item, changes)}
+                onDelete={() => void actions.deleteItem(item)}
+                taskAverages={taskAverages}
+                projectTasks={tasks}
+                isSaving={actions.isUpdating}
+                error={actions.completionErrors.get(item.id)}
+                reorder={handles}
+              />
+            )}
+          />
+        )}
+      </ProjectSectionAccordion>
+    );
+  };
+
+  return (
+    <div className="flex flex-col gap-3">
+      <FormAlert message={actions.statusLines.get(project.id)} />
+      {archivedMode ? (
+        entries.map((entry) => <div key={entry.id}>{renderSection(entry)}</div>)
+      ) : (
+        <ReorderableProjectList
+          category="sections"
+          projectId={project.id}
+          items={entries}
+          onRefresh={actions.refresh}
+          saveOrder={saveSectionOrder}
+          orderLabel="section"
+          renderItem={(entry, handles) => renderSection(entry, handles)}
+        />
+      )}
+    </div>
+  );
+}
