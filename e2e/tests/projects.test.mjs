@@ -142,7 +142,7 @@ describe("projects page in a browser", () => {
     assert.ok(!offered.includes("Retired Roofers LLC"), "archived subcontractors are not offered");
     assert.ok(!offered.some((name) => name.includes("of Canyon")), "other businesses' subcontractors are not offered");
     await select.selectOption({ label: "Top Coat Painters" });
-    await page.getByRole("button", { name: "Add" }).click();
+    await page.getByRole("button", { name: "Add", exact: true }).click();
     const remove = page.getByRole("button", { name: `Remove Top Coat Painters from ${project.name}` });
     await remove.waitFor();
     assert.ok((await api(`/subcontractors/project/${project.id}`, token)).some((entry) => entry.company_name === "Top Coat Painters"));
