@@ -90,7 +90,22 @@ export async function openWebDriverSession(driver, { binary = null, args = [] } 
     switchToWindow: (handle) => call("POST", "/window", { handle }),
     /** Closes the current window (the session goes on while the program has others). */
     closeWindow: () => call("DELETE", "/window"),
+    /** The open prompt's message; throws when no prompt is open. */
+    alertText: () => call("GET", "/alert/text"),
+    sendAlertText: (text) => call("POST", "/alert/text", { text }),
+    acceptAlert: () => call("POST", "/alert/accept", {}),
+    dismissAlert: () => call("POST", "/alert/dismiss", {}),
+    /** `element` is a reference a script returned: clicked or typed into as the user would, with a user gesture. */
+    clickElement: (element) => call("POST", `/element/${elementId(element)}/click`, {}),
+    sendKeys: (element, text) => call("POST", `/element/${elementId(element)}/value`, { text }),
     /** Ends the session, which closes the program's window; never throws. */
     close: () => call("DELETE", "").catch(() => undefined),
   };
+}
+
+/** The id inside an element reference, as the driver answers it for a returned DOM element. */
+function elementId(reference) {
+  const id = reference?.["element-6066-11e4-a52e-4f735466cecf"];
+  if (!id) throw new Error("not an element reference: the script found no element");
+  return id;
 }

@@ -5,7 +5,7 @@ import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { openWebDriverSession, startWebDriver, webDriverCommand } from "../../scripts/webdriver.mjs";
+import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -89,20 +89,55 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
         await new Promise((resolve) => setTimeout(resolve, 150));
       }
     },
-    /** Waits for the page's prompt (alert, confirm or prompt) and answers it: `text` typed, then accepted. */
-    async answerPrompt(text, { timeoutMs = 15000 } = {}) {
-      const alert = (method, route, body) => webDriverCommand(driver.url, method, `/session/${session.id}/alert${route}`, body);
+    /** Waits until the page shows a prompt (alert, confirm or prompt); returns its message. */
+    async waitForPrompt({ timeoutMs = 15000 } = {}) {
       const deadline = Date.now() + timeoutMs;
-      let message;
       for (;;) {
-        message = await alert("GET", "/text").catch(() => undefined);
-        if (message !== undefined) break;
+        const message = await session.alertText().catch(() => undefined);
+        if (message !== undefined) return message;
         if (Date.now() > deadline) throw new Error("timed out waiting for the page's prompt");
         await new Promise((resolve) => setTimeout(resolve, 150));
       }
-      if (text !== undefined) await alert("POST", "/text", { text });
-      await alert("POST", "/accept", {});
+    },
+    /** Waits for the page's prompt and answers it: `text` typed (if given), then accepted. Returns its message. */
+    async answerPrompt(text, options) {
+      const message = await this.waitForPrompt(options);
+      if (text !== undefined) await session.sendAlertText(text);
+      await session.acceptAlert();
       return message;
+    },
+    /** Waits for the page's prompt and dismisses it (a confirm answers false). Returns its message. */
+    async dismissPrompt(options) {
+      const message = await this.waitForPrompt(options);
+      await session.dismissAlert();
+      return message;
+    },
+    /** Clicks, through the driver (so with a user gesture), the element `expression` evaluates to in the page. */
+    async click(expression) {
+      await session.clickElement(await session.execute(`return ${expression};`));
+    },
+    /** Types `text` through the driver into the element `expression` evaluates to (WebDriver key codes allowed). */
+    async type(expression, text) {
+      await session.sendKeys(await session.execute(`return ${expression};`), text);
+    },
+    /** Signs in through the native sign-in form and waits for the application. */
+    async signIn({ email, password }) {
+      await this.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
+      await this.run(
+        `const [email, password] = args;
+         const form = document.querySelector("input[name=email]").form;
+         form.elements.namedItem("email").value = email;
+         form.elements.namedItem("password").value = password;
+         form.requestSubmit();
+         return true;`,
+        email,
+        password,
+      );
+      await this.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
+    },
+    /** Moves the application's router to `target` (a path) without reloading the page. */
+    goTo(target) {
+      return this.run(`history.pushState({}, "", args[0]); dispatchEvent(new PopStateEvent("popstate")); return true;`, target);
     },
     async close() {
       await session.close();

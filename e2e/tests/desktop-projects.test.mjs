@@ -34,19 +34,8 @@ describe("projects page in the desktop shell", { skip: skip ?? false }, () => {
   it("saves a project as a template under the name typed into the prompt", async () => {
     const token = await apiSignIn(DEMO_OWNER);
     const project = (await api("/field-notes/projects?business_id=2", token))[0];
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
-    await shell.run(
-      `const [email, password] = args;
-       const form = document.querySelector("input[name=email]").form;
-       form.elements.namedItem("email").value = email;
-       form.elements.namedItem("password").value = password;
-       form.requestSubmit();
-       return true;`,
-      DEMO_OWNER.email,
-      DEMO_OWNER.password,
-    );
-    await shell.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
-    await shell.run(`history.pushState({}, "", "/app/projects?projectId=${project.id}"); dispatchEvent(new PopStateEvent("popstate")); return true;`);
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo(`/app/projects?projectId=${project.id}`);
 
     const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
     await shell.waitFor(`return Boolean(${button("Manage Project")});`, { message: "the project's panels" });

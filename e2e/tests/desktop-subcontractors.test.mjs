@@ -1,0 +1,103 @@
+// The subcontractors page in the real executable under Xvfb: the archive
+// question is the web view's own confirm, answered through WebDriver (dismissed:
+// nothing archived; accepted: archived), and "Copy for AI" reaches the display's
+// clipboard, read back by pasting it into a text area with the keyboard. The
+// copy runs first: the archived subcontractor would leave the issues.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
+
+const skip = desktopSkipReason();
+
+async function subcontractorNamed(name, token) {
+  const response = await fetch(`${API_BASE_URL}/subcontractors?include_archived=true`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(response.status, 200);
+  return (await response.json()).find((entry) => entry.company_name === name);
+}
+
+const button = (label, within = "document") =>
+  `[...${within}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const ACTIONS = `document.querySelector("[role=toolbar][aria-label='Subcontractor actions']")`;
+
+describe("subcontractors page in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+  let token;
+
+  before(async () => {
+    await resetService();
+    token = await apiSignIn(DEMO_OWNER);
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-subcontractors-"));
+    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo("/app/subcontractors");
+    await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Subcontractor Manager");`, {
+      message: "the Subcontractor Manager",
+    });
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("puts the checklist for an AI assistant on the clipboard", async () => {
+    // Clicked through the driver, as a user would: the copy then runs inside a user gesture.
+    await shell.waitFor(`return ${button("Copy")}?.disabled === false && document.querySelector("section[aria-labelledby=compliance-issues-heading] li") !== null;`, {
+      message: "the compliance issues",
+    });
+    await shell.click(button("Copy"));
+    await shell.waitFor(`return Boolean(${button("Copy for AI")});`, { message: "the copy menu" });
+    await shell.click(button("Copy for AI"));
+
+    await shell.run(
+      `const area = document.createElement("textarea");
+       area.id = "clipboard-probe";
+       area.style.position = "fixed";
+       area.style.top = "0";
+       area.style.left = "0";
+       document.body.appendChild(area);
+       return true;`,
+    );
+    // Control+V in a text area pastes what the display's clipboard holds (this Xvfb display is fresh, so it held nothing before).
+    const copied = await eventually(
+      async () => {
+        await shell.run(`document.getElementById("clipboard-probe").value = ""; return true;`);
+        await shell.type(`document.getElementById("clipboard-probe")`, "\uE009v\uE000");
+        return shell.run(`return document.getElementById("clipboard-probe").value;`);
+      },
+      (text) => text.startsWith("Subcontractor Compliance\n\n☐ "),
+      { message: "the checklist on the clipboard" },
+    );
+    await shell.run(`document.getElementById("clipboard-probe").remove(); return true;`);
+    assert.match(copied, /\(Summit Roofing Co\.\) - /);
+    assert.ok(copied.split("\n").length > 11, "every issue, not only the nine shown");
+  });
+
+  it("archives only once the question is accepted", async () => {
+    const firstRow = `document.querySelector("section[aria-labelledby=subcontractor-list-heading] li button")`;
+    await shell.waitFor(`return Boolean(${firstRow});`, { message: "the subcontractor list" });
+    const name = await shell.run(`const row = ${firstRow}; row.click(); return row.querySelector("span span").textContent;`);
+    assert.equal((await subcontractorNamed(name, token)).is_archived, false);
+    await shell.waitFor(`return Boolean(${ACTIONS} && ${button("Archive", ACTIONS)});`, { message: "the subcontractor's actions" });
+    const question = `Archive ${name}? Payment, document, and project history will be preserved.`;
+
+    // The confirm blocks the page, so the click runs once this script's answer has gone back to the driver.
+    await shell.run(`setTimeout(() => ${button("Archive", ACTIONS)}.click(), 300); return true;`);
+    assert.equal(await shell.dismissPrompt(), question);
+    // The page runs on after the dismissal, and nothing reached the service.
+    assert.equal(await shell.run(`return Boolean(${button("Archive", ACTIONS)});`), true);
+    assert.equal((await subcontractorNamed(name, token)).is_archived, false);
+
+    await shell.run(`setTimeout(() => ${button("Archive", ACTIONS)}.click(), 300); return true;`);
+    assert.equal(await shell.answerPrompt(), question);
+    const archived = await eventually(() => subcontractorNamed(name, token), (entry) => entry.is_archived, { message: "archived" });
+    assert.notEqual(archived.archived_at, null);
+    const listedNames = `[...document.querySelectorAll("section[aria-labelledby=subcontractor-list-heading] li button span span")].map((n) => n.textContent)`;
+    await shell.waitFor(`return !${listedNames}.includes(${JSON.stringify(name)});`, { message: "the archived subcontractor leaving the list" });
+  });
+});
