@@ -110,6 +110,17 @@ export default {
     const businessIds = store.table("businesses").where((business) => business.customer_id === customerId && !business.is_personal).map((business) => business.id);
     if (businessIds.length === 0) return;
     seedFollowUps(store, context, customerId, businessIds, Math.ceil(count / 10), store.table(LEAD_FOLLOW_UPS).all().length);
+    // About 3 % of the count as unscheduled tasks given a week of work each (2,000 give 300 workdays).
+    const idle = store.table(PROJECT_ITEMS).where((item) => item.customer_id === customerId && item.category === "project_tasks" && item.project_id && !item.scheduled_start);
+    idle.slice(0, Math.ceil(count * 0.03)).forEach((task, index) => {
+      const start = alignTo(context, (index % 4) * 7 - 14, 1);
+      Object.assign(task, {
+        scheduled_start: context.date(start),
+        scheduled_finish: context.date(start + 4),
+        work_days: [1, 2, 3, 4, 5],
+        scheduled_workday_allocations: allocations(context, start, start + 4, [1, 2, 3, 4, 5], 8),
+      });
+    });
     for (let index = 0; index < count; index += 1) {
       const days = (index % 42) - 14;
       const length = index % 5 === 0 ? 1 + (index % 4) : 0;
