@@ -1,0 +1,137 @@
+// Subcontractors page benchmark in the desktop shell (the real executable under
+// Xvfb through WebKitWebDriver), the counterpart of run.mjs in Chromium: with
+// "All Businesses" chosen, how long the list, tiles and compliance issues take
+// to draw after the register answer, and how long a switch between Active and
+// Archived takes from the click to the drawn page (its request included). The
+// seeded demo data is the yardstick; the load adds 2,000 subcontractors. An
+// answer's moment is when the stand-in finished sending it, since the shell's
+// requests go through its native HTTP facility, not the page's fetch.
+//
+//   VELMORA_API_BASE_URL=http://127.0.0.1:18927/api/v1 make desktop   (once)
+//   VELMORA_API_BASE_URL=http://127.0.0.1:18927/api/v1 node bench/subcontractors/desktop.mjs [--runs 3]
+//
+// The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { createServiceServer } from "../../local-service/src/app.mjs";
+import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+
+const runsIndex = process.argv.indexOf("--runs");
+const RUNS = runsIndex >= 0 ? Number(process.argv[runsIndex + 1]) : 3;
+const TARGET_MS = 300;
+const LOAD = 2000;
+const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18927/api/v1");
+const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
+// When the stand-in finished sending each answer of GET /subcontractors (ms since the epoch).
+const listAnswers = [];
+
+// In the page: chooses All Businesses, then Archived and Active; returns the wall-clock
+// instant of the drawn list and the two switch times. A frame counts as the last once
+// nothing changed inside <main> for QUIET_MS.
+const PAGE_PROBE = String.raw`
+const QUIET_MS = 300;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let changedAt = 0;
+const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
+new MutationObserver((records) => {
+  if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (changedAt = performance.now()));
+}).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
+async function waitFor(test) {
+  const deadline = performance.now() + 60000;
+  while (!test()) {
+    if (performance.now() > deadline) throw new Error("timed out");
+    await sleep(10);
+  }
+}
+const settledAfter = async (since) => {
+  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
+  return changedAt;
+};
+const button = (label) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === label);
+const select = document.querySelector("[data-page-header] select[aria-label=Workspace]") ?? document.querySelector("select[aria-label=Workspace]");
+const chosenAt = performance.now();
+Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, "all");
+select.dispatchEvent(new Event("change", { bubbles: true }));
+await waitFor(() => document.querySelector("[aria-label='Payment totals']") && document.querySelector("section[aria-labelledby=subcontractor-list-heading] li"));
+const drawnFrame = await settledAfter(chosenAt);
+const drawnAt = Date.now() - (performance.now() - drawnFrame);
+let start = performance.now();
+button("Archived").click();
+const archived = (await settledAfter(start)) - start;
+start = performance.now();
+button("Active").click();
+const active = (await settledAfter(start)) - start;
+return { drawnAt, archived, active, listed: document.querySelectorAll("section[aria-labelledby=subcontractor-list-heading] li").length };
+`;
+
+async function post(pathname, body) {
+  const response = await fetch(`${apiBase.origin}${pathname}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${pathname} answered ${response.status}`);
+  return response.status === 204 ? null : response.json();
+}
+
+async function measureOnce() {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-subcontractors-desktop-"));
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+  try {
+    await shell.signIn(OWNER);
+    await shell.goTo("/app/subcontractors");
+    await shell.waitFor(`return document.querySelector("select[aria-label=Workspace]") !== null && document.querySelector("section[aria-labelledby=subcontractor-list-heading]") !== null;`, {
+      timeoutMs: 30000,
+      message: "the Subcontractor Manager",
+    });
+    listAnswers.length = 0;
+    const result = await shell.run(PAGE_PROBE);
+    const answeredAt = listAnswers.filter((at) => at <= result.drawnAt).at(-1);
+    return { ...result, draw: answeredAt === undefined ? null : result.drawnAt - answeredAt };
+  } finally {
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const cell = (values) => (values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`);
+
+async function measure(label, loaded) {
+  await post("/__control/reset");
+  const total = loaded ? (await post("/api/v1/__test__/subcontractors/load", { count: LOAD })).subcontractors : null;
+  const runs = [];
+  for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce());
+  const pick = (key) => runs.map((result) => result[key]).filter((value) => value !== null);
+  return { label: total ? `${label} (${total} listed)` : label, draws: pick("draw"), archived: pick("archived"), active: pick("active") };
+}
+
+async function main() {
+  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  const staticDir = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-subcontractors-static-"));
+  const server = createServiceServer({ staticDir, controls: true });
+  server.on("request", (req, res) => {
+    if (req.method === "GET" && /^\/api\/v1\/subcontractors(\?|$)/.test(req.url)) res.on("finish", () => listAnswers.push(Date.now()));
+  });
+  try {
+    await new Promise((resolve, reject) => {
+      server.once("error", reject);
+      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
+    });
+    const rows = [await measure("seeded demo data", false), await measure(`+${LOAD} subcontractors`, true)];
+    console.log(`\nSubcontractors page in the desktop shell, All Businesses, median of ${RUNS} runs (max in brackets)`);
+    console.log("data                                  | draw after answer    | to Archived          | back to Active");
+    for (const row of rows) console.log(`${row.label.padEnd(37)} | ${cell(row.draws)} | ${cell(row.archived)} | ${cell(row.active)}`);
+    console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
+  } finally {
+    server.close();
+    server.closeAllConnections();
+    await rm(staticDir, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
