@@ -1,11 +1,15 @@
 import type { FinanceEvent } from "../api/financeRecords";
 import { FinanceEventDetails, KNOWN_EVENT_KINDS } from "./FinanceEventDetails";
+import { ShowMore, usePagedCount } from "./ShowMore";
 
 /** Finance events in the order given; an unknown kind's details are shown as JSON text, never as markup. */
 export function FinanceEventHistory({ events }: { events: FinanceEvent[] }) {
+  // A business's history grows to thousands of events: drawn a page at a time.
+  const { shown, more } = usePagedCount(events.length);
   return (
+    <>
     <ol className="space-y-2">
-      {events.map((event) => (
+      {events.slice(0, shown).map((event) => (
         <li key={event.id} className="rounded-lg border border-ink/10 p-3 text-sm">
           <div>
             <strong>{event.kind.replace(/_/g, " ")}</strong>
@@ -24,5 +28,7 @@ export function FinanceEventHistory({ events }: { events: FinanceEvent[] }) {
         </li>
       ))}
     </ol>
+    <ShowMore shown={shown} total={events.length} onMore={more} />
+    </>
   );
 }

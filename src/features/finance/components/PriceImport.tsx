@@ -2,6 +2,7 @@ import { Field, formButtonClass, formSelectClass } from "@/components/form";
 import { IMPORT_FIELDS, type PriceImportPreview, type PriceImportUpload, type Supplier } from "../api/financeRecords";
 import { canApplyImport, changeMapping, errorLines } from "../lib/supplierLibraryRules";
 import { formatCents } from "../types";
+import { ShowMore, usePagedCount } from "./ShowMore";
 
 interface PriceImportProps {
   supplier: Supplier;
@@ -20,6 +21,9 @@ const HELP =
 /** Upload, column mapping, preview and the reviewed apply of a supplier's price file. */
 export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview, onApply }: PriceImportProps) {
   const errors = preview ? errorLines(preview.errors) : null;
+  // A price file can hold thousands of rows: the review table draws a page at a time.
+  const rowCount = preview?.rows.length ?? 0;
+  const { shown, more } = usePagedCount(rowCount);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Import Supplier Prices</summary>
@@ -87,7 +91,7 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
                   </tr>
                 </thead>
                 <tbody>
-                  {preview.rows.map((row, index) => (
+                  {preview.rows.slice(0, shown).map((row, index) => (
                     <tr key={`${row.sku}-${index}`}>
                       <td>
                         {row.sku} · {row.description}
@@ -101,6 +105,7 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
                 </tbody>
               </table>
             </div>
+            <ShowMore shown={shown} total={rowCount} onMore={more} />
           </div>
         ) : null}
         {upload && preview ? (
