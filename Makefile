@@ -11,12 +11,14 @@ VELMORA_ALLOW_LOCAL_API ?= true
 export VELMORA_ALLOW_LOCAL_API
 BUILD_DIR ?= build/desktop
 JOBS ?= $(shell nproc)
+# ON turns compiler warnings into errors (CI's build sets it).
+VELMORA_WERROR ?= OFF
 
 APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev \
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop run test test-web test-desktop test-fuzz test-e2e clean
+.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-desktop test-fuzz test-e2e clean
 
 all: desktop
 
@@ -36,16 +38,35 @@ node_modules/.package-lock.json: package.json package-lock.json
 	npm ci --no-audit --no-fund
 	@touch $@
 
-web: npm-deps
+# The web build runs only when one of its inputs or settings changed since the
+# last one: its sources, its build configuration, the packages, and the
+# settings it is built with (a stamp named after them).
+WEB_INPUTS := $(shell find src public web-build -type f 2>/dev/null) index.html vite.config.ts tsconfig.json \
+  package.json package-lock.json
+WEB_SETTINGS := build/web-settings-$(shell printf '%s|%s' '$(VELMORA_API_BASE_URL)' '$(VELMORA_ALLOW_LOCAL_API)' | sha1sum | cut -c1-12)
+
+$(WEB_SETTINGS):
+	@mkdir -p build && rm -f build/web-settings-* && touch $@
+
+dist-windows/index.html: $(WEB_INPUTS) $(WEB_SETTINGS) node_modules/.package-lock.json
 	npm run build --silent
+	@touch $@
+
+web: npm-deps dist-windows/index.html
 
 # The web build runs first: its output is compiled into the executable.
-desktop: web
+desktop-configure: web
 	cmake -S desktop -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-G Ninja) \
-	  -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) >/dev/null
+	  -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) -DVELMORA_WARNINGS_AS_ERRORS=$(VELMORA_WERROR) >/dev/null
+
+# The client alone (what `make run` needs); `desktop` adds every test program.
+client: desktop-configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target velmora
+
+desktop: desktop-configure
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: deps desktop
+run: deps client
 	@./scripts/run-client.sh $(BUILD_DIR)/src/velmora $(SERVICE_PORT)
 
 # The phases of `make test` in order, as target:label (underscores print as

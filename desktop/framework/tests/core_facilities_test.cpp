@@ -88,7 +88,9 @@ TEST_F(CoreFacilities, EmitReachesEveryListenerThroughTheApplication) {
 }
 
 TEST_F(CoreFacilities, EmitToDeliversOnlyWhenTheTargetWindowExists) {
-  ASSERT_TRUE(app.create_window(WindowSpec{"main"}).ok());
+  WindowSpec main_window;
+  main_window.label = "main";
+  ASSERT_TRUE(app.create_window(main_window).ok());
   EXPECT_TRUE(call("event.emit_to", {{"target", "nobody"}, {"event", "ping"}, {"payload", 1}}).ok);
   EXPECT_TRUE(app.emitted().empty());
   EXPECT_TRUE(call("event.emit_to", {{"target", "main"}, {"event", "ping"}, {"payload", 1}}).ok);
@@ -109,7 +111,9 @@ TEST_F(CoreFacilities, AppAnswersTheRegisteredIdentity) {
 }
 
 TEST_F(CoreFacilities, WindowOperationsActOnTheCallingWindow) {
-  ASSERT_TRUE(app.create_window(WindowSpec{"main"}).ok());
+  WindowSpec main_window;
+  main_window.label = "main";
+  ASSERT_TRUE(app.create_window(main_window).ok());
   EXPECT_TRUE(call("window.show", {{"label", "other"}}).ok);
   EXPECT_TRUE(call("window.unminimize").ok);
   EXPECT_TRUE(call("window.set_focus").ok);

@@ -43,7 +43,10 @@ class HttpFacility : public ::testing::Test {
  protected:
   void start(LoopbackHttpServer::Handler handler) {
     server = std::make_unique<LoopbackHttpServer>(std::move(handler));
-    http = fw::make_http_plugin({server->origin() + "/api/v1", "", 5000ms});
+    fw::HttpPluginOptions options;
+    options.api_base_url = server->origin() + "/api/v1";
+    options.connect_timeout = 5000ms;
+    http = fw::make_http_plugin(options);
   }
   std::string api(const std::string& path) const { return server->origin() + "/api/v1" + path; }
   std::uint64_t fetch(Json args) {
@@ -128,7 +131,7 @@ TEST_F(HttpFacility, RedirectsAreAnsweredNotFollowed) {
 }
 
 TEST_F(HttpFacility, CancelAbortsTheTransferAndFreesTheRequest) {
-  start([](const ReceivedRequest&) { return ScriptedResponse{.hang = true}; });
+  start([](const ReceivedRequest&) { return ScriptedResponse::hanging(); });
   auto rid = fetch({{"url", api("/slow")}});
   auto send = start_call(*http, app, "fetch_send", {{"rid", rid}});
   for (int i = 0; i < 200 && server->received().empty(); ++i) std::this_thread::sleep_for(10ms);
@@ -146,7 +149,7 @@ TEST_F(HttpFacility, CancelAbortsTheTransferAndFreesTheRequest) {
 }
 
 TEST_F(HttpFacility, TimeoutAndConnectionFailureRejectTheSend) {
-  start([](const ReceivedRequest&) { return ScriptedResponse{.hang = true}; });
+  start([](const ReceivedRequest&) { return ScriptedResponse::hanging(); });
   auto started = std::chrono::steady_clock::now();
   auto rid = fetch({{"url", api("/slow")}, {"timeoutMs", 200}});
   auto timed_out = call(*http, app, "fetch_send", {{"rid", rid}});
@@ -157,7 +160,7 @@ TEST_F(HttpFacility, TimeoutAndConnectionFailureRejectTheSend) {
   // A port that nothing listens on any more.
   std::string closed_origin;
   { LoopbackHttpServer gone([](const ReceivedRequest&) { return ScriptedResponse{}; }); closed_origin = gone.origin(); }
-  auto other = fw::make_http_plugin({closed_origin + "/api/v1", "", 2000ms});
+  auto other = fw::make_http_plugin(facility_options(closed_origin + "/api/v1", "", 2000ms));
   auto rid2 = call(*other, app, "fetch", {{"url", closed_origin + "/api/v1/x"}}).value.get<std::uint64_t>();
   auto refused = call(*other, app, "fetch_send", {{"rid", rid2}});
   EXPECT_FALSE(refused.ok);
@@ -166,7 +169,7 @@ TEST_F(HttpFacility, TimeoutAndConnectionFailureRejectTheSend) {
 
 TEST_F(HttpFacility, RefusedUrlsSendNothingAndAreNamed) {
   start([](const ReceivedRequest&) { return ScriptedResponse{}; });
-  for (const std::string url : {"http://127.0.0.2:" + std::to_string(server->port()) + "/api/v1/x", api("/../../etc"),
+  for (const std::string& url : {"http://127.0.0.2:" + std::to_string(server->port()) + "/api/v1/x", api("/../../etc"),
                                 server->origin() + "/admin", api("/%2e%2e/admin")}) {
     auto answer = call(*http, app, "fetch", {{"url", url}});
     EXPECT_FALSE(answer.ok) << url;
@@ -232,7 +235,7 @@ TEST_F(HttpFacility, MalformedCallsGetClearErrors) {
 TEST(HttpFacilityConfig, WithoutAUsableBaseUrlEveryRequestIsRefused) {
   FakeAppHandle app;
   for (const char* base : {"", "http://api.velmora.test/api/v1"}) {
-    auto http = fw::make_http_plugin({base});
+    auto http = fw::make_http_plugin(facility_options(base));
     auto answer = call(*http, app, "fetch", {{"url", "http://api.velmora.test/api/v1/x"}});
     EXPECT_FALSE(answer.ok);
     EXPECT_NE(answer.error().find("http://api.velmora.test/api/v1/x"), std::string::npos) << answer.error();
@@ -310,11 +313,12 @@ class PooledAppHandle : public FakeAppHandle {
 
 TEST(HttpFacilityStarvation, HungServersHoldUpNeitherNewRequestsNorOtherWork) {
   LoopbackHttpServer server([](const ReceivedRequest& r) {
-    if (r.target.starts_with("/api/v1/hang")) return ScriptedResponse{.hang = true};
+    if (r.target.starts_with("/api/v1/hang")) return ScriptedResponse::hanging();
     return ScriptedResponse{200, "OK", {}, "fine"};
   });
   PooledAppHandle app;
-  fw::HttpPluginOptions options{server.origin() + "/api/v1"};
+  fw::HttpPluginOptions options;
+  options.api_base_url = server.origin() + "/api/v1";
   auto http = fw::make_http_plugin(options);
   auto fetch = [&](const std::string& path) {
     auto answer = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1" + path}});
@@ -339,9 +343,10 @@ TEST(HttpFacilityStarvation, HungServersHoldUpNeitherNewRequestsNorOtherWork) {
 }
 
 TEST(HttpFacilityStarvation, WithoutALimitOfItsOwnAHungRequestFailsAfterTheDefaultOne) {
-  LoopbackHttpServer server([](const ReceivedRequest&) { return ScriptedResponse{.hang = true}; });
+  LoopbackHttpServer server([](const ReceivedRequest&) { return ScriptedResponse::hanging(); });
   FakeAppHandle app;
-  fw::HttpPluginOptions options{server.origin() + "/api/v1"};
+  fw::HttpPluginOptions options;
+  options.api_base_url = server.origin() + "/api/v1";
   options.default_idle_timeout = 1000ms;
   auto http = fw::make_http_plugin(options);
   auto started = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "loopback_http_server.h"
 #include "plugin_call.h"
 #include "support/fake_app_handle.h"
 #include "support/temp_dir.h"
@@ -24,7 +25,7 @@ TEST(HttpTls, UntrustedCertificatesAreRefused) {
   FakeAppHandle app;
   const std::string base = server.origin() + "/api/v1";
 
-  auto untrusting = fw::make_http_plugin({base, "", 5000ms});
+  auto untrusting = fw::make_http_plugin(facility_options(base, "", 5000ms));
   auto rid = call(*untrusting, app, "fetch", {{"url", base + "/x"}});
   ASSERT_TRUE(rid.ok) << rid.error();
   auto refused = call(*untrusting, app, "fetch_send", {{"rid", rid.value}});
@@ -32,7 +33,7 @@ TEST(HttpTls, UntrustedCertificatesAreRefused) {
   EXPECT_NE(refused.error().find("SSL"), std::string::npos) << refused.error();
   EXPECT_EQ(server.answered(), 0);
 
-  auto trusting = fw::make_http_plugin({base, ca_file, 5000ms});
+  auto trusting = fw::make_http_plugin(facility_options(base, ca_file, 5000ms));
   auto rid2 = call(*trusting, app, "fetch", {{"url", base + "/x"}});
   auto head = call(*trusting, app, "fetch_send", {{"rid", rid2.value}});
   ASSERT_TRUE(head.ok) << head.error();

@@ -2,6 +2,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the HTTP facility: one
 // thread per connection, one request per connection, answers from a handler.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "velmora/framework/facility_backends.h"
 
 namespace velmora::testing {
 
@@ -27,7 +30,23 @@ struct ScriptedResponse {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   bool hang = false;  // never answer; hold the connection until the server stops
+
+  static ScriptedResponse hanging() {
+    ScriptedResponse response;
+    response.hang = true;
+    return response;
+  }
 };
+
+// The HTTP facility's options for a test: base URL, extra trust anchors, connect limit.
+inline fw::HttpPluginOptions facility_options(std::string base, std::string ca_file = "",
+                                              std::chrono::milliseconds connect_timeout = std::chrono::seconds(30)) {
+  fw::HttpPluginOptions options;
+  options.api_base_url = std::move(base);
+  options.ca_file = std::move(ca_file);
+  options.connect_timeout = connect_timeout;
+  return options;
+}
 
 class LoopbackHttpServer {
  public:

@@ -75,7 +75,7 @@ TEST_F(SaveAndWrite, WritesOnlyWhereTheSaveDialogPointed) {
   EXPECT_EQ(read_file(chosen), "new");
 
   // Other paths stay refused, including ones that lead to the same folder.
-  for (const std::string other : {path("victim.txt"), chosen + "/../victim.txt", path("./export.zip"), std::string("export.zip")}) {
+  for (const std::string& other : {path("victim.txt"), chosen + "/../victim.txt", path("./export.zip"), std::string("export.zip")}) {
     auto refused = call(*fs, app, "write_file", {{"path", other}, {"data", fw::base64_encode("pwned")}});
     EXPECT_FALSE(refused.ok) << other;
     auto opened = call(*fs, app, "open", {{"path", other}, {"options", {{"write", true}}}});

@@ -15,7 +15,9 @@ void assemble_app(fw::AppBuilder& builder, const NativeSessionPtr& session, std:
   builder.invoke_handler(make_app_command_handler(AppCommandServices{std::move(backends.mail_launcher)}));
   builder.setup(make_setup_hook(session));
   builder.plugin(fw::make_notification_plugin(std::move(backends.notifier)));
-  builder.plugin(fw::make_http_plugin({service_endpoint().base_url}));
+  fw::HttpPluginOptions http;
+  http.api_base_url = service_endpoint().base_url;
+  builder.plugin(fw::make_http_plugin(http));
   builder.plugin(fw::make_dialog_plugin(std::move(backends.save_dialog)));
   builder.plugin(fw::make_fs_plugin());
   builder.plugin(fw::make_process_plugin());

@@ -3,14 +3,10 @@
 #include <stdexcept>
 
 #include "velmora/config_values.h"
+#include "velmora/framework/http_scope.h"
 #include "velmora/framework/url.h"
 
 namespace velmora {
-
-bool is_loopback_host(std::string_view host) {
-  if (host == "localhost" || host == "[::1]") return true;
-  return host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos;
-}
 
 fw::Result<ServiceEndpoint> parse_service_base_url(std::string_view text) {
   auto url = fw::parse_url(text);
@@ -19,7 +15,7 @@ fw::Result<ServiceEndpoint> parse_service_base_url(std::string_view text) {
     return fw::make_error("the service base URL must use https: " + std::string(text));
   }
   if (url->host.empty()) return fw::make_error("the service base URL has no host: " + std::string(text));
-  if (url->scheme == "http" && !is_loopback_host(url->host)) {
+  if (url->scheme == "http" && !fw::is_loopback_host(url->host)) {
     return fw::make_error("plain http is allowed only for a loopback host: " + std::string(text));
   }
   if (!url->username.empty() || !url->password.empty() || url->query || url->fragment) {

@@ -21,8 +21,6 @@ struct ServiceEndpoint {
 // host, no user-info, query or fragment.
 fw::Result<ServiceEndpoint> parse_service_base_url(std::string_view url);
 
-bool is_loopback_host(std::string_view host);
-
 // The endpoint this executable was built for (VELMORA_API_BASE_URL).
 // Throws when the compiled-in text is unusable; the build checks it first.
 const ServiceEndpoint& service_endpoint();

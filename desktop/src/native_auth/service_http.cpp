@@ -8,16 +8,14 @@
 #include <memory>
 #include <mutex>
 
+#include "velmora/framework/http_client.h"
+#include "velmora/framework/http_scope.h"
+
 namespace velmora {
 
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 4 * 1024 * 1024;
-
-void global_init_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -25,14 +23,9 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-bool is_loopback_host(std::string_view host) {
-  std::string h = lower(host);
-  if (h == "localhost" || h == "[::1]" || h == "::1") return true;
-  return h.rfind("127.", 0) == 0 && std::all_of(h.begin(), h.end(), [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
-}
-
 struct UrlParts {
   std::string scheme, host;
+  std::string normalized;  // the URL as libcurl will send it
 };
 
 bool split_url(const std::string& url, UrlParts& parts) {
@@ -41,40 +34,55 @@ bool split_url(const std::string& url, UrlParts& parts) {
   bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
   char* scheme = nullptr;
   char* host = nullptr;
+  char* whole = nullptr;
   if (ok) ok = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
   if (ok) ok = curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+  if (ok) ok = curl_url_get(u, CURLUPART_URL, &whole, 0) == CURLUE_OK;
   if (ok) {
     parts.scheme = lower(scheme);
-    parts.host = host;
+    parts.host = lower(host);
+    parts.normalized = whole;
   }
   curl_free(scheme);
   curl_free(host);
+  curl_free(whole);
   curl_url_cleanup(u);
   return ok;
 }
 
-struct Transfer {
-  std::string bytes;
-  std::string content_type;
-  bool too_large = false;
-  const std::atomic<bool>* cancel = nullptr;
-};
-
-size_t on_body(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  size_t n = size * count;
-  if (t->bytes.size() + n > kMaxBodyBytes) {
-    t->too_large = true;
-    return 0;
+// Collects the answer in memory, up to a bound, and wipes it when done: bodies
+// of the sign-in requests hold tokens.
+class BufferedAnswer : public fw::HttpTransferObserver {
+ public:
+  explicit BufferedAnswer(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+  ~BufferedAnswer() override {
+    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
   }
-  t->bytes.append(data, n);
-  return n;
-}
+  void on_head(fw::HttpResponseHead head) override {
+    head_received = true;
+    status = head.status;
+    for (const auto& [name, value] : head.headers)
+      if (name == "content-type") content_type = value;
+  }
+  bool on_data(std::string_view data) override {
+    if (bytes.size() + data.size() > kMaxBodyBytes) {
+      too_large = true;
+      return false;
+    }
+    bytes.append(data);
+    return true;
+  }
+  bool cancelled() override { return cancel_ && cancel_->load(); }
 
-int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  return (t->cancel && t->cancel->load()) ? 1 : 0;
-}
+  bool head_received = false;
+  long status = 0;
+  std::string content_type;
+  std::string bytes;
+  bool too_large = false;
+
+ private:
+  const std::atomic<bool>* cancel_;
+};
 
 void append_utf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
@@ -160,7 +168,7 @@ bool is_allowed_service_url(const std::string& url) {
   UrlParts parts;
   if (!split_url(url, parts)) return false;
   if (parts.scheme == "https") return true;
-  return parts.scheme == "http" && is_loopback_host(parts.host);
+  return parts.scheme == "http" && fw::is_loopback_host(parts.host);
 }
 
 ServiceResponse perform_service_request(const ServiceRequest& request) {
@@ -168,63 +176,31 @@ ServiceResponse perform_service_request(const ServiceRequest& request) {
   UrlParts parts;
   if (!split_url(request.url, parts)) return response;
   bool plain = parts.scheme == "http";
-  if (!(parts.scheme == "https" || (plain && is_loopback_host(parts.host)))) return response;
+  if (!(parts.scheme == "https" || (plain && fw::is_loopback_host(parts.host)))) return response;
 
-  global_init_once();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-  if (!curl) return response;
-  CURL* h = curl.get();
-  Transfer transfer;
-  transfer.cancel = request.cancel;
+  fw::HttpRequest http;
+  http.method = request.method;
+  http.url = parts.normalized;
+  http.headers = request.headers;
+  if (request.method == "POST") http.body = std::string(request.body);
+  if (request.total_timeout.count() > 0) http.timeout = request.total_timeout;
+  fw::HttpClientOptions options;
+  options.scheme = plain ? "http" : "https";
+  options.ca_file = request.ca_file;
+  if (request.connect_timeout.count() > 0) options.connect_timeout = request.connect_timeout;
+  else options.connect_timeout = std::chrono::minutes(5);  // the library's own default
 
-  curl_slist* header_list = nullptr;
-  for (const auto& [name, value] : request.headers)
-    header_list = curl_slist_append(header_list, (name + ": " + value).c_str());
-  header_list = curl_slist_append(header_list, "Expect:");  // no 100-continue round trip
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(header_list, &curl_slist_free_all);
-
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!request.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, request.ca_file.c_str());
-  if (is_loopback_host(parts.host)) curl_easy_setopt(h, CURLOPT_PROXY, "");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-  if (request.method == "POST") {
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  } else {
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-  }
-  if (request.connect_timeout.count() > 0)
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
-  if (request.total_timeout.count() > 0)
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-
-  CURLcode rc = curl_easy_perform(h);
-  long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  char* content_type = nullptr;
-  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &content_type);
-
-  if (status >= 200 || (status > 0 && rc == CURLE_OK)) {
+  BufferedAnswer answer(request.cancel);
+  auto failure = fw::perform_http_request(http, options, answer);
+  if (http.body && !http.body->empty()) OPENSSL_cleanse(http.body->data(), http.body->size());
+  if (answer.head_received) {
     response.head_received = true;
-    response.status = status;
-    if (rc == CURLE_OK && !transfer.too_large) {
+    response.status = answer.status;
+    if (!failure && !answer.too_large) {
       response.body_read = true;
-      response.body = decode_body_text(transfer.bytes, content_type ? content_type : "");
+      response.body = decode_body_text(answer.bytes, answer.content_type);
     }
   }
-  if (!transfer.bytes.empty()) OPENSSL_cleanse(transfer.bytes.data(), transfer.bytes.size());
   return response;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A small libcurl client for the native service requests: one fresh handle per
-// request, TLS verification always on, no redirects, plain http only towards a
-// loopback host, nothing logged (bodies and URLs can hold secrets).
+// The native service requests (sign-in, hand-off) over the framework's one HTTP
+// client: one request at a time on the calling thread, TLS verification always
+// on, no redirects, plain http only towards a loopback host, answers buffered
+// and wiped after use, nothing logged (bodies and URLs can hold secrets).
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -9,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "velmora/framework/http_client.h"
+
 namespace velmora {
 
 struct ServiceRequest {
   std::string method = "POST";  // "POST" or "GET"
   std::string url;
-  std::vector<std::pair<std::string, std::string>> headers;
+  fw::HeaderList headers;
   std::string_view body;  // not copied; the caller owns (and wipes) it
   std::chrono::milliseconds connect_timeout{0};  // 0: the library's default
   std::chrono::milliseconds total_timeout{0};    // 0: none

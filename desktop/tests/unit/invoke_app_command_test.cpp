@@ -66,7 +66,9 @@ struct Dispatcher : ::testing::Test {
 
   Dispatcher() {
     app.state().manage(session);
-    EXPECT_TRUE(app.create_window(fw::WindowSpec{"main"}).ok());
+    fw::WindowSpec main_window;
+    main_window.label = "main";
+    EXPECT_TRUE(app.create_window(main_window).ok());
   }
 
   fw::InvokeRequest request(const std::string& command, Json args = Json::object(), std::string window = "main") {

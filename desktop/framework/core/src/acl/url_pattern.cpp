@@ -179,7 +179,7 @@ std::optional<UrlPattern> UrlPattern::parse(std::string_view constructor_string)
   if (!parts) return std::nullopt;
   auto or_wildcard = [](const std::optional<std::string>& v) { return v && !v->empty() ? *v : std::string("*"); };
   std::string pathname = parts->pathname.value_or("");
-  if (pathname.empty() || pathname == "/") pathname = "*";
+  if (pathname.empty() || pathname == "/") pathname.assign(1, '*');
 
   UrlPattern pattern;
   pattern.text_ = std::string(constructor_string);

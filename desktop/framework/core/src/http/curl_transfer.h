@@ -19,6 +19,12 @@ struct CurlDeleter {
 };
 
 struct CurlTransfer {
+  CurlTransfer() = default;
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+  // The request body can hold credentials: it does not outlive the transfer readable.
+  ~CurlTransfer();
+
   HttpTransferObserver* observer = nullptr;
   std::string url;
   std::optional<std::string> body;  // libcurl reads it in place while the transfer runs

@@ -1,6 +1,7 @@
 #include "velmora/framework/http_client.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,11 @@
 namespace velmora::fw {
 
 namespace detail {
+
+CurlTransfer::~CurlTransfer() {
+  easy.reset();  // libcurl may still point at the body until the handle goes
+  if (body && !body->empty()) OPENSSL_cleanse(body->data(), body->size());
+}
 
 void init_curl_once() {
   static std::once_flag once;
