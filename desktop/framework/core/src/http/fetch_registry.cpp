@@ -180,7 +180,7 @@ void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
     } else if (pending_read_) {
       failure = "A read of this response body is already pending";
     } else {
-      pending_read_ = PendingRead{std::move(resolver), std::move(drained)};
+      pending_read_ = PendingRead{std::move(resolver), std::move(drained), nullptr};
       return;
     }
   }
