@@ -73,6 +73,14 @@ Window wait_for(Display* d, const std::string& title, int timeout_ms) {
   }
   return 0;
 }
+// Windows come and go while the tree is walked (a closing client, a web view's
+// helper windows): a request about one that just vanished is not a failure.
+int ignore_vanished_windows(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  std::fprintf(stderr, "X error %d\n", error->error_code);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s wait|close|resize|move|props <title> [args]\n", argv[0]);
     return 2;
   }
+  XSetErrorHandler(ignore_vanished_windows);
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "no X display\n");
