@@ -35,7 +35,7 @@ void logout_native_session(fw::AppHandle& app, const NativeSessionPtr& session) 
     session->browser_handoff_active.write(false);
     session->page_signed_in.write(false);
   }
-  if (app.has_window("main")) app.hide_window("main");
+  if (app.has_window(kMainWindowLabel)) app.hide_window(kMainWindowLabel);
   show_main_window(app);
   emit_session_changed(app, false);
 }

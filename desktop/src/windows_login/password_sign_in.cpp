@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "app/main_window.h"
 #include "native_auth/native_api.h"
 #include "native_auth/service_http.h"
 #include "native_auth/session_commands.h"
@@ -84,7 +85,7 @@ SignInOutcome post_credentials(const NativeApiConfig& config, const std::string&
 
 std::variant<std::uint64_t, std::string> begin_password_attempt(NativeSession& session,
                                                                 const std::string& window_label) {
-  if (window_label != "main") return std::string(kMainWindowOnly);
+  if (window_label != kMainWindowLabel) return std::string(kMainWindowOnly);
   std::lock_guard attempt_lock(session.password_attempt.mutex());
   if (session.password_attempt.poisoned_locked()) return std::string(kUnavailable);
   PoisonOnFailure guard(session.password_attempt);
