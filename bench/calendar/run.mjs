@@ -8,39 +8,19 @@
 //   node bench/calendar/run.mjs [--runs 5]
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { spawn } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { createServiceServer } from "../../local-service/src/app.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
+import { benchOption, CHANGE_PROBE, control, medianMaxCell as cell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
 
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const runsIndex = process.argv.indexOf("--runs");
-const RUNS = runsIndex >= 0 ? Number(process.argv[runsIndex + 1]) : 5;
+const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
 const LOAD = 2000;
 
-function build(outDir, port) {
-  return new Promise((resolve, reject) => {
-    const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
-      cwd: repoRoot,
-      stdio: "inherit",
-      env: { ...process.env, VELMORA_API_BASE_URL: `http://127.0.0.1:${port}/api/v1` },
-    });
-    child.on("exit", (code) => (code === 0 ? resolve() : reject(new Error("The interface build failed."))));
-  });
-}
-
-// In the page: when the last range answer arrived, when the user clicked, and the frame after the latest change of the page.
+// In the page: when the last range answer arrived and when the user clicked (the frame after the latest change of the page comes from CHANGE_PROBE).
 const PAGE_PROBES = () => {
   const originalFetch = window.fetch.bind(window);
   window.__rangeAnsweredAt = 0;
   window.__chosenAt = 0;
-  window.__changedAt = 0;
   window.fetch = async (input, init) => {
     const response = await originalFetch(input, init);
     if (/\/calendar\?/.test(String(input))) {
@@ -50,36 +30,7 @@ const PAGE_PROBES = () => {
     return response;
   };
   document.addEventListener("click", () => (window.__chosenAt = performance.now()), { capture: true });
-  const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
-  new MutationObserver((records) => {
-    if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (window.__changedAt = performance.now()));
-  }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
 };
-
-async function settledAt(page, quietMs = 300) {
-  for (;;) {
-    const { changedAt, now } = await page.evaluate(() => ({ changedAt: window.__changedAt, now: performance.now() }));
-    if (now - changedAt >= quietMs) return changedAt;
-    await page.waitForTimeout(50);
-  }
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-async function control(origin, method, route, body) {
-  const response = await fetch(`${origin}${route}`, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${route} answered ${response.status}`);
-  return response.status === 204 ? null : response.json();
-}
-
-async function signIn(origin) {
-  const answer = await control(origin, "POST", "/api/v1/auth/login", { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" });
-  return answer.access_token;
-}
 
 async function measure(browser, server, origin, label, loaded) {
   await control(origin, "POST", "/__control/reset");
@@ -88,9 +39,7 @@ async function measure(browser, server, origin, label, loaded) {
   let counts = "";
   for (let run = 0; run < RUNS; run += 1) {
     const token = await signIn(origin);
-    const context = await browser.newContext({ baseURL: origin, viewport: { width: 1440, height: 900 } });
-    await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
-    await context.addInitScript(PAGE_PROBES);
+    const context = await signedInContext(browser, origin, token, { viewport: { width: 1440, height: 900 }, probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
     const page = await context.newPage();
     await page.goto("/app/calendar");
     await page.getByRole("heading", { name: "Calendar", level: 1 }).waitFor();
@@ -123,22 +72,8 @@ async function measure(browser, server, origin, label, loaded) {
   return { label, counts, ...rows };
 }
 
-const cell = (values) => `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
-
 async function main() {
-  const dist = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-"));
-  const server = createServiceServer({ staticDir: dist, controls: true });
-  let browser;
-  try {
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const origin = `http://127.0.0.1:${server.address().port}`;
-    console.log("Building the interface…");
-    await build(dist, server.address().port);
-    browser = await chromium.launch({
-      executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
-      headless: true,
-      args: ["--no-sandbox", "--disable-gpu"],
-    });
+  await withPageBench({ name: "calendar", controls: true }, async ({ server, origin, browser }) => {
     const rows = [await measure(browser, server, origin, "seeded demo data", false), await measure(browser, server, origin, `+${LOAD} events`, true)];
     console.log(`\nCalendar page, median of ${RUNS} runs (max in brackets)`);
     console.log("data              | month after answer   | all workspaces       | week after answer    | back to month");
@@ -147,15 +82,7 @@ async function main() {
       console.log(`  month range: ${row.counts}`);
     }
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
-  } finally {
-    await browser?.close();
-    server.close();
-    server.closeAllConnections();
-    await rm(dist, { recursive: true, force: true });
-  }
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

@@ -12,23 +12,15 @@
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL (default 18733) and
 // serves an interface built for it. A measurement, not a test.
-import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { createServiceServer } from "../../local-service/src/app.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { benchOption, control, DEMO_OWNER as OWNER, median, runBench, signedInContext, withPageBench } from "../support/pageBench.mjs";
 import { PAGE_PROBE } from "./pageProbe.mjs";
 
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const option = (name, fallback) => {
-  const index = process.argv.indexOf(`--${name}`);
-  return index >= 0 ? process.argv[index + 1] : fallback;
-};
-const GROW = Number(option("grow", "5000"));
-const RUNS = Number(option("runs", "3"));
+const GROW = Number(benchOption("grow", "5000"));
+const RUNS = Number(benchOption("runs", "3"));
 const TARGET_MS = 300;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18733/api/v1");
 const serviceUrl = apiBase.origin;
@@ -36,39 +28,15 @@ const serviceUrl = apiBase.origin;
 // answer's moment, the same for the page's fetch and for the desktop shell's native transport.
 const listAnswers = [];
 
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
-
-function build(outDir) {
-  return new Promise((resolve, reject) => {
-    const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
-      cwd: repoRoot,
-      stdio: "inherit",
-      env: { ...process.env, VELMORA_API_BASE_URL: apiBase.href },
-    });
-    child.on("exit", (code) => (code === 0 ? resolve() : reject(new Error("The interface build failed."))));
-  });
-}
-
-async function post(pathname, body) {
-  const response = await fetch(`${serviceUrl}${pathname}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${pathname} answered ${response.status}`);
-  return response.status === 204 ? null : response.json();
-}
-
 /** Back to the seed, then `grow` more contacts for the demo customer. */
 async function prepareBook(grow) {
-  await post("/__control/reset");
-  if (grow > 0) await post("/api/v1/__test__/contacts/grow", { count: grow });
+  await control(serviceUrl, "POST", "/__control/reset");
+  if (grow > 0) await control(serviceUrl, "POST", "/api/v1/__test__/contacts/grow", { count: grow });
 }
 
 async function measureChromium(browser) {
-  const context = await browser.newContext({ baseURL: serviceUrl, viewport: { width: 1400, height: 900 } });
-  const { access_token: token } = await post("/api/v1/auth/login", OWNER);
-  await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
+  const { access_token: token } = await control(serviceUrl, "POST", "/api/v1/auth/login", OWNER);
+  const context = await signedInContext(browser, serviceUrl, token);
   const page = await context.newPage();
   await page.goto("/app");
   await page.locator('a[href="/app/contacts"]').first().waitFor();
@@ -102,8 +70,6 @@ function withDraw(result) {
   return { ...result, draw: answeredAt === undefined ? null : result.drawnAt - answeredAt };
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
 /** Runs `measure` RUNS times on a fresh book each time; the median of each figure. */
 async function measureBook(measure, grow) {
   const runs = [];
@@ -127,24 +93,12 @@ function printRow(where, book) {
 }
 
 async function main() {
-  const dist = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-contacts-dist-"));
-  const server = createServiceServer({ staticDir: dist, controls: true });
-  server.on("request", (req, res) => {
-    if (req.method === "GET" && /^\/api\/v1\/contacts(\?|$)/.test(req.url)) res.on("finish", () => listAnswers.push(Date.now()));
-  });
-  let browser;
-  try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
+  // The stand-in notes when it finished sending each contacts list answer.
+  const noteListAnswers = (server) =>
+    server.on("request", (req, res) => {
+      if (req.method === "GET" && /^\/api\/v1\/contacts(\?|$)/.test(req.url)) res.on("finish", () => listAnswers.push(Date.now()));
     });
-    console.log(`Building the interface for ${apiBase.href}…`);
-    await build(dist);
-    browser = await chromium.launch({
-      executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
-      headless: true,
-      args: ["--no-sandbox", "--disable-gpu"],
-    });
+  await withPageBench({ name: "contacts-dist", controls: true, apiBase, onServer: noteListAnswers }, async ({ browser }) => {
     console.log(`\nContacts list, median of ${RUNS} runs; the seeded book is the yardstick for the grown one`);
     console.log("where          | active | rendered | draw after answer | letter change | type change (with its request)");
     for (const grow of [0, GROW]) printRow("Chromium", await measureBook(() => measureChromium(browser), grow));
@@ -160,15 +114,7 @@ async function main() {
       }
     }
     console.log(`target with ${GROW} more: every time ≤ ${TARGET_MS} ms`);
-  } finally {
-    await browser?.close();
-    server.close();
-    server.closeAllConnections();
-    await rm(dist, { recursive: true, force: true });
-  }
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

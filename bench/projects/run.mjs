@@ -9,38 +9,18 @@
 //   npx vitest bench --run --root . bench/projects/laborStats.bench.ts   (labor statistics)
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { spawn } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
-import { createServiceServer } from "../../local-service/src/app.mjs";
+import { benchOption, CHANGE_PROBE, control, median, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
 
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const runsIndex = process.argv.indexOf("--runs");
-const RUNS = runsIndex >= 0 ? Number(process.argv[runsIndex + 1]) : 5;
+const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
 const LOAD = { businesses: 5, projects: 500, items: 10_000, primary: true };
 
-function build(outDir, port) {
-  return new Promise((resolve, reject) => {
-    const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
-      cwd: repoRoot,
-      stdio: "inherit",
-      env: { ...process.env, VELMORA_API_BASE_URL: `http://127.0.0.1:${port}/api/v1` },
-    });
-    child.on("exit", (code) => (code === 0 ? resolve() : reject(new Error("The interface build failed."))));
-  });
-}
-
-// In the page: when the last project list answer arrived, when a select changed,
-// and the frame after the latest change of the page's content.
+// In the page: when the last project list answer arrived and when a select
+// changed (the frame after the latest change of the page comes from CHANGE_PROBE).
 const PAGE_PROBES = () => {
   const originalFetch = window.fetch.bind(window);
   window.__listAnsweredAt = 0;
   window.__chosenAt = 0;
-  window.__changedAt = 0;
   window.fetch = async (input, init) => {
     const response = await originalFetch(input, init);
     if (/\/field-notes(\/projects|\/sections)?(\?|$)/.test(String(input))) {
@@ -50,42 +30,7 @@ const PAGE_PROBES = () => {
     return response;
   };
   document.addEventListener("change", () => (window.__chosenAt = performance.now()), { capture: true });
-  // Only the page itself counts, not the application shell around it.
-  const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
-  new MutationObserver((records) => {
-    if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (window.__changedAt = performance.now()));
-  }).observe(document, {
-    childList: true,
-    subtree: true,
-    characterData: true,
-    attributes: true,
-  });
 };
-
-async function settledAt(page, quietMs = 300) {
-  for (;;) {
-    const { changedAt, now } = await page.evaluate(() => ({ changedAt: window.__changedAt, now: performance.now() }));
-    if (now - changedAt >= quietMs) return changedAt;
-    await page.waitForTimeout(50);
-  }
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-async function control(origin, method, route, body) {
-  const response = await fetch(`${origin}${route}`, {
-    method,
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${route} answered ${response.status}`);
-  return response.status === 204 ? null : response.json();
-}
-
-async function signIn(origin) {
-  const answer = await control(origin, "POST", "/api/v1/auth/login", { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" });
-  return answer.access_token;
-}
 
 async function measure(browser, origin, label, loaded) {
   await control(origin, "POST", "/__control/reset");
@@ -94,9 +39,8 @@ async function measure(browser, origin, label, loaded) {
   const switches = [];
   for (let run = 0; run < RUNS; run += 1) {
     const token = await signIn(origin);
-    const context = await browser.newContext({ baseURL: origin, viewport: { width: 1400, height: 900 } });
-    await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
-    await context.addInitScript(PAGE_PROBES);
+    // Only the page itself counts, not the application shell around it.
+    const context = await signedInContext(browser, origin, token, { probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
     const page = await context.newPage();
     await page.goto("/app/projects");
     await page.getByRole("button", { name: /^Open project / }).first().waitFor();
@@ -113,19 +57,7 @@ async function measure(browser, origin, label, loaded) {
 }
 
 async function main() {
-  const dist = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-projects-"));
-  const server = createServiceServer({ staticDir: dist, controls: true });
-  let browser;
-  try {
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const origin = `http://127.0.0.1:${server.address().port}`;
-    console.log("Building the interface…");
-    await build(dist, server.address().port);
-    browser = await chromium.launch({
-      executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
-      headless: true,
-      args: ["--no-sandbox", "--disable-gpu"],
-    });
+  await withPageBench({ name: "projects", controls: true }, async ({ origin, browser }) => {
     const rows = [await measure(browser, origin, "seeded demo data", false), await measure(browser, origin, "500 projects, 10,000 items", true)];
     console.log(`\nProjects page, median of ${RUNS} runs (max in brackets)`);
     console.log("data                       | overview draw after answers | workspace switch");
@@ -135,15 +67,7 @@ async function main() {
       );
     }
     console.log(`targets with the load: overview ≤ ${TARGET_MS} ms, switch ≤ ${TARGET_MS} ms`);
-  } finally {
-    await browser?.close();
-    server.close();
-    server.closeAllConnections();
-    await rm(dist, { recursive: true, force: true });
-  }
+  });
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

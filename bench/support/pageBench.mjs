@@ -1,0 +1,134 @@
+// The harness the page benchmarks share: the interface built into a temporary
+// folder for the stand-in's address, the stand-in serving it, Debian's Chromium
+// through playwright-core, a signed-in browser context, and the settle, median
+// and table helpers. Each benchmark keeps its own probes, steps and output.
+import { spawn } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { createServiceServer } from "../../local-service/src/app.mjs";
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+
+export const DEMO_OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
+
+/** The value after `--name` on the command line, or `fallback`. */
+export function benchOption(name, fallback) {
+  const index = process.argv.indexOf(`--${name}`);
+  return index >= 0 ? process.argv[index + 1] : fallback;
+}
+
+export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** A table cell: the median of `values` and, in brackets, their maximum. */
+export const medianMaxCell = (values) => `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
+
+function buildInterface(outDir, apiBaseUrl) {
+  return new Promise((resolve, reject) => {
+    const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
+      cwd: repoRoot,
+      stdio: "inherit",
+      env: { ...process.env, VELMORA_API_BASE_URL: apiBaseUrl },
+    });
+    child.on("exit", (code) => (code === 0 ? resolve() : reject(new Error("The interface build failed."))));
+  });
+}
+
+/**
+ * Runs `bench({ server, origin, browser })` against a freshly built interface
+ * served by the stand-in, and cleans everything up afterwards. The stand-in
+ * takes a free loopback port unless `apiBase` (a URL) names the address the
+ * interface is to be built for; `onServer` sees the server before it listens.
+ */
+export async function withPageBench({ name, controls = false, apiBase, onServer }, bench) {
+  const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
+  const server = createServiceServer({ staticDir: dist, controls });
+  onServer?.(server);
+  let browser;
+  try {
+    await new Promise((resolve, reject) => {
+      server.once("error", reject);
+      if (apiBase) server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
+      else server.listen(0, "127.0.0.1", resolve);
+    });
+    const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${server.address().port}`;
+    console.log(apiBase ? `Building the interface for ${apiBase.href}…` : "Building the interface…");
+    await buildInterface(dist, apiBase ? apiBase.href : `${origin}/api/v1`);
+    browser = await chromium.launch({
+      executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+      headless: true,
+      args: ["--no-sandbox", "--disable-gpu"],
+    });
+    await bench({ server, origin, browser });
+  } finally {
+    await browser?.close();
+    server.close();
+    server.closeAllConnections();
+    await rm(dist, { recursive: true, force: true });
+  }
+}
+
+/** Runs a benchmark's `main`, exiting with a failure status when it throws. */
+export function runBench(main) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
+/** A request to the stand-in outside the page (its test controls, a sign-in). */
+export async function control(origin, method, route, body) {
+  const response = await fetch(`${origin}${route}`, {
+    method,
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${method} ${route} answered ${response.status}`);
+  return response.status === 204 ? null : response.json();
+}
+
+/** A fresh access token of the demo customer's owner. */
+export async function signIn(origin) {
+  const answer = await control(origin, "POST", "/api/v1/auth/login", DEMO_OWNER);
+  return answer.access_token;
+}
+
+/**
+ * A browser context whose pages open signed in with `token`, with the page's
+ * probes installed first: each an init script function, or [function, argument].
+ */
+export async function signedInContext(browser, origin, token, { viewport = { width: 1400, height: 900 }, probes = [] } = {}) {
+  const context = await browser.newContext({ baseURL: origin, viewport });
+  await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
+  for (const probe of probes) await (Array.isArray(probe) ? context.addInitScript(probe[0], probe[1]) : context.addInitScript(probe));
+  return context;
+}
+
+/**
+ * In the page: `window.__changedAt`, the frame after the latest change of the
+ * document, or of its `main` alone when `mainOnly` (the application shell
+ * around a page does not count then). Installed as an init script with its flag.
+ */
+export const CHANGE_PROBE = (mainOnly) => {
+  window.__changedAt = 0;
+  const counts = mainOnly ? (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null : () => true;
+  new MutationObserver((records) => {
+    if (records.some((record) => counts(record.target))) requestAnimationFrame(() => (window.__changedAt = performance.now()));
+  }).observe(document, {
+    childList: true,
+    subtree: true,
+    characterData: true,
+    attributes: true,
+  });
+};
+
+/** The frame time of the last change, once nothing changed for `quietMs`. */
+export async function settledAt(page, quietMs = 300) {
+  for (;;) {
+    const { changedAt, now } = await page.evaluate(() => ({ changedAt: window.__changedAt, now: performance.now() }));
+    if (now - changedAt >= quietMs) return changedAt;
+    await page.waitForTimeout(50);
+  }
+}
