@@ -32,6 +32,11 @@ export async function startWebDriver({ env = process.env, timeoutMs = 10000 } = 
     log: () => log,
     stop: (signal = "SIGTERM") => {
       if (child.exitCode === null) child.kill(signal);
+      // A program the driver started can outlive it and keep these pipes open, which
+      // would hold the caller's process open after its last test.
+      child.stdout.destroy();
+      child.stderr.destroy();
+      child.unref();
     },
   };
   const deadline = Date.now() + timeoutMs;
