@@ -7,7 +7,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const COUNTS_REPORTER = fileURLToPath(new URL("./testCounts.mjs", import.meta.url));
-// The spec reporter's closing totals of one file; the runner prints totals of its own.
+// The closing totals node:test's default reporter prints for one file; the runner prints totals of its own.
 const FILE_TOTALS = /^(\x1b\[[0-9;]*m)*ℹ (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms) [\d.]+(\x1b\[[0-9;]*m)*$/;
 
 /**
