@@ -1,6 +1,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
+import { xlsxBytes } from "./xlsxFixture.mjs";
 
 const BASE = "/finance/businesses/2";
 const csv = (text) => Buffer.from(text, "utf8").toString("base64");
@@ -85,13 +86,36 @@ describe("stand-in: finance suppliers, price imports, history and messages", () 
     assert.equal(after.find((product) => product.sku === "NEW-1").equivalence_key, "K2");
   });
 
-  it("answers row errors and an XLSX preview error, and refuses a file above 5 MB", async () => {
+  it("previews and applies an XLSX price sheet like a CSV: numbers as their decimal text, a third decimal refused", async () => {
+    const [supplier] = (await call("GET", "/suppliers")).json;
+    const sheet = xlsxBytes([
+      ["SKU", "Description", "Unit", "Unit Price", "Specification Key"],
+      ["X-1", "Cedar board", "each", 12.5, "CEDAR-1x6"],
+      [1002, "Lag bolt & washer", "box", "3.10", ""],
+    ]);
+    const upload = { filename: "Prices.XLSX", content_base64: sheet.toString("base64"), mapping: {} };
+    const preview = (await call("POST", `/suppliers/${supplier.id}/imports/preview`, upload)).json;
+    assert.deepEqual(preview.errors, []);
+    assert.equal(preview.mapping.equivalence_key, "Specification Key");
+    assert.deepEqual(preview.rows.map((row) => [row.sku, row.unit_price, row.action]), [["X-1", "12.5", "add"], ["1002", "3.10", "add"]]);
+    assert.equal((await call("POST", `/suppliers/${supplier.id}/imports/apply`, { ...upload, preview_hash: preview.preview_hash })).status, 200);
+    const products = (await call("GET", "/products")).json;
+    assert.equal(products.find((product) => product.sku === "X-1").price_cents, 1250);
+    assert.equal(products.find((product) => product.sku === "1002").price_cents, 310);
+    const thirdDecimal = xlsxBytes([["sku", "description", "unit", "price"], ["Y", "Y", "each", 1.005]]);
+    const refused = (await call("POST", `/suppliers/${supplier.id}/imports/preview`, { filename: "y.xlsx", content_base64: thirdDecimal.toString("base64"), mapping: {} })).json;
+    assert.equal(refused.errors.length, 1);
+  });
+
+  it("answers row errors, preview errors for an unreadable sheet and another file type, and refuses a file above 5 MB", async () => {
     const [supplier] = (await call("GET", "/suppliers")).json;
     const path = `/suppliers/${supplier.id}/imports/preview`;
     const rows = (await call("POST", path, { filename: "p.csv", content_base64: csv("sku,description,unit,unit price\nA,B,each,abc\n,B,each,1\n"), mapping: {} })).json;
     assert.equal(rows.errors.length, 2);
     const sheet = (await call("POST", path, { filename: "p.xlsx", content_base64: csv("PK"), mapping: {} })).json;
-    assert.equal(sheet.errors.length, 1);
+    assert.deepEqual(sheet.errors, ["The spreadsheet could not be read. Save it again as XLSX or CSV and upload it again."]);
+    const other = (await call("POST", path, { filename: "p.ods", content_base64: csv("x"), mapping: {} })).json;
+    assert.deepEqual(other.errors, ["Only CSV and XLSX price files can be imported."]);
     const big = await call("POST", path, { filename: "big.csv", content_base64: Buffer.alloc(5_000_001, 65).toString("base64"), mapping: {} });
     assert.equal(big.status, 413);
     assert.equal(big.json.detail, "File must be at most 5 MB.");

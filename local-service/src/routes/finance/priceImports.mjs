@@ -7,6 +7,7 @@ import { PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
 import { t } from "../../validation.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
 import { parseCsv } from "./csvTable.mjs";
+import { readXlsxRows } from "./xlsxTable.mjs";
 import { isPriceText, priceToCents } from "./priceText.mjs";
 
 export const MAX_FILE_BYTES = 5_000_000;
@@ -48,8 +49,22 @@ function decodeFile(body) {
   return bytes;
 }
 
+export const UNREADABLE_SHEET = "The spreadsheet could not be read. Save it again as XLSX or CSV and upload it again.";
+export const UNKNOWN_FORMAT = "Only CSV and XLSX price files can be imported.";
+
+/** The file's rows as texts, or the error that keeps it from being read. */
+async function fileRows(filename, bytes) {
+  if (/\.csv$/i.test(filename)) return { rows: parseCsv(bytes.toString("utf8")) };
+  if (!/\.xlsx$/i.test(filename)) return { error: UNKNOWN_FORMAT };
+  try {
+    return { rows: await readXlsxRows(bytes) };
+  } catch {
+    return { error: UNREADABLE_SHEET };
+  }
+}
+
 /** What the import would do; the same computation backs the preview and the apply. */
-export function previewImport(store, supplier, body) {
+export async function previewImport(store, supplier, body) {
   const filename = String(body?.filename ?? "");
   const bytes = decodeFile(body);
   const chosen = cleanMapping(body?.mapping);
@@ -57,10 +72,9 @@ export function previewImport(store, supplier, body) {
     .update(bytes)
     .update(JSON.stringify(FIELDS.map((field) => chosen[field] ?? null)))
     .digest("hex");
-  if (!/\.csv$/i.test(filename)) {
-    return { headers: [], mapping: {}, counts: {}, errors: ["Only CSV price files can be previewed here. Save the sheet as CSV and upload it again."], rows: [], preview_hash: hash };
-  }
-  const [headers = [], ...lines] = parseCsv(bytes.toString("utf8")).map((cells) => cells.map((cell) => cell.trim()));
+  const file = await fileRows(filename, bytes);
+  if (file.error) return { headers: [], mapping: {}, counts: {}, errors: [file.error], rows: [], preview_hash: hash };
+  const [headers = [], ...lines] = file.rows.map((cells) => cells.map((cell) => cell.trim()));
   const mapping = mappingFor(headers, chosen);
   const errors = REQUIRED.filter((field) => !mapping[field]).map((field) => `Column for ${field.replace(/_/g, " ")} is not mapped.`);
   const existing = new Map(store.table(PRODUCTS).where((product) => product.supplier_id === supplier.id).map((product) => [product.sku, product]));
@@ -95,7 +109,7 @@ export const routes = [
     method: "POST",
     path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/preview`,
     ...FINANCE_AREA,
-    handler(context) {
+    async handler(context) {
       const businessId = financeWriteBusiness(context);
       return previewImport(context.store, supplierOf(context, businessId), context.body);
     },
@@ -104,10 +118,10 @@ export const routes = [
     method: "POST",
     path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/apply`,
     ...FINANCE_AREA,
-    handler(context) {
+    async handler(context) {
       const businessId = financeWriteBusiness(context);
       const supplier = supplierOf(context, businessId);
-      const preview = previewImport(context.store, supplier, context.body);
+      const preview = await previewImport(context.store, supplier, context.body);
       if (context.body?.preview_hash !== preview.preview_hash) throw new HttpError(409, STALE_PREVIEW);
       if (preview.errors.length || preview.rows.length === 0) throw new HttpError(422, preview.errors[0] ?? "The file holds no rows to import.");
       const products = context.store.table(PRODUCTS);
