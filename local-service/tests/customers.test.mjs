@@ -104,6 +104,10 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "PATCH", "/finance/businesses/5/suppliers/1", { name: "X", abbreviation: "X" }, 404],
     [HARBOR_OWNER, "DELETE", "/finance/businesses/5/suppliers/1", undefined, 404],
     [DEMO_CREW, "GET", "/finance/businesses/2/products", undefined, 403],
+    // Estimate 1 is business 2's.
+    [HARBOR_OWNER, "GET", "/finance/businesses/2/estimates", undefined, 404],
+    [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/revise", undefined, 404],
+    [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/approve", { expected_version: 1, approved_by: "X", reference: "X", approved_on: "2020-01-01" }, 404],
     // Subcontractor 1 and payment 1 are the demo customer's; the crew has no subcontractors area.
     [HARBOR_OWNER, "GET", "/subcontractors/1", undefined, 404],
     [HARBOR_OWNER, "PATCH", "/subcontractors/1", { preferred: true }, 404],

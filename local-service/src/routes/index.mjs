@@ -44,6 +44,7 @@ import * as subcontractorRecords from "./subcontractors/subcontractorRecords.mjs
 import * as financeSuppliers from "./finance/suppliers.mjs";
 import * as financePriceImports from "./finance/priceImports.mjs";
 import * as financeLists from "./finance/financeLists.mjs";
+import * as financeEstimates from "./finance/estimates.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -79,6 +80,7 @@ export const ROUTE_MODULES = [
   financeSuppliers,
   financePriceImports,
   financeLists,
+  financeEstimates,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -10,6 +10,16 @@ const MESSAGE = {
   body: t.string({ required: true, trim: true, max: 5000 }),
 };
 
+/** An invoice with its own events, and what was paid (recorded minus reversed) and is still due. */
+function withPayments(invoice, events) {
+  const history = events.filter((event) => event.invoice_id === invoice.id).sort((a, b) => (a.created_at < b.created_at ? -1 : 1));
+  const paid = history.reduce(
+    (sum, event) => sum + (event.kind === "payment_recorded" ? event.detail.amount_cents : event.kind === "payment_reversed" ? -Math.abs(event.detail.amount_cents) : 0),
+    0,
+  );
+  return { ...invoice, paid_cents: paid, balance_cents: invoice.amount_cents - paid, history };
+}
+
 const newestFirst = (a, b) => (a.created_at < b.created_at ? 1 : a.created_at > b.created_at ? -1 : b.id - a.id);
 
 export const routes = [
@@ -46,6 +56,10 @@ export const routes = [
     method: "GET",
     path: `${BUSINESS_PATH}/invoices`,
     ...FINANCE_AREA,
-    handler: (context) => businessRecords(context.store.table(INVOICES), financeBusiness(context)),
+    handler(context) {
+      const businessId = financeBusiness(context);
+      const events = businessRecords(context.store.table(FINANCE_EVENTS), businessId);
+      return businessRecords(context.store.table(INVOICES), businessId).map((invoice) => withPayments(invoice, events));
+    },
   },
 ];

@@ -1,8 +1,9 @@
 // The finance records of every business that is not a personal workspace:
 // named suppliers with about 300 products (some entered by hand, specification
-// keys in mixed case), a history holding every known event kind and one kind
+// keys in mixed case), estimates and invoices (financeDocuments.mjs), a history holding every known event kind and one kind
 // the interface does not know, and a few saved small-print messages.
 import { BUSINESSES } from "./businesses.mjs";
+import { seedFinanceDocuments } from "./financeDocuments.mjs";
 
 export const SUPPLIERS = "finance-suppliers";
 export const PRODUCTS = "finance-products";
@@ -65,7 +66,7 @@ function seedSuppliers(store, context, business, supplierCount, productsPerSuppl
   }
 }
 
-function seedHistory(store, context, business) {
+function seedHistory(store, context, business, { approved, invoice }) {
   const event = (kind, days, fields) =>
     store.table(FINANCE_EVENTS).insert({
       customer_id: business.customer_id,
@@ -78,15 +79,15 @@ function seedHistory(store, context, business) {
       created_at: context.at(days),
       ...fields,
     });
-  event("estimate_created", -30, { estimate_id: 1, detail: { title: "Kitchen remodel" } });
-  event("estimate_approved", -28, { estimate_id: 1, detail: { approved_by: "Rosa Martinez" } });
-  event("invoice_issued", -27, { estimate_id: 1, invoice_id: 1, detail: { amount_cents: 250000, kind: "deposit" } });
+  event("estimate_created", -30, { estimate_id: approved.id, detail: { title: "Kitchen remodel" } });
+  event("estimate_approved", -28, { estimate_id: approved.id, detail: { approved_by: "Rosa Martinez" } });
+  event("invoice_issued", -27, { estimate_id: invoice.estimate_id, invoice_id: invoice.id, detail: { amount_cents: invoice.amount_cents, kind: invoice.kind } });
   event("payment_recorded", -20, {
-    invoice_id: 1,
+    invoice_id: invoice.id,
     detail: { amount_cents: 125000, paid_on: context.date(-20), method: "bank_transfer", reference: "ACH 4471" },
   });
-  const recorded = event("payment_recorded", -15, { invoice_id: 1, detail: { amount_cents: 5000, paid_on: context.date(-15), method: "check", reference: "" } });
-  event("payment_reversed", -14, { invoice_id: 1, detail: { amount_cents: -5000, payment_event_id: recorded.id, reason: "Check returned" } });
+  const recorded = event("payment_recorded", -15, { invoice_id: invoice.id, detail: { amount_cents: 5000, paid_on: context.date(-15), method: "check", reference: "" } });
+  event("payment_reversed", -14, { invoice_id: invoice.id, detail: { amount_cents: -5000, payment_event_id: recorded.id, reason: "Check returned" } });
   // A kind this interface does not know yet; its detail holds markup that must stay text.
   event("ledger_export", -2, { detail: { note: "<img src=x onerror=alert(1)>", rows: 12 } });
 }
@@ -107,7 +108,7 @@ export default {
     store.table(INVOICES);
     for (const business of store.table(BUSINESSES).where((entry) => !entry.is_personal)) {
       seedSuppliers(store, context, business, business.id % 2 ? 3 : 4, business.id % 2 ? 100 : 75);
-      seedHistory(store, context, business);
+      seedHistory(store, context, business, seedFinanceDocuments(store, context, business));
       seedMessages(store, business);
     }
     // A member who reads finance without the admin role; the other employee has no finance area.

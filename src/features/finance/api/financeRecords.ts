@@ -67,26 +67,36 @@ export interface EstimateSnapshot extends Omit<EstimateDraft, "lines" | "profit_
 export interface Estimate {
   id: number;
   kind: string;
-  parent_estimate_id: number | null;
   status: string;
   version: number;
+  parent_id: number | null;
   snapshot: EstimateSnapshot;
-  approved_at?: string | null;
-  created_at: string;
-  updated_at: string;
-  [field: string]: unknown;
+}
+
+/** The customer's approval of an estimate; the body of the approve request. */
+export interface EstimateApproval {
+  expected_version: number;
+  approved_by: string;
+  reference: string;
+  approved_on: string;
+}
+
+export interface InvoiceSnapshot {
+  estimate: EstimateSnapshot;
+  due_on: string;
+  small_print: string;
+  previously_billed_cents: number;
+  remaining_after_cents: number;
 }
 
 export interface Invoice {
   id: number;
   estimate_id: number;
-  kind: string;
   amount_cents: number;
+  paid_cents: number;
   balance_cents: number;
-  due_on: string;
-  small_print: string;
-  created_at: string;
-  [field: string]: unknown;
+  snapshot: InvoiceSnapshot;
+  history: FinanceEvent[];
 }
 
 export interface Supplier {
