@@ -1,76 +1,13 @@
-import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { json } from "@/test/fakeApi";
-import { FinancePage } from "../FinancePage";
+import { openTool, renderPage, SUPPLIERS } from "../testing/renderFinancePage";
 
 vi.mock("@/lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 
 configure({ asyncUtilTimeout: 5000 });
-
-const BUSINESSES = {
-  businesses: [
-    { id: 2, name: "North Shop", timezone: "America/Denver", logo_url: null, is_personal: false },
-    { id: 3, name: "South Shop", timezone: "America/Phoenix", logo_url: null, is_personal: false },
-  ],
-  active_business_id: null,
-  primary_business_id: null,
-};
-
-const SUPPLIERS = [
-  { id: 1, name: "Summit Lumber", abbreviation: "SL" },
-  { id: 2, name: "Ridge Hardware", abbreviation: "RH" },
-];
-
-const PRODUCTS = Array.from({ length: 250 }, (_, index) => ({
-  id: index + 1,
-  supplier_id: 1,
-  sku: `SKU-${index}`,
-  description: index === 3 ? "2x4 stud" : `Item ${index}`,
-  unit: "each",
-  equivalence_key: index === 7 ? "2X4-8" : null,
-  price_cents: 1999,
-  manual: index === 0,
-  updated_at: "2026-01-01T00:00:00Z",
-}));
-
-const HISTORY = [
-  { id: 9, kind: "payment_reversed", actor_id: "usr_1", estimate_id: null, invoice_id: 4, detail: { amount_cents: -5000, payment_event_id: 8, reason: "" }, created_at: "2026-01-02T00:00:00Z" },
-  { id: 10, kind: "ledger_export", actor_id: "usr_1", estimate_id: 2, invoice_id: null, detail: { note: "<b>bold</b>" }, created_at: "2026-01-03T00:00:00Z" },
-];
-
-type Sent = { method: string; path: string; body: unknown };
-
-function renderPage({ role = "admin", writes = {} as Record<string, (body: unknown) => Response | Promise<Response>> } = {}) {
-  const sent: Sent[] = [];
-  vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
-    const url = new URL(String(input));
-    const path = url.pathname.replace(/^\/api\/v1/, "");
-    const method = init.method ?? "GET";
-    const body = typeof init.body === "string" ? JSON.parse(init.body) : undefined;
-    sent.push({ method, path, body });
-    if (method !== "GET") return (await writes[`${method} ${path}`]?.(body)) ?? new Response(null, { status: 204 });
-    if (path === "/businesses") return json(200, BUSINESSES);
-    if (path === "/auth/me") return json(200, { id: "u1", email: "a@b.test", role, is_owner: role !== "admin" });
-    const list = /^\/finance\/businesses\/(\d+)\/(\w+)$/.exec(path);
-    if (list) return json(200, { suppliers: SUPPLIERS, products: PRODUCTS, history: HISTORY }[list[2]] ?? []);
-    return json(404, { detail: "Not found" });
-  });
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <QueryClientProvider client={queryClient}>
-      <FinancePage />
-    </QueryClientProvider>,
-  );
-  return { writes: () => sent.filter((request) => request.method !== "GET"), sent };
-}
-
-const openTool = async (label: string) => {
-  await userEvent.click(await screen.findByRole("button", { name: /Tools/ }));
-  await userEvent.click(screen.getByRole("menuitem", { name: label }));
-};
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -185,5 +122,48 @@ describe("FinanceWorkspace", () => {
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "Workspace" }), "3");
     await waitFor(() => expect(screen.getByRole("button", { name: "Estimates" })).toHaveAttribute("aria-pressed", "true"));
     expect(screen.queryByRole("textbox", { name: "Supplier name" })).toBeNull();
+  });
+});
+
+describe("supplier deletion dialog", () => {
+  const openDeletion = async () => {
+    await openTool("Supplier Library");
+    await userEvent.click(await screen.findByRole("button", { name: "Delete Supplier" }));
+    return screen.getByRole("dialog", { name: "Are You Sure?" });
+  };
+
+  it("names the supplier, sends nothing on Cancel, and keeps the dialog open with the service's refusal inside it and on the banner", async () => {
+    const { writes } = renderPage({ writes: { "DELETE /finance/businesses/2/suppliers/1": () => json(409, { detail: "Supplier is in use." }) } });
+    let dialog = await openDeletion();
+    expect(dialog).toHaveTextContent("Delete Summit Lumber and its price list from Supplier Library? Existing estimates, invoices, and history will be kept.");
+    await userEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(writes()).toHaveLength(0);
+    dialog = await openDeletion();
+    await userEvent.click(within(dialog).getByRole("button", { name: "Delete Supplier" }));
+    expect(await within(dialog).findByRole("alert")).toHaveTextContent("Supplier is in use.");
+    expect(screen.getAllByRole("alert").some((alert) => !dialog.contains(alert) && alert.textContent === "Supplier is in use.")).toBe(true);
+    expect(screen.getByRole("dialog", { name: "Are You Sure?" })).toBeInTheDocument();
+    expect(writes()).toEqual([{ method: "DELETE", path: "/finance/businesses/2/suppliers/1", body: undefined }]);
+  });
+
+  it("closes after a deletion, selects the first remaining supplier, and drops the price list when none is left", async () => {
+    let suppliers = [...SUPPLIERS];
+    const remove = (id: number) => () => {
+      suppliers = suppliers.filter((supplier) => supplier.id !== id);
+      return new Response(null, { status: 204 });
+    };
+    renderPage({
+      lists: { suppliers: () => suppliers },
+      writes: { "DELETE /finance/businesses/2/suppliers/1": remove(1), "DELETE /finance/businesses/2/suppliers/2": remove(2) },
+    });
+    await userEvent.click(within(await openDeletion()).getByRole("button", { name: "Delete Supplier" }));
+    expect(await screen.findByText("Supplier deleted. Existing estimates, invoices, and history were kept.")).toBeInTheDocument();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(await screen.findByRole("heading", { name: "Ridge Hardware price list" })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: "Delete Supplier" }));
+    await userEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Delete Supplier" }));
+    await waitFor(() => expect(screen.queryByRole("heading", { name: /price list$/ })).toBeNull());
+    expect(screen.queryByRole("button", { name: "Delete Supplier" })).toBeNull();
   });
 });
