@@ -119,6 +119,26 @@ export default {
     const business = store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal)[0];
     if (!business) return;
     const supplier = store.table(SUPPLIERS).where((entry) => entry.business_id === business.id)[0];
+    // As many history events, every known kind and an unknown one in turn.
+    const kinds = [
+      ["invoice_issued", { amount_cents: 125000, kind: "progress" }],
+      ["payment_recorded", { amount_cents: 50000, paid_on: context.date(-3), method: "check", reference: "1042" }],
+      ["payment_reversed", { amount_cents: -50000, payment_event_id: 1, reason: "Returned" }],
+      ["estimate_updated", { title: "Kitchen remodel", version: 2 }],
+    ];
+    for (let number = 0; number < count; number += 1) {
+      const [kind, detail] = kinds[number % kinds.length];
+      store.table(FINANCE_EVENTS).insert({
+        customer_id: customerId,
+        business_id: business.id,
+        kind,
+        actor_id: "usr_demo_admin",
+        estimate_id: null,
+        invoice_id: null,
+        detail,
+        created_at: context.at(-number / 24),
+      });
+    }
     for (let number = 0; number < count; number += 1) {
       const [description, unit, key, cents] = MATERIALS[number % MATERIALS.length];
       store.table(PRODUCTS).insert({
