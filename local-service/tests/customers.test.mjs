@@ -123,6 +123,11 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "PUT", "/field-notes/projects/1/sections/order", { categories: ["timeline"] }, 404],
     [HARBOR_OWNER, "PUT", "/field-notes/projects/1/categories/materials/order", { item_ids: [] }, 404],
     [DEMO_CREW, "POST", "/field-notes/sections", { project_id: 1, title: "Crew notes" }, 403],
+    // Template 3 and template task 1 are the demo customer's; the crew has no project templates area.
+    [HARBOR_OWNER, "PATCH", "/project-templates/3", { name: "Taken over" }, 404],
+    [HARBOR_OWNER, "POST", "/project-templates/3/duplicate", undefined, 404],
+    [HARBOR_OWNER, "DELETE", "/project-templates/tasks/1", undefined, 404],
+    [DEMO_CREW, "POST", "/project-templates/3/tasks", { category: "project_tasks", title: "Crew task" }, 403],
     [OPERATOR, "GET", "/businesses", undefined, 403],
     [OPERATOR, "GET", "/businesses/deleted", undefined, 403],
     [OPERATOR, "GET", "/search?q=roof", undefined, 403],

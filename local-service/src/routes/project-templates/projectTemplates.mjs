@@ -1,7 +1,8 @@
-// Project templates: the library list, projects made from a template, and
-// templates made from a project.
-import { scopedFind } from "../../access.mjs";
-import { HttpError, created } from "../../http.mjs";
+// Project templates: the library list and its edits (templates, their tasks,
+// archive, restore, permanent deletion, duplicates), projects made from a
+// template, and templates made from a project. System starters are read-only.
+import { scoped, scopedFind } from "../../access.mjs";
+import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import {
   PROJECTS,
@@ -17,12 +18,99 @@ import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, 
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
 const NAME = t.string({ required: true, trim: true, max: 255 });
+const LONG_TEXT = t.string({ nullable: true, trim: true, max: 4000 });
+const TEMPLATE_AREA = { area: "project_templates" };
+const STARTER_READ_ONLY = "System starters are read-only. Duplicate the starter to customize it.";
+const ARCHIVED_READ_ONLY = "Archived templates are read-only until restored.";
+const NOT_FOUND = "Template not found.";
 
-function findTemplate(context) {
-  const { store, customer, params } = context;
-  const template = scopedFind(store.table(PROJECT_TEMPLATES), customer, params.id, "Template not found.");
-  if (template.archived_at || !liveBusinessIds(store, customer).has(template.business_id)) throw new HttpError(404, "Template not found.");
+/** Hours as a number or decimal text, zero or more; kept as sent, so a re-created task gets back exactly its value. */
+const HOURS = t.any({
+  nullable: true,
+  refine: (value) => {
+    const number = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
+    return typeof number === "number" && Number.isFinite(number) && number >= 0 ? null : "Estimated hours must be a number of zero or more";
+  },
+});
+const CATEGORY = t.string({
+  required: true,
+  refine: (value) => (Object.hasOwn(BASE_SECTION_TITLES, value) || /^custom_[a-z0-9_]+$/.test(value) ? null : "Unknown template section"),
+});
+const TASK_FIELDS = { title: NAME, notes: LONG_TEXT, estimated_hours: HOURS, default_checked: t.boolean() };
+
+/** The customer's template of the path's id in a live business; archived ones only when `archived` allows. */
+function findTemplate(context, { archived = false, id = context.params.id } = {}) {
+  const { store, customer } = context;
+  const template = scopedFind(store.table(PROJECT_TEMPLATES), customer, id, NOT_FOUND);
+  if (!liveBusinessIds(store, customer).has(template.business_id)) throw new HttpError(404, NOT_FOUND);
+  if (template.archived_at && !archived) throw new HttpError(404, NOT_FOUND);
   return template;
+}
+
+/** A template the user may change: not a starter, not archived unless `archived` allows. */
+function findWritableTemplate(context, options = {}) {
+  const template = findTemplate(context, { archived: true, ...options });
+  if (template.is_system) throw new HttpError(403, STARTER_READ_ONLY);
+  if (template.archived_at && !options.archived) throw new HttpError(409, ARCHIVED_READ_ONLY);
+  return template;
+}
+
+/** The task of the path's id with its section and template (task ids are unique across templates). */
+function findTask(context) {
+  const id = Number(context.params.taskId);
+  for (const template of scoped(context.store.table(PROJECT_TEMPLATES), context.customer)) {
+    for (const section of template.sections) {
+      const task = section.tasks.find((entry) => entry.id === id);
+      if (task) return { template: findWritableTemplate(context, { id: template.id }), section, task };
+    }
+  }
+  throw new HttpError(404, "Template task not found.");
+}
+
+const newTaskId = (store) => store.table(TEMPLATE_TASK_IDS).insert({}).id;
+
+/** Positions 1, 2, … in the order the tasks stand. */
+function renumber(section) {
+  section.tasks.forEach((task, index) => (task.position = index + 1));
+}
+
+/** A task put in its section: at the given position (1-based) when there is one, else last. */
+function placeTask(store, template, input) {
+  let section = template.sections.find((entry) => entry.category === input.category);
+  if (!section) {
+    section = { category: input.category, title: BASE_SECTION_TITLES[input.category] ?? input.category, tasks: [] };
+    template.sections.push(section);
+  }
+  const task = {
+    id: newTaskId(store),
+    category: input.category,
+    title: input.title,
+    notes: input.notes || null,
+    estimated_hours: input.estimated_hours ?? null,
+    default_checked: input.default_checked ?? false,
+    position: 0,
+  };
+  const at = input.position === undefined ? section.tasks.length : Math.min(Math.max(input.position - 1, 0), section.tasks.length);
+  section.tasks.splice(at, 0, task);
+  renumber(section);
+  return task;
+}
+
+/** A copy of a template (a starter's copy is an ordinary template of the same business). */
+function duplicateOf(store, customer, template) {
+  return store.table(PROJECT_TEMPLATES).insert({
+    ...structuredClone(template),
+    id: undefined,
+    customer_id: customer.id,
+    name: `${template.name} (Copy)`.slice(0, 255),
+    is_system: false,
+    is_archived: false,
+    archived_at: null,
+    sections: template.sections.map((section) => ({
+      ...section,
+      tasks: section.tasks.map((task) => ({ ...task, id: newTaskId(store) })),
+    })),
+  });
 }
 
 /** A new project with the template's sections and tasks as its items. */
@@ -106,6 +194,126 @@ export const routes = [
     path: "/project-templates",
     query: LIST_QUERY,
     handler: (context) => scopedList(context, context.store.table(PROJECT_TEMPLATES)),
+  },
+  {
+    method: "POST",
+    path: "/project-templates",
+    ...TEMPLATE_AREA,
+    body: { business_id: t.integer({ required: true }), name: NAME, description: LONG_TEXT, notes: LONG_TEXT },
+    handler(context) {
+      const { store, customer, input } = context;
+      if (!liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
+      const template = store.table(PROJECT_TEMPLATES).insert({
+        customer_id: customer.id,
+        business_id: input.business_id,
+        name: input.name,
+        description: input.description || null,
+        notes: input.notes || null,
+        operating_procedure_links: null,
+        is_system: false,
+        is_archived: false,
+        archived_at: null,
+        sections: [],
+      });
+      recordHistory(context, { eventType: "create", objectType: "project_template", record: template });
+      return created(publicRecord(template));
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/project-templates/tasks/:taskId",
+    ...TEMPLATE_AREA,
+    body: TASK_FIELDS,
+    partial: true,
+    handler(context) {
+      const { template, task } = findTask(context);
+      const { input } = context;
+      Object.assign(task, input, "notes" in input ? { notes: input.notes || null } : {});
+      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      return task;
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/project-templates/tasks/:taskId",
+    ...TEMPLATE_AREA,
+    handler(context) {
+      const { template, section, task } = findTask(context);
+      section.tasks.splice(section.tasks.indexOf(task), 1);
+      renumber(section);
+      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      return noContent();
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/project-templates/:id",
+    ...TEMPLATE_AREA,
+    body: { name: NAME, description: LONG_TEXT, notes: LONG_TEXT, operating_procedure_links: LONG_TEXT },
+    partial: true,
+    handler(context) {
+      const template = findWritableTemplate(context);
+      for (const [field, value] of Object.entries(context.input)) template[field] = field === "name" ? value : value || null;
+      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      return publicRecord(template);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/project-templates/:id/permanent",
+    ...TEMPLATE_AREA,
+    handler(context) {
+      const template = findWritableTemplate(context, { archived: true });
+      context.store.table(PROJECT_TEMPLATES).delete(template.id);
+      recordHistory(context, { eventType: "delete", objectType: "project_template", record: template });
+      return noContent();
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/project-templates/:id",
+    ...TEMPLATE_AREA,
+    handler(context) {
+      const template = findWritableTemplate(context);
+      template.is_archived = true;
+      template.archived_at = context.store.now().toISOString();
+      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      return noContent();
+    },
+  },
+  {
+    method: "POST",
+    path: "/project-templates/:id/restore",
+    ...TEMPLATE_AREA,
+    handler(context) {
+      const template = findWritableTemplate(context, { archived: true });
+      template.is_archived = false;
+      template.archived_at = null;
+      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      return noContent();
+    },
+  },
+  {
+    method: "POST",
+    path: "/project-templates/:id/duplicate",
+    ...TEMPLATE_AREA,
+    handler(context) {
+      const copy = duplicateOf(context.store, context.customer, findTemplate(context));
+      recordHistory(context, { eventType: "create", objectType: "project_template", record: copy });
+      return created(publicRecord(copy));
+    },
+  },
+  {
+    method: "POST",
+    path: "/project-templates/:id/tasks",
+    ...TEMPLATE_AREA,
+    body: { category: CATEGORY, ...TASK_FIELDS, title: NAME, position: t.integer({ min: 1 }) },
+    handler(context) {
+      const template = findWritableTemplate(context);
+      const task = placeTask(context.store, template, context.input);
+      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      return created(task);
+    },
   },
   {
     method: "POST",

@@ -23,5 +23,7 @@ import calendarProviders from "./calendarProviders.mjs";
 import calendar from "./calendar.mjs";
 import finance from "./finance.mjs";
 import calendarSchedules from "./calendarSchedules.mjs";
+import projectTemplateLibrary from "./projectTemplateLibrary.mjs";
+import laborHistory from "./laborHistory.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory];
