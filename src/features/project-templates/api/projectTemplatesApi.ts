@@ -154,3 +154,11 @@ export function useProjectTemplates(
 ) {
   return useQuery({ ...projectTemplatesQueryOptions(scope), ...options });
 }
+
+/** The templates page's list: one workspace with its archived switch. */
+export function templateLibraryQueryOptions(scope: number | "all", includeArchived: boolean) {
+  return queryOptions({
+    queryKey: projectTemplateKeys.library(scope, includeArchived),
+    queryFn: () => getProjectTemplates(scope, includeArchived),
+  });
+}
