@@ -25,7 +25,8 @@ describe("seeded customers", () => {
     assert.equal(customers.filter((customer) => customer.is_protected).length, 1);
     assert.deepEqual(customers.filter((customer) => customer.environment === "local/test").map((customer) => customer.is_test_customer), [true]);
     for (const customer of customers) {
-      const members = store.usersOf(customer.id);
+      // The core members; the demo customer's crews (single-sign-on ids) come on top.
+      const members = store.usersOf(customer.id).filter((user) => !user.id.startsWith("sso|"));
       const standing = members.map((user) =>
         user.is_active === false ? "inactive" : user.is_owner ? "owner" : user.role === "admin" ? "admin" : user.is_foreman ? "foreman" : "employee",
       );
@@ -132,6 +133,16 @@ describe("customer isolation", () => {
     [OPERATOR, "GET", "/businesses/deleted", undefined, 403],
     [OPERATOR, "GET", "/search?q=roof", undefined, 403],
     [OPERATOR, "GET", "/field-forms/availability", undefined, 403],
+    // Business 2, its class code 1 and time entry 1 are the demo customer's; the crew is a member.
+    [HARBOR_OWNER, "GET", "/timekeeping/timesheets?business_id=2", undefined, 404],
+    [HARBOR_OWNER, "GET", "/timekeeping/class-codes?business_id=2", undefined, 404],
+    [HARBOR_OWNER, "PUT", "/timekeeping/class-codes/1", { code: "1", description: "Taken" }, 404],
+    [HARBOR_OWNER, "POST", "/timekeeping/entries/1/corrections", { version: 1, clock_in_at: "2026-01-01T00:00:00Z", clock_out_at: null, reason: "x" }, 404],
+    [HARBOR_OWNER, "PATCH", "/auth/users/usr_demo_crew/name", { full_name: "Taken" }, 404],
+    [HARBOR_OWNER, "GET", "/auth/users/usr_demo_crew/permissions", undefined, 404],
+    [DEMO_CREW, "GET", "/auth/users", undefined, 403],
+    [DEMO_CREW, "GET", "/timekeeping/timesheets?business_id=2", undefined, 403],
+    [OPERATOR, "GET", "/timekeeping/current", undefined, 403],
     [OPERATOR, "GET", "/auth/me", undefined, 200],
     [OPERATOR, "GET", "/settings/navigation", undefined, 200],
   ];

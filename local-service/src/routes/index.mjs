@@ -45,6 +45,10 @@ import * as financeSuppliers from "./finance/suppliers.mjs";
 import * as financePriceImports from "./finance/priceImports.mjs";
 import * as financeLists from "./finance/financeLists.mjs";
 import * as financeEstimates from "./finance/estimates.mjs";
+import * as workspaceUsers from "./auth/workspaceUsers.mjs";
+import * as classCodes from "./timekeeping/classCodes.mjs";
+import * as timekeepingProjects from "./timekeeping/timekeepingProjects.mjs";
+import * as timeEntries from "./timekeeping/timeEntries.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -81,6 +85,10 @@ export const ROUTE_MODULES = [
   financePriceImports,
   financeLists,
   financeEstimates,
+  workspaceUsers,
+  classCodes,
+  timekeepingProjects,
+  timeEntries,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

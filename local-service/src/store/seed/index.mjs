@@ -25,5 +25,7 @@ import finance from "./finance.mjs";
 import calendarSchedules from "./calendarSchedules.mjs";
 import projectTemplateLibrary from "./projectTemplateLibrary.mjs";
 import laborHistory from "./laborHistory.mjs";
+import workforce from "./workforce.mjs";
+import timekeeping from "./timekeeping.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping];
