@@ -1,0 +1,247 @@
+/** The five panels of the accuracy page. */
+import { ArrowUpDown } from "lucide-react";
+import type { ProjectAccuracyRow, ProjectSortKey, SimilarProjectRow, TaskAccuracyRow } from "../lib/laborAccuracy";
+import { formatAccuracyPercent, formatCompletedDate, formatHours, formatSignedHours } from "../lib/accuracyFormats";
+import { AccuracyEmptyState, AccuracyPanel, AccuracyStat, BusinessDot, cellClass, headerCellClass, tableClass } from "./AccuracyPieces";
+
+const SORT_COLUMNS: ReadonlyArray<readonly [ProjectSortKey, string]> = [
+  ["project", "Project"],
+  ["business", "Business"],
+  ["estimated", "Estimated Hours"],
+  ["actual", "Actual Hours"],
+  ["accuracy", "Accuracy"],
+];
+
+export function ProjectAccuracyPanel({
+  rows,
+  sortKey,
+  sortDirection,
+  selectedKey,
+  onSort,
+  onSelect,
+}: {
+  rows: readonly ProjectAccuracyRow[];
+  sortKey: ProjectSortKey;
+  sortDirection: "asc" | "desc";
+  selectedKey: string | null;
+  onSort: (key: ProjectSortKey) => void;
+  onSelect: (projectKey: string) => void;
+}) {
+  return (
+    <AccuracyPanel title="Project Accuracy" description="Completed project history, sorted worst accuracy first by default.">
+      {rows.length === 0 ? (
+        <AccuracyEmptyState title="Project accuracy is still building." description="Complete projects with estimated and actual hours to build project accuracy history." />
+      ) : (
+        <div className="overflow-x-auto">
+          <table className={tableClass}>
+            <thead>
+              <tr>
+                {SORT_COLUMNS.map(([key, label]) => (
+                  <th
+                    key={key}
+                    scope="col"
+                    className={headerCellClass}
+                    aria-sort={sortKey === key ? (sortDirection === "asc" ? "ascending" : "descending") : undefined}
+                  >
+                    <button type="button" onClick={() => onSort(key)} className="inline-flex items-center gap-1 font-semibold">
+                      {label}
+                      <ArrowUpDown aria-hidden="true" className="h-3.5 w-3.5" />
+                    </button>
+                  </th>
+                ))}
+                <th scope="col" className={headerCellClass}>
+                  Difference
+                </th>
+              </tr>
+            </thead>
+            <tbody>
+              {rows.map((row) => (
+                <tr
+                  key={row.projectKey}
+                  aria-selected={row.projectKey === selectedKey}
+                  onClick={() => onSelect(row.projectKey)}
+                  className={`cursor-pointer hover:bg-linen ${row.projectKey === selectedKey ? "bg-pine/10" : ""}`}
+                >
+                  <td className={cellClass}>
+                    <button type="button" onClick={() => onSelect(row.projectKey)} className="text-left font-semibold text-ink">
+                      {row.projectName}
+                    </button>
+                    <p className="text-xs text-graphite">{row.taskCount} completed tasks</p>
+                  </td>
+                  <td className={cellClass}>
+                    <span className="inline-flex items-center gap-2">
+                      <BusinessDot color={row.businessColor} />
+                      {row.businessName}
+                    </span>
+                  </td>
+                  <td className={cellClass}>{formatHours(row.estimatedHours)}</td>
+                  <td className={cellClass}>{formatHours(row.actualHours)}</td>
+                  <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
+                  <td className={cellClass}>{formatSignedHours(row.differenceHours)}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+    </AccuracyPanel>
+  );
+}
+
+export function ProjectAccuracyDetail({ project }: { project: ProjectAccuracyRow }) {
+  return (
+    <div className="space-y-4">
+      <div>
+        <p className="flex items-center gap-2 text-sm text-graphite">
+          <BusinessDot color={project.businessColor} />
+          {project.businessName}
+        </p>
+        <h3 className="text-xl font-semibold text-ink">{project.projectName}</h3>
+      </div>
+      <div className="grid grid-cols-2 gap-3 sm:grid-cols-4">
+        <AccuracyStat label="Estimated" value={formatHours(project.estimatedHours)} />
+        <AccuracyStat label="Actual" value={formatHours(project.actualHours)} />
+        <AccuracyStat label="Difference" value={formatSignedHours(project.differenceHours)} />
+        <AccuracyStat label="Accuracy" value={formatAccuracyPercent(project.accuracyPercent)} />
+      </div>
+      <ul className="space-y-2">
+        {project.tasks.map((task) => (
+          <li key={task.id} className="rounded-lg border border-ink/10 p-3">
+            <p className="font-semibold break-words text-ink">{task.title}</p>
+            <div className="mt-2 grid grid-cols-3 gap-3">
+              <AccuracyStat label="Estimated" value={formatHours(task.estimatedHours)} />
+              <AccuracyStat label="Actual" value={formatHours(task.actualHours)} />
+              <AccuracyStat label="Difference" value={formatSignedHours(task.differenceHours)} />
+            </div>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}
+
+export function ProjectDetailPanel({ project }: { project: ProjectAccuracyRow | null }) {
+  return (
+    <AccuracyPanel title="Project Detail" description="Select a completed project to inspect its task breakdown.">
+      {project ? (
+        <ProjectAccuracyDetail project={project} />
+      ) : (
+        <AccuracyEmptyState title="No project selected." description="Select a completed project once estimate history exists." />
+      )}
+    </AccuracyPanel>
+  );
+}
+
+export function TaskAccuracyPanel({ rows }: { rows: readonly TaskAccuracyRow[] }) {
+  return (
+    <AccuracyPanel title="Task Accuracy" description="Repeated completed tasks with at least two instances.">
+      {rows.length === 0 ? (
+        <AccuracyEmptyState
+          title="Not enough completed tasks yet to establish reliable averages."
+          description="Task accuracy appears after the same completed task has at least two estimate/actual records."
+        />
+      ) : (
+        <div className="overflow-x-auto">
+          <table className={tableClass}>
+            <thead>
+              <tr>
+                {["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"].map((label) => (
+                  <th key={label} scope="col" className={headerCellClass}>
+                    {label}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {rows.map((row) => (
+                <tr key={row.normalizedName}>
+                  <td className={`${cellClass} font-semibold`}>{row.taskName}</td>
+                  <td className={cellClass}>{formatHours(row.averageEstimatedHours)}</td>
+                  <td className={cellClass}>{formatHours(row.averageActualHours)}</td>
+                  <td className={cellClass}>{formatSignedHours(row.differenceHours)}</td>
+                  <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
+                  <td className={cellClass}>{row.timesPerformed}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+    </AccuracyPanel>
+  );
+}
+
+export function SimilarProjectsPanel({ rows }: { rows: readonly SimilarProjectRow[] }) {
+  return (
+    <AccuracyPanel title="Similar Projects" description="Projects sharing task names with the selected project.">
+      {rows.length === 0 ? (
+        <AccuracyEmptyState
+          title="Similar project comparison will appear once enough completed project history exists."
+          description="Select a project after other completed projects share task names with it."
+        />
+      ) : (
+        <ul className="space-y-2">
+          {rows.map((row) => (
+            <li key={row.projectKey} className="rounded-lg border border-ink/10 p-3">
+              <div className="flex items-start justify-between gap-3">
+                <div className="min-w-0">
+                  <p className="font-semibold break-words text-ink">{row.projectName}</p>
+                  <p className="text-sm text-graphite">Matching tasks: {row.matchingTasks.join(", ")}</p>
+                </div>
+                <p className="font-bold text-ink">{formatAccuracyPercent(row.accuracyPercent)}</p>
+              </div>
+              <div className="mt-2 grid grid-cols-3 gap-3">
+                <AccuracyStat label="Estimated" value={formatHours(row.estimatedHours)} />
+                <AccuracyStat label="Actual" value={formatHours(row.actualHours)} />
+                <AccuracyStat label="Difference" value={formatSignedHours(row.differenceHours)} />
+              </div>
+            </li>
+          ))}
+        </ul>
+      )}
+    </AccuracyPanel>
+  );
+}
+
+export function HistoricalTrendsPanel({ rows, earlyPattern }: { rows: readonly ProjectAccuracyRow[]; earlyPattern: boolean }) {
+  return (
+    <AccuracyPanel title="Historical Trends" description="The last 10 completed projects with estimate and actual hours.">
+      {earlyPattern && (
+        <p role="note" className="rounded-lg border border-amber-600/40 bg-amber-50 p-3 text-sm text-amber-900 dark:bg-amber-950/40 dark:text-amber-200">
+          Historical trend is available, but fewer than 5 completed projects means the pattern is still early.
+        </p>
+      )}
+      {rows.length === 0 ? (
+        <AccuracyEmptyState
+          title="Historical trends will appear after completed estimate history exists."
+          description="Complete project tasks with estimate and actual hours to populate the trend table."
+        />
+      ) : (
+        <div className="overflow-x-auto">
+          <table className={tableClass}>
+            <thead>
+              <tr>
+                {["Project", "Completed Date", "Estimated", "Actual", "Accuracy"].map((label) => (
+                  <th key={label} scope="col" className={headerCellClass}>
+                    {label}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {rows.map((row) => (
+                <tr key={row.projectKey}>
+                  <td className={`${cellClass} font-semibold`}>{row.projectName}</td>
+                  <td className={cellClass}>{formatCompletedDate(row.completedAt)}</td>
+                  <td className={cellClass}>{formatHours(row.estimatedHours)}</td>
+                  <td className={cellClass}>{formatHours(row.actualHours)}</td>
+                  <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </div>
+      )}
+    </AccuracyPanel>
+  );
+}
