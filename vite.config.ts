@@ -9,6 +9,8 @@ import { versionRecordPlugin } from "./web-build/versionRecord.ts";
 const apiBaseUrl = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1";
 // Inside the desktop shell a loopback base URL is used only when this is "true".
 const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
+// The service's public domain, named in the footer of printed customer documents.
+const publicDomain = process.env.VELMORA_PUBLIC_DOMAIN ?? "velmora.app";
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), versionRecordPlugin()],
@@ -19,6 +21,7 @@ export default defineConfig({
   define: {
     __VELMORA_API_BASE_URL__: JSON.stringify(apiBaseUrl),
     __VELMORA_ALLOW_LOCAL_API__: JSON.stringify(allowLocalApi),
+    __VELMORA_PUBLIC_DOMAIN__: JSON.stringify(publicDomain),
   },
   build: {
     outDir: "dist-windows",

@@ -39,6 +39,8 @@ const SHARED_FEATURE_MODULES = [
   "features/calendar/ReminderControl",
   // The notification switch among the calendar page header's actions.
   "features/field-forms/ChatNotifications",
+  // The company-logo field of a business, also used by the finance documents.
+  "features/settings/CompanyLogoUpload",
 ];
 
 /**

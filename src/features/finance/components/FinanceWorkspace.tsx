@@ -2,6 +2,8 @@ import { useState } from "react";
 import { ErrorNotice, formButtonClass } from "@/components/form";
 import { financeBase, financeQueries, useFinanceList } from "../api/financeApi";
 import { useFinanceActions } from "../hooks/useFinanceActions";
+import { useEstimateState } from "../hooks/useEstimateState";
+import { EstimatesTab } from "./EstimatesTab";
 import { FinanceEventHistory } from "./FinanceEventHistory";
 import { SupplierLibrary } from "./SupplierLibrary";
 import { ToolsMenu } from "./ToolsMenu";
@@ -26,9 +28,10 @@ export const LOAD_FAILED = "Could not load this workspace. Refresh to retry.";
 export const READ_ONLY = "Read-only access. An administrator manages estimates and billing.";
 
 /** One business's finance: the tabs, the tools, one error banner, one notice and the action runner. */
-export function FinanceWorkspace({ businessId, canEdit }: FinanceWorkspaceProps) {
+export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: FinanceWorkspaceProps) {
   const [tab, setTab] = useState<FinanceTab>("estimates");
   const [, setInvoiceStartEstimate] = useState<number | null>(null);
+  const estimateState = useEstimateState(company, logo);
   const actions = useFinanceActions(businessId);
   const { busy, error, setError, notice, setNotice, run, send } = actions;
 
@@ -71,7 +74,25 @@ export function FinanceWorkspace({ businessId, canEdit }: FinanceWorkspaceProps)
         </div>
       ) : null}
       {!canEdit ? <p className="text-sm text-graphite">{READ_ONLY}</p> : null}
-      {tab === "estimates" ? <h2 className="text-lg font-semibold">Estimates</h2> : null}
+      {tab === "estimates" ? (
+        <EstimatesTab
+          state={estimateState}
+          estimates={estimates.data ?? []}
+          suppliers={suppliers.data ?? []}
+          products={products.data ?? []}
+          businessId={businessId}
+          canEdit={canEdit}
+          today={today}
+          busy={busy}
+          run={run}
+          send={send}
+          setNotice={setNotice}
+          onCreateInvoice={(estimateId) => {
+            switchTab("invoices");
+            setInvoiceStartEstimate(estimateId);
+          }}
+        />
+      ) : null}
       {tab === "invoices" ? <h2 className="text-lg font-semibold">Invoices</h2> : null}
       {tab === "payments" ? <h2 className="text-lg font-semibold">Payments</h2> : null}
       {tab === "suppliers" ? (

@@ -1,0 +1,146 @@
+import { memo } from "react";
+import { formInputClass, secondaryButtonClass } from "@/components/form";
+import type { EstimateDraftLine, EstimateSnapshotLine, SupplierProduct } from "../api/financeRecords";
+import { decimalTextToCents } from "../lib/estimateRules";
+import { formatCents } from "../types";
+
+interface LineRowProps {
+  line: EstimateDraftLine;
+  index: number;
+  calculated: EstimateSnapshotLine | undefined;
+  product: SupplierProduct | undefined;
+  onLine: (index: number, fields: Partial<EstimateDraftLine>) => void;
+  onRemove: (index: number) => void;
+}
+
+function unitPriceText(calculated: EstimateSnapshotLine | undefined, product: SupplierProduct | undefined): string {
+  const cents = calculated ? decimalTextToCents(calculated.unit_price) : null;
+  if (cents !== null) return formatCents(cents);
+  if (product) return formatCents(product.price_cents);
+  return "Preview";
+}
+
+/** One line; unchanged lines are not drawn again while another is typed in. */
+const LineRows = memo(function LineRows({ line, index, calculated, product, onLine, onRemove }: LineRowProps) {
+  const number = index + 1;
+  const typedPrice = line.source === "manual" || line.kind === "labor";
+  const shade = index % 2 === 0 ? "bg-ink/5" : "";
+  return (
+    <>
+      <tr className={shade}>
+        <td className="p-1">
+          <input
+            aria-label={`Line ${number} description`}
+            placeholder="Enter A Line Item"
+            className={formInputClass}
+            value={line.description}
+            onChange={(event) => onLine(index, { description: event.target.value })}
+          />
+        </td>
+        <td className="p-1">
+          <input
+            aria-label={`Line ${number} quantity`}
+            type="number"
+            min="0.0001"
+            step="any"
+            className={formInputClass}
+            value={line.quantity}
+            onChange={(event) => onLine(index, { quantity: event.target.value })}
+          />
+        </td>
+        <td className="p-1 text-right">
+          {typedPrice ? (
+            <input
+              aria-label={`Line ${number} unit cost`}
+              type="number"
+              min="0"
+              step="0.01"
+              className={formInputClass}
+              value={line.unit_price}
+              onChange={(event) => onLine(index, { unit_price: event.target.value })}
+            />
+          ) : (
+            unitPriceText(calculated, product)
+          )}
+        </td>
+        <td className="p-1 text-right">
+          {calculated ? formatCents(calculated.cost_cents) : "—"}
+          {calculated?.missing_price ? <div className="text-sm text-red-700">Missing Price</div> : null}
+        </td>
+        <td className="p-1 text-center">
+          <input aria-label={`Line ${number} taxable`} type="checkbox" checked={line.taxable} onChange={(event) => onLine(index, { taxable: event.target.checked })} />
+        </td>
+        <td className="p-1">
+          <button type="button" aria-label={`Remove line ${number}`} className={secondaryButtonClass} onClick={() => onRemove(index)}>
+            Remove
+          </button>
+        </td>
+      </tr>
+      <tr className={shade}>
+        <td colSpan={6} className="px-1 pb-2">
+          <details>
+            <summary className="cursor-pointer text-sm">Options</summary>
+            <label className="mt-1 block text-sm">
+              Unit
+              <input
+                aria-label={`Line ${number} unit`}
+                className={formInputClass}
+                value={line.unit}
+                onChange={(event) => onLine(index, { unit: event.target.value, product_id: null })}
+              />
+            </label>
+          </details>
+        </td>
+      </tr>
+    </>
+  );
+});
+
+interface EstimateLineTableProps {
+  lines: EstimateDraftLine[];
+  calculatedLines: EstimateSnapshotLine[] | undefined;
+  productsById: Map<number, SupplierProduct>;
+  onLine: (index: number, fields: Partial<EstimateDraftLine>) => void;
+  onRemove: (index: number) => void;
+}
+
+/** The draft's lines with their calculated amounts. */
+export function EstimateLineTable({ lines, calculatedLines, productsById, onLine, onRemove }: EstimateLineTableProps) {
+  return (
+    <div className="overflow-x-auto">
+      <table className="w-full min-w-[600px] table-fixed text-sm">
+        <colgroup>
+          <col style={{ width: "55%" }} />
+          <col />
+          <col />
+          <col />
+          <col />
+          <col />
+        </colgroup>
+        <thead>
+          <tr className="text-left">
+            <th>Line Item</th>
+            <th>Qty</th>
+            <th>Unit Price</th>
+            <th>Amount</th>
+            <th>Tax</th>
+            <th />
+          </tr>
+        </thead>
+        <tbody>
+          {lines.map((line, index) => (
+            <LineRows
+              key={index}
+              line={line}
+              index={index}
+              calculated={calculatedLines?.[index]}
+              product={line.product_id === null ? undefined : productsById.get(line.product_id)}
+              onLine={onLine}
+              onRemove={onRemove}
+            />
+          ))}
+        </tbody>
+      </table>
+    </div>
+  );
+}
