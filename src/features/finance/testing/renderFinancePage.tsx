@@ -39,7 +39,7 @@ export const HISTORY = [
 
 export type Sent = { method: string; path: string; body: unknown };
 
-export type WriteAnswers = Record<string, (body: unknown) => Response | Promise<Response>>;
+export type WriteAnswers = Record<string, (body: unknown, init: RequestInit) => Response | Promise<Response>>;
 
 /** `lists` replaces seeded lists by name ("suppliers", "estimates"…); a function is read at each request. */
 export function renderPage({
@@ -54,8 +54,9 @@ export function renderPage({
     const method = init.method ?? "GET";
     const body = typeof init.body === "string" ? JSON.parse(init.body) : undefined;
     sent.push({ method, path, body });
-    if (method !== "GET") return (await writes[`${method} ${path}`]?.(body)) ?? new Response(null, { status: 204 });
+    if (method !== "GET") return (await writes[`${method} ${path}`]?.(body, init)) ?? new Response(null, { status: 204 });
     if (path === "/businesses") return json(200, BUSINESSES);
+    if (path === "/field-notes/projects") return json(200, [{ id: 5, name: "Porch rebuild", business_id: 2 }, { id: 6, name: "Elsewhere", business_id: 3 }]);
     if (path === "/auth/me") return json(200, { id: "u1", email: "a@b.test", role, is_owner: role !== "admin" });
     const list = /^\/finance\/businesses\/(\d+)\/(\w+)$/.exec(path);
     if (list) {

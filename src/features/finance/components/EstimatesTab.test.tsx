@@ -1,0 +1,170 @@
+import { act, configure, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { json } from "@/test/fakeApi";
+import type { Estimate, EstimateSnapshot } from "../api/financeRecords";
+import { renderPage, PRODUCTS, type Sent } from "../testing/renderFinancePage";
+import { newEstimateLine } from "../types";
+
+vi.mock("@/lib/desktop/httpTransport", () => ({
+  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
+}));
+
+configure({ asyncUtilTimeout: 5000 });
+
+const totals = (total: number) => ({ cost_cents: total, discount_cents: 0, overhead_cents: 0, subtotal_cents: total, tax_cents: 0, total_cents: total });
+
+function snapshot(fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
+  return {
+    title: "Porch",
+    customer: "Rosa",
+    project_id: null,
+    company_name: "North Shop",
+    company_contact: "",
+    logo_url: "",
+    terms: "",
+    strategy: "lowest",
+    supplier_id: null,
+    profit_mode: "markup",
+    profit_percent: "10",
+    profit_enabled: false,
+    overhead_percent: "10",
+    overhead_enabled: false,
+    tax_percent: "0",
+    discount: "0",
+    discount_mode: "none",
+    lines: [{ ...newEstimateLine("labor"), description: "Crew", quantity: "2", unit_price: "50", cost_cents: 10000, missing_price: false }],
+    totals: totals(10000),
+    missing_lines: [],
+    ...fields,
+  };
+}
+
+const estimate = (fields: Partial<Estimate> = {}): Estimate => ({ id: 4, kind: "estimate", status: "draft", version: 2, parent_id: null, snapshot: snapshot(), ...fields });
+
+const previews = (sent: Sent[]) => sent.filter((request) => request.path.endsWith("/estimates/preview"));
+
+afterEach(() => {
+  vi.restoreAllMocks();
+  vi.useRealTimers();
+});
+
+describe("estimate editor", () => {
+  it("calculates a new draft once per 300 ms pause, with stand-in words for blank texts, and shows the total", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const { sent } = renderPage({ writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot({ totals: totals(123456) })) } });
+    await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
+    await act(async () => vi.advanceTimersByTime(400));
+    expect(previews(sent)).toHaveLength(1);
+    const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
+    await user.type(screen.getByRole("textbox", { name: "Estimate title" }), "P");
+    await user.type(screen.getByRole("textbox", { name: "Customer" }), "R");
+    await user.type(screen.getByRole("textbox", { name: "Line 1 description" }), "  ");
+    expect(previews(sent)).toHaveLength(1);
+    await act(async () => vi.advanceTimersByTime(300));
+    await waitFor(() => expect(previews(sent)).toHaveLength(2));
+    const body = previews(sent)[1].body as { title: string; customer: string; lines: { description: string }[] };
+    expect([body.title, body.customer, body.lines[0].description]).toEqual(["P", "R", "Line 1"]);
+    expect(await within(screen.getByLabelText("Estimate Calculation")).findAllByText("$1,234.56")).toHaveLength(2);
+  });
+
+  it("aborts a calculation that a newer edit supersedes, and its late answer changes nothing", async () => {
+    const pending: Array<{ signal: AbortSignal; answer: (response: Response) => void }> = [];
+    renderPage({
+      writes: {
+        "POST /finance/businesses/2/estimates/preview": (_body, init) =>
+          new Promise((resolve) => pending.push({ signal: init.signal as AbortSignal, answer: resolve })),
+      },
+    });
+    await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
+    await waitFor(() => expect(pending).toHaveLength(1));
+    await userEvent.type(screen.getByRole("textbox", { name: "Estimate title" }), "X");
+    await waitFor(() => expect(pending).toHaveLength(2));
+    expect(pending[0].signal.aborted).toBe(true);
+    await act(async () => pending[1].answer(json(200, snapshot({ totals: totals(200) }))));
+    await act(async () => pending[0].answer(json(200, snapshot({ totals: totals(999) }))));
+    const calculation = await screen.findByLabelText("Estimate Calculation");
+    expect(within(calculation).getAllByText("$2.00").length).toBeGreaterThan(0);
+    expect(within(calculation).queryByText("$9.99")).toBeNull();
+    expect(screen.queryByText("Updating Total…")).toBeNull();
+  });
+
+  it("opens a saved draft on its snapshot without calculating; the first edit calculates, a stale save keeps the draft", async () => {
+    const { sent, writes } = renderPage({
+      lists: { estimates: [estimate()] },
+      writes: {
+        "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot({ totals: totals(777) })),
+        "PUT /finance/businesses/2/estimates/4": () => json(409, { detail: "This estimate was changed by someone else. Reload it and apply your changes again." }),
+      },
+    });
+    await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
+    expect(screen.getByRole("heading", { name: "Estimate EST-4" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Record customer approval" })).toBeInTheDocument();
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    expect(previews(sent)).toHaveLength(0);
+    const title = screen.getByRole("textbox", { name: "Estimate title" });
+    await userEvent.type(title, " deck ");
+    await waitFor(() => expect(previews(sent)).toHaveLength(1));
+    expect(screen.getByText(/^Unsaved changes\. Save the draft/)).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Record customer approval" })).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("This estimate was changed by someone else.");
+    const put = writes().find((request) => request.method === "PUT")!;
+    expect((put.body as { title: string; expected_version: number }).title).toBe("Porch deck ");
+    expect((put.body as { expected_version: number }).expected_version).toBe(2);
+    expect(title).toHaveValue("Porch deck ");
+    await userEvent.click(screen.getByRole("button", { name: "Back To Estimates" }));
+    const question = screen.getByRole("dialog");
+    expect(question).toHaveTextContent("Discard unsaved estimate changes?");
+    await userEvent.click(within(question).getByRole("button", { name: "Cancel" }));
+    expect(screen.getByRole("textbox", { name: "Estimate title" })).toHaveValue("Porch deck ");
+  });
+
+  it("shows an approved estimate frozen: no calculation, margin as markup, revision, change order and invoice", async () => {
+    const approved = estimate({ status: "approved", snapshot: snapshot({ profit_mode: "margin", profit_percent: "20", profit_enabled: true }) });
+    const order = estimate({ id: 9, kind: "change_order", status: "approved", parent_id: 4 });
+    const { sent } = renderPage({ lists: { estimates: [approved, order] } });
+    await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
+    expect(screen.getByText(/^Approved price snapshot\./)).toBeInTheDocument();
+    expect(screen.getByRole("spinbutton", { name: "Profit %" })).toHaveValue(25);
+    expect(screen.getByRole("textbox", { name: "Estimate title" })).toBeDisabled();
+    for (const name of ["Create revision", "New change order", "Create invoice"]) expect(screen.getByRole("button", { name })).toBeEnabled();
+    expect(screen.queryByRole("button", { name: "Save" })).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "New change order" }));
+    expect(screen.getByRole("heading", { name: "New change order for EST-4" })).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "Estimate title" })).toHaveValue("Change order · Porch");
+    expect(screen.getByRole("textbox", { name: "Line 1 description" })).toHaveValue("");
+    await userEvent.click(screen.getByRole("button", { name: "Back To Estimates" }));
+    await userEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: /Confirm|Yes|OK|Discard/ }));
+    await userEvent.click(await screen.findByRole("button", { name: /CO-9 · Porch/ }));
+    expect(screen.getByText(/from EST-4|Change Order CO-9/)).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "New change order" })).toBeNull();
+    expect(previews(sent).length).toBeLessThanOrEqual(1);
+  });
+
+  it("switches a line to the estimate's strategy when its key changes, and resets the discount when its type changes", async () => {
+    renderPage({ writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot()) } });
+    await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
+    await userEvent.click(screen.getByText("Supplier Tools"));
+    const pricing = screen.getByRole("combobox", { name: "Line 1 pricing" });
+    await userEvent.selectOptions(pricing, String(PRODUCTS[3].id));
+    expect(screen.getByRole("textbox", { name: "Line 1 specification key" })).toHaveValue("");
+    await userEvent.type(screen.getByRole("textbox", { name: "Line 1 specification key" }), "K");
+    expect(pricing).toHaveValue("auto");
+    await userEvent.click(screen.getByText("More Pricing Options"));
+    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Discount Type" }), "fixed");
+    await userEvent.type(screen.getByRole("spinbutton", { name: "Discount ($)" }), "5");
+    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Discount Type" }), "percent");
+    expect(screen.getByRole("spinbutton", { name: "Discount (%)" })).toHaveValue(0);
+  });
+
+  it("lets a reader preview a saved estimate without any request", async () => {
+    const { writes } = renderPage({ role: "member", lists: { estimates: [estimate()] } });
+    await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
+    await userEvent.click(screen.getByRole("button", { name: "Preview" }));
+    const dialog = await screen.findByRole("dialog", { name: "Estimate Preview" });
+    expect(within(dialog).getByRole("heading", { name: "Estimate EST-4" })).toBeInTheDocument();
+    expect(within(dialog).getByText("$50.00")).toBeInTheDocument();
+    expect(within(dialog).queryByText(/Unsaved Preview/)).toBeNull();
+    expect(writes()).toHaveLength(0);
+  });
+});
