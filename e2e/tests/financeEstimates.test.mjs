@@ -1,0 +1,159 @@
+// An administrator writes a supplier-priced estimate and watches the total follow
+// the typing, saves it, meets a save refused because someone else changed it
+// meanwhile (the typed draft stays), records the customer's approval, creates a
+// revision and a change order, and previews and prints the customer document
+// (the browser's print dialog stubbed). A finance reader previews an estimate
+// without a single write.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser } from "../support/browser.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+
+const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
+const BUSINESS = 2;
+const dollars = (cents) => `$${(cents / 100).toLocaleString("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
+
+async function api(method, path, token, body) {
+  const response = await fetch(`${API_BASE_URL}/finance/businesses/${BUSINESS}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, ...(body ? { "Content-Type": "application/json" } : {}) },
+    body: body ? JSON.stringify(body) : undefined,
+  });
+  return { status: response.status, json: response.status === 204 ? null : await response.json() };
+}
+
+describe("estimates in a browser", () => {
+  let browser;
+  let page;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(async () => {
+    await resetService();
+    page = await browser.context.newPage();
+  });
+  afterEach(async () => {
+    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
+    await page.close();
+  });
+
+  async function open(account) {
+    const token = await apiSignIn(account);
+    await page.addInitScript((value) => {
+      // The print dialog is stubbed: it counts its openings.
+      window.__printed = 0;
+      window.print = () => (window.__printed += 1);
+      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
+      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
+      window.sessionStorage.setItem("project-velmora-token", value);
+    }, token);
+    await page.goto("/app/finance");
+    await page.getByRole("navigation", { name: "Estimating workspace" }).waitFor();
+    await page.getByRole("heading", { name: "Estimates", level: 2 }).waitFor();
+    return token;
+  }
+
+  const notice = (text) => page.getByRole("status").filter({ hasText: text });
+  const total = () => page.getByLabel("Estimate Calculation").locator("div").last().locator("dd");
+  const heading = (name) => page.getByRole("heading", { name, exact: true });
+  const estimateId = async () => Number(/(\d+)$/.exec(await page.locator("fieldset h2").first().innerText())[1]);
+
+  it("writes, saves, approves, revises, extends and prints an estimate", async () => {
+    const token = await open(DEMO_OWNER);
+    const studs = (await api("GET", "/products", token)).json.filter((product) => product.unit === "each" && product.equivalence_key === "2X4-8-SPF");
+    const lowest = Math.min(...studs.map((product) => product.price_cents));
+
+    await page.getByRole("button", { name: "New Estimate" }).click();
+    await heading("New estimate").waitFor();
+    await page.getByRole("textbox", { name: "Estimate title", exact: true }).fill("Garage shelving");
+    await page.getByRole("textbox", { name: "Customer", exact: true }).fill("Dale Whitaker");
+    await page.getByRole("textbox", { name: "Line 1 description" }).fill("Studs");
+    await page.getByRole("spinbutton", { name: "Line 1 quantity" }).fill("10");
+    await page.getByText("Supplier Tools").click();
+    await page.getByRole("textbox", { name: "Line 1 specification key" }).fill("2x4-8-spf");
+    await page.getByRole("combobox", { name: "Line 1 pricing" }).selectOption("auto");
+    await page.getByRole("button", { name: "Add Line Item" }).click();
+    await page.getByRole("textbox", { name: "Line 2 description" }).fill("Shelf install");
+    await page.getByRole("spinbutton", { name: "Line 2 quantity" }).fill("4");
+    await page.getByRole("spinbutton", { name: "Line 2 unit cost" }).fill("65");
+    // Profit is off and tax 0 % in a new draft: the total is the lines' cost, priced by the stand-in.
+    await page.waitForFunction((expected) => document.querySelector('[aria-label="Estimate Calculation"] > div:last-child dd')?.textContent === expected, dollars(10 * lowest + 26000));
+    assert.equal(await page.getByRole("spinbutton", { name: "Line 1 unit cost" }).count(), 0);
+
+    await page.getByRole("button", { name: "Save", exact: true }).click();
+    await notice("Estimate saved.").waitFor();
+    const id = await estimateId();
+    await heading(`Estimate EST-${id}`).waitFor();
+
+    // Someone else saves the estimate meanwhile: this page's save is refused and its draft stays.
+    const stored = (await api("GET", "/estimates", token)).json.find((estimate) => estimate.id === id);
+    const { expected_version: _version, totals: _totals, missing_lines: _missing, ...fields } = stored.snapshot;
+    const draft = { ...fields, expected_version: stored.version, lines: stored.snapshot.lines.map(({ kind, description, quantity, unit, unit_price, taxable, source, equivalence_key, product_id }) => ({ kind, description, quantity, unit, unit_price, taxable, source, equivalence_key, product_id })) };
+    assert.equal((await api("PUT", `/estimates/${id}`, token, { ...draft, customer: "Dale W." })).status, 200);
+    await page.getByRole("textbox", { name: "Estimate title", exact: true }).fill("Garage shelving and hooks");
+    await page.getByRole("button", { name: "Save", exact: true }).click();
+    await page.getByRole("alert").filter({ hasText: "This estimate was changed by someone else." }).waitFor();
+    assert.equal(await page.getByRole("textbox", { name: "Estimate title", exact: true }).inputValue(), "Garage shelving and hooks");
+
+    // Leaving asks before the refused draft is dropped; then, as the message says, a reload
+    // brings the other save, and the fresh version is approved.
+    await page.getByRole("button", { name: "Back To Estimates" }).click();
+    await page.getByRole("dialog").getByRole("button", { name: "Confirm" }).click();
+    await page.reload();
+    await page.getByRole("button", { name: new RegExp(`^EST-${id} · Garage shelving`) }).click();
+    assert.equal(await page.getByRole("textbox", { name: "Customer", exact: true }).inputValue(), "Dale W.");
+    await page.getByText("Customer Approval", { exact: true }).click();
+    await page.getByRole("textbox", { name: "Customer approval name" }).fill("Dale Whitaker");
+    await page.getByRole("textbox", { name: "Approval reference / evidence" }).fill("Signed copy");
+    await page.getByRole("button", { name: "Record customer approval" }).click();
+    await notice("Approval recorded. Prices are frozen.").waitFor();
+    await page.getByText(/^Approved price snapshot\./).waitFor();
+    assert.equal(await page.getByRole("textbox", { name: "Estimate title", exact: true }).isDisabled(), true);
+
+    await page.getByRole("button", { name: "Create revision" }).click();
+    await page.waitForFunction((approved) => !document.querySelector("fieldset h2")?.textContent?.endsWith(`-${approved}`), id);
+    const revision = await estimateId();
+    assert.notEqual(revision, id);
+
+    await page.getByRole("button", { name: "Back To Estimates" }).click();
+    await page.getByRole("button", { name: `from EST-${id}` }).first().waitFor();
+    await page.getByRole("button", { name: new RegExp(`^EST-${id} · `) }).click();
+    await page.getByRole("button", { name: "New change order" }).click();
+    await heading(`New change order for EST-${id}`).waitFor();
+    await page.getByRole("textbox", { name: "Line 1 description" }).fill("Extra bracket row");
+    await page.getByRole("spinbutton", { name: "Line 1 unit cost" }).fill("80");
+    await page.getByRole("button", { name: "Save", exact: true }).click();
+    await notice("Estimate saved.").waitFor();
+    const order = await estimateId();
+    await heading(`Change Order CO-${order}`).waitFor();
+
+    await page.getByRole("button", { name: "Preview", exact: true }).click();
+    const dialog = page.getByRole("dialog", { name: "Estimate Preview" });
+    await dialog.getByRole("heading", { name: `Change Order CO-${order}` }).waitFor();
+    await dialog.getByText("Extra bracket row").waitFor();
+    await dialog.getByRole("button", { name: "Print / Save PDF" }).click();
+    await dialog.getByRole("status").filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." }).waitFor();
+    assert.equal(await page.evaluate(() => window.__printed), 1);
+    assert.equal(await page.evaluate(() => document.title), `VELMORA Estimate EST-${order}`);
+    assert.equal(await page.locator("body > .finance-print-root .finance-document").count(), 1);
+    await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+    assert.equal(await page.locator(".finance-print-root").count(), 0);
+    assert.notEqual(await page.evaluate(() => document.title), `VELMORA Estimate EST-${order}`);
+  });
+
+  it("lets a finance reader open and preview estimates without a single write", async () => {
+    await open(READER);
+    const writes = [];
+    page.on("request", (request) => {
+      if (request.method() !== "GET" && request.url().includes("/api/v1/")) writes.push(`${request.method()} ${request.url()}`);
+    });
+    assert.equal(await page.getByRole("button", { name: "New Estimate" }).count(), 0);
+    await page.getByRole("button", { name: /^EST-\d+ · Kitchen remodel/ }).first().click();
+    await page.getByRole("button", { name: "Preview", exact: true }).click();
+    const dialog = page.getByRole("dialog", { name: "Estimate Preview" });
+    await dialog.getByText("Prepared with VELMORA").waitFor();
+    assert.equal(await page.getByRole("button", { name: "Save", exact: true }).count(), 0);
+    assert.equal(await page.getByRole("button", { name: "Record customer approval" }).count(), 0);
+    await page.waitForTimeout(500);
+    assert.deepEqual(writes, []);
+  });
+});
