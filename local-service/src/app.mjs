@@ -12,7 +12,13 @@ import { mountRoutes } from "./routes/index.mjs";
 // A supplier price file of up to 5 MB arrives as Base64 text inside JSON.
 const PRICE_FILE_PATH = /\/finance\/businesses\/\d+\/suppliers\/\d+\/imports\/(preview|apply)$/;
 const PRICE_FILE_BODY_BYTES = 7 * 1024 * 1024;
-const bodyLimitFor = (pathname) => (PRICE_FILE_PATH.test(pathname) ? PRICE_FILE_BODY_BYTES : MAX_BODY_BYTES);
+// A report photo arrives as a JPEG data URL of up to 7,000,000 characters, with its caption and key.
+const REPORT_PHOTO_PATH = /\/field-forms\/reports\/[^/]+\/photos$/;
+const REPORT_PHOTO_BODY_BYTES = 7_000_000 + 16 * 1024;
+function bodyLimitFor(pathname) {
+  if (PRICE_FILE_PATH.test(pathname)) return PRICE_FILE_BODY_BYTES;
+  return REPORT_PHOTO_PATH.test(pathname) ? REPORT_PHOTO_BODY_BYTES : MAX_BODY_BYTES;
+}
 
 const CORS_HEADERS = {
   "Access-Control-Allow-Origin": "*",

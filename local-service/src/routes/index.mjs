@@ -26,6 +26,10 @@ import * as maintenance from "./shell/maintenance.mjs";
 import * as analyticsEvents from "./shell/analyticsEvents.mjs";
 import * as unreadAnnouncements from "./announcements/unread.mjs";
 import * as formAvailability from "./field-forms/availability.mjs";
+import * as formTemplates from "./field-forms/templates.mjs";
+import * as formSchedules from "./field-forms/schedules.mjs";
+import * as fieldReports from "./field-forms/reports.mjs";
+import * as reportPhotos from "./field-forms/photos.mjs";
 import * as publicReviews from "./start/publicReviews.mjs";
 import * as consoleCustomers from "./console/customers.mjs";
 import * as consoleAudit from "./console/auditTrail.mjs";
@@ -66,6 +70,10 @@ export const ROUTE_MODULES = [
   analyticsEvents,
   unreadAnnouncements,
   formAvailability,
+  formTemplates,
+  formSchedules,
+  fieldReports,
+  reportPhotos,
   publicReviews,
   consoleCustomers,
   consoleAudit,

@@ -1,15 +1,33 @@
-// Which projects an employee has field forms to fill for.
+// Which businesses and projects an employee has field forms to fill for: the
+// projects of their schedules and of their pending reports, and any the tests
+// add through the hook below.
+import { scoped } from "../../access.mjs";
 import { HttpError, noContent } from "../../http.mjs";
 import { t } from "../../validation.mjs";
+import { FIELD_REPORTS, FORM_SCHEDULES } from "./fieldFormRecords.mjs";
+import { bringSchedulesUpToDate } from "./reportSchedule.mjs";
 
 const ASSIGNMENTS = "form-assignments";
+
+function assignmentsOf(store, customer, user) {
+  bringSchedulesUpToDate(store, customer);
+  const found = new Map();
+  const add = (businessId, projectId) => found.set(`${businessId}:${projectId}`, { business_id: businessId, project_id: projectId });
+  for (const schedule of scoped(store.table(FORM_SCHEDULES), customer)) if (schedule.assignee_id === user.id) add(schedule.business_id, schedule.project_id);
+  for (const report of scoped(store.table(FIELD_REPORTS), customer)) {
+    if (report.assignee_id === user.id && report.status === "pending") add(report.business_id, report.project_id);
+  }
+  return [...found.values()];
+}
 
 export const routes = [
   {
     method: "GET",
     path: "/field-forms/availability",
     area: "forms",
-    handler: ({ store, user }) => ({ assignments: [...(store.collection(ASSIGNMENTS).get(user.id) ?? [])] }),
+    handler: ({ store, customer, user }) => ({
+      assignments: [...assignmentsOf(store, customer, user), ...(store.collection(ASSIGNMENTS).get(user.id) ?? [])],
+    }),
   },
 ];
 

@@ -27,5 +27,6 @@ import projectTemplateLibrary from "./projectTemplateLibrary.mjs";
 import laborHistory from "./laborHistory.mjs";
 import workforce from "./workforce.mjs";
 import timekeeping from "./timekeeping.mjs";
+import fieldForms from "./fieldForms.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, fieldForms];

@@ -1,0 +1,94 @@
+// What the field-form routes share: the tables, the offered end-of-day form,
+// the records as the service answers them, and who may see whose reports.
+import { scoped, scopedFind, standingOf } from "../../access.mjs";
+import { HttpError } from "../../http.mjs";
+import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { PROJECTS } from "../../store/seed/projects.mjs";
+
+export const FORM_TEMPLATES = "form-templates";
+export const FORM_SCHEDULES = "form-schedules";
+export const FIELD_REPORTS = "field-reports";
+export const REPORT_PHOTOS = "report-photos";
+export const DEFAULT_ZONE = "America/Denver";
+
+/** The form every business is offered until it stores its own copy (listed with id 0). */
+export const OFFERED_FORM = Object.freeze({
+  id: 0,
+  title: "End-of-day report",
+  require_photos: true,
+  required_days: null,
+  version: 1,
+  fields: [
+    ["work_completed", "Work completed today"],
+    ["crew", "Crew and subcontractors on site"],
+    ["materials", "Materials used or needed"],
+    ["issues", "Delays, safety concerns or decisions needed"],
+    ["tomorrow", "Plan for the next workday"],
+  ].map(([id, label]) => ({ id, label, type: "textarea", required: true, options: [] })),
+});
+
+export const FORMS_AREA = { area: "forms" };
+export const FORM_MANAGERS = { area: "forms", role: "admin", refusal: "Only an owner or administrator can manage forms." };
+
+/** True for owners and administrators, who see every report of the business. */
+export const isManager = (user) => ["owner", "admin"].includes(standingOf(user));
+
+export function businessOf(store, customer, id) {
+  const business = scopedFind(store.table(BUSINESSES), customer, id, "Business not found.");
+  if (business.deleted_at) throw new HttpError(404, "Business not found.");
+  return business;
+}
+
+export function projectOf(store, customer, id) {
+  const project = scopedFind(store.table(PROJECTS), customer, id, "Project not found.");
+  const business = store.table(BUSINESSES).get(project.business_id);
+  if (!business || business.deleted_at) throw new HttpError(404, "Project not found.");
+  return project;
+}
+
+/** Completed and archived projects keep their reports as they are. */
+export const isReadOnlyProject = (project) => Boolean(project.archived_at) || project.status === "completed";
+
+export function userName(store, id) {
+  return store.users.get(id)?.full_name || "Employee";
+}
+
+export function publicTemplate({ customer_id: _customer, business_id: _business, source_template_id: _source, deleted_at: _deleted, ...template }) {
+  return template;
+}
+
+export function publicSchedule(store, schedule) {
+  const template = store.table(FORM_TEMPLATES).get(schedule.template_id);
+  return {
+    id: schedule.id,
+    business_id: schedule.business_id,
+    project_id: schedule.project_id,
+    template_id: schedule.template_id,
+    assignee_id: schedule.assignee_id,
+    starts_on: schedule.starts_on,
+    required_days: schedule.required_days,
+    title: template?.title ?? "Form",
+    assignee_name: userName(store, schedule.assignee_id),
+  };
+}
+
+export function publicReport({ customer_id: _customer, schedule_id: _schedule, ...report }) {
+  return structuredClone(report);
+}
+
+export function publicPhoto({ customer_id: _customer, data: _data, request_key: _key, width: _width, height: _height, ...photo }) {
+  return photo;
+}
+
+/** The customer's reports a user may see: every one for managers, their own for everyone else. */
+export function visibleReports(store, customer, user) {
+  const reports = scoped(store.table(FIELD_REPORTS), customer);
+  return isManager(user) ? reports : reports.filter((report) => report.assignee_id === user.id);
+}
+
+/** The customer's report of the path's id that the user may see; 404 otherwise. */
+export function findReport({ store, customer, user }, id) {
+  const report = scopedFind(store.table(FIELD_REPORTS), customer, id, "Report not found.");
+  if (!isManager(user) && report.assignee_id !== user.id) throw new HttpError(404, "Report not found.");
+  return report;
+}

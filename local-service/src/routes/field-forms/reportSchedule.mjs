@@ -1,0 +1,102 @@
+// How the service turns schedules into pending reports: one report per
+// required weekday from the schedule's first day up to today in the business's
+// time zone. The required weekdays are the schedule's own, else its form's,
+// else the business's work days. Dates are compared as texts at 12:00 UTC, so
+// daylight-saving changes never move a day.
+import { scoped } from "../../access.mjs";
+import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { PROJECTS } from "../../store/seed/projects.mjs";
+import { DEFAULT_ZONE, FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, userName } from "./fieldFormRecords.mjs";
+
+const DAY_MS = 24 * 60 * 60 * 1000;
+const DEFAULT_WORK_DAYS = [1, 2, 3, 4, 5];
+
+/** Today's date (YYYY-MM-DD) in the zone at the instant; an unknown zone counts as the default one. */
+export function todayInZone(zone, instant) {
+  let format;
+  try {
+    format = new Intl.DateTimeFormat("en-CA", { timeZone: zone || DEFAULT_ZONE, year: "numeric", month: "2-digit", day: "2-digit" });
+  } catch {
+    format = new Intl.DateTimeFormat("en-CA", { timeZone: DEFAULT_ZONE, year: "numeric", month: "2-digit", day: "2-digit" });
+  }
+  const parts = Object.fromEntries(format.formatToParts(instant).map((part) => [part.type, part.value]));
+  return `${parts.year}-${parts.month}-${parts.day}`;
+}
+
+const noonOf = (date) => Date.parse(`${date}T12:00:00Z`);
+const dateOf = (time) => new Date(time).toISOString().slice(0, 10);
+
+/** The date `days` after `date`. */
+export function addDays(date, days) {
+  return dateOf(noonOf(date) + days * DAY_MS);
+}
+
+/** A list of weekdays, sorted, without repeats; anything unusable gives the default work week. */
+export function normalizeWorkDays(days) {
+  if (!Array.isArray(days) || days.length === 0 || !days.every((day) => Number.isInteger(day) && day >= 0 && day <= 6)) return DEFAULT_WORK_DAYS;
+  return [...new Set(days)].sort((a, b) => a - b);
+}
+
+/** The weekdays a schedule repeats on. */
+export function requiredDaysOf(schedule, template, business) {
+  if (Array.isArray(schedule.required_days) && schedule.required_days.length > 0) return normalizeWorkDays(schedule.required_days);
+  if (Array.isArray(template?.required_days) && template.required_days.length > 0) return normalizeWorkDays(template.required_days);
+  return normalizeWorkDays(business?.work_days);
+}
+
+/** Every date from `from` to `through` (both included) that falls on one of the weekdays. */
+export function requiredDates(from, through, weekdays) {
+  const dates = [];
+  for (let time = noonOf(from); time <= noonOf(through); time += DAY_MS) {
+    if (weekdays.includes(new Date(time).getUTCDay())) dates.push(dateOf(time));
+  }
+  return dates;
+}
+
+/** A pending report of a schedule for one date, with the form as it is now. */
+export function newPendingReport(store, schedule, template, dueDate) {
+  const business = store.table(BUSINESSES).get(schedule.business_id);
+  const project = store.table(PROJECTS).get(schedule.project_id);
+  return {
+    customer_id: schedule.customer_id,
+    business_id: schedule.business_id,
+    project_id: schedule.project_id,
+    template_id: schedule.template_id,
+    schedule_id: schedule.id,
+    assignee_id: schedule.assignee_id,
+    status: "pending",
+    version: 1,
+    answers: {},
+    definition: {
+      title: template.title,
+      fields: structuredClone(template.fields),
+      business_timezone: business?.timezone || DEFAULT_ZONE,
+      project_name: project?.name ?? `Project #${schedule.project_id}`,
+      assignee_name: userName(store, schedule.assignee_id),
+    },
+    due_date: dueDate,
+    submitted_at: null,
+    submitter_name: null,
+  };
+}
+
+/**
+ * Creates the pending reports that have come due since each schedule was last
+ * looked at. A schedule remembers the last date it was brought up to, so a
+ * change of work days applies from then on and made reports stay as they are.
+ */
+export function bringSchedulesUpToDate(store, customer) {
+  const reports = store.table(FIELD_REPORTS);
+  for (const schedule of scoped(store.table(FORM_SCHEDULES), customer)) {
+    const business = store.table(BUSINESSES).get(schedule.business_id);
+    const template = store.table(FORM_TEMPLATES).get(schedule.template_id);
+    if (!template || template.deleted_at) continue;
+    const today = todayInZone(business?.timezone, store.now());
+    const from = schedule.generated_through ? addDays(schedule.generated_through, 1) : schedule.starts_on;
+    if (from > today) continue;
+    for (const dueDate of requiredDates(from, today, requiredDaysOf(schedule, template, business))) {
+      reports.insert(newPendingReport(store, schedule, template, dueDate));
+    }
+    schedule.generated_through = today;
+  }
+}
