@@ -1,5 +1,2 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
-
-export function FieldFormsPage() {
-  return <FeaturePlaceholder title="Forms" />;
-}
+/** The page at /app/forms (the route table names this module). */
+export { FieldFormsPage } from "./forms/FieldFormsPage";

@@ -1,13 +1,2 @@
-/** A project's photos. Photos arrive with field reports; until they do the panel says so. */
-export interface ProjectPhotosProps {
-  projectId: number;
-  reportId?: number | null;
-}
-
-export function ProjectPhotos({ projectId }: ProjectPhotosProps) {
-  return (
-    <p data-project-id={projectId} className="text-sm text-graphite">
-      Project photos are not available yet.
-    </p>
-  );
-}
+/** A project's photo gallery, shown on the projects page (the module lives with the report editor). */
+export { ProjectPhotos, type ProjectPhotosProps } from "./reports/ProjectPhotos";
