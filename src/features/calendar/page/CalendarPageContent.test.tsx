@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { Where } from "@/test/Where";
+import { UndoProvider } from "@/components/UndoProvider";
 import { installFakeService, json, type RecordedRequest } from "../testing/fakeService";
 import { makeEvent, makeFollowUp, makeRange, makeTask } from "../testing/calendarFixtures";
 import { CalendarPage } from "../CalendarPage";
@@ -60,12 +61,14 @@ function renderPage(path = "/app/calendar") {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   const view = render(
     <QueryClientProvider client={client}>
-      <MemoryRouter initialEntries={[path]}>
-        <Routes>
-          <Route path="/app/calendar" element={<CalendarPage />} />
-          <Route path="*" element={<Where />} />
-        </Routes>
-      </MemoryRouter>
+      <UndoProvider>
+        <MemoryRouter initialEntries={[path]}>
+          <Routes>
+            <Route path="/app/calendar" element={<CalendarPage />} />
+            <Route path="*" element={<Where />} />
+          </Routes>
+        </MemoryRouter>
+      </UndoProvider>
     </QueryClientProvider>,
   );
   return { ...view, user: userEvent.setup() };
@@ -198,7 +201,8 @@ describe("CalendarPage", { timeout: 40_000 }, () => {
       "GET /calendar/events/1": () => json(200, makeEvent({ id: 1, title: "Roof inspection" })),
     });
     renderPage("/app/calendar?reminderId=r-3");
-    expect(await screen.findByRole("heading", { name: "Roof inspection" }, SLOW)).toBeInTheDocument();
+    expect(await screen.findByRole("heading", { name: "Edit Event" }, SLOW)).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "Title" })).toHaveValue("Roof inspection");
   });
 
   it("tells when the account cannot be read", async () => {

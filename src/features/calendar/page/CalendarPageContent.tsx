@@ -32,12 +32,16 @@ import {
   type WorkspaceChoice,
 } from "../lib/calendarFilters";
 import { buildDailyAgenda } from "../lib/dailyAgenda";
+import type { CalendarPanelState } from "../lib/panelState";
+import { clearOAuthReturnDraft, readOAuthReturnDraft } from "../connection/oauthReturnDraft";
+import { providerReturnParams } from "../connection/providerReturn";
+import { useCalendarSyncState } from "../connection/useCalendarSyncState";
+import { useEventActions } from "../saving/useEventActions";
+import { readOAuthStateProvider } from "@/lib/mobile/oauthState";
 import { useCalendarToday } from "./useCalendarToday";
 import { usePanelScrolling, scrollToCalendarElement, NARROW_CALENDAR_QUERY } from "./panelScrolling";
 
-export type CalendarPanelState =
-  | { mode: "create"; date: string; source?: CalendarEvent; requestId: number }
-  | { mode: "edit"; eventId: number; event?: CalendarEvent; requestId: number };
+export type { CalendarPanelState };
 
 const VIEWS: CalendarView[] = ["month", "week", "day"];
 const NO_IDS: ReadonlySet<number> = new Set();
@@ -54,10 +58,14 @@ export function CalendarPageContent({ account }: { account: string }) {
   const [view, setView] = useState<CalendarView>(stored.view);
   const [workspaces, setWorkspaces] = useState<WorkspaceChoice>(stored.workspaces);
   const [projects, setProjects] = useState<string[] | null>(stored.projects);
-  const [panel, setPanel] = useState<CalendarPanelState | null>(null);
+  // An editor left for a provider's sign-in comes back with its draft (the address's state names the provider).
+  const [restored] = useState(() =>
+    readOAuthReturnDraft(readOAuthStateProvider(providerReturnParams(location.search, location.hash).get("state"))),
+  );
+  const [panel, setPanel] = useState<CalendarPanelState | null>(() => restored?.panel ?? null);
   const [saveError, setSaveError] = useState<string | null>(null);
   const [warning, setWarning] = useState<string | null>(null);
-  const requestCounter = useRef(0);
+  const requestCounter = useRef(restored?.panel.requestId ?? 0);
   const openingFrame = useRef<number | null>(null);
   const calendarSection = useRef<HTMLElement>(null);
   const panelColumn = useRef<HTMLElement>(null);
@@ -125,6 +133,7 @@ export function CalendarPageContent({ account }: { account: string }) {
 
   const closePanel = () => {
     blurFocus();
+    clearOAuthReturnDraft();
     setPanel(null);
     if (window.matchMedia?.(NARROW_CALENDAR_QUERY).matches) {
       requestAnimationFrame(() => scrollToCalendarElement(calendarSection.current));
@@ -218,6 +227,24 @@ export function CalendarPageContent({ account }: { account: string }) {
   };
 
   const panelEvent = panel?.mode === "edit" ? (eventRead.data ?? panel.event) : panel?.source;
+  const openPanelRef = useRef<CalendarPanelState | null>(null);
+  openPanelRef.current = panel?.mode === "edit" ? (panelEvent ? { ...panel, event: panelEvent } : panel) : panel;
+  const sync = useCalendarSyncState(restored, () => openPanelRef.current);
+  const shownRangeRef = useRef(shownRange);
+  shownRangeRef.current = shownRange;
+  const actions = useEventActions({
+    panel,
+    panelEvent,
+    defaultBusinessId,
+    sync,
+    setSaveError,
+    setWarning,
+    closePanel,
+    showSaved: (saved, created) => {
+      setSelectedDate(saved.start_date);
+      if (created || !isDateInRange(saved.start_date, shownRangeRef.current)) setCursorDate(saved.start_date);
+    },
+  });
 
   return (
     <div className="pb-10">
@@ -309,14 +336,29 @@ export function CalendarPageContent({ account }: { account: string }) {
                 event={panelEvent}
                 businesses={listed}
                 defaultBusinessId={defaultBusinessId}
-                isSaving={false}
-                isDeleting={false}
+                isSaving={actions.isSaving || sync.state.busy}
+                isDeleting={actions.isDeleting}
                 saveErrorMessage={saveError}
-                initialDraft={null}
+                initialDraft={restored && restored.panel.requestId === panel.requestId ? restored.draft : null}
                 onCancel={closePanel}
-                onSave={() => undefined}
-                onDelete={() => undefined}
+                onSave={(body) => void actions.savePanelEvent(body)}
+                onDelete={(event) => void actions.deletePanelEvent(event)}
                 onDuplicate={duplicateEvent}
+                appleCalendarAvailable={sync.state.available}
+                appleCalendarEnabled={sync.state.enabled}
+                appleCalendarCalendars={sync.state.destinations}
+                appleCalendarCalendarId={sync.state.destinationId}
+                calendarDestinationDisconnected={sync.destinationDisconnected}
+                appleCalendarStatus={sync.state.status}
+                appleCalendarMessage={sync.state.message}
+                nativeCalendarName={sync.deviceName}
+                isLoadingAppleCalendars={sync.state.busy}
+                calendarProviderConnections={sync.state.connections}
+                onAppleCalendarEnabledChange={sync.setEnabled}
+                onAppleCalendarCalendarChange={sync.chooseDestination}
+                onLoadAppleCalendars={() => void sync.ensureCalendarReady(true)}
+                onEnableAppleCalendarAccess={() => void sync.enableDeviceCalendarAccess()}
+                onConnectCalendarProvider={(provider, draft) => void sync.startProviderConnection(provider, draft)}
               />
             )
           ) : (
