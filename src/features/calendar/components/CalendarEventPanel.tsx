@@ -105,6 +105,16 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
     // makeDefaults reads only what the key holds (and the personal colour, which does not restart the form).
   }, [resetKey]);
 
+  // The personal workspace's colour may arrive after the form opened: an untouched default follows it.
+  const shownColor = useRef(workspace.color);
+  useEffect(() => {
+    const previous = shownColor.current;
+    shownColor.current = workspace.color;
+    if (previous !== workspace.color) {
+      setDraft((current) => (current.personal_color === previous ? { ...current, personal_color: workspace.color } : current));
+    }
+  }, [workspace.color]);
+
   const storedRule = useMemo(() => (event ? { rule: event.recurrence_rule, startDate: event.start_date } : null), [event]);
   const busy = isSaving || isDeleting;
   const editing = mode === "edit";
