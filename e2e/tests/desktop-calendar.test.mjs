@@ -1,0 +1,131 @@
+// The calendar event editor in the real executable under Xvfb: the desktop
+// client has no device calendar (the page asks the shell for none of its
+// calendar commands), an event is synchronized into the stand-in's connected
+// Google calendar, "Connect" for Microsoft keeps the window on the calendar
+// with the draft kept for the provider's return, and asking for device access
+// ends with the "turned off" message that only a device request answered
+// "unavailable" without the shell gives.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
+
+const skip = desktopSkipReason();
+
+const byText = (label, within = "document") =>
+  `[...${within}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const byName = (name) => `document.querySelector(${JSON.stringify(`[aria-label="${name}"]`)})`;
+const CHOOSER = `document.querySelector("[role=dialog][aria-label='Choose Calendar']")`;
+const SYNC_CHECKBOX = `[...document.querySelectorAll("label")].find((l) => l.textContent.trim() === "Calendar Synchronization").querySelector("input")`;
+const EDITOR = `document.querySelector("section[aria-label='Add Event']")`;
+const field = (label) =>
+  `[...${EDITOR}.querySelectorAll("label")].find((l) => l.firstElementChild?.textContent === ${JSON.stringify(label)})?.querySelector("input, textarea")`;
+
+async function providerEvents(provider) {
+  const answer = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/events?email=${encodeURIComponent(DEMO_OWNER.email)}`);
+  return (await answer.json()).events;
+}
+
+async function eventNamed(title) {
+  const token = await apiSignIn(DEMO_OWNER);
+  const day = (offset) => new Date(Date.now() + offset * 86400000).toISOString().slice(0, 10);
+  const answer = await fetch(`${API_BASE_URL}/calendar?start=${day(-3)}&end=${day(3)}`, { headers: { Authorization: `Bearer ${token}` } });
+  return (await answer.json()).calendar_events.find((event) => event.title === title);
+}
+
+describe("calendar event editor in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+
+  before(async () => {
+    await resetService();
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-calendar-"));
+    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo("/app/calendar");
+    await shell.waitFor(`return ${byText("New Event")} !== undefined;`, { message: "the calendar page" });
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  async function openNewEvent(title) {
+    await shell.click(byText("New Event"));
+    await shell.waitFor(`return Boolean(${field("Title")});`, { message: "the event editor" });
+    await shell.type(field("Title"), title);
+  }
+
+  it("synchronizes a new event into the connected Google calendar", async () => {
+    assert.equal(await shell.run(`return window.__VELMORA_WINDOWS_DESKTOP__ === true;`), true);
+    await openNewEvent("Desktop gutter check");
+    await shell.click(byName("Choose Calendar"));
+    await shell.waitFor(`return Boolean(${byText("Crew Schedule", CHOOSER)});`, {
+      message: "the Google calendars in the chooser",
+    });
+    // Only the connected Google account's calendars: the desktop client lists no device calendars.
+    const listed = await shell.run(
+      `return [...document.querySelectorAll("[role=dialog][aria-label='Choose Calendar'] li button")].map((b) => b.textContent.trim());`,
+    );
+    assert.deepEqual([...listed].sort(), ["Crew Schedule", "Dana Demo", "Family"].sort());
+    await shell.click(byText("Crew Schedule"));
+    await shell.click(byText("Save"));
+
+    const copy = await eventually(
+      async () => (await providerEvents("google")).find((event) => event.title === "Desktop gutter check"),
+      Boolean,
+      { message: "the Google copy" },
+    );
+    assert.equal(copy.calendar_id, "crew-schedule@group.calendar.google.test");
+    const record = await eventually(
+      async () => (await eventNamed("Desktop gutter check"))?.exports.find((entry) => entry.provider === "google"),
+      (entry) => entry?.export_status === "exported",
+      { message: "the export record" },
+    );
+    assert.equal(record.last_error, null);
+  });
+
+  it("keeps the window on the calendar when Connect is pressed for Microsoft, with the draft kept", async () => {
+    await openNewEvent("Desktop siding bid");
+    await shell.waitFor(`return Boolean(${byName("Connect Microsoft Calendar")});`, { message: "the Microsoft connection row" });
+    await shell.click(byName("Connect Microsoft Calendar"));
+    await eventually(
+      () => shell.run(`return sessionStorage.getItem("project-velmora-calendar-oauth-return");`),
+      (text) => text !== null,
+      { message: "the kept draft" },
+    );
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.equal(await shell.run(`return location.pathname;`), "/app/calendar");
+    const kept = JSON.parse(await shell.run(`return sessionStorage.getItem("project-velmora-calendar-oauth-return");`));
+    assert.equal(kept.value.provider, "microsoft");
+    assert.equal(kept.value.draft.title, "Desktop siding bid");
+    assert.equal(await shell.run(`return ${field("Title")}.value;`), "Desktop siding bid");
+  });
+
+  it("answers a device access request as turned off, without the shell's calendar commands", async () => {
+    // Without any connected account the editor offers device access, which this client does not have.
+    const disconnect = await fetch(`${API_BASE_URL}/__test__/calendar-providers/google/disconnect`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ email: DEMO_OWNER.email }),
+    });
+    assert.equal(disconnect.status, 200);
+    await shell.click(byText("Cancel"));
+    await openNewEvent("Desktop device check");
+    // Switching synchronization off and on again runs the readiness check with an access request.
+    await shell.click(SYNC_CHECKBOX);
+    await shell.click(SYNC_CHECKBOX);
+    await shell.waitFor(`return Boolean(${byText("Enable Apple Calendar Access")});`, { message: "the device access button" });
+    await shell.click(byText("Enable Apple Calendar Access"));
+    // An invoked native_calendar_request_access would have failed ("could not be enabled"); no request gives "turned off".
+    await shell.waitFor(
+      `return document.body.textContent.includes("Apple Calendar access is turned off. Enable calendar access for VELMORA in device Settings, then try again.");`,
+      { message: "the device access message" },
+    );
+    assert.equal(await shell.run(`return document.body.textContent.includes("could not be enabled");`), false);
+  });
+});
