@@ -5,10 +5,7 @@
  * copy in the provider. Timed events keep their wall-clock times across the
  * daylight-saving changes.
  */
-// @ts-expect-error the stand-in is plain JavaScript without type declarations
-import { createServiceServer } from "../../../../local-service/src/app.mjs";
-import { getApiBaseUrl } from "@/lib/api";
-import { useAuthStore } from "@/lib/tokenStore";
+import { startStandIn } from "../testing/standIn";
 import { createCalendarEvent, currentCalendarExport, getCalendarEvent, updateCalendarEvent } from "../api/calendarApi";
 import type { CalendarEvent, CalendarEventInput } from "../api/calendarRecords";
 import { checkCalendarReadiness } from "../connection/calendarReadiness";
@@ -18,41 +15,23 @@ import { exportSavedEvent, serviceExportOperations, type ExportContext, type Exp
 const OWNER = "demo@velmora.test";
 const PRIMARY = encodeProviderCalendarId("google", "primary");
 const CREW = encodeProviderCalendarId("google", "crew-schedule@group.calendar.google.test");
-type Server = { listen(port: number, host: string, done: () => void): void; address(): { port: number }; close(done: () => void): void; closeAllConnections(): void };
-
-let server: Server;
-let origin: string;
-const realFetch = globalThis.fetch;
+let standIn: Awaited<ReturnType<typeof startStandIn>>;
 
 async function control(path: string, body?: unknown) {
-  await realFetch(`${origin}/__control${path}`, { method: body === undefined ? "DELETE" : "POST", headers: { "Content-Type": "application/json" }, body: body === undefined ? undefined : JSON.stringify(body) });
+  await standIn.fetch(`${standIn.origin}/__control${path}`, { method: body === undefined ? "DELETE" : "POST", headers: { "Content-Type": "application/json" }, body: body === undefined ? undefined : JSON.stringify(body) });
 }
 
 async function providerEvents(): Promise<Array<{ external_id: string; calendar_id: string; title: string; start_date: string; end_date: string }>> {
-  const answer = await realFetch(`${origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}`);
+  const answer = await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}`);
   return ((await answer.json()) as { events: Array<{ external_id: string; calendar_id: string; title: string; start_date: string; end_date: string }> }).events;
 }
 
 const copiesOf = async (title: string) => (await providerEvents()).filter((event) => event.title === title);
 
 beforeAll(async () => {
-  server = createServiceServer({ controls: true });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  const base = new URL(getApiBaseUrl());
-  vi.stubGlobal("fetch", (input: string, init?: RequestInit) => realFetch(String(input).replace(base.origin, origin), init));
-  const login = await realFetch(`${origin}/api/v1/auth/login`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email: OWNER, password: "velmora-demo" }),
-  });
-  useAuthStore.setState({ token: ((await login.json()) as { access_token: string }).access_token });
+  standIn = await startStandIn(OWNER);
 });
-afterAll(async () => {
-  vi.unstubAllGlobals();
-  server.closeAllConnections();
-  await new Promise<void>((resolve) => server.close(() => resolve()));
-});
+afterAll(() => standIn.stop());
 afterEach(() => control("/faults"));
 
 /** The page's side of the export step, with the real readiness check and service writes. */

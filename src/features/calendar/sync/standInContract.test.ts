@@ -4,45 +4,23 @@
  * calendar and removed under provider-encoded ids, and a batch run whose
  * deletion reaches the provider only after the new state was stored.
  */
-// @ts-expect-error the stand-in is plain JavaScript without type declarations
-import { createServiceServer } from "../../../../local-service/src/app.mjs";
-import { getApiBaseUrl } from "@/lib/api";
-import { useAuthStore } from "@/lib/tokenStore";
+import { startStandIn } from "../testing/standIn";
 import type { CalendarEvent } from "../api/calendarRecords";
 import { CalendarSyncBatch, type SyncStateMap } from "./calendarSyncBatch";
 import * as sync from "./calendarSynchronization";
 
 const OWNER = "demo@velmora.test";
-type Server = { listen(port: number, host: string, done: () => void): void; address(): { port: number }; close(done: () => void): void; closeAllConnections(): void };
-
-let server: Server;
-let origin: string;
-const realFetch = globalThis.fetch;
+let standIn: Awaited<ReturnType<typeof startStandIn>>;
 
 async function providerLog(since = 0) {
-  const answer = await realFetch(`${origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}&since=${since}`);
+  const answer = await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}&since=${since}`);
   return (await answer.json()) as { events: Array<{ external_id: string; calendar_id: string; title: string }>; changes: Array<{ kind: string; external_id: string }>; cursor: number };
 }
 
 beforeAll(async () => {
-  server = createServiceServer({ controls: true });
-  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  const base = new URL(getApiBaseUrl());
-  // The page's requests go to the private stand-in instead of the configured one.
-  vi.stubGlobal("fetch", (input: string, init?: RequestInit) => realFetch(String(input).replace(base.origin, origin), init));
-  const login = await realFetch(`${origin}/api/v1/auth/login`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email: OWNER, password: "velmora-demo" }),
-  });
-  useAuthStore.setState({ token: ((await login.json()) as { access_token: string }).access_token });
+  standIn = await startStandIn(OWNER);
 });
-afterAll(async () => {
-  vi.unstubAllGlobals();
-  server.closeAllConnections();
-  await new Promise<void>((resolve) => server.close(() => resolve()));
-});
+afterAll(() => standIn.stop());
 
 const EVENT = {
   title: "Deck footing inspection",
