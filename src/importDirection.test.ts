@@ -41,6 +41,10 @@ const SHARED_FEATURE_MODULES = [
   "features/field-forms/ChatNotifications",
   // The company-logo field of a business, also used by the finance documents.
   "features/settings/CompanyLogoUpload",
+  // The workspace's users (documents access, chat) and the timekeeping records and week view (projects' job sites, settings' class codes).
+  "features/timekeeping/workspaceUsersApi",
+  "features/timekeeping/timekeepingApi",
+  "features/timekeeping/WeeklyTimesheet",
 ];
 
 /**

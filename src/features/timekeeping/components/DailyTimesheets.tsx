@@ -1,0 +1,62 @@
+/** Administrators' view of any employee's week in one business, with punch corrections. */
+import { useState } from "react";
+import { useQuery } from "@tanstack/react-query";
+import { formSelectClass } from "@/components/form";
+import { timekeepingQueries } from "../api/timekeepingQueries";
+import type { TimeEntry } from "../api/timekeepingRecords";
+import { useWorkspaceUsers } from "../api/workspaceUsersApi";
+import { selectedUser } from "../lib/timesheetView";
+import { PunchCorrectionForm } from "./PunchCorrectionForm";
+import { WeeklyTimesheet } from "./WeeklyTimesheet";
+
+export function DailyTimesheets({ businessId, timezone }: { businessId: number; timezone: string }) {
+  const users = useWorkspaceUsers();
+  const entries = useQuery(timekeepingQueries.company(businessId));
+  const [chosenId, setChosenId] = useState("");
+  const [correcting, setCorrecting] = useState<TimeEntry | null>(null);
+  const list = users.data ?? [];
+  const user = selectedUser(list, chosenId);
+  const shown = user ? (entries.data ?? []).filter((entry) => user.tenant_user_id !== null && entry.user_id === user.tenant_user_id) : [];
+
+  return (
+    <div className="space-y-4">
+      <label className="block max-w-md">
+        <span className="mb-2 block text-sm font-medium text-graphite">Employee</span>
+        <select
+          className={formSelectClass}
+          value={user?.id ?? ""}
+          onChange={(event) => {
+            setChosenId(event.target.value);
+            setCorrecting(null);
+          }}
+        >
+          {list.map((entry) => (
+            <option key={entry.id} value={entry.id}>
+              {`${entry.full_name} · ${entry.email}${entry.is_active ? "" : " (Access removed)"}`}
+            </option>
+          ))}
+        </select>
+      </label>
+      {(users.isError || entries.isError) && (
+        <p role="alert" className="text-sm text-red-700">
+          Unable to load daily timesheets. Please refresh.
+        </p>
+      )}
+      {users.isPending ? (
+        <p>Loading employees…</p>
+      ) : user ? (
+        <WeeklyTimesheet
+          key={`${user.id}|${businessId}`}
+          title="Daily Timesheet"
+          entries={shown}
+          timezone={timezone}
+          loading={entries.isPending}
+          onCorrect={setCorrecting}
+        />
+      ) : (
+        <p>No employees yet.</p>
+      )}
+      {correcting && <PunchCorrectionForm key={`${correcting.id}|${correcting.version}`} entry={correcting} onDone={() => setCorrecting(null)} />}
+    </div>
+  );
+}
