@@ -27,7 +27,8 @@ export interface ProjectItemRowProps {
   isSaving: boolean;
   /** The last failure of a completion of this item, if any. */
   error?: string | null;
-  reorder: ReorderHandles;
+  /** The move handles; absent where the list cannot be ordered (items without a project). */
+  reorder?: ReorderHandles;
 }
 
 const hoursText = (value: unknown) => {
@@ -68,7 +69,7 @@ export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskA
       id={isTask ? `project-task-${item.id}` : undefined}
       tabIndex={isTask ? -1 : undefined}
       data-item-id={item.id}
-      className={`flex flex-col gap-2 rounded-lg border border-ink/10 bg-surface px-3 py-2 ${reorder.isDragging ? "opacity-60 shadow-md" : ""}`}
+      className={`flex flex-col gap-2 rounded-lg border border-ink/10 bg-surface px-3 py-2 ${reorder?.isDragging ? "opacity-60 shadow-md" : ""}`}
     >
       {editing ? (
         <form onSubmit={submit} className="flex flex-col gap-2">
@@ -119,9 +120,11 @@ export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskA
         </form>
       ) : (
         <div className="flex flex-wrap items-start gap-2">
-          <button type="button" aria-label={`Drag to reorder ${item.title}`} title="Drag to reorder" aria-pressed={reorder.isDragging} className="cursor-grab p-1 text-graphite" {...reorder.dragHandleProps}>
-            <GripVertical aria-hidden="true" className="h-4 w-4" />
-          </button>
+          {reorder && (
+            <button type="button" aria-label={`Drag to reorder ${item.title}`} title="Drag to reorder" aria-pressed={reorder.isDragging} className="cursor-grab p-1 text-graphite" {...reorder.dragHandleProps}>
+              <GripVertical aria-hidden="true" className="h-4 w-4" />
+            </button>
+          )}
           <button type="button" aria-label={item.is_completed ? "Mark incomplete" : "Mark complete"} onClick={onToggleComplete} className="flex h-5 w-5 items-center justify-center rounded border border-ink/30">
             {item.is_completed && <Check aria-hidden="true" className="h-4 w-4" />}
           </button>
@@ -155,12 +158,16 @@ export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskA
               <Pencil aria-hidden="true" className="h-4 w-4" />
               {isTask && "Edit Hours"}
             </button>
-            <button type="button" aria-label={`Move ${item.title} up`} disabled={!reorder.canMoveUp} onClick={() => reorder.onMove(-1)} className="p-1">
-              <ArrowUp aria-hidden="true" className="h-4 w-4" />
-            </button>
-            <button type="button" aria-label={`Move ${item.title} down`} disabled={!reorder.canMoveDown} onClick={() => reorder.onMove(1)} className="p-1">
-              <ArrowDown aria-hidden="true" className="h-4 w-4" />
-            </button>
+            {reorder && (
+              <>
+                <button type="button" aria-label={`Move ${item.title} up`} disabled={!reorder.canMoveUp} onClick={() => reorder.onMove(-1)} className="p-1">
+                  <ArrowUp aria-hidden="true" className="h-4 w-4" />
+                </button>
+                <button type="button" aria-label={`Move ${item.title} down`} disabled={!reorder.canMoveDown} onClick={() => reorder.onMove(1)} className="p-1">
+                  <ArrowDown aria-hidden="true" className="h-4 w-4" />
+                </button>
+              </>
+            )}
             <button type="button" aria-label="Delete project item" onClick={onDelete} className="p-1 text-red-700">
               <Trash2 aria-hidden="true" className="h-4 w-4" />
             </button>

@@ -4,6 +4,7 @@ import { Pencil, Plus, X } from "lucide-react";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import { createProjectSection, deleteProjectSection, updateProjectSection } from "../api/projectsApi";
 import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
 import { refreshProjectData } from "../hooks/refreshProjectData";
@@ -35,6 +36,14 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
   const [deleting, setDeleting] = useState<{ section: ProjectSection; count: number } | null>(null);
   const refresh = () => refreshProjectData(queryClient);
   const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
+  // The mobile back action closes an open dialog, but never while its request runs.
+  useAndroidBackLayer(nameDialog !== null || deleting !== null, running ? null : () => closeDialogs());
+
+  function closeDialogs() {
+    setNameDialog(null);
+    setDeleting(null);
+    setDialogError(null);
+  }
 
   async function setVisible(category: SectionCategory, visible: boolean) {
     setError(null);

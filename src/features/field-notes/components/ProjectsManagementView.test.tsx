@@ -206,4 +206,58 @@ describe("projects page", () => {
     await waitFor(() => expect(where()).toBe("/app/projects?projectId=11"));
     expect(service.writes()).toEqual([{ method: "DELETE", path: "/field-notes/projects/10", body: undefined }]);
   });
+
+  describe("the task the address names", () => {
+    const hiddenTasks = () =>
+      json(200, [{ id: 70, project_id: 10, project_name: "Deck", category: "project_tasks", title: "Tasks", is_visible: false, position: 0 }]);
+
+    it.each([
+      ["a collapsed task section", {}],
+      ["a hidden task section", { "GET /field-notes/sections": hiddenTasks }],
+    ])("opens %s, focuses the row without scrolling, then centres it", async (_name, writes) => {
+      localStorage.setItem("project-velmora-project-section-accordion", "[]");
+      const calls: string[] = [];
+      const focus = vi.spyOn(HTMLElement.prototype, "focus").mockImplementation(function (this: HTMLElement, options?: FocusOptions) {
+        if (this.id === "project-task-100") calls.push(`focus ${JSON.stringify(options)}`);
+      });
+      Element.prototype.scrollIntoView = vi.fn(function (this: Element, options?: boolean | ScrollIntoViewOptions) {
+        if (this.id === "project-task-100") calls.push(`scroll ${JSON.stringify(options)}`);
+      });
+      renderPage("/app/projects?projectId=10&taskId=100", writes);
+      await screen.findByRole("heading", { name: "Deck" });
+      await waitFor(() => expect(calls).toEqual(['focus {"preventScroll":true}', 'scroll {"block":"center"}']));
+      expect(screen.getByRole("button", { name: "Collapse section: Tasks" })).toHaveAttribute("aria-expanded", "true");
+      expect(JSON.parse(localStorage.getItem("project-velmora-project-section-accordion")!)).toEqual(["10:project_tasks"]);
+      focus.mockRestore();
+    });
+
+    it.each([
+      ["a task of another project", "/app/projects?projectId=10&taskId=104", "Deck"],
+      ["an item that is no task", "/app/projects?projectId=11&taskId=102", "Library"],
+    ])("ignores %s", async (_name, path, heading) => {
+      localStorage.setItem("project-velmora-project-section-accordion", "[]");
+      Element.prototype.scrollIntoView = vi.fn();
+      renderPage(path);
+      await screen.findByRole("heading", { name: heading });
+      expect(Element.prototype.scrollIntoView).not.toHaveBeenCalled();
+      expect(screen.queryByRole("button", { name: "Collapse section: Tasks" })).toBeNull();
+    });
+  });
+
+  it("opens a group without a project with its sections and rows, without ordering or adding", async () => {
+    const user = userEvent.setup();
+    renderPage();
+    await user.click(await screen.findByRole("button", { name: "Open project Old Shop" }));
+    await screen.findByRole("heading", { name: "Old Shop" });
+    const tasks = screen.getByRole("region", { name: "Tasks" });
+    expect(tasks).toHaveTextContent("1 item");
+    expect(within(tasks).getByText("Sweep")).toBeInTheDocument();
+    expect(within(tasks).getByRole("button", { name: "Mark complete" })).toBeInTheDocument();
+    expect(within(tasks).queryByRole("button", { name: /^Drag to reorder/ })).toBeNull();
+    expect(within(tasks).queryByRole("button", { name: /^Move Sweep/ })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Add Task" })).toBeNull();
+    await user.click(within(tasks).getByRole("button", { name: "Collapse section: Tasks" }));
+    expect(within(tasks).queryByText("Sweep")).toBeNull();
+    expect(JSON.parse(localStorage.getItem("project-velmora-project-section-accordion")!)).toEqual([]);
+  });
 });

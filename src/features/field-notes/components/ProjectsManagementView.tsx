@@ -18,6 +18,7 @@ import { ProjectCard } from "./ProjectCard";
 import { ProjectCardPanels } from "./ProjectCardPanels";
 import { ProjectOverview } from "./ProjectOverview";
 import { ProjectsToolbar } from "./ProjectsToolbar";
+import { ProjectGroupSections } from "./ProjectGroupSections";
 import { ProjectSectionList } from "./ProjectSectionList";
 import { ProjectSectionSetup } from "./ProjectSectionSetup";
 import { useProjectItemActions } from "../hooks/useProjectItemActions";
@@ -225,7 +226,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
               )
             }
           >
-            {group.project && (
+            {group.project ? (
               <ProjectSectionList
                 project={group.project}
                 categories={categoriesOf(group.project)}
@@ -237,6 +238,8 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                 taskAverages={stats.taskAverages}
                 actions={itemActions}
               />
+            ) : (
+              <ProjectGroupSections group={group} sectionIndex={sectionIndex} taskAverages={stats.taskAverages} actions={itemActions} />
             )}
           </ProjectCard>
         ))

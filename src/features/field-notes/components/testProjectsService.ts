@@ -76,6 +76,7 @@ export function installProjectsService(writes: Record<string, WriteHandler> = {}
       case "/field-notes":
         return json(200, scoped(items, url.searchParams, (item) => archivedIds().has(item.project_id ?? 0)));
       case "/field-notes/sections":
+        return writes["GET /field-notes/sections"]?.(undefined, { projects, items }) ?? json(200, []);
       case "/subcontractors":
         return json(200, []);
       case "/project-templates":

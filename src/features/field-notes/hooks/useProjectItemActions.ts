@@ -33,14 +33,15 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
   const creating = useRef(false);
   const [updating, setUpdating] = useState(0);
   const [completionErrors, setCompletionErrors] = useState<ReadonlyMap<number, string>>(new Map());
-  const [statusLines, setStatusLines] = useState<ReadonlyMap<number, string>>(new Map());
+  // Keyed by project id, or by the project name of items without a project.
+  const [statusLines, setStatusLines] = useState<ReadonlyMap<number | string, string>>(new Map());
   const latest = useRef(inputs);
   latest.current = inputs;
 
   useEffect(() => writeExpandedSections(expanded), [expanded]);
 
   const refresh = useCallback(() => refreshProjectData(queryClient), [queryClient]);
-  const toggleSection = useCallback((projectId: number, category: string) => setExpanded((set) => toggleExpandedSection(set, projectId, category)), []);
+  const toggleSection = useCallback((projectId: number | string, category: string) => setExpanded((set) => toggleExpandedSection(set, projectId, category)), []);
   const expandSection = useCallback((projectId: number, category: string) => setExpanded((set) => withExpandedSection(set, projectId, category)), []);
 
   // Opening another project keeps the form open for the same category, now aimed at that project.
@@ -131,19 +132,19 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     }
   }
 
-  function setStatusLine(projectId: number | null, message: string | null) {
-    if (projectId === null) return;
+  function setStatusLine(item: ProjectItem, message: string | null) {
+    const key = item.project_id ?? item.project_name;
     setStatusLines((lines) => {
       const next = new Map(lines);
-      if (message) next.set(projectId, message);
-      else next.delete(projectId);
+      if (message) next.set(key, message);
+      else next.delete(key);
       return next;
     });
   }
 
   async function deleteItem(item: ProjectItem) {
     const { viewProjects, everyProject } = latest.current;
-    setStatusLine(item.project_id, null);
+    setStatusLine(item, null);
     try {
       if (item.apple_event_id) {
         const project = viewProjects.find((entry) => entry.id === item.project_id) ?? everyProject.find((entry) => entry.id === item.project_id);
@@ -164,7 +165,7 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
         },
       });
     } catch (error) {
-      setStatusLine(item.project_id, errorMessage(error, "The project item could not be deleted."));
+      setStatusLine(item, errorMessage(error, "The project item could not be deleted."));
       await refresh().catch(() => undefined);
     }
   }

@@ -27,12 +27,12 @@ export function writeExpandedSections(expanded: ReadonlySet<string>, storage: Pi
 }
 
 /** Open when the set holds this project's entry or the bare category (every project). */
-export function isSectionExpanded(expanded: ReadonlySet<string>, projectId: number, category: string): boolean {
+export function isSectionExpanded(expanded: ReadonlySet<string>, projectId: number | string, category: string): boolean {
   return expanded.has(sectionKey(projectId, category)) || expanded.has(category);
 }
 
 /** The toggle drops the bare category first, then closes an open section or opens a closed one in this project. */
-export function toggleExpandedSection(expanded: ReadonlySet<string>, projectId: number, category: string): Set<string> {
+export function toggleExpandedSection(expanded: ReadonlySet<string>, projectId: number | string, category: string): Set<string> {
   const wasExpanded = isSectionExpanded(expanded, projectId, category);
   const next = new Set(expanded);
   next.delete(category);
@@ -41,7 +41,7 @@ export function toggleExpandedSection(expanded: ReadonlySet<string>, projectId: 
   return next;
 }
 
-export function withExpandedSection(expanded: ReadonlySet<string>, projectId: number, category: string): Set<string> {
+export function withExpandedSection(expanded: ReadonlySet<string>, projectId: number | string, category: string): Set<string> {
   const key = sectionKey(projectId, category);
   return expanded.has(key) ? new Set(expanded) : new Set([...expanded, key]);
 }

@@ -1,0 +1,72 @@
+import { useMemo } from "react";
+import { Package } from "lucide-react";
+import type { ProjectItem, ProjectSection } from "../api/projectRecords";
+import type { ProjectItemActions } from "../hooks/useProjectItemActions";
+import { isSectionExpanded } from "../lib/expandedSections";
+import { PROJECT_SECTION_CATEGORIES, sectionKey } from "../lib/projectSections";
+import type { ProjectGroup } from "../lib/projectGroups";
+import { FormAlert } from "./FormAlert";
+import { ProjectItemRow } from "./ProjectItemRow";
+import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
+
+export interface ProjectGroupSectionsProps {
+  /** A group of items that carry only a project name (no project record). */
+  group: ProjectGroup;
+  sectionIndex: ReadonlyMap<string, ProjectSection>;
+  taskAverages: ReadonlyMap<string, number>;
+  actions: ProjectItemActions;
+}
+
+/**
+ * The sections of a group without a project: one per category its items use,
+ * built-in ones first, each with its count and its rows. Ordering and new items
+ * need a project id, so there are no handles and no add action here.
+ */
+export function ProjectGroupSections({ group, sectionIndex, taskAverages, actions }: ProjectGroupSectionsProps) {
+  const byCategory = useMemo(() => {
+    const map = new Map<string, ProjectItem[]>();
+    for (const item of [...group.items].sort((left, right) => left.position - right.position || left.id - right.id)) {
+      map.set(item.category, [...(map.get(item.category) ?? []), item]);
+    }
+    return map;
+  }, [group.items]);
+  const builtIn = PROJECT_SECTION_CATEGORIES.filter((category) => byCategory.has(category.id));
+  const custom = [...byCategory.keys()]
+    .filter((category) => !PROJECT_SECTION_CATEGORIES.some((entry) => entry.id === category))
+    .map((category) => ({ id: category, label: category, icon: Package }));
+  const tasks = byCategory.get("project_tasks") ?? [];
+
+  return (
+    <div className="flex flex-col gap-3">
+      <FormAlert message={actions.statusLines.get(group.name)} />
+      {[...builtIn, ...custom].map((category) => {
+        const sectionItems = byCategory.get(category.id) ?? [];
+        return (
+          <ProjectSectionAccordion
+            key={category.id}
+            icon={category.icon}
+            defaultLabel={category.label}
+            section={sectionIndex.get(sectionKey(group.name, category.id))}
+            itemCount={sectionItems.length}
+            isExpanded={isSectionExpanded(actions.expanded, group.name, category.id)}
+            onToggle={() => actions.toggleSection(group.name, category.id)}
+          >
+            {sectionItems.map((item) => (
+              <ProjectItemRow
+                key={item.id}
+                item={item}
+                onToggleComplete={() => void actions.toggleCompletion(item)}
+                onSave={(changes) => actions.saveItem(item, changes)}
+                onDelete={() => void actions.deleteItem(item)}
+                taskAverages={taskAverages}
+                projectTasks={tasks}
+                isSaving={actions.isUpdating}
+                error={actions.completionErrors.get(item.id)}
+              />
+            ))}
+          </ProjectSectionAccordion>
+        );
+      })}
+    </div>
+  );
+}
