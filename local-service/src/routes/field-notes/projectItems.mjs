@@ -3,7 +3,7 @@
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { scoped, scopedFind } from "../../access.mjs";
-import { PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
+import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
 import { t, fieldError, validationFailure } from "../../validation.mjs";
 import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, publicRecord, scopedList } from "./projectAccess.mjs";
 
@@ -161,6 +161,44 @@ export const routes = [
       });
       recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Item order changed: ${project.name}` });
       return scoped(order, customer).map(publicRecord);
+    },
+  },
+];
+
+/**
+ * Measurements: POST /__test__/projects/:id/section-load {category, items} appends
+ * that many items to one section of the project. Answers the section's item count.
+ */
+export const testRoutes = [
+  {
+    method: "POST",
+    path: "/projects/:id/section-load",
+    body: {
+      category: t.string({ default: "project_tasks", max: 100 }),
+      items: t.integer({ default: 2000, min: 1, max: 50_000 }),
+    },
+    handler({ store, params, input }) {
+      const project = store.table(PROJECTS).get(Number(params.id));
+      if (!project) throw new HttpError(404, "Project not found.");
+      const last = itemsOf(store, project.id, input.category).at(-1)?.position ?? 0;
+      const isTask = input.category === "project_tasks";
+      for (let index = 1; index <= input.items; index += 1) {
+        store.table(PROJECT_ITEMS).insert(
+          itemRecord({
+            customer_id: project.customer_id,
+            business_id: project.business_id,
+            project_id: project.id,
+            project_name: project.name,
+            category: input.category,
+            title: `${isTask ? "Task" : "Item"} ${last + index}`,
+            estimated_hours: isTask ? 1 + (index % 8) : null,
+            notes: index % 10 === 0 ? "Check with the site lead first." : null,
+            position: last + index,
+            updated_at: store.now().toISOString(),
+          }),
+        );
+      }
+      return { items: itemsOf(store, project.id, input.category).length };
     },
   },
 ];

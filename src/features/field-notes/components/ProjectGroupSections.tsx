@@ -26,7 +26,9 @@ export function ProjectGroupSections({ group, sectionIndex, taskAverages, action
   const byCategory = useMemo(() => {
     const map = new Map<string, ProjectItem[]>();
     for (const item of [...group.items].sort((left, right) => left.position - right.position || left.id - right.id)) {
-      map.set(item.category, [...(map.get(item.category) ?? []), item]);
+      const list = map.get(item.category);
+      if (list) list.push(item);
+      else map.set(item.category, [item]);
     }
     return map;
   }, [group.items]);

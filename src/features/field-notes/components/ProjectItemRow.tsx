@@ -1,4 +1,4 @@
-import { useEffect, useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { Check, GripVertical, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
 import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
@@ -44,6 +44,10 @@ export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskA
   const isTask = item.category === "project_tasks";
   const isTimeline = item.category === "timeline";
   const storedKey = JSON.stringify([item.title, item.notes, item.estimated_hours, item.actual_hours, item.task_status, item.is_completed, item.predecessor_id, item.manual_start, item.manual_finish, item.item_date, item.item_time]);
+  // An open form stays rendered in a long list, also when scrolled away.
+  const keepRendered = useRef(reorder?.keepRendered);
+  keepRendered.current = reorder?.keepRendered;
+  useEffect(() => keepRendered.current?.(editing), [editing]);
   // Drafts follow the stored item; leaving edit mode keeps what was typed.
   // eslint-disable-next-line react-hooks/exhaustive-deps
   useEffect(() => setDrafts(editDraftsOf(item)), [storedKey]);

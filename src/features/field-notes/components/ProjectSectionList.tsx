@@ -1,4 +1,4 @@
-import { useMemo } from "react";
+import { memo, useMemo } from "react";
 import { Plus } from "lucide-react";
 import { reorderProjectSections } from "../api/projectsApi";
 import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
@@ -19,12 +19,16 @@ export interface ProjectSectionListProps {
   items: readonly ProjectItem[];
   /** The category of the task the address focuses, shown even when hidden. */
   focusedCategory: string | null;
+  /** The task the address focuses, rendered even in a long list. */
+  focusedTaskId?: number | null;
   archivedMode: boolean;
   /** False where new items cannot be placed (the workspace "All"). */
   canAdd: boolean;
   taskAverages: ReadonlyMap<string, number>;
   actions: ProjectItemActions;
 }
+
+const NO_ITEMS: readonly ProjectItem[] = [];
 
 interface SectionEntry {
   id: number;
@@ -33,7 +37,7 @@ interface SectionEntry {
 }
 
 /** The sections of an opened project, each with its items, in the project's section order. */
-export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, archivedMode, canAdd, taskAverages, actions }: ProjectSectionListProps) {
+export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, focusedTaskId = null, archivedMode, canAdd, taskAverages, actions }: ProjectSectionListProps) {
   const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
   const isHidden = (category: string) => sectionOf(category)?.is_visible === false && category !== focusedCategory;
   // Positions are the places in the sorted category list, so the list's own tie rule never reorders them.
@@ -42,10 +46,14 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
     .filter((entry) => !isHidden(entry.category.id));
   const itemsByCategory = useMemo(() => {
     const map = new Map<string, ProjectItem[]>();
-    for (const item of items) map.set(item.category, [...(map.get(item.category) ?? []), item]);
+    for (const item of items) {
+      const list = map.get(item.category);
+      if (list) list.push(item);
+      else map.set(item.category, [item]);
+    }
     return map;
   }, [items]);
-  const tasks = itemsByCategory.get("project_tasks") ?? [];
+  const tasks = itemsByCategory.get("project_tasks") ?? NO_ITEMS;
 
   async function saveSectionOrder(ids: number[]) {
     const byId = new Map(entries.map((entry) => [entry.id, entry.category.id]));
@@ -92,24 +100,14 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
         {sectionItems.length === 0 ? (
           <p className="text-sm text-graphite">No items</p>
         ) : (
-          <ReorderableProjectList
-            category={category.id}
+          <SectionItems
             projectId={project.id}
+            category={category.id}
             items={sectionItems}
-            onRefresh={actions.refresh}
-            renderItem={(item, handles) => (
-              <ProjectItemRow
-                item={item}
-                onToggleComplete={() => void actions.toggleCompletion(item)}
-                onSave={(changes) => actions.saveItem(item, changes)}
-                onDelete={() => void actions.deleteItem(item)}
-                taskAverages={taskAverages}
-                projectTasks={tasks}
-                isSaving={actions.isUpdating}
-                error={actions.completionErrors.get(item.id)}
-                reorder={handles}
-              />
-            )}
+            tasks={tasks}
+            focusedTaskId={category.id === "project_tasks" ? focusedTaskId : null}
+            taskAverages={taskAverages}
+            actions={actions}
           />
         )}
       </ProjectSectionAccordion>
@@ -135,3 +133,43 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
     </div>
   );
 }
+
+interface SectionItemsProps {
+  projectId: number;
+  category: string;
+  items: readonly ProjectItem[];
+  tasks: readonly ProjectItem[];
+  focusedTaskId: number | null;
+  taskAverages: ReadonlyMap<string, number>;
+  actions: ProjectItemActions;
+}
+
+/**
+ * The rows of one section. Kept apart (and memoised) so that moving a section
+ * re-renders the section headers, not every row of every section.
+ */
+const SectionItems = memo(function SectionItems({ projectId, category, items, tasks, focusedTaskId, taskAverages, actions }: SectionItemsProps) {
+  const pinnedIds = useMemo(() => (focusedTaskId === null ? undefined : [focusedTaskId]), [focusedTaskId]);
+  return (
+    <ReorderableProjectList
+      category={category}
+      projectId={projectId}
+      items={items}
+      onRefresh={actions.refresh}
+      pinnedIds={pinnedIds}
+      renderItem={(item, handles) => (
+        <ProjectItemRow
+          item={item}
+          onToggleComplete={() => void actions.toggleCompletion(item)}
+          onSave={(changes) => actions.saveItem(item, changes)}
+          onDelete={() => void actions.deleteItem(item)}
+          taskAverages={taskAverages}
+          projectTasks={tasks}
+          isSaving={actions.isUpdating}
+          error={actions.completionErrors.get(item.id)}
+          reorder={handles}
+        />
+      )}
+    />
+  );
+});

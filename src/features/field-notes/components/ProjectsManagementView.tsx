@@ -233,6 +233,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                 sectionIndex={sectionIndex}
                 items={group.items}
                 focusedCategory={focusedTask && focusedTask.project_id === group.project.id ? "project_tasks" : null}
+                focusedTaskId={focusedTaskId}
                 archivedMode={state.showArchived}
                 canAdd={typeof workspace === "number"}
                 taskAverages={stats.taskAverages}

@@ -144,4 +144,51 @@ describe("ReorderableProjectList", () => {
     await waitFor(() => expect(screen.queryByRole("status")).not.toBeInTheDocument());
     expect(onRefresh).toHaveBeenCalled();
   });
+
+  describe("a long list", () => {
+    const many = Array.from({ length: 200 }, (_, index) => ({ id: index + 1, position: index + 1, title: `Row ${index + 1}` }));
+
+    function renderLong(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>, pinnedIds: number[] = []) {
+      // Rows stand at 40-pixel steps by their place in the whole list, rendered or not.
+      vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(ROW_HEIGHT);
+      vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+        const place = Number(this.parentElement?.dataset.index ?? -1);
+        return { top: place * ROW_HEIGHT, height: ROW_HEIGHT, bottom: (place + 1) * ROW_HEIGHT, left: 0, right: 100, width: 100, x: 0, y: place * ROW_HEIGHT, toJSON: () => ({}) };
+      });
+      render(
+        <ReorderableProjectList
+          category="project_tasks"
+          projectId={7}
+          items={many}
+          onRefresh={async () => {}}
+          saveOrder={saveOrder}
+          pinnedIds={pinnedIds}
+          renderItem={(entry, handles) => (
+            <div data-row={entry.title}>
+              <button type="button" aria-label={`Drag ${entry.title}`} {...handles.dragHandleProps} />
+            </div>
+          )}
+        />,
+      );
+    }
+
+    it("renders the rows near the window and the pinned row, not all", async () => {
+      renderLong(vi.fn(), [150]);
+      await waitFor(() => expect(shownOrder()).toContain("Row 1"));
+      expect(shownOrder()).toContain("Row 150");
+      expect(shownOrder().length).toBeLessThan(60);
+    });
+
+    it("drops a row dragged below the rendered rows just after them, never at a far pinned row", async () => {
+      const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
+      renderLong(saveOrder, [150]);
+      await waitFor(() => expect(shownOrder()).toContain("Row 1"));
+      const lastRendered = Math.max(...shownOrder().filter((title) => title !== "Row 150").map((title) => Number(title!.slice(4))));
+      fireEvent.pointerDown(handle("Row 1"), pointer(20));
+      fireEvent.pointerMove(handle("Row 1"), pointer((lastRendered + 3) * ROW_HEIGHT));
+      fireEvent.pointerUp(handle("Row 1"), pointer((lastRendered + 3) * ROW_HEIGHT));
+      await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(1));
+      expect(saveOrder.mock.calls[0][0].indexOf(1)).toBe(lastRendered);
+    });
+  });
 });

@@ -124,16 +124,27 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
     [save, setDisplayed],
   );
 
-  /** The first entry whose vertical middle lies below the pointer, else the last. */
+  /**
+   * The first entry whose vertical middle lies below the pointer, else the last.
+   * A long list renders only the entries near the window: the ones not rendered
+   * lie between the rendered neighbours around them, so a pointer in such a gap
+   * goes to the gap's near end, and one below every rendered entry goes just
+   * after the last of them.
+   */
   const targetIndexAt = useCallback((clientY: number) => {
     const ids = working.current;
+    let previous: { index: number; bottom: number } | null = null;
     for (let index = 0; index < ids.length; index += 1) {
       const element = elements.current.get(ids[index]);
       if (!element) continue;
       const box = element.getBoundingClientRect();
-      if (clientY < box.top + box.height / 2) return index;
+      if (clientY < box.top + box.height / 2) {
+        if (previous === null || index === previous.index + 1) return index;
+        return clientY - previous.bottom < box.top - clientY ? previous.index + 1 : index;
+      }
+      previous = { index, bottom: box.bottom };
     }
-    return ids.length - 1;
+    return previous === null ? ids.length - 1 : Math.min(previous.index + 1, ids.length - 1);
   }, []);
 
   const dragHandlePropsFor = useCallback(

@@ -1,0 +1,58 @@
+import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { defaultRangeExtractor, useWindowVirtualizer, type Range } from "@tanstack/react-virtual";
+
+const ESTIMATED_ROW_HEIGHT = 64;
+/** The list's gap between rows, kept inside each measured row. */
+const ROW_GAP = 8;
+
+export interface VirtualSlotsProps {
+  ids: readonly number[];
+  /** Rendered wherever the window is: the dragged entry, open forms, the focused task. */
+  pinned: ReadonlySet<number>;
+  renderSlot: (id: number, index: number) => ReactNode;
+}
+
+/**
+ * A long list drawn only near the visible part of the window (the page scrolls,
+ * not the list). Rows are measured as they render; each keeps its key, so a
+ * moved row keeps its state.
+ */
+export function VirtualSlots({ ids, pinned, renderSlot }: VirtualSlotsProps) {
+  const listRef = useRef<HTMLDivElement>(null);
+  const [scrollMargin, setScrollMargin] = useState(0);
+  // Sections above can open and close, so where the list starts is read after every render.
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    if (!list) return;
+    const top = list.getBoundingClientRect().top + window.scrollY;
+    if (Math.abs(top - scrollMargin) > 1) setScrollMargin(top);
+  });
+  const pinnedIndexes = useMemo(() => ids.flatMap((id, index) => (pinned.has(id) ? [index] : [])), [ids, pinned]);
+  const virtualizer = useWindowVirtualizer({
+    count: ids.length,
+    estimateSize: () => ESTIMATED_ROW_HEIGHT,
+    overscan: 10,
+    scrollMargin,
+    getItemKey: (index) => ids[index],
+    rangeExtractor: (range: Range) => {
+      const indexes = defaultRangeExtractor(range);
+      const extra = pinnedIndexes.filter((index) => !indexes.includes(index));
+      return extra.length === 0 ? indexes : [...indexes, ...extra].sort((left, right) => left - right);
+    },
+  });
+
+  return (
+    <div ref={listRef} style={{ position: "relative", height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((row) => (
+        <div
+          key={row.key}
+          data-index={row.index}
+          ref={virtualizer.measureElement}
+          style={{ position: "absolute", top: 0, left: 0, width: "100%", paddingBottom: ROW_GAP, transform: `translateY(${row.start - scrollMargin}px)` }}
+        >
+          {renderSlot(ids[row.index], row.index)}
+        </div>
+      ))}
+    </div>
+  );
+}
