@@ -10,6 +10,7 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import { benchOption, CHANGE_PROBE, control, median, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import { LIST_ANSWER_PROBE } from "./listAnswerProbe.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
@@ -18,17 +19,7 @@ const LOAD = { businesses: 5, projects: 500, items: 10_000, primary: true };
 // In the page: when the last project list answer arrived and when a select
 // changed (the frame after the latest change of the page comes from CHANGE_PROBE).
 const PAGE_PROBES = () => {
-  const originalFetch = window.fetch.bind(window);
-  window.__listAnsweredAt = 0;
   window.__chosenAt = 0;
-  window.fetch = async (input, init) => {
-    const response = await originalFetch(input, init);
-    if (/\/field-notes(\/projects|\/sections)?(\?|$)/.test(String(input))) {
-      await response.clone().arrayBuffer();
-      window.__listAnsweredAt = Math.max(window.__listAnsweredAt, performance.now());
-    }
-    return response;
-  };
   document.addEventListener("change", () => (window.__chosenAt = performance.now()), { capture: true });
 };
 
@@ -40,7 +31,7 @@ async function measure(browser, origin, label, loaded) {
   for (let run = 0; run < RUNS; run += 1) {
     const token = await signIn(origin);
     // Only the page itself counts, not the application shell around it.
-    const context = await signedInContext(browser, origin, token, { probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
+    const context = await signedInContext(browser, origin, token, { probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]] });
     const page = await context.newPage();
     await page.goto("/app/projects");
     await page.getByRole("button", { name: /^Open project / }).first().waitFor();

@@ -12,26 +12,17 @@
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import os from "node:os";
 import { benchOption, CHANGE_PROBE, control, medianMaxCell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import { LIST_ANSWER_PROBE } from "./listAnswerProbe.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGETS = { draw: 300, key: 50, pointer: 16 };
 
-// In the page: when the last project list answer arrived, and the work of each
+// In the page: the work of each
 // key press and pointer move: from the event to its re-render laid out (the
 // render the event scheduled runs before the probe's message; painting, which
 // headless Chromium does in software, is not counted).
 const PAGE_PROBES = () => {
-  const originalFetch = window.fetch.bind(window);
-  window.__listAnsweredAt = 0;
   window.__inputTimes = { keydown: [], pointermove: [] };
-  window.fetch = async (input, init) => {
-    const response = await originalFetch(input, init);
-    if (/\/field-notes(\/projects|\/sections)?(\?|$)/.test(String(input))) {
-      await response.clone().arrayBuffer();
-      window.__listAnsweredAt = Math.max(window.__listAnsweredAt, performance.now());
-    }
-    return response;
-  };
   const record = (type, began) => {
     document.body.getBoundingClientRect();
     window.__inputTimes[type].push(performance.now() - began);
@@ -62,7 +53,7 @@ async function projectsOf(origin, token) {
 
 async function openProject(browser, origin, projectId) {
   const token = await signIn(origin);
-  const context = await signedInContext(browser, origin, token, { probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
+  const context = await signedInContext(browser, origin, token, { probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]] });
   const page = await context.newPage();
   await page.goto(`/app/projects?projectId=${projectId}`);
   await page.getByRole("button", { name: "Collapse section: Tasks" }).waitFor();

@@ -6,7 +6,7 @@ import { isSectionExpanded } from "../lib/expandedSections";
 import { PROJECT_SECTION_CATEGORIES, sectionKey } from "../lib/projectSections";
 import type { ProjectGroup } from "../lib/projectGroups";
 import { FormAlert } from "./FormAlert";
-import { ProjectItemRow } from "./ProjectItemRow";
+import { actionItemRow } from "./ProjectItemRow";
 import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
 
 export interface ProjectGroupSectionsProps {
@@ -53,19 +53,7 @@ export function ProjectGroupSections({ group, sectionIndex, taskAverages, action
             isExpanded={isSectionExpanded(actions.expanded, group.name, category.id)}
             onToggle={() => actions.toggleSection(group.name, category.id)}
           >
-            {sectionItems.map((item) => (
-              <ProjectItemRow
-                key={item.id}
-                item={item}
-                onToggleComplete={() => void actions.toggleCompletion(item)}
-                onSave={(changes) => actions.saveItem(item, changes)}
-                onDelete={() => void actions.deleteItem(item)}
-                taskAverages={taskAverages}
-                projectTasks={tasks}
-                isSaving={actions.isUpdating}
-                error={actions.completionErrors.get(item.id)}
-              />
-            ))}
+            {sectionItems.map((item) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks }))}
           </ProjectSectionAccordion>
         );
       })}

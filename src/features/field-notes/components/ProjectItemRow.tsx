@@ -190,3 +190,33 @@ function statusLabel(status: string): string {
     .map((word) => word.charAt(0).toUpperCase() + word.slice(1))
     .join(" ");
 }
+
+/** The row of an item wired to the page's item actions. */
+export function actionItemRow(
+  item: ProjectItem,
+  actions: Pick<ProjectItemRowActions, "toggleCompletion" | "saveItem" | "deleteItem" | "isUpdating" | "completionErrors">,
+  context: { taskAverages: ReadonlyMap<string, number>; projectTasks: readonly ProjectItem[]; reorder?: ReorderHandles },
+) {
+  return (
+    <ProjectItemRow
+      key={item.id}
+      item={item}
+      onToggleComplete={() => void actions.toggleCompletion(item)}
+      onSave={(changes) => actions.saveItem(item, changes)}
+      onDelete={() => void actions.deleteItem(item)}
+      taskAverages={context.taskAverages}
+      projectTasks={context.projectTasks}
+      isSaving={actions.isUpdating}
+      error={actions.completionErrors.get(item.id)}
+      reorder={context.reorder}
+    />
+  );
+}
+
+interface ProjectItemRowActions {
+  toggleCompletion: (item: ProjectItem) => Promise<void>;
+  saveItem: (item: ProjectItem, changes: ProjectItemChanges) => Promise<void>;
+  deleteItem: (item: ProjectItem) => Promise<void>;
+  isUpdating: boolean;
+  completionErrors: ReadonlyMap<number, string>;
+}

@@ -7,7 +7,7 @@ import { isSectionExpanded } from "../lib/expandedSections";
 import { mergeSectionOrder, sectionEntryId, sectionKey, type SectionCategory } from "../lib/projectSections";
 import { FormAlert } from "./FormAlert";
 import { ProjectItemCreateForm } from "./ProjectItemCreateForm";
-import { ProjectItemRow } from "./ProjectItemRow";
+import { actionItemRow } from "./ProjectItemRow";
 import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
 import { ReorderableProjectList } from "./ReorderableProjectList";
 
@@ -157,19 +157,7 @@ const SectionItems = memo(function SectionItems({ projectId, category, items, ta
       items={items}
       onRefresh={actions.refresh}
       pinnedIds={pinnedIds}
-      renderItem={(item, handles) => (
-        <ProjectItemRow
-          item={item}
-          onToggleComplete={() => void actions.toggleCompletion(item)}
-          onSave={(changes) => actions.saveItem(item, changes)}
-          onDelete={() => void actions.deleteItem(item)}
-          taskAverages={taskAverages}
-          projectTasks={tasks}
-          isSaving={actions.isUpdating}
-          error={actions.completionErrors.get(item.id)}
-          reorder={handles}
-        />
-      )}
+      renderItem={(item, handles) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles })}
     />
   );
 });
