@@ -1,4 +1,5 @@
-// The calendar event editor in the real executable under Xvfb: the desktop
+// The calendar in the real executable under Xvfb: the month view of the seeded
+// data and a reminder link that opens its day; then the event editor: the desktop
 // client has no device calendar (the page asks the shell for none of its
 // calendar commands), an event is synchronized into the stand-in's connected
 // Google calendar, "Connect" for Microsoft keeps the window on the calendar
@@ -37,7 +38,7 @@ async function eventNamed(title) {
   return (await answer.json()).calendar_events.find((event) => event.title === title);
 }
 
-describe("calendar event editor in the desktop shell", { skip: skip ?? false }, () => {
+describe("calendar in the desktop shell", { skip: skip ?? false }, () => {
   let shell;
   let dataHome;
 
@@ -59,6 +60,20 @@ describe("calendar event editor in the desktop shell", { skip: skip ?? false }, 
     await shell.waitFor(`return Boolean(${field("Title")});`, { message: "the event editor" });
     await shell.type(field("Title"), title);
   }
+
+  it("draws the seeded month and follows a reminder link to its day", async () => {
+    await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28 && document.querySelector("[data-calendar-event-id], [data-calendar-task-id]") !== null;`, {
+      message: "the month grid with the seeded items",
+    });
+    assert.match(await shell.run(`return document.querySelector("section[aria-label='Calendar'] h2").textContent;`), /^[A-Z][a-z]+ \d{4}$/);
+    await shell.goTo("/app/calendar?reminderId=2");
+    await shell.waitFor(`return document.querySelector("[role=group][aria-label='Calendar view'] [aria-pressed=true]")?.textContent === "day" && document.querySelector("[data-calendar-view=day]") !== null;`, {
+      message: "the reminder's day",
+    });
+    await shell.click(byText("month"));
+    await shell.goTo("/app/calendar");
+    await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28;`, { message: "the month again" });
+  });
 
   it("synchronizes a new event into the connected Google calendar", async () => {
     assert.equal(await shell.run(`return window.__VELMORA_WINDOWS_DESKTOP__ === true;`), true);

@@ -174,6 +174,7 @@ export function CalendarPageContent({ account }: { account: string }) {
 
   const goToday = () => {
     blurFocus();
+    clearOAuthReturnDraft();
     setPanel(null);
     setCursorDate(today);
     setSelectedDate(today);
@@ -181,6 +182,7 @@ export function CalendarPageContent({ account }: { account: string }) {
 
   const selectDay = (date: string) => {
     blurFocus();
+    clearOAuthReturnDraft();
     setPanel(null);
     setSelectedDate(date);
   };

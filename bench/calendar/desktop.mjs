@@ -1,0 +1,156 @@
+// Calendar page benchmark in the desktop shell (the real executable under Xvfb
+// through WebKitWebDriver), the counterpart of run.mjs in Chromium: how long the
+// month and the week view take to draw after the range answer, and how long a
+// workspace filter change and the switch back to the month take from the click
+// to the drawn page. The seeded demo data is the yardstick; the load grows the
+// demo customer's calendar by 2,000 events (multi-day and recurring among them),
+// 300 task workdays and 200 follow-ups. An answer's moment is when the stand-in
+// finished sending it, since the shell's requests go through its native HTTP
+// facility, not the page's fetch.
+//
+//   VELMORA_API_BASE_URL=http://127.0.0.1:18925/api/v1 make desktop   (once)
+//   VELMORA_API_BASE_URL=http://127.0.0.1:18925/api/v1 node bench/calendar/desktop.mjs [--runs 3]
+//
+// The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { createServiceServer } from "../../local-service/src/app.mjs";
+import { seedContext } from "../../local-service/src/store/seed/context.mjs";
+import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
+import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+
+const runsIndex = process.argv.indexOf("--runs");
+const RUNS = runsIndex >= 0 ? Number(process.argv[runsIndex + 1]) : 3;
+const TARGET_MS = 300;
+const LOAD = 2000;
+const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18925/api/v1");
+const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
+// When the stand-in finished sending each range answer (ms since the epoch).
+const rangeAnswers = [];
+
+// In the page: opens the calendar (its first range read), chooses every workspace,
+// switches to the week (a new range read) and back to the month. Returns the
+// wall-clock instants of the drawn month and week and the two click-to-draw
+// times. A frame counts as the last once nothing changed inside <main> for QUIET_MS.
+const PAGE_PROBE = String.raw`
+const QUIET_MS = 300;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let changedAt = 0;
+const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
+new MutationObserver((records) => {
+  if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (changedAt = performance.now()));
+}).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
+async function waitFor(test) {
+  const deadline = performance.now() + 60000;
+  while (!test()) {
+    if (performance.now() > deadline) throw new Error("timed out");
+    await sleep(10);
+  }
+}
+const settledAfter = async (since) => {
+  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
+  return changedAt;
+};
+const wall = (frame) => Date.now() - (performance.now() - frame);
+const button = (label, root = document) => [...root.querySelectorAll("button")].find((b) => b.textContent.trim() === label);
+const items = () => document.querySelectorAll("[data-calendar-event-id], [data-calendar-task-id]").length;
+
+let start = performance.now();
+history.pushState({}, "", "/app/calendar");
+dispatchEvent(new PopStateEvent("popstate"));
+await waitFor(() => document.querySelectorAll("[data-calendar-date]").length >= 28 && items() > 0);
+const monthDrawnAt = wall(await settledAfter(start));
+const monthItems = items();
+
+document.querySelector("[aria-label^='Workspace: ']").click();
+await waitFor(() => document.querySelector("[role=group][aria-label='Workspace choices']"));
+start = performance.now();
+button("Select All", document.querySelector("[role=group][aria-label='Workspace choices']")).click();
+const filter = (await settledAfter(start)) - start;
+document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+await settledAfter(performance.now());
+
+start = performance.now();
+button("week").click();
+await waitFor(() => document.querySelectorAll("[data-calendar-date]").length === 7);
+const weekDrawnAt = wall(await settledAfter(start));
+
+start = performance.now();
+button("month").click();
+const back = (await settledAfter(start)) - start;
+return { monthDrawnAt, weekDrawnAt, filter, back, monthItems };
+`;
+
+async function post(pathname, body) {
+  const response = await fetch(`${apiBase.origin}${pathname}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${pathname} answered ${response.status}`);
+  return response.status === 204 ? null : response.json();
+}
+
+/** The draw time after the latest range answer that came before the drawn frame. */
+function afterAnswer(drawnAt) {
+  const answeredAt = rangeAnswers.filter((at) => at <= drawnAt).at(-1);
+  return answeredAt === undefined ? null : drawnAt - answeredAt;
+}
+
+async function measureOnce() {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-desktop-"));
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+  try {
+    await shell.signIn(OWNER);
+    rangeAnswers.length = 0;
+    const result = await shell.run(PAGE_PROBE);
+    return { ...result, month: afterAnswer(result.monthDrawnAt), week: afterAnswer(result.weekDrawnAt) };
+  } finally {
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const cell = (values) => (values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`);
+
+async function measure(server, label, loaded) {
+  await post("/__control/reset");
+  if (loaded) calendarSchedules.grow(server.store, seedContext(server.store.now()), { count: LOAD, customerId: 1 });
+  const runs = [];
+  for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce());
+  const pick = (key) => runs.map((result) => result[key]).filter((value) => value !== null && value !== undefined);
+  return { label, items: runs[0]?.monthItems, month: pick("month"), filter: pick("filter"), week: pick("week"), back: pick("back") };
+}
+
+async function main() {
+  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  const staticDir = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-static-"));
+  const server = createServiceServer({ staticDir, controls: true });
+  server.on("request", (req, res) => {
+    if (req.method === "GET" && /^\/api\/v1\/calendar\?/.test(req.url)) res.on("finish", () => rangeAnswers.push(Date.now()));
+  });
+  try {
+    await new Promise((resolve, reject) => {
+      server.once("error", reject);
+      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
+    });
+    const rows = [await measure(server, "seeded demo data", false), await measure(server, `+${LOAD} events`, true)];
+    console.log(`\nCalendar page in the desktop shell, median of ${RUNS} runs (max in brackets)`);
+    console.log("data              | month after answer   | all workspaces       | week after answer    | back to month        | month items drawn");
+    for (const row of rows) {
+      console.log(`${row.label.padEnd(17)} | ${cell(row.month)} | ${cell(row.filter)} | ${cell(row.week)} | ${cell(row.back)} | ${row.items}`);
+    }
+    console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
+  } finally {
+    server.close();
+    server.closeAllConnections();
+    await rm(staticDir, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
