@@ -17,10 +17,10 @@ const LAUNCH_ARGS = [
 ];
 
 /**
- * Opens a browser context with a fresh user-data-dir. Returns {context, page, close};
+ * Opens a browser context with a fresh user-data-dir (in `timezoneId`'s zone when given). Returns {context, page, close};
  * `consoleErrors` collects the page's console errors and uncaught exceptions.
  */
-export async function launchBrowser({ viewport = { width: 1400, height: 900 } } = {}) {
+export async function launchBrowser({ viewport = { width: 1400, height: 900 }, timezoneId } = {}) {
   const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -28,6 +28,7 @@ export async function launchBrowser({ viewport = { width: 1400, height: 900 } } 
     args: LAUNCH_ARGS,
     viewport,
     baseURL: SERVICE_URL,
+    ...(timezoneId ? { timezoneId } : {}),
   });
   const page = context.pages()[0] ?? (await context.newPage());
   const consoleErrors = [];
