@@ -11,8 +11,11 @@ VELMORA_ALLOW_LOCAL_API ?= true
 export VELMORA_ALLOW_LOCAL_API
 BUILD_DIR ?= build/desktop
 JOBS ?= $(shell nproc)
-# ON turns compiler warnings into errors (CI's build sets it).
-VELMORA_WERROR ?= OFF
+# Compiler warnings are errors in `make test` (what CI runs). Other targets keep
+# what the build folder was configured with (off in a fresh one), so switching
+# between `make test` and `make run` never rebuilds everything; VELMORA_WERROR=ON
+# or OFF sets it for any target.
+VELMORA_WERROR ?=
 
 APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev \
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
@@ -57,7 +60,8 @@ web: npm-deps dist-windows/index.html
 # The web build runs first: its output is compiled into the executable.
 desktop-configure: web
 	cmake -S desktop -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-G Ninja) \
-	  -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) -DVELMORA_WARNINGS_AS_ERRORS=$(VELMORA_WERROR) >/dev/null
+	  -DVELMORA_API_BASE_URL=$(VELMORA_API_BASE_URL) \
+	  $(if $(VELMORA_WERROR),-DVELMORA_WARNINGS_AS_ERRORS=$(VELMORA_WERROR)) >/dev/null
 
 # The client alone (what `make run` needs); `desktop` adds every test program.
 client: desktop-configure
@@ -78,7 +82,7 @@ test:
 	@status=0; times=(); all=$$(date +%s); \
 	for phase in $(TEST_PHASES); do \
 	  target=$${phase%%:*}; label=$${phase#*:}; label=$${label//_/ }; start=$$(date +%s); \
-	  $(MAKE) $$target || status=$$?; \
+	  $(MAKE) $$target VELMORA_WERROR=$(or $(VELMORA_WERROR),ON) || status=$$?; \
 	  times+=("$$(printf '  %-16s %6d s' "$$label" $$(( $$(date +%s) - start )))$$([ $$status -eq 0 ] || echo '  FAILED')"); \
 	  [ $$status -eq 0 ] || break; \
 	done; \

@@ -172,7 +172,9 @@ TEST_F(HandoffWorker, FailureRows) {
     EXPECT_FALSE(is_current_handoff(*fresh, rec.intent_id, rec.state));
     EXPECT_FALSE(is_browser_handoff_active(*fresh));
     EXPECT_FALSE(sign_in_refused(*fresh));
-    if (c.name == std::string("register 500")) EXPECT_TRUE(local.requests_to(kStatus).empty());
+    if (c.name == std::string("register 500")) {
+      EXPECT_TRUE(local.requests_to(kStatus).empty());
+    }
   }
   EXPECT_EQ(events(), 0u);
 }
