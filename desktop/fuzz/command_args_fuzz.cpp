@@ -28,5 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto text = velmora::fw::string_arg(request, key);
     if (!text && text.error().find(key) == std::string::npos) __builtin_trap();
   }
+  // The facility readers: a refusal always names its key.
+  for (const char* key : {"rid", "body", "rawBody"}) {
+    auto id = velmora::fw::resource_id_arg(request, key);
+    if (!id && id.error().find(key) == std::string::npos) __builtin_trap();
+    auto optional = velmora::fw::optional_string_arg(request, key);
+    if (!optional && optional.error().find(key) == std::string::npos) __builtin_trap();
+    auto flag = velmora::fw::flag_arg(request, key);
+    if (!flag && flag.error().find(key) == std::string::npos) __builtin_trap();
+  }
   return 0;
 }

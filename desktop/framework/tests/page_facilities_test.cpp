@@ -162,7 +162,7 @@ class FakeNotifier : public fw::NotifierBackend {
 TEST(Notifications, ShowAndActOnANotification) {
   FakeAppHandle app;
   auto backend = std::make_shared<FakeNotifier>();
-  auto plugin = fw::make_notification_plugin(backend);
+  auto plugin = fw::make_notification_plugin("main", backend);
   ASSERT_TRUE(plugin->init(app).ok());
 
   EXPECT_EQ(call(*plugin, app, "is_permission_granted").value, true);
@@ -191,7 +191,7 @@ TEST(Notifications, ShowAndActOnANotification) {
 TEST(Notifications, RefusalsAndBadInput) {
   FakeAppHandle app;
   auto backend = std::make_shared<FakeNotifier>();
-  auto plugin = fw::make_notification_plugin(backend);
+  auto plugin = fw::make_notification_plugin("main", backend);
   ASSERT_TRUE(plugin->init(app).ok());
   for (const Json& bad : {Json{{"body", "x"}}, Json{{"title", "t"}, {"id", -1}}, Json{{"title", "t"}, {"id", 2147483648LL}},
                           Json{{"title", "t"}, {"id", 1.5}}, Json{{"title", "t"}, {"extra", "url"}}}) {
@@ -206,7 +206,7 @@ TEST(Notifications, RefusalsAndBadInput) {
   EXPECT_EQ(call(*plugin, app, "is_permission_granted").value, false);
   EXPECT_EQ(call(*plugin, app, "request_permission").value, "denied");
 
-  auto none = fw::make_notification_plugin(nullptr);
+  auto none = fw::make_notification_plugin("main", nullptr);
   EXPECT_EQ(call(*none, app, "is_permission_granted").value, false);
   EXPECT_EQ(call(*none, app, "notify", {{"title", "t"}}).error(), "Desktop notifications are not available");
   EXPECT_EQ(call(*none, app, "remove_active").error(), "Command notification.remove_active not found");

@@ -68,7 +68,8 @@ class EventFacility : public Plugin {
       if (!event) return resolver.reject(event.error());
       if (reserved_for_the_framework(*event))
         return resolver.reject("The event " + *event + " is raised by the application only");
-      Json payload = request.args.value("payload", Json(nullptr));
+      const Json* given = optional_arg(request, "payload");
+      Json payload = given ? *given : Json(nullptr);
       if (command == "emit_to") {
         auto target = string_arg(request, "target");
         if (!target) return resolver.reject(target.error());

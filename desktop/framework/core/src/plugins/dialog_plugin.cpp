@@ -1,13 +1,11 @@
 // The page's dialog facility: the save dialog. Every path it returns is added
 // to the allow list of the file facility, which writes nowhere else.
-#include "plugins/facility_args.h"
+#include "velmora/framework/command_args.h"
 #include "velmora/framework/standard_plugins.h"
 
 namespace velmora::fw {
 
 namespace {
-
-using facility::invalid_arg;
 
 class DialogPlugin : public Plugin {
  public:
@@ -21,22 +19,23 @@ class DialogPlugin : public Plugin {
     const std::string key = "dialog." + command;
     if (command != "save") return resolver.reject("Command " + key + " not found");
 
-    std::string error;
     SaveDialogRequest dialog;
-    dialog.title = facility::optional_text_arg(request.args, key, "title", error).value_or("");
-    if (error.empty()) dialog.default_path = facility::optional_text_arg(request.args, key, "defaultPath", error).value_or("");
-    if (!error.empty()) return resolver.reject(error);
-    if (request.args.contains("filters") && !request.args["filters"].is_null()) {
-      const Json& filters = request.args["filters"];
-      const std::string shape = "expected a list of {name, extensions}";
-      if (!filters.is_array()) return resolver.reject(invalid_arg(key, "filters", shape));
-      for (const auto& f : filters) {
+    auto title = optional_string_arg(request, "title");
+    if (!title) return resolver.reject(title.error());
+    auto default_path = optional_string_arg(request, "defaultPath");
+    if (!default_path) return resolver.reject(default_path.error());
+    dialog.title = title->value_or("");
+    dialog.default_path = default_path->value_or("");
+    if (const Json* filters = optional_arg(request, "filters")) {
+      const std::string bad_shape = invalid_args_text(request.command, "filters", "expected a list of {name, extensions}");
+      if (!filters->is_array()) return resolver.reject(bad_shape);
+      for (const auto& f : *filters) {
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("extensions") ||
             !f["extensions"].is_array())
-          return resolver.reject(invalid_arg(key, "filters", shape));
+          return resolver.reject(bad_shape);
         SaveDialogFilter filter{f["name"].get<std::string>(), {}};
         for (const auto& ext : f["extensions"]) {
-          if (!ext.is_string()) return resolver.reject(invalid_arg(key, "filters", shape));
+          if (!ext.is_string()) return resolver.reject(bad_shape);
           filter.extensions.push_back(ext.get<std::string>());
         }
         dialog.filters.push_back(std::move(filter));

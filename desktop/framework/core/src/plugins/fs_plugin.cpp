@@ -8,15 +8,13 @@
 #include <map>
 #include <mutex>
 
-#include "plugins/facility_args.h"
 #include "velmora/framework/byte_base64.h"
+#include "velmora/framework/command_args.h"
 #include "velmora/framework/standard_plugins.h"
 
 namespace velmora::fw {
 
 namespace {
-
-using facility::invalid_arg;
 
 Result<void> write_all(int fd, std::string_view bytes, const std::string& path) {
   while (!bytes.empty()) {
@@ -37,17 +35,15 @@ class FsPlugin : public Plugin {
 
   void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json&,
               Resolver resolver) override {
-    const std::string key = "fs." + command;
-    const Json& args = request.args;
-    std::string error;
     if (command == "write_file") {
-      auto path = facility::text_arg(args, key, "path", error);
-      if (!path) return resolver.reject(error);
-      auto bytes = data_arg(args, key, error);
-      if (!bytes) return resolver.reject(error);
-      bool append = args.contains("append") && args["append"].is_boolean() && args["append"].get<bool>();
+      auto path = string_arg(request, "path");
+      if (!path) return resolver.reject(path.error());
+      auto bytes = data_arg(request);
+      if (!bytes) return resolver.reject(bytes.error());
+      auto append = flag_arg(request, "append");
+      if (!append) return resolver.reject(append.error());
       if (!allow_list_->allowed(*path)) return resolver.reject(refused(*path));
-      int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+      int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (*append ? O_APPEND : O_TRUNC), 0666);
       if (fd < 0) return resolver.reject("Unable to open " + *path + ": " + std::strerror(errno));
       auto written = write_all(fd, *bytes, *path);
       if (::close(fd) != 0 && written) written = make_error("Unable to write " + *path + ": " + std::strerror(errno));
@@ -55,9 +51,10 @@ class FsPlugin : public Plugin {
       return resolver.resolve(nullptr);
     }
     if (command == "open") {
-      auto path = facility::text_arg(args, key, "path", error);
-      if (!path) return resolver.reject(error);
-      const Json options = args.contains("options") && args["options"].is_object() ? args["options"] : Json::object();
+      auto path = string_arg(request, "path");
+      if (!path) return resolver.reject(path.error());
+      const Json* given = optional_arg(request, "options");
+      const Json options = given && given->is_object() ? *given : Json::object();
       auto flag = [&](const char* name) { return options.contains(name) && options[name].is_boolean() && options[name].get<bool>(); };
       if (!allow_list_->allowed(*path)) return resolver.reject(refused(*path));
       int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (flag("append") ? O_APPEND : 0) | (flag("truncate") ? O_TRUNC : 0);
@@ -69,10 +66,10 @@ class FsPlugin : public Plugin {
       return resolver.resolve(rid);
     }
     if (command == "write") {
-      auto rid = facility::rid_arg(args, key, error);
-      if (!rid) return resolver.reject(error);
-      auto bytes = data_arg(args, key, error);
-      if (!bytes) return resolver.reject(error);
+      auto rid = resource_id_arg(request);
+      if (!rid) return resolver.reject(rid.error());
+      auto bytes = data_arg(request);
+      if (!bytes) return resolver.reject(bytes.error());
       std::lock_guard lock(mutex_);
       auto it = files_.find(*rid);
       if (it == files_.end()) return resolver.reject("Unknown file id " + std::to_string(*rid));
@@ -80,7 +77,7 @@ class FsPlugin : public Plugin {
       if (!written) return resolver.reject(written.error());
       return resolver.resolve(bytes->size());
     }
-    resolver.reject("Command " + key + " not found");
+    resolver.reject("Command " + request.command + " not found");
   }
 
   void on_exit(AppHandle&) override { close_all(); }
@@ -95,12 +92,13 @@ class FsPlugin : public Plugin {
     return "Writing is allowed only to a file chosen in the save dialog: " + path;
   }
 
-  static std::optional<std::string> data_arg(const Json& args, const std::string& key, std::string& error) {
-    auto text = facility::text_arg(args, key, "data", error);
-    if (!text) return std::nullopt;
+  // The bytes to write, sent as base64 text.
+  static Result<std::string> data_arg(const InvokeRequest& request) {
+    auto text = string_arg(request, "data");
+    if (!text) return make_error(text.error());
     auto bytes = base64_decode(*text);
-    if (!bytes) error = invalid_arg(key, "data", "expected base64 text");
-    return bytes;
+    if (!bytes) return make_error(invalid_args_text(request.command, "data", "expected base64 text"));
+    return std::move(*bytes);
   }
 
   void close_all() {

@@ -5,9 +5,9 @@
 #include <cctype>
 
 #include "http/addressed_bodies.h"
-#include "plugins/facility_args.h"
 #include "velmora/framework/body_addresses.h"
 #include "velmora/framework/byte_base64.h"
+#include "velmora/framework/command_args.h"
 #include "velmora/framework/fetch_registry.h"
 #include "velmora/framework/http_client.h"
 #include "velmora/framework/http_scope.h"
@@ -17,8 +17,6 @@
 namespace velmora::fw {
 
 namespace {
-
-using facility::invalid_arg;
 
 bool is_method_token(const std::string& method) {
   return !method.empty() && std::all_of(method.begin(), method.end(), [](unsigned char c) {
@@ -48,14 +46,13 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
   void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json& scope_allow,
               Resolver resolver) override {
     const std::string key = "http." + command;
-    if (command == "fetch") return fetch(app, key, request, scope_allow, std::move(resolver));
+    if (command == "fetch") return fetch(app, request, scope_allow, std::move(resolver));
     if (command != "fetch_send" && command != "fetch_read_body" && command != "fetch_cancel" &&
         command != "fetch_cancel_body")
       return resolver.reject("Command " + key + " not found");
 
-    std::string error;
-    auto rid = facility::rid_arg(request.args, key, error);
-    if (!rid) return resolver.reject(error);
+    auto rid = resource_id_arg(request);
+    if (!rid) return resolver.reject(rid.error());
 
     if (command == "fetch_cancel" || command == "fetch_cancel_body") {
       // Cancelling a request that already ended is not an error.
@@ -65,9 +62,9 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     auto entry = registry_->find(*rid);
     if (!entry) return resolver.reject("Unknown request id " + std::to_string(*rid));
     if (command == "fetch_send") {
-      bool raw = facility::flag_arg(request.args, key, "rawBody", error);
-      if (!error.empty()) return resolver.reject(error);
-      if (raw) resolver = offering_body_address(std::move(resolver), entry, owner_of(request));
+      auto raw = flag_arg(request, "rawBody");
+      if (!raw) return resolver.reject(raw.error());
+      if (*raw) resolver = offering_body_address(std::move(resolver), entry, owner_of(request));
       return entry->await_head(std::move(resolver));
     }
     std::weak_ptr<FetchRegistry> registry = registry_;
@@ -108,27 +105,24 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     });
   }
 
-  void fetch(AppHandle& app, const std::string& key, const InvokeRequest& request, const Json& scope_allow,
-             Resolver resolver) {
-    const Json& args = request.args;
-    std::string error;
-    auto url = facility::text_arg(args, key, "url", error);
-    if (!url) return resolver.reject(error);
-    auto method = facility::optional_text_arg(args, key, "method", error);
-    if (!error.empty()) return resolver.reject(error);
+  void fetch(AppHandle& app, const InvokeRequest& request, const Json& scope_allow, Resolver resolver) {
+    auto url = string_arg(request, "url");
+    if (!url) return resolver.reject(url.error());
+    auto method = optional_string_arg(request, "method");
+    if (!method) return resolver.reject(method.error());
 
     HttpRequest http;
-    http.method = normalise_method(method.value_or("GET"));
-    if (!is_method_token(http.method)) return resolver.reject(invalid_arg(key, "method", "not a valid method"));
+    http.method = normalise_method(method->value_or("GET"));
+    if (!is_method_token(http.method)) return resolver.reject(invalid_args_text(request.command, "method", "not a valid method"));
     if (http.method == "CONNECT" || http.method == "TRACE" || http.method == "TRACK")
       return resolver.reject("The method " + http.method + " is not allowed");
 
-    if (args.contains("headers") && !args["headers"].is_null()) {
-      const Json& headers = args["headers"];
-      if (!headers.is_array()) return resolver.reject(invalid_arg(key, "headers", "expected a list of [name, value]"));
-      for (const auto& pair : headers) {
+    if (const Json* headers = optional_arg(request, "headers")) {
+      const std::string shape = "expected a list of [name, value]";
+      if (!headers->is_array()) return resolver.reject(invalid_args_text(request.command, "headers", shape));
+      for (const auto& pair : *headers) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
-          return resolver.reject(invalid_arg(key, "headers", "expected a list of [name, value]"));
+          return resolver.reject(invalid_args_text(request.command, "headers", shape));
         std::string name = pair[0].get<std::string>(), value = pair[1].get<std::string>();
         if (!is_method_token(name)) return resolver.reject("Invalid header name: " + name);
         if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
@@ -137,28 +131,28 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
       }
     }
 
-    auto body = facility::optional_text_arg(args, key, "body", error);
-    if (!error.empty()) return resolver.reject(error);
+    auto body = optional_string_arg(request, "body");
+    if (!body) return resolver.reject(body.error());
     // A large body comes through an address instead, once the request is admitted.
-    bool body_by_address = facility::flag_arg(args, key, "bodyAddress", error);
-    if (!error.empty()) return resolver.reject(error);
-    if (body_by_address && (body || http.method == "GET" || http.method == "HEAD"))
-      return resolver.reject(invalid_arg(key, "bodyAddress", "only for a request with a body that is not inline"));
-    if (body) {
+    auto by_address = flag_arg(request, "bodyAddress");
+    if (!by_address) return resolver.reject(by_address.error());
+    const bool body_by_address = *by_address;
+    if (body_by_address && (*body || http.method == "GET" || http.method == "HEAD"))
+      return resolver.reject(invalid_args_text(request.command, "bodyAddress", "only for a request with a body that is not inline"));
+    if (*body) {
       if (http.method == "GET" || http.method == "HEAD")
         return resolver.reject("A " + http.method + " request cannot have a body");
-      auto bytes = base64_decode(*body);
-      if (!bytes) return resolver.reject(invalid_arg(key, "body", "expected base64 text"));
+      auto bytes = base64_decode(**body);
+      if (!bytes) return resolver.reject(invalid_args_text(request.command, "body", "expected base64 text"));
       http.body = std::move(*bytes);
     } else if (http.method == "POST" || http.method == "PUT" || http.method == "PATCH") {
       http.body = std::string();  // sent with Content-Length: 0, as fetch does
     }
 
-    if (args.contains("timeoutMs") && !args["timeoutMs"].is_null()) {
-      const Json& t = args["timeoutMs"];
-      if (!t.is_number() || !(t.get<double>() > 0 && t.get<double>() <= 2147483647.0))
-        return resolver.reject(invalid_arg(key, "timeoutMs", "expected a positive number of milliseconds"));
-      http.timeout = std::chrono::milliseconds(static_cast<long long>(t.get<double>()));
+    if (const Json* t = optional_arg(request, "timeoutMs")) {
+      if (!t->is_number() || !(t->get<double>() > 0 && t->get<double>() <= 2147483647.0))
+        return resolver.reject(invalid_args_text(request.command, "timeoutMs", "expected a positive number of milliseconds"));
+      http.timeout = std::chrono::milliseconds(static_cast<long long>(t->get<double>()));
     }
 
     if (!base_rule_) return resolver.reject(base_error_ + "; refused: " + *url);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "velmora/framework/command_args.h"
 #include "velmora/framework/private_files.h"
 #include "velmora/framework/standard_plugins.h"
 #include "velmora/framework/window_state.h"
@@ -69,13 +70,10 @@ class WindowStatePlugin : public WindowStateStore {
       if (saved) resolver.resolve(nullptr);
       else resolver.reject(saved.error());
     } else if (command == "restore_state") {
-      auto label = request.args.find("label");
-      if (label == request.args.end() || !label->is_string()) {
-        resolver.reject("invalid args `label` for command `restore_state`: missing required key label");
-        return;
-      }
+      auto label = string_arg(request, "label");
+      if (!label) return resolver.reject(label.error());
       unsigned flags = flags_;
-      if (auto f = request.args.find("flags"); f != request.args.end() && f->is_number_unsigned()) {
+      if (const Json* f = optional_arg(request, "flags"); f && f->is_number_unsigned()) {
         flags = f->get<unsigned>() & kStateAll;
       }
       std::function<void(const std::string&, const WindowState&, unsigned)> restorer;
@@ -83,9 +81,9 @@ class WindowStatePlugin : public WindowStateStore {
       {
         std::lock_guard lock(mutex_);
         restorer = restorer_;
-        if (auto it = saved_.find(label->get<std::string>()); it != saved_.end()) state = it->second;
+        if (auto it = saved_.find(*label); it != saved_.end()) state = it->second;
       }
-      if (restorer && state) restorer(label->get<std::string>(), *state, flags);
+      if (restorer && state) restorer(*label, *state, flags);
       resolver.resolve(nullptr);
     } else {
       resolver.reject("Command window-state." + command + " not found");

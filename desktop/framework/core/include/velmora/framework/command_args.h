@@ -1,8 +1,12 @@
 #pragma once
-// Reading a command's arguments from the page's argument object, with the
-// framework's refusal texts: they name the command and the key, and for a value
-// of the wrong kind also carry the reader's message ("invalid type: integer `5`,
-// expected a string").
+// The one reader of a command's arguments from the page's argument object, with
+// the framework's refusal texts: they name the command and the key, and for a
+// value of the wrong kind also carry the reader's message ("invalid type:
+// integer `5`, expected a string"). A key that is absent is missing; null is a
+// value of the wrong type for a required key and stands for "not given" for an
+// optional one.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "velmora/framework/invoke.h"
@@ -25,7 +29,17 @@ std::string invalid_type_message(const Json& value, const std::string& expected)
 
 // The value under `key`, or the missing-key text.
 Result<Json> require_arg(const InvokeRequest& request, const std::string& key);
-// A JSON string under `key` (null is a value of the wrong type, not a missing key).
+// The value under `key` when it is given and not null; nothing otherwise.
+const Json* optional_arg(const InvokeRequest& request, const std::string& key);
+
+// A JSON string under `key`.
 Result<std::string> string_arg(const InvokeRequest& request, const std::string& key);
+// A JSON string under `key`, or nothing when absent or null.
+Result<std::optional<std::string>> optional_string_arg(const InvokeRequest& request, const std::string& key);
+// A boolean under `key`; false when absent or null.
+Result<bool> flag_arg(const InvokeRequest& request, const std::string& key);
+// A resource id under `key`: a non-negative whole number (a page sends it as a
+// JavaScript number, so a whole float below 2^53 counts).
+Result<std::uint64_t> resource_id_arg(const InvokeRequest& request, const std::string& key = "rid");
 
 }  // namespace velmora::fw

@@ -13,8 +13,10 @@ namespace velmora::fw {
 // Links given on the command line (candidates only; never options) and the schemes accepted.
 std::unique_ptr<Plugin> make_deep_link_plugin(std::vector<std::string> start_links,
                                               std::vector<std::string> schemes);
+// Acting on a notification brings `main_window` (a window label) to the front.
 // Without a backend, notifications are reported as not permitted.
-std::unique_ptr<Plugin> make_notification_plugin(std::shared_ptr<NotifierBackend> backend = nullptr);
+std::unique_ptr<Plugin> make_notification_plugin(std::string main_window,
+                                                 std::shared_ptr<NotifierBackend> backend = nullptr);
 std::unique_ptr<Plugin> make_http_plugin(HttpPluginOptions options = {});
 // The dialog records every chosen path in the allow list that the file facility
 // enforces (the process-wide list when none is given).
