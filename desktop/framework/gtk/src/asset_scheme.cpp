@@ -4,11 +4,14 @@
 #include <libsoup/soup.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "body_stream.h"
-#include "velmora/framework/http_client.h"
+#include "gobject_ref.h"
 #include "gtk_internal.h"
+#include "velmora/framework/http_client.h"
 
 namespace velmora::gtk {
 
@@ -20,21 +23,19 @@ struct SchemeContext {
 
 void finish(WebKitURISchemeRequest* request, GInputStream* stream, gint64 length, int status, const char* mime,
             const fw::HeaderList& extra) {
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
-  webkit_uri_scheme_response_set_content_type(response, mime);
+  auto response = adopt_gobject(webkit_uri_scheme_response_new(stream, length));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), mime);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", mime);
   for (const auto& [name, value] : extra) soup_message_headers_append(headers, name.c_str(), value.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void finish_empty(WebKitURISchemeRequest* request, int status) {
-  GInputStream* empty = g_memory_input_stream_new();
-  finish(request, empty, 0, status, "text/plain", {{"Cache-Control", "no-store"}});
-  g_object_unref(empty);
+  auto empty = adopt_gobject(g_memory_input_stream_new());
+  finish(request, empty.get(), 0, status, "text/plain", {{"Cache-Control", "no-store"}});
 }
 
 // The claim of one request for a body address, as far as this side can tell.
@@ -59,48 +60,66 @@ fw::BodyAddressServer* body_server(GtkAppHandle& app) {
 }
 
 void serve_download(WebKitURISchemeRequest* request, std::shared_ptr<fw::RawBodySource> source) {
-  GInputStream* stream = new_body_stream(std::move(source));
-  finish(request, stream, -1, 200, "application/octet-stream", {{"Cache-Control", "no-store"}});
-  g_object_unref(stream);
+  auto stream = adopt_gobject(new_body_stream(std::move(source)));
+  finish(request, stream.get(), -1, 200, "application/octet-stream", {{"Cache-Control", "no-store"}});
 }
 
+// A request body read straight into the text the transfer sends: no memory
+// stream to grow and no copy out of it afterwards.
 struct UploadRead {
-  WebKitURISchemeRequest* request;
+  GObjectRef<WebKitURISchemeRequest> request;
+  GObjectRef<GInputStream> body;
   std::shared_ptr<fw::RequestBodySink> sink;
+  std::string bytes;
+  std::size_t filled = 0;
 };
 
+constexpr gsize kUploadReadBytes = 1 << 20;
+constexpr goffset kUploadSizeHintCap = goffset{256} << 20;
+
+void upload_read(GObject* source, GAsyncResult* result, gpointer data);
+
+void read_more(std::unique_ptr<UploadRead> read) {
+  // Reads go into the room left, which doubles once it runs out.
+  if (read->bytes.size() == read->filled) read->bytes.resize(std::max(read->bytes.size() * 2, std::size_t{kUploadReadBytes}));
+  UploadRead* raw = read.release();
+  g_input_stream_read_async(raw->body.get(), raw->bytes.data() + raw->filled, raw->bytes.size() - raw->filled,
+                            G_PRIORITY_DEFAULT, nullptr, upload_read, raw);
+}
+
 void upload_read(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* read = static_cast<UploadRead*>(data);
+  std::unique_ptr<UploadRead> read(static_cast<UploadRead*>(data));
   GError* error = nullptr;
-  GOutputStream* out = G_OUTPUT_STREAM(source);
-  if (g_output_stream_splice_finish(out, result, &error) < 0) {
-    read->sink->fail("The request body could not be read");
+  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  if (n < 0) {
     g_error_free(error);
-    finish_empty(read->request, 500);
-  } else {
-    GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(out));
-    gsize size = 0;
-    const char* data_ptr = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    read->sink->deliver(std::string(data_ptr ? data_ptr : "", size));
-    g_bytes_unref(bytes);
-    finish_empty(read->request, 204);
+    read->sink->fail("The request body could not be read");
+    return finish_empty(read->request.get(), 500);
   }
-  g_object_unref(out);
-  g_object_unref(read->request);
-  delete read;
+  if (n > 0) {
+    read->filled += static_cast<std::size_t>(n);
+    return read_more(std::move(read));
+  }
+  g_input_stream_close(read->body.get(), nullptr, nullptr);
+  read->bytes.resize(read->filled);
+  read->sink->deliver(std::move(read->bytes));
+  finish_empty(read->request.get(), 204);
 }
 
 void serve_upload(WebKitURISchemeRequest* request, std::shared_ptr<fw::RequestBodySink> sink) {
-  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  auto body = adopt_gobject(webkit_uri_scheme_request_get_http_body(request));
   if (!body) {
     sink->deliver(std::string());
     return finish_empty(request, 204);
   }
-  GOutputStream* out = g_memory_output_stream_new_resizable();
-  auto* read = new UploadRead{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), std::move(sink)};
-  g_output_stream_splice_async(out, body, static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET), G_PRIORITY_DEFAULT, nullptr,
-                               upload_read, read);
-  g_object_unref(body);
+  auto read = std::unique_ptr<UploadRead>(
+      new UploadRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(sink), {}, 0});
+  // Room for the whole body at once when the page said how long it is (a
+  // page cannot make it reserve more than the cap; more is read all the same).
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  goffset length = headers ? soup_message_headers_get_content_length(headers) : 0;
+  if (length > 0) read->bytes.resize(static_cast<std::size_t>(std::min<goffset>(length, kUploadSizeHintCap)) + 1);
+  read_more(std::move(read));
 }
 
 // Answers a body address; 404 and nothing else for any claim that does not fit.
@@ -132,10 +151,9 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* body = new std::string(std::move(asset.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  finish(request, stream, static_cast<gint64>(g_bytes_get_size(bytes)), asset.status, asset.mime.c_str(),
+  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes));
+  finish(request, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes)), asset.status, asset.mime.c_str(),
          asset.headers);
-  g_object_unref(stream);
   g_bytes_unref(bytes);
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "gobject_ref.h"
 #include "gtk_internal.h"
 #include "velmora/framework/exit_codes.h"
 #include "velmora/framework/private_files.h"
@@ -75,10 +76,9 @@ fw::Result<void> GtkAppHandle::init() {
   // Persistent web storage (local storage, IndexedDB) under the data folder.
   std::string web_data = (std::filesystem::path(paths_.data_dir) / "webview").string();
   std::string web_cache = (std::filesystem::path(paths_.data_dir) / "webview-cache").string();
-  WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-      "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr);
-  web_context_ = webkit_web_context_new_with_website_data_manager(data_manager);
-  g_object_unref(data_manager);
+  auto data_manager = adopt_gobject(webkit_website_data_manager_new(
+      "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
+  web_context_ = webkit_web_context_new_with_website_data_manager(data_manager.get());
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
@@ -114,10 +114,9 @@ fw::Result<void> GtkAppHandle::init() {
 
   if (const auto& icon = app_->context().default_window_icon; icon && !icon->pixels.empty()) {
     GBytes* bytes = g_bytes_new(icon->pixels.data(), icon->pixels.size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon->width, icon->height,
-                                                  icon->width * 4);
-    gtk_window_set_default_icon(pixbuf);
-    g_object_unref(pixbuf);
+    auto pixbuf = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
+                                                          icon->height, icon->width * 4));
+    gtk_window_set_default_icon(pixbuf.get());
     g_bytes_unref(bytes);
   }
 

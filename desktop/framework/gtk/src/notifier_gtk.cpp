@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "gobject_ref.h"
 #include "velmora/gtk/facility_backends_gtk.h"
 
 namespace velmora::gtk {
@@ -21,10 +22,7 @@ constexpr const char* kDefaultAction = "default";
 class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_from_this<DesktopNotifier> {
  public:
   ~DesktopNotifier() override {
-    if (bus_) {
-      if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
-      g_object_unref(bus_);
-    }
+    if (bus_ && subscription_) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
   }
 
   bool available() override { return connect(); }
@@ -51,7 +49,7 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
     };
     auto* call = new Call{weak_from_this(), notification};
     g_dbus_connection_call(
-        bus_, kService, kPath, kService, "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        bus_.get(), kService, kPath, kService, "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer user) {
           std::unique_ptr<Call> call(static_cast<Call*>(user));
           GError* error = nullptr;
@@ -78,15 +76,15 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
 
  private:
   bool connect() {
-    if (tried_) return bus_ != nullptr;
+    if (tried_) return static_cast<bool>(bus_);
     tried_ = true;
     GError* error = nullptr;
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
     if (!bus_) {
       g_clear_error(&error);
       return false;
     }
-    subscription_ = g_dbus_connection_signal_subscribe(bus_, kService, kService, nullptr, kPath, nullptr,
+    subscription_ = g_dbus_connection_signal_subscribe(bus_.get(), kService, kService, nullptr, kPath, nullptr,
                                                        G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifier::on_signal, this,
                                                        nullptr);
     return true;
@@ -116,7 +114,7 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
   }
 
   bool tried_ = false;
-  GDBusConnection* bus_ = nullptr;
+  GObjectRef<GDBusConnection> bus_;
   guint subscription_ = 0;
   std::map<std::int64_t, guint32> server_ids_;
   std::map<guint32, fw::DesktopNotification> shown_;

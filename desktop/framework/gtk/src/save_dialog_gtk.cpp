@@ -2,8 +2,10 @@
 // window, with one filter per requested file type and overwrite confirmation.
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 
+#include "gobject_ref.h"
 #include "velmora/gtk/facility_backends_gtk.h"
 
 namespace velmora::gtk {
@@ -26,12 +28,14 @@ GtkWindow* active_window() {
   return fallback;
 }
 
+// The dialog's own reference is held until its answer.
 struct PendingDialog {
+  GObjectRef<GtkFileChooserNative> chooser;
   fw::SaveDialogBackend::Done done;
 };
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer user) {
-  auto* pending = static_cast<PendingDialog*>(user);
+  std::unique_ptr<PendingDialog> pending(static_cast<PendingDialog*>(user));
   std::optional<std::string> path;
   if (response == GTK_RESPONSE_ACCEPT) {
     if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
@@ -40,8 +44,7 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer user) {
     }
   }
   auto done = std::move(pending->done);
-  delete pending;
-  g_object_unref(dialog);
+  pending.reset();
   if (done) done(path);
 }
 
@@ -76,7 +79,7 @@ class GtkSaveDialog : public fw::SaveDialogBackend {
       gtk_file_chooser_add_filter(fc, f);  // takes ownership
     }
 
-    auto* pending = new PendingDialog{std::move(done)};
+    auto* pending = new PendingDialog{adopt_gobject(chooser), std::move(done)};
     g_signal_connect(chooser, "response", G_CALLBACK(on_response), pending);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
   }

@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "gobject_ref.h"
 #include "gtk_internal.h"
 
 namespace velmora::gtk {
@@ -30,24 +31,19 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   fw::CallerInfo caller{window->label, window->label, uri ? uri : "", window->document};
 
   webkit_script_message_reply_ref(reply);
-  JSCContext* js = jsc_value_get_context(value);
-  g_object_ref(js);
+  // Shared by the answer below, which may outlive this call.
+  auto js = std::make_shared<GObjectRef<JSCContext>>(GObjectRef<JSCContext>::share(jsc_value_get_context(value)));
   // The answer may come from any thread; it is handed to the page on the main loop.
   fw::Resolver resolver([&app, reply, js](bool ok, fw::Json value_or_error) {
     fw::Json answer = ok ? fw::Json{{"ok", true}, {"value", std::move(value_or_error)}}
                          : fw::Json{{"ok", false}, {"error", std::move(value_or_error)}};
     std::string text = answer.dump(-1, ' ', false, fw::Json::error_handler_t::replace);
     bool posted = app.post_to_main([reply, js, text] {
-      JSCValue* result = jsc_value_new_from_json(js, text.c_str());
-      webkit_script_message_reply_return_value(reply, result);
-      g_object_unref(result);
+      auto result = adopt_gobject(jsc_value_new_from_json(js->get(), text.c_str()));
+      webkit_script_message_reply_return_value(reply, result.get());
       webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
     });
-    if (!posted) {
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
-    }
+    if (!posted) webkit_script_message_reply_unref(reply);
   });
   try {
     app.router().on_message(app, message_text(value), caller, resolver);
@@ -59,8 +55,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 void on_emit_done(GObject* source, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  if (value) g_object_unref(value);
+  // The function's value is not needed; the holder gives it back.
+  auto value = adopt_gobject(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
   if (error) g_error_free(error);  // a page without the bridge (yet) simply misses the event
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "gobject_ref.h"
 #include "gtk_internal.h"
 
 namespace velmora::gtk {
@@ -154,24 +155,23 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   w->fallback_title = spec.title;
   w->owner = &app;
 
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  auto manager = adopt_gobject(webkit_user_content_manager_new());
   // The bridge comes first, then the window's own script; top frame only, before page scripts.
   for (const std::string& source : {fw::bridge_init_script(fw::bridge_key(), spec.label, kAssetOrigin), spec.init_script}) {
     if (source.empty()) continue;
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_content_manager_add_script(manager.get(), script);
     webkit_user_script_unref(script);
   }
-  attach_script_bridge(*w, manager);
+  attach_script_bridge(*w, manager.get());
 
   GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(),
-                                                   "user-content-manager", manager,
+                                                   "user-content-manager", manager.get(),
 #ifdef VELMORA_TEST_BUILD
                                                    "is-controlled-by-automation", app.options().automation,
 #endif
                                                    nullptr));
-  g_object_unref(manager);
   w->webview = WEBKIT_WEB_VIEW(view_widget);
 
   WebKitSettings* settings = webkit_web_view_get_settings(w->webview);
@@ -189,12 +189,11 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
 
   GdkRGBA colour;
   if (parse_colour(spec.background_color, colour)) {
-    GtkCssProvider* css = gtk_css_provider_new();
+    auto css = adopt_gobject(gtk_css_provider_new());
     std::string rule = "window { background-color: " + spec.background_color + "; }";
-    gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(window_widget), GTK_STYLE_PROVIDER(css),
+    gtk_css_provider_load_from_data(css.get(), rule.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_widget), GTK_STYLE_PROVIDER(css.get()),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
     webkit_web_view_set_background_color(w->webview, &colour);
   }
   if (spec.width > 0 && spec.height > 0) gtk_window_set_default_size(w->window, spec.width, spec.height);
