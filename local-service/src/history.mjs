@@ -10,6 +10,7 @@ export const TIMELINE_EVENTS = "timeline-events";
 export const OBJECT_LABELS = {
   business: "Business",
   contact: "Contact",
+  lead: "Lead",
   command_center_item: "Operational Procedure",
   field_note_item: "Project Item",
   equipment: "Equipment",

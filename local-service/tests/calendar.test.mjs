@@ -36,7 +36,8 @@ describe("calendar stand-in", () => {
 
   describe("seed and range", () => {
     it("holds about four hundred events six months around today with every kind the calendar shows", () => {
-      const events = service.store.table("calendar-events").where((event) => event.customer_id === 1);
+      // Besides the appointments the leads scheduled.
+      const events = service.store.table("calendar-events").where((event) => event.customer_id === 1 && event.event_type !== "lead_appointment");
       assert.ok(events.length >= 370 && events.length <= 420, `${events.length} events`);
       const dates = events.map((event) => event.start_date).sort();
       assert.ok(dates[0] <= "2026-06-15" && dates.at(-1) >= "2027-06-10");

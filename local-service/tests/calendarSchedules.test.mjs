@@ -42,16 +42,21 @@ describe("calendar range: tasks, projects and follow-ups", () => {
     assert.ok(answer.recently_completed_projects.every((project) => project.status === "completed"));
   });
 
-  it("lists the follow-ups due in the range, some without a colour, and only the customer's own", async () => {
+  it("lists the open follow-ups of the customer's own leads due in the range, in each member's leads colour", async () => {
     const answer = await range("2026-12-01", "2026-12-31");
     const followUps = answer.lead_follow_ups;
     assert.ok(followUps.length > 5);
     assert.ok(followUps.every((followUp) => followUp.due_on >= "2026-12-01" && followUp.due_on <= "2026-12-31"));
-    assert.ok(followUps.some((followUp) => followUp.display_color === null));
-    assert.ok(followUps.some((followUp) => followUp.display_color !== null));
     assert.deepEqual(Object.keys(followUps[0]).sort(), ["business_id", "display_color", "due_on", "lead_id", "title"]);
+    const leads = new Map((await service.request("GET", "/leads", { token: tokens[OWNER] })).json.map((lead) => [lead.id, lead]));
+    for (const followUp of followUps) {
+      const lead = leads.get(followUp.lead_id);
+      assert.ok(lead && lead.archived_at === null && lead.next_follow_up_date === followUp.due_on, `lead ${followUp.lead_id}`);
+    }
+    assert.deepEqual([...new Set(followUps.map((followUp) => followUp.display_color))], ["#0f766e"]);
     const harbor = await range("2026-11-22", "2027-01-09", HARBOR);
-    assert.deepEqual([harbor.project_tasks.length, harbor.lead_follow_ups.length], [0, 0]);
+    assert.equal(harbor.project_tasks.length, 0);
+    assert.ok(harbor.lead_follow_ups.every((followUp) => !leads.has(followUp.lead_id) && followUp.display_color === "#d97706"));
   });
 
   it("seeds a crowded day and overlapping multi-day events", async () => {

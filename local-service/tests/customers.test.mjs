@@ -116,6 +116,17 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "DELETE", "/subcontractors/records/payments/1", undefined, 404],
     [DEMO_CREW, "GET", "/subcontractors/1", undefined, 403],
     [DEMO_CREW, "POST", "/subcontractors/1/payments", { business_id: 2, payment_date: "2026-01-02", amount: 5 }, 403],
+    // Lead 1 and its activities are the demo customer's; the crew has no leads or command-center area.
+    [HARBOR_OWNER, "PATCH", "/leads/1", { customer_name: "Taken over" }, 404],
+    [HARBOR_OWNER, "DELETE", "/leads/1", undefined, 404],
+    [HARBOR_OWNER, "POST", "/leads/1/convert", undefined, 404],
+    [HARBOR_OWNER, "POST", "/leads/1/archive", undefined, 404],
+    [HARBOR_OWNER, "GET", "/leads/1/activities", undefined, 404],
+    [HARBOR_OWNER, "PATCH", "/leads/1/activities/1", { appointment_status: "cancelled" }, 404],
+    [HARBOR_OWNER, "GET", "/command-center/items?business_id=2", undefined, 404],
+    [DEMO_CREW, "GET", "/leads", undefined, 403],
+    [DEMO_CREW, "POST", "/leads/1/activities", { activity_type: "email", activity_date: "2026-12-01", appointment_timezone: "UTC" }, 403],
+    [DEMO_CREW, "GET", "/command-center/items?all_businesses=true", undefined, 403],
     // Project 1, item 1 and section 1 are the demo customer's.
     [HARBOR_OWNER, "PATCH", "/field-notes/1", { title: "Taken over" }, 404],
     [HARBOR_OWNER, "DELETE", "/field-notes/1", undefined, 404],

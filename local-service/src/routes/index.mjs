@@ -53,6 +53,10 @@ import * as workspaceUsers from "./auth/workspaceUsers.mjs";
 import * as classCodes from "./timekeeping/classCodes.mjs";
 import * as timekeepingProjects from "./timekeeping/timekeepingProjects.mjs";
 import * as timeEntries from "./timekeeping/timeEntries.mjs";
+import * as leads from "./leads/leads.mjs";
+import * as leadActivities from "./leads/leadActivities.mjs";
+import * as leadsColor from "./leads/leadsColor.mjs";
+import * as commandCenterItems from "./command-center/items.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -97,6 +101,10 @@ export const ROUTE_MODULES = [
   classCodes,
   timekeepingProjects,
   timeEntries,
+  leads,
+  leadActivities,
+  leadsColor,
+  commandCenterItems,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -11,7 +11,7 @@ import { dateOfDay, dayNumber, occurrenceDates } from "./recurrence.mjs";
 import { scoped } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECT_ITEMS, PROJECTS } from "../../store/seed/projects.mjs";
-import { LEAD_FOLLOW_UPS } from "../../store/seed/calendarSchedules.mjs";
+import { leadFollowUpsIn } from "../leads/leadAccess.mjs";
 import { liveBusinessIds } from "../field-notes/projectAccess.mjs";
 
 const DEFAULT_TASK_COLOR = "#28534f";
@@ -58,14 +58,6 @@ function projectFamilies(store, customer, start, end) {
   };
 }
 
-function followUpsIn(store, customer, start, end) {
-  const live = liveBusinessIds(store, customer);
-  return scoped(store.table(LEAD_FOLLOW_UPS), customer)
-    .filter((followUp) => live.has(followUp.business_id) && followUp.due_on >= start && followUp.due_on <= end)
-    .sort((a, b) => a.due_on.localeCompare(b.due_on) || a.lead_id - b.lead_id)
-    .map(({ lead_id, business_id, title, due_on, display_color }) => ({ lead_id, business_id, title, due_on, display_color }));
-}
-
 // A calendar page reads at most a six-week month grid; a year and a bit leaves room for other readers.
 const MAX_RANGE_DAYS = 400;
 
@@ -102,7 +94,7 @@ export function calendarRange({ store, customer, user }, start, end) {
     project_tasks: families.project_tasks,
     equipment_reservations: reservations,
     subcontractor_schedules: [],
-    lead_follow_ups: followUpsIn(store, customer, start, end),
+    lead_follow_ups: leadFollowUpsIn(store, customer, user, start, end),
   };
 }
 

@@ -1,17 +1,15 @@
 // What the calendar page draws besides events: scheduled workdays of project
 // tasks (allocations with zero-hour days, manual locks, unusual or empty work
-// days, tasks crossing week rows), lead follow-ups (some without a colour, until
-// the leads records keep their own), and crowded days of events (six single-day
-// events on one day, overlapping multi-day events). `grow` adds bulk events,
-// tasks and follow-ups to one customer for the calendar benchmark.
+// days, tasks crossing week rows) and crowded days of events (six single-day
+// events on one day, overlapping multi-day events). `grow` adds bulk events and
+// tasks to one customer for the calendar benchmark; the lead follow-ups the
+// calendar shows are the leads' own (their seed grows too).
 import { PROJECT_ITEMS, PROJECTS } from "./projects.mjs";
 import { CALENDAR_EVENTS, newCalendarEvent } from "./calendar.mjs";
 import { DEMO_OWNER_EMAIL } from "./customers.mjs";
 
 export const LEAD_FOLLOW_UPS = "lead-follow-ups";
 
-const FOLLOW_UP_TITLES = ["Call back about the estimate", "Send revised quote", "Site visit follow-up", "Check financing answer", "Confirm start date"];
-const LEAD_COLORS = [null, "#d97706", "#0f766e", null, "#fde047"];
 
 /** The allocations of a task's work days from start to finish: `hours` each, 0 on the days listed. */
 function allocations(context, startDays, finishDays, workDays, hours, zeroDays = []) {
@@ -73,19 +71,6 @@ function scheduleTasks(store, context, customerId) {
   });
 }
 
-function seedFollowUps(store, context, customerId, businessIds, count, offset = 0) {
-  for (let index = 0; index < count; index += 1) {
-    store.table(LEAD_FOLLOW_UPS).insert({
-      customer_id: customerId,
-      lead_id: 9000 + offset + index,
-      business_id: businessIds[index % businessIds.length],
-      title: `${FOLLOW_UP_TITLES[index % FOLLOW_UP_TITLES.length]} (${["Gray", "Ortiz", "Nguyen", "Baker", "Silva"][index % 5]})`,
-      due_on: context.date((index % 40) - 10),
-      display_color: LEAD_COLORS[index % LEAD_COLORS.length],
-    });
-  }
-}
-
 function crowdedDays(store, context, ownerId) {
   const insert = (fields) =>
     store.table(CALENDAR_EVENTS).insert(newCalendarEvent({ customer_id: 1, owner_user_id: ownerId, business_id: 2, timezone: "America/Denver", created_at: context.at(-20), updated_at: context.at(-20), ...fields }));
@@ -101,7 +86,6 @@ export default {
   name: LEAD_FOLLOW_UPS,
   seed(store, context) {
     scheduleTasks(store, context, 1);
-    seedFollowUps(store, context, 1, [2, 3], 24);
     crowdedDays(store, context, store.findUserByEmail(DEMO_OWNER_EMAIL).id);
   },
   grow(store, context, { count, customerId }) {
@@ -109,7 +93,6 @@ export default {
     const owner = users.find((user) => user.is_owner) ?? users[0];
     const businessIds = store.table("businesses").where((business) => business.customer_id === customerId && !business.is_personal).map((business) => business.id);
     if (businessIds.length === 0) return;
-    seedFollowUps(store, context, customerId, businessIds, Math.ceil(count / 10), store.table(LEAD_FOLLOW_UPS).all().length);
     // About 3 % of the count as unscheduled tasks given a week of work each (2,000 give 300 workdays).
     const idle = store.table(PROJECT_ITEMS).where((item) => item.customer_id === customerId && item.category === "project_tasks" && item.project_id && !item.scheduled_start);
     idle.slice(0, Math.ceil(count * 0.03)).forEach((task, index) => {

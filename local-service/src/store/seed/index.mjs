@@ -28,5 +28,7 @@ import laborHistory from "./laborHistory.mjs";
 import workforce from "./workforce.mjs";
 import timekeeping from "./timekeeping.mjs";
 import fieldForms from "./fieldForms.mjs";
+import commandCenter from "./commandCenter.mjs";
+import leads from "./leads.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, fieldForms];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, fieldForms, commandCenter, leads];
