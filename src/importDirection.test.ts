@@ -45,6 +45,8 @@ const SHARED_FEATURE_MODULES = [
   "features/timekeeping/workspaceUsersApi",
   "features/timekeeping/timekeepingApi",
   "features/timekeeping/WeeklyTimesheet",
+  // The command-center items, read by the leads page for its lead follow-ups.
+  "features/command-center/commandCenterApi",
 ];
 
 /**

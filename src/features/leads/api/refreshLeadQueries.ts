@@ -1,0 +1,22 @@
+import type { QueryClient } from "@tanstack/react-query";
+import { businessKeys } from "@/features/businesses/businessesApi";
+import { calendarKeys } from "@/features/calendar/calendarApi";
+import { commandCenterKeys } from "@/features/command-center/commandCenterApi";
+import { projectItemKeys, projectKeys, projectSectionKeys } from "@/features/field-notes/projectsApi";
+import { leadKeys } from "./leadsApi";
+
+/** Refreshes every list a write of the leads page can change, and waits for all of them. */
+export async function refreshLeadQueries(queryClient: QueryClient): Promise<void> {
+  const prefixes = [
+    leadKeys.all,
+    commandCenterKeys.all,
+    commandCenterKeys.items,
+    calendarKeys.all,
+    projectKeys.all,
+    projectItemKeys.all,
+    projectSectionKeys.all,
+    businessKeys.all,
+    leadKeys.calendarActivities,
+  ];
+  await Promise.all(prefixes.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
+}

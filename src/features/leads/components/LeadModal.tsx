@@ -1,0 +1,63 @@
+/**
+ * The modal frame of the leads page's dialogs: a platform modal dialog, open
+ * while rendered, labelled by the heading the caller names. Escape is handed
+ * to `onEscape`; with null it does nothing (dialogs that only close through
+ * their buttons, or while a request runs).
+ */
+import { useEffect, useRef, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+
+interface LeadModalProps {
+  labelledBy: string;
+  role?: "dialog" | "alertdialog";
+  onEscape: (() => void) | null;
+  children: ReactNode;
+}
+
+export function LeadModal({ labelledBy, role = "dialog", onEscape, children }: LeadModalProps) {
+  const dialogRef = useRef<HTMLDialogElement>(null);
+  const [opener] = useState(() => (document.activeElement instanceof HTMLElement ? document.activeElement : null));
+  const escapeRef = useRef(onEscape);
+  escapeRef.current = onEscape;
+
+  useEffect(() => {
+    const dialog = dialogRef.current;
+    if (!dialog) return undefined;
+    if (!dialog.open) {
+      if (typeof dialog.showModal === "function") dialog.showModal();
+      else dialog.setAttribute("open", "");
+    }
+    const onCancel = (event: Event) => {
+      event.preventDefault();
+      escapeRef.current?.();
+    };
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      escapeRef.current?.();
+    };
+    dialog.addEventListener("cancel", onCancel);
+    dialog.addEventListener("keydown", onKeyDown);
+    return () => {
+      dialog.removeEventListener("cancel", onCancel);
+      dialog.removeEventListener("keydown", onKeyDown);
+      if (dialog.open) {
+        if (typeof dialog.close === "function") dialog.close();
+        else dialog.removeAttribute("open");
+      }
+      if (opener?.isConnected) opener.focus();
+    };
+  }, [opener]);
+
+  return createPortal(
+    <dialog
+      ref={dialogRef}
+      role={role}
+      aria-labelledby={labelledBy}
+      className="fixed inset-0 m-auto max-h-[90dvh] w-[calc(100vw-2rem)] max-w-2xl flex-col overflow-y-auto rounded-xl border border-ink/10 bg-surface p-5 text-ink shadow-2xl backdrop:bg-black/50 open:flex"
+    >
+      {children}
+    </dialog>,
+    document.body,
+  );
+}
