@@ -107,6 +107,6 @@ describe("the edit-activity dialog", () => {
       appointment_timezone: "UTC",
       appointment_status: "scheduled",
     });
-    expect(editActivityBody(activity({ appointment_timezone: "America/New_York" }), values).appointment_timezone).toBe("America/New_York");
+    expect(editActivityBody(activity({ appointment_timezone: "America/New_York" }), values)).toMatchObject({ appointment_timezone: "America/New_York" });
   });
 });
