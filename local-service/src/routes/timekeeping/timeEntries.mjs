@@ -72,15 +72,28 @@ export function entryView(store, entry, facts = DEFAULT_FACTS, employeeName = un
   };
 }
 
-const newestFirst = (a, b) => (a.clock_in_at === b.clock_in_at ? b.id - a.id : a.clock_in_at < b.clock_in_at ? 1 : -1);
+// Clock-in instants as numbers, parsed once per stored text (lists are sorted on every page read).
+const parsedInstants = new Map();
+function instantOf(text) {
+  let at = parsedInstants.get(text);
+  if (at === undefined) parsedInstants.set(text, (at = Date.parse(text)));
+  return at;
+}
+
+/** The entries newest first (ties: higher id first), sorted on their instants as numbers. */
+function newestFirst(entries) {
+  return entries
+    .map((entry) => ({ entry, at: instantOf(entry.clock_in_at) }))
+    .sort((a, b) => b.at - a.at || b.entry.id - a.entry.id)
+    .map(({ entry }) => entry);
+}
 
 /** One page of entries, newest first, answered with their figures. */
 function page(store, customer, entries, offset) {
   const facts = businessFacts(store, customer);
   // The names of a page's employees are looked up once.
   const names = new Map(store.usersOf(customer.id).map((user) => [user.tenant_user_id, user.full_name]));
-  return entries
-    .sort(newestFirst)
+  return newestFirst(entries)
     .slice(offset, offset + PAGE_SIZE)
     .map((entry) => entryView(store, entry, facts.get(entry.business_id), names.get(entry.user_id) ?? ""));
 }

@@ -64,10 +64,19 @@ function zoneParts(zone, instantMs) {
   return Object.fromEntries(parts.filter((part) => part.type !== "literal").map((part) => [part.type, Number(part.value)]));
 }
 
+// Business days already worked out, by zone and instant text (entries are read page after page).
+const workDates = new Map();
+
 /** The business day ("YYYY-MM-DD") of an instant in the zone. */
 export function workDateInZone(instant, zone) {
-  const { year, month, day } = zoneParts(zone, Date.parse(instant));
-  return `${String(year).padStart(4, "0")}-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`;
+  const key = `${zone} ${instant}`;
+  let date = workDates.get(key);
+  if (date === undefined) {
+    const { year, month, day } = zoneParts(zone, Date.parse(instant));
+    date = `${String(year).padStart(4, "0")}-${String(month).padStart(2, "0")}-${String(day).padStart(2, "0")}`;
+    workDates.set(key, date);
+  }
+  return date;
 }
 
 function offsetMs(zone, instantMs) {
