@@ -1,11 +1,11 @@
 // Field reports as a crew member and an administrator would use them: open a
 // due report from Forms, answer it, attach a 12-megapixel photo made here, see
 // it in the gallery, submit and follow the link to the project's reports; a
-// lost upload answer retried stores one photo; a failed save keeps every entry
-// and leaving asks first.
+// lost upload answer retried stores one photo (without the camera's location);
+// a failed save keeps every entry and leaving asks first.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { blockJpeg, jpegFrameSize } from "../../local-service/src/routes/field-forms/jpeg.mjs";
@@ -14,7 +14,10 @@ const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.pa
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 // 4000 × 3000: twelve megapixels, a colour gradient so the encoder has something to do.
 const BIG_PHOTO = { name: "site-12mp.jpg", mimeType: "image/jpeg", buffer: blockJpeg(4000, 3000, (x, y) => [(x * 7) % 256, (y * 5) % 256, (x + y) % 256]) };
-const SMALL_PHOTO = { name: "ridge.jpg", mimeType: "image/jpeg", buffer: blockJpeg(800, 600, (x, y) => [x * 2, 120, y * 3]) };
+// A camera's photo carries where it was taken in its Exif block; what is uploaded must not.
+const EXIF = Buffer.from("Exif\0\0GPSLatitude 39.7392 N GPSLongitude 104.9903 W", "latin1");
+const withExif = (jpeg) => Buffer.concat([jpeg.subarray(0, 2), Buffer.from([0xff, 0xe1, (EXIF.length + 2) >> 8, (EXIF.length + 2) & 0xff]), EXIF, jpeg.subarray(2)]);
+const SMALL_PHOTO = { name: "ridge.jpg", mimeType: "image/jpeg", buffer: withExif(blockJpeg(800, 600, (x, y) => [x * 2, 120, y * 3])) };
 
 async function api(path, token) {
   const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
@@ -39,12 +42,7 @@ describe("field reports in a browser", () => {
   });
 
   async function open(path, account = FOREMAN) {
-    const pageToken = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
+    await signInBrowser(page, account);
     await page.goto(path);
   }
 
@@ -128,6 +126,8 @@ describe("field reports in a browser", () => {
     const photos = await (await api(`/field-forms/projects/${report.project_id}/photos?offset=0&report_id=${report.id}`, token)).json();
     assert.equal(photos.length, 1);
     assert.equal(await page.getByRole("region", { name: "Report Photos" }).getByRole("img").count(), 1);
+    const stored = Buffer.from(await (await api(`/field-forms/photos/${photos[0].id}/download`, token)).arrayBuffer());
+    assert.ok(SMALL_PHOTO.buffer.includes("GPSLatitude") && !stored.includes("GPSLatitude"), "the re-encoded photo leaves the location behind");
   });
 
   it("keeps every entry after a failed save and asks before leaving", async () => {
