@@ -1,10 +1,10 @@
 /** The event chip of the grid and the event card of the day view and the agenda, in their coloured frame. */
 import type { PointerEvent as ReactPointerEvent, ReactNode } from "react";
-import { ArrowLeftRight, GripVertical, Lock, LockOpen } from "lucide-react";
 import type { CalendarEvent } from "../api/calendarRecords";
 import { eventColorStyle } from "../lib/calendarColors";
 import { isSeriesOccurrence } from "../lib/dailyAgenda";
 import { formatEventTimes } from "../lib/eventTimes";
+import { ChipIcon } from "./chipIcons";
 import { useEventLock } from "./eventLock";
 
 export type EventPointerStart = (event: CalendarEvent, pointer: ReactPointerEvent<HTMLElement>, resize: boolean) => void;
@@ -53,7 +53,7 @@ export function CalendarEventFrame({
           onPointerDown={handlePress(onPointerStart, event, false)}
           onClick={(click) => click.stopPropagation()}
         >
-          <GripVertical aria-hidden size={12} />
+          <ChipIcon name="grip" />
         </button>
       )}
       <div className="min-w-0 flex-1">{children}</div>
@@ -65,7 +65,7 @@ export function CalendarEventFrame({
           onPointerDown={handlePress(onPointerStart, event, true)}
           onClick={(click) => click.stopPropagation()}
         >
-          <ArrowLeftRight aria-hidden size={12} />
+          <ChipIcon name="resize" />
         </button>
       )}
       {!event.is_completed && (
@@ -79,7 +79,7 @@ export function CalendarEventFrame({
             lock.toggleEventLock(event);
           }}
         >
-          {locked ? <Lock aria-hidden size={12} /> : <LockOpen aria-hidden size={12} />}
+          <ChipIcon name={locked ? "locked" : "unlocked"} />
         </button>
       )}
     </div>
