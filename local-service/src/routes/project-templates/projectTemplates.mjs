@@ -338,3 +338,61 @@ export const routes = [
     },
   },
 ];
+
+const LOAD_SECTIONS = [
+  ["project_tasks", "Tasks"],
+  ["materials", "Materials"],
+  ["equipment", "Equipment"],
+  ["custom_punch_list", "Punch List"],
+];
+
+/**
+ * Measurements: POST /__test__/project-templates/load {customer_id, business_id, templates, tasks}
+ * adds that many templates to the business, each with `tasks` tasks spread
+ * over four sections (every third estimate as decimal text).
+ */
+export const testRoutes = [
+  {
+    method: "POST",
+    path: "/project-templates/load",
+    body: {
+      customer_id: t.integer({ default: 1, min: 1 }),
+      business_id: t.integer({ required: true }),
+      templates: t.integer({ default: 300, min: 1, max: 5_000 }),
+      tasks: t.integer({ default: 40, min: 0, max: 500 }),
+    },
+    handler({ store, input }) {
+      const customer = store.customers.get(input.customer_id);
+      if (!customer || !liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
+      for (let index = 1; index <= input.templates; index += 1) {
+        const sections = LOAD_SECTIONS.map(([category, title]) => ({ category, title, tasks: [] }));
+        for (let number = 0; number < input.tasks; number += 1) {
+          const section = sections[number % sections.length];
+          const hours = 0.25 * ((number % 32) + 1);
+          section.tasks.push({
+            id: newTaskId(store),
+            category: section.category,
+            title: `${section.title} step ${number + 1}`,
+            notes: number % 5 === 0 ? "Check with the owner first" : null,
+            estimated_hours: number % 3 === 0 ? hours.toFixed(2) : hours,
+            default_checked: number % 4 === 0,
+            position: section.tasks.length + 1,
+          });
+        }
+        store.table(PROJECT_TEMPLATES).insert({
+          customer_id: customer.id,
+          business_id: input.business_id,
+          name: `Load Template ${String(index).padStart(4, "0")}`,
+          description: index % 2 === 0 ? "A measured template." : null,
+          notes: null,
+          operating_procedure_links: null,
+          is_system: false,
+          is_archived: false,
+          archived_at: null,
+          sections,
+        });
+      }
+      return { templates: input.templates };
+    },
+  },
+];

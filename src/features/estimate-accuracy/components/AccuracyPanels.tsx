@@ -1,8 +1,17 @@
-/** The five panels of the accuracy page. */
+/**
+ * The five panels of the accuracy page. The long lists (projects, similar
+ * projects) draw a hundred entries at a time; the panels that do not follow
+ * the table's sort are memoised, so a re-sort redraws the table alone.
+ */
+import { memo } from "react";
 import { ArrowUpDown } from "lucide-react";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { ProjectAccuracyRow, ProjectSortKey, SimilarProjectRow, TaskAccuracyRow } from "../lib/laborAccuracy";
 import { formatAccuracyPercent, formatCompletedDate, formatHours, formatSignedHours } from "../lib/accuracyFormats";
 import { AccuracyEmptyState, AccuracyPanel, AccuracyStat, BusinessDot, cellClass, headerCellClass, tableClass } from "./AccuracyPieces";
+
+// Panels below the first screen skip layout and paint until they come near it.
+const BELOW_THE_FOLD = "[content-visibility:auto] [contain-intrinsic-size:auto_40rem]";
 
 const SORT_COLUMNS: ReadonlyArray<readonly [ProjectSortKey, string]> = [
   ["project", "Project"],
@@ -27,6 +36,7 @@ export function ProjectAccuracyPanel({
   onSort: (key: ProjectSortKey) => void;
   onSelect: (projectKey: string) => void;
 }) {
+  const { shown, more } = usePagedCount(rows.length);
   return (
     <AccuracyPanel title="Project Accuracy" description="Completed project history, sorted worst accuracy first by default.">
       {rows.length === 0 ? (
@@ -55,7 +65,7 @@ export function ProjectAccuracyPanel({
               </tr>
             </thead>
             <tbody>
-              {rows.map((row) => (
+              {rows.slice(0, shown).map((row) => (
                 <tr
                   key={row.projectKey}
                   aria-selected={row.projectKey === selectedKey}
@@ -82,6 +92,7 @@ export function ProjectAccuracyPanel({
               ))}
             </tbody>
           </table>
+          <ShowMore shown={shown} total={rows.length} onMore={more} />
         </div>
       )}
     </AccuracyPanel>
@@ -120,7 +131,7 @@ export function ProjectAccuracyDetail({ project }: { project: ProjectAccuracyRow
   );
 }
 
-export function ProjectDetailPanel({ project }: { project: ProjectAccuracyRow | null }) {
+export const ProjectDetailPanel = memo(function ProjectDetailPanel({ project }: { project: ProjectAccuracyRow | null }) {
   return (
     <AccuracyPanel title="Project Detail" description="Select a completed project to inspect its task breakdown.">
       {project ? (
@@ -130,11 +141,11 @@ export function ProjectDetailPanel({ project }: { project: ProjectAccuracyRow | 
       )}
     </AccuracyPanel>
   );
-}
+});
 
-export function TaskAccuracyPanel({ rows }: { rows: readonly TaskAccuracyRow[] }) {
+export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { rows: readonly TaskAccuracyRow[] }) {
   return (
-    <AccuracyPanel title="Task Accuracy" description="Repeated completed tasks with at least two instances.">
+    <AccuracyPanel title="Task Accuracy" description="Repeated completed tasks with at least two instances." className={BELOW_THE_FOLD}>
       {rows.length === 0 ? (
         <AccuracyEmptyState
           title="Not enough completed tasks yet to establish reliable averages."
@@ -169,11 +180,12 @@ export function TaskAccuracyPanel({ rows }: { rows: readonly TaskAccuracyRow[] }
       )}
     </AccuracyPanel>
   );
-}
+});
 
-export function SimilarProjectsPanel({ rows }: { rows: readonly SimilarProjectRow[] }) {
+export const SimilarProjectsPanel = memo(function SimilarProjectsPanel({ rows }: { rows: readonly SimilarProjectRow[] }) {
+  const { shown, more } = usePagedCount(rows.length);
   return (
-    <AccuracyPanel title="Similar Projects" description="Projects sharing task names with the selected project.">
+    <AccuracyPanel title="Similar Projects" description="Projects sharing task names with the selected project." className={BELOW_THE_FOLD}>
       {rows.length === 0 ? (
         <AccuracyEmptyState
           title="Similar project comparison will appear once enough completed project history exists."
@@ -181,7 +193,7 @@ export function SimilarProjectsPanel({ rows }: { rows: readonly SimilarProjectRo
         />
       ) : (
         <ul className="space-y-2">
-          {rows.map((row) => (
+          {rows.slice(0, shown).map((row) => (
             <li key={row.projectKey} className="rounded-lg border border-ink/10 p-3">
               <div className="flex items-start justify-between gap-3">
                 <div className="min-w-0">
@@ -199,13 +211,14 @@ export function SimilarProjectsPanel({ rows }: { rows: readonly SimilarProjectRo
           ))}
         </ul>
       )}
+      {rows.length > 0 && <ShowMore shown={shown} total={rows.length} onMore={more} />}
     </AccuracyPanel>
   );
-}
+});
 
-export function HistoricalTrendsPanel({ rows, earlyPattern }: { rows: readonly ProjectAccuracyRow[]; earlyPattern: boolean }) {
+export const HistoricalTrendsPanel = memo(function HistoricalTrendsPanel({ rows, earlyPattern }: { rows: readonly ProjectAccuracyRow[]; earlyPattern: boolean }) {
   return (
-    <AccuracyPanel title="Historical Trends" description="The last 10 completed projects with estimate and actual hours.">
+    <AccuracyPanel title="Historical Trends" description="The last 10 completed projects with estimate and actual hours." className={BELOW_THE_FOLD}>
       {earlyPattern && (
         <p role="note" className="rounded-lg border border-amber-600/40 bg-amber-50 p-3 text-sm text-amber-900 dark:bg-amber-950/40 dark:text-amber-200">
           Historical trend is available, but fewer than 5 completed projects means the pattern is still early.
@@ -244,4 +257,4 @@ export function HistoricalTrendsPanel({ rows, earlyPattern }: { rows: readonly P
       )}
     </AccuracyPanel>
   );
-}
+});

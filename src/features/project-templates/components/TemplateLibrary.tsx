@@ -1,3 +1,5 @@
+import { useRef } from "react";
+import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { Plus } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
@@ -65,7 +67,15 @@ export interface TemplateLibraryProps {
   onChoose: (templateId: number) => void;
 }
 
-/** The visible templates, the current one highlighted; scrolls inside its own height. */
+const ESTIMATED_ENTRY_HEIGHT = 84;
+const ENTRY_GAP = 8;
+const SCREENFUL = { width: 360, height: 720 };
+
+/**
+ * The visible templates, the current one highlighted. The list scrolls inside
+ * its own height and draws only the entries near the visible part, so a
+ * library of hundreds costs no more than a screenful.
+ */
 export function TemplateLibrary({ templates, loading, archived, currentId, businesses, onChoose }: TemplateLibraryProps) {
   return (
     <section aria-label="Template Library" className={formPanelClass}>
@@ -75,19 +85,44 @@ export function TemplateLibrary({ templates, loading, archived, currentId, busin
       ) : templates.length === 0 ? (
         <p className="text-sm text-graphite">{archived ? "No archived templates yet" : "No templates yet"}</p>
       ) : (
-        <ul className="max-h-[720px] space-y-2 overflow-y-auto">
-          {templates.map((template) => (
-            <LibraryEntry
-              key={template.id}
-              template={template}
-              current={template.id === currentId}
-              business={businesses.get(template.business_id)}
-              onChoose={onChoose}
-            />
-          ))}
-        </ul>
+        <LibraryList templates={templates} currentId={currentId} businesses={businesses} onChoose={onChoose} />
       )}
     </section>
+  );
+}
+
+function LibraryList({ templates, currentId, businesses, onChoose }: Omit<TemplateLibraryProps, "loading" | "archived">) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const virtualizer = useVirtualizer({
+    count: templates.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ESTIMATED_ENTRY_HEIGHT,
+    gap: ENTRY_GAP,
+    overscan: 6,
+    getItemKey: (index) => templates[index].id,
+    // A scroller without a measured height (hidden, or a document without layout) draws a screenful.
+    initialRect: SCREENFUL,
+    observeElementRect: (instance, onRect) => observeElementRect(instance, (rect) => onRect(rect.height > 0 ? rect : SCREENFUL)),
+  });
+  return (
+    <div ref={scroller} className="max-h-[720px] overflow-y-auto">
+      <ul className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((row) => {
+          const template = templates[row.index];
+          return (
+            <li
+              key={row.key}
+              data-index={row.index}
+              ref={virtualizer.measureElement}
+              className="absolute top-0 left-0 w-full"
+              style={{ transform: `translateY(${row.start}px)` }}
+            >
+              <LibraryEntry template={template} current={template.id === currentId} business={businesses.get(template.business_id)} onChoose={onChoose} />
+            </li>
+          );
+        })}
+      </ul>
+    </div>
   );
 }
 
@@ -104,8 +139,7 @@ function LibraryEntry({
 }) {
   const badge = template.is_system ? "System starter" : template.is_archived ? "Archived" : null;
   return (
-    <li>
-      <button
+    <button
         type="button"
         aria-current={current ? "true" : undefined}
         onClick={() => onChoose(template.id)}
@@ -119,7 +153,6 @@ function LibraryEntry({
           {badge && <span className="rounded-md bg-ink/10 px-2 py-0.5 text-xs font-semibold text-graphite">{badge}</span>}
         </span>
         <span className="mt-1 line-clamp-2 block text-sm text-graphite">{libraryLine(template)}</span>
-      </button>
-    </li>
+    </button>
   );
 }
