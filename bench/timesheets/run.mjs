@@ -51,10 +51,11 @@ async function measure(browser, origin, grown) {
         () => window.__weekShown(),
       ),
     );
-    const entries = await page.evaluate(async () => {
-      // The entries read, for the table's record: the stand-in's pages of the business.
+    // The business's pages: how many, and how long from the first request to the last answer.
+    const reading = await page.evaluate(() => {
       const rows = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/timekeeping/timesheets"));
-      return rows.length;
+      const waits = rows.map((row) => row.responseStart - row.requestStart);
+      return { pages: rows.length, span: rows.at(-1).responseEnd - rows[0].startTime, serverWait: waits.reduce((sum, wait) => sum + wait, 0) };
     });
     const employees = await page.getByRole("combobox", { name: "Employee" }).locator("option").count();
     const before = requests;
@@ -85,7 +86,7 @@ async function measure(browser, origin, grown) {
         }),
       );
     }
-    return { open, pages: entries, employees, switches, requestsDuringSwitches: requests - before };
+    return { open, ...reading, employees, switches, requestsDuringSwitches: requests - before };
   } finally {
     await context.close();
   }
@@ -94,12 +95,12 @@ async function measure(browser, origin, grown) {
 async function main() {
   await withPageBench({ name: "timesheets", controls: true }, async ({ browser, origin }) => {
     console.log(`\nDaily Timesheets in Chromium on loopback; switches: median (max) of ${RUNS}`);
-    console.log("workspace                    | employees | entry pages | open to an employee's week | employee switch | week switch | requests while switching");
+    console.log("workspace                    | employees | entry pages (read, of which waiting) | open to an employee's week | employee switch | week switch | requests while switching");
     for (const grown of [false, true]) {
       const result = await measure(browser, origin, grown);
       const label = grown ? `seeded + ${EMPLOYEES} × ${DAYS} days` : "seeded (yardstick)";
       console.log(
-        `${label.padEnd(28)} | ${String(result.employees).padStart(9)} | ${String(result.pages).padStart(11)} | ${`${result.open.toFixed(1)} ms`.padStart(26)} | ${medianMaxCell(result.switches.employee)} | ${medianMaxCell(result.switches.week)} | ${result.requestsDuringSwitches}`,
+        `${label.padEnd(28)} | ${String(result.employees).padStart(9)} | ${`${result.pages} (${result.span.toFixed(0)} ms, ${result.serverWait.toFixed(0)} ms)`.padStart(35)} | ${`${result.open.toFixed(1)} ms`.padStart(26)} | ${medianMaxCell(result.switches.employee)} | ${medianMaxCell(result.switches.week)} | ${result.requestsDuringSwitches}`,
       );
     }
     console.log(`targets: open ≤ ${OPEN_TARGET_MS} ms; each switch ≤ ${SWITCH_TARGET_MS} ms without a request`);

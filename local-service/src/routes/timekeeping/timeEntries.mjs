@@ -88,12 +88,30 @@ function newestFirst(entries) {
     .map(({ entry }) => entry);
 }
 
+// Sorted lists of entries, per table and list key, kept until the next write to the table:
+// a timesheet is read a hundred entries at a time, and each page would sort the whole list again.
+const sortedLists = new WeakMap();
+
+/** Forgets the sorted lists after a write to the entries. */
+export function entriesChanged(store) {
+  sortedLists.delete(store.table(TIME_ENTRIES));
+}
+
+function sortedEntries(store, customer, listKey, predicate) {
+  const table = store.table(TIME_ENTRIES);
+  if (!sortedLists.has(table)) sortedLists.set(table, new Map());
+  const lists = sortedLists.get(table);
+  const key = `${customer.id} ${listKey}`;
+  if (!lists.has(key)) lists.set(key, newestFirst(entriesOf(store, customer, predicate)));
+  return lists.get(key);
+}
+
 /** One page of entries, newest first, answered with their figures. */
 function page(store, customer, entries, offset) {
   const facts = businessFacts(store, customer);
   // The names of a page's employees are looked up once.
   const names = new Map(store.usersOf(customer.id).map((user) => [user.tenant_user_id, user.full_name]));
-  return newestFirst(entries)
+  return entries
     .slice(offset, offset + PAGE_SIZE)
     .map((entry) => entryView(store, entry, facts.get(entry.business_id), names.get(entry.user_id) ?? ""));
 }
@@ -157,6 +175,7 @@ function clockIn(context) {
       punches: [punchFields(input, store.table(JOB_SITES).get(project.id), "in", at)],
     }),
   );
+  entriesChanged(store);
   return created(entryView(store, entry, businessFacts(store, customer).get(entry.business_id)));
 }
 
@@ -171,6 +190,7 @@ function clockOut(context) {
   if (notes) entry.notes = entry.notes ? `${entry.notes}\n${notes}` : notes;
   entry.punches.push(punchFields(input, store.table(JOB_SITES).get(entry.project_id), "out", at));
   entry.version += 1;
+  entriesChanged(store);
   return entryView(store, entry, businessFacts(store, customer).get(entry.business_id));
 }
 
@@ -207,6 +227,7 @@ function correct(context) {
     original,
     corrected: snapshotOf(entry),
   });
+  entriesChanged(store);
   return entryView(store, entry, businessFacts(store, customer).get(entry.business_id));
 }
 
@@ -228,7 +249,7 @@ export const routes = [
     query: PAGE,
     handler({ store, customer, user, queryInput }) {
       const number = requireWorker(user);
-      return page(store, customer, entriesOf(store, customer, (entry) => entry.user_id === number), queryInput.offset);
+      return page(store, customer, sortedEntries(store, customer, `user ${number}`, (entry) => entry.user_id === number), queryInput.offset);
     },
   },
   {
@@ -238,7 +259,8 @@ export const routes = [
     query: { business_id: t.integer({ required: true }), ...PAGE },
     handler({ store, customer, queryInput }) {
       const business = findBusiness(store, customer, queryInput.business_id);
-      return page(store, customer, entriesOf(store, customer, (entry) => entry.business_id === business.id), queryInput.offset);
+      const entries = sortedEntries(store, customer, `business ${business.id}`, (entry) => entry.business_id === business.id);
+      return page(store, customer, entries, queryInput.offset);
     },
   },
   { method: "POST", path: "/timekeeping/clock-in", body: PUNCH, handler: clockIn },
@@ -254,6 +276,7 @@ export const testRoutes = [
     body: { employees: t.integer({ min: 1, max: 5000, default: 200 }), days: t.integer({ min: 1, max: 60, default: 14 }), customer_id: t.integer({ default: 1 }) },
     handler({ store, input }) {
       const added = growWorkforce(store, seedContext(store.now()), { customerId: input.customer_id, employees: input.employees, days: input.days });
+      entriesChanged(store);
       return { added };
     },
   },
