@@ -5,29 +5,9 @@
 //   letter:  ms from a press of a letter-bar button to the last frame of the filtered list,
 //   type:    ms from a change of the type choice to the last frame of the list of its answer,
 //   listed:  the number of cards in the document (the rest is virtual), and total: of the list.
-// A frame counts as the last once nothing changed in the document for QUIET_MS.
-export const PAGE_PROBE = String.raw`
-const QUIET_MS = 250;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-let changedAt = 0;
-new MutationObserver(() => requestAnimationFrame(() => (changedAt = performance.now()))).observe(document, {
-  childList: true, subtree: true, characterData: true, attributes: true,
-});
+import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 
-async function waitFor(test) {
-  const deadline = performance.now() + 60000;
-  while (!test()) {
-    if (performance.now() > deadline) throw new Error("timed out");
-    await sleep(10);
-  }
-}
-
-async function settledAfter(since) {
-  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
-  return changedAt;
-}
-
+export const PAGE_PROBE = PROBE_HELPERS + String.raw`
 const listShown = () => document.querySelector("article") && !document.body.innerText.includes("Loading contacts");
 
 const openedAt = performance.now();

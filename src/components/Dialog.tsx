@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
+import { useModalDialog } from "./useModalDialog";
 
 export interface DialogProps {
   title: ReactNode;
@@ -14,11 +15,6 @@ export interface DialogProps {
 /** Id of every dialog's title heading; the dialog is labelled by it. */
 export const DIALOG_TITLE_ID = "forms-dialog-title";
 
-function focusedElement(): HTMLElement | null {
-  if (typeof document === "undefined") return null;
-  return document.activeElement instanceof HTMLElement ? document.activeElement : null;
-}
-
 /**
  * The modal dialog frame of the application pages. It is open exactly while it
  * is rendered: mounting opens the platform's modal dialog (the page behind
@@ -27,42 +23,9 @@ function focusedElement(): HTMLElement | null {
  */
 export function Dialog({ title, busy = false, onClose, children, wide = false }: DialogProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
-  // Taken while rendering, before anything inside the dialog can take the focus.
-  const [opener] = useState(focusedElement);
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
-
-  useEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return undefined;
-    if (!dialog.open) {
-      if (typeof dialog.showModal === "function") dialog.showModal();
-      else dialog.setAttribute("open", "");
-    }
-
-    // Escape is a close request for the owner to decide on, never a close of its own.
-    const onCancel = (event: Event) => {
-      event.preventDefault();
-      onCloseRef.current();
-    };
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      onCloseRef.current();
-    };
-    dialog.addEventListener("cancel", onCancel);
-    dialog.addEventListener("keydown", onKeyDown);
-
-    return () => {
-      dialog.removeEventListener("cancel", onCancel);
-      dialog.removeEventListener("keydown", onKeyDown);
-      if (dialog.open) {
-        if (typeof dialog.close === "function") dialog.close();
-        else dialog.removeAttribute("open");
-      }
-      if (opener?.isConnected) opener.focus();
-    };
-  }, [opener]);
+  useModalDialog(dialogRef, onClose);
 
   return createPortal(
     <dialog

@@ -4,8 +4,9 @@
  * to `onEscape`; with null it does nothing (dialogs that only close through
  * their buttons, or while a request runs).
  */
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { createPortal } from "react-dom";
+import { useModalDialog } from "@/components/useModalDialog";
 
 interface LeadModalProps {
   labelledBy: string;
@@ -16,39 +17,7 @@ interface LeadModalProps {
 
 export function LeadModal({ labelledBy, role = "dialog", onEscape, children }: LeadModalProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
-  const [opener] = useState(() => (document.activeElement instanceof HTMLElement ? document.activeElement : null));
-  const escapeRef = useRef(onEscape);
-  escapeRef.current = onEscape;
-
-  useEffect(() => {
-    const dialog = dialogRef.current;
-    if (!dialog) return undefined;
-    if (!dialog.open) {
-      if (typeof dialog.showModal === "function") dialog.showModal();
-      else dialog.setAttribute("open", "");
-    }
-    const onCancel = (event: Event) => {
-      event.preventDefault();
-      escapeRef.current?.();
-    };
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      escapeRef.current?.();
-    };
-    dialog.addEventListener("cancel", onCancel);
-    dialog.addEventListener("keydown", onKeyDown);
-    return () => {
-      dialog.removeEventListener("cancel", onCancel);
-      dialog.removeEventListener("keydown", onKeyDown);
-      if (dialog.open) {
-        if (typeof dialog.close === "function") dialog.close();
-        else dialog.removeAttribute("open");
-      }
-      if (opener?.isConnected) opener.focus();
-    };
-  }, [opener]);
-
+  useModalDialog(dialogRef, onEscape);
   return createPortal(
     <dialog
       ref={dialogRef}

@@ -2,7 +2,7 @@ import { useState, type ReactNode } from "react";
 import { secondaryButtonClass } from "@/components/form";
 import type { Lead } from "../api/leadRecords";
 
-export const LEAD_PAGE_SIZE = 100;
+export const LEAD_PAGE_SIZE = 50;
 
 interface PagedLeadListProps {
   leads: Lead[];
@@ -13,8 +13,8 @@ interface PagedLeadListProps {
 }
 
 /**
- * The leads of a section a hundred at a time, with "Show more", so thousands
- * of leads draw as quickly as a hundred. The lead in the editor is drawn even
+ * The leads of a section fifty at a time, with "Show more", so thousands
+ * of leads draw as quickly as fifty. The lead in the editor is drawn even
  * when it stands further down.
  */
 export function PagedLeadList({ leads, emptyText, pinnedId, renderLead }: PagedLeadListProps) {

@@ -2,10 +2,13 @@
 import type { LeadActivity } from "../api/leadRecords";
 import { formatLongDate } from "./leadDates";
 
+let timeOfDayFormat: Intl.DateTimeFormat | null = null;
+
 /** A time of day "HH:MM[:SS]" in the user's locale: hours numeric, minutes two digits. */
 export function formatTimeOfDay(time: string): string {
   const [hours, minutes] = time.split(":").map(Number);
-  return new Intl.DateTimeFormat(undefined, { hour: "numeric", minute: "2-digit" }).format(new Date(2000, 0, 1, hours, minutes));
+  timeOfDayFormat ??= new Intl.DateTimeFormat(undefined, { hour: "numeric", minute: "2-digit" });
+  return timeOfDayFormat.format(new Date(2000, 0, 1, hours, minutes));
 }
 
 export function appointmentSummary(activity: Pick<LeadActivity, "appointment_date" | "appointment_start_time" | "appointment_end_time" | "appointment_timezone">): string {

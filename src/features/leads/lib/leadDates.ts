@@ -40,9 +40,13 @@ export function followUpDateFromChoice(choice: FollowUpChoice, customDate: strin
   return days === null ? null : addDays(localDateText(now), days);
 }
 
+// Made once: building a formatter costs far more than using it, and every card writes dates.
+let longDateFormat: Intl.DateTimeFormat | null = null;
+
 /** The date in the user's locale with the month's full name: "December 13, 2026". */
 export function formatLongDate(date: string): string {
-  return new Intl.DateTimeFormat(undefined, { month: "long", day: "numeric", year: "numeric" }).format(localMidnight(date));
+  longDateFormat ??= new Intl.DateTimeFormat(undefined, { month: "long", day: "numeric", year: "numeric" });
+  return longDateFormat.format(localMidnight(date));
 }
 
 export function lastContactText(date: string | null, now: Date = new Date()): string {

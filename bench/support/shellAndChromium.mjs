@@ -1,0 +1,103 @@
+// A page benchmark measured the same way in Debian's Chromium and in the
+// desktop shell (the real executable through WebKitWebDriver): one probe, the
+// body of an async function that runs inside the signed-in page, opens its
+// page through the navigation link and returns its figures with `drawnAt`,
+// the wall-clock instant of the first drawn list. The draw time counts from
+// the moment the stand-in finished sending the list answer, so both runtimes'
+// transports (fetch, the shell's native HTTP facility) count alike.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { control, DEMO_OWNER as OWNER, median, signedInContext } from "./pageBench.mjs";
+
+/**
+ * The start of every probe: `sleep`, `median`, `waitFor(test)` and
+ * `settledAfter(since)`, the frame of the last change of the document after
+ * `since` once nothing changed for QUIET_MS.
+ */
+export const PROBE_HELPERS = String.raw`
+const QUIET_MS = 250;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+let changedAt = 0;
+new MutationObserver(() => requestAnimationFrame(() => (changedAt = performance.now()))).observe(document, {
+  childList: true, subtree: true, characterData: true, attributes: true,
+});
+
+async function waitFor(test) {
+  const deadline = performance.now() + 60000;
+  while (!test()) {
+    if (performance.now() > deadline) throw new Error("timed out");
+    await sleep(10);
+  }
+}
+
+async function settledAfter(since) {
+  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
+  return changedAt;
+}
+`;
+
+/** Notes when the stand-in finished sending each GET answer whose path matches `pattern`. */
+export function listAnswerLog(pattern) {
+  const answers = [];
+  return {
+    answers,
+    onServer: (server) =>
+      server.on("request", (req, res) => {
+        if (req.method === "GET" && pattern.test(req.url)) res.on("finish", () => answers.push(Date.now()));
+      }),
+    /** The figures with `draw`: from the end of the list answer before the drawn list to its last frame. */
+    withDraw(result) {
+      const answeredAt = answers.find((at) => at <= result.drawnAt && at >= result.drawnAt - 60_000);
+      // Under a heavy load the stand-in can note the end of its answer after the page drew it; no figure then.
+      return { ...result, draw: answeredAt === undefined ? null : result.drawnAt - answeredAt };
+    },
+  };
+}
+
+/** Runs the probe in a fresh signed-in Chromium page that starts on /app. */
+export async function probeInChromium(browser, serviceUrl, { link, probe }) {
+  const { access_token: token } = await control(serviceUrl, "POST", "/api/v1/auth/login", OWNER);
+  const context = await signedInContext(browser, serviceUrl, token);
+  const page = await context.newPage();
+  await page.goto("/app");
+  await page.locator(`a[href="${link}"]`).first().waitFor();
+  try {
+    return await page.evaluate(`(async () => { ${probe} })()`);
+  } finally {
+    await context.close();
+  }
+}
+
+/** Runs the probe in the desktop shell after its native password sign-in. */
+export async function probeInDesktopShell({ link, probe, name }) {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
+  try {
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { timeoutMs: 30000, message: "the sign-in page" });
+    // The native password sign-in; the page then takes the session and opens /app by itself.
+    await shell.run(`await window.__VELMORA_IPC__.invoke("sign_in_windows", { email: args[0], password: args[1] }); return true;`, OWNER.email, OWNER.password);
+    await shell.waitFor(`return document.querySelector('a[href="${link}"]') !== null;`, { timeoutMs: 30000, message: "the application shell" });
+    return await shell.run(probe);
+  } finally {
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+/** `measure` run `runs` times after `prepare`; the first run's figures with the median of each of `keys`. */
+export async function medianOfRuns({ runs, prepare, measure, keys }) {
+  const results = [];
+  for (let run = 0; run < runs; run += 1) {
+    await prepare();
+    results.push(await measure());
+  }
+  const picked = {};
+  for (const key of keys) {
+    const values = results.map((result) => result[key]).filter((value) => value !== null && value !== undefined);
+    picked[key] = values.length > 0 ? median(values) : null;
+  }
+  return { ...results[0], ...picked };
+}
