@@ -194,6 +194,18 @@ describe("leads page", () => {
     await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent("/app/projects?projectId=77"));
   });
 
+  it("draws fifty leads at a time, and the lead of the address wherever it stands", async () => {
+    leads = Array.from({ length: 120 }, (_, index) => lead(index + 1, { customer_name: `Client ${index + 1}` }));
+    const user = renderPage("/app/leads?leadId=110&edit=1");
+    const active = await screen.findByRole("region", { name: "Active" });
+    await within(active).findByRole("form", { name: "Edit lead Client 110" });
+    expect(within(active).getAllByRole("article")).toHaveLength(109);
+    await user.click(within(active).getByRole("button", { name: "Cancel lead editing" }));
+    expect(within(active).getAllByRole("article")).toHaveLength(50);
+    await user.click(within(active).getByRole("button", { name: "Show more (50 of 120)" }));
+    expect(within(active).getAllByRole("article")).toHaveLength(100);
+  });
+
   it("keeps the colour dialog open with the message when saving fails", async () => {
     routes["PUT /settings/leads-color"] = () => json(500, { detail: "Settings are being moved." });
     const user = renderPage();

@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from "react";
-import { secondaryButtonClass } from "@/components/form";
+import { ShowMore } from "@/components/ShowMore";
 import type { Lead } from "../api/leadRecords";
 
 export const LEAD_PAGE_SIZE = 50;
@@ -22,15 +22,10 @@ export function PagedLeadList({ leads, emptyText, pinnedId, renderLead }: PagedL
   if (leads.length === 0) return emptyText ? <p className="rounded-xl border border-dashed border-ink/15 p-6 text-center text-sm text-graphite">{emptyText}</p> : null;
   const pinnedIndex = pinnedId === null ? -1 : leads.findIndex((lead) => lead.id === pinnedId);
   const shown = Math.max(limit, pinnedIndex + 1);
-  const rest = leads.length - shown;
   return (
     <>
       {leads.slice(0, shown).map(renderLead)}
-      {rest > 0 && (
-        <button type="button" className={secondaryButtonClass} onClick={() => setLimit(shown + LEAD_PAGE_SIZE)}>
-          Show more ({rest} more)
-        </button>
-      )}
+      <ShowMore shown={Math.min(shown, leads.length)} total={leads.length} onMore={() => setLimit(shown + LEAD_PAGE_SIZE)} />
     </>
   );
 }
