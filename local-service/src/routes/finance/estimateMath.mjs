@@ -35,6 +35,16 @@ export function roundHalfUp(n, d) {
   return (2n * n + d) / (2n * d);
 }
 
+/**
+ * a × b ÷ d rounded half up, for the per-line figures: in plain integers while
+ * every intermediate stays below 2^53 (exact there), in BigInt beyond.
+ */
+function productRounded(a, b, d) {
+  const twice = 2 * Number(a) * Number(b) + Number(d);
+  if (Number.isSafeInteger(twice) && Number.isSafeInteger(2 * Number(d))) return BigInt(Math.floor(twice / (2 * Number(d))));
+  return roundHalfUp(a * b, d);
+}
+
 const DRAFT_NUMBERS = [
   ["profit_percent", 3, 1000n],
   ["overhead_percent", 3, 1000n],
@@ -74,29 +84,34 @@ export function draftAmountErrors(draft) {
   return errors;
 }
 
-const sameText = (a, b) => String(a ?? "").toLowerCase() === String(b ?? "").toLowerCase();
+const matchKey = (unit, key) => `${String(unit ?? "").toLowerCase()}\u0000${String(key ?? "").toLowerCase()}`;
 
-function resolvePrice(line, draft, products, suppliers) {
-  const supplierOf = (product) => suppliers.get(product.supplier_id);
-  const priced = (product) => ({
-    cents: BigInt(product.price_cents),
-    product,
-    supplier: supplierOf(product),
-  });
+/** Products by unit and specification key (case aside), so that each line looks its price up once. */
+function productIndex(products) {
+  const index = new Map();
+  for (const product of products) {
+    if (!product.equivalence_key) continue;
+    const key = matchKey(product.unit, product.equivalence_key);
+    const list = index.get(key);
+    if (list) list.push(product);
+    else index.set(key, [product]);
+  }
+  return index;
+}
+
+function resolvePrice(line, draft, prices) {
+  const priced = (product) => ({ cents: BigInt(product.price_cents), product, supplier: prices.suppliers.get(product.supplier_id) });
   if (line.kind === "labor" || line.source === "manual") {
     const typed = parseDecimal(line.unit_price);
     return { cents: (typed.n * 100n) / typed.d };
   }
   if (line.source === "supplier") {
-    const product = products.find((entry) => entry.id === line.product_id);
+    const product = prices.byId.get(line.product_id);
     return product ? priced(product) : null;
   }
   if (!line.equivalence_key) return null;
-  const candidates = products.filter(
-    (product) =>
-      sameText(product.unit, line.unit) &&
-      sameText(product.equivalence_key, line.equivalence_key) &&
-      (draft.strategy !== "single" || product.supplier_id === draft.supplier_id),
+  const candidates = (prices.byKey.get(matchKey(line.unit, line.equivalence_key)) ?? []).filter(
+    (product) => draft.strategy !== "single" || product.supplier_id === draft.supplier_id,
   );
   if (candidates.length === 0) return null;
   return priced(candidates.reduce((best, product) => (product.price_cents < best.price_cents ? product : best)));
@@ -115,11 +130,15 @@ const centsText = (cents) => {
  * lines without a price. `products` and `suppliers` are the business's.
  */
 export function calculateEstimate(draft, products, supplierList) {
-  const suppliers = new Map(supplierList.map((supplier) => [supplier.id, supplier]));
+  const prices = {
+    suppliers: new Map(supplierList.map((supplier) => [supplier.id, supplier])),
+    byId: new Map(products.map((product) => [product.id, product])),
+    byKey: productIndex(products),
+  };
   const lines = draft.lines.map((line) => {
-    const price = resolvePrice(line, draft, products, suppliers);
+    const price = resolvePrice(line, draft, prices);
     const quantity = parseDecimal(line.quantity);
-    const cost = price ? roundHalfUp(quantity.n * price.cents, quantity.d) : 0n;
+    const cost = price ? productRounded(quantity.n, price.cents, quantity.d) : 0n;
     return { line, price, cost };
   });
   const cost = lines.reduce((sum, entry) => sum + entry.cost, 0n);
@@ -144,15 +163,25 @@ export function calculateEstimate(draft, products, supplierList) {
   const tax = parseDecimal(draft.tax_percent);
   const taxCents = cost === 0n ? 0n : roundHalfUp(taxableCost * afterDiscount * tax.n, cost * 100n * tax.d);
   const { expected_version: _version, lines: _lines, ...fields } = draft;
-  const snapshotLines = lines.map(({ line, price, cost: lineCost }) => ({
-    ...line,
-    unit_price: price ? centsText(price.cents) : line.unit_price,
-    cost_cents: Number(lineCost),
-    selling_cents: Number(cost === 0n ? 0n : roundHalfUp(lineCost * afterDiscount, cost)),
-    missing_price: price === null,
-    ...(price?.supplier ? { supplier_name: price.supplier.name, supplier_abbreviation: price.supplier.abbreviation } : {}),
-    ...(price?.product ? { sku: price.product.sku } : {}),
-  }));
+  const snapshotLines = lines.map(({ line, price, cost: lineCost }) => {
+    const calculated = {
+      kind: line.kind,
+      description: line.description,
+      quantity: line.quantity,
+      unit: line.unit,
+      unit_price: price ? centsText(price.cents) : line.unit_price,
+      taxable: line.taxable,
+      source: line.source,
+      equivalence_key: line.equivalence_key,
+      product_id: line.product_id,
+      cost_cents: Number(lineCost),
+      selling_cents: Number(cost === 0n ? 0n : productRounded(lineCost, afterDiscount, cost)),
+      missing_price: price === null,
+    };
+    if (price?.supplier) Object.assign(calculated, { supplier_name: price.supplier.name, supplier_abbreviation: price.supplier.abbreviation });
+    if (price?.product) calculated.sku = price.product.sku;
+    return calculated;
+  });
   return {
     ...fields,
     lines: snapshotLines,

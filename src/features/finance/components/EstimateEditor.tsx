@@ -50,7 +50,14 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
     },
     [patchOneLine, onEdit],
   );
-  const removeLine = useCallback((index: number) => patch({ lines: draft.lines.filter((_, at) => at !== index) }), [patch, draft.lines]);
+  const { removeLine: removeOneLine } = state;
+  const removeLine = useCallback(
+    (index: number) => {
+      removeOneLine(index);
+      onEdit();
+    },
+    [removeOneLine, onEdit],
+  );
 
   // Older estimates priced profit as a margin; an editable one is moved to markup with the same percent.
   useEffect(() => {

@@ -78,6 +78,11 @@ export function useEstimateState(company: string, logo: string) {
     setChanged(true);
   }, []);
 
+  const removeLine = useCallback((index: number) => {
+    setDraft((previous) => ({ ...previous, lines: previous.lines.filter((_, at) => at !== index) }));
+    setChanged(true);
+  }, []);
+
   return {
     editorOpen,
     current,
@@ -99,6 +104,7 @@ export function useEstimateState(company: string, logo: string) {
     startChangeOrder,
     patchDraft,
     patchLine,
+    removeLine,
     setDraft,
   };
 }
