@@ -13,6 +13,7 @@ import assert from "node:assert/strict";
 import { performance } from "node:perf_hooks";
 import { calculateEstimate } from "../../local-service/src/routes/finance/estimateMath.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../local-service/src/store/seed/finance.mjs";
+import { estimateDraft } from "../../local-service/src/store/seed/financeDocuments.mjs";
 import { benchOption, CHANGE_PROBE, DEMO_OWNER, medianMaxCell as cell, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
@@ -45,27 +46,7 @@ function lines(count) {
 }
 
 function draft(count) {
-  return {
-    title: `Bench ${count}`,
-    customer: "Bench customer",
-    project_id: null,
-    company_name: "Summit Roofing Co.",
-    company_contact: "",
-    logo_url: "",
-    terms: "",
-    strategy: "lowest",
-    supplier_id: null,
-    profit_mode: "markup",
-    profit_percent: "12.5",
-    profit_enabled: true,
-    overhead_percent: "7.25",
-    overhead_enabled: true,
-    tax_percent: "8.375",
-    discount: "3",
-    discount_mode: "percent",
-    expected_version: 1,
-    lines: lines(count),
-  };
+  return estimateDraft({ title: `Bench ${count}`, customer: "Bench customer", profit_percent: "12.5", overhead_percent: "7.25", tax_percent: "8.375", discount: "3", discount_mode: "percent", lines: lines(count) });
 }
 
 // The reference: the same rule written out plainly with BigInt fractions, line by line.

@@ -1,32 +1,22 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { draftLine, estimateDraft } from "../src/store/seed/financeDocuments.mjs";
 import { startService } from "./support.mjs";
 
 const BASE = "/finance/businesses/2";
 
-const line = (fields) => ({ kind: "material", description: "", quantity: "1", unit: "each", unit_price: "0", taxable: true, source: "manual", equivalence_key: "", product_id: null, ...fields });
-const draft = (fields = {}) => ({
-  title: "Porch",
-  customer: "Rosa",
-  project_id: null,
-  company_name: "Summit Roofing Co.",
-  company_contact: "",
-  logo_url: "",
-  terms: "",
-  strategy: "lowest",
-  supplier_id: null,
-  profit_mode: "markup",
-  profit_percent: "15",
-  profit_enabled: true,
-  overhead_percent: "10",
-  overhead_enabled: true,
-  tax_percent: "8.25",
-  discount: "5",
-  discount_mode: "percent",
-  expected_version: 1,
-  lines: [line({ quantity: "3", unit_price: "10.01" }), line({ kind: "labor", unit: "hour", quantity: "1.5", unit_price: "40", taxable: false })],
-  ...fields,
-});
+const line = (fields) => draftLine("material", "", "1", { unit_price: "0", taxable: true, source: "manual", ...fields });
+const draft = (fields = {}) =>
+  estimateDraft({
+    title: "Porch",
+    customer: "Rosa",
+    company_contact: "",
+    terms: "",
+    discount: "5",
+    discount_mode: "percent",
+    lines: [line({ quantity: "3", unit_price: "10.01" }), line({ kind: "labor", unit: "hour", quantity: "1.5", unit_price: "40", taxable: false })],
+    ...fields,
+  });
 
 describe("stand-in: estimates, calculation, approval, revisions and change orders", () => {
   let service;

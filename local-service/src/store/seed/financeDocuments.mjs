@@ -6,7 +6,8 @@
 import { calculateEstimate } from "../../routes/finance/estimateMath.mjs";
 import { ESTIMATES, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
 
-const line = (kind, description, quantity, fields = {}) => ({
+/** A draft line as the editor sends it; labor lines are typed manual prices, materials priced by the strategy. */
+export const draftLine = (kind, description, quantity, fields = {}) => ({
   kind,
   description,
   quantity,
@@ -19,12 +20,13 @@ const line = (kind, description, quantity, fields = {}) => ({
   ...fields,
 });
 
-function draft(business, fields) {
+/** A draft as the editor sends it: overhead 10 %, markup 15 %, tax 8.25 %, no discount. */
+export function estimateDraft(fields = {}) {
   return {
     title: "",
     customer: "",
     project_id: null,
-    company_name: business.name,
+    company_name: "Summit Roofing Co.",
     company_contact: "1420 Quarry Road\nGolden, CO 80401\n(303) 555-0142",
     logo_url: "",
     terms: "Prices are valid for 30 days. Materials are subject to availability.",
@@ -54,7 +56,7 @@ export function seedFinanceDocuments(store, context, business) {
   const ofBusiness = (record) => record.business_id === business.id;
   const products = store.table(PRODUCTS).where(ofBusiness);
   const suppliers = store.table(SUPPLIERS).where(ofBusiness);
-  const calculate = (fields) => calculateEstimate(draft(business, fields), products, suppliers);
+  const calculate = (fields) => calculateEstimate(estimateDraft({ company_name: business.name, ...fields }), products, suppliers);
   const drywall = products.find((product) => product.equivalence_key === "GWB-12-4X8" && product.supplier_id === suppliers[1].id);
   const insert = (fields, days) =>
     store.table(ESTIMATES).insert({
@@ -72,15 +74,15 @@ export function seedFinanceDocuments(store, context, business) {
   const approval = (days) => ({ approved_by: "Rosa Martinez", reference: "Signed copy, emailed", approved_on: context.date(days) });
 
   const kitchenLines = [
-    line("material", "2x4 studs for the pantry wall", "24", { equivalence_key: "2x4-8-spf" }),
-    line("material", "Drywall sheets", "18", { unit: "sheet", source: "supplier", product_id: drywall.id, equivalence_key: drywall.equivalence_key, unit_price: `${Math.floor(drywall.price_cents / 100)}.${String(drywall.price_cents % 100).padStart(2, "0")}` }),
-    line("material", "Deck screws", "3", { unit: "box", equivalence_key: "SCREW-DECK-3" }),
-    line("labor", "Framing and drywall crew", "36", { unit_price: "68.50" }),
-    line("labor", "Finish carpentry", "12.5", { unit_price: "74", taxable: false }),
+    draftLine("material", "2x4 studs for the pantry wall", "24", { equivalence_key: "2x4-8-spf" }),
+    draftLine("material", "Drywall sheets", "18", { unit: "sheet", source: "supplier", product_id: drywall.id, equivalence_key: drywall.equivalence_key, unit_price: `${Math.floor(drywall.price_cents / 100)}.${String(drywall.price_cents % 100).padStart(2, "0")}` }),
+    draftLine("material", "Deck screws", "3", { unit: "box", equivalence_key: "SCREW-DECK-3" }),
+    draftLine("labor", "Framing and drywall crew", "36", { unit_price: "68.50" }),
+    draftLine("labor", "Finish carpentry", "12.5", { unit_price: "74", taxable: false }),
   ];
   const kitchen = calculate({ title: "Kitchen remodel", customer: "Rosa Martinez", lines: kitchenLines });
   const approved = insert({ status: "approved", version: 2, approval: approval(-28), snapshot: kitchen }, -30);
-  const revisionSnapshot = calculate({ title: "Kitchen remodel", customer: "Rosa Martinez", lines: [...kitchenLines, line("labor", "Cabinet install", "16", { unit_price: "70" })] });
+  const revisionSnapshot = calculate({ title: "Kitchen remodel", customer: "Rosa Martinez", lines: [...kitchenLines, draftLine("labor", "Cabinet install", "16", { unit_price: "70" })] });
   const revision = insert({ status: "approved", version: 3, parent_id: approved.id, approval: approval(-22), snapshot: revisionSnapshot }, -24);
   insert(
     {
@@ -89,7 +91,7 @@ export function seedFinanceDocuments(store, context, business) {
       version: 2,
       parent_id: revision.id,
       approval: approval(-10),
-      snapshot: calculate({ title: "Change order · Kitchen remodel", customer: "Rosa Martinez", lines: [line("labor", "Move the sink drain", "6", { unit_price: "85" })] }),
+      snapshot: calculate({ title: "Change order · Kitchen remodel", customer: "Rosa Martinez", lines: [draftLine("labor", "Move the sink drain", "6", { unit_price: "85" })] }),
     },
     -12,
   );
@@ -97,7 +99,7 @@ export function seedFinanceDocuments(store, context, business) {
     {
       kind: "change_order",
       parent_id: approved.id,
-      snapshot: calculate({ title: "Change order · Kitchen remodel", customer: "Rosa Martinez", lines: [line("labor", "Extra outlet by the island", "3", { unit_price: "85" })] }),
+      snapshot: calculate({ title: "Change order · Kitchen remodel", customer: "Rosa Martinez", lines: [draftLine("labor", "Extra outlet by the island", "3", { unit_price: "85" })] }),
     },
     -5,
   );
@@ -109,7 +111,7 @@ export function seedFinanceDocuments(store, context, business) {
         customer: "Dale Whitaker",
         discount: "250",
         discount_mode: "fixed",
-        lines: [line("material", "Concrete mix", "4", { unit: "bag", equivalence_key: "CONC-80" }), line("labor", "Tile setter", "20", { unit_price: "62" })],
+        lines: [draftLine("material", "Concrete mix", "4", { unit: "bag", equivalence_key: "CONC-80" }), draftLine("labor", "Tile setter", "20", { unit_price: "62" })],
       }),
     },
     -6,
@@ -120,9 +122,9 @@ export function seedFinanceDocuments(store, context, business) {
         title: "Deck repair",
         customer: "Priya Natarajan",
         lines: [
-          line("material", "Composite deck boards", "40", { equivalence_key: "DECK-COMPOSITE-16" }),
-          line("material", "Deck screws", "2", { unit: "box", equivalence_key: "SCREW-DECK-3" }),
-          line("labor", "Deck crew", "14", { unit_price: "58" }),
+          draftLine("material", "Composite deck boards", "40", { equivalence_key: "DECK-COMPOSITE-16" }),
+          draftLine("material", "Deck screws", "2", { unit: "box", equivalence_key: "SCREW-DECK-3" }),
+          draftLine("labor", "Deck crew", "14", { unit_price: "58" }),
         ],
       }),
     },
@@ -136,7 +138,7 @@ export function seedFinanceDocuments(store, context, business) {
         profit_mode: "margin",
         profit_percent: "20",
         overhead_enabled: false,
-        lines: [line("material", "Architectural shingles", "32", { unit: "bundle", equivalence_key: "SHINGLE-ARCH" }), line("labor", "Roofing crew", "40", { unit_price: "55" })],
+        lines: [draftLine("material", "Architectural shingles", "32", { unit: "bundle", equivalence_key: "SHINGLE-ARCH" }), draftLine("labor", "Roofing crew", "40", { unit_price: "55" })],
       }),
     },
     -2,
@@ -147,7 +149,7 @@ export function seedFinanceDocuments(store, context, business) {
     overhead_enabled: false,
     discount: "5",
     discount_mode: "percent",
-    lines: [line("material", "PVC posts", "12", { equivalence_key: "PVC-2-10" }), line("labor", "Fence crew", "18", { unit_price: "52" })],
+    lines: [draftLine("material", "PVC posts", "12", { equivalence_key: "PVC-2-10" }), draftLine("labor", "Fence crew", "18", { unit_price: "52" })],
   });
   insert({ status: "approved", version: 2, approval: approval(-300), snapshot: asOlderSnapshot(older) }, -320);
 

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import type { Estimate, EstimateSnapshot } from "../api/financeRecords";
 import { renderPage, PRODUCTS, type Sent } from "../testing/renderFinancePage";
-import { newEstimateLine } from "../types";
+import { newEstimateDraft, newEstimateLine } from "../types";
 
 vi.mock("@/lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
@@ -14,24 +14,12 @@ configure({ asyncUtilTimeout: 5000 });
 const totals = (total: number) => ({ cost_cents: total, discount_cents: 0, overhead_cents: 0, subtotal_cents: total, tax_cents: 0, total_cents: total });
 
 function snapshot(fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
+  const { expected_version: _version, ...draft } = newEstimateDraft();
   return {
+    ...draft,
     title: "Porch",
     customer: "Rosa",
-    project_id: null,
     company_name: "North Shop",
-    company_contact: "",
-    logo_url: "",
-    terms: "",
-    strategy: "lowest",
-    supplier_id: null,
-    profit_mode: "markup",
-    profit_percent: "10",
-    profit_enabled: false,
-    overhead_percent: "10",
-    overhead_enabled: false,
-    tax_percent: "0",
-    discount: "0",
-    discount_mode: "none",
     lines: [{ ...newEstimateLine("labor"), description: "Crew", quantity: "2", unit_price: "50", cost_cents: 10000, missing_price: false }],
     totals: totals(10000),
     missing_lines: [],

@@ -8,8 +8,27 @@ interface PricingControlsProps {
   onDraft: (fields: Partial<EstimateDraft>) => void;
 }
 
-function Switch({ label, checked, onChange }: { label: string; checked: boolean; onChange: (checked: boolean) => void }) {
-  return <input type="checkbox" role="switch" aria-label={label} checked={checked} onChange={(event) => onChange(event.target.checked)} />;
+/** A switch and the percent it turns on, the input disabled while the switch is off. */
+function PercentSwitch(props: { name: string; on: boolean; value: string; onSwitch: (on: boolean) => void; onValue: (value: string) => void }) {
+  const { name, on, value, onSwitch, onValue } = props;
+  return (
+    <div className="flex items-end gap-2">
+      <input type="checkbox" role="switch" aria-label={name} checked={on} onChange={(event) => onSwitch(event.target.checked)} />
+      <Field label={`${name} (%)`}>
+        <input
+          aria-label={`${name} %`}
+          type="number"
+          min="0"
+          max="1000"
+          step="0.01"
+          className={formInputClass}
+          disabled={!on}
+          value={value}
+          onChange={(event) => onValue(event.target.value)}
+        />
+      </Field>
+    </div>
+  );
 }
 
 /** Overhead, profit, tax and the discount of the estimate. */
@@ -20,38 +39,20 @@ export function PricingControls({ draft, approved, onDraft }: PricingControlsPro
   const profitShown = approved && draft.profit_mode === "margin" ? marginAsMarkup(draft.profit_percent) : draft.profit_percent;
   return (
     <div className="ml-auto max-w-md space-y-3">
-      <div className="flex items-end gap-2">
-        <Switch label="Overhead" checked={overheadOn} onChange={(checked) => onDraft({ overhead_enabled: checked })} />
-        <Field label="Overhead (%)">
-          <input
-            aria-label="Overhead %"
-            type="number"
-            min="0"
-            max="1000"
-            step="0.01"
-            className={formInputClass}
-            disabled={!overheadOn}
-            value={draft.overhead_percent ?? "10"}
-            onChange={(event) => onDraft({ overhead_percent: event.target.value })}
-          />
-        </Field>
-      </div>
-      <div className="flex items-end gap-2">
-        <Switch label="Profit" checked={profitOn} onChange={(checked) => onDraft({ profit_enabled: checked })} />
-        <Field label="Profit (%)">
-          <input
-            aria-label="Profit %"
-            type="number"
-            min="0"
-            max="1000"
-            step="0.01"
-            className={formInputClass}
-            disabled={!profitOn}
-            value={profitShown}
-            onChange={(event) => onDraft({ profit_percent: event.target.value })}
-          />
-        </Field>
-      </div>
+      <PercentSwitch
+        name="Overhead"
+        on={overheadOn}
+        value={draft.overhead_percent ?? "10"}
+        onSwitch={(on) => onDraft({ overhead_enabled: on })}
+        onValue={(value) => onDraft({ overhead_percent: value })}
+      />
+      <PercentSwitch
+        name="Profit"
+        on={profitOn}
+        value={profitShown}
+        onSwitch={(on) => onDraft({ profit_enabled: on })}
+        onValue={(value) => onDraft({ profit_percent: value })}
+      />
       <Field label="Tax (%)">
         <input
           aria-label="Tax %"
