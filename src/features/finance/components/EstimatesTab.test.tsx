@@ -1,4 +1,4 @@
-import { act, configure, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import type { Estimate, EstimateSnapshot } from "../api/financeRecords";
@@ -43,10 +43,10 @@ describe("estimate editor", () => {
     await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
     await act(async () => vi.advanceTimersByTime(400));
     expect(previews(sent)).toHaveLength(1);
-    const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
-    await user.type(screen.getByRole("textbox", { name: "Estimate title" }), "P");
-    await user.type(screen.getByRole("textbox", { name: "Customer" }), "R");
-    await user.type(screen.getByRole("textbox", { name: "Line 1 description" }), "  ");
+    // Three edits in one moment (no time passes between them), then the pause.
+    fireEvent.change(screen.getByRole("textbox", { name: "Estimate title" }), { target: { value: "P" } });
+    fireEvent.change(screen.getByRole("textbox", { name: "Customer" }), { target: { value: "R" } });
+    fireEvent.change(screen.getByRole("textbox", { name: "Line 1 description" }), { target: { value: "  " } });
     expect(previews(sent)).toHaveLength(1);
     await act(async () => vi.advanceTimersByTime(300));
     await waitFor(() => expect(previews(sent)).toHaveLength(2));
