@@ -43,10 +43,6 @@ void emit_to_webview(WebKitWebView* view, const std::string& event, const std::s
 // Whether web views may composite on the GPU; decided once and logged (rendering_facts.cpp).
 bool decide_accelerated_compositing();
 
-// window.print() of a web view: the print dialog run by the shell, "afterprint"
-// delivered after a print and after a cancelled dialog (printing.cpp).
-void attach_print_handling(NativeWindow& w, const GtkAppHandle& app);
-
 // Window creation and behaviour (windows.cpp).
 fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::WindowSpec& spec);
 void apply_saved_state(NativeWindow& w, const fw::WindowState& s, unsigned flags, int min_w, int min_h);
