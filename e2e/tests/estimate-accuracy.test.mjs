@@ -4,8 +4,8 @@
 // kept out.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { DEMO_MEMBER, DEMO_OWNER, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 describe("labor accuracy page in a browser", () => {
@@ -20,12 +20,7 @@ describe("labor accuracy page in a browser", () => {
   afterEach(() => page.close());
 
   async function open(account = DEMO_OWNER) {
-    const pageToken = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
+    await signInBrowser(page, account);
     await page.goto("/app/estimate-accuracy");
   }
 

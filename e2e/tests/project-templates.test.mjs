@@ -5,7 +5,7 @@
 // clipboard permission. A crew member without the area is kept out.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
 import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -32,12 +32,7 @@ describe("project templates page in a browser", () => {
   });
 
   async function open(path, account = DEMO_OWNER) {
-    const pageToken = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
+    await signInBrowser(page, account);
     await page.goto(path);
   }
 

@@ -8,7 +8,7 @@ import { ArrowUpDown } from "lucide-react";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { ProjectAccuracyRow, ProjectSortKey, SimilarProjectRow, TaskAccuracyRow } from "../lib/laborAccuracy";
 import { formatAccuracyPercent, formatCompletedDate, formatHours, formatSignedHours } from "../lib/accuracyFormats";
-import { AccuracyEmptyState, AccuracyPanel, AccuracyStat, BusinessDot, cellClass, headerCellClass, tableClass } from "./AccuracyPieces";
+import { AccuracyEmptyState, AccuracyPanel, AccuracyStat, AccuracyTable, BusinessDot, cellClass, headerCellClass, tableClass } from "./AccuracyPieces";
 
 // Panels below the first screen skip layout and paint until they come near it.
 const BELOW_THE_FOLD = "[content-visibility:auto] [contain-intrinsic-size:auto_40rem]";
@@ -99,6 +99,17 @@ export function ProjectAccuracyPanel({
   );
 }
 
+/** Estimated, actual and their difference, side by side. */
+function HoursStats({ hours }: { hours: { estimatedHours: number; actualHours: number; differenceHours: number } }) {
+  return (
+    <div className="mt-2 grid grid-cols-3 gap-3">
+      <AccuracyStat label="Estimated" value={formatHours(hours.estimatedHours)} />
+      <AccuracyStat label="Actual" value={formatHours(hours.actualHours)} />
+      <AccuracyStat label="Difference" value={formatSignedHours(hours.differenceHours)} />
+    </div>
+  );
+}
+
 export function ProjectAccuracyDetail({ project }: { project: ProjectAccuracyRow }) {
   return (
     <div className="space-y-4">
@@ -119,11 +130,7 @@ export function ProjectAccuracyDetail({ project }: { project: ProjectAccuracyRow
         {project.tasks.map((task) => (
           <li key={task.id} className="rounded-lg border border-ink/10 p-3">
             <p className="font-semibold break-words text-ink">{task.title}</p>
-            <div className="mt-2 grid grid-cols-3 gap-3">
-              <AccuracyStat label="Estimated" value={formatHours(task.estimatedHours)} />
-              <AccuracyStat label="Actual" value={formatHours(task.actualHours)} />
-              <AccuracyStat label="Difference" value={formatSignedHours(task.differenceHours)} />
-            </div>
+            <HoursStats hours={task} />
           </li>
         ))}
       </ul>
@@ -152,31 +159,18 @@ export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { row
           description="Task accuracy appears after the same completed task has at least two estimate/actual records."
         />
       ) : (
-        <div className="overflow-x-auto">
-          <table className={tableClass}>
-            <thead>
-              <tr>
-                {["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"].map((label) => (
-                  <th key={label} scope="col" className={headerCellClass}>
-                    {label}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((row) => (
-                <tr key={row.normalizedName}>
-                  <td className={`${cellClass} font-semibold`}>{row.taskName}</td>
-                  <td className={cellClass}>{formatHours(row.averageEstimatedHours)}</td>
-                  <td className={cellClass}>{formatHours(row.averageActualHours)}</td>
-                  <td className={cellClass}>{formatSignedHours(row.differenceHours)}</td>
-                  <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
-                  <td className={cellClass}>{row.timesPerformed}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
+        <AccuracyTable columns={["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"]}>
+          {rows.map((row) => (
+            <tr key={row.normalizedName}>
+              <td className={`${cellClass} font-semibold`}>{row.taskName}</td>
+              <td className={cellClass}>{formatHours(row.averageEstimatedHours)}</td>
+              <td className={cellClass}>{formatHours(row.averageActualHours)}</td>
+              <td className={cellClass}>{formatSignedHours(row.differenceHours)}</td>
+              <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
+              <td className={cellClass}>{row.timesPerformed}</td>
+            </tr>
+          ))}
+        </AccuracyTable>
       )}
     </AccuracyPanel>
   );
@@ -202,11 +196,7 @@ export const SimilarProjectsPanel = memo(function SimilarProjectsPanel({ rows }:
                 </div>
                 <p className="font-bold text-ink">{formatAccuracyPercent(row.accuracyPercent)}</p>
               </div>
-              <div className="mt-2 grid grid-cols-3 gap-3">
-                <AccuracyStat label="Estimated" value={formatHours(row.estimatedHours)} />
-                <AccuracyStat label="Actual" value={formatHours(row.actualHours)} />
-                <AccuracyStat label="Difference" value={formatSignedHours(row.differenceHours)} />
-              </div>
+              <HoursStats hours={row} />
             </li>
           ))}
         </ul>
@@ -230,30 +220,17 @@ export const HistoricalTrendsPanel = memo(function HistoricalTrendsPanel({ rows,
           description="Complete project tasks with estimate and actual hours to populate the trend table."
         />
       ) : (
-        <div className="overflow-x-auto">
-          <table className={tableClass}>
-            <thead>
-              <tr>
-                {["Project", "Completed Date", "Estimated", "Actual", "Accuracy"].map((label) => (
-                  <th key={label} scope="col" className={headerCellClass}>
-                    {label}
-                  </th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {rows.map((row) => (
-                <tr key={row.projectKey}>
-                  <td className={`${cellClass} font-semibold`}>{row.projectName}</td>
-                  <td className={cellClass}>{formatCompletedDate(row.completedAt)}</td>
-                  <td className={cellClass}>{formatHours(row.estimatedHours)}</td>
-                  <td className={cellClass}>{formatHours(row.actualHours)}</td>
-                  <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
+        <AccuracyTable columns={["Project", "Completed Date", "Estimated", "Actual", "Accuracy"]}>
+          {rows.map((row) => (
+            <tr key={row.projectKey}>
+              <td className={`${cellClass} font-semibold`}>{row.projectName}</td>
+              <td className={cellClass}>{formatCompletedDate(row.completedAt)}</td>
+              <td className={cellClass}>{formatHours(row.estimatedHours)}</td>
+              <td className={cellClass}>{formatHours(row.actualHours)}</td>
+              <td className={`${cellClass} font-bold`}>{formatAccuracyPercent(row.accuracyPercent)}</td>
+            </tr>
+          ))}
+        </AccuracyTable>
       )}
     </AccuracyPanel>
   );

@@ -68,3 +68,23 @@ export function BusinessDot({ color }: { color: string }) {
 export const tableClass = "w-full min-w-[36rem] text-left text-sm";
 export const headerCellClass = "border-b border-ink/10 px-3 py-2 font-semibold text-graphite";
 export const cellClass = "border-b border-ink/5 px-3 py-2 align-top";
+
+/** A table of plain column headings that scrolls sideways when narrow. */
+export function AccuracyTable({ columns, children }: { columns: readonly string[]; children: ReactNode }) {
+  return (
+    <div className="overflow-x-auto">
+      <table className={tableClass}>
+        <thead>
+          <tr>
+            {columns.map((label) => (
+              <th key={label} scope="col" className={headerCellClass}>
+                {label}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>{children}</tbody>
+      </table>
+    </div>
+  );
+}

@@ -1,10 +1,11 @@
 import { useState } from "react";
 import { Pencil, Save, Trash2, X } from "lucide-react";
-import { ErrorNotice, formInputClass } from "@/components/form";
+import { ErrorNotice } from "@/components/form";
 import { readHours } from "@/lib/taskHours";
 import type { ProjectTemplateTask, TemplateTaskFields } from "../api/projectTemplatesApi";
 import { taskFieldsBody, type TaskDraft } from "../lib/templateBodies";
 import { formatTemplateHours, hasEstimate } from "../lib/templateView";
+import { TaskFieldInputs } from "./TaskFieldInputs";
 
 export interface TemplateTaskRowProps {
   task: ProjectTemplateTask;
@@ -93,22 +94,7 @@ function TaskEditForm({ task, isSaving, onSave, onCancelEdit }: TemplateTaskRowP
         if (!isSaving) onSave(taskFieldsBody(draft));
       }}
     >
-      <input aria-label="Title" value={draft.title} maxLength={255} onChange={(event) => change({ title: event.target.value })} className={formInputClass} />
-      <input aria-label="Notes" placeholder="Notes" value={draft.notes} maxLength={4000} onChange={(event) => change({ notes: event.target.value })} className={formInputClass} />
-      <input
-        aria-label="Est. hours"
-        placeholder="Est. hours"
-        type="number"
-        min={0}
-        step={0.25}
-        value={draft.hours}
-        onChange={(event) => change({ hours: event.target.value })}
-        className={formInputClass}
-      />
-      <label className="flex items-center gap-2 text-sm font-semibold text-graphite">
-        <input type="checkbox" checked={draft.defaultChecked} onChange={(event) => change({ defaultChecked: event.target.checked })} />
-        Checked
-      </label>
+      <TaskFieldInputs draft={draft} onChange={change} titleLabel="Title" />
       <button type="submit" aria-label="Save task" title="Save" disabled={isSaving} className={iconButton}>
         <Save aria-hidden="true" className="h-4 w-4" />
       </button>

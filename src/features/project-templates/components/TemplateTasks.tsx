@@ -2,6 +2,7 @@ import { FilePlus, Layers, Plus } from "lucide-react";
 import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { ProjectTemplateSection } from "../api/projectTemplatesApi";
 import type { NewTaskDraft } from "../lib/templateBodies";
+import { TaskFieldInputs } from "./TaskFieldInputs";
 
 export function CreateProjectBar({
   name,
@@ -83,29 +84,7 @@ export function AddTaskForm({
             </option>
           ))}
         </select>
-        <input
-          aria-label="Task, material, or equipment"
-          placeholder="Task, material, or equipment"
-          maxLength={255}
-          value={draft.title}
-          onChange={(event) => change({ title: event.target.value })}
-          className={formInputClass}
-        />
-        <input aria-label="Notes" placeholder="Notes" maxLength={4000} value={draft.notes} onChange={(event) => change({ notes: event.target.value })} className={formInputClass} />
-        <input
-          aria-label="Est. hours"
-          placeholder="Est. hours"
-          type="number"
-          min={0}
-          step={0.25}
-          value={draft.hours}
-          onChange={(event) => change({ hours: event.target.value })}
-          className={formInputClass}
-        />
-        <label className="flex items-center gap-2 text-sm font-semibold text-graphite">
-          <input type="checkbox" checked={draft.defaultChecked} onChange={(event) => change({ defaultChecked: event.target.checked })} />
-          Checked
-        </label>
+        <TaskFieldInputs draft={draft} onChange={change} titleLabel="Task, material, or equipment" titlePlaceholder="Task, material, or equipment" />
         <button type="submit" aria-label="Add template task" disabled={disabled} className={`${primaryButtonClass} justify-center disabled:opacity-50`}>
           <Plus aria-hidden="true" className="h-4 w-4" />
         </button>
