@@ -57,6 +57,7 @@ import * as leads from "./leads/leads.mjs";
 import * as leadActivities from "./leads/leadActivities.mjs";
 import * as leadsColor from "./leads/leadsColor.mjs";
 import * as commandCenterItems from "./command-center/items.mjs";
+import * as chatMessages from "./chat/messages.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -105,6 +106,7 @@ export const ROUTE_MODULES = [
   leadActivities,
   leadsColor,
   commandCenterItems,
+  chatMessages,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

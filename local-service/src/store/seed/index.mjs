@@ -30,5 +30,6 @@ import timekeeping from "./timekeeping.mjs";
 import fieldForms from "./fieldForms.mjs";
 import commandCenter from "./commandCenter.mjs";
 import leads from "./leads.mjs";
+import chat from "./chat.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, fieldForms, commandCenter, leads];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, fieldForms, commandCenter, leads, chat];

@@ -1,0 +1,109 @@
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startService } from "./support.mjs";
+
+const CREW = "crew@velmora.test"; // Casey Crew, tenant user 4, an employee
+const ADMIN = "avery.admin@velmora.test"; // tenant user 2
+const ELI = "eli.employee@velmora.test"; // tenant user 5
+
+describe("stand-in: business chat", () => {
+  let service;
+  let owner;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    owner = await service.signIn();
+  });
+
+  const call = (method, path, token = owner, body) => service.request(method, path, { token, body });
+  const send = (token, query, body, requestKey = crypto.randomUUID(), recipientId = null) =>
+    call("POST", `/chat/messages?${query}`, token, { body, request_key: requestKey, recipient_id: recipientId });
+
+  it("pages the General channel 100 at a time, oldest first, before a message id", async () => {
+    const latest = (await call("GET", "/chat/messages?business_id=2")).json;
+    assert.equal(latest.length, 100);
+    assert.ok(latest.every((message, index) => index === 0 || message.id > latest[index - 1].id));
+    assert.match(latest.at(-1).body, /#10000\)$/);
+    assert.deepEqual(Object.keys(latest[0]).sort(), ["body", "created_at", "id", "sender_name"]);
+
+    const older = (await call("GET", `/chat/messages?business_id=2&before=${latest[0].id}`)).json;
+    assert.equal(older.length, 100);
+    assert.equal(older.at(-1).id < latest[0].id, true);
+    assert.match(older.at(-1).body, /#9900\)$/);
+
+    const first = (await call("GET", "/chat/messages?business_id=2&before=5")).json;
+    assert.equal(first.length, 4, "the oldest page is short");
+  });
+
+  it("keeps direct conversations between their two people", async () => {
+    const crew = await service.signIn(CREW);
+    const withOwner = (await call("GET", "/chat/messages?business_id=2&peer_id=1", crew)).json;
+    assert.deepEqual(
+      withOwner.map((message) => message.body),
+      ["Casey, can you pick up the flashing on your way in?", "Sure.\nWhich colour?\nThe bronze or the black?"],
+    );
+    const eli = await service.signIn(ELI);
+    assert.deepEqual((await call("GET", "/chat/messages?business_id=2&peer_id=1", eli)).json, []);
+    assert.equal((await call("GET", "/chat/messages?business_id=2&peer_id=4", crew)).status, 404, "not with oneself");
+  });
+
+  it("tells who may be messaged and who may start conversations", async () => {
+    const crew = await service.signIn(CREW);
+    const answer = (await call("GET", "/chat/people?business_id=2", crew)).json;
+    assert.equal(answer.may_initiate, false);
+    const byName = Object.fromEntries(answer.people.map((person) => [person.name, person]));
+    const names = answer.people.map((person) => person.name);
+    assert.deepEqual(names, [...names].sort((a, b) => a.localeCompare(b)), "by name");
+    assert.ok(!names.includes("Casey Crew") && !names.includes("Ira Inactive"), "neither oneself nor inactive members");
+    assert.deepEqual(byName["Dana Demo"], { id: 1, name: "Dana Demo", can_message: true, has_conversation: true, may_initiate: true, can_manage_permission: false });
+    assert.equal(byName["Avery Admin"].can_message, false);
+    assert.equal(byName["Eli Employee"].may_initiate, false);
+
+    const ownerView = (await call("GET", "/chat/people?business_id=2")).json;
+    assert.equal(ownerView.may_initiate, true);
+    assert.ok(ownerView.people.every((person) => person.can_message && person.can_manage_permission));
+    const adminView = (await call("GET", "/chat/people?business_id=2", await service.signIn(ADMIN))).json;
+    const managed = new Set(adminView.people.filter((person) => person.can_manage_permission).map((person) => person.name));
+    assert.deepEqual([managed.has("Dana Demo"), managed.has("Casey Crew"), managed.has("Frankie Foreman")], [false, true, true]);
+  });
+
+  it("refuses sends and reads a member may not make", async () => {
+    const crew = await service.signIn(CREW);
+    const cases = [
+      ["an employee starting a conversation", () => send(crew, "business_id=2&peer_id=2", "hi", undefined, 2), 403],
+      ["a recipient unlike the conversation", () => send(crew, "business_id=2&peer_id=1", "hi", undefined, null), 400],
+      ["a blank message", () => send(crew, "business_id=2", "   "), 422],
+      ["a message over 4000 characters", () => send(crew, "business_id=2", "x".repeat(4001)), 422],
+      ["another customer's business", () => send(crew, "business_id=5", "hi"), 404],
+      ["another customer's people", () => call("GET", "/chat/people?business_id=5", crew), 404],
+      ["an inactive peer", () => call("GET", "/chat/messages?business_id=2&peer_id=6", crew), 404],
+      ["no token", () => call("GET", "/chat/people?business_id=2", null), 401],
+    ];
+    for (const [name, run, status] of cases) assert.equal((await run()).status, status, name);
+  });
+
+  it("stores a send once per request key, with its text untrimmed", async () => {
+    const crew = await service.signIn(CREW);
+    const key = crypto.randomUUID();
+    assert.equal((await send(crew, "business_id=2&peer_id=1", "  on my way\n", key, 1)).status, 204);
+    assert.equal((await send(crew, "business_id=2&peer_id=1", "  on my way\n", key, 1)).status, 204);
+    const thread = (await call("GET", "/chat/messages?business_id=2&peer_id=1", crew)).json;
+    assert.deepEqual(thread.slice(2).map((message) => [message.body, message.sender_name]), [["  on my way\n", "Casey Crew"]]);
+    await send(crew, "business_id=2&peer_id=1", "again", crypto.randomUUID(), 1);
+    assert.equal((await call("GET", "/chat/messages?business_id=2&peer_id=1", crew)).json.length, 4);
+  });
+
+  it("lets the owner and administrators switch who may start conversations", async () => {
+    const admin = await service.signIn(ADMIN);
+    const crew = await service.signIn(CREW);
+    const put = (token, id, value) => call("PUT", `/chat/permissions/${id}?business_id=2`, token, { may_initiate: value });
+    assert.equal((await put(crew, 5, true)).status, 403, "an employee");
+    assert.equal((await put(admin, 1, false)).status, 403, "an administrator over the owner");
+    assert.equal((await put(admin, 4, true)).status, 204);
+    const answer = (await call("GET", "/chat/people?business_id=2", crew)).json;
+    assert.equal(answer.may_initiate, true);
+    assert.equal(answer.people.find((person) => person.id === 2).can_message, true);
+    assert.equal((await send(crew, "business_id=2&peer_id=5", "hello Eli", undefined, 5)).status, 204);
+  });
+});
