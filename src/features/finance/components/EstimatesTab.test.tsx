@@ -155,4 +155,29 @@ describe("estimate editor", () => {
     expect(within(dialog).queryByText(/Unsaved Preview/)).toBeNull();
     expect(writes()).toHaveLength(0);
   });
+
+  it("previews a saved draft: key order alone changes nothing, new prices mark it changed, missing prices refuse the preview", async () => {
+    const saved = estimate();
+    const reordered = Object.fromEntries(Object.entries(saved.snapshot).reverse());
+    let answer: unknown = reordered;
+    renderPage({ lists: { estimates: [saved] }, writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, answer) } });
+    await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
+    await userEvent.click(screen.getByRole("button", { name: "Preview" }));
+    let dialog = await screen.findByRole("dialog", { name: "Estimate Preview" });
+    expect(within(dialog).queryByText(/Unsaved Preview/)).toBeNull();
+    expect(screen.getByRole("button", { name: "Record customer approval" })).toBeInTheDocument();
+    await userEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+
+    answer = snapshot({ totals: totals(12000) });
+    await userEvent.click(screen.getByRole("button", { name: "Preview" }));
+    dialog = await screen.findByRole("dialog", { name: "Estimate Preview" });
+    expect(within(dialog).getByText("Unsaved Preview · Save the estimate to keep these changes.")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Record customer approval" })).toBeNull();
+    await userEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+
+    answer = snapshot({ missing_lines: [{ line: 1 }] });
+    await userEvent.click(screen.getByRole("button", { name: "Preview" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Resolve missing supplier prices before opening the print preview.");
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
 });
