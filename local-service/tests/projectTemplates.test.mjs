@@ -131,6 +131,26 @@ describe("stand-in: project template library", () => {
   });
 });
 
+describe("stand-in: template library load for measurements", () => {
+  let service;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+
+  it("adds templates of the asked size to a business of the customer, and refuses another customer's", async () => {
+    const owner = await service.signIn();
+    const before = (await service.request("GET", "/project-templates?business_id=3", { token: owner })).json.length;
+    const load = (body) =>
+      fetch(`${service.origin}/api/v1/__test__/project-templates/load`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+    const loaded = await load({ business_id: 3, templates: 12, tasks: 10 });
+    assert.equal(loaded.status, 200);
+    const list = (await service.request("GET", "/project-templates?business_id=3", { token: owner })).json;
+    assert.equal(list.length, before + 12);
+    const added = list.filter((template) => template.name.startsWith("Load Template"));
+    assert.ok(added.every((template) => template.sections.flatMap((section) => section.tasks).length === 10));
+    assert.equal((await load({ business_id: 5 })).status, 404);
+  });
+});
+
 describe("stand-in: labor history", () => {
   let service;
   before(async () => (service = await startService()));
