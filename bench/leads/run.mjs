@@ -33,17 +33,17 @@ async function preparePipeline(grow) {
 function printRow(where, figures) {
   const ms = (value, width) => (value === null ? "n/a" : `${value.toFixed(1)} ms`).padStart(width);
   console.log(
-    `${where.padEnd(14)} | ${String(figures.total).padStart(6)} | ${String(figures.listed).padStart(6)} | ${ms(figures.draw, 17)} | ${ms(figures.search, 12)} | ${ms(figures.toggle, 14)}`,
+    `${where.padEnd(14)} | ${String(figures.total).padStart(6)} | ${String(figures.listed).padStart(6)} | ${ms(figures.draw, 17)} | ${ms(figures.received, 16)} | ${ms(figures.search, 12)} | ${ms(figures.toggle, 14)}`,
   );
 }
 
 const measureAt = (measure, grow) =>
-  medianOfRuns({ runs: RUNS, prepare: () => preparePipeline(grow), measure: async () => answers.withDraw(await measure()), keys: ["draw", "search", "toggle"] });
+  medianOfRuns({ runs: RUNS, prepare: () => preparePipeline(grow), measure: async () => answers.withDraw(await measure()), keys: ["draw", "received", "search", "toggle"] });
 
 async function main() {
   await withPageBench({ name: "leads-dist", controls: true, apiBase, onServer: answers.onServer }, async ({ browser }) => {
     console.log(`\nLeads page, median of ${RUNS} runs; the seeded pipeline is the yardstick for the grown one`);
-    console.log("where          |  leads |  drawn | draw after answer | search key | section toggle");
+    console.log("where          |  leads |  drawn | draw after answer | after receipt  | search key | section toggle");
     for (const grow of [0, GROW]) printRow("Chromium", await measureAt(() => probeInChromium(browser, serviceUrl, PAGE), grow));
     if (!desktopExecutable()) {
       console.log("No desktop build (build/desktop/src/velmora): the desktop shell is left out.");
