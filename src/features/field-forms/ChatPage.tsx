@@ -1,5 +1,1 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
-
-export function ChatPage() {
-  return <FeaturePlaceholder title="Chat" />;
-}
+export { ChatPage } from "./chat/ChatPage";

@@ -1,0 +1,194 @@
+import { createMemoryRouter, RouterProvider } from "react-router";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { json } from "@/test/fakeApi";
+import { useAuthStore } from "@/lib/tokenStore";
+import { ChatPage } from "./ChatPage";
+
+const NOTIFICATION = "0f8b6c1e-2a3d-4e5f-8a9b-0c1d2e3f4a5b";
+const person = (id: number, name: string, fields: object = {}) => ({
+  id,
+  name,
+  can_message: true,
+  has_conversation: false,
+  may_initiate: false,
+  can_manage_permission: false,
+  ...fields,
+});
+const message = (id: number, body = `Message ${id}`) => ({ id, body, sender_name: "Dana Demo", created_at: "2026-03-09T15:30:00Z" });
+
+interface Sent {
+  query: string;
+  body: { body: string; request_key: string; recipient_id: number | null };
+}
+
+/** A small chat service: business 2 and 3, people per business, pages per conversation query. */
+function installService({ pages = {} as Record<string, object[]>, failSends = 0, notification = null as object | null } = {}) {
+  const sent: Sent[] = [];
+  const reads: string[] = [];
+  let failures = failSends;
+  vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
+    const url = new URL(String(input));
+    const path = url.pathname.replace(/^\/api\/v1/, "");
+    const query = url.searchParams.toString();
+    if (path === "/businesses") {
+      return json(200, {
+        businesses: [
+          { id: 2, name: "Summit Roofing" },
+          { id: 3, name: "Canyon Remodeling" },
+        ],
+        active_business_id: 2,
+        primary_business_id: 2,
+      });
+    }
+    if (path === "/chat/people") {
+      const people =
+        url.searchParams.get("business_id") === "3"
+          ? [person(9, "mara quinn", { has_conversation: true })]
+          : [person(4, "casey crew", { has_conversation: true }), person(5, "eli employee", { can_message: false }), person(6, "avery admin")];
+      return json(200, { people, may_initiate: true });
+    }
+    if (path === "/chat/messages" && (init.method ?? "GET") === "POST") {
+      sent.push({ query, body: JSON.parse(String(init.body)) });
+      if (failures > 0) {
+        failures -= 1;
+        return json(503, { detail: "Service unavailable." });
+      }
+      return new Response(null, { status: 204 });
+    }
+    if (path === "/chat/messages" || path.endsWith("/messages")) {
+      reads.push(`${path}?${query}`);
+      return json(200, pages[`${path}?${query}`] ?? []);
+    }
+    if (path === `/chat/notifications/open/${NOTIFICATION}`) return notification ? json(200, notification) : json(404, { detail: "Not found." });
+    return json(404, { detail: "Not found" });
+  });
+  return { sent, reads };
+}
+
+function renderChat(query = "") {
+  useAuthStore.getState().setToken("token");
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const router = createMemoryRouter([{ path: "/app/chat", element: <ChatPage /> }], { initialEntries: [`/app/chat${query}`] });
+  render(
+    <QueryClientProvider client={client}>
+      <RouterProvider router={router} />
+    </QueryClientProvider>,
+  );
+}
+
+const thread = (name: string) => screen.findByRole("region", { name });
+const conversations = () => screen.getByRole("navigation", { name: "Conversations" });
+
+describe("ChatPage", () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it("opens General of the active business, lists direct conversations and renders bodies as text", async () => {
+    installService({ pages: { "/chat/messages?business_id=2": [message(1, "<b>bold</b>\nsecond line")] } });
+    renderChat();
+    const general = await thread("General");
+    expect(within(general).getByText("Everyone can see and use this chat.")).toBeInTheDocument();
+    const body = await within(general).findByText(/<b>bold<\/b>/);
+    expect(body.querySelector("b")).toBeNull();
+    expect(body.textContent).toBe("<b>bold</b>\nsecond line");
+    expect(within(conversations()).getByRole("button", { name: "General" })).toHaveAttribute("aria-current", "page");
+    expect(within(conversations()).getAllByRole("button").map((button) => button.textContent)).toEqual(["General", "Casey Crew"]);
+    expect(screen.queryByRole("button", { name: "Older Messages" })).toBeNull();
+  });
+
+  it("pages back with Older Messages from a full page and returns to the latest", async () => {
+    const full = Array.from({ length: 100 }, (_, index) => message(201 + index));
+    const { reads } = installService({ pages: { "/chat/messages?business_id=2": full, "/chat/messages?business_id=2&before=201": [message(150)] } });
+    renderChat();
+    await userEvent.click(await screen.findByRole("button", { name: "Older Messages" }));
+    expect(await screen.findByText("Message 150")).toBeInTheDocument();
+    expect(reads).toContain("/chat/messages?business_id=2&before=201");
+    expect(screen.queryByRole("button", { name: "Older Messages" })).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "Latest Messages" }));
+    expect(await screen.findByText("Message 300")).toBeInTheDocument();
+  });
+
+  it("keeps a failed message with its request key, sends it untrimmed and makes a new key after an edit", async () => {
+    const { sent } = installService({ failSends: 2 });
+    renderChat();
+    await thread("General");
+    const box = screen.getByRole("textbox", { name: "Message" });
+    const sendButton = screen.getByRole("button", { name: "Send Message" });
+    await userEvent.type(box, "   ");
+    expect(sendButton).toBeDisabled();
+    await userEvent.type(box, "on my way");
+    await userEvent.click(sendButton);
+    expect(await screen.findByText("Service unavailable. Your message is still here. Reconnect to Wi-Fi and retry.")).toBeInTheDocument();
+    expect(box).toHaveValue("   on my way");
+
+    await userEvent.click(sendButton);
+    await waitFor(() => expect(sent).toHaveLength(2));
+    expect(sent[1].body).toEqual(sent[0].body);
+    expect(sent[0].body).toMatchObject({ body: "   on my way", recipient_id: null });
+    expect(sent[0].query).toBe("business_id=2");
+
+    await userEvent.type(box, "!{Enter}");
+    await waitFor(() => expect(box).toHaveValue(""));
+    expect(sent[2].body.body).toBe("   on my way!");
+    expect(sent[2].body.request_key).not.toBe(sent[0].body.request_key);
+  });
+
+  it("opens a requested direct conversation, read-only for a person one may not message", async () => {
+    installService();
+    renderChat("?peerId=5");
+    const readOnly = await thread("Eli Employee");
+    expect(within(readOnly).getByText("Private conversation")).toBeInTheDocument();
+    expect(await within(readOnly).findByText("Sending is unavailable for this conversation.")).toBeInTheDocument();
+    expect(within(readOnly).queryByRole("textbox")).toBeNull();
+  });
+
+  it("starts a direct message from the New DM menu, asking before an unsent message is discarded", async () => {
+    const { sent } = installService();
+    renderChat();
+    await thread("General");
+    await userEvent.type(screen.getByRole("textbox", { name: "Message" }), "draft");
+    await userEvent.click(screen.getByRole("button", { name: "New DM" }));
+    const menu = screen.getByRole("menu", { name: "New DM Recipients" });
+    expect(within(menu).getAllByRole("menuitem").map((item) => item.textContent)).toEqual(["Casey Crew", "Avery Admin"]);
+    await userEvent.click(within(menu).getByRole("menuitem", { name: "Avery Admin" }));
+    const dialog = await screen.findByRole("dialog");
+    expect(dialog).toHaveTextContent("Discard your unsent message and switch conversation?");
+    await userEvent.click(within(dialog).getByRole("button", { name: /discard|yes|confirm|ok/i }));
+    const direct = await thread("Avery Admin");
+    await userEvent.type(within(direct).getByRole("textbox", { name: "Message" }), "hello{Enter}");
+    await waitFor(() => expect(sent).toHaveLength(1));
+    expect(sent[0]).toMatchObject({ query: "business_id=2&peer_id=6", body: { body: "hello", recipient_id: 6 } });
+    expect(within(conversations()).getByRole("button", { name: "Avery Admin" })).toHaveAttribute("aria-current", "page");
+  });
+
+  it.each([
+    ["a direct message in another business", { business_id: 3, peer_id: 9 }, "Mara Quinn", "Canyon Remodeling"],
+    ["General of another business", { business_id: 3, peer_id: null }, "General", "Canyon Remodeling"],
+  ])("opens the conversation of a notification: %s", async (_name, notification, title, business) => {
+    installService({ notification });
+    renderChat(`?notificationId=${NOTIFICATION}`);
+    await thread(title);
+    expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveDisplayValue(business);
+  });
+
+  it("shows the active business's General with an alert for a refused notification", async () => {
+    installService();
+    renderChat(`?notificationId=${NOTIFICATION}`);
+    expect(await screen.findByText("This Chat notification is not available for the signed-in account.")).toBeInTheDocument();
+    await thread("General");
+    expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveDisplayValue("Summit Roofing");
+  });
+
+  it.each([
+    ["7", true],
+    ["0", false],
+    ["abc", false],
+  ])("legacyProjectId=%s shows the earlier project conversation: %s", async (value, shown) => {
+    const { reads } = installService();
+    renderChat(`?legacyProjectId=${value}`);
+    await thread("General");
+    expect(screen.queryByText("Previous Project Conversation", { selector: "summary" }) !== null).toBe(shown);
+    if (shown) await waitFor(() => expect(reads).toContain("/field-forms/projects/7/messages?"));
+  });
+});
