@@ -58,6 +58,7 @@ import * as leadActivities from "./leads/leadActivities.mjs";
 import * as leadsColor from "./leads/leadsColor.mjs";
 import * as commandCenterItems from "./command-center/items.mjs";
 import * as chatMessages from "./chat/messages.mjs";
+import * as chatNotifications from "./chat/notifications.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -107,6 +108,7 @@ export const ROUTE_MODULES = [
   leadsColor,
   commandCenterItems,
   chatMessages,
+  chatNotifications,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -7,6 +7,7 @@ import { t } from "../../validation.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PERMISSION_OVERRIDES, businessAccessOf } from "../../store/seed/workforce.mjs";
 import { CHAT_MESSAGES, chatMessage } from "../../store/seed/chat.mjs";
+import { notifyRecipients } from "./notifications.mjs";
 
 export const PAGE_SIZE = 100;
 export const MAX_BODY_LENGTH = 4000;
@@ -131,7 +132,7 @@ export const routes = [
       // A retry of a send that reached us already (same sender, same key) stores nothing new.
       const repeat = table.where((message) => message.sender_id === user.tenant_user_id && message.customer_id === customer.id && message.request_key === input.request_key);
       if (repeat.length === 0) {
-        table.insert(
+        const stored = table.insert(
           chatMessage({
             customerId: customer.id,
             businessId,
@@ -142,6 +143,8 @@ export const routes = [
             requestKey: input.request_key,
           }),
         );
+        const readers = activeMembers(store, customer, businessId).filter((person) => person.id !== user.id);
+        notifyRecipients(store, stored, peerId === null ? readers : readers.filter((person) => person.tenant_user_id === peerId));
       }
       return noContent();
     },
