@@ -90,7 +90,9 @@ test("a URL outside the service's API is refused, named, and never sent", async 
     assert.ok(answer.err, `${url} was not refused`);
     assert.ok(answer.err.includes(url), answer.err);
   }
-  assert.equal(seenPaths.length, before);
+  // The signed-in page may fetch its own data meanwhile: only the refused addresses must stay unsent.
+  const strays = seenPaths.slice(before).filter((path) => !path.startsWith(`${apiUrl.pathname}/`) || /\.\.|%2e/i.test(path));
+  assert.deepEqual(strays, []);
 });
 
 test("window and notification operations answer the page", async () => {
