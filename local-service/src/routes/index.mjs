@@ -37,6 +37,7 @@ import * as contacts from "./contacts/contacts.mjs";
 import * as projects from "./field-notes/projects.mjs";
 import * as projectItems from "./field-notes/projectItems.mjs";
 import * as projectSections from "./field-notes/projectSections.mjs";
+import * as projectSchedule from "./field-notes/projectSchedule.mjs";
 import * as projectTemplates from "./project-templates/projectTemplates.mjs";
 import * as subcontractors from "./subcontractors/subcontractors.mjs";
 import * as calendarEvents from "./calendar/events.mjs";
@@ -87,6 +88,7 @@ export const ROUTE_MODULES = [
   projects,
   projectItems,
   projectSections,
+  projectSchedule,
   projectTemplates,
   subcontractors,
   calendarEvents,
