@@ -5,11 +5,13 @@ import type { Business } from "@/features/businesses/businessesApi";
 import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
 import type { Project, ProjectItem } from "../api/projectRecords";
 import type { ProjectLifecycle } from "../hooks/useProjectLifecycle";
+import type { ProjectSchedule } from "../hooks/useProjectSchedule";
 import type { ProjectLaborStats } from "../lib/laborStats";
 import { ManageProjectPanel } from "./ManageProjectPanel";
 import { ProjectContractSummary } from "./ProjectContractSummary";
 import { ProjectEstimateSummary } from "./ProjectEstimateSummary";
 import { ProjectPanels, type ProjectPanel } from "./ProjectPanels";
+import { ProjectSchedulePanel } from "./ProjectSchedulePanel";
 import { ProjectSetupPanel } from "./ProjectSetupPanel";
 import { ProjectSubcontractorsPanel } from "./ProjectSubcontractorsPanel";
 
@@ -29,13 +31,16 @@ export interface ProjectCardPanelsProps {
   isAssigning: boolean;
   onAssign: (project: Project, ids: number[]) => void;
   lifecycle: ProjectLifecycle;
+  schedule: ProjectSchedule;
+  /** The job-site block of the setup panel. */
+  jobSite?: ReactNode;
   /** The "Sections" block of the setup panel. */
   sectionSetup?: ReactNode;
 }
 
 /** The panels of one project card, in their fixed order. */
 export function ProjectCardPanels(props: ProjectCardPanelsProps) {
-  const { project, items, business, isActive, lifecycle } = props;
+  const { project, items, business, isActive, lifecycle, schedule } = props;
   const service = project.project_type === "service";
   const panels: ProjectPanel[] = [
     {
@@ -46,6 +51,7 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
           project={project}
           isSaving={lifecycle.isUpdating}
           onTypeChange={(projectType) => void lifecycle.changeProjectType(project, projectType)}
+          jobSite={props.jobSite}
           sectionSetup={props.sectionSetup}
         />
       ),
@@ -72,7 +78,20 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
     {
       id: "schedule",
       label: "Schedule",
-      content: <p className="text-sm text-graphite">Scheduling and calendar synchronization are not available yet.</p>,
+      content: (
+        <div className="flex flex-col gap-4">
+          {service && isActive && (
+            <ProjectSchedulePanel
+              project={project}
+              isStartSaving={lifecycle.isUpdating || schedule.isSavingStart}
+              isGenerating={schedule.isGenerating}
+              onSave={(changes) => schedule.saveStart(project, changes)}
+              onGenerate={() => void schedule.generate(project)}
+            />
+          )}
+          <p className="text-sm text-graphite">Calendar synchronization is not available yet.</p>
+        </div>
+      ),
     },
   ];
   if (service && isActive) {

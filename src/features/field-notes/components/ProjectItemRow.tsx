@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
-import { Check, GripVertical, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
+import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
 import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
@@ -27,6 +27,9 @@ export interface ProjectItemRowProps {
   isSaving: boolean;
   /** The last failure of a completion of this item, if any. */
   error?: string | null;
+  /** Unlocks a task pinned by manual dates; `isUnlocking` while that runs. */
+  onUnlock?: () => void;
+  isUnlocking?: boolean;
   /** The move handles; absent where the list cannot be ordered (items without a project). */
   reorder?: ReorderHandles;
 }
@@ -37,7 +40,7 @@ const hoursText = (value: unknown) => {
 };
 
 /** One project item: its facts and actions, or its edit form. */
-export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskAverages, projectTasks, isSaving, error, reorder }: ProjectItemRowProps) {
+export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking = false, onSave, onDelete, taskAverages, projectTasks, isSaving, error, reorder }: ProjectItemRowProps) {
   const [editing, setEditing] = useState(false);
   const [drafts, setDrafts] = useState<ItemEditDrafts>(() => editDraftsOf(item));
   const [saveError, setSaveError] = useState<string | null>(null);
@@ -140,7 +143,19 @@ export function ProjectItemRow({ item, onToggleComplete, onSave, onDelete, taskA
                   <span>Est: {hoursText(item.estimated_hours)}</span>
                   <span>Actual: {hoursText(item.actual_hours)}</span>
                   {item.scheduled_start && (
-                    <span className="rounded bg-ink/5 px-2">
+                    <span className="flex items-center gap-1 rounded bg-ink/5 px-2">
+                      {item.is_manually_constrained && (
+                        <button
+                          type="button"
+                          title="Unlock task for the next schedule regeneration"
+                          aria-label={`${isUnlocking ? "Unlocking" : "Unlock"} project task ${item.title}`}
+                          disabled={isUnlocking}
+                          onClick={onUnlock}
+                          className={isUnlocking ? "cursor-wait" : ""}
+                        >
+                          {isUnlocking ? <LockOpen aria-hidden="true" className="h-3 w-3" /> : <Lock aria-hidden="true" className="h-3 w-3" />}
+                        </button>
+                      )}
                       {formatProjectDate(item.scheduled_start)}
                       {item.scheduled_finish && item.scheduled_finish !== item.scheduled_start ? ` – ${formatProjectDate(item.scheduled_finish)}` : ""}
                     </span>
@@ -195,13 +210,21 @@ function statusLabel(status: string): string {
 export function actionItemRow(
   item: ProjectItem,
   actions: Pick<ProjectItemRowActions, "toggleCompletion" | "saveItem" | "deleteItem" | "isUpdating" | "completionErrors">,
-  context: { taskAverages: ReadonlyMap<string, number>; projectTasks: readonly ProjectItem[]; reorder?: ReorderHandles },
+  context: {
+    taskAverages: ReadonlyMap<string, number>;
+    projectTasks: readonly ProjectItem[];
+    reorder?: ReorderHandles;
+    schedule?: { unlock: (task: ProjectItem) => Promise<void>; unlocking: ReadonlySet<number> };
+  },
 ) {
+  const schedule = context.schedule;
   return (
     <ProjectItemRow
       key={item.id}
       item={item}
       onToggleComplete={() => void actions.toggleCompletion(item)}
+      onUnlock={schedule ? () => void schedule.unlock(item) : undefined}
+      isUnlocking={schedule?.unlocking.has(item.id)}
       onSave={(changes) => actions.saveItem(item, changes)}
       onDelete={() => void actions.deleteItem(item)}
       taskAverages={context.taskAverages}

@@ -3,6 +3,7 @@ import { Plus } from "lucide-react";
 import { reorderProjectSections } from "../api/projectsApi";
 import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
+import type { ProjectSchedule } from "../hooks/useProjectSchedule";
 import { isSectionExpanded } from "../lib/expandedSections";
 import { mergeSectionOrder, sectionEntryId, sectionKey, type SectionCategory } from "../lib/projectSections";
 import { FormAlert } from "./FormAlert";
@@ -26,6 +27,7 @@ export interface ProjectSectionListProps {
   canAdd: boolean;
   taskAverages: ReadonlyMap<string, number>;
   actions: ProjectItemActions;
+  schedule?: ProjectSchedule;
 }
 
 const NO_ITEMS: readonly ProjectItem[] = [];
@@ -37,7 +39,7 @@ interface SectionEntry {
 }
 
 /** The sections of an opened project, each with its items, in the project's section order. */
-export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, focusedTaskId = null, archivedMode, canAdd, taskAverages, actions }: ProjectSectionListProps) {
+export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, focusedTaskId = null, archivedMode, canAdd, taskAverages, actions, schedule }: ProjectSectionListProps) {
   const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
   const isHidden = (category: string) => sectionOf(category)?.is_visible === false && category !== focusedCategory;
   // Positions are the places in the sorted category list, so the list's own tie rule never reorders them.
@@ -108,6 +110,7 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
             focusedTaskId={category.id === "project_tasks" ? focusedTaskId : null}
             taskAverages={taskAverages}
             actions={actions}
+            schedule={schedule}
           />
         )}
       </ProjectSectionAccordion>
@@ -142,13 +145,14 @@ interface SectionItemsProps {
   focusedTaskId: number | null;
   taskAverages: ReadonlyMap<string, number>;
   actions: ProjectItemActions;
+  schedule?: ProjectSchedule;
 }
 
 /**
  * The rows of one section. Kept apart (and memoised) so that moving a section
  * re-renders the section headers, not every row of every section.
  */
-const SectionItems = memo(function SectionItems({ projectId, category, items, tasks, focusedTaskId, taskAverages, actions }: SectionItemsProps) {
+const SectionItems = memo(function SectionItems({ projectId, category, items, tasks, focusedTaskId, taskAverages, actions, schedule }: SectionItemsProps) {
   const pinnedIds = useMemo(() => (focusedTaskId === null ? undefined : [focusedTaskId]), [focusedTaskId]);
   return (
     <ReorderableProjectList
@@ -157,7 +161,7 @@ const SectionItems = memo(function SectionItems({ projectId, category, items, ta
       items={items}
       onRefresh={actions.refresh}
       pinnedIds={pinnedIds}
-      renderItem={(item, handles) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles })}
+      renderItem={(item, handles) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles, schedule })}
     />
   );
 });

@@ -6,11 +6,12 @@ export interface ProjectSetupPanelProps {
   project: Project;
   isSaving: boolean;
   onTypeChange: (projectType: ProjectType) => void;
+  jobSite?: ReactNode;
   sectionSetup?: ReactNode;
 }
 
-/** Description and notes, the project type, and (with later pieces) the job site and section customisation. */
-export function ProjectSetupPanel({ project, isSaving, onTypeChange, sectionSetup }: ProjectSetupPanelProps) {
+/** Description and notes, the project type, the job site and the section customisation. */
+export function ProjectSetupPanel({ project, isSaving, onTypeChange, jobSite, sectionSetup }: ProjectSetupPanelProps) {
   const text = [project.description, project.notes].filter((part): part is string => Boolean(part)).join("\n\n");
   return (
     <div className="flex flex-col gap-4">
@@ -28,6 +29,7 @@ export function ProjectSetupPanel({ project, isSaving, onTypeChange, sectionSetu
           <option value="contract">Contract</option>
         </select>
       </label>
+      {jobSite}
       {sectionSetup}
     </div>
   );

@@ -18,10 +18,12 @@ import { ProjectCard } from "./ProjectCard";
 import { ProjectCardPanels } from "./ProjectCardPanels";
 import { ProjectOverview } from "./ProjectOverview";
 import { ProjectsToolbar } from "./ProjectsToolbar";
+import { JobSitePanel } from "./JobSitePanel";
 import { ProjectGroupSections } from "./ProjectGroupSections";
 import { ProjectSectionList } from "./ProjectSectionList";
 import { ProjectSectionSetup } from "./ProjectSectionSetup";
 import { useProjectItemActions } from "../hooks/useProjectItemActions";
+import { useProjectSchedule } from "../hooks/useProjectSchedule";
 import { isSectionExpanded } from "../lib/expandedSections";
 import { parseProjectId } from "../lib/parseProjectId";
 import { indexProjectSections, projectSectionCategories } from "../lib/projectSections";
@@ -79,6 +81,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     everyProject: data.everyProject ?? NO_PROJECTS,
     activeProjectId: state.activeProjectId,
   });
+  const schedule = useProjectSchedule();
   const sectionIndex = useMemo(() => indexProjectSections(data.sections), [data.sections]);
   const taskId = parseProjectId(searchParams.get("taskId"));
   const focusedTask =
@@ -213,6 +216,8 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                   isAssigning={isAssigning}
                   onAssign={(project, ids) => void assign(project, ids)}
                   lifecycle={lifecycle}
+                  schedule={schedule}
+                  jobSite={<JobSitePanel projectId={group.project.id} />}
                   sectionSetup={
                     <ProjectSectionSetup
                       project={group.project}
@@ -226,6 +231,11 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
               )
             }
           >
+            {group.project && group.project.id === state.activeProjectId && schedule.message?.projectId === group.project.id && (
+              <p role="status" className="text-sm text-graphite">
+                {schedule.message.text}
+              </p>
+            )}
             {group.project ? (
               <ProjectSectionList
                 project={group.project}
@@ -238,6 +248,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                 canAdd={typeof workspace === "number"}
                 taskAverages={stats.taskAverages}
                 actions={itemActions}
+                schedule={schedule}
               />
             ) : (
               <ProjectGroupSections group={group} sectionIndex={sectionIndex} taskAverages={stats.taskAverages} actions={itemActions} />

@@ -34,7 +34,18 @@ export function fixtureProjects(): Project[] {
 
 export function fixtureItems(): ProjectItem[] {
   return [
-    makeItem({ id: 100, business_id: 2, project_id: 10, project_name: "Deck", title: "Frame", estimated_hours: 4 }),
+    makeItem({
+      id: 100,
+      business_id: 2,
+      project_id: 10,
+      project_name: "Deck",
+      title: "Frame",
+      estimated_hours: 4,
+      scheduled_start: "2026-03-02",
+      scheduled_finish: "2026-03-02",
+      manual_start: "2026-03-02",
+      is_manually_constrained: true,
+    }),
     makeItem({ id: 101, business_id: 2, project_id: 10, project_name: "Deck", title: "Paint", estimated_hours: "6", is_completed: true }),
     makeItem({ id: 102, business_id: 2, project_id: 11, project_name: "Library", category: "timeline", item_date: "2099-01-05" }),
     makeItem({ id: 103, business_id: 2, project_id: null, project_name: "Old Shop", title: "Sweep" }),

@@ -1,0 +1,43 @@
+/** How a task's hours fall on work days where the service sent no split, for its calendar events. */
+import { nextWorkDay, parseCalendarDateAtNoon } from "@/lib/businessWorkDays";
+import { readHours } from "@/lib/taskHours";
+import type { ProjectItem, WorkdayAllocation } from "../api/projectRecords";
+
+const DAY_MS = 24 * 60 * 60 * 1000;
+const DEFAULT_HOURS_PER_WORKDAY = 8;
+
+/** The date plus n days, counted on UTC calendar days so no zone moves it. */
+export function addCalendarDays(date: string, days: number): string {
+  const moment = parseCalendarDateAtNoon(date);
+  if (!moment) throw new Error("Invalid task date.");
+  return new Date(moment.getTime() + days * DAY_MS).toISOString().slice(0, 10);
+}
+
+/** 8 unless the business's value is a finite number above 0 and at most 24. */
+export function hoursPerWorkdayOf(value: unknown): number {
+  return typeof value === "number" && Number.isFinite(value) && value > 0 && value <= 24 ? value : DEFAULT_HOURS_PER_WORKDAY;
+}
+
+export type AllocatedTask = Pick<ProjectItem, "estimated_hours" | "scheduled_start" | "manual_start" | "scheduled_workday_allocations">;
+
+/**
+ * The service's split when it sent one; otherwise the estimate laid over work
+ * days from the scheduled start, a full day's hours at a time. A manual start
+ * on a day off keeps that day; every later day is a work day.
+ */
+export function workdayAllocations(task: AllocatedTask, workDays: readonly unknown[] | null | undefined, hoursPerWorkday: unknown): WorkdayAllocation[] {
+  if (task.scheduled_workday_allocations && task.scheduled_workday_allocations.length > 0) return task.scheduled_workday_allocations;
+  const total = readHours(task.estimated_hours) ?? 0;
+  if (!task.scheduled_start || !(total > 0)) return [];
+  const perDay = hoursPerWorkdayOf(hoursPerWorkday);
+  let date = task.manual_start === task.scheduled_start ? task.scheduled_start : nextWorkDay(task.scheduled_start, workDays);
+  const allocations: WorkdayAllocation[] = [];
+  let left = total;
+  for (let day = 0; day < Math.ceil(total / perDay); day += 1) {
+    const hours = Math.min(perDay, left);
+    allocations.push({ date, hours });
+    left -= hours;
+    date = nextWorkDay(addCalendarDays(date, 1), workDays);
+  }
+  return allocations;
+}
