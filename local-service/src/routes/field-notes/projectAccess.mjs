@@ -4,10 +4,14 @@ import { publicRecord as customerFree, scoped, scopedFind } from "../../access.m
 import { HttpError } from "../../http.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
+import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
 import { t } from "../../validation.mjs";
 
 /** Owners and administrators run projects; every other member only reads them. */
 export const PROJECT_WRITE = { role: "admin", refusal: "Only an owner or administrator can change projects." };
+
+/** Members (foremen among them) report progress on their projects; owners and administrators run them. */
+export const isMember = (user) => user?.role === "member";
 
 /** `business_id` narrows a list to one business; `include_archived=true` adds archived records. */
 export const LIST_QUERY = { business_id: t.integer({ min: 1 }), include_archived: t.boolean() };
@@ -26,11 +30,18 @@ export function liveBusinessIds(store, customer) {
  * business outside the customer) or of all its businesses, archived ones only
  * when asked for. `businessOf` and `isArchived` read a record.
  */
-export function scopedList({ store, customer, queryInput }, records, { businessOf = (record) => record.business_id, isArchived = (record) => Boolean(record.archived_at) } = {}) {
+export function scopedList(
+  { store, customer, user, queryInput },
+  records,
+  { businessOf = (record) => record.business_id, isArchived = (record) => Boolean(record.archived_at), projectOf = (record) => record.project_id } = {},
+) {
   const businesses = liveBusinessIds(store, customer);
   const wanted = queryInput.business_id;
   if (wanted !== undefined && !businesses.has(wanted)) throw new HttpError(404, "Business not found.");
+  // A member sees only the projects assigned to them, and their items and sections.
+  const assigned = isMember(user) ? assignedProjectIds(store, user) : null;
   return scoped(records, customer)
+    .filter((record) => assigned === null || assigned.has(projectOf(record)))
     .filter((record) => (wanted === undefined ? businesses.has(businessOf(record)) : businessOf(record) === wanted))
     .filter((record) => queryInput.include_archived === true || !isArchived(record))
     .map(publicRecord);

@@ -5,7 +5,8 @@ import { recordHistory } from "../../history.mjs";
 import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
 import { t, fieldError, validationFailure } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, publicRecord, scopedList } from "./projectAccess.mjs";
+import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
+import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, isMember, publicRecord, scopedList } from "./projectAccess.mjs";
 
 export const BUILT_IN_CATEGORIES = ["project_tasks", "materials", "equipment", "timeline"];
 
@@ -64,6 +65,20 @@ function refuseUnknownCategory(store, projectId, category) {
   }
 }
 
+export const MEMBER_TASK_FIELDS = ["task_status", "actual_hours", "notes"];
+export const MEMBER_REFUSAL = "Members can change only the status, actual hours and notes of tasks on their own projects.";
+export const READ_ONLY_PROJECT = "This project is complete. Task details are read-only.";
+
+/** A member changes only the status, actual hours and notes of a task of an assigned, open project. */
+function refuseMemberChange({ store, user }, item, input) {
+  const onOwnProject = item.project_id !== null && assignedProjectIds(store, user).has(item.project_id);
+  if (!onOwnProject || item.category !== "project_tasks" || Object.keys(input).some((field) => !MEMBER_TASK_FIELDS.includes(field))) {
+    throw new HttpError(403, MEMBER_REFUSAL);
+  }
+  const project = store.table(PROJECTS).get(item.project_id);
+  if (project.archived_at || project.status === "completed") throw new HttpError(409, READ_ONLY_PROJECT);
+}
+
 export const routes = [
   {
     method: "GET",
@@ -104,12 +119,12 @@ export const routes = [
   {
     method: "PATCH",
     path: "/field-notes/:id",
-    ...PROJECT_WRITE,
     body: ITEM_CHANGES,
     partial: true,
     handler(context) {
       const { store, input } = context;
       const item = findItem(context);
+      if (isMember(context.user)) refuseMemberChange(context, item, input);
       const { scheduling_mode: mode, ...changes } = input;
       if (changes.predecessor_id !== undefined && changes.predecessor_id !== null) {
         const predecessor = store.table(PROJECT_ITEMS).get(changes.predecessor_id);
@@ -120,6 +135,8 @@ export const routes = [
       if ("notes" in changes) changes.notes = changes.notes?.trim() || null;
       Object.assign(item, changes, { updated_at: store.now().toISOString() });
       if (mode !== undefined) item.is_manually_constrained = mode === "manual";
+      // Status and completion agree: a status given alone decides completion.
+      if (changes.task_status != null && changes.is_completed === undefined) item.is_completed = changes.task_status === "completed";
       if ("is_completed" in changes && changes.task_status === undefined && item.task_status !== null) {
         item.task_status = changes.is_completed ? "completed" : item.task_status === "completed" ? "not_started" : item.task_status;
       }

@@ -49,7 +49,7 @@ export const routes = [
     method: "GET",
     path: "/field-notes/projects",
     query: LIST_QUERY,
-    handler: (context) => scopedList(context, context.store.table(PROJECTS)),
+    handler: (context) => scopedList(context, context.store.table(PROJECTS), { projectOf: (project) => project.id }),
   },
   {
     method: "POST",

@@ -5,6 +5,7 @@
 // (an archived one among them). Dates are counted from the service clock.
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "./businesses.mjs";
+import { seedProjectMembers } from "./projectMembers.mjs";
 
 export const PROJECTS = "projects";
 export const PROJECT_ITEMS = "project-items";
@@ -312,5 +313,6 @@ export default {
   name: PROJECTS,
   seed(store, context) {
     for (const customer of store.customers.all()) seedCustomerProjects(store, context, customer.id, liveBusinesses(store, customer.id));
+    seedProjectMembers(store);
   },
 };

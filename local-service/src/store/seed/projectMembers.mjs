@@ -1,0 +1,40 @@
+// Which members work on which projects: the projects a member (role "member",
+// foremen included) sees and reports progress on. Each active member of a
+// customer gets the first projects of every business, a completed one and the
+// archived one among them, so a member works in two businesses.
+import { BUSINESSES } from "./businesses.mjs";
+import { PROJECTS } from "./projects.mjs";
+
+export const PROJECT_MEMBERS = "project-members";
+
+/** Ids of the projects the user is assigned to. */
+export function assignedProjectIds(store, user) {
+  const assigned = new Set();
+  for (const [projectId, userIds] of store.collection(PROJECT_MEMBERS).entries()) {
+    if (userIds.includes(user.id)) assigned.add(projectId);
+  }
+  return assigned;
+}
+
+export function assignMember(store, projectId, userId) {
+  const members = store.collection(PROJECT_MEMBERS);
+  const current = members.get(projectId) ?? [];
+  if (!current.includes(userId)) members.set(projectId, [...current, userId]);
+}
+
+/** Seeds the assignments; run by the projects seed once the projects exist. */
+export function seedProjectMembers(store) {
+  for (const customer of store.customers.all()) {
+    const crew = store.usersOf(customer.id).filter((user) => user.role === "member" && user.is_active);
+    const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at);
+    for (const business of businesses) {
+      const projects = store.table(PROJECTS).where((project) => project.business_id === business.id);
+      const chosen = new Set([
+        ...projects.filter((project) => !project.archived_at && project.status !== "completed").slice(0, 3),
+        ...projects.filter((project) => project.status === "completed").slice(0, 1),
+        ...projects.filter((project) => project.archived_at).slice(0, 1),
+      ]);
+      for (const project of chosen) for (const user of crew) assignMember(store, project.id, user.id);
+    }
+  }
+}

@@ -1,0 +1,60 @@
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startService } from "./support.mjs";
+
+describe("stand-in: a member's projects", () => {
+  let service;
+  let owner;
+  let member;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    owner = await service.signIn();
+    member = await service.signIn("crew@velmora.test");
+  });
+  const call = (method, path, body, token = member) => service.request(method, path, { token, body });
+
+  it("lists only the assigned projects, in two businesses, with their items and sections", async () => {
+    const mine = (await call("GET", "/field-notes/projects")).json;
+    const all = (await call("GET", "/field-notes/projects", undefined, owner)).json;
+    assert.ok(mine.length > 0 && mine.length < all.length);
+    assert.deepEqual([...new Set(mine.map((project) => project.business_id))].sort(), [2, 3]);
+    assert.ok(mine.some((project) => project.status === "completed"));
+    const ids = new Set(mine.map((project) => project.id));
+    const items = (await call("GET", "/field-notes")).json;
+    assert.ok(items.length > 0 && items.every((item) => ids.has(item.project_id)));
+    assert.ok((await call("GET", "/field-notes/sections")).json.every((section) => ids.has(section.project_id)));
+    const archived = (await call("GET", "/field-notes/projects?include_archived=true")).json.filter((project) => project.archived_at);
+    assert.equal(archived.length, 2, "one archived project per business");
+  });
+
+  it("records status, actual hours and notes on an own task, and refuses everything else", async () => {
+    const projects = (await call("GET", "/field-notes/projects")).json;
+    const open = projects.find((project) => project.status !== "completed");
+    const completed = projects.find((project) => project.status === "completed");
+    const items = (await call("GET", "/field-notes?include_archived=true")).json;
+    const task = items.find((item) => item.project_id === open.id && item.category === "project_tasks");
+    const material = items.find((item) => item.project_id === open.id && item.category !== "project_tasks");
+    const closedTask = items.find((item) => item.project_id === completed.id && item.category === "project_tasks");
+    const foreign = (await call("GET", "/field-notes", undefined, owner)).json.find(
+      (item) => item.category === "project_tasks" && !projects.some((project) => project.id === item.project_id),
+    );
+
+    const saved = await call("PATCH", `/field-notes/${task.id}`, { task_status: "completed", actual_hours: 2.37, notes: "Done\\nswept" });
+    assert.equal(saved.status, 200);
+    assert.deepEqual([saved.json.task_status, saved.json.is_completed, saved.json.actual_hours], ["completed", true, 2.37]);
+
+    for (const [id, body, status] of [
+      [task.id, { title: "Renamed" }, 403],
+      [task.id, { estimated_hours: 3 }, 403],
+      [material?.id, { notes: "x" }, 403],
+      [foreign.id, { notes: "x" }, 403],
+      [closedTask.id, { notes: "x" }, 409],
+    ]) {
+      if (id === undefined) continue;
+      const refused = await call("PATCH", `/field-notes/${id}`, body);
+      assert.equal(refused.status, status, JSON.stringify(body));
+    }
+  });
+});
