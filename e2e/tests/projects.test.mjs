@@ -205,7 +205,7 @@ describe("projects page in a browser", () => {
   it("shows a member the member view and refuses the member's forced project write", async () => {
     const project = first((entry) => entry.business_id === 2);
     await open("/app/projects", DEMO_MEMBER);
-    await page.getByText("Your assigned projects will be shown here.").waitFor();
+    await page.getByRole("combobox", { name: "Projects business" }).waitFor();
     const answer = await page.evaluate(
       async ({ base, id }) => {
         const response = await fetch(`${base}/field-notes/projects/${id}`, {

@@ -1,17 +1,175 @@
+import { useCallback, useEffect, useMemo, useState } from "react";
+import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
 import { PageHeader } from "@/components/PageHeader";
+import { formSelectClass } from "@/components/form";
+import { useBusinesses } from "@/features/businesses/businessesApi";
 import { ProjectFieldLinks } from "@/features/field-forms/ProjectFieldLinks";
+import { projectItemQueries, projectQueries, projectSectionQueries } from "../api/projectQueries";
+import type { Project, ProjectItem } from "../api/projectRecords";
+import { memberBlocks } from "../lib/memberProjectView";
 import { parseProjectId } from "../lib/parseProjectId";
+import { FormAlert } from "./FormAlert";
+import { ProjectTaskProgressEditor } from "./ProjectTaskProgressEditor";
+import { VIRTUAL_LIST_FROM } from "./ReorderableProjectList";
+import { VirtualSlots } from "./VirtualSlots";
 
-/** What a member sees on the projects page. The member's project and task view follows with scheduling. */
+/** The member's lists refresh on their own: others change the projects meanwhile. */
+export const MEMBER_REFRESH_MS = 15_000;
+
+/** What a member sees on the projects page: their projects, read, with progress recorded on their tasks. */
 export function MemberProjectsView() {
   const [searchParams] = useSearchParams();
-  const projectId = parseProjectId(searchParams.get("projectId"));
+  const businessQuery = useBusinesses();
+  const projectsQuery = useQuery({ ...projectQueries.unscoped(), refetchInterval: MEMBER_REFRESH_MS, enabled: businessQuery.isSuccess });
+  const itemsQuery = useQuery({ ...projectItemQueries.unscoped(), refetchInterval: MEMBER_REFRESH_MS });
+  const sectionsQuery = useQuery({ ...projectSectionQueries.unscoped(), refetchInterval: MEMBER_REFRESH_MS });
+  const [selectedBusiness, setSelectedBusiness] = useState<number | null>(null);
+  const [selectedProject, setSelectedProject] = useState<number | null>(null);
+  const [appliedUrlProject, setAppliedUrlProject] = useState<number | null>(null);
+
+  const businesses = businessQuery.data?.businesses ?? [];
+  const projects = projectsQuery.data;
+  const effectiveBusiness = selectedBusiness ?? businessQuery.data?.primary_business_id ?? null;
+  const shownProjects = useMemo(
+    () => (projects ?? []).filter((project) => effectiveBusiness === null || project.business_id === effectiveBusiness),
+    [projects, effectiveBusiness],
+  );
+  const current: Project | undefined = shownProjects.find((project) => project.id === selectedProject) ?? shownProjects[0];
+
+  const urlProjectId = parseProjectId(searchParams.get("projectId"));
+  const urlTaskId = parseProjectId(searchParams.get("taskId"));
+  useEffect(() => {
+    if (urlProjectId === null) {
+      setAppliedUrlProject(null);
+      return;
+    }
+    if (urlProjectId === appliedUrlProject) return;
+    const project = projects?.find((entry) => entry.id === urlProjectId);
+    if (!project) return;
+    setAppliedUrlProject(project.id);
+    setSelectedProject(project.id);
+    setSelectedBusiness(project.business_id);
+  }, [urlProjectId, appliedUrlProject, projects]);
+
+  const items = itemsQuery.data;
+  const targetedTask =
+    current && current.id === urlProjectId && urlTaskId !== null
+      ? items?.find((item) => item.id === urlTaskId && item.project_id === current.id && item.category === "project_tasks")
+      : undefined;
+  const targetedId = targetedTask?.id ?? null;
+  useEffect(() => {
+    if (targetedId === null) return;
+    const card = document.getElementById(`project-task-${targetedId}`);
+    card?.scrollIntoView?.({ behavior: "smooth", block: "center" });
+    card?.focus({ preventScroll: true });
+  }, [targetedId]);
+
+  const blocks = useMemo(
+    () => (current && items && sectionsQuery.data ? memberBlocks(current.id, items, sectionsQuery.data, targetedId !== null) : []),
+    [current, items, sectionsQuery.data, targetedId],
+  );
+  const failure = [businessQuery, projectsQuery, itemsQuery, sectionsQuery].find((query) => query.isError)?.error;
+  const readOnly = current ? current.status === "completed" || current.archived_at !== null : true;
+
   return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
+    <section className="flex flex-col gap-5 px-4 pb-10 sm:px-6 lg:px-8">
       <PageHeader title="Projects" />
-      <p className="text-sm text-graphite">Your assigned projects will be shown here.</p>
-      {projectId === null ? null : <ProjectFieldLinks key={projectId} projectId={projectId} />}
+      <label className="flex max-w-sm flex-col gap-1 text-sm font-medium text-graphite">
+        Workspace
+        <select
+          aria-label="Projects business"
+          className={formSelectClass}
+          value={effectiveBusiness ?? ""}
+          onChange={(event) => {
+            setSelectedBusiness(Number(event.target.value));
+            setSelectedProject(null);
+          }}
+        >
+          {businesses.map((business) => (
+            <option key={business.id} value={business.id}>
+              {business.name}
+            </option>
+          ))}
+        </select>
+      </label>
+      <FormAlert message={failure ? `${failure.message} Please refresh.` : null} />
+      {businessQuery.isPending || projectsQuery.isPending ? (
+        <p className="text-sm text-graphite">Loading projects…</p>
+      ) : current ? (
+        <>
+          <label className="flex max-w-sm flex-col gap-1 text-sm font-medium text-graphite">
+            Project
+            <select className={formSelectClass} value={current.id} onChange={(event) => setSelectedProject(Number(event.target.value))}>
+              {shownProjects.map((project) => (
+                <option key={project.id} value={project.id}>
+                  {project.name}
+                </option>
+              ))}
+            </select>
+          </label>
+          <article className="flex flex-col gap-2 rounded-xl border border-ink/10 bg-surface p-4">
+            <h2 className="text-lg font-semibold text-ink">{current.name}</h2>
+            {current.job_site_address && <p className="text-sm text-ink">{current.job_site_address}</p>}
+            {current.description && <p className="text-sm whitespace-pre-line text-ink">{current.description}</p>}
+            {current.notes && <p className="text-sm whitespace-pre-line text-ink">{current.notes}</p>}
+            <p className="text-sm text-graphite">
+              {current.start_date ?? "Start date not set"} → {current.estimated_finish ?? "Finish date not set"} · {current.status.replaceAll("_", " ")}
+            </p>
+          </article>
+          <ProjectFieldLinks projectId={current.id} />
+          {itemsQuery.isPending || sectionsQuery.isPending ? (
+            <p className="text-sm text-graphite">Loading project details…</p>
+          ) : (
+            blocks.map((block) => (
+              <section key={block.category} aria-label={block.title} className="flex flex-col gap-2">
+                <h3 className="text-sm font-semibold tracking-wide text-ink uppercase">{block.title}</h3>
+                {block.category === "project_tasks" ? (
+                  <MemberTaskList tasks={block.items} readOnly={readOnly} targetedId={targetedId} />
+                ) : (
+                  block.items.map((item) => <MemberItemCard key={item.id} item={item} />)
+                )}
+              </section>
+            ))
+          )}
+        </>
+      ) : (
+        <p className="text-sm text-graphite">No projects assigned. Ask your Owner or Administrator to assign your job site.</p>
+      )}
     </section>
+  );
+}
+
+/** The task cards; a long list draws only those near the window, the targeted and the edited ones always. */
+function MemberTaskList({ tasks, readOnly, targetedId }: { tasks: readonly ProjectItem[]; readOnly: boolean; targetedId: number | null }) {
+  const [dirty, setDirty] = useState<ReadonlySet<number>>(new Set());
+  const onDirtyChange = useCallback((taskId: number, isDirty: boolean) => {
+    setDirty((current) => {
+      if (current.has(taskId) === isDirty) return current;
+      const next = new Set(current);
+      if (isDirty) next.add(taskId);
+      else next.delete(taskId);
+      return next;
+    });
+  }, []);
+  const byId = useMemo(() => new Map(tasks.map((task) => [task.id, task])), [tasks]);
+  const ids = useMemo(() => tasks.map((task) => task.id), [tasks]);
+  const pinned = useMemo(() => new Set([...dirty, ...(targetedId === null ? [] : [targetedId])]), [dirty, targetedId]);
+  if (tasks.length === 0) return <p className="text-sm text-graphite">No tasks on this project.</p>;
+  const card = (id: number) => <ProjectTaskProgressEditor key={id} task={byId.get(id)!} readOnly={readOnly} onDirtyChange={onDirtyChange} />;
+  return ids.length >= VIRTUAL_LIST_FROM ? <VirtualSlots ids={ids} pinned={pinned} renderSlot={card} /> : <div className="flex flex-col gap-2">{ids.map(card)}</div>;
+}
+
+function MemberItemCard({ item }: { item: ProjectItem }) {
+  return (
+    <div className="flex flex-col gap-1 rounded-lg border border-ink/10 bg-surface px-3 py-2">
+      <p className="font-medium text-ink">{item.title}</p>
+      {item.notes && <p className="text-sm whitespace-pre-line text-graphite">{item.notes}</p>}
+      {item.item_date && (
+        <p className="text-xs text-graphite">
+          {item.item_date} {item.item_time ?? ""}
+        </p>
+      )}
+    </div>
   );
 }
