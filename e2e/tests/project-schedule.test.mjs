@@ -81,7 +81,9 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     await row.getByRole("button", { name: "Edit project item hours" }).click();
     await row.getByLabel("Manual start").fill("2026-12-19");
     await row.getByRole("button", { name: "Save project item" }).click();
+    await eventually(async () => (await tasksOf(project.id)).find((task) => task.id === pinned.id), (task) => task.is_manually_constrained === true);
     await schedule.getByRole("button", { name: "Generate Schedule" }).click();
+    await eventually(async () => (await tasksOf(project.id)).find((task) => task.id === pinned.id).scheduled_start, (start) => start === "2026-12-19");
     const lock = row.getByRole("button", { name: `Unlock project task ${pinned.title}` });
     await lock.waitFor();
     assert.equal((await tasksOf(project.id)).find((task) => task.id === pinned.id).scheduled_start, "2026-12-19");

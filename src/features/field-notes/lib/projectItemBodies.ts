@@ -1,4 +1,14 @@
-import { formatHoursInput, parseHoursInput, readHours } from "@/lib/taskHours";
+import { parseHoursInput, readHours } from "@/lib/taskHours";
+
+/**
+ * The stored hours as the edit form starts with them, exactly: one decimal
+ * (1.75 shown as 1.8) would fail the inputs' quarter-hour steps, so the form
+ * could not be sent, and would change the hours on the next save.
+ */
+export function exactHoursInput(value: unknown): string {
+  const hours = readHours(value);
+  return hours === null ? "" : String(hours);
+}
 import type { NewProjectItem, Project, ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
 
 export interface ProjectItemDraft {
@@ -71,8 +81,8 @@ export function editDraftsOf(item: ProjectItem): ItemEditDrafts {
   return {
     title: item.title,
     notes: item.notes ?? "",
-    estimated_hours: formatHoursInput(item.estimated_hours),
-    actual_hours: formatHoursInput(item.actual_hours),
+    estimated_hours: exactHoursInput(item.estimated_hours),
+    actual_hours: exactHoursInput(item.actual_hours),
     task_status: effectiveTaskStatus(item),
     predecessor_id: item.predecessor_id === null ? "" : String(item.predecessor_id),
     manual_start: item.manual_start ?? "",

@@ -191,3 +191,17 @@ describe("item request bodies", () => {
     expect(markDeletedItemCleanup("{}", makeItem({ id: 1 }))).toBe("{}");
   });
 });
+
+describe("edit drafts of hours", () => {
+  it.each([
+    ["1.75", "1.75"],
+    [2.25, "2.25"],
+    [3, "3"],
+    [null, ""],
+  ])("start from %j exactly as %j, so a quarter-hour value saves unchanged", (stored, draft) => {
+    const task = makeItem({ id: 1, estimated_hours: stored, actual_hours: stored });
+    const drafts = editDraftsOf(task);
+    expect([drafts.estimated_hours, drafts.actual_hours]).toEqual([draft, draft]);
+    expect(editItemBody(task, drafts).estimated_hours).toBe(stored === null ? null : Number(stored));
+  });
+});
