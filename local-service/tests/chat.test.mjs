@@ -106,54 +106,54 @@ describe("stand-in: business chat", () => {
     assert.equal(answer.people.find((person) => person.id === 2).can_message, true);
     assert.equal((await send(crew, "business_id=2&peer_id=5", "hello Eli", undefined, 5)).status, 204);
   });
-});
 
-describe("stand-in: chat notifications", () => {
-  let service;
-  let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
-
-  const call = (method, path, token = owner, body) => service.request(method, path, { token, body });
-  const send = (token, query, body, recipientId = null) =>
-    call("POST", `/chat/messages?${query}`, token, { body, request_key: crypto.randomUUID(), recipient_id: recipientId });
-  const feed = (token, after) => call("GET", `/chat/notifications?${new URLSearchParams({ business_id: "2", ...(after ? { after } : {}) })}`, token);
-
-  it("pages each reader's new messages by an opaque cursor, starting with the recent ones only", async () => {
+  it("keeps an earlier project conversation readable and writable, once per request key", async () => {
     const crew = await service.signIn(CREW);
-    const eli = await service.signIn(ELI);
-    const first = (await feed(crew)).json;
-    assert.deepEqual(first.items, [], "the seeded history is not news");
-    assert.match(first.cursor, /[+/=]/, "a cursor a client has to encode");
-
-    await send(owner, "business_id=2", "General news");
-    await send(owner, "business_id=2&peer_id=4", "for Casey", 4);
-    await send(crew, "business_id=2", "my own message");
-    const next = (await feed(crew, first.cursor)).json;
-    assert.equal(next.items.length, 2, "General and the direct message, not one's own");
-    assert.ok(next.items[0].id < next.items[1].id);
-    for (const item of next.items) assert.match(item.url, /^\/app\/chat\?notificationId=[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
-    assert.deepEqual((await feed(crew, next.cursor)).json.items, []);
-    assert.equal((await feed(eli)).json.items.length, 2, "Eli: General, and Casey's General, within the recent window");
-    assert.equal((await feed(crew, "not a cursor")).status, 400);
-
-    const opens = await Promise.all(next.items.map((item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew)));
-    assert.deepEqual(
-      opens.map((answer) => answer.json),
-      [
-        { business_id: 2, peer_id: null },
-        { business_id: 2, peer_id: 1 },
-      ],
-    );
-    assert.equal((await call("GET", `/chat/notifications/open/${next.items[0].url.split("=")[1]}`, eli)).status, 404, "another account's");
+    const projectId = service.store.table("project-chat-messages").all()[0].project_id;
+    const path = `/field-forms/projects/${projectId}/messages`;
+    assert.deepEqual((await call("GET", path, crew)).json.map((message) => message.body), ["Permit is approved; framing starts next week."]);
+    const key = crypto.randomUUID();
+    for (let attempt = 0; attempt < 2; attempt += 1) assert.equal((await call("POST", path, crew, { body: " noted ", request_key: key })).status, 204);
+    assert.deepEqual((await call("GET", path, crew)).json.map((message) => message.body), ["Permit is approved; framing starts next week.", " noted "]);
+    assert.equal((await call("GET", path, await service.signIn("owner@harborline.test"))).status, 404, "another customer's project");
   });
 
-  it("forgets a device by its installation id", async () => {
-    assert.equal((await call("DELETE", `/chat/notifications/device/${crypto.randomUUID()}`)).status, 204);
-    assert.equal((await call("DELETE", "/chat/notifications/device/not-a-uuid")).status, 404);
+  describe("notifications", () => {
+    const sendTo = (token, query, body, recipientId = null) => send(token, query, body, undefined, recipientId);
+    const feed = (token, after) => call("GET", `/chat/notifications?${new URLSearchParams({ business_id: "2", ...(after ? { after } : {}) })}`, token);
+
+    it("pages each reader's new messages by an opaque cursor, starting with the recent ones only", async () => {
+      const crew = await service.signIn(CREW);
+      const eli = await service.signIn(ELI);
+      const first = (await feed(crew)).json;
+      assert.deepEqual(first.items, [], "the seeded history is not news");
+      assert.match(first.cursor, /[+/=]/, "a cursor a client has to encode");
+
+      await sendTo(owner, "business_id=2", "General news");
+      await sendTo(owner, "business_id=2&peer_id=4", "for Casey", 4);
+      await sendTo(crew, "business_id=2", "my own message");
+      const next = (await feed(crew, first.cursor)).json;
+      assert.equal(next.items.length, 2, "General and the direct message, not one's own");
+      assert.ok(next.items[0].id < next.items[1].id);
+      for (const item of next.items) assert.match(item.url, /^\/app\/chat\?notificationId=[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
+      assert.deepEqual((await feed(crew, next.cursor)).json.items, []);
+      assert.equal((await feed(eli)).json.items.length, 2, "Eli: General, and Casey's General, within the recent window");
+      assert.equal((await feed(crew, "not a cursor")).status, 400);
+
+      const opens = await Promise.all(next.items.map((item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew)));
+      assert.deepEqual(
+        opens.map((answer) => answer.json),
+        [
+          { business_id: 2, peer_id: null },
+          { business_id: 2, peer_id: 1 },
+        ],
+      );
+      assert.equal((await call("GET", `/chat/notifications/open/${next.items[0].url.split("=")[1]}`, eli)).status, 404, "another account's");
+    });
+
+    it("forgets a device by its installation id", async () => {
+      assert.equal((await call("DELETE", `/chat/notifications/device/${crypto.randomUUID()}`)).status, 204);
+      assert.equal((await call("DELETE", "/chat/notifications/device/not-a-uuid")).status, 404);
+    });
   });
 });

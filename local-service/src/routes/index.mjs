@@ -60,6 +60,7 @@ import * as leadsColor from "./leads/leadsColor.mjs";
 import * as commandCenterItems from "./command-center/items.mjs";
 import * as chatMessages from "./chat/messages.mjs";
 import * as chatNotifications from "./chat/notifications.mjs";
+import * as projectChat from "./chat/projectMessages.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -111,6 +112,7 @@ export const ROUTE_MODULES = [
   commandCenterItems,
   chatMessages,
   chatNotifications,
+  projectChat,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

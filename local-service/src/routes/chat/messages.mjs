@@ -16,7 +16,7 @@ const NOT_ALLOWED = "You cannot message this person.";
 const BUSINESS_QUERY = { business_id: t.integer({ required: true, min: 1 }) };
 const MESSAGES_QUERY = { ...BUSINESS_QUERY, peer_id: t.integer({ min: 1 }), before: t.integer({ min: 1 }) };
 const SEND_QUERY = { ...BUSINESS_QUERY, peer_id: t.integer({ min: 1 }) };
-const SEND_BODY = {
+export const SEND_BODY = {
   // Stored exactly as typed: the text only has to hold something besides blanks.
   body: t.string({ required: true, max: MAX_BODY_LENGTH }),
   request_key: t.string({ required: true, trim: true, min: 1, max: 100 }),
@@ -78,7 +78,18 @@ function requirePeer(store, customer, businessId, viewer, peerId) {
   return peer;
 }
 
-function publicMessage(store, customer, message) {
+/** The page of `messages` that ends just before the message id `before` (the latest page without it), oldest first. */
+export function pageBefore(messages, before) {
+  const page = messages.filter((message) => before == null || message.id < before).sort((a, b) => a.id - b.id);
+  return page.slice(-PAGE_SIZE);
+}
+
+/** A sender's earlier send with this request key, if one reached the service already. */
+export function earlierSend(table, customer, user, requestKey) {
+  return table.where((message) => message.customer_id === customer.id && message.sender_id === user.tenant_user_id && message.request_key === requestKey)[0] ?? null;
+}
+
+export function publicMessage(store, customer, message) {
   const sender = store.usersOf(customer.id).find((user) => user.tenant_user_id === message.sender_id);
   return { id: message.id, body: message.body, sender_name: sender?.full_name ?? "Former member", created_at: message.created_at };
 }
@@ -112,10 +123,7 @@ export const routes = [
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
       const peerId = queryInput.peer_id ?? null;
       if (peerId != null) requirePeer(store, customer, businessId, user, peerId);
-      const before = queryInput.before;
-      const messages = conversationOf(store, businessId, user, peerId).filter((message) => before == null || message.id < before);
-      messages.sort((a, b) => a.id - b.id);
-      return messages.slice(-PAGE_SIZE).map((message) => publicMessage(store, customer, message));
+      return pageBefore(conversationOf(store, businessId, user, peerId), queryInput.before).map((message) => publicMessage(store, customer, message));
     },
   },
   {
@@ -130,8 +138,7 @@ export const routes = [
       if (peerId != null && !canMessage(store, businessId, user, requirePeer(store, customer, businessId, user, peerId))) throw new HttpError(403, NOT_ALLOWED);
       const table = store.table(CHAT_MESSAGES);
       // A retry of a send that reached us already (same sender, same key) stores nothing new.
-      const repeat = table.where((message) => message.sender_id === user.tenant_user_id && message.customer_id === customer.id && message.request_key === input.request_key);
-      if (repeat.length === 0) {
+      if (!earlierSend(table, customer, user, input.request_key)) {
         const stored = table.insert(
           chatMessage({
             customerId: customer.id,

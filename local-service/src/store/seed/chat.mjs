@@ -1,7 +1,10 @@
 // The business chat: a long General channel in the demo's first business, a
 // few direct conversations (one over several lines), and a short General in
 // the other customers' businesses. Members are named by their tenant_user_id.
+import { PROJECTS } from "./projects.mjs";
+
 export const CHAT_MESSAGES = "chat-messages";
+export const PROJECT_CHAT_MESSAGES = "project-chat-messages";
 export const DEMO_GENERAL_SIZE = 10_000;
 
 const GENERAL_LINES = [
@@ -52,6 +55,13 @@ export default {
     );
     table.insert(chatMessage({ customerId: 1, businessId: 3, senderId: 1, body: "Canyon crew: plans are in the office.", createdAt: context.at(-2) }));
     table.insert(chatMessage({ customerId: 2, businessId: 5, senderId: 1, body: "Dock repairs start Monday.", createdAt: context.at(-2) }));
+    // An earlier version's conversation on the demo's first project.
+    const project = store.table(PROJECTS).where((entry) => entry.customer_id === 1)[0];
+    if (project) {
+      const projectChat = store.table(PROJECT_CHAT_MESSAGES);
+      const fields = { customerId: 1, businessId: project.business_id, createdAt: context.at(-300) };
+      projectChat.insert({ ...chatMessage({ ...fields, senderId: 1, body: "Permit is approved; framing starts next week." }), project_id: project.id });
+    }
     table.insert(chatMessage({ customerId: 3, businessId: 9, senderId: 1, body: "Welcome to the test plumbing chat.", createdAt: context.at(-2) }));
   },
 };
