@@ -1,0 +1,69 @@
+// The project templates page in the real executable under Xvfb: the permanent
+// deletion of an archived template asks the web view's own confirm, answered
+// through WebDriver (dismissed: the template stays; accepted: it is gone).
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
+
+const skip = desktopSkipReason();
+const TEMPLATE = "Old Siding Package";
+
+async function templateNamed(name, token) {
+  const response = await fetch(`${API_BASE_URL}/project-templates?business_id=2&include_archived=true`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(response.status, 200);
+  return (await response.json()).find((entry) => entry.name === name);
+}
+
+const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const ARCHIVED_SWITCH = `[...document.querySelectorAll("label")].find((l) => l.textContent.trim() === "Archived")?.querySelector("input")`;
+const LIBRARY_ENTRY = `[...document.querySelectorAll("section[aria-label='Template Library'] button")].find((b) => b.textContent.startsWith(${JSON.stringify(TEMPLATE)}))`;
+const EDITOR_NAME = `document.querySelector("form[aria-label='Template editor'] input[aria-label='Template name']")?.value`;
+
+describe("project templates page in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+  let token;
+
+  before(async () => {
+    await resetService();
+    token = await apiSignIn(DEMO_OWNER);
+    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-templates-"));
+    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo("/app/project-templates");
+    await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Project Templates");`, {
+      message: "the Project Templates page",
+    });
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("deletes an archived template for good only once the question is accepted", async () => {
+    await shell.waitFor(`return Boolean(${ARCHIVED_SWITCH});`, { message: "the Archived switch" });
+    await shell.run(`${ARCHIVED_SWITCH}.click(); return true;`);
+    await shell.waitFor(`return Boolean(${LIBRARY_ENTRY});`, { message: "the archived template" });
+    await shell.run(`${LIBRARY_ENTRY}.click(); return true;`);
+    await shell.waitFor(`return ${EDITOR_NAME} === ${JSON.stringify(TEMPLATE)} && Boolean(${button("Delete")});`, { message: "the archived template's editor" });
+    const question = `Permanently delete "${TEMPLATE}"? This cannot be undone.`;
+
+    // The confirm blocks the page, so the click runs once this script's answer has gone back to the driver.
+    await shell.run(`setTimeout(() => ${button("Delete")}.click(), 300); return true;`);
+    assert.equal(await shell.dismissPrompt(), question);
+    assert.equal(await shell.run(`return ${EDITOR_NAME};`), TEMPLATE);
+    assert.ok(await templateNamed(TEMPLATE, token), "declining keeps the template");
+
+    await shell.run(`setTimeout(() => ${button("Delete")}.click(), 300); return true;`);
+    assert.equal(await shell.answerPrompt(), question);
+    await eventually(() => templateNamed(TEMPLATE, token), (entry) => entry === undefined, { message: "the template deleted" });
+    await shell.waitFor(`return !${LIBRARY_ENTRY} && [...document.querySelectorAll("p")].some((p) => p.textContent === "No archived templates yet");`, {
+      message: "the library without it",
+    });
+  });
+});
