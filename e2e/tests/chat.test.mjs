@@ -1,7 +1,7 @@
 // Two people of Summit Roofing talking in a browser each: General and a direct
 // message arrive within a poll, older pages load, a send whose answer is lost
 // keeps its draft and its retry stores one message, and polling comes back by
-// itself after an outage.
+// itself after an outage; with notifications on, a toast opens the conversation.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
@@ -90,5 +90,30 @@ describe("business chat in a browser", () => {
     assert.equal(await thread(crew.page, "Dana Demo").getByText("Unable to refresh chat.", { exact: false }).count(), 0);
     assert.equal(await composer(crew.page).inputValue(), "draft kept through the outage");
     assert.equal(await thread(crew.page, "Dana Demo").getByText("Running late, 10 minutes").count(), 1);
+  });
+
+  it("with notifications on, a toast of a new direct message opens its conversation", async () => {
+    await composer(crew.page).fill("");
+    await crew.page.getByRole("navigation", { name: "Conversations" }).getByRole("button", { name: "General" }).click();
+    await thread(crew.page, "General").waitFor();
+    await crew.context.grantPermissions(["notifications"]);
+    await crew.page.getByRole("button", { name: "Enable Notifications" }).click();
+    await crew.page.getByText("Desktop notifications enabled while VELMORA is running").waitFor();
+    // The first pass shows the last minutes' news; put it away.
+    await crew.page.getByRole("button", { name: "Dismiss notification" }).click();
+
+    const token = await apiSignIn(DEMO_OWNER);
+    const sent = await fetch(`${API_BASE_URL}/chat/messages?business_id=2&peer_id=4`, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+      body: JSON.stringify({ body: "Call me when you land", request_key: crypto.randomUUID(), recipient_id: 4 }),
+    });
+    assert.equal(sent.status, 204);
+    const feed = await fetch(`${API_BASE_URL}/chat/notifications?business_id=2`, { headers: { Authorization: `Bearer ${await apiSignIn(DEMO_MEMBER)}` } });
+    const newest = (await feed.json()).items.at(-1).url;
+    // The poller asks every 15 s.
+    await crew.page.getByRole("button", { name: "New Chat message · Open" }).click({ timeout: 25_000 });
+    await thread(crew.page, "Dana Demo").getByText("Call me when you land").waitFor();
+    assert.equal(new URL(crew.page.url()).pathname + new URL(crew.page.url()).search, newest);
   });
 });
