@@ -127,3 +127,6 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
     </div>
   );
 });
+
+// Named for the developer tools (and the member view's render-count benchmark) in a minified build.
+ProjectTaskProgressEditor.displayName = "ProjectTaskProgressEditor";
