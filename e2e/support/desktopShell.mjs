@@ -3,6 +3,7 @@
 // the user's display.
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
+import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
@@ -49,7 +50,16 @@ function startXvfb() {
  */
 export async function launchDesktopShell({ dataHome, links = [] }) {
   const xvfb = await startXvfb();
-  const env = { ...process.env, DISPLAY: xvfb.display, XDG_DATA_HOME: dataHome, GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" };
+  // Addresses the shell hands to the system browser are written here instead.
+  const openedLinksFile = path.join(dataHome, "opened-links.txt");
+  const env = {
+    ...process.env,
+    DISPLAY: xvfb.display,
+    XDG_DATA_HOME: dataHome,
+    GDK_BACKEND: "x11",
+    NO_AT_BRIDGE: "1",
+    VELMORA_TEST_OPENED_LINKS: openedLinksFile,
+  };
   delete env.WAYLAND_DISPLAY;
   let driver = null;
   let session;
@@ -63,6 +73,11 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
   }
 
   return {
+    /** The addresses the shell has handed to the system browser so far, oldest first. */
+    async openedLinks() {
+      const text = await readFile(openedLinksFile, "utf8").catch(() => "");
+      return text.split("\n").filter(Boolean);
+    },
     /** The private display the shell runs on (to start a second process beside it). */
     display: xvfb.display,
     /** Runs an async function body in the page (its arguments are `args`) and returns its result. */

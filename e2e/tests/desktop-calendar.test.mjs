@@ -3,7 +3,8 @@
 // client has no device calendar (the page asks the shell for none of its
 // calendar commands), an event is synchronized into the stand-in's connected
 // Google calendar, "Connect" for Microsoft keeps the window on the calendar
-// with the draft kept for the provider's return, and asking for device access
+// with the draft kept for the provider's return and hands the provider's
+// https sign-in address to the system browser, and asking for device access
 // ends with the "turned off" message that only a device request answered
 // "unavailable" without the shell gives.
 import { after, before, describe, it } from "node:test";
@@ -119,6 +120,10 @@ describe("calendar in the desktop shell", { skip: skip ?? false }, () => {
     assert.equal(kept.value.provider, "microsoft");
     assert.equal(kept.value.draft.title, "Desktop siding bid");
     assert.equal(await shell.run(`return ${field("Title")}.value;`), "Desktop siding bid");
+    // The provider's sign-in went to the system browser, over https.
+    const opened = await eventually(() => shell.openedLinks(), (links) => links.length > 0, { message: "the address handed to the browser" });
+    assert.equal(opened.length, 1);
+    assert.match(opened[0], /^https:\/\/[^/]*microsoft[^/]*\/oauth\/authorize\?/);
   });
 
   it("answers a device access request as turned off, without the shell's calendar commands", async () => {

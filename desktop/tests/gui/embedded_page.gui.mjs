@@ -1,15 +1,30 @@
 // The page inside the real main window, observed through WebKitWebDriver.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
 import { ASSET_ORIGIN, openShellSession, xwindow } from "./harness.mjs";
+
+// Addresses handed to the system browser are written here by the test build.
+const linksDir = mkdtempSync(path.join(os.tmpdir(), "velmora-opened-links-"));
+const openedLinksFile = path.join(linksDir, "opened.txt");
+const openedLinks = () => {
+  try {
+    return readFileSync(openedLinksFile, "utf8").split("\n").filter(Boolean);
+  } catch {
+    return [];
+  }
+};
 
 let session;
 before(async () => {
-  session = await openShellSession();
+  session = await openShellSession({ env: { VELMORA_TEST_OPENED_LINKS: openedLinksFile } });
   await session.waitForPage();
 });
 after(async () => {
   await session?.close();
+  rmSync(linksDir, { recursive: true, force: true });
 });
 
 test("the page is served from the embedded origin and sees the desktop flag, also after a reload", async () => {
@@ -97,12 +112,18 @@ test("a location request is answered instead of being left pending", async () =>
   assert.match(answer, /^denied:/);
 });
 
-test("main-frame navigation stays on the embedded origin", async () => {
+test("main-frame navigation stays on the embedded origin; only a script's https move reaches the browser", async () => {
   await session.navigate(`${ASSET_ORIGIN}/index.html`);
   await session.waitForPage();
-  await session.execute("location.href = 'file:///etc/hostname'");
-  await new Promise((r) => setTimeout(r, 1000));
-  assert.equal(await session.execute("return location.origin"), ASSET_ORIGIN);
+  for (const target of ["file:///etc/hostname", "http://example.test/page", "ftp://example.test/x", "https://accounts.example.test/sign-in?x=1"]) {
+    await session.execute(`location.href = ${JSON.stringify(target)}`);
+    await new Promise((r) => setTimeout(r, 700));
+    assert.equal(await session.execute("return location.origin"), ASSET_ORIGIN, target);
+  }
+  // A frame of another origin is refused by the page's policy before it can navigate.
+  await session.execute(`const f = document.createElement("iframe"); f.src = "https://frame.example.test/"; document.body.append(f);`);
+  await new Promise((r) => setTimeout(r, 700));
+  assert.deepEqual(openedLinks(), ["https://accounts.example.test/sign-in?x=1"]);
 });
 
 test("an event emitted through the shell reaches the page's listeners with its payload intact", async () => {

@@ -27,6 +27,17 @@ bool opens_externally(const std::string& uri) {
 }
 
 void open_externally(const std::string& uri) {
+#ifdef VELMORA_TEST_BUILD
+  // Test builds can be asked to write the address down instead of starting a
+  // browser, so tests see what the user's browser would have been given.
+  if (const char* record = g_getenv("VELMORA_TEST_OPENED_LINKS"); record && *record) {
+    if (std::FILE* file = std::fopen(record, "a")) {
+      std::fprintf(file, "%s\n", uri.c_str());
+      std::fclose(file);
+    }
+    return;
+  }
+#endif
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     if (error) g_error_free(error);
@@ -34,7 +45,8 @@ void open_externally(const std::string& uri) {
 }
 
 // The page stays on the embedded origin: navigations elsewhere (a dropped file,
-// an external link) are refused; links meant for the system handler go there.
+// an external link) are refused; links meant for the system handler, and a
+// script's move to a secure address elsewhere, go there.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
@@ -50,7 +62,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
   }
   if (uri_origin(uri) == kAssetOrigin || target == "about:blank") return FALSE;
-  if (user_click && opens_externally(target)) open_externally(target);
+  if (user_click && opens_externally(target)) {
+    open_externally(target);
+  } else if (webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
+             target.starts_with("https://")) {
+    // A script sending the page to a secure address elsewhere (a provider's
+    // sign-in) goes to the system browser; the window keeps the app. Frames
+    // cannot get here: the page's policy limits frames to the app's origin.
+    open_externally(target);
+  }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
