@@ -108,6 +108,19 @@ describe("TimesheetsPage", () => {
     expect(screen.getByText(`${ZONE} · Overnight shifts are listed on the day they started.`)).toBeInTheDocument();
   });
 
+  it("goes back to this week when the business changes", async () => {
+    serve({ role: "member", is_owner: false }, [], [shift(7, 0), shift(7, 1, { business_id: 3, timezone: "America/Phoenix" })]);
+    const user = renderPage();
+    const heading = await screen.findByRole("heading", { name: /^My Timesheet — / });
+    const thisWeek = heading.textContent;
+    await user.click(screen.getByRole("button", { name: "Previous week" }));
+    expect(screen.getByRole("heading", { name: /^My Timesheet — / }).textContent).not.toBe(thisWeek);
+    await user.selectOptions(screen.getByRole("combobox", { name: "Workspace" }), "Canyon Remodeling");
+    expect(screen.getByRole("heading", { name: /^My Timesheet — / }).textContent).toBe(thisWeek);
+    expect(await screen.findByText("America/Phoenix · Overnight shifts are listed on the day they started.")).toBeInTheDocument();
+    expect(rows()).toHaveLength(1);
+  });
+
   it("starts an administrator on My Timesheet and opens the first member's week in Daily Timesheets", async () => {
     serve({ role: "admin", is_owner: false }, [shift(7, 0), shift(2, 1, { employee: "Avery Admin" })]);
     const user = renderPage();
