@@ -16,6 +16,8 @@ fw::WindowSpec main_window_spec() {
   spec.min_height = 700;
   spec.resizable = true;
   spec.init_script = kDesktopFlagScript;
+  // The time clock takes each punch's position from the web view.
+  spec.granted_permissions = {fw::PagePermission::geolocation};
   return spec;
 }
 

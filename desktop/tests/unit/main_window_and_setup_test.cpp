@@ -57,6 +57,7 @@ TEST(MainWindow, CreatedOnceWithItsSettingsThenShownAndFocused) {
   EXPECT_TRUE(spec.resizable);
   EXPECT_EQ(spec.init_script, "window.__VELMORA_WINDOWS_DESKTOP__ = true;");
   EXPECT_EQ(spec.init_script.size(), 42u);
+  EXPECT_EQ(spec.granted_permissions, std::vector<fw::PagePermission>{fw::PagePermission::geolocation});
 }
 
 TEST(MainWindow, FailuresStopAtTheFailingStep) {

@@ -30,6 +30,7 @@ struct NativeWindow {
   GtkAppHandle* owner = nullptr;
   fw::WindowState state;  // last seen geometry
   std::uint64_t document = 0;  // counts the page loads of the web view (main thread only)
+  std::vector<fw::PagePermission> granted_permissions;  // from the window's spec
 };
 
 // Serves the embedded pages on the web context (asset_scheme.cpp).

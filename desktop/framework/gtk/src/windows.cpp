@@ -75,9 +75,17 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
-// Location and other device permissions are answered, never left pending.
-gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-  webkit_permission_request_deny(request);
+// Device permissions are answered, never left pending: the kinds the window's
+// spec lists are granted to its own embedded page, everything else is refused.
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+  auto* w = static_cast<NativeWindow*>(data);
+  const auto kind = WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) ? fw::PagePermission::geolocation : fw::PagePermission::other;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (fw::grants_permission(w->granted_permissions, kind, uri ? uri : "", kAssetOrigin)) {
+    webkit_permission_request_allow(request);
+  } else {
+    webkit_permission_request_deny(request);
+  }
   return TRUE;
 }
 
@@ -173,6 +181,7 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   NativeWindow* w = native.get();
   w->label = spec.label;
   w->fallback_title = spec.title;
+  w->granted_permissions = spec.granted_permissions;
   w->owner = &app;
 
   auto manager = adopt_gobject(webkit_user_content_manager_new());

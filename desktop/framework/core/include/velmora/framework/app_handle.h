@@ -7,8 +7,10 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "velmora/framework/json.h"
+#include "velmora/framework/permission_policy.h"
 #include "velmora/framework/result.h"
 
 namespace velmora::fw {
@@ -24,6 +26,8 @@ struct WindowSpec {
   bool resizable = true;
   std::string background_color;  // "#rrggbb"
   std::string init_script;        // top frame, document start, before page scripts
+  // Device permissions the window's own embedded page is given; every other request is refused.
+  std::vector<PagePermission> granted_permissions;
 };
 
 struct AppPaths {
