@@ -76,6 +76,7 @@ function renderChat(query = "") {
       <RouterProvider router={router} />
     </QueryClientProvider>,
   );
+  return router;
 }
 
 const thread = (name: string) => screen.findByRole("region", { name });
@@ -170,6 +171,16 @@ describe("ChatPage", () => {
     renderChat(`?notificationId=${NOTIFICATION}`);
     await thread(title);
     expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveDisplayValue(business);
+  });
+
+  it("opens the notification's conversation again when the same address is opened anew", async () => {
+    installService({ notification: { business_id: 2, peer_id: 4 } });
+    const router = renderChat(`?notificationId=${NOTIFICATION}`);
+    await thread("Casey Crew");
+    await userEvent.click(within(conversations()).getByRole("button", { name: "General" }));
+    await thread("General");
+    await router.navigate(`/app/chat?notificationId=${NOTIFICATION}`, { state: { notificationOpen: Date.now() } });
+    await thread("Casey Crew");
   });
 
   it("shows the active business's General with an alert for a refused notification", async () => {

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { useSearchParams } from "react-router";
+import { useLocation, useSearchParams } from "react-router";
 import { PageHeader } from "@/components/PageHeader";
 import { ErrorNotice, formSelectClass } from "@/components/form";
 import { useConfirmation } from "@/components/ConfirmDialog";
@@ -33,10 +33,12 @@ export function ChatPage() {
   const shown = chosen ?? requested ?? fallback;
 
   // A notification of another business opened while the page shows: switch, after asking when a message is unsent.
-  const lastRequested = useRef(requested);
+  // Opening the same notification again (a new navigation state) counts as a new request.
+  const visit = (useLocation().state as { notificationOpen?: number } | null)?.notificationOpen;
+  const lastRequested = useRef(`${requested}|${visit}`);
   useEffect(() => {
-    if (requested === lastRequested.current) return;
-    lastRequested.current = requested;
+    if (`${requested}|${visit}` === lastRequested.current) return;
+    lastRequested.current = `${requested}|${visit}`;
     if (requested === null || requested === shown) return;
     let cancelled = false;
     void (async () => {
@@ -48,7 +50,7 @@ export function ChatPage() {
     return () => {
       cancelled = true;
     };
-  }, [requested, shown, dirty, confirm]);
+  }, [requested, visit, shown, dirty, confirm]);
 
   async function switchBusiness(businessId: number) {
     if (dirty && !(await confirm("Discard your unsent message and switch business?"))) return;

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
-import { useSearchParams } from "react-router";
+import { useLocation, useSearchParams } from "react-router";
 import { Plus } from "lucide-react";
 import { ErrorNotice, formButtonClass } from "@/components/form";
 import { useConfirmation } from "@/components/ConfirmDialog";
@@ -111,12 +111,14 @@ export function ChatWorkspace({ businessId, notificationPeer, onDirty, businessC
   );
 
   // A newly requested conversation (a notification opened while the page shows) opens as if chosen.
-  const lastRequested = useRef(requested);
+  // Opening the same notification again (a new navigation state) counts as a new request.
+  const visit = (useLocation().state as { notificationOpen?: number } | null)?.notificationOpen;
+  const lastRequested = useRef(`${requested}|${visit}`);
   useEffect(() => {
-    if (requested === lastRequested.current) return;
-    lastRequested.current = requested;
+    if (`${requested}|${visit}` === lastRequested.current) return;
+    lastRequested.current = `${requested}|${visit}`;
     if (requested !== undefined) open(requested);
-  }, [requested, open]);
+  }, [requested, visit, open]);
 
   async function choose(personId: number | null) {
     if (personId === current) return;
