@@ -126,15 +126,18 @@ TEST(DesktopNotifier, ShowsReplacesAndReportsClicks) {
 
     // Let the answer with the service's id arrive, then show the same id again.
     spin_until([] { return false; }, std::chrono::milliseconds(100));
-    chat.body = "Another message";
+    // A body reaches the server escaped, so that markup in a message shows as text.
+    chat.body = "Another <b>message</b> & <a href=\"x\">more</a>";
     ASSERT_TRUE(notifier->show(chat).ok());
     ASSERT_TRUE(spin_until([&] { return service.calls.size() == 2; }));
     EXPECT_EQ(service.calls[1].replaces, service.next_id);
+    EXPECT_EQ(service.calls[1].body, "Another &lt;b&gt;message&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;more&lt;/a&gt;");
 
     service.click(service.next_id);
     ASSERT_TRUE(spin_until([&] { return clicked.has_value(); }));
     EXPECT_EQ(clicked->id, 440920331);
     EXPECT_EQ(clicked->extra["url"], "/app/chat");
+    EXPECT_EQ(clicked->body, "Another <b>message</b> & <a href=\"x\">more</a>");
 
     // A click on a notification that is not ours is ignored.
     clicked.reset();

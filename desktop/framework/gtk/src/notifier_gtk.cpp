@@ -41,8 +41,10 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("velmora"));
     g_variant_builder_add(&hints, "{sv}", "urgency", g_variant_new_byte(1));
 
-    GVariant* args = g_variant_new("(susssasa{sv}i)", "VELMORA", replaces, "", notification.title.c_str(),
-                                   notification.body.c_str(), &actions, &hints, -1);
+    // Notification servers may read the body as markup; the text is shown as it is, tags and all.
+    std::unique_ptr<gchar, decltype(&g_free)> body(g_markup_escape_text(notification.body.c_str(), -1), &g_free);
+    GVariant* args = g_variant_new("(susssasa{sv}i)", "VELMORA", replaces, "", notification.title.c_str(), body.get(),
+                                   &actions, &hints, -1);
     struct Call {
       std::weak_ptr<DesktopNotifier> self;
       fw::DesktopNotification notification;
