@@ -29,6 +29,7 @@ vi.mock("../lib/api", async (importOriginal) => {
   };
 });
 
+import { UndoProvider } from "../components/UndoProvider";
 import { appRoutes } from "./routes";
 
 function renderAt(path: string) {
@@ -36,7 +37,10 @@ function renderAt(path: string) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
-      <RouterProvider router={router} />
+      {/* The application root gives every page the undo bar. */}
+      <UndoProvider>
+        <RouterProvider router={router} />
+      </UndoProvider>
     </QueryClientProvider>,
   );
   return router;
