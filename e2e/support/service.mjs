@@ -62,3 +62,27 @@ export async function apiSignIn({ email, password } = DEMO_OWNER) {
   assert.equal(response.status, 200, `sign-in of ${email} answered ${response.status}`);
   return (await response.json()).access_token;
 }
+
+/** Calls the API as the holder of `token`; answers the status and the parsed body (null for 204). */
+export async function callApi(method, path, token, body) {
+  const response = await fetch(`${API_BASE_URL}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, ...(body ? { "Content-Type": "application/json" } : {}) },
+    body: body ? JSON.stringify(body) : undefined,
+  });
+  return { status: response.status, json: response.status === 204 ? null : await response.json() };
+}
+
+/** Calls the API as the holder of `token` and insists on success; answers the parsed body (null for 204). */
+export async function apiOk(method, path, token, body) {
+  const { status, json } = await callApi(method, path, token, body);
+  assert.ok(status >= 200 && status < 300, `${method} ${path}: ${status}`);
+  return json;
+}
+
+/** Reads `path` as the holder of `token`, insisting on 200; answers the response itself (JSON or bytes). */
+export async function apiGet(path, token) {
+  const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
+  assert.equal(response.status, 200, path);
+  return response;
+}

@@ -11,7 +11,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, receivedRequests, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
 import { jpegFrameSize } from "../../local-service/src/routes/field-forms/jpeg.mjs";
 
 const skip = desktopSkipReason();
@@ -19,11 +19,6 @@ const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.pa
 const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
 const execFileAsync = promisify(execFile);
 
-async function api(route, token) {
-  const response = await fetch(`${API_BASE_URL}${route}`, { headers: { Authorization: `Bearer ${token}` } });
-  assert.equal(response.status, 200, route);
-  return response;
-}
 
 const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith(${JSON.stringify(label)}))`;
 

@@ -6,16 +6,13 @@ import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, apiGet } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
+
+const api = async (path, token) => (await apiGet(path, token)).json();
 
 const skip = desktopSkipReason();
 
-async function api(path, token) {
-  const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
-  assert.equal(response.status, 200, path);
-  return response.json();
-}
 
 describe("projects page in the desktop shell", { skip: skip ?? false }, () => {
   let shell;

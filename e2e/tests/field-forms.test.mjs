@@ -6,7 +6,7 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, injectFault, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { blockJpeg, jpegFrameSize } from "../../local-service/src/routes/field-forms/jpeg.mjs";
 
@@ -19,11 +19,6 @@ const EXIF = Buffer.from("Exif\0\0GPSLatitude 39.7392 N GPSLongitude 104.9903 W"
 const withExif = (jpeg) => Buffer.concat([jpeg.subarray(0, 2), Buffer.from([0xff, 0xe1, (EXIF.length + 2) >> 8, (EXIF.length + 2) & 0xff]), EXIF, jpeg.subarray(2)]);
 const SMALL_PHOTO = { name: "ridge.jpg", mimeType: "image/jpeg", buffer: withExif(blockJpeg(800, 600, (x, y) => [x * 2, 120, y * 3])) };
 
-async function api(path, token) {
-  const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
-  assert.equal(response.status, 200, path);
-  return response;
-}
 
 describe("field reports in a browser", () => {
   let browser;

@@ -7,20 +7,12 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const PRICE_FILE = "Item,Description,UOM,Price,Spec\nPL-1,Cedar board 1x6,each,7.25,CEDAR-1X6\nPL-2,Cedar post 4x4,each,19.5,cedar-4x4\n";
 
-async function api(method, path, token, body) {
-  const response = await fetch(`${API_BASE_URL}${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, ...(body ? { "Content-Type": "application/json" } : {}) },
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  return { status: response.status, json: response.status === 204 ? null : await response.json() };
-}
 
 describe("finance workspace in a browser", () => {
   let browser;

@@ -6,18 +6,9 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, resetService, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-async function api(method, path, token, body) {
-  const response = await fetch(`${API_BASE_URL}${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  assert.ok(response.ok, `${method} ${path}: ${response.status}`);
-  return response.status === 204 ? null : response.json();
-}
 
 describe("project schedule, locks, job sites and the member view in a browser", () => {
   let browser;

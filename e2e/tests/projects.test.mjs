@@ -4,14 +4,11 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, receivedRequests, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, receivedRequests, resetService, apiGet } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-async function api(path, token) {
-  const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
-  assert.equal(response.status, 200, path);
-  return response.json();
-}
+const api = async (path, token) => (await apiGet(path, token)).json();
+
 
 describe("projects page in a browser", () => {
   let browser;

@@ -6,17 +6,9 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-async function api(method, path, token, body) {
-  const response = await fetch(`${API_BASE_URL}${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, ...(body ? { "Content-Type": "application/json" } : {}) },
-    body: body ? JSON.stringify(body) : undefined,
-  });
-  return { status: response.status, json: response.status === 204 ? null : await response.json() };
-}
 
 describe("subcontractors page in a browser", () => {
   let browser;
