@@ -35,7 +35,12 @@ function fixtures() {
   };
 }
 
-function renderView(path = "/app/projects", data = fixtures(), writes: Record<string, (body: unknown) => Response> = {}) {
+function renderView(
+  path = "/app/projects",
+  data = fixtures(),
+  writes: Record<string, (body: unknown) => Response> = {},
+  sectionsAnswered: Promise<void> = Promise.resolve(),
+) {
   const sent: Array<{ method: string; path: string; body: unknown }> = [];
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
     const url = new URL(String(input));
@@ -48,7 +53,7 @@ function renderView(path = "/app/projects", data = fixtures(), writes: Record<st
     if (route === "/businesses") return json(200, BUSINESS_LIST);
     if (route === "/field-notes/projects") return json(200, data.projects);
     if (route === "/field-notes") return json(200, data.items);
-    if (route === "/field-notes/sections") return json(200, data.sections);
+    if (route === "/field-notes/sections") return sectionsAnswered.then(() => json(200, data.sections));
     return json(404, { detail: "Not found" });
   });
   render(
@@ -99,6 +104,16 @@ describe("member projects view", () => {
     expect(screen.getByRole("region", { name: "Crew Jobs" })).toBeInTheDocument();
     await waitFor(() => expect(document.activeElement?.id).toBe("project-task-104"));
     expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: "smooth", block: "center" });
+  });
+
+  it("focuses the linked task when the sections answer after the items", async () => {
+    let answerSections = () => {};
+    const sectionsAnswered = new Promise<void>((resolve) => (answerSections = resolve));
+    renderView("/app/projects?projectId=12&taskId=104", fixtures(), {}, sectionsAnswered);
+    await screen.findByRole("heading", { name: "Shed" });
+    await waitFor(() => expect(screen.queryByRole("region", { name: "Tasks" })).toBeNull());
+    act(() => answerSections());
+    await waitFor(() => expect(document.activeElement?.id).toBe("project-task-104"));
   });
 
   it("shows a completed project's tasks read-only", async () => {

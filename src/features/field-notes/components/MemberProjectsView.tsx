@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
 import { PageHeader } from "@/components/PageHeader";
@@ -58,17 +58,27 @@ export function MemberProjectsView() {
       ? items?.find((item) => item.id === urlTaskId && item.project_id === current.id && item.category === "project_tasks")
       : undefined;
   const targetedId = targetedTask?.id ?? null;
-  useEffect(() => {
-    if (targetedId === null) return;
-    const card = document.getElementById(`project-task-${targetedId}`);
-    card?.scrollIntoView?.({ behavior: "smooth", block: "center" });
-    card?.focus({ preventScroll: true });
-  }, [targetedId]);
 
   const blocks = useMemo(
     () => (current && items && sectionsQuery.data ? memberBlocks(current.id, items, sectionsQuery.data, targetedId !== null) : []),
     [current, items, sectionsQuery.data, targetedId],
   );
+
+  // The task's card appears only once the sections have answered too, which can
+  // be after the items: focus it when it is first drawn, and only once per link.
+  const focusedTarget = useRef<number | null>(null);
+  useEffect(() => {
+    if (targetedId === null) {
+      focusedTarget.current = null;
+      return;
+    }
+    if (focusedTarget.current === targetedId) return;
+    const card = document.getElementById(`project-task-${targetedId}`);
+    if (!card) return;
+    focusedTarget.current = targetedId;
+    card.scrollIntoView?.({ behavior: "smooth", block: "center" });
+    card.focus({ preventScroll: true });
+  }, [targetedId, blocks]);
   const failure = [businessQuery, projectsQuery, itemsQuery, sectionsQuery].find((query) => query.isError)?.error;
   const readOnly = current ? current.status === "completed" || current.archived_at !== null : true;
 
