@@ -214,7 +214,8 @@ describe("calendar event editor", () => {
 
     const restored = editor("Add Event");
     await restored.getByText("Microsoft Calendar connection was canceled. Your event draft is still open.").waitFor();
-    assert.equal(new URL(page.url()).search, "");
+    // The page drops the provider's answer from the address once it has dealt with it.
+    await eventually(async () => assert.equal(new URL(page.url()).search, ""));
     assert.equal(await restored.getByRole("textbox", { name: "Title" }).inputValue(), "Siding bid walkthrough");
     assert.equal(await restored.getByRole("textbox", { name: "Notes" }).inputValue(), "Gate code 4411");
 
@@ -223,7 +224,7 @@ describe("calendar event editor", () => {
     const connected = editor("Add Event");
     await connected.getByRole("button", { name: "Choose Calendar" }).waitFor();
     await eventually(async () => assert.equal(await connected.getByRole("button", { name: "Connect Microsoft Calendar" }).count(), 0));
-    assert.equal(new URL(page.url()).search, "");
+    await eventually(async () => assert.equal(new URL(page.url()).search, ""));
     assert.equal(await connected.getByRole("textbox", { name: "Title" }).inputValue(), "Siding bid walkthrough");
     await chooseCalendar(connected, "Calendar");
     await connected.getByRole("button", { name: "Save" }).click();
