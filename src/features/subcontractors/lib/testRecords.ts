@@ -1,32 +1,9 @@
 /** Small records for the subcontractor tests. */
 import type { Subcontractor, SubcontractorPayment } from "../api/subcontractorRecords";
+import { newSubcontractorBody } from "./subcontractorForms";
 
 export function makeSubcontractor(fields: Partial<Subcontractor> = {}): Subcontractor {
-  return {
-    id: 1,
-    business_id: 2,
-    company_name: "Acme Electric",
-    trade: "electrical",
-    primary_contact: null,
-    phone: null,
-    email: null,
-    address: null,
-    status: "active",
-    preferred: false,
-    license_number: null,
-    license_expiration: null,
-    general_liability_expires: null,
-    workers_compensation_expires: null,
-    w9_received: false,
-    general_liability_waived: false,
-    workers_compensation_waived: false,
-    license_waived: false,
-    w9_waived: false,
-    notes: null,
-    is_archived: false,
-    archived_at: null,
-    ...fields,
-  };
+  return { id: 1, ...newSubcontractorBody(2, "Acme Electric", "electrical"), archived_at: null, ...fields };
 }
 
 export function makePayment(fields: Partial<SubcontractorPayment> = {}): SubcontractorPayment {
