@@ -9,10 +9,8 @@
 // "unavailable" without the shell gives.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -45,8 +43,7 @@ describe("calendar in the desktop shell", { skip: skip ?? false }, () => {
 
   before(async () => {
     await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-calendar-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    ({ shell, dataHome } = await launchShellInTempHome("calendar"));
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/calendar");
     await shell.waitFor(`return ${byText("New Event")} !== undefined;`, { message: "the calendar page" });

@@ -2,10 +2,8 @@
 // is a DELETE with a JSON body, carried by the shell's HTTP facility.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
 
 const skip = desktopSkipReason();
@@ -18,8 +16,7 @@ describe("operator console in the desktop shell", { skip: skip ?? false }, () =>
 
   before(async () => {
     await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-console-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    ({ shell, dataHome } = await launchShellInTempHome("console"));
   });
   after(async () => {
     await shell?.close();

@@ -5,12 +5,11 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
+import { rm } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
 import { jpegFrameSize } from "../../local-service/src/routes/field-forms/jpeg.mjs";
 
@@ -28,8 +27,7 @@ describe("field reports in the desktop shell", { skip: skip ?? false }, () => {
 
   before(async () => {
     await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-forms-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    ({ shell, dataHome } = await launchShellInTempHome("forms"));
   });
   after(async () => {
     await shell?.close();

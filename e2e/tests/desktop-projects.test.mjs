@@ -2,10 +2,8 @@
 // for the name in the web view's own prompt, answered through WebDriver.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, apiGet } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -20,8 +18,7 @@ describe("projects page in the desktop shell", { skip: skip ?? false }, () => {
 
   before(async () => {
     await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-projects-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    ({ shell, dataHome } = await launchShellInTempHome("projects"));
   });
   after(async () => {
     await shell?.close();

@@ -5,10 +5,8 @@
 // copy runs first: the archived subcontractor would leave the issues.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -32,8 +30,7 @@ describe("subcontractors page in the desktop shell", { skip: skip ?? false }, ()
   before(async () => {
     await resetService();
     token = await apiSignIn(DEMO_OWNER);
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-subcontractors-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    ({ shell, dataHome } = await launchShellInTempHome("subcontractors"));
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/subcontractors");
     await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Subcontractor Manager");`, {

@@ -4,10 +4,8 @@
 // machine, with the reason it had none; never refused as "denied".
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { DEMO_MEMBER, receivedRequests, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -28,8 +26,7 @@ describe("time clock in the desktop shell", { skip: skip ?? false }, () => {
 
   before(async () => {
     await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-timekeeping-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
+    ({ shell, dataHome } = await launchShellInTempHome("timekeeping"));
     await shell.signIn(DEMO_MEMBER);
     await shell.goTo("/app/time-clock");
     try {
