@@ -1,5 +1,7 @@
 /** The addresses a notification may show or open, and the storage keys of the notification switch. */
 
+import { fnv1a32 } from "../../../lib/fnv1a";
+
 // Exactly a chat notification or a calendar reminder, by a lower-case UUID; nothing else.
 const ACCEPTED = /^\/app\/(?:chat\?notificationId=|calendar\?reminderId=)[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 
@@ -10,11 +12,7 @@ export function safeNotificationUrl(value: unknown): string | undefined {
 
 /** A stable id below 2^31 for an address (32-bit FNV-1a over its UTF-16 code units). */
 export function notificationIdForUrl(url: string): number {
-  let hash = 0x811c9dc5;
-  for (let index = 0; index < url.length; index += 1) {
-    hash = Math.imul(hash ^ url.charCodeAt(index), 0x01000193) >>> 0;
-  }
-  return hash & 0x7fffffff;
+  return fnv1a32(url) & 0x7fffffff;
 }
 
 export const CHAT_ALERTS_EVENT = "velmora-chat-alerts";
