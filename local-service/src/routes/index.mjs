@@ -54,6 +54,8 @@ import * as workspaceUsers from "./auth/workspaceUsers.mjs";
 import * as classCodes from "./timekeeping/classCodes.mjs";
 import * as timekeepingProjects from "./timekeeping/timekeepingProjects.mjs";
 import * as timeEntries from "./timekeeping/timeEntries.mjs";
+import * as timekeepingRates from "./timekeeping/rates.mjs";
+import * as masterTimesheet from "./timekeeping/masterTimesheet.mjs";
 import * as leads from "./leads/leads.mjs";
 import * as leadActivities from "./leads/leadActivities.mjs";
 import * as leadsColor from "./leads/leadsColor.mjs";
@@ -106,6 +108,8 @@ export const ROUTE_MODULES = [
   classCodes,
   timekeepingProjects,
   timeEntries,
+  timekeepingRates,
+  masterTimesheet,
   leads,
   leadActivities,
   leadsColor,

@@ -56,7 +56,8 @@ const LINE_NUMBERS = [
   ["unit_price", 2],
 ];
 
-function checkDecimal(errors, loc, text, places, max) {
+/** Pushes the 422 error of a typed decimal (negative, not a decimal, too many places, above `max`), if any. */
+export function checkDecimal(errors, loc, text, places, max) {
   const value = parseDecimal(text);
   if (typeof text === "string" && /^\s*-/.test(text) && parseDecimal(text.trim().slice(1))) {
     errors.push(fieldError(loc, "greater_than_equal", "Input should be greater than or equal to 0", { ge: 0 }));

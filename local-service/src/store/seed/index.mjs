@@ -27,9 +27,10 @@ import projectTemplateLibrary from "./projectTemplateLibrary.mjs";
 import laborHistory from "./laborHistory.mjs";
 import workforce from "./workforce.mjs";
 import timekeeping from "./timekeeping.mjs";
+import timekeepingRates from "./timekeepingRates.mjs";
 import fieldForms from "./fieldForms.mjs";
 import commandCenter from "./commandCenter.mjs";
 import leads from "./leads.mjs";
 import chat from "./chat.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, fieldForms, commandCenter, leads, chat];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat];
