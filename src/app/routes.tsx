@@ -19,7 +19,7 @@ const ConsolePage = lazyPage(() => import("../features/console/ConsolePage"), "C
 const ChatPage = lazyPage(() => import("../features/field-forms/ChatPage"), "ChatPage");
 const FieldFormsPage = lazyPage(() => import("../features/field-forms/FieldFormsPage"), "FieldFormsPage");
 const FinancePage = lazyPage(() => import("../features/finance/FinancePage"), "FinancePage");
-const EmployeesPage = lazyPage(() => import("../features/timekeeping/EmployeesPage"), "EmployeesPage");
+const EmployeesPage = lazyPage(() => import("../features/employees/EmployeesPage"), "EmployeesPage");
 const TimeClockPage = lazyPage(() => import("../features/timekeeping/TimeClockPage"), "TimeClockPage");
 const TimesheetsPage = lazyPage(() => import("../features/timekeeping/TimesheetsPage"), "TimesheetsPage");
 const DashboardPage = lazyPage(() => import("../features/dashboard/DashboardPage"), "DashboardPage");

@@ -39,6 +39,8 @@ export interface ChatNotificationOpen {
 }
 
 export const chatKeys = {
+  /** Every business's people list (the employees page's writes change them all). */
+  allPeople: ["chat-people"] as const,
   people: (businessId: number) => ["chat-people", businessId] as const,
   businessConversation: (businessId: number, peerId: number | null) => ["business-chat", businessId, peerId] as const,
   businessPage: (businessId: number, peerId: number | null, before: number | null) => ["business-chat", businessId, peerId, before] as const,
@@ -58,6 +60,12 @@ export function chatPeopleQueryOptions(businessId: number) {
 /** The people list of a business; the employees page reads it too. */
 export function useChatPeople(businessId: number, options: QueryReaderOptions<ChatPeople, ReturnType<typeof chatKeys.people>> = {}) {
   return useQuery({ ...chatPeopleQueryOptions(businessId), ...options });
+}
+
+/** Switches whether a person may start direct messages in a business (the employees page's switch). */
+export async function setChatPermission(tenantUserId: number, businessId: number, mayInitiate: boolean): Promise<void> {
+  const query = new URLSearchParams({ business_id: String(businessId) });
+  await apiRequest(`/chat/permissions/${tenantUserId}?${query}`, { method: "PUT", body: JSON.stringify({ may_initiate: mayInitiate }) });
 }
 
 /** Where a conversation lives: a business (General when `peerId` is null) or an earlier project chat. */

@@ -53,6 +53,7 @@ export interface NewWorkspaceUser {
 
 export const workspaceUserKeys = {
   all: ["customer-users"] as const,
+  allPermissions: ["user-permissions"] as const,
   permissions: (userId: string) => ["user-permissions", userId] as const,
   businessAccess: (userId: string) => ["business-access", userId] as const,
 };

@@ -1,0 +1,126 @@
+import { useEffect, useRef, useState, type FormEvent } from "react";
+import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { useBusinesses } from "@/features/businesses/businessesApi";
+import { createWorkspaceUser, useWorkspaceUsers, workspaceUserKeys, type CreatedWorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import { useInvalidate } from "../hooks/useInvalidate";
+import { assignableBusinesses } from "../lib/businessChoice";
+import { errorText } from "../lib/errorText";
+import { SERVICE_OUTDATED_MESSAGE, newEmployeeRequest, serviceGivesBusinessAccess } from "../lib/newEmployee";
+import { TemporaryPasswordPanel } from "./TemporaryPasswordPanel";
+
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+export interface AddFormState {
+  dirty: boolean;
+  busy: boolean;
+}
+
+/**
+ * Creates a workspace user who signs in with a temporary password. The new
+ * user, password included, lives only in this component's state: it is never
+ * cached, stored or logged, and it goes when the form unmounts.
+ */
+export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddFormState) => void }) {
+  const businesses = useBusinesses();
+  const users = useWorkspaceUsers();
+  const invalidate = useInvalidate();
+  const [primary, setPrimary] = useState("");
+  const [ticked, setTicked] = useState<number[]>([]);
+  const [createdUser, setCreatedUser] = useState<CreatedWorkspaceUser | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [dirty, setDirty] = useState(false);
+
+  const reportRef = useRef(onStateChange);
+  reportRef.current = onStateChange;
+  useEffect(() => reportRef.current({ dirty, busy }), [dirty, busy]);
+
+  const offered = assignableBusinesses(businesses.data?.businesses);
+  const serviceReady = serviceGivesBusinessAccess(businesses.data);
+  const cannotSubmit = busy || !primary || !serviceReady || businesses.isPending || businesses.isError;
+
+  function choosePrimary(value: string) {
+    setPrimary(value);
+    setTicked((current) => current.filter((id) => String(id) !== value));
+  }
+
+  function tick(businessId: number, on: boolean) {
+    setTicked((current) => (on ? [...current.filter((id) => id !== businessId), businessId] : current.filter((id) => id !== businessId)));
+  }
+
+  async function submit(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    if (busy || !serviceReady || !primary) return;
+    const form = event.currentTarget;
+    const fields = new FormData(form);
+    setCreatedUser(null);
+    setError(null);
+    setBusy(true);
+    try {
+      const request = newEmployeeRequest(
+        { name: String(fields.get("user-name") ?? ""), email: String(fields.get("user-email") ?? ""), role: String(fields.get("user-role") ?? "") },
+        Number(primary),
+        ticked,
+      );
+      const made = await createWorkspaceUser(request);
+      setCreatedUser(made);
+      void invalidate([workspaceUserKeys.all]);
+      form.reset();
+      setDirty(false);
+      setPrimary("");
+      setTicked([]);
+    } catch (failure) {
+      setError(errorText(failure, "The user could not be created."));
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  return (
+    <form onSubmit={(event) => void submit(event)} onChange={() => setDirty(true)} className="space-y-4">
+      <p className="text-sm text-graphite">Create an Admin, Foreman or Employee who can sign in to VELMORA.</p>
+      {users.isError ? <ErrorNotice>{errorText(users.error)}</ErrorNotice> : null}
+      {businesses.isError ? <ErrorNotice>Unable to load authorized businesses.</ErrorNotice> : null}
+      {!serviceReady ? <ErrorNotice>{SERVICE_OUTDATED_MESSAGE}</ErrorNotice> : null}
+      <Field label="Name">
+        <input name="user-name" className={formInputClass} required maxLength={255} />
+      </Field>
+      <Field label="Email">
+        <input name="user-email" type="email" className={formInputClass} required autoComplete="off" />
+      </Field>
+      <Field label="Role">
+        <select name="user-role" className={formSelectClass} defaultValue="member">
+          <option value="admin">Admin</option>
+          <option value="foreman">Foreman</option>
+          <option value="member">Employee</option>
+        </select>
+      </Field>
+      <Field label="Primary business">
+        <select className={formSelectClass} value={primary} required onChange={(event) => choosePrimary(event.target.value)}>
+          <option value="">Choose a primary business</option>
+          {offered.map((business) => (
+            <option key={business.id} value={business.id}>
+              {business.name}
+            </option>
+          ))}
+        </select>
+      </Field>
+      <fieldset className="space-y-1">
+        <legend className="mb-2 text-sm font-medium text-graphite">Additional businesses (optional)</legend>
+        {offered
+          .filter((business) => String(business.id) !== primary)
+          .map((business) => (
+            <label key={business.id} className="flex items-center gap-2 text-sm text-ink">
+              <input type="checkbox" checked={ticked.includes(business.id)} onChange={(event) => tick(business.id, event.target.checked)} />
+              {business.name}
+            </label>
+          ))}
+      </fieldset>
+      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {createdUser ? <TemporaryPasswordPanel fullName={createdUser.full_name} password={createdUser.temporary_password} /> : null}
+      <button type="submit" className={primaryButtonClass + DISABLED} disabled={cannotSubmit}>
+        {busy ? "Creating User" : "Create User"}
+      </button>
+    </form>
+  );
+}

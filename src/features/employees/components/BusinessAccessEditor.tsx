@@ -1,0 +1,108 @@
+import { useState } from "react";
+import { ErrorNotice, Field, Notice, formSelectClass, primaryButtonClass } from "@/components/form";
+import { useBusinesses } from "@/features/businesses/businessesApi";
+import { setUserBusinessAccess, useUserBusinessAccess } from "@/features/timekeeping/workspaceUsersApi";
+import { afterBusinessAccessChange } from "../api/employeeKeys";
+import { useInvalidate } from "../hooks/useInvalidate";
+import {
+  UNCHANGED_ACCESS,
+  additionalBusinesses,
+  assignableBusinesses,
+  choosePrimary,
+  primaryInEffect,
+  setInEffect,
+  toggleBusiness,
+  type BusinessAccessDraft,
+} from "../lib/businessChoice";
+import { errorText } from "../lib/errorText";
+
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+/** The owner's editor of the businesses a user may work in, and which one is the primary. */
+export function BusinessAccessEditor({ userId }: { userId: string }) {
+  const businesses = useBusinesses();
+  const access = useUserBusinessAccess(userId);
+  const [draft, setDraft] = useState<BusinessAccessDraft>(UNCHANGED_ACCESS);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [saved, setSaved] = useState(false);
+  const invalidate = useInvalidate();
+
+  const stored = access.isError ? undefined : access.data;
+  const primary = primaryInEffect(draft, stored);
+  const set = setInEffect(draft, stored);
+  const offered = assignableBusinesses(businesses.data?.businesses);
+  const change = (next: BusinessAccessDraft) => {
+    setSaved(false);
+    setDraft(next);
+  };
+
+  async function save() {
+    if (primary === null || saving) return;
+    setSaving(true);
+    setError(null);
+    setSaved(false);
+    try {
+      await setUserBusinessAccess(userId, primary, additionalBusinesses(set, primary));
+    } catch (failure) {
+      setError(errorText(failure));
+      setSaving(false);
+      return;
+    }
+    await invalidate(afterBusinessAccessChange(userId));
+    setDraft(UNCHANGED_ACCESS);
+    setSaved(true);
+    setSaving(false);
+  }
+
+  const loadError = access.isError ? access.error : businesses.isError ? businesses.error : null;
+  const blocked = primary === null || saving || access.isPending || access.isError || businesses.isError;
+
+  return (
+    <section aria-labelledby={`business-access-${userId}`} className="space-y-3">
+      <h3 id={`business-access-${userId}`} className="font-semibold text-ink">
+        Business Access
+      </h3>
+      {stored?.needs_review ? (
+        <p className="text-sm text-amber-800">Existing business access is preserved. Choose a primary business and review additional access before saving.</p>
+      ) : null}
+      {saved ? <Notice>Business access saved.</Notice> : null}
+      {loadError ? <ErrorNotice>{errorText(loadError)}</ErrorNotice> : null}
+      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      <Field label="Primary business">
+        <select
+          aria-label="Primary business access"
+          className={formSelectClass}
+          value={primary === null ? "" : String(primary)}
+          onChange={(event) => change(choosePrimary(draft, stored, Number(event.target.value)))}
+        >
+          <option value="" disabled>
+            Choose a primary business
+          </option>
+          {offered.map((business) => (
+            <option key={business.id} value={business.id}>
+              {business.name}
+            </option>
+          ))}
+        </select>
+      </Field>
+      <div className="space-y-1">
+        {offered
+          .filter((business) => business.id !== primary)
+          .map((business) => (
+            <label key={business.id} className="flex items-center gap-2 text-sm text-ink">
+              <input
+                type="checkbox"
+                checked={set.includes(business.id)}
+                onChange={(event) => change(toggleBusiness(draft, stored, business.id, event.target.checked))}
+              />
+              {business.name}
+            </label>
+          ))}
+      </div>
+      <button type="button" className={primaryButtonClass + DISABLED} disabled={blocked} onClick={() => void save()}>
+        Save business access
+      </button>
+    </section>
+  );
+}

@@ -1,0 +1,64 @@
+import { useState } from "react";
+import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
+import { setChatPermission, useChatPeople } from "@/features/field-forms/chat/chatApi";
+import { afterDirectMessageChange } from "../api/employeeKeys";
+import { useInvalidate } from "../hooks/useInvalidate";
+import { errorText } from "../lib/errorText";
+
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+/** A member's right to start direct messages in one business, as an administrator switches it. */
+export function ChatDmPermission({ tenantUserId, businessId }: { tenantUserId: number; businessId: number }) {
+  const people = useChatPeople(businessId);
+  const [unsaved, setUnsaved] = useState<boolean | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [saved, setSaved] = useState(false);
+  const invalidate = useInvalidate();
+
+  if (people.isPending) return <p role="status">Loading permissions…</p>;
+  if (people.isError) return <ErrorNotice>Unable to load permissions.</ErrorNotice>;
+  const person = people.data.people.find((entry) => entry.id === tenantUserId);
+  if (!person || !person.can_manage_permission) return <p className="text-sm text-graphite">The Owner manages this employee’s permissions.</p>;
+
+  const value = unsaved ?? person.may_initiate;
+  async function save() {
+    setSaving(true);
+    setError(null);
+    setSaved(false);
+    try {
+      await setChatPermission(tenantUserId, businessId, value);
+    } catch (failure) {
+      setError(errorText(failure));
+      setSaving(false);
+      return;
+    }
+    await invalidate(afterDirectMessageChange());
+    setUnsaved(null);
+    setSaved(true);
+    setSaving(false);
+  }
+
+  return (
+    <div className="space-y-3">
+      {saved ? <Notice>Permissions saved.</Notice> : null}
+      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      <label className="flex items-center gap-2 text-sm text-ink">
+        <input
+          type="checkbox"
+          checked={value}
+          disabled={saving}
+          onChange={(event) => {
+            setSaved(false);
+            setUnsaved(event.target.checked);
+          }}
+        />
+        New DM
+      </label>
+      <p className="text-sm text-graphite">General is available to everyone. New DM starts private conversations.</p>
+      <button type="button" className={primaryButtonClass + DISABLED} disabled={saving} onClick={() => void save()}>
+        Save permissions
+      </button>
+    </div>
+  );
+}

@@ -1,0 +1,59 @@
+import { useState, type FormEvent } from "react";
+import { Dialog } from "@/components/Dialog";
+import { ErrorNotice, Field, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { setUserName, type WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import { afterNameChange } from "../api/employeeKeys";
+import { useInvalidate } from "../hooks/useInvalidate";
+import { errorText } from "../lib/errorText";
+
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+/** The "Edit Name" dialog, open while rendered. */
+export function EditEmployeeName({ user, onClose }: { user: WorkspaceUser; onClose: () => void }) {
+  const [name, setName] = useState(user.full_name);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const invalidate = useInvalidate();
+
+  async function save(event: FormEvent) {
+    event.preventDefault();
+    if (saving || !name.trim()) return;
+    setSaving(true);
+    setError(null);
+    try {
+      await setUserName(user.id, name);
+    } catch (failure) {
+      setError(errorText(failure));
+      setSaving(false);
+      return;
+    }
+    void invalidate(afterNameChange());
+    onClose();
+  }
+
+  return (
+    <Dialog title="Edit Employee Name" busy={saving} onClose={() => (saving ? undefined : onClose())}>
+      <form onSubmit={save} className="space-y-4">
+        {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+        <Field label="Employee Name">
+          <input
+            className={formInputClass}
+            value={name}
+            onChange={(event) => setName(event.target.value)}
+            required
+            maxLength={200}
+            autoFocus
+          />
+        </Field>
+        <div className="flex justify-end gap-2">
+          <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={onClose}>
+            Cancel
+          </button>
+          <button type="submit" className={primaryButtonClass + DISABLED} disabled={saving || !name.trim()}>
+            Save Name
+          </button>
+        </div>
+      </form>
+    </Dialog>
+  );
+}
