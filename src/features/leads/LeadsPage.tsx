@@ -1,7 +1,8 @@
 /**
  * The leads of every workspace in two sections, Active and Archived: search,
  * the new-lead form and the lead editor, activities, conversion into a
- * project, archive, restore and deletion, and the leads colour.
+ * project, archive, restore and deletion, the leads colour, and the copy of
+ * follow-ups and appointments in the business's external calendar.
  */
 import { useMemo, useState } from "react";
 import { useNavigate } from "react-router";
@@ -13,6 +14,8 @@ import { useBusinesses } from "@/features/businesses/businessesApi";
 import type { Lead, LeadActivity, LeadInput } from "./api/leadRecords";
 import { archiveLead, convertLead, createLead, deleteLead, restoreLead, updateLead, useLeads } from "./api/leadsApi";
 import { refreshLeadQueries } from "./api/refreshLeadQueries";
+import { LeadCalendarControls } from "./calendar-sync/components/LeadCalendarControls";
+import { useLeadCalendarSync } from "./calendar-sync/hooks/useLeadCalendarSync";
 import { ArchiveLeadDialog } from "./components/ArchiveLeadDialog";
 import { DeleteLeadDialog } from "./components/DeleteLeadDialog";
 import { LeadCard } from "./components/LeadCard";
@@ -30,6 +33,7 @@ import { allExpanded, emptyActiveText, emptyArchivedText, leadSections } from ".
 import { ACTIVE_SECTION_KEY, ARCHIVED_SECTION_KEY } from "./lib/sectionFlags";
 
 export { refreshLeadQueries } from "./api/refreshLeadQueries";
+export { calendarSyncResultMessage } from "./calendar-sync/lib/calendarSyncResultMessage";
 export { leadErrorText } from "./lib/leadErrorText";
 
 type Pending = "convert" | "archive" | "restore" | "delete" | "save" | null;
@@ -55,6 +59,7 @@ export function LeadsPage() {
   const [error, setError] = useState<string | null>(null);
   const [notice, setNotice] = useState<string | null>(null);
   const [pending, setPending] = useState<Pending>(null);
+  const calendarSync = useLeadCalendarSync(setNotice);
 
   const sections = useMemo(() => leadSections(leads ?? [], search), [leads, search]);
   const everyExpanded = allExpanded(leads ?? [], expanded);
@@ -208,6 +213,7 @@ export function LeadsPage() {
             New Lead
           </button>
           <LeadsColorButton />
+          <LeadCalendarControls sync={calendarSync} />
         </div>
       </PageHeader>
       {notice && (

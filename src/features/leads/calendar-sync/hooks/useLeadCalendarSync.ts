@@ -1,0 +1,159 @@
+/**
+ * The leads page's calendar synchronization: the primary business's
+ * destination (loaded, chosen and stored), the pending count, and the run
+ * started by "Sync Lead Calendar". Every outcome goes to the page's notice.
+ */
+import { useMemo, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { businessKeys, getBusinesses, updateBusiness, useBusinesses, type Business, type BusinessList } from "@/features/businesses/businessesApi";
+import {
+  createExternalEvent,
+  deleteExternalEvent,
+  listCalendarDestinations,
+  requestCalendarAccess,
+  updateExternalEvent,
+  type CalendarDestination,
+} from "@/features/calendar/sync/calendarSynchronization";
+import { useCommandCenterItems } from "@/features/command-center/commandCenterApi";
+import { useLeads } from "../../api/leadsApi";
+import { refreshLeadQueries } from "../../api/refreshLeadQueries";
+import { leadErrorText } from "../../lib/leadErrorText";
+import { useLeadCalendarActivities } from "../api/leadCalendarActivities";
+import { calendarSyncResultMessage } from "../lib/calendarSyncResultMessage";
+import { countPendingLeadCalendarChanges } from "../lib/leadCalendarItems";
+import { runLeadCalendarSync } from "../lib/leadCalendarWrites";
+
+export const BUSINESS_REQUIRED_MESSAGE = "A business is required before lead follow-ups can sync.";
+export const ACCESS_REFUSED_MESSAGE = "Calendar Synchronization access was not granted or no provider account is connected.";
+export const NO_DESTINATIONS_MESSAGE =
+  "No writable calendar destinations are available. Connect an account or enable a writable calendar, then try again.";
+export const CHOOSE_AVAILABLE_MESSAGE = "Choose an available destination from the selector beside Sync Lead Calendar.";
+
+/** The business whose id is the list's primary one, else the first, else null. */
+export function primaryBusinessOf(list: BusinessList | undefined): Business | null {
+  if (!list) return null;
+  return list.businesses.find((business) => business.id === list.primary_business_id) ?? list.businesses[0] ?? null;
+}
+
+export function useLeadCalendarSync(setNotice: (notice: string | null) => void) {
+  const queryClient = useQueryClient();
+  const leadsQuery = useLeads();
+  const businessesQuery = useBusinesses();
+  const itemsQuery = useCommandCenterItems("all");
+  const leadIds = useMemo(() => leadsQuery.data?.map((lead) => lead.id), [leadsQuery.data]);
+  const activitiesQuery = useLeadCalendarActivities(leadIds);
+
+  const [running, setRunning] = useState(false);
+  const [savingDestination, setSavingDestination] = useState(false);
+  const [destinations, setDestinations] = useState<CalendarDestination[]>([]);
+  const [selectorBusinessId, setSelectorBusinessId] = useState<number | null>(null);
+
+  const business = primaryBusinessOf(businessesQuery.data);
+  const leads = leadsQuery.data ?? [];
+  const items = itemsQuery.data ?? [];
+  const activities = activitiesQuery.data ?? [];
+  const pending = useMemo(
+    () => countPendingLeadCalendarChanges(leadsQuery.data ?? [], itemsQuery.data ?? [], activitiesQuery.data ?? [], business),
+    [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business],
+  );
+  const loading = [leadsQuery, businessesQuery, itemsQuery, activitiesQuery].some((query) => query.isFetching);
+
+  /** Access first, then the destinations; the selector opens for the business even when none exist. */
+  async function loadLeadCalendarDestinations(businessId: number): Promise<CalendarDestination[]> {
+    const access = await requestCalendarAccess();
+    if (!access.granted) throw new Error(ACCESS_REFUSED_MESSAGE);
+    const list = await listCalendarDestinations();
+    setDestinations(list);
+    setSelectorBusinessId(businessId);
+    if (list.length === 0) throw new Error(NO_DESTINATIONS_MESSAGE);
+    return list;
+  }
+
+  async function openDestinations() {
+    if (!business) return;
+    setNotice(null);
+    try {
+      await loadLeadCalendarDestinations(business.id);
+    } catch (failure) {
+      setNotice(leadErrorText(failure));
+    }
+  }
+
+  async function chooseLeadCalendarDestination(destinationId: string) {
+    const destination = destinations.find((candidate) => candidate.id === destinationId);
+    if (!business || !destination) {
+      setNotice(CHOOSE_AVAILABLE_MESSAGE);
+      return;
+    }
+    setNotice(null);
+    setSavingDestination(true);
+    try {
+      await updateBusiness(business.id, { apple_calendar_id: destination.id, apple_calendar_name: destination.title });
+      await queryClient.invalidateQueries({ queryKey: businessKeys.all });
+      setNotice(`${business.name} will sync project timeline tasks and lead calendar items to ${destination.title}.`);
+    } catch (failure) {
+      setNotice(leadErrorText(failure));
+    } finally {
+      setSavingDestination(false);
+    }
+  }
+
+  async function syncLeadCalendar() {
+    // The run works on the lists cached now; the business is read again below.
+    const snapshot = { leads, items, activities };
+    setNotice(null);
+    setRunning(true);
+    try {
+      if (!business) throw new Error(BUSINESS_REQUIRED_MESSAGE);
+      const available = await loadLeadCalendarDestinations(business.id);
+      // Another window or user may have stored a newer link map or destination
+      // since the list was cached: run on the service's current business.
+      const freshList = await getBusinesses();
+      queryClient.setQueryData(businessKeys.all, freshList);
+      const current = freshList.businesses.find((candidate) => candidate.id === business.id);
+      if (!current) throw new Error(BUSINESS_REQUIRED_MESSAGE);
+      let successes = 0;
+      const failures: string[] = [];
+      if (countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, snapshot.activities, current) > 0) {
+        const destination = current.apple_calendar_id;
+        if (!destination) {
+          failures.push(`${current.name}: Use the destination selector beside Sync Lead Calendar to choose a calendar.`);
+        } else if (!available.some((candidate) => candidate.id === destination)) {
+          failures.push(
+            `${current.name}: The selected calendar destination is no longer available. Use the selector beside Sync Lead Calendar to choose another.`,
+          );
+        } else {
+          const summary = await runLeadCalendarSync(snapshot.leads, snapshot.items, snapshot.activities, current, {
+            deleteEvent: deleteExternalEvent,
+            updateEvent: updateExternalEvent,
+            upsertEvent: createExternalEvent,
+            persistState: (text) => updateBusiness(current.id, { lead_calendar_sync_state: text }),
+          });
+          successes += summary.successes;
+          failures.push(...summary.failures);
+        }
+      }
+      await refreshLeadQueries(queryClient);
+      setNotice(calendarSyncResultMessage(successes, failures));
+    } catch (failure) {
+      setNotice(leadErrorText(failure));
+    } finally {
+      setRunning(false);
+    }
+  }
+
+  return {
+    business,
+    pending,
+    loading,
+    running,
+    savingDestination,
+    destinations,
+    selectorOpen: business !== null && selectorBusinessId === business.id,
+    openDestinations,
+    chooseLeadCalendarDestination,
+    syncLeadCalendar,
+  };
+}
+
+export type LeadCalendarSync = ReturnType<typeof useLeadCalendarSync>;

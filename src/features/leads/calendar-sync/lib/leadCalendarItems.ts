@@ -1,0 +1,125 @@
+/**
+ * Which lead follow-ups and appointments a business wants in its external
+ * calendar, the signature of each item's content, and how many changes wait
+ * for the next synchronization run.
+ */
+import type { Business } from "@/features/businesses/businessesApi";
+import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import { syncSignature } from "@/features/calendar/sync/syncSignature";
+import { todayInTimeZone } from "@/lib/calendarDate";
+import type { Lead, LeadActivity } from "../../api/leadRecords";
+import { SCHEDULABLE_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
+import {
+  activityKey,
+  followUpKey,
+  parseLeadCalendarSyncState,
+  type LeadCalendarSyncEntry,
+} from "./leadCalendarSyncState";
+
+export { syncSignature };
+
+export type SyncBusiness = Pick<Business, "id" | "name" | "timezone" | "apple_calendar_id" | "apple_calendar_name" | "lead_calendar_sync_state">;
+
+const hasOpenLeadItem = (lead: Lead, items: readonly CommandCenterItem[]) =>
+  items.some(
+    (item) =>
+      item.business_id === lead.business_id &&
+      item.source_type === "lead" &&
+      item.is_completed === false &&
+      item.source_id !== null &&
+      item.source_id === lead.id,
+  );
+
+/** Open follow-ups of the business, in the order of the lead list. */
+export function followUpLeadsToSync(leads: readonly Lead[], items: readonly CommandCenterItem[], business: Pick<Business, "id">): Lead[] {
+  return leads.filter(
+    (lead) =>
+      lead.business_id === business.id &&
+      !lead.archived_at &&
+      (lead.status === "active" || lead.status === "waiting") &&
+      Boolean(lead.next_follow_up_date) &&
+      hasOpenLeadItem(lead, items),
+  );
+}
+
+/** Scheduled appointments of the business's live leads from today on (in the business's zone), in the order of the activities. */
+export function appointmentsToSync(
+  activities: readonly LeadActivity[],
+  leads: readonly Lead[],
+  business: Pick<Business, "id" | "timezone">,
+  now: Date = new Date(),
+): LeadActivity[] {
+  const liveLeads = new Set(leads.filter((lead) => lead.business_id === business.id && !lead.archived_at).map((lead) => lead.id));
+  const today = todayInTimeZone(business.timezone, now);
+  return activities.filter(
+    (activity) =>
+      activity.lead_id !== null &&
+      liveLeads.has(activity.lead_id) &&
+      !activity.is_system &&
+      SCHEDULABLE_ACTIVITY_TYPES.has(activity.activity_type) &&
+      activity.calendar_event_id !== null &&
+      activity.calendar_event_id !== undefined &&
+      activity.calendar_event_is_completed === false &&
+      (activity.appointment_status === null || activity.appointment_status === undefined || activity.appointment_status === "scheduled") &&
+      Boolean(activity.appointment_date) &&
+      (activity.appointment_date as string) >= today,
+  );
+}
+
+export function followUpSignature(lead: Lead): string {
+  return syncSignature([lead.customer_name, lead.next_follow_up_date ?? "", lead.next_follow_up_time ?? "", lead.notes ?? ""].join("|"));
+}
+
+export function activitySignature(activity: LeadActivity, lead: Pick<Lead, "customer_name"> | undefined): string {
+  return syncSignature(
+    [
+      activity.activity_type,
+      lead?.customer_name ?? "",
+      activity.note ?? "",
+      activity.appointment_date ?? "",
+      activity.appointment_start_time ?? "",
+      activity.appointment_end_time ?? "",
+      activity.appointment_timezone ?? "",
+    ].join("|"),
+  );
+}
+
+/** Whether the item's event must be written: no destination, no event yet, another calendar, changed content or a past failure. */
+export function needsLeadCalendarWrite(entry: LeadCalendarSyncEntry | undefined, signature: string, destination: string | null | undefined): boolean {
+  if (!destination || !entry || !entry.externalEventId) return true;
+  return entry.calendarId !== destination || entry.signature !== signature || Boolean(entry.error);
+}
+
+/** The wanted items of a business with their keys and signatures, follow-ups first. */
+export function wantedLeadCalendarItems(
+  leads: readonly Lead[],
+  items: readonly CommandCenterItem[],
+  activities: readonly LeadActivity[],
+  business: SyncBusiness,
+  now: Date = new Date(),
+) {
+  const leadsById = new Map(leads.map((lead) => [lead.id, lead]));
+  const followUps = followUpLeadsToSync(leads, items, business).map((lead) => ({ key: followUpKey(lead.id), lead, signature: followUpSignature(lead) }));
+  const appointments = appointmentsToSync(activities, leads, business, now).map((activity) => {
+    const lead = leadsById.get(activity.lead_id as number) as Lead;
+    return { key: activityKey(activity.id), lead, activity, signature: activitySignature(activity, lead) };
+  });
+  return { followUps, appointments };
+}
+
+/** Stored keys no wanted item names, plus wanted items whose entry needs writing; 0 without a business. */
+export function countPendingLeadCalendarChanges(
+  leads: readonly Lead[],
+  items: readonly CommandCenterItem[],
+  activities: readonly LeadActivity[],
+  business: SyncBusiness | null | undefined,
+  now: Date = new Date(),
+): number {
+  if (!business) return 0;
+  const state = parseLeadCalendarSyncState(business.lead_calendar_sync_state);
+  const { followUps, appointments } = wantedLeadCalendarItems(leads, items, activities, business, now);
+  const wanted = [...followUps, ...appointments];
+  const wantedKeys = new Set(wanted.map((item) => item.key));
+  const stale = Object.keys(state).filter((key) => !wantedKeys.has(key)).length;
+  return stale + wanted.filter((item) => needsLeadCalendarWrite(state[item.key], item.signature, business.apple_calendar_id)).length;
+}
