@@ -47,6 +47,8 @@ const SHARED_FEATURE_MODULES = [
   "features/timekeeping/workspaceUsersApi",
   "features/timekeeping/timekeepingApi",
   "features/timekeeping/WeeklyTimesheet",
+  // The money formatter of the finance records, also used by the timesheets' payroll figures.
+  "features/finance/types",
   // The command-center items, read by the leads page for its lead follow-ups.
   "features/command-center/commandCenterApi",
 ];

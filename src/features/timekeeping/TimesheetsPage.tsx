@@ -9,7 +9,7 @@ import { useBusinesses } from "@/features/businesses/businessesApi";
 import { useCurrentUser } from "@/lib/currentUser";
 import { timekeepingQueries } from "./api/timekeepingQueries";
 import { DailyTimesheets } from "./components/DailyTimesheets";
-import { MasterTimesheetSlot } from "./components/MasterTimesheetSlot";
+import { MasterTimesheet } from "./components/MasterTimesheet";
 import { WeeklyTimesheet } from "./components/WeeklyTimesheet";
 import { businessInUse, shownView, timesheetZone, viewChoices, type TimesheetView } from "./lib/timesheetView";
 
@@ -56,7 +56,7 @@ export function TimesheetsPage() {
     if (user.isPending) return <p>Loading…</p>;
     if (user.isError) return <p role="alert">Unable To Load Timesheet.</p>;
     if (view === "daily") return businessId === null ? null : <DailyTimesheets key={businessId} businessId={businessId} timezone={zone} />;
-    if (view === "master") return business ? <MasterTimesheetSlot key={business.id} businessId={business.id} timezone={zone} businessName={business.name} /> : null;
+    if (view === "master") return business ? <MasterTimesheet key={business.id} businessId={business.id} timezone={zone} businessName={business.name} /> : null;
     return (
       <>
         {mine.isError && <p role="alert">Unable to load your timesheet. Please refresh.</p>}

@@ -1,0 +1,215 @@
+/**
+ * The printable master timesheet: payroll per employee, workers' comp per
+ * employee and class code, and the month's class-code totals, from the week
+ * and month answers side by side. Not virtualised: printing needs every row.
+ */
+import { Fragment, useMemo, type ReactNode } from "react";
+import type { ClassTotals, MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
+import { allClasses, classCodeOf, classOfPerson, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople } from "../lib/masterReport";
+
+export const MISSING_RATES_WARNING =
+  "Add the missing effective-dated rates. Unclassified hours need a class code before their Workers’ Comp premium can be estimated.";
+export const BASIS_FOOTNOTE = " Shifts use their recorded work date. Weeks run Monday–Sunday.";
+const NO_PEOPLE = "No employees or time recorded for this period.";
+
+export interface MasterReportProps {
+  /** The answers, absent while loading or after a failure. */
+  week?: MasterTimesheet;
+  month?: MasterTimesheet;
+  monthLoading: boolean;
+  /** Both periods answered without failure. */
+  bothLoaded: boolean;
+  /** The line under the print heading: the week range and the month. */
+  periodLine: string;
+  businessName: string;
+}
+
+const cell = "p-2";
+const numberCell = "p-2 text-right tabular-nums";
+const sectionClass = "space-y-2 rounded-xl border border-ink/10 p-3";
+
+function Header({ columns }: { columns: string[] }) {
+  return (
+    <thead>
+      <tr className="border-b border-ink/10">
+        {columns.map((column, index) => (
+          <th key={column} scope="col" className={index === 0 ? `${cell} text-left` : `${numberCell} font-semibold`}>
+            {column}
+          </th>
+        ))}
+      </tr>
+    </thead>
+  );
+}
+
+function Footer({ label, cells }: { label: string; cells: string[] }) {
+  return (
+    <tfoot>
+      <tr className="border-t border-ink/20 font-semibold">
+        <th scope="row" className={`${cell} text-left`}>
+          {label}
+        </th>
+        {cells.map((value, index) => (
+          <td key={index} className={numberCell}>
+            {value}
+          </td>
+        ))}
+      </tr>
+    </tfoot>
+  );
+}
+
+function EmptyRow({ columns }: { columns: number }) {
+  return (
+    <tr>
+      <td colSpan={columns} className={cell}>
+        {NO_PEOPLE}
+      </td>
+    </tr>
+  );
+}
+
+function Section({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <section className={sectionClass} aria-label={title}>
+      <h3 className="text-lg font-semibold">{title}</h3>
+      <div className="overflow-x-auto">{children}</div>
+    </section>
+  );
+}
+
+const ClassCode = ({ entry }: { entry: ClassTotals }) => <span title={entry.name}>{classCodeOf(entry.name)}</span>;
+
+/** Each answer's people by id, so every row finds its figures without a search. */
+const peopleById = (report?: MasterTimesheet) => new Map<number, PersonTotals>((report?.people ?? []).map((person) => [person.id, person]));
+
+export function MasterReport({ week, month, monthLoading, bothLoaded, periodLine, businessName }: MasterReportProps) {
+  const { people, classes, monthOnly, weekPeople, monthPeople } = useMemo(
+    () => ({
+      people: reportPeople(week, month),
+      classes: allClasses(week, month),
+      monthOnly: monthClasses(month),
+      weekPeople: peopleById(week),
+      monthPeople: peopleById(month),
+    }),
+    [week, month],
+  );
+  const empty = bothLoaded && people.length === 0;
+  const basis = (month ?? week)?.basis;
+
+  return (
+    <div className="timesheet-print-report space-y-4">
+      <header className="hidden print:block">
+        <h2 className="text-xl font-semibold">{businessName ? `${businessName} · Timesheet` : "Timesheet"}</h2>
+        <p>{periodLine}</p>
+      </header>
+      <div className="grid gap-4 lg:grid-cols-2">
+        <Section title="Payroll">
+          <table className="w-full text-sm">
+            <caption className="text-left text-sm text-graphite">Payroll by employee</caption>
+            <Header columns={["Employee", "Weekly Hours", "Weekly Pay", "Monthly Hours", "Monthly Pay"]} />
+            <tbody>
+              {empty ? (
+                <EmptyRow columns={5} />
+              ) : (
+                people.map((person) => {
+                  const inWeek = weekPeople.get(person.id);
+                  const inMonth = monthPeople.get(person.id);
+                  return (
+                    <tr key={person.id} className="border-b border-ink/5">
+                      <th scope="row" className={`${cell} text-left font-normal`}>
+                        {person.name}
+                      </th>
+                      <td className={numberCell}>{hoursCell(week, inWeek?.seconds)}</td>
+                      <td className={numberCell}>{moneyCell(week, inWeek?.payroll_cents)}</td>
+                      <td className={numberCell}>{hoursCell(month, inMonth?.seconds)}</td>
+                      <td className={numberCell}>{moneyCell(month, inMonth?.payroll_cents)}</td>
+                    </tr>
+                  );
+                })
+              )}
+            </tbody>
+            <Footer
+              label="Company Total"
+              cells={[
+                hoursCell(week, week?.total.seconds),
+                moneyCell(week, week?.total.payroll_cents),
+                hoursCell(month, month?.total.seconds),
+                moneyCell(month, month?.total.payroll_cents),
+              ]}
+            />
+          </table>
+        </Section>
+        <Section title="Employee WC">
+          <table className="w-full text-sm">
+            <caption className="text-left text-sm text-graphite">Employee WC totals and monthly class-code hours</caption>
+            <Header columns={["Employee / Class Code", "Monthly Hours", "Weekly WC", "Monthly WC"]} />
+            <tbody>
+              {empty ? (
+                <EmptyRow columns={4} />
+              ) : (
+                people.map((person) => {
+                  const inWeek = weekPeople.get(person.id);
+                  const inMonth = monthPeople.get(person.id);
+                  const open = Math.max(inWeek?.open_shifts ?? 0, inMonth?.open_shifts ?? 0);
+                  return (
+                    <Fragment key={person.id}>
+                      <tr className="border-b border-ink/10 bg-ink/5">
+                        <th scope="rowgroup" colSpan={4} className={`${cell} text-left`}>
+                          {person.name}
+                          {open > 0 && <span className="ml-2 rounded bg-amber-100 px-1.5 text-xs font-semibold text-amber-900">{`${open} Open`}</span>}
+                        </th>
+                      </tr>
+                      {classes.map((entry) => (
+                        <tr key={entry.id} className="border-b border-ink/5">
+                          <th scope="row" className={`${cell} pl-6 text-left font-normal`}>
+                            <ClassCode entry={entry} />
+                          </th>
+                          <td className={numberCell}>{hoursCell(month, classOfPerson(inMonth, entry.id)?.seconds)}</td>
+                          <td className={numberCell}>{moneyCell(week, classOfPerson(inWeek, entry.id)?.comp_cents)}</td>
+                          <td className={numberCell}>{moneyCell(month, classOfPerson(inMonth, entry.id)?.comp_cents)}</td>
+                        </tr>
+                      ))}
+                    </Fragment>
+                  );
+                })
+              )}
+            </tbody>
+            <Footer label="Company Total" cells={["", moneyCell(week, week?.total.comp_cents), moneyCell(month, month?.total.comp_cents)]} />
+          </table>
+        </Section>
+      </div>
+      <Section title="Class Code Totals">
+        {monthLoading && <p>Loading monthly totals…</p>}
+        {month && (
+          <table className="w-full text-sm">
+            <caption className="text-left text-sm text-graphite">Monthly class-code grand totals across all employees</caption>
+            <Header columns={["Class Code", "Monthly Hours", "Monthly WC"]} />
+            <tbody>
+              {monthOnly.length === 0 ? (
+                <tr>
+                  <td colSpan={3} className={cell}>
+                    No hours recorded this month.
+                  </td>
+                </tr>
+              ) : (
+                monthOnly.map((entry) => (
+                  <tr key={entry.id} className="border-b border-ink/5">
+                    <th scope="row" className={`${cell} text-left font-normal`}>
+                      <ClassCode entry={entry} />
+                    </th>
+                    <td className={numberCell}>{hoursCell(month, entry.seconds)}</td>
+                    <td className={numberCell}>{moneyCell(month, entry.comp_cents)}</td>
+                  </tr>
+                ))
+              )}
+            </tbody>
+            <Footer label="Grand Total" cells={["", moneyCell(month, month.total.comp_cents)]} />
+          </table>
+        )}
+      </Section>
+      {ratesMissing(week, month) && <p className="rounded-lg border border-amber-300 bg-amber-50 p-3 text-sm text-amber-900">{MISSING_RATES_WARNING}</p>}
+      {basis !== undefined && <p className="text-sm text-graphite">{basis + BASIS_FOOTNOTE}</p>}
+    </div>
+  );
+}
