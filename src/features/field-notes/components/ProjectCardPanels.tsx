@@ -4,12 +4,14 @@ import { ProjectSubmittedReports } from "@/features/field-forms/ProjectSubmitted
 import type { Business } from "@/features/businesses/businessesApi";
 import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
 import type { Project, ProjectItem } from "../api/projectRecords";
+import type { ProjectCalendarSync } from "../hooks/useProjectCalendarSync";
 import type { ProjectLifecycle } from "../hooks/useProjectLifecycle";
 import type { ProjectSchedule } from "../hooks/useProjectSchedule";
 import type { ProjectLaborStats } from "../lib/laborStats";
 import { ManageProjectPanel } from "./ManageProjectPanel";
 import { ProjectContractSummary } from "./ProjectContractSummary";
 import { ProjectEstimateSummary } from "./ProjectEstimateSummary";
+import { ProjectCalendarSyncPanel } from "./ProjectCalendarSyncPanel";
 import { ProjectPanels, type ProjectPanel } from "./ProjectPanels";
 import { ProjectSchedulePanel } from "./ProjectSchedulePanel";
 import { ProjectSetupPanel } from "./ProjectSetupPanel";
@@ -32,6 +34,7 @@ export interface ProjectCardPanelsProps {
   onAssign: (project: Project, ids: number[]) => void;
   lifecycle: ProjectLifecycle;
   schedule: ProjectSchedule;
+  calendar: ProjectCalendarSync;
   /** The job-site block of the setup panel. */
   jobSite?: ReactNode;
   /** The "Sections" block of the setup panel. */
@@ -89,7 +92,7 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
               onGenerate={() => void schedule.generate(project)}
             />
           )}
-          <p className="text-sm text-graphite">Calendar synchronization is not available yet.</p>
+          <ProjectCalendarSyncPanel project={project} items={items} business={business} archivedMode={props.archivedMode} calendar={props.calendar} />
         </div>
       ),
     },

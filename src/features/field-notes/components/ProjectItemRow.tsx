@@ -3,6 +3,8 @@ import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown
 import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
+import type { Business } from "@/features/businesses/businessesApi";
+import { itemCalendarChip, layoutOf, type ItemCalendarChip } from "../lib/projectCalendarEvents";
 import { editDraftsOf, editItemBody, effectiveTaskStatus, type ItemEditDrafts } from "../lib/projectItemBodies";
 import { formatProjectDate } from "../lib/progressFormats";
 import type { ReorderHandles } from "./ReorderableProjectList";
@@ -32,6 +34,8 @@ export interface ProjectItemRowProps {
   isUnlocking?: boolean;
   /** The move handles; absent where the list cannot be ordered (items without a project). */
   reorder?: ReorderHandles;
+  /** The item's calendar copy: written as it is, pending or failed; null without an event. */
+  calendarChip?: ItemCalendarChip | null;
 }
 
 const hoursText = (value: unknown) => {
@@ -40,7 +44,7 @@ const hoursText = (value: unknown) => {
 };
 
 /** One project item: its facts and actions, or its edit form. */
-export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking = false, onSave, onDelete, taskAverages, projectTasks, isSaving, error, reorder }: ProjectItemRowProps) {
+export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking = false, onSave, onDelete, taskAverages, projectTasks, isSaving, error, reorder, calendarChip = null }: ProjectItemRowProps) {
   const [editing, setEditing] = useState(false);
   const [drafts, setDrafts] = useState<ItemEditDrafts>(() => editDraftsOf(item));
   const [saveError, setSaveError] = useState<string | null>(null);
@@ -169,6 +173,11 @@ export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking =
                   {item.item_time ? ` at ${item.item_time.slice(0, 5)}` : ""}
                 </span>
               )}
+              {calendarChip && (
+                <span className={`rounded px-2 ${calendarChip === "Calendar sync failed" ? "bg-red-50 text-red-700" : "bg-ink/5"}`} title={item.calendar_sync_error ?? undefined}>
+                  {calendarChip}
+                </span>
+              )}
             </div>
             {item.notes && <p className="text-sm whitespace-pre-line text-graphite">{item.notes}</p>}
           </div>
@@ -215,6 +224,7 @@ export function actionItemRow(
     projectTasks: readonly ProjectItem[];
     reorder?: ReorderHandles;
     schedule?: { unlock: (task: ProjectItem) => Promise<void>; unlocking: ReadonlySet<number> };
+    business?: Business;
   },
 ) {
   const schedule = context.schedule;
@@ -232,6 +242,7 @@ export function actionItemRow(
       isSaving={actions.isUpdating}
       error={actions.completionErrors.get(item.id)}
       reorder={context.reorder}
+      calendarChip={context.business ? itemCalendarChip(item, layoutOf(context.business)) : null}
     />
   );
 }

@@ -5,7 +5,8 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { UndoProvider } from "@/components/UndoProvider";
 import { json } from "@/test/fakeApi";
 import { FieldNotesPage } from "../FieldNotesPage";
-import { installProjectsService, type WriteHandler } from "./testProjectsService";
+import { encodeProviderCalendarId } from "@/features/calendar/sync/calendarSynchronization";
+import { installProjectsService, type ServiceFixtures, type WriteHandler } from "./testProjectsService";
 
 vi.mock("@/lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
@@ -13,8 +14,8 @@ vi.mock("@/lib/desktop/httpTransport", () => ({
 
 configure({ asyncUtilTimeout: 5000 });
 
-function renderDeck(writes: Record<string, WriteHandler> = {}) {
-  const service = installProjectsService(writes);
+function renderDeck(writes: Record<string, WriteHandler> = {}, prepare?: (fixtures: ServiceFixtures) => void) {
+  const service = installProjectsService(writes, prepare);
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={queryClient}>
@@ -99,5 +100,97 @@ describe("project schedule", () => {
     expect(service.writes()).toEqual([
       { method: "PATCH", path: "/field-notes/tasks/100/unlock", body: { expected_manual_start: "2026-03-02", expected_manual_finish: null } },
     ]);
+  });
+});
+
+describe("project calendar synchronization", () => {
+  const PRIMARY = encodeProviderCalendarId("google", "primary");
+  const connections = (connected: boolean) => () =>
+    json(200, [
+      { provider: "google", connected, configured: true },
+      { provider: "microsoft", connected: false, configured: true },
+    ]);
+  const calendars = () =>
+    json(200, [
+      { id: "primary", title: "Owner", source_title: "Google", color: "#4285f4", account_name: "owner@example.com" },
+      { id: "crew", title: "Crew Schedule", source_title: "Google", color: "#0b8043", account_name: "owner@example.com" },
+    ]);
+
+  /** A service whose writes of businesses, projects and items change its fixtures, as the real one would. */
+  function renderWithCalendar(extra: Record<string, WriteHandler> = {}, destination: string | null = null) {
+    let fixtures: ServiceFixtures | null = null;
+    const patch = <T extends { id: number }>(rows: () => T[], id: number) => (body: unknown) => {
+      const row = rows().find((entry) => entry.id === id)!;
+      Object.assign(row, body);
+      return json(200, row);
+    };
+    const rendered = renderDeck(
+      {
+        "GET /calendar/synchronization/connections": connections(true),
+        "GET /calendar/synchronization/google/calendars": calendars,
+        "PATCH /businesses/2": patch(() => fixtures!.businesses.businesses, 2),
+        "PATCH /field-notes/projects/10": patch(() => fixtures!.projects, 10),
+        "PATCH /field-notes/100": patch(() => fixtures!.items, 100),
+        "POST /calendar/synchronization/google/events": () => json(200, { external_event_id: "g-frame", missing: false }),
+        ...extra,
+      },
+      (given) => {
+        fixtures = given;
+        Object.assign(given.businesses.businesses[0], { apple_calendar_id: destination, apple_calendar_name: destination ? "Owner" : null });
+      },
+    );
+    return rendered;
+  }
+
+  it("chooses a destination, syncs the scheduled task as a timed work day and shows it synced", async () => {
+    const { service } = renderWithCalendar();
+    const { user, panel } = await openSchedule();
+    expect(within(panel).getByText("1 calendar task or cleanup changes pending")).toBeInTheDocument();
+    expect(screen.getByText("Calendar pending")).toBeInTheDocument();
+
+    await user.click(within(panel).getByRole("button", { name: "Calendar: Choose" }));
+    const destination = await within(panel).findByRole("combobox", { name: "Summit Roofing calendar destination" });
+    expect(within(destination).getAllByRole("option").map((option) => option.textContent)).toEqual(["Choose Calendar", "Crew Schedule", "Owner"]);
+    await user.selectOptions(destination, "Owner");
+    expect(await within(panel).findByRole("status", { name: "Calendar status" })).toHaveTextContent(
+      "Summit Roofing will sync project timeline tasks to Owner.",
+    );
+    expect(service.writes().find((request) => request.path === "/businesses/2")?.body).toEqual({ apple_calendar_id: PRIMARY, apple_calendar_name: "Owner" });
+
+    await user.click(within(panel).getByRole("button", { name: "Sync Timeline Tasks" }));
+    await waitFor(() => expect(within(panel).getByRole("status", { name: "Calendar status" })).toHaveTextContent(/^Calendar synced \S/));
+    const created = service.writes().find((request) => request.path === "/calendar/synchronization/google/events");
+    expect(created?.body).toMatchObject({
+      calendar_id: "primary",
+      external_event_id: null,
+      title: "Deck: Frame",
+      all_day: false,
+      start_date: "2026-03-02T08:00:00[America/Denver]",
+      end_date: "2026-03-02T12:00:00[America/Denver]",
+      timezone: "America/Denver",
+    });
+    expect(await screen.findByText("Calendar synced")).toBeInTheDocument();
+    expect(within(panel).getByText(/^0 calendar task or cleanup changes pending • Last synced /)).toBeInTheDocument();
+  });
+
+  it.each([
+    ["no account connected", { "GET /calendar/synchronization/connections": connections(false) }, PRIMARY,
+      "Calendar Synchronization access was not granted or no provider account is connected."],
+    ["no destination chosen", {}, null, "Choose a writable calendar destination for Summit Roofing before synchronizing."],
+    ["a destination no longer offered", {}, encodeProviderCalendarId("google", "gone"), "Choose a writable calendar destination for Summit Roofing before synchronizing."],
+  ])("refuses to sync with %s and writes nothing", async (_name, writes, destination, text) => {
+    const { service } = renderWithCalendar(writes, destination);
+    const { user, panel } = await openSchedule();
+    await user.click(within(panel).getByRole("button", { name: "Sync Timeline Tasks" }));
+    expect(await within(panel).findByRole("status", { name: "Calendar status" })).toHaveTextContent(text);
+    expect(service.writes()).toEqual([]);
+  });
+
+  it("lists a stored destination that is no longer offered as unavailable", async () => {
+    renderWithCalendar({}, encodeProviderCalendarId("google", "gone"));
+    const { user, panel } = await openSchedule();
+    await user.click(within(panel).getByRole("button", { name: "Calendar: Owner" }));
+    const destination = await within(panel).findByRole("combobox", { name: "Summit Roofing calendar destination" });
+    expect(within(destination).getByRole("option", { name: "Owner (unavailable)" })).toBeDisabled();
   });
 });

@@ -1,4 +1,5 @@
 import { memo, useMemo } from "react";
+import type { Business } from "@/features/businesses/businessesApi";
 import { Plus } from "lucide-react";
 import { reorderProjectSections } from "../api/projectsApi";
 import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
@@ -28,6 +29,8 @@ export interface ProjectSectionListProps {
   taskAverages: ReadonlyMap<string, number>;
   actions: ProjectItemActions;
   schedule?: ProjectSchedule;
+  /** The business whose zone and work days lay out the items' calendar events. */
+  business?: Business;
 }
 
 const NO_ITEMS: readonly ProjectItem[] = [];
@@ -39,7 +42,7 @@ interface SectionEntry {
 }
 
 /** The sections of an opened project, each with its items, in the project's section order. */
-export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, focusedTaskId = null, archivedMode, canAdd, taskAverages, actions, schedule }: ProjectSectionListProps) {
+export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, focusedTaskId = null, archivedMode, canAdd, taskAverages, actions, schedule, business }: ProjectSectionListProps) {
   const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
   const isHidden = (category: string) => sectionOf(category)?.is_visible === false && category !== focusedCategory;
   // Positions are the places in the sorted category list, so the list's own tie rule never reorders them.
@@ -111,6 +114,7 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
             taskAverages={taskAverages}
             actions={actions}
             schedule={schedule}
+            business={business}
           />
         )}
       </ProjectSectionAccordion>
@@ -146,13 +150,15 @@ interface SectionItemsProps {
   taskAverages: ReadonlyMap<string, number>;
   actions: ProjectItemActions;
   schedule?: ProjectSchedule;
+  /** The business whose zone and work days lay out the items' calendar events. */
+  business?: Business;
 }
 
 /**
  * The rows of one section. Kept apart (and memoised) so that moving a section
  * re-renders the section headers, not every row of every section.
  */
-const SectionItems = memo(function SectionItems({ projectId, category, items, tasks, focusedTaskId, taskAverages, actions, schedule }: SectionItemsProps) {
+const SectionItems = memo(function SectionItems({ projectId, category, items, tasks, focusedTaskId, taskAverages, actions, schedule, business }: SectionItemsProps) {
   const pinnedIds = useMemo(() => (focusedTaskId === null ? undefined : [focusedTaskId]), [focusedTaskId]);
   return (
     <ReorderableProjectList
@@ -161,7 +167,7 @@ const SectionItems = memo(function SectionItems({ projectId, category, items, ta
       items={items}
       onRefresh={actions.refresh}
       pinnedIds={pinnedIds}
-      renderItem={(item, handles) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles, schedule })}
+      renderItem={(item, handles) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles, schedule, business })}
     />
   );
 });

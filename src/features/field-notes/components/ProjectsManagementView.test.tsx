@@ -6,7 +6,8 @@ import { UndoProvider } from "@/components/UndoProvider";
 import { json } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
 import { FieldNotesPage } from "../FieldNotesPage";
-import { installProjectsService, fixtureProjects, type WriteHandler } from "./testProjectsService";
+import { encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
+import { installProjectsService, fixtureProjects, type ServiceFixtures, type WriteHandler } from "./testProjectsService";
 
 vi.mock("@/lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
@@ -18,8 +19,8 @@ configure({ asyncUtilTimeout: 5000 });
 const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
 const WORKSPACE_KEY = "project-velmora-field-notes-workspace:owner%40example.com";
 
-function renderPage(path = "/app/projects", writes: Record<string, WriteHandler> = {}) {
-  const service = installProjectsService(writes);
+function renderPage(path = "/app/projects", writes: Record<string, WriteHandler> = {}, prepare?: (fixtures: ServiceFixtures) => void) {
+  const service = installProjectsService(writes, prepare);
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={queryClient}>
@@ -167,6 +168,88 @@ describe("projects page", () => {
       "Calendar Synchronization access is required to remove linked events before deleting this project.",
     );
     expect(service.writes()).toEqual([]);
+  });
+
+  describe("a project with linked calendar events", () => {
+    const itemEvent = encodeProviderEventId("google", "g-item", "primary");
+    const milestoneEvent = encodeProviderEventId("google", "g-start", "primary");
+    const linkLibrary = ({ projects, items }: ServiceFixtures) => {
+      Object.assign(projects.find((project) => project.id === 11)!, {
+        calendar_sync_state: JSON.stringify({ start_date: { externalEventId: milestoneEvent, title: "" } }),
+        calendar_synced_at: "2026-12-01T10:00:00Z",
+      });
+      Object.assign(items.find((item) => item.id === 102)!, { apple_event_id: itemEvent, apple_calendar_id: "c", calendar_sync_hash: "h" });
+    };
+    const connected = () => json(200, [{ provider: "google", connected: true, configured: true }]);
+    const deleted = () => json(200, { deleted: true, missing: false });
+
+    async function archiveLibrary() {
+      const user = userEvent.setup();
+      await screen.findByRole("heading", { name: "Library" });
+      await user.click(screen.getByRole("button", { name: "Manage Project" }));
+      await user.click(screen.getByRole("button", { name: "Archive" }));
+      await user.click(screen.getByRole("button", { name: "Archive Project" }));
+    }
+
+    it("deletes the events first; when the archive then fails they stay deleted and the project stays", async () => {
+      const service = renderPage(
+        "/app/projects?projectId=11",
+        {
+          "GET /calendar/synchronization/connections": connected,
+          "DELETE /calendar/synchronization/google/events/g-item": deleted,
+          "DELETE /calendar/synchronization/google/events/g-start": deleted,
+          "PATCH /field-notes/102": () => json(200, {}),
+          "PATCH /field-notes/projects/11": (body, { projects }) => json(200, { ...projects[1], ...(body as object) }),
+          "DELETE /field-notes/projects/11": () => json(503, { detail: "The service is busy." }),
+        },
+        linkLibrary,
+      );
+      await archiveLibrary();
+      expect(await screen.findByRole("alert")).toHaveTextContent("The service is busy.");
+      expect(service.writes().map(({ method, path }) => `${method} ${path}`)).toEqual([
+        "DELETE /calendar/synchronization/google/events/g-item?calendar_id=primary",
+        "PATCH /field-notes/102",
+        "DELETE /calendar/synchronization/google/events/g-start?calendar_id=primary",
+        "PATCH /field-notes/projects/11",
+        "DELETE /field-notes/projects/11",
+      ]);
+      const writes = service.writes();
+      expect(writes[1].body).toEqual({
+        apple_event_id: null,
+        apple_calendar_id: null,
+        calendar_synced_at: null,
+        calendar_sync_error: null,
+        calendar_sync_hash: null,
+      });
+      expect(writes[3].body).toEqual({ calendar_sync_state: null, calendar_synced_at: null });
+      expect(screen.getByRole("heading", { name: "Library" })).toBeInTheDocument();
+    });
+
+    it("archives nothing when an event cannot be deleted", async () => {
+      const service = renderPage(
+        "/app/projects?projectId=11",
+        {
+          "GET /calendar/synchronization/connections": connected,
+          "DELETE /calendar/synchronization/google/events/g-item": deleted,
+          "DELETE /calendar/synchronization/google/events/g-start": () => json(409, { detail: "Google Calendar is not connected." }),
+          "PATCH /field-notes/102": () => json(200, {}),
+          "PATCH /field-notes/projects/11": (body, { projects }) => json(200, { ...projects[1], ...(body as object) }),
+        },
+        linkLibrary,
+      );
+      await archiveLibrary();
+      expect(await screen.findByRole("alert")).toHaveTextContent(
+        "Linked calendar events could not be removed. Project Start: Google Calendar is not connected.",
+      );
+      const paths = service.writes().map(({ method, path }) => `${method} ${path}`);
+      expect(paths).not.toContain("DELETE /field-notes/projects/11");
+      // The failed entry is kept with its error for the next attempt; the last synced time stays.
+      const stored = service.writes().find((request) => request.path === "/field-notes/projects/11")!.body as { calendar_sync_state: string };
+      expect(stored).toEqual({ calendar_sync_state: expect.any(String) });
+      expect(JSON.parse(stored.calendar_sync_state)).toEqual({
+        start_date: { externalEventId: milestoneEvent, title: "", error: "Google Calendar is not connected." },
+      });
+    });
   });
 
   it("shows the deletion impact, refuses a blocked deletion and shows the reason as text", async () => {

@@ -8,7 +8,7 @@ import { refreshProjectData } from "../hooks/refreshProjectData";
 import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
 import { useProjectsViewData } from "../hooks/useProjectsViewData";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses, type Business } from "@/features/businesses/businessesApi";
 import { errorMessage } from "../lib/errorMessage";
 import { buildProjectLaborStats } from "../lib/laborStats";
 import { buildProjectGroups, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";
@@ -24,6 +24,7 @@ import { ProjectSectionList } from "./ProjectSectionList";
 import { ProjectSectionSetup } from "./ProjectSectionSetup";
 import { useProjectItemActions } from "../hooks/useProjectItemActions";
 import { useProjectSchedule } from "../hooks/useProjectSchedule";
+import { useProjectCalendarSync } from "../hooks/useProjectCalendarSync";
 import { isSectionExpanded } from "../lib/expandedSections";
 import { parseProjectId } from "../lib/parseProjectId";
 import { indexProjectSections, projectSectionCategories } from "../lib/projectSections";
@@ -36,6 +37,7 @@ export interface ProjectsManagementViewProps {
 }
 
 const NO_PROJECTS: Project[] = [];
+const NO_BUSINESSES: Business[] = [];
 
 const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project before adding new items.";
 
@@ -52,7 +54,6 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
   const lifecycle = useProjectLifecycle({
     workspace,
     templates: data.templates,
-    everyItem: data.everyItem,
     allWorkspaceProjects: data.allWorkspaceProjects,
     rememberProject: actions.rememberProject,
     openProject: actions.openProject,
@@ -82,6 +83,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     activeProjectId: state.activeProjectId,
   });
   const schedule = useProjectSchedule();
+  const calendar = useProjectCalendarSync(businessList?.businesses ?? NO_BUSINESSES);
   const sectionIndex = useMemo(() => indexProjectSections(data.sections), [data.sections]);
   const taskId = parseProjectId(searchParams.get("taskId"));
   const focusedTask =
@@ -217,6 +219,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                   onAssign={(project, ids) => void assign(project, ids)}
                   lifecycle={lifecycle}
                   schedule={schedule}
+                  calendar={calendar}
                   jobSite={<JobSitePanel projectId={group.project.id} />}
                   sectionSetup={
                     <ProjectSectionSetup
@@ -249,6 +252,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                 taskAverages={stats.taskAverages}
                 actions={itemActions}
                 schedule={schedule}
+                business={data.businessMap.get(group.businessId)}
               />
             ) : (
               <ProjectGroupSections group={group} sectionIndex={sectionIndex} taskAverages={stats.taskAverages} actions={itemActions} />

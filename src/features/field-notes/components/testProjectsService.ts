@@ -56,11 +56,19 @@ export function fixtureItems(): ProjectItem[] {
 
 export type WriteHandler = (body: unknown, fixtures: { projects: Project[]; items: ProjectItem[] }) => Response;
 
-/** Installs the fake on window.fetch; answers the list of requests sent. */
-export function installProjectsService(writes: Record<string, WriteHandler> = {}) {
+export interface ServiceFixtures {
+  projects: Project[];
+  items: ProjectItem[];
+  businesses: typeof BUSINESS_LIST;
+}
+
+/** Installs the fake on window.fetch; answers the list of requests sent. `prepare` may change the fixtures first. */
+export function installProjectsService(writes: Record<string, WriteHandler> = {}, prepare?: (fixtures: ServiceFixtures) => void) {
   const sent: SentRequest[] = [];
   const projects = fixtureProjects();
   const items = fixtureItems();
+  const businesses = structuredClone(BUSINESS_LIST);
+  prepare?.({ projects, items, businesses });
   const scoped = <T extends { business_id: number }>(rows: T[], query: URLSearchParams, archivedOf: (row: T) => boolean) => {
     const business = query.get("business_id");
     const archived = query.get("include_archived") === "true";
@@ -81,7 +89,7 @@ export function installProjectsService(writes: Record<string, WriteHandler> = {}
       case "/auth/me":
         return json(200, OWNER);
       case "/businesses":
-        return json(200, BUSINESS_LIST);
+        return json(200, businesses);
       case "/field-notes/projects":
         return json(200, scoped(projects, url.searchParams, (project) => project.archived_at !== null));
       case "/field-notes":

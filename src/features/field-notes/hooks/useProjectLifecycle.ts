@@ -14,18 +14,18 @@ import {
   restoreProject,
   updateProject,
 } from "../api/projectsApi";
-import type { Project, ProjectDeletionImpact, ProjectItem, WorkspaceScope } from "../api/projectRecords";
+import type { Project, ProjectDeletionImpact, WorkspaceScope } from "../api/projectRecords";
 import { errorMessage } from "../lib/errorMessage";
 import {
   ACTION_FAILURE_FALLBACKS,
   CALENDAR_ACCESS_REQUIRED,
   NEW_PROJECT_DEFAULTS,
   effectiveTemplateId,
-  hasCalendarLinks,
   successorProject,
   type NewProjectDraft,
   type ProjectActionKind,
 } from "../lib/projectLifecycle";
+import { removeLinkedProjectEvents } from "./projectCalendarActions";
 import { refreshProjectData } from "./refreshProjectData";
 
 export interface ProjectAction {
@@ -36,7 +36,6 @@ export interface ProjectAction {
 interface LifecycleInputs {
   workspace: WorkspaceScope;
   templates: readonly { id: number }[];
-  everyItem: readonly ProjectItem[];
   /** Every workspace's projects in the current archive state. */
   allWorkspaceProjects: readonly Project[];
   /** Stores the project as the user's active one at once. */
@@ -190,9 +189,10 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
         inputs.openProject(restored ?? { ...project, archived_at: null });
         return;
       }
-      // Linked external calendar events must go first; until this client can
-      // reach the calendars, such a project is left as it is.
-      if (hasCalendarLinks(project, inputs.everyItem)) throw new Error(CALENDAR_ACCESS_REQUIRED);
+      // Linked external events go first. When they are removed and the archive
+      // or deletion then fails, the project stays with its events gone: the
+      // next synchronisation writes them again.
+      await removeLinkedProjectEvents(project, queryClient, CALENDAR_ACCESS_REQUIRED);
       if (kind === "archive") await archiveProject(project.id);
       else await hardDeleteProject(project.id);
       await refresh();
@@ -202,6 +202,8 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
       else inputs.overviewOf(project.business_id);
     } catch (error) {
       setActionError(errorMessage(error, ACTION_FAILURE_FALLBACKS[kind]));
+      // A clean-up may have changed links before the failure.
+      if (kind !== "restore") await refresh().catch(() => undefined);
     } finally {
       running.current = false;
       setRunningAction(null);

@@ -1,0 +1,114 @@
+import { useRef, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { businessKeys, updateBusiness, type Business } from "@/features/businesses/businessesApi";
+import type { CalendarDestination } from "@/features/calendar/sync/calendarSynchronization";
+import { requestCalendarAccess } from "@/features/calendar/sync/calendarSynchronization";
+import type { Project, ProjectItem } from "../api/projectRecords";
+import { errorMessage } from "../lib/errorMessage";
+import {
+  businessProjects,
+  formatSyncTime,
+  loadCalendarDestinations,
+  removeLinkedProjectEvents,
+  runProjectCalendarSync,
+} from "./projectCalendarActions";
+import { refreshProjectData } from "./refreshProjectData";
+
+export const DISABLE_ACCESS_REQUIRED =
+  "Calendar Synchronization access is required to remove linked project events before disabling synchronization.";
+
+/**
+ * The calendar work of the projects page: the destination list of one
+ * business at a time, the destination choice, one synchronisation run at a
+ * time, and the status line they write for the selected project.
+ */
+export function useProjectCalendarSync(businesses: readonly Business[]) {
+  const queryClient = useQueryClient();
+  const [destinations, setDestinations] = useState<{ businessId: number; list: CalendarDestination[] } | null>(null);
+  const [status, setStatus] = useState<{ projectId: number; text: string } | null>(null);
+  const [isLoading, setIsLoading] = useState(false);
+  const [isChoosing, setIsChoosing] = useState(false);
+  const [syncingProject, setSyncingProject] = useState<number | null>(null);
+  // Set before any request, so a second click in the same moment is dropped.
+  const busy = useRef({ sync: false, choose: false });
+
+  async function destinationsOf(business: Business): Promise<CalendarDestination[]> {
+    const list = await loadCalendarDestinations();
+    setDestinations({ businessId: business.id, list });
+    return list;
+  }
+
+  async function load(project: Project, business: Business) {
+    setIsLoading(true);
+    setStatus(null);
+    try {
+      await destinationsOf(business);
+    } catch (error) {
+      setStatus({ projectId: project.id, text: errorMessage(error, "Calendar destinations could not be loaded.") });
+    } finally {
+      setIsLoading(false);
+    }
+  }
+
+  async function choose(project: Project, business: Business, destinationId: string) {
+    if (busy.current.choose) return;
+    busy.current.choose = true;
+    setIsChoosing(true);
+    setStatus(null);
+    try {
+      if (!destinationId) {
+        const access = await requestCalendarAccess();
+        if (!access.granted) throw new Error(DISABLE_ACCESS_REQUIRED);
+        for (const entry of await businessProjects(queryClient, business.id)) {
+          await removeLinkedProjectEvents(entry, queryClient, DISABLE_ACCESS_REQUIRED);
+        }
+      }
+      const calendar = destinationId ? destinations?.list.find((entry) => entry.id === destinationId) : undefined;
+      await updateBusiness(business.id, { apple_calendar_id: calendar?.id ?? null, apple_calendar_name: calendar?.title ?? null });
+      await queryClient.invalidateQueries({ queryKey: businessKeys.all });
+      setStatus({
+        projectId: project.id,
+        text: calendar
+          ? `${business.name} will sync project timeline tasks to ${calendar.title}.`
+          : `${business.name} no longer has a calendar destination assignment.`,
+      });
+      if (!destinationId) await refreshProjectData(queryClient);
+    } catch (error) {
+      setStatus({ projectId: project.id, text: errorMessage(error, "The business Calendar assignment could not be saved.") });
+      await refreshProjectData(queryClient).catch(() => undefined);
+    } finally {
+      busy.current.choose = false;
+      setIsChoosing(false);
+    }
+  }
+
+  async function sync(project: Project, items: readonly ProjectItem[]) {
+    if (busy.current.sync) return;
+    busy.current.sync = true;
+    setSyncingProject(project.id);
+    setStatus(null);
+    try {
+      const business = businesses.find((entry) => entry.id === project.business_id);
+      if (!business) throw new Error("The project business could not be found.");
+      const list = await destinationsOf(business);
+      const destination = list.find((entry) => entry.id === business.apple_calendar_id);
+      if (!destination) throw new Error(`Choose a writable calendar destination for ${business.name} before synchronizing.`);
+      const result = await runProjectCalendarSync(project, items, business, destination.id);
+      await refreshProjectData(queryClient);
+      const text =
+        result.failures.length > 0
+          ? `${result.successes} synced; ${result.failures.length} failed. ${result.failures.join(" ")}`
+          : `Calendar synced ${formatSyncTime(new Date())}`;
+      setStatus({ projectId: project.id, text });
+    } catch (error) {
+      setStatus({ projectId: project.id, text: errorMessage(error, "Calendar synchronization failed.") });
+    } finally {
+      busy.current.sync = false;
+      setSyncingProject(null);
+    }
+  }
+
+  return { destinations, status, isLoading, isChoosing, syncingProject, load, choose, sync };
+}
+
+export type ProjectCalendarSync = ReturnType<typeof useProjectCalendarSync>;
