@@ -56,10 +56,13 @@ describe("capture bodies", () => {
 
   it("empties the entry after a capture and re-anchors an untouched schedule on a new day", () => {
     const weekly = { ...entry, frequency: "weekly" as const, schedule: scheduleForFrequency("weekly", "2026-03-01") };
-    expect(entryAfterCapture(weekly, "2026-03-01", "2026-03-01")).toEqual({ ...weekly, title: "", description: "" });
-    expect(entryAfterCapture(weekly, "2026-03-01", "2026-03-02")).toMatchObject({ title: "", anchorDate: "2026-03-02", schedule: { weekdays: [0] } });
+    expect(entryAfterCapture(weekly, "2026-03-01")).toEqual({ ...weekly, title: "", description: "" });
+    const nextDay = entryAfterCapture(weekly, "2026-03-02");
+    expect(nextDay).toMatchObject({ title: "", anchorDate: "2026-03-02", defaultAnchor: "2026-03-02", schedule: { weekdays: [0] } });
+    expect(entryAfterCapture({ ...nextDay, title: "Again" }, "2026-03-03")).toMatchObject({ anchorDate: "2026-03-03", schedule: { weekdays: [1] } });
     const changed = { ...weekly, schedule: { ...weekly.schedule, weekdays: [2, 4] } };
-    expect(entryAfterCapture(changed, "2026-03-01", "2026-03-02")).toMatchObject({ anchorDate: "2026-03-01", schedule: { weekdays: [2, 4] } });
+    expect(entryAfterCapture(changed, "2026-03-02")).toMatchObject({ anchorDate: "2026-03-01", schedule: { weekdays: [2, 4] } });
+    expect(entryAfterCapture({ ...weekly, anchorDate: "2026-02-27", schedule: scheduleForFrequency("weekly", "2026-02-27") }, "2026-03-02")).toMatchObject({ anchorDate: "2026-02-27" });
   });
 });
 

@@ -26,24 +26,36 @@ export interface ItemDraft {
   anchorDate: string;
 }
 
-/** An empty capture entry: a daily schedule from the anchor date. */
-export function emptyCaptureEntry(anchorDate: string): ItemDraft {
-  return { title: "", description: "", frequency: "daily", schedule: scheduleForFrequency("daily", anchorDate), anchorDate };
+/** A capture form's contents, with the anchor date it was given by default. */
+export interface CaptureEntry extends ItemDraft {
+  defaultAnchor: string;
+}
+
+/** An empty capture entry: a daily schedule from today's date. */
+export function emptyCaptureEntry(today: string): CaptureEntry {
+  return {
+    title: "",
+    description: "",
+    frequency: "daily",
+    schedule: scheduleForFrequency("daily", today),
+    anchorDate: today,
+    defaultAnchor: today,
+  };
 }
 
 /**
  * The entry after a capture: title and details emptied, the schedule kept.
- * A schedule still as it was built from a stale default anchor starts again
- * from today, so a page left open past midnight does not anchor on yesterday.
+ * A schedule still as it was built from a default anchor date of an earlier
+ * day starts again from today, so a page left open past midnight does not
+ * anchor new procedures on yesterday.
  */
-export function entryAfterCapture(entry: ItemDraft, staleAnchor: string, today: string): ItemDraft {
+export function entryAfterCapture(entry: CaptureEntry, today: string): CaptureEntry {
+  const emptied = { ...entry, title: "", description: "" };
   const untouched =
-    entry.anchorDate === staleAnchor &&
-    JSON.stringify(entry.schedule) === JSON.stringify(scheduleForFrequency(entry.frequency, staleAnchor));
-  if (untouched && today !== staleAnchor) {
-    return { ...entry, title: "", description: "", anchorDate: today, schedule: scheduleForFrequency(entry.frequency, today) };
-  }
-  return { ...entry, title: "", description: "" };
+    entry.anchorDate === entry.defaultAnchor &&
+    JSON.stringify(entry.schedule) === JSON.stringify(scheduleForFrequency(entry.frequency, entry.anchorDate));
+  if (!untouched || today === entry.anchorDate) return emptied;
+  return { ...emptied, anchorDate: today, defaultAnchor: today, schedule: scheduleForFrequency(entry.frequency, today) };
 }
 
 function recurrenceFields(section: string, draft: ItemDraft): RecurrenceFields {

@@ -1,0 +1,172 @@
+/**
+ * One item of a command-center list, read or edited in place. A lead's
+ * follow-up links to the lead's editor instead of offering its own actions.
+ */
+import { memo, useState, type FormEvent } from "react";
+import { Link } from "react-router";
+import { CheckCircle2, Circle, Pencil, Trash2 } from "lucide-react";
+import { BusinessBadge } from "@/components/BusinessBadge";
+import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formatCalendarDate } from "@/lib/calendarDate";
+import type { CommandCenterItem } from "../commandCenterApi";
+import { editorDraft, isLeadItem, leadEditorPath, type ItemDraft } from "../lib/itemBodies";
+import { isScheduleComplete } from "../lib/recurrenceSchedule";
+import type { WorkspaceRecord } from "../lib/workspaces";
+
+export interface ItemCardActions {
+  onEdit: (item: CommandCenterItem) => void;
+  onCancelEdit: () => void;
+  onSaveEdit: (item: CommandCenterItem, draft: ItemDraft) => void;
+  onToggleCompletion: (item: CommandCenterItem) => void;
+  onDelete: (item: CommandCenterItem) => void;
+}
+
+export interface CommandCenterItemCardProps extends ItemCardActions {
+  item: CommandCenterItem;
+  business: WorkspaceRecord | undefined;
+  /** The section offers the completion toggle. */
+  completable: boolean;
+  editing: boolean;
+  /** The all-workspaces views: full business names and no delete button. */
+  allWorkspaces: boolean;
+  /** Anchor date of an item that has neither an anchor nor a due date. */
+  defaultAnchor: string;
+  saving: boolean;
+}
+
+const iconButtonClass =
+  "inline-flex size-9 shrink-0 items-center justify-center rounded-lg text-graphite transition hover:bg-ink/5 hover:text-ink";
+
+function Chip({ children }: { children: string }) {
+  return <span className="rounded-full bg-ink/5 px-2 py-0.5 text-xs font-medium text-graphite">{children}</span>;
+}
+
+function ScheduleChips({ item }: { item: CommandCenterItem }) {
+  if (item.recurrence_needs_repair) return <p className="mt-2 text-xs font-semibold text-danger">Custom schedule needs repair</p>;
+  const chips = [
+    item.recurrence_summary,
+    item.due_on && `Next due: ${formatCalendarDate(item.due_on)}`,
+    item.last_completed_on && `Last completed: ${formatCalendarDate(item.last_completed_on)}`,
+  ].filter((chip): chip is string => Boolean(chip));
+  if (chips.length === 0) return null;
+  return (
+    <div className="mt-2 flex flex-wrap gap-1.5">
+      {chips.map((chip) => (
+        <Chip key={chip}>{chip}</Chip>
+      ))}
+    </div>
+  );
+}
+
+function ItemEditor({ item, defaultAnchor, saving, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
+  const [draft, setDraft] = useState(() => editorDraft(item, defaultAnchor));
+  const complete = item.section !== "recurring" || isScheduleComplete(draft.schedule, draft.anchorDate);
+  const canSave = draft.title.trim() !== "" && complete && !saving;
+
+  function submit(event: FormEvent) {
+    event.preventDefault();
+    if (canSave) onSaveEdit(item, draft);
+  }
+
+  return (
+    <form aria-label="Edit item" onSubmit={submit} className="space-y-2">
+      {item.recurrence_needs_repair && (
+        <p className="text-xs text-danger">This legacy Custom schedule needs repair before it can generate another occurrence.</p>
+      )}
+      <input
+        aria-label="Title"
+        autoFocus
+        maxLength={255}
+        value={draft.title}
+        onChange={(event) => setDraft({ ...draft, title: event.target.value })}
+        className={formInputClass}
+      />
+      <textarea
+        aria-label="Details"
+        maxLength={4000}
+        rows={3}
+        value={draft.description}
+        onChange={(event) => setDraft({ ...draft, description: event.target.value })}
+        className={formInputClass}
+      />
+      <div className="flex justify-end gap-2">
+        <button type="button" onClick={onCancelEdit} className={secondaryButtonClass}>
+          Cancel edit
+        </button>
+        <button type="submit" disabled={!canSave} className={`${primaryButtonClass} disabled:opacity-50`}>
+          Save item
+        </button>
+      </div>
+    </form>
+  );
+}
+
+function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
+  const { item, business, completable, editing, allWorkspaces, onEdit, onToggleCompletion, onDelete } = props;
+  const lead = isLeadItem(item);
+  const leadPath = lead && item.source_id !== null ? leadEditorPath(item.source_id) : null;
+  const titleClass = `font-semibold break-words text-ink ${item.is_completed ? "line-through" : ""}`;
+
+  return (
+    <article
+      aria-label={item.title}
+      data-command-center-item-id={item.id}
+      data-completed={item.is_completed ? "true" : undefined}
+      className={`rounded-lg border border-ink/10 bg-surface p-3 shadow-sm ${item.is_completed ? "opacity-60" : ""}`}
+    >
+      {editing ? (
+        <ItemEditor {...props} />
+      ) : (
+        <>
+          <div className="flex items-start gap-2">
+            {completable && !lead && (
+              <button
+                type="button"
+                aria-label={item.is_completed ? "Mark incomplete" : "Mark complete"}
+                onClick={() => onToggleCompletion(item)}
+                className={iconButtonClass}
+              >
+                {item.is_completed ? <CheckCircle2 aria-hidden="true" className="size-5 text-pine" /> : <Circle aria-hidden="true" className="size-5" />}
+              </button>
+            )}
+            <div className="min-w-0 flex-1 pt-1.5">
+              <BusinessBadge business={business} compact={!allWorkspaces} />
+            </div>
+            {leadPath ? (
+              <Link to={leadPath} aria-label="Edit item" className={iconButtonClass}>
+                <Pencil aria-hidden="true" className="size-4" />
+              </Link>
+            ) : (
+              !lead && (
+                <>
+                  <button type="button" aria-label="Edit item" onClick={() => onEdit(item)} className={iconButtonClass}>
+                    <Pencil aria-hidden="true" className="size-4" />
+                  </button>
+                  {!allWorkspaces && (
+                    <button type="button" aria-label="Delete item" onClick={() => onDelete(item)} className={iconButtonClass}>
+                      <Trash2 aria-hidden="true" className="size-4" />
+                    </button>
+                  )}
+                </>
+              )
+            )}
+          </div>
+          <div className="mt-1">
+            {leadPath ? (
+              <Link to={leadPath} className={`${titleClass} hover:underline`}>
+                {item.title}
+              </Link>
+            ) : (
+              <p className={titleClass}>{item.title}</p>
+            )}
+            {item.description && <p className="mt-1 text-sm whitespace-pre-line text-graphite">{item.description}</p>}
+            {item.section === "recurring" && <ScheduleChips item={item} />}
+          </div>
+        </>
+      )}
+    </article>
+  );
+}
+
+/** Drawn again only when its own item, business or state changes. */
+export const CommandCenterItemCard = memo(CommandCenterItemCardView);

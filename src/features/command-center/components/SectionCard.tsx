@@ -1,0 +1,69 @@
+/** One section of a single workspace: its header, capture form and items. */
+import type { FormEvent } from "react";
+import { formInputClass, primaryButtonClass } from "@/components/form";
+import type { CommandCenterItem } from "../commandCenterApi";
+import { sectionKey } from "../lib/collapse";
+import type { CaptureEntry } from "../lib/itemBodies";
+import { isScheduleComplete } from "../lib/recurrenceSchedule";
+import type { CommandCenterSection } from "../lib/sections";
+import { SectionHeader, SectionItems, type ListContext } from "./SectionItems";
+
+export interface SectionCardProps {
+  section: CommandCenterSection;
+  /** The collapse prefix of the workspace. */
+  prefix: string;
+  items: CommandCenterItem[];
+  loading: boolean;
+  canCreate: boolean;
+  entry: CaptureEntry;
+  onEntryChange: (section: string, entry: CaptureEntry) => void;
+  onCapture: (section: string) => void;
+  context: ListContext;
+}
+
+export function SectionCard({ section, prefix, items, loading, canCreate, entry, onEntryChange, onCapture, context }: SectionCardProps) {
+  const key = sectionKey(prefix, section.id);
+  const open = !context.collapsedKeys.has(key);
+  const scheduleReady = section.id !== "recurring" || isScheduleComplete(entry.schedule, entry.anchorDate);
+  const canAdd = !context.saving && entry.title.trim() !== "" && scheduleReady;
+
+  function submit(event: FormEvent) {
+    event.preventDefault();
+    if (canAdd) onCapture(section.id);
+  }
+
+  let body;
+  if (loading) body = <p className="text-sm text-graphite">Loading</p>;
+  else if (items.length === 0) body = <p className="text-sm text-graphite">No items yet</p>;
+  else body = <SectionItems items={items} section={section} prefix={prefix} context={context} />;
+
+  return (
+    <section aria-label={section.title} data-command-center-section={section.id} className="space-y-3 rounded-xl border border-ink/10 bg-surface p-4 shadow-sm">
+      <SectionHeader section={section} open={open} count={items.length} onToggle={() => context.onToggleKey(key)} />
+      {open && canCreate && (
+        <form aria-label={`New ${section.title} item`} onSubmit={submit} className="space-y-2">
+          <input
+            aria-label="Add item"
+            placeholder="Add item"
+            maxLength={255}
+            value={entry.title}
+            onChange={(event) => onEntryChange(section.id, { ...entry, title: event.target.value })}
+            className={formInputClass}
+          />
+          <input
+            aria-label="Details"
+            placeholder="Details"
+            maxLength={4000}
+            value={entry.description}
+            onChange={(event) => onEntryChange(section.id, { ...entry, description: event.target.value })}
+            className={formInputClass}
+          />
+          <button type="submit" disabled={!canAdd} className={`${primaryButtonClass} w-full justify-center disabled:opacity-50`}>
+            {`Add ${section.title} item`}
+          </button>
+        </form>
+      )}
+      {open && body}
+    </section>
+  );
+}
