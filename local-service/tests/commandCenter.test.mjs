@@ -173,3 +173,20 @@ describe("command-center items", () => {
     assert.deepEqual([edited.due_on, edited.recurrence_summary, edited.procedure_group], ["2026-12-16", "Every week on Wednesday", "weekly"]);
   });
 });
+
+describe("command-center growth for benchmarks", () => {
+  it("spreads plain items over every workspace of the customer", async () => {
+    const service = await startService();
+    try {
+      const token = await service.signIn(OWNER);
+      const grown = await service.testRoute("POST", "/command-center/grow", { count: 300 });
+      assert.equal(grown.status, 200);
+      const items = (await service.request("GET", "/command-center/items?all_businesses=true", { token })).json.filter((item) => item.title.startsWith("Benchmark item"));
+      assert.equal(items.length, 300);
+      assert.deepEqual([...new Set(items.map((item) => item.business_id))].sort(), [2, 3, null].sort());
+      assert.deepEqual([...new Set(items.map((item) => item.section))].sort(), ["inbox", "today", "triggers", "waiting"]);
+    } finally {
+      await service.close();
+    }
+  });
+});

@@ -11,7 +11,7 @@ import { scopedFind } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { COMMAND_CENTER_ITEMS, commandCenterItem } from "../../store/seed/commandCenter.mjs";
+import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure } from "../../validation.mjs";
 import { todayInZone } from "../field-forms/reportSchedule.mjs";
 import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "./recurrence.mjs";
@@ -247,6 +247,20 @@ export const routes = [
       context.store.table(COMMAND_CENTER_ITEMS).delete(item.id);
       recordHistory(context, { eventType: "delete", objectType: "command_center_item", record: item });
       return noContent();
+    },
+  },
+];
+
+export const testRoutes = [
+  // {count, customer_id?}: adds plain items spread over the customer's workspaces, for the command-center benchmark.
+  {
+    method: "POST",
+    path: "/command-center/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 100_000 }), customer_id: t.integer({ default: 1 }) },
+    handler({ store, input }) {
+      if (!store.customers.get(input.customer_id)) throw new HttpError(404, "No such customer.");
+      growItems(store, input.customer_id, input.count);
+      return { count: store.table(COMMAND_CENTER_ITEMS).where((item) => item.customer_id === input.customer_id).length };
     },
   },
 ];

@@ -5,6 +5,7 @@
 // first_of_month, general) and a legacy Custom one that needs repair. Summit
 // Roofing has a "Daily Close" procedure, Canyon Remodeling none. The service
 // computes every procedure's due date and summary from its schedule.
+// `growItems` adds plain items for benchmarks.
 import { procedureDates } from "../../routes/command-center/recurrence.mjs";
 import { todayInZone } from "../../routes/field-forms/reportSchedule.mjs";
 import { BUSINESSES } from "./businesses.mjs";
@@ -114,26 +115,28 @@ export default {
       seedWorkspace(store, context, { owner, businessId: workspace === "personal" ? null : Number(workspace), entries });
     }
   },
-  /** `count` items spread over the customer's businesses and its owner's personal workspace. */
-  grow(store, context, { count, customerId }) {
-    const owner = store.usersOf(customerId).find((user) => user.is_owner);
-    const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
-    const workspaces = [...businesses.map((business) => business.id), null];
-    const sections = ["today", "waiting", "triggers", "inbox"];
-    for (let index = 0; index < count; index += 1) {
-      const businessId = workspaces[index % workspaces.length];
-      const item = store.table(COMMAND_CENTER_ITEMS).insert(
-        commandCenterItem({
-          customer_id: customerId,
-          business_id: businessId,
-          owner_user_id: businessId === null ? owner.id : null,
-          section: sections[index % sections.length],
-          title: `Benchmark item ${index + 1}`,
-          position: 1000 + index,
-          is_completed: index % 7 === 0,
-        }),
-      );
-      item.series_id = item.id;
-    }
-  },
 };
+
+/** `count` plain items spread over the customer's live businesses and its owner's personal workspace. */
+export function growItems(store, customerId, count) {
+  const owner = store.usersOf(customerId).find((user) => user.is_owner);
+  const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
+  const workspaces = [...businesses.map((business) => business.id), null];
+  const sections = ["today", "waiting", "triggers", "inbox"];
+  for (let index = 0; index < count; index += 1) {
+    const businessId = workspaces[index % workspaces.length];
+    const item = store.table(COMMAND_CENTER_ITEMS).insert(
+      commandCenterItem({
+        customer_id: customerId,
+        business_id: businessId,
+        owner_user_id: businessId === null ? owner.id : null,
+        section: sections[Math.floor(index / workspaces.length) % sections.length],
+        title: `Benchmark item ${index + 1}`,
+        description: index % 3 === 0 ? "Generated for the benchmark" : null,
+        position: 1000 + index,
+        is_completed: index % 7 === 0,
+      }),
+    );
+    item.series_id = item.id;
+  }
+}
