@@ -109,6 +109,10 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "GET", "/finance/businesses/2/estimates", undefined, 404],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/revise", undefined, 404],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/approve", { expected_version: 1, approved_by: "X", reference: "X", approved_on: "2020-01-01" }, 404],
+    // Estimate 2, invoice 1 and its payment event 4 are business 2's.
+    [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices", { estimate_id: 2, kind: "deposit", amount: "1", due_on: "2020-01-01", request_key: "k" }, 404],
+    [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices/1/payments", { amount: "1", paid_on: "2020-01-01", method: "cash", request_key: "k" }, 404],
+    [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices/1/payments/4/reverse", { reason: "X", request_key: "k" }, 404],
     // Subcontractor 1 and payment 1 are the demo customer's; the crew has no subcontractors area.
     [HARBOR_OWNER, "GET", "/subcontractors/1", undefined, 404],
     [HARBOR_OWNER, "PATCH", "/subcontractors/1", { preferred: true }, 404],

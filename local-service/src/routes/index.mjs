@@ -50,6 +50,7 @@ import * as financeSuppliers from "./finance/suppliers.mjs";
 import * as financePriceImports from "./finance/priceImports.mjs";
 import * as financeLists from "./finance/financeLists.mjs";
 import * as financeEstimates from "./finance/estimates.mjs";
+import * as financeInvoices from "./finance/invoices.mjs";
 import * as workspaceUsers from "./auth/workspaceUsers.mjs";
 import * as classCodes from "./timekeeping/classCodes.mjs";
 import * as timekeepingProjects from "./timekeeping/timekeepingProjects.mjs";
@@ -104,6 +105,7 @@ export const ROUTE_MODULES = [
   financePriceImports,
   financeLists,
   financeEstimates,
+  financeInvoices,
   workspaceUsers,
   classCodes,
   timekeepingProjects,

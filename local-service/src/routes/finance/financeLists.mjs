@@ -3,22 +3,13 @@
 import { created } from "../../http.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, SAVED_MESSAGES } from "../../store/seed/finance.mjs";
 import { t } from "../../validation.mjs";
+import { invoiceWithPayments } from "./invoiceFigures.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeBusiness, financeRecord, financeWriteBusiness } from "./financeAccess.mjs";
 
 const MESSAGE = {
   title: t.string({ required: true, trim: true, max: 100 }),
   body: t.string({ required: true, trim: true, max: 5000 }),
 };
-
-/** An invoice with its own events, and what was paid (recorded minus reversed) and is still due. */
-function withPayments(invoice, events) {
-  const history = events.filter((event) => event.invoice_id === invoice.id).sort((a, b) => (a.created_at < b.created_at ? -1 : 1));
-  const paid = history.reduce(
-    (sum, event) => sum + (event.kind === "payment_recorded" ? event.detail.amount_cents : event.kind === "payment_reversed" ? -Math.abs(event.detail.amount_cents) : 0),
-    0,
-  );
-  return { ...invoice, paid_cents: paid, balance_cents: invoice.amount_cents - paid, history };
-}
 
 const newestFirst = (a, b) => (a.created_at < b.created_at ? 1 : a.created_at > b.created_at ? -1 : b.id - a.id);
 
@@ -59,7 +50,7 @@ export const routes = [
     handler(context) {
       const businessId = financeBusiness(context);
       const events = businessRecords(context.store.table(FINANCE_EVENTS), businessId);
-      return businessRecords(context.store.table(INVOICES), businessId).map((invoice) => withPayments(invoice, events));
+      return businessRecords(context.store.table(INVOICES), businessId).map((invoice) => invoiceWithPayments(invoice, events));
     },
   },
 ];

@@ -14,3 +14,11 @@ export function priceToCents(text) {
   const [dollars, fraction = ""] = String(text).trim().split(".");
   return Number(dollars) * 100 + Number(fraction.padEnd(2, "0"));
 }
+
+/** Integer cents as the dollar text of a message: 123456 gives "$1,234.56". */
+export function centsToDollars(cents) {
+  const whole = Math.trunc(cents);
+  const magnitude = Math.abs(whole);
+  const dollars = String(Math.floor(magnitude / 100)).replace(/\B(?=(\d{3})+(?!\d))/g, ",");
+  return `${whole < 0 ? "-" : ""}$${dollars}.${String(magnitude % 100).padStart(2, "0")}`;
+}

@@ -1,9 +1,10 @@
 // The finance records of every business that is not a personal workspace:
 // named suppliers with about 300 products (some entered by hand, specification
-// keys in mixed case), estimates and invoices (financeDocuments.mjs), a history holding every known event kind and one kind
+// keys in mixed case), estimates and invoices (financeDocuments.mjs, financeInvoices.mjs), a history holding every known event kind and one kind
 // the interface does not know, and a few saved small-print messages.
 import { BUSINESSES } from "./businesses.mjs";
 import { seedFinanceDocuments } from "./financeDocuments.mjs";
+import { seedInvoices } from "./financeInvoices.mjs";
 
 export const SUPPLIERS = "finance-suppliers";
 export const PRODUCTS = "finance-products";
@@ -11,6 +12,7 @@ export const FINANCE_EVENTS = "finance-events";
 export const SAVED_MESSAGES = "finance-messages";
 export const ESTIMATES = "finance-estimates";
 export const INVOICES = "finance-invoices";
+export const REQUEST_KEYS = "finance-request-keys";
 
 export const FINANCE_READER_EMAIL = "eli.employee@velmora.test";
 
@@ -108,7 +110,9 @@ export default {
     store.table(INVOICES);
     for (const business of store.table(BUSINESSES).where((entry) => !entry.is_personal)) {
       seedSuppliers(store, context, business, business.id % 2 ? 3 : 4, business.id % 2 ? 100 : 75);
-      seedHistory(store, context, business, seedFinanceDocuments(store, context, business));
+      const documents = seedFinanceDocuments(store, context, business);
+      seedHistory(store, context, business, documents);
+      seedInvoices(store, context, business, documents);
       seedMessages(store, business);
     }
     // A member who reads finance without the admin role; the other employee has no finance area.

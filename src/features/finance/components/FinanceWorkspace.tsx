@@ -5,6 +5,8 @@ import { useFinanceActions } from "../hooks/useFinanceActions";
 import { useEstimateState } from "../hooks/useEstimateState";
 import { EstimatesTab } from "./EstimatesTab";
 import { FinanceEventHistory } from "./FinanceEventHistory";
+import { InvoicesPanel } from "./InvoicesPanel";
+import { PaymentsPanel } from "./PaymentsPanel";
 import { SupplierLibrary } from "./SupplierLibrary";
 import { ToolsMenu } from "./ToolsMenu";
 
@@ -30,7 +32,7 @@ export const READ_ONLY = "Read-only access. An administrator manages estimates a
 /** One business's finance: the tabs, the tools, one error banner, one notice and the action runner. */
 export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: FinanceWorkspaceProps) {
   const [tab, setTab] = useState<FinanceTab>("estimates");
-  const [, setInvoiceStartEstimate] = useState<number | null>(null);
+  const [invoiceStartEstimate, setInvoiceStartEstimate] = useState<number | null>(null);
   const estimateState = useEstimateState(company, logo);
   const actions = useFinanceActions(businessId);
   const { busy, error, setError, notice, setNotice, run, send } = actions;
@@ -93,8 +95,23 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
           }}
         />
       ) : null}
-      {tab === "invoices" ? <h2 className="text-lg font-semibold">Invoices</h2> : null}
-      {tab === "payments" ? <h2 className="text-lg font-semibold">Payments</h2> : null}
+      {tab === "invoices" ? (
+        <InvoicesPanel
+          businessId={businessId}
+          initialEstimateId={invoiceStartEstimate}
+          estimates={estimates.data ?? []}
+          invoices={invoices.data ?? []}
+          today={today}
+          busy={busy}
+          canEdit={canEdit}
+          send={send}
+          run={run}
+          notice={setNotice}
+        />
+      ) : null}
+      {tab === "payments" ? (
+        <PaymentsPanel invoices={invoices.data ?? []} today={today} busy={busy} canEdit={canEdit} send={send} run={run} notice={setNotice} />
+      ) : null}
       {tab === "suppliers" ? (
         <SupplierLibrary
           base={financeBase(businessId)}

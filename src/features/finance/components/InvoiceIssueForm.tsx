@@ -1,0 +1,96 @@
+import { Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import type { Estimate } from "../api/financeRecords";
+import { BILLING_TYPE_LABELS, billingTypes, type InvoiceKind, workNumber } from "../lib/invoiceRules";
+import { centsToDecimalText, formatCents } from "../types";
+import { SmallPrintEditor } from "./SmallPrintEditor";
+
+export interface InvoiceFormValues {
+  work: string;
+  kind: InvoiceKind;
+  amount: string;
+  dueOn: string;
+  smallPrint: string;
+}
+
+interface InvoiceIssueFormProps {
+  businessId: number;
+  values: InvoiceFormValues;
+  work: Estimate | undefined;
+  offered: Estimate[];
+  remainingCents: number;
+  busy: boolean;
+  onWork: (id: string) => void;
+  onKind: (kind: InvoiceKind) => void;
+  onChange: (fields: Partial<InvoiceFormValues>) => void;
+  onSubmit: () => void;
+}
+
+/**
+ * The issue form. The web view's own validation stops a submission with an empty
+ * field or an amount outside 0.01 … the remaining total: with nothing left to
+ * invoice the maximum falls below the minimum and no amount is accepted.
+ */
+export function InvoiceIssueForm({ businessId, values, work, offered, remainingCents, busy, onWork, onKind, onChange, onSubmit }: InvoiceIssueFormProps) {
+  return (
+    <form
+      className="space-y-3 rounded-lg border border-ink/10 p-4"
+      onSubmit={(event) => {
+        event.preventDefault();
+        onSubmit();
+      }}
+    >
+      <h3 className="font-semibold">Issue invoice</h3>
+      <p className="text-sm text-graphite">
+        Invoice only approved work. Deposits and progress billing reduce the amount left to invoice; payment records reduce the balance due.
+      </p>
+      <Field label="Approved estimate / change order">
+        <select className={formSelectClass} required value={values.work} onChange={(event) => onWork(event.target.value)}>
+          <option value="">Choose approved work</option>
+          {offered.map((entry) => (
+            <option key={entry.id} value={String(entry.id)}>
+              {workNumber(entry)} · {entry.snapshot.title}
+            </option>
+          ))}
+        </select>
+      </Field>
+      <Field label="Billing type">
+        <select className={formSelectClass} value={values.kind} onChange={(event) => onKind(event.target.value as InvoiceKind)}>
+          {billingTypes(work).map((kind) => (
+            <option key={kind} value={kind}>
+              {BILLING_TYPE_LABELS[kind]}
+            </option>
+          ))}
+        </select>
+      </Field>
+      <Field label="Invoice amount ($)">
+        <input
+          className={formInputClass}
+          type="number"
+          required
+          min="0.01"
+          max={centsToDecimalText(remainingCents)}
+          step="0.01"
+          value={values.amount}
+          onChange={(event) => onChange({ amount: event.target.value })}
+        />
+      </Field>
+      <Field label="Expiration Date">
+        <input className={formInputClass} type="date" required value={values.dueOn} onChange={(event) => onChange({ dueOn: event.target.value })} />
+      </Field>
+      <button type="submit" className={primaryButtonClass} disabled={busy || !work}>
+        Issue invoice
+      </button>
+      {work ? (
+        <p className="text-sm">
+          Approved {formatCents(work.snapshot.totals.total_cents)} · Remaining to invoice {formatCents(remainingCents)}
+        </p>
+      ) : null}
+      <details>
+        <summary className="cursor-pointer font-semibold">Small Print</summary>
+        <div className="mt-2">
+          <SmallPrintEditor businessId={businessId} value={values.smallPrint} onChange={(smallPrint) => onChange({ smallPrint })} disabled={busy} />
+        </div>
+      </details>
+    </form>
+  );
+}

@@ -1,0 +1,51 @@
+import { useState } from "react";
+import { dangerButtonClass, formInputClass } from "@/components/form";
+import type { FinanceEvent, Invoice } from "../api/financeRecords";
+import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import { useRequestKey } from "../hooks/useRequestKey";
+import { formatCents } from "../types";
+
+export interface PaymentReversalFormProps {
+  invoice: Invoice;
+  payment: FinanceEvent;
+  send: SendFinanceRequest;
+  run: RunFinanceAction;
+  busy: boolean;
+}
+
+/**
+ * Reverses one recorded payment. Nothing is edited or deleted: the service adds a
+ * reversal event. The required reason is the only step before it; there is no prompt.
+ */
+export function PaymentReversalForm({ invoice, payment, send, run, busy }: PaymentReversalFormProps) {
+  const [reason, setReason] = useState("");
+  const [requestKey, renewKey] = useRequestKey();
+  const submit = (event: React.FormEvent) => {
+    event.preventDefault();
+    void run(() => send(`/invoices/${invoice.id}/payments/${payment.id}/reverse`, { reason, request_key: requestKey }));
+  };
+  return (
+    <details className="rounded-lg border border-ink/10 p-3">
+      <summary className="cursor-pointer font-semibold">
+        Correct Payment #{payment.id} · {formatCents(Number(payment.detail.amount_cents) || 0)}
+      </summary>
+      <form className="mt-2 flex flex-wrap items-center gap-2" onSubmit={submit}>
+        <input
+          className={`${formInputClass} min-w-64 flex-1`}
+          aria-label="Payment reversal reason"
+          placeholder="Reason for reversal"
+          required
+          maxLength={200}
+          value={reason}
+          onChange={(event) => {
+            setReason(event.target.value);
+            renewKey();
+          }}
+        />
+        <button type="submit" className={dangerButtonClass} disabled={busy}>
+          Reverse Payment
+        </button>
+      </form>
+    </details>
+  );
+}

@@ -1,0 +1,128 @@
+import { useMemo, useState } from "react";
+import { Field, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import type { Invoice } from "../api/financeRecords";
+import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import { formatFinanceDate } from "../lib/formatFinanceDate";
+import { methodLabel, paymentsOf, unpaidInvoices, type PaymentEntry } from "../lib/paymentRules";
+import { formatCents } from "../types";
+import { PaymentForm } from "./PaymentForm";
+import { PaymentReversalForm } from "./PaymentReversalForm";
+import { ShowMore, usePagedCount } from "./ShowMore";
+
+export const NO_UNPAID = "No unpaid invoices. Create an invoice before recording a payment.";
+
+export interface PaymentsPanelProps {
+  invoices: Invoice[];
+  today: string;
+  busy: boolean;
+  canEdit: boolean;
+  send: SendFinanceRequest;
+  run: RunFinanceAction;
+  notice: (text: string) => void;
+}
+
+export const customerOf = (invoice: Invoice) => invoice.snapshot.estimate.customer;
+
+function PaymentRow({ entry, canEdit, busy, send, run }: { entry: PaymentEntry; canEdit: boolean; busy: boolean; send: SendFinanceRequest; run: RunFinanceAction }) {
+  const { invoice, payment, reversed } = entry;
+  const detail = payment.detail;
+  return (
+    <li>
+      <details className="rounded-lg border border-ink/10 p-3">
+        <summary className="flex cursor-pointer items-center justify-between gap-4">
+          <span>
+            <strong>
+              {customerOf(invoice)} · INV-{invoice.id}
+            </strong>
+            <span className="block text-sm text-graphite">
+              {formatFinanceDate(String(detail.paid_on ?? ""))} · {methodLabel(detail.method)}
+              {reversed ? " · Reversed" : ""}
+            </span>
+          </span>
+          <strong>{formatCents(Number(detail.amount_cents) || 0)}</strong>
+        </summary>
+        <div className="mt-2 space-y-2 text-sm">
+          <p>Reference: {String(detail.reference ?? "")}</p>
+          {canEdit && !reversed ? <PaymentReversalForm invoice={invoice} payment={payment} send={send} run={run} busy={busy} /> : null}
+        </div>
+      </details>
+    </li>
+  );
+}
+
+/** Every payment of the business, newest first, and the recording of a new one against an unpaid invoice. */
+export function PaymentsPanel({ invoices, today, busy, canEdit, send, run, notice }: PaymentsPanelProps) {
+  const [recording, setRecording] = useState(false);
+  const [chosen, setChosen] = useState("");
+  const payments = useMemo(() => paymentsOf(invoices), [invoices]);
+  const unpaid = useMemo(() => unpaidInvoices(invoices), [invoices]);
+  // A business's payments grow to thousands: drawn a page at a time.
+  const { shown, more } = usePagedCount(payments.length);
+  const chosenInvoice = invoices.find((invoice) => String(invoice.id) === chosen);
+
+  const stopRecording = () => {
+    setRecording(false);
+    setChosen("");
+  };
+
+  return (
+    <section className={formPanelClass}>
+      <div className="flex items-center justify-between">
+        <h2 className="text-lg font-semibold">Payments</h2>
+        {canEdit && !recording ? (
+          <button type="button" className={primaryButtonClass} onClick={() => setRecording(true)}>
+            Record Payment
+          </button>
+        ) : null}
+      </div>
+      {recording ? (
+        <div className="space-y-3">
+          <button type="button" className={secondaryButtonClass} disabled={busy} onClick={stopRecording}>
+            Back To Payments
+          </button>
+          {unpaid.length > 0 ? (
+            <>
+              <Field label="Invoice">
+                <select className={formSelectClass} disabled={busy} value={chosen} onChange={(event) => setChosen(event.target.value)}>
+                  <option value="">Choose An Invoice</option>
+                  {unpaid.map((invoice) => (
+                    <option key={invoice.id} value={invoice.id}>
+                      INV-{invoice.id} · {customerOf(invoice)} · Balance {formatCents(invoice.balance_cents)}
+                    </option>
+                  ))}
+                </select>
+              </Field>
+              {chosenInvoice ? (
+                <PaymentForm
+                  key={chosenInvoice.id}
+                  invoice={chosenInvoice}
+                  today={today}
+                  busy={busy}
+                  send={send}
+                  run={run}
+                  notice={(text) => {
+                    notice(text);
+                    stopRecording();
+                  }}
+                />
+              ) : null}
+            </>
+          ) : (
+            <p>{NO_UNPAID}</p>
+          )}
+        </div>
+      ) : payments.length === 0 ? (
+        <p>No payments recorded yet.</p>
+      ) : (
+        <>
+          <ul className="space-y-2">
+            {payments.slice(0, shown).map((entry) => (
+              <PaymentRow key={entry.payment.id} entry={entry} canEdit={canEdit} busy={busy} send={send} run={run} />
+            ))}
+          </ul>
+          <ShowMore shown={shown} total={payments.length} onMore={more} />
+        </>
+      )}
+    </section>
+  );
+}
