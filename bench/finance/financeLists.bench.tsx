@@ -1,7 +1,10 @@
 // Finance lists drawn by React (target ≤ 300 ms each at 5,000 entries), beside
 // the seeded size of one business as the yardstick: a search keystroke in a
 // 5,000-product price list (filter and the first 100 rows), an import preview
-// of 5,000 rows, and an audit history of 5,000 events. Drawn into the test
+// of 5,000 rows, an audit history of 5,000 events, and the payments tab of
+// 1,000 invoices holding 5,000 payments (gathered, sorted, first page drawn).
+// Beside them, the remaining-to-invoice sum over 10,000 invoices, checked to
+// the cent against a BigInt sum before it is timed. Drawn into the test
 // document (jsdom), which is slower than the web view.
 //
 //   npx vitest bench --run --root . bench/finance/financeLists.bench.tsx
@@ -11,7 +14,10 @@ import { bench, describe } from "vitest";
 import type { FinanceEvent, PriceImportPreview, SupplierProduct } from "../../src/features/finance/api/financeRecords";
 import { FinanceEventHistory } from "../../src/features/finance/components/FinanceEventHistory";
 import { PriceImport } from "../../src/features/finance/components/PriceImport";
+import { PaymentsPanel } from "../../src/features/finance/components/PaymentsPanel";
 import { SupplierLibrary } from "../../src/features/finance/components/SupplierLibrary";
+import { remainingToInvoiceCents } from "../../src/features/finance/lib/invoiceRules";
+import { invoice, payment, work } from "../../src/features/finance/testing/invoiceFixtures";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -93,4 +99,43 @@ describe("audit history", () => {
   const large = events(5_000);
   bench("seeded business: 20 events", () => draw(<FinanceEventHistory events={seeded} />));
   bench("5,000 events", () => draw(<FinanceEventHistory events={large} />));
+});
+
+/** `count` invoices of `perInvoice` payments each; every tenth pair of payments shares one instant. */
+function invoicesWithPayments(count: number, perInvoice: number) {
+  return Array.from({ length: count }, (_, index) =>
+    invoice(
+      index + 1,
+      1,
+      1_000_000,
+      Array.from({ length: perInvoice }, (_, step) => {
+        const id = index * perInvoice + step + 1;
+        const minute = id % 10 === 0 ? id - 1 : id;
+        return payment(id, 1000 + (id % 997), new Date(Date.UTC(2026, 0, 1) + minute * 60_000).toISOString());
+      }),
+      `Customer ${index % 50}`,
+    ),
+  );
+}
+
+describe("payments tab", () => {
+  const seeded = invoicesWithPayments(20, 1);
+  const large = invoicesWithPayments(1_000, 5);
+  const panel = (list: ReturnType<typeof invoicesWithPayments>) => (
+    <PaymentsPanel invoices={list} today="2026-12-13" busy={false} canEdit send={noop as never} run={noop} notice={() => undefined} />
+  );
+  bench("seeded business: 20 invoices, 20 payments", () => draw(panel(seeded)));
+  bench("1,000 invoices, 5,000 payments", () => draw(panel(large)));
+});
+
+describe("remaining to invoice", () => {
+  // Odd cents that binary fractions of a dollar cannot hold; the approved total is their exact sum.
+  const billed = Array.from({ length: 10_000 }, (_, index) => invoice(index + 1, 1, 1 + ((index * 7919) % 99_991)));
+  const exact = billed.reduce((sum, entry) => sum + BigInt(entry.amount_cents), 0n);
+  const approved = work(1, {}, Number(exact + 12_345n));
+  const seededWork = work(1, {}, 500_000);
+  const seededInvoices = billed.slice(0, 20);
+  if (BigInt(remainingToInvoiceCents(approved, billed)) !== 12_345n) throw new Error("The remaining total drifted from the BigInt sum.");
+  bench("seeded business: 20 invoices", () => void remainingToInvoiceCents(seededWork, seededInvoices));
+  bench("10,000 invoices, exact to the cent", () => void remainingToInvoiceCents(approved, billed));
 });

@@ -57,6 +57,8 @@ describe("invoices and payments in a browser", () => {
   /** Issues the open form and answers the new invoice's id from the notice. */
   async function issue() {
     await page.getByRole("button", { name: "Issue invoice" }).click();
+    // The form closes on success only: the notice read then is this invoice's.
+    await page.getByRole("heading", { name: "Issue invoice" }).waitFor({ state: "hidden" });
     const shown = notice(/Invoice INV-\d+ issued\./);
     await shown.waitFor();
     return Number(/INV-(\d+)/.exec(await shown.innerText())[1]);

@@ -26,9 +26,11 @@ export const customerOf = (invoice: Invoice) => invoice.snapshot.estimate.custom
 function PaymentRow({ entry, canEdit, busy, send, run }: { entry: PaymentEntry; canEdit: boolean; busy: boolean; send: SendFinanceRequest; run: RunFinanceAction }) {
   const { invoice, payment, reversed } = entry;
   const detail = payment.detail;
+  // The inside is drawn once opened: thousands of payments stay light.
+  const [opened, setOpened] = useState(false);
   return (
     <li>
-      <details className="rounded-lg border border-ink/10 p-3">
+      <details className="rounded-lg border border-ink/10 p-3" onToggle={(event) => event.currentTarget.open && setOpened(true)}>
         <summary className="flex cursor-pointer items-center justify-between gap-4">
           <span>
             <strong>
@@ -41,10 +43,12 @@ function PaymentRow({ entry, canEdit, busy, send, run }: { entry: PaymentEntry; 
           </span>
           <strong>{formatCents(Number(detail.amount_cents) || 0)}</strong>
         </summary>
-        <div className="mt-2 space-y-2 text-sm">
-          <p>Reference: {String(detail.reference ?? "")}</p>
-          {canEdit && !reversed ? <PaymentReversalForm invoice={invoice} payment={payment} send={send} run={run} busy={busy} /> : null}
-        </div>
+        {opened ? (
+          <div className="mt-2 space-y-2 text-sm">
+            <p>Reference: {String(detail.reference ?? "")}</p>
+            {canEdit && !reversed ? <PaymentReversalForm invoice={invoice} payment={payment} send={send} run={run} busy={busy} /> : null}
+          </div>
+        ) : null}
       </details>
     </li>
   );
