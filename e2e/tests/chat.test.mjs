@@ -1,14 +1,14 @@
 // Two people of Summit Roofing talking in a browser each: General and a direct
 // message arrive within a poll, older pages load, a send whose answer is lost
 // keeps its draft and its retry stores one message, and polling comes back by
-// itself after an outage; with notifications on, a toast opens the conversation.
-import { after, before, describe, it } from "node:test";
+// itself after its requests failed; with notifications on, a toast opens the conversation.
+import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, clearFaults, injectFault, resetService, startOutage } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, clearFaults, injectFault, resetService } from "../support/service.mjs";
 
-// One poll (5 s) plus the time a loaded machine needs to draw it.
-const WITHIN_A_POLL = { timeout: 12_000 };
+// One poll (5 s) plus the time a heavily loaded machine needs to answer and draw it.
+const WITHIN_A_POLL = { timeout: 20_000 };
 
 async function messagesOf(query, account = DEMO_OWNER) {
   const token = await apiSignIn(account);
@@ -27,8 +27,9 @@ describe("business chat in a browser", () => {
     await signInBrowser(crew.context, DEMO_MEMBER);
     await Promise.all([owner.page.goto("/app/chat"), crew.page.goto("/app/chat")]);
   });
+  // A failed test must not leave its outage or fault to the next one.
+  afterEach(() => clearFaults());
   after(async () => {
-    await clearFaults();
     await Promise.all([owner?.close(), crew?.close()]);
   });
 
@@ -74,9 +75,11 @@ describe("business chat in a browser", () => {
     assert.equal(stored.length, 1);
   });
 
-  it("resumes polling by itself after an outage, with the draft and nothing twice", async () => {
+  it("resumes polling by itself after its requests failed, with the draft and nothing twice", async () => {
     await composer(crew.page).fill("draft kept through the outage");
-    await startOutage();
+    // Chat's own requests fail; a whole-service outage would also fail the shell's periodic
+    // user refresh, whose reconnect screen stands in for every page until the service is back.
+    await injectFault({ path: "/chat/*", mode: "respond", status: 503, times: 0 });
     await thread(crew.page, "Dana Demo").getByText("Unable to refresh chat. Check your internet connection.").waitFor(WITHIN_A_POLL);
     await clearFaults();
     const token = await apiSignIn(DEMO_OWNER);

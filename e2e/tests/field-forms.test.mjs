@@ -120,7 +120,9 @@ describe("field reports in a browser", () => {
     assert.equal(uploads[0].body.file_url, uploads[1].body.file_url, "the prepared photo is reused");
     const photos = await (await api(`/field-forms/projects/${report.project_id}/photos?offset=0&report_id=${report.id}`, token)).json();
     assert.equal(photos.length, 1);
-    assert.equal(await page.getByRole("region", { name: "Report Photos" }).getByRole("img").count(), 1);
+    // The gallery is read again after the upload; it shows the one stored photo once that answer is in.
+    const gallery = page.getByRole("region", { name: "Report Photos" }).getByRole("img");
+    await eventually(() => gallery.count(), (count) => count === 1, { message: "one photo in the gallery" });
     const stored = Buffer.from(await (await api(`/field-forms/photos/${photos[0].id}/download`, token)).arrayBuffer());
     assert.ok(SMALL_PHOTO.buffer.includes("GPSLatitude") && !stored.includes("GPSLatitude"), "the re-encoded photo leaves the location behind");
   });
