@@ -2,7 +2,7 @@
  * One item of a command-center list, read or edited in place. A lead's
  * follow-up links to the lead's editor instead of offering its own actions.
  */
-import { memo, useState, type FormEvent } from "react";
+import { memo, useContext, useState, type FormEvent } from "react";
 import { Link } from "react-router";
 import { CheckCircle2, Circle, Pencil, Trash2 } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
@@ -12,6 +12,7 @@ import type { CommandCenterItem } from "../commandCenterApi";
 import { editorDraft, isLeadItem, leadEditorPath, type ItemDraft } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
 import type { WorkspaceRecord } from "../lib/workspaces";
+import { SavingContext } from "./savingState";
 
 export interface ItemCardActions {
   onEdit: (item: CommandCenterItem) => void;
@@ -31,7 +32,6 @@ export interface CommandCenterItemCardProps extends ItemCardActions {
   allWorkspaces: boolean;
   /** Anchor date of an item that has neither an anchor nor a due date. */
   defaultAnchor: string;
-  saving: boolean;
 }
 
 const iconButtonClass =
@@ -58,7 +58,8 @@ function ScheduleChips({ item }: { item: CommandCenterItem }) {
   );
 }
 
-function ItemEditor({ item, defaultAnchor, saving, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
+function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
+  const saving = useContext(SavingContext);
   const [draft, setDraft] = useState(() => editorDraft(item, defaultAnchor));
   const complete = item.section !== "recurring" || isScheduleComplete(draft.schedule, draft.anchorDate);
   const canSave = draft.title.trim() !== "" && complete && !saving;
