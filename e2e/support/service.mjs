@@ -18,9 +18,9 @@ async function control(method, path, body) {
   return response.status === 204 ? undefined : response.json();
 }
 
-/** Back to the seeded data, no faults, an empty request log. */
-export function resetService() {
-  return control("POST", "/reset");
+/** Back to the seeded data, no faults, an empty request log; seeded for the instant `now` (ISO 8601 text) when given. */
+export function resetService(now) {
+  return control("POST", "/reset", now === undefined ? undefined : { now });
 }
 
 /**

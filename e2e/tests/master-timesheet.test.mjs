@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { SERVICE_URL, apiGet, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
+import { apiGet, apiSignIn, clearFaults, injectFault, resetService } from "../support/service.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
@@ -19,11 +19,6 @@ const DOLLARS = /^\$[\d,]+\.\d\d$/;
 
 const getJson = async (path, token) => (await apiGet(path, token)).json();
 
-async function resetAt(now) {
-  const response = await fetch(`${SERVICE_URL}/__control/reset`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ now }) });
-  assert.ok(response.ok);
-}
-
 describe("master timesheet", () => {
   let browser;
   let page;
@@ -31,7 +26,7 @@ describe("master timesheet", () => {
   before(async () => (browser = await launchBrowser({ timezoneId: "America/Denver" })));
   after(() => browser.close());
   beforeEach(async () => {
-    await resetAt(NOW);
+    await resetService(NOW);
     page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));
     // The print dialog would block a headless page; the test counts the requests instead.
