@@ -130,4 +130,16 @@ describe("command center page", () => {
       { key: "POST /command-center/items", body: { ...restored, personal: false } },
     ]);
   });
+
+  it("keeps a legacy procedure's missing schedule: its editor cannot save it until repaired", async () => {
+    routes["GET /command-center/items"] = () =>
+      json(200, [item(5, { section: "recurring", title: "Old checklist", procedure_group: "general", recurrence_type: "custom", recurrence_needs_repair: true })]);
+    const user = renderPage();
+    const card = await screen.findByRole("article", { name: "Old checklist" });
+    within(card).getByText("Custom schedule needs repair");
+    await user.click(within(card).getByRole("button", { name: "Edit item" }));
+    const editor = screen.getByRole("form", { name: "Edit item" });
+    within(editor).getByText("This legacy Custom schedule needs repair before it can generate another occurrence.");
+    expect(within(editor).getByRole("button", { name: "Save item" })).toBeDisabled();
+  });
 });

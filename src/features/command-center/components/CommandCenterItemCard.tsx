@@ -61,7 +61,8 @@ function ScheduleChips({ item }: { item: CommandCenterItem }) {
 function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
   const saving = useContext(SavingContext);
   const [draft, setDraft] = useState(() => editorDraft(item, defaultAnchor));
-  const complete = item.section !== "recurring" || isScheduleComplete(draft.schedule, draft.anchorDate);
+  // A legacy schedule is repaired in the schedule editor; until then a save would replace it with a guessed one.
+  const complete = item.section !== "recurring" || (!item.recurrence_needs_repair && isScheduleComplete(draft.schedule, draft.anchorDate));
   const canSave = draft.title.trim() !== "" && complete && !saving;
 
   function submit(event: FormEvent) {
@@ -113,7 +114,8 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
       aria-label={item.title}
       data-command-center-item-id={item.id}
       data-completed={item.is_completed ? "true" : undefined}
-      className={`rounded-lg border border-ink/10 bg-surface p-3 shadow-sm ${item.is_completed ? "opacity-60" : ""}`}
+      // Cards off screen skip layout and paint until scrolled to: long lists of every workspace draw at once.
+      className={`rounded-lg border border-ink/10 bg-surface p-3 shadow-sm [contain-intrinsic-size:auto_6rem] [content-visibility:auto] ${item.is_completed ? "opacity-60" : ""}`}
     >
       {editing ? (
         <ItemEditor {...props} />
