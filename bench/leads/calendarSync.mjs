@@ -53,6 +53,24 @@ async function openLeads(browser, origin, token) {
   return { context, page, button, pending, ...timing };
 }
 
+/**
+ * The floor beside the run: the same number of bare event creations sent one
+ * after the other from the page, with nothing else around them (ms per request).
+ */
+async function bareWrites(page, token, count) {
+  return page.evaluate(
+    async ({ token, count }) => {
+      const body = JSON.stringify({ calendar_id: "family@group.calendar.google.test", external_event_id: null, title: "Floor", notes: "", all_day: true, start_date: "2026-12-20", end_date: "2026-12-20", timezone: "America/Denver", recurrence_rule: null });
+      const start = performance.now();
+      for (let index = 0; index < count; index += 1) {
+        await fetch("/api/v1/calendar/synchronization/google/events", { method: "POST", headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" }, body });
+      }
+      return (performance.now() - start) / count;
+    },
+    { token, count },
+  );
+}
+
 async function measureRun(browser, origin, totalLeads) {
   const token = await prepare(origin, totalLeads);
   const opened = await openLeads(browser, origin, token);
@@ -66,8 +84,9 @@ async function measureRun(browser, origin, totalLeads) {
   await opened.page.getByRole("status").filter({ hasText: /synced/ }).waitFor({ timeout: 300_000 });
   const toNotice = Date.now() - start;
   const notice = await opened.page.getByRole("status").textContent();
+  const floor = await bareWrites(opened.page, token, opened.pending);
   await opened.context.close();
-  return { ...opened, toStored, toNotice, notice };
+  return { ...opened, toStored, toNotice, notice, floor };
 }
 
 async function main() {
@@ -90,6 +109,7 @@ async function main() {
     const stored = median(runs.map((entry) => entry.toStored));
     const notice = median(runs.map((entry) => entry.toNotice));
     console.log(`first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`);
+    console.log(`yardstick: ${items} bare event creations from the same page take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`);
     console.log(`notice after ${notice} ms (with the page's refresh of ${runs[0].reads} activity reads): "${runs[0].notice}"`);
   });
 }
