@@ -6,7 +6,7 @@
 // provider is disconnected.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
 import { DEMO_OWNER, apiGet, apiSignIn, providerEvents, receivedRequests, resetService, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -48,12 +48,8 @@ describe("project calendar synchronization in a browser", () => {
   }
 
   async function open(path) {
-    const pageToken = await apiSignIn(DEMO_OWNER);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
+    // The page alone gets the token (its first load only), as signInBrowser gives a context.
+    await signInBrowser(page);
     await page.goto(path);
   }
 
