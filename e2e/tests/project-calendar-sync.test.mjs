@@ -53,6 +53,13 @@ describe("project calendar synchronization in a browser", () => {
     await page.goto(path);
   }
 
+  /** The task's row once the page has focused and centred it (nothing moves under a click after that). */
+  async function focusedTask(taskId) {
+    await taskRow(taskId).waitFor();
+    await eventually(() => page.evaluate(() => document.activeElement?.id), (id) => id === `project-task-${taskId}`, { message: "the task focused" });
+    return taskRow(taskId);
+  }
+
   const panel = () => page.getByRole("region", { name: "Schedule" });
   const calendarStatus = () => panel().getByRole("status", { name: "Calendar status" });
   const taskRow = (id) => page.locator(`#project-task-${id}`);
@@ -91,7 +98,7 @@ describe("project calendar synchronization in a browser", () => {
     assert.equal(changedKeys.length, changed.scheduled_workday_allocations.length);
 
     // More hours, a new schedule, another sync: the task's events move and grow, none is duplicated.
-    const row = taskRow(changed.id);
+    const row = await focusedTask(changed.id);
     await row.getByRole("button", { name: "Edit project item hours" }).click();
     const hours = Number(changed.estimated_hours) + 16;
     await row.getByRole("spinbutton", { name: "Estimated Hours" }).fill(String(hours));
@@ -126,8 +133,12 @@ describe("project calendar synchronization in a browser", () => {
       .map(([, entry]) => decode(entry.externalEventId).id);
     assert.ok(removedIds.length > 0);
     await page.goto(`/app/projects?projectId=${project.id}&taskId=${removed.id}`);
-    await taskRow(removed.id).getByRole("button", { name: "Delete project item" }).click();
-    await taskRow(removed.id).waitFor({ state: "detached" });
+    const removedRow = await focusedTask(removed.id);
+    await removedRow.getByText("Calendar synced", { exact: true }).waitFor();
+    const deletion = page.waitForResponse((response) => response.url().endsWith(`/field-notes/${removed.id}`) && response.request().method() === "DELETE");
+    await removedRow.getByRole("button", { name: "Delete project item" }).click();
+    assert.equal((await deletion).status(), 204);
+    await removedRow.waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Schedule", exact: true }).click();
     await panel().getByText(/^[1-9]\d* calendar task or cleanup changes pending/).waitFor();
     await syncAndWait();
