@@ -98,7 +98,7 @@ describe("project calendar synchronization in a browser", () => {
     assert.equal(changedKeys.length, changed.scheduled_workday_allocations.length);
 
     // More hours, a new schedule, another sync: the task's events move and grow, none is duplicated.
-    const row = await focusedTask(changed.id);
+    const row = taskRow(changed.id);
     await row.getByRole("button", { name: "Edit project item hours" }).click();
     const hours = Number(changed.estimated_hours) + 16;
     await row.getByRole("spinbutton", { name: "Estimated Hours" }).fill(String(hours));
