@@ -6,7 +6,7 @@
 // provider is disconnected.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { launchBrowser, signInPage } from "../support/browser.mjs";
 import { DEMO_OWNER, apiGet, apiSignIn, providerEvents, receivedRequests, resetService, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -48,8 +48,7 @@ describe("project calendar synchronization in a browser", () => {
   }
 
   async function open(path) {
-    // The page alone gets the token (its first load only), as signInBrowser gives a context.
-    await signInBrowser(page);
+    await signInPage(page);
     await page.goto(path);
   }
 
