@@ -44,6 +44,12 @@ void emit_to_webview(WebKitWebView* view, const std::string& event, const std::s
 // Whether web views may composite on the GPU; decided once and logged (rendering_facts.cpp).
 bool decide_accelerated_compositing();
 
+// Printing a web view's page: the print dialog run by the shell, "afterprint"
+// delivered after a print and after a cancelled dialog (printing.cpp). The first
+// serves the page's own window.print(), the second the shell's print command.
+void attach_print_handling(NativeWindow& w);
+void print_web_view(NativeWindow& w);
+
 // Window creation and behaviour (windows.cpp).
 fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::WindowSpec& spec);
 void apply_saved_state(NativeWindow& w, const fw::WindowState& s, unsigned flags, int min_w, int min_h);

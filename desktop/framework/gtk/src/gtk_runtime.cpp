@@ -265,10 +265,9 @@ fw::Result<void> GtkAppHandle::unminimize_window(const std::string& label) {
 fw::Result<void> GtkAppHandle::print_webview(const std::string& label) {
   if (!has_window(label)) return fw::make_error("window not found: " + label);
   bool posted = post_to_main([this, label] {
-    if (NativeWindow* w = find_window(label)) {
-      webkit_web_view_evaluate_javascript(w->webview, "window.print()", -1, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr);
-    }
+    // A print operation of our own rather than the page's window.print(): the
+    // outcome (printed or cancelled) reaches the page either way.
+    if (NativeWindow* w = find_window(label)) print_web_view(*w);
   });
   if (!posted) return fw::make_error("the event loop is closed");
   return {};

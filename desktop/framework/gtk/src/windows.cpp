@@ -1,7 +1,6 @@
 // Windows and their web views: size, colours, scripts, navigation policy,
 // permission requests, title, and the remembered geometry.
 #include <cstdio>
-#include <iostream>
 
 #include "gobject_ref.h"
 #include "gtk_internal.h"
@@ -107,15 +106,6 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
   return nullptr;  // pages open no windows of their own
 }
 
-#ifdef VELMORA_TEST_BUILD
-// Test builds under automation (or asked to by the environment) record the
-// print request instead of showing the print dialog.
-gboolean on_print(WebKitWebView*, WebKitPrintOperation*, gpointer data) {
-  auto* w = static_cast<NativeWindow*>(data);
-  std::cout << "velmora-test: print requested in window " << w->label << std::endl;
-  return TRUE;
-}
-#endif
 
 
 void record_state(NativeWindow* w) {
@@ -243,11 +233,7 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   g_signal_connect(w->webview, "notify::title", G_CALLBACK(on_title_changed), w);
   g_signal_connect(w->webview, "load-changed", G_CALLBACK(on_load_changed), w);
   g_signal_connect(w->webview, "create", G_CALLBACK(on_create), w);
-#ifdef VELMORA_TEST_BUILD
-  if (app.options().automation || g_getenv("VELMORA_TEST_INTERCEPT_PRINT")) {
-    g_signal_connect(w->webview, "print", G_CALLBACK(on_print), w);
-  }
-#endif
+  attach_print_handling(*w);
   g_signal_connect(window_widget, "configure-event", G_CALLBACK(on_configure), w);
   g_signal_connect(window_widget, "window-state-event", G_CALLBACK(on_window_state), w);
   g_signal_connect(window_widget, "delete-event", G_CALLBACK(on_delete), w);

@@ -73,10 +73,10 @@ export function CalendarEventFrame({
           type="button"
           aria-label={`${locked ? "Unlock" : "Lock"} event ${event.title}`}
           className={iconButton}
-          disabled={lock.busy}
+          disabled={lock.pendingEventIds.has(event.id)}
           onClick={(click) => {
             click.stopPropagation();
-            lock.toggle(event);
+            lock.toggleEventLock(event);
           }}
         >
           <ChipIcon name={locked ? "locked" : "unlocked"} />

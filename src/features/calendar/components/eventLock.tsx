@@ -1,14 +1,13 @@
-/** The page's event lock change, shared by every event lock button. */
+/** The page's event lock toggle, handed down to every event frame. */
 import { createContext, useContext } from "react";
 import type { CalendarEvent } from "../api/calendarRecords";
 
 export interface EventLockActions {
-  toggle: (event: CalendarEvent) => void;
-  /** A lock change runs: every lock button waits. */
-  busy: boolean;
+  toggleEventLock: (event: CalendarEvent) => void;
+  pendingEventIds: ReadonlySet<number>;
 }
 
-const idle: EventLockActions = { toggle: () => undefined, busy: false };
+const idle: EventLockActions = { toggleEventLock: () => undefined, pendingEventIds: new Set() };
 
 export const EventLockContext = createContext<EventLockActions>(idle);
 

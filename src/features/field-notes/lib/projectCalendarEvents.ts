@@ -60,8 +60,7 @@ export function readSyncState(text: string | null | undefined): ProjectCalendarS
   if (!parsed || typeof parsed !== "object" || Array.isArray(parsed)) return {};
   const state: ProjectCalendarSyncState = {};
   for (const [key, entry] of Object.entries(parsed)) {
-    // Parsed objects are fresh: no copy needed before a caller changes them.
-    if (entry && typeof entry === "object" && !Array.isArray(entry)) state[key] = entry as ProjectCalendarSyncEntry;
+    if (entry && typeof entry === "object" && !Array.isArray(entry)) state[key] = { ...(entry as ProjectCalendarSyncEntry) };
   }
   return state;
 }
@@ -257,16 +256,14 @@ export function countPendingCalendarChanges(
   for (const item of items) {
     const days = isTask(item) ? taskWorkdayEvents(item, timezone, workDays, hoursPerWorkday) : [];
     if (days.length > 0) {
-      const currentKeys = new Set<string>();
+      const currentKeys = new Set(days.map((day) => taskWorkdayKey(item.id, day.workDate as string)));
+      pending += (byTask.get(item.id) ?? []).filter((key) => !currentKeys.has(key)).length;
       for (const day of days) {
-        const key = taskWorkdayKey(item.id, day.workDate as string);
-        currentKeys.add(key);
-        const entry = state[key];
+        const entry = state[taskWorkdayKey(item.id, day.workDate as string)];
         if (!entry || !entry.externalEventId || entry.calendarId !== destination || entry.error || entry.signature !== workdayEventSignature(item, day)) {
           pending += 1;
         }
       }
-      for (const key of byTask.get(item.id) ?? []) if (!currentKeys.has(key)) pending += 1;
       continue;
     }
     const event = calendarEventForItem(item, timezone, workDays, hoursPerWorkday);
