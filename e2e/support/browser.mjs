@@ -54,13 +54,22 @@ export async function launchBrowser({ viewport = { width: 1400, height: 900 }, t
  */
 export async function signInBrowser(context, account = DEMO_OWNER) {
   const token = await apiSignIn(account);
-  // Only the first page load of the tab gets the token, so a later sign-out stays signed out.
-  await context.addInitScript((value) => {
-    if (window.location.origin === "null" || window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-    window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-    window.sessionStorage.setItem("project-velmora-token", value);
-  }, token);
+  await context.addInitScript(seedToken, token);
   return token;
+}
+
+/** The same for one page (tab) only, so that tests sharing a browser context can sign in as different users. */
+export async function signInPage(page, account = DEMO_OWNER) {
+  const token = await apiSignIn(account);
+  await page.addInitScript(seedToken, token);
+  return token;
+}
+
+// Only the first page load of the tab gets the token, so a later sign-out stays signed out.
+function seedToken(value) {
+  if (window.location.origin === "null" || window.sessionStorage.getItem("velmora-e2e-seeded")) return;
+  window.sessionStorage.setItem("velmora-e2e-seeded", "1");
+  window.sessionStorage.setItem("project-velmora-token", value);
 }
 
 /** Leaves the page signed out and blank for the next test: both storages emptied. */

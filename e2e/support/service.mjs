@@ -18,9 +18,9 @@ async function control(method, path, body) {
   return response.status === 204 ? undefined : response.json();
 }
 
-/** Back to the seeded data, no faults, an empty request log. */
-export function resetService() {
-  return control("POST", "/reset");
+/** Back to the seeded data, no faults, an empty request log; seeded for the instant `now` (ISO 8601 text) when given. */
+export function resetService(now) {
+  return control("POST", "/reset", now === undefined ? undefined : { now });
 }
 
 /**
@@ -85,4 +85,21 @@ export async function apiGet(path, token) {
   const response = await fetch(`${API_BASE_URL}${path}`, { headers: { Authorization: `Bearer ${token}` } });
   assert.equal(response.status, 200, path);
   return response;
+}
+
+/** Connects or disconnects a user's Google or Microsoft account on the stand-in's side. */
+export async function setProviderConnected(provider, connected, email = DEMO_OWNER.email) {
+  const response = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/${connected ? "connect" : "disconnect"}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ email }),
+  });
+  assert.equal(response.status, 200, `${provider} ${connected ? "connect" : "disconnect"}`);
+}
+
+/** The live events a user's provider calendars hold, read back from the stand-in's fake provider. */
+export async function providerEvents(provider, email = DEMO_OWNER.email) {
+  const response = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/events?email=${encodeURIComponent(email)}`);
+  assert.equal(response.status, 200, `${provider} events`);
+  return (await response.json()).events;
 }

@@ -8,8 +8,8 @@
 // writes nothing.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { apiGet, apiSignIn, DEMO_OWNER, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { launchBrowser, signInPage } from "../support/browser.mjs";
+import { apiGet, DEMO_OWNER, injectFault, receivedRequests, resetService } from "../support/service.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const BASE = "/finance/businesses/2";
@@ -33,14 +33,12 @@ describe("invoices and payments in a browser", () => {
   });
 
   async function open(account) {
-    token = await apiSignIn(account);
-    await page.addInitScript((value) => {
+    token = await signInPage(page, account);
+    // The print dialog is stubbed: it counts its openings.
+    await page.addInitScript(() => {
       window.__printed = 0;
       window.print = () => (window.__printed += 1);
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
+    });
     await page.goto("/app/finance");
     await page.getByRole("heading", { name: "Estimates", level: 2 }).waitFor();
   }

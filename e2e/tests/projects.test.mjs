@@ -4,7 +4,16 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, receivedRequests, resetService, apiGet } from "../support/service.mjs";
+import {
+  API_BASE_URL,
+  DEMO_MEMBER,
+  DEMO_OWNER,
+  apiSignIn,
+  receivedRequests,
+  resetService,
+  apiGet,
+  setProviderConnected,
+} from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const api = async (path, token) => (await apiGet(path, token)).json();
@@ -148,7 +157,7 @@ describe("projects page in a browser", () => {
     assert.ok(!(await api(`/subcontractors/project/${project.id}`, token)).some((entry) => entry.company_name === "Top Coat Painters"));
   });
 
-  it("archives, restores and deletes projects, and refuses blocked and calendar-linked ones", async () => {
+  it("archives, restores and deletes projects, and refuses blocked ones and calendar-linked ones without calendar access", async () => {
     const active = projects.filter((entry) => entry.business_id === 2 && !entry.archived_at);
     const linked = active.find((entry) => entry.calendar_sync_state);
     const target = active.find((entry) => entry !== linked && entry.id !== active[4].id);
@@ -190,6 +199,8 @@ describe("projects page in a browser", () => {
     assert.ok(await blockedDialog.getByRole("button", { name: "Permanently Delete" }).isDisabled());
     await blockedDialog.getByRole("button", { name: "Cancel" }).click();
 
+    // Without a connected calendar provider the linked events cannot be removed, so nothing is archived.
+    await setProviderConnected("google", false);
     await page.goto(`/app/projects?projectId=${linked.id}`);
     await projectHeading(linked.name).waitFor();
     await manage();

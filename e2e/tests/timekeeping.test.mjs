@@ -6,16 +6,11 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, SERVICE_URL, apiSignIn, injectFault, receivedRequests } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, SERVICE_URL, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
-
-async function resetAt(now) {
-  const response = await fetch(`${SERVICE_URL}/__control/reset`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify({ now }) });
-  assert.ok(response.ok);
-}
 
 async function apiGet(path, account) {
   const token = await apiSignIn(account);
@@ -31,7 +26,7 @@ describe("time clock and timesheets", () => {
   before(async () => (browser = await launchBrowser({ timezoneId: "America/Denver" })));
   after(() => browser.close());
   beforeEach(async () => {
-    await resetAt(NOW);
+    await resetService(NOW);
     await browser.context.clearPermissions();
     page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));

@@ -143,6 +143,7 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "DELETE", "/field-notes/sections/1?expected_item_count=2", undefined, 404],
     [HARBOR_OWNER, "PUT", "/field-notes/projects/1/sections/order", { categories: ["timeline"] }, 404],
     [HARBOR_OWNER, "PUT", "/field-notes/projects/1/categories/materials/order", { item_ids: [] }, 404],
+    [HARBOR_OWNER, "PATCH", "/field-notes/tasks/91/schedule", { scheduled_start: "2026-12-21" }, 404],
     [DEMO_CREW, "POST", "/field-notes/sections", { project_id: 1, title: "Crew notes" }, 403],
     // Template 3 and template task 1 are the demo customer's; the crew has no project templates area.
     [HARBOR_OWNER, "PATCH", "/project-templates/3", { name: "Taken over" }, 404],

@@ -84,6 +84,36 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     assert.equal((await call("DELETE", `/field-notes/projects/${blocked.candidate.id}/hard-delete`)).status, 409);
   });
 
+  it("seeds a project linked to live events in its owner's Google calendar, whose links a client stores back", async () => {
+    const linked = (await projectsOf()).find((project) => project.business_id === 2 && project.calendar_sync_state);
+    const state = JSON.parse(linked.calendar_sync_state);
+    assert.deepEqual(Object.keys(state).map((key) => key.replace(/:velmora-calendar.*$/, "")), ["start_date", "deleted_item:calendar_cleanup"]);
+    assert.equal(state[Object.keys(state)[1]].error, "Google Calendar did not answer.");
+    const item = (await call("GET", "/field-notes")).json.find((entry) => entry.project_id === linked.id && entry.apple_event_id);
+    const decode = (id) => JSON.parse(decodeURIComponent(id.slice("velmora-calendar:v1:".length)));
+    assert.deepEqual(decode(item.apple_calendar_id), { provider: "google", id: "primary" });
+    const events = (await service.testRoute("GET", "/calendar-providers/google/events?email=demo@velmora.test")).json.events;
+    for (const id of [item.apple_event_id, ...Object.values(state).map((entry) => entry.externalEventId)]) {
+      const { id: externalId, calendarId } = decode(id);
+      assert.ok(events.some((event) => event.external_id === externalId && event.calendar_id === calendarId && event.made_by_velmora));
+    }
+    // The owner reaches them as events VELMORA made: an update finds them, a delete removes them.
+    const { id: externalId } = decode(item.apple_event_id);
+    const removed = await call("DELETE", `/calendar/synchronization/google/events/${externalId}?calendar_id=primary`);
+    assert.deepEqual(removed.json, { deleted: true, missing: false });
+
+    const links = { apple_event_id: null, apple_calendar_id: null, calendar_synced_at: null, calendar_sync_error: null, calendar_sync_hash: null };
+    assert.equal((await call("PATCH", `/field-notes/${item.id}`, links)).status, 200);
+    const saved = await call("PATCH", `/field-notes/projects/${linked.id}`, { calendar_sync_state: null, calendar_synced_at: null });
+    assert.equal(saved.status, 200);
+    assert.equal(saved.json.calendar_sync_state, null);
+    const after = (await call("GET", "/field-notes")).json.find((entry) => entry.id === item.id);
+    assert.deepEqual(
+      Object.fromEntries(Object.keys(links).map((key) => [key, after[key]])),
+      links,
+    );
+  });
+
   it("refuses every project write of a member while letting the member read", async () => {
     const [project] = await projectsOf("?business_id=2");
     assert.equal((await call("GET", "/field-notes/projects", undefined, member)).status, 200);

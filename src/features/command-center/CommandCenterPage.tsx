@@ -12,6 +12,7 @@ import { usePersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import { useCommandCenterItems, type CommandCenterItem, type CommandCenterScope } from "./commandCenterApi";
 import { AllWorkspacesView } from "./components/AllWorkspacesView";
+import { SavingContext } from "./components/savingState";
 import { SectionCard } from "./components/SectionCard";
 import type { ListContext } from "./components/SectionItems";
 import { useFoldingPreferences } from "./hooks/useFoldingPreferences";
@@ -105,16 +106,18 @@ export function CommandCenterPage() {
     [saveEdit, writes.toggleCompletion, writes.remove],
   );
 
-  const context: ListContext = {
-    businessMap,
-    collapsedKeys: folding.collapsedKeys,
-    onToggleKey: folding.toggleKey,
-    editingId,
-    saving,
-    defaultAnchor,
-    allWorkspaces: scope === "all",
-    actions,
-  };
+  const context: ListContext = useMemo(
+    () => ({
+      businessMap,
+      collapsedKeys: folding.collapsedKeys,
+      onToggleKey: folding.toggleKey,
+      editingId,
+      defaultAnchor,
+      allWorkspaces: scope === "all",
+      actions,
+    }),
+    [businessMap, folding.collapsedKeys, folding.toggleKey, editingId, defaultAnchor, scope, actions],
+  );
 
   function chooseWorkspace(value: string) {
     setChosen(value === "all" || value === "personal" ? value : Number(value));
@@ -169,33 +172,36 @@ export function CommandCenterPage() {
           </p>
         )}
       </div>
-      {scope === "all" ? (
-        <AllWorkspacesView
-          items={items}
-          loading={itemsLoading}
-          mode={folding.viewMode}
-          collapsedBusinesses={folding.collapsedBusinesses}
-          onToggleBusiness={folding.toggleBusiness}
-          context={context}
-        />
-      ) : (
-        <div className="grid items-start gap-4 lg:grid-cols-2">
-          {COMMAND_CENTER_SECTIONS.map((section) => (
-            <SectionCard
-              key={section.id}
-              section={section}
-              prefix={prefix}
-              items={bySection.get(section.id) ?? NO_ITEMS}
-              loading={itemsLoading}
-              canCreate={!creationDisabled}
-              entry={entries[section.id]}
-              onEntryChange={changeEntry}
-              onCapture={capture}
-              context={context}
-            />
-          ))}
-        </div>
-      )}
+      <SavingContext.Provider value={saving}>
+        {scope === "all" ? (
+          <AllWorkspacesView
+            items={items}
+            loading={itemsLoading}
+            mode={folding.viewMode}
+            collapsedBusinesses={folding.collapsedBusinesses}
+            onToggleBusiness={folding.toggleBusiness}
+            context={context}
+          />
+        ) : (
+          <div className="grid items-start gap-4 lg:grid-cols-2">
+            {COMMAND_CENTER_SECTIONS.map((section) => (
+              <SectionCard
+                key={section.id}
+                section={section}
+                prefix={prefix}
+                items={bySection.get(section.id) ?? NO_ITEMS}
+                loading={itemsLoading}
+                canCreate={!creationDisabled}
+                saving={saving}
+                entry={entries[section.id]}
+                onEntryChange={changeEntry}
+                onCapture={capture}
+                context={context}
+              />
+            ))}
+          </div>
+        )}
+      </SavingContext.Provider>
     </div>
   );
 }

@@ -61,7 +61,7 @@ function workingOrder(tasks, warnings) {
 }
 
 /** Hours laid over work days from `day`, the first day having `used` hours taken already. */
-function allocate(hours, day, used, { workDays, hoursPerDay }, keepFirstDay = false) {
+export function allocate(hours, day, used, { workDays, hoursPerDay }, keepFirstDay = false) {
   const allocations = [];
   let current = keepFirstDay ? day : workDayOnOrAfter(day, workDays);
   let taken = keepFirstDay || current === day ? used : 0;

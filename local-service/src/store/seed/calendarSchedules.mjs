@@ -1,7 +1,8 @@
 // What the calendar page draws besides events: scheduled workdays of project
 // tasks (allocations with zero-hour days, manual locks, unusual or empty work
 // days, tasks crossing week rows) and crowded days of events (six single-day
-// events on one day, overlapping multi-day events). `grow` adds bulk events and
+// events on one day, overlapping multi-day events), and a chain of three tasks
+// each waiting for the one before, which a dragged task pushes along. `grow` adds bulk events and
 // tasks to one customer for the calendar benchmark; the lead follow-ups the
 // calendar shows are the leads' own (their seed grows too).
 import { PROJECT_ITEMS, PROJECTS } from "./projects.mjs";
@@ -71,6 +72,36 @@ function scheduleTasks(store, context, customerId) {
   });
 }
 
+export const CHAIN_PROJECT_NAME = "Oak Ave Bathroom";
+
+/** Three unscheduled tasks of a Denver project, from next week's Monday, each the predecessor of the next. */
+function dependentChain(store, context, customerId) {
+  const [project] = store.table(PROJECTS).where((item) => item.customer_id === customerId && item.business_id === 2 && item.name === CHAIN_PROJECT_NAME);
+  if (!project) return;
+  const chain = store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category === "project_tasks" && !item.scheduled_start).slice(0, 3);
+  const monday = alignTo(context, 1, 1);
+  const plans = [
+    { days: [0, 1], hours: [8, 4] },
+    { days: [2, 3], hours: [8, 2] },
+    { days: [4], hours: [6] },
+  ];
+  chain.forEach((task, index) => {
+    const plan = plans[index];
+    Object.assign(task, {
+      predecessor_id: index === 0 ? null : chain[index - 1].id,
+      estimated_hours: plan.hours.reduce((sum, hours) => sum + hours, 0),
+      scheduled_start: context.date(monday + plan.days[0]),
+      scheduled_finish: context.date(monday + plan.days.at(-1)),
+      work_days: [1, 2, 3, 4, 5],
+      scheduled_workday_allocations: plan.days.map((day, at) => ({ date: context.date(monday + day), hours: plan.hours[at] })),
+      manual_start: null,
+      manual_finish: null,
+      is_manually_constrained: false,
+      task_status: "not_started",
+    });
+  });
+}
+
 function crowdedDays(store, context, ownerId) {
   const insert = (fields) =>
     store.table(CALENDAR_EVENTS).insert(newCalendarEvent({ customer_id: 1, owner_user_id: ownerId, business_id: 2, timezone: "America/Denver", created_at: context.at(-20), updated_at: context.at(-20), ...fields }));
@@ -86,6 +117,7 @@ export default {
   name: LEAD_FOLLOW_UPS,
   seed(store, context) {
     scheduleTasks(store, context, 1);
+    dependentChain(store, context, 1);
     crowdedDays(store, context, store.findUserByEmail(DEMO_OWNER_EMAIL).id);
   },
   grow(store, context, { count, customerId }) {

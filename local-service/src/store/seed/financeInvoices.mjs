@@ -5,6 +5,7 @@
 // instant. One approved estimate is left without invoices.
 import { calculateEstimate } from "../../routes/finance/estimateMath.mjs";
 import { draftLine, estimateDraft } from "./financeDocuments.mjs";
+import { BUSINESSES } from "./businesses.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
 
 // Each job: its title, customer and lines, and its invoices: kind, share of the approved
@@ -134,4 +135,37 @@ export function seedInvoices(store, context, business, { revision }) {
     job.invoices.forEach(([kind, share, payments], step) => invoice(work, kind, share, start + 2 + step * 6, payments));
   });
   approvedWork({ title: "Basement finish", customer: "Grace Lindqvist", lines: [draftLine("material", "Drywall", "40", { unit: "sheet", equivalence_key: "GWB-12-4X8" }), draftLine("labor", "Finishing crew", "56", { unit_price: "61" })] }, -4);
+}
+
+/**
+ * For benchmarks: `count` more invoices of the customer's first business, each
+ * holding `paymentsPer` payments, against its first approved estimate (the
+ * figures are not held to its total); every tenth pair of payments shares an instant.
+ */
+export function growInvoices(store, context, { customerId, count, paymentsPer }) {
+  const business = store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal)[0];
+  const work = store.table(ESTIMATES).where((entry) => entry.business_id === business.id && entry.status === "approved")[0];
+  const owned = { customer_id: customerId, business_id: business.id };
+  for (let number = 0; number < count; number += 1) {
+    const invoice = store.table(INVOICES).insert({
+      ...owned,
+      estimate_id: work.id,
+      kind: "progress",
+      amount_cents: 10_000 * paymentsPer,
+      snapshot: { estimate: work.snapshot, due_on: context.date(14), small_print: "", previously_billed_cents: 0, remaining_after_cents: 0 },
+      created_at: context.at(-number / 24),
+    });
+    for (let step = 0; step < paymentsPer; step += 1) {
+      const minutes = (number * paymentsPer + step) - ((number * paymentsPer + step) % 10 === 1 ? 1 : 0);
+      store.table(FINANCE_EVENTS).insert({
+        ...owned,
+        kind: "payment_recorded",
+        actor_id: "usr_demo_admin",
+        estimate_id: null,
+        invoice_id: invoice.id,
+        detail: { amount_cents: 1000 + step, paid_on: context.date(-1), method: "check", reference: `BENCH-${number}-${step}` },
+        created_at: context.at(-minutes / 1440),
+      });
+    }
+  }
 }

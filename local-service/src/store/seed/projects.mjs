@@ -5,6 +5,7 @@
 // (an archived one among them). Dates are counted from the service clock.
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "./businesses.mjs";
+import { insertProviderEvent } from "./calendarProviders.mjs";
 import { seedProjectMembers } from "./projectMembers.mjs";
 
 export const PROJECTS = "projects";
@@ -138,6 +139,53 @@ function hoursValue(hours, asText) {
  * and `itemsPerProject` size the data for measurements, where `extras` false
  * leaves out the custom sections, legacy items, templates and subcontractors.
  */
+const PROVIDER_ID_PREFIX = "velmora-calendar:v1:";
+const encodedId = (fields) => PROVIDER_ID_PREFIX + encodeURIComponent(JSON.stringify(fields));
+
+/**
+ * Links a project to events in its owner's Google calendar as an earlier
+ * client left them: a timeline item's event, a project-start milestone of the
+ * old scheme and an event whose clean-up failed, all still to be deleted or
+ * rewritten by the next synchronisation.
+ */
+function seedCalendarLinks(store, context, project, owner, timezone) {
+  const calendarId = "primary";
+  const event = (title, date) =>
+    insertProviderEvent(store, {
+      customer_id: project.customer_id,
+      user_id: owner.id,
+      provider: "google",
+      calendar_id: calendarId,
+      title: `${project.name}: ${title}`,
+      all_day: true,
+      start_date: date,
+      end_date: date,
+      timezone: timezone || "America/Denver",
+    });
+  const link = (providerEvent) => encodedId({ provider: "google", id: providerEvent.external_id, calendarId });
+  const calendar = encodedId({ provider: "google", id: calendarId });
+  const start = link(event("Project Start", context.date(-20)));
+  const leftOver = link(event("Old walkthrough", context.date(-10)));
+  project.calendar_sync_state = JSON.stringify({
+    start_date: { externalEventId: start, calendarId: calendar, error: null, title: "" },
+    [`deleted_item:calendar_cleanup:${encodeURIComponent(leftOver)}`]: {
+      date: "",
+      externalEventId: leftOver,
+      calendarId: calendar,
+      error: "Google Calendar did not answer.",
+      title: "Old walkthrough",
+    },
+  });
+  const timeline = store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category === "timeline" && item.item_date)[0];
+  if (timeline) {
+    Object.assign(timeline, {
+      apple_event_id: link(event(timeline.title, timeline.item_date)),
+      apple_calendar_id: calendar,
+      calendar_synced_at: context.at(-12),
+    });
+  }
+}
+
 export function seedCustomerProjects(store, context, customerId, businesses, { projectsPerBusiness = 12, itemsPerProject = null, extras = true, seed = 20261213 } = {}) {
   const random = sequence(seed + customerId);
   const pick = (list) => list[Math.floor(random() * list.length)];
@@ -234,11 +282,8 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
     if (active.length > 4) active[4].deletion_blocked_reason = "This project has invoices with recorded payments. Archive it instead.";
     // A project whose timeline is copied to an external calendar.
     const linked = active.find((project) => project.project_type === "contract");
-    if (linked) {
-      linked.calendar_sync_state = JSON.stringify({ destination: "google:primary" });
-      const timeline = store.table(PROJECT_ITEMS).where((item) => item.project_id === linked.id && item.category === "timeline")[0];
-      if (timeline) timeline.apple_event_id = `google:evt-${timeline.id}`;
-    }
+    const owner = store.usersOf(customerId).find((user) => user.is_owner);
+    if (linked && owner) seedCalendarLinks(store, context, linked, owner, business.timezone);
     const legacy = { id: null, business_id: business.id, name: "Shop Notes (old)" };
     addItem(legacy, { category: "project_tasks", title: "Sharpen blades", estimated_hours: 1.5, position: 1 });
     addItem(legacy, { category: "materials", title: "Shop rags", position: 2 });

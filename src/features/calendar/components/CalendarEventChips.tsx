@@ -73,10 +73,10 @@ export function CalendarEventFrame({
           type="button"
           aria-label={`${locked ? "Unlock" : "Lock"} event ${event.title}`}
           className={iconButton}
-          disabled={lock.pendingEventIds.has(event.id)}
+          disabled={lock.busy}
           onClick={(click) => {
             click.stopPropagation();
-            lock.toggleEventLock(event);
+            lock.toggle(event);
           }}
         >
           <ChipIcon name={locked ? "locked" : "unlocked"} />

@@ -1,13 +1,14 @@
-/** The page's event lock toggle, handed down to every event frame. */
+/** The page's event lock change, shared by every event lock button. */
 import { createContext, useContext } from "react";
 import type { CalendarEvent } from "../api/calendarRecords";
 
 export interface EventLockActions {
-  toggleEventLock: (event: CalendarEvent) => void;
-  pendingEventIds: ReadonlySet<number>;
+  toggle: (event: CalendarEvent) => void;
+  /** A lock change runs: every lock button waits. */
+  busy: boolean;
 }
 
-const idle: EventLockActions = { toggleEventLock: () => undefined, pendingEventIds: new Set() };
+const idle: EventLockActions = { toggle: () => undefined, busy: false };
 
 export const EventLockContext = createContext<EventLockActions>(idle);
 

@@ -21,6 +21,15 @@ import { CalendarMultiSelect } from "../components/CalendarMultiSelect";
 import { CalendarWorkspaceFilter } from "../components/CalendarWorkspaceFilter";
 import { DailyAgenda } from "../components/DailyAgenda";
 import type { CalendarViewProps } from "../components/calendarViewProps";
+import { isTaskScheduleLocked } from "../components/CalendarTaskCard";
+import { EventLockContext } from "../components/eventLock";
+import { calendarEventKey } from "../api/calendarApi";
+import { RecurringMoveConfirmation, TaskShiftConfirmation } from "../drag/DragConfirmations";
+import { useEventDrag } from "../drag/useEventDrag";
+import { useEventMove } from "../drag/useEventMove";
+import { useJustDropped } from "../drag/useJustDropped";
+import { useTaskDrag } from "../drag/useTaskDrag";
+import { useTaskSchedule } from "../drag/useTaskSchedule";
 import { calendarTitle, calendarViewRange, datesBetween, isDateInRange, stepCalendarCursor } from "../lib/calendarDates";
 import {
   effectiveWorkspaces,
@@ -44,7 +53,6 @@ import { usePanelScrolling, scrollToCalendarElement, NARROW_CALENDAR_QUERY } fro
 export type { CalendarPanelState };
 
 const VIEWS: CalendarView[] = ["month", "week", "day"];
-const NO_IDS: ReadonlySet<number> = new Set();
 
 function blurFocus() {
   if (document.activeElement instanceof HTMLElement) document.activeElement.blur();
@@ -153,7 +161,12 @@ export function CalendarPageContent({ account }: { account: string }) {
     });
   };
 
+  const justDroppedEvent = useJustDropped<string>();
+  const justDroppedTask = useJustDropped<number>();
+
   const openEvent = (event: CalendarEvent) => {
+    // The click that follows a drop's release opens nothing.
+    if (justDroppedEvent.matches(calendarEventKey(event))) return;
     setSaveError(null);
     setSelectedDate(event.start_date);
     if (!isDateInRange(event.start_date, shownRange)) setCursorDate(event.start_date);
@@ -181,6 +194,7 @@ export function CalendarPageContent({ account }: { account: string }) {
   };
 
   const selectDay = (date: string) => {
+    if (justDroppedEvent.isSet() || justDroppedTask.isSet()) return;
     blurFocus();
     clearOAuthReturnDraft();
     setPanel(null);
@@ -188,6 +202,7 @@ export function CalendarPageContent({ account }: { account: string }) {
   };
 
   const openProjectTask = (task: CalendarProjectTask) =>
+    !justDroppedTask.matches(task.id) &&
     navigate(`/app/projects?projectId=${encodeURIComponent(task.project_id)}&taskId=${encodeURIComponent(task.id)}`);
   const openLead = (leadId: number) => navigate(`/app/leads?leadId=${encodeURIComponent(leadId)}`);
 
@@ -215,19 +230,6 @@ export function CalendarPageContent({ account }: { account: string }) {
   const editEventId = panel?.mode === "edit" ? panel.eventId : 0;
   const eventRead = useCalendarEvent(editEventId, { enabled: panel?.mode === "edit" });
 
-  const viewProps: CalendarViewProps = {
-    data: filtered,
-    draggedEvent: null,
-    dropTargetId: null,
-    draggedProjectTask: null,
-    projectTaskResizePreview: null,
-    unlockingProjectTaskIds: NO_IDS,
-    schedulingProjectTaskIds: NO_IDS,
-    onCreateEvent: openNewEvent,
-    onEditEvent: openEvent,
-    onOpenProjectTask: openProjectTask,
-  };
-
   const panelEvent = panel?.mode === "edit" ? (eventRead.data ?? panel.event) : panel?.source;
   const openPanelRef = useRef<CalendarPanelState | null>(null);
   openPanelRef.current = panel?.mode === "edit" ? (panelEvent ? { ...panel, event: panelEvent } : panel) : panel;
@@ -248,136 +250,216 @@ export function CalendarPageContent({ account }: { account: string }) {
     },
   });
 
+  const viewRef = useRef(view);
+  viewRef.current = view;
+  const filteredRef = useRef(filtered);
+  filteredRef.current = filtered;
+  const eventMove = useEventMove({
+    firstBusinessId: listed[0]?.id ?? null,
+    sync,
+    setSaveError,
+    setWarning,
+    showMoved: (saved) => {
+      setSelectedDate(saved.start_date);
+      if (viewRef.current === "day" || !isDateInRange(saved.start_date, shownRangeRef.current)) setCursorDate(saved.start_date);
+    },
+  });
+  const eventDrag = useEventDrag({
+    lockBusy: eventMove.lock.busy,
+    onDrop: (event, target) => {
+      justDroppedEvent.mark(calendarEventKey(event));
+      eventMove.dropEvent(event, target);
+    },
+  });
+  const endTaskDrag = useRef<() => void>(() => undefined);
+  const taskSchedule = useTaskSchedule({
+    isListedLocked: (taskId) => (filteredRef.current?.project_tasks ?? []).some((task) => task.id === taskId && isTaskScheduleLocked(task)),
+    setSaveError,
+    endTaskDrag: () => endTaskDrag.current(),
+  });
+  const taskDrag = useTaskDrag({
+    isBlocked: taskSchedule.isBlocked,
+    onDrop: (task, day, mode) => {
+      justDroppedTask.mark(task.id);
+      taskSchedule.changeSchedule({ task, day, mode });
+    },
+  });
+  endTaskDrag.current = taskDrag.end;
+  // A refreshed range that lists the dragged task as locked ends its drag.
+  const draggingTaskId = taskDrag.draggingTaskId;
+  useEffect(() => {
+    if (draggingTaskId === null) return;
+    if ((filtered?.project_tasks ?? []).some((task) => task.id === draggingTaskId && isTaskScheduleLocked(task))) endTaskDrag.current();
+  }, [filtered, draggingTaskId]);
+
+  const viewProps: CalendarViewProps = {
+    data: filtered,
+    draggedEvent: eventDrag.draggedEvent,
+    dropTargetId: eventDrag.dropKey ?? taskDrag.dropKey,
+    draggedProjectTask: taskDrag.draggedTask,
+    projectTaskResizePreview: taskDrag.resizePreview,
+    unlockingProjectTaskIds: taskSchedule.unlocking,
+    schedulingProjectTaskIds: taskSchedule.scheduling,
+    onCreateEvent: openNewEvent,
+    onEditEvent: openEvent,
+    onEventPointerStart: eventDrag.start,
+    onProjectTaskPointerStart: taskDrag.start,
+    onOpenProjectTask: openProjectTask,
+    onUnlockProjectTask: taskSchedule.unlock,
+  };
+
   return (
-    <div className="pb-10">
-      {reminderId && reminder.isError && (
-        <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
-          This calendar reminder is not available for the signed-in account.
-        </div>
-      )}
-      <PageHeader
-        title="Calendar"
-        titleAccessory={
-          <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
-            <Plus aria-hidden size={16} /> New Event
-          </button>
-        }
-        actions={<ChatNotificationToggle />}
-      >
-        <div role="group" aria-label="Calendar filters" className="mt-4 flex flex-wrap gap-3">
-          <CalendarWorkspaceFilter businesses={listed} value={shownWorkspaces} onChange={setWorkspaces} />
-          <CalendarMultiSelect label="Projects" allLabel="All Projects" options={projectOptions} value={projects} onChange={setProjects} />
-        </div>
-      </PageHeader>
-      {warning && (
-        <div role="status" className="mb-4 flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm">
-          <span>{warning}</span>
-          <button type="button" aria-label="Dismiss calendar synchronization warning" className="underline" onClick={() => setWarning(null)}>
-            Dismiss
-          </button>
-        </div>
-      )}
-      <div className="grid gap-6 xl:grid-cols-[minmax(0,1fr)_400px]" data-calendar-layout="">
-        <section ref={calendarSection} aria-label="Calendar" className="min-w-0 space-y-4">
-          <div data-page-header="" className="flex flex-wrap items-center gap-3">
-            <h2 className="flex min-w-0 flex-1 items-center gap-2 text-xl font-semibold">
-              <CalendarDays aria-hidden size={20} />
-              <span>{calendarTitle(view, cursorDate)}</span>
-            </h2>
-            <div role="group" aria-label="Calendar view" className="flex gap-1">
-              {VIEWS.map((entry) => (
-                <button
-                  key={entry}
-                  type="button"
-                  aria-pressed={view === entry}
-                  className={`rounded-md px-3 py-1.5 text-sm capitalize ${view === entry ? "bg-ink text-surface" : "border border-line"}`}
-                  onClick={() => switchView(entry)}
-                >
-                  {entry}
-                </button>
-              ))}
-            </div>
-            <div className="flex gap-1">
-              <button type="button" aria-label="Previous" className="rounded-md border border-line p-2" onClick={() => setCursorDate((c) => stepCalendarCursor(c, view, -1))}>
-                <ChevronLeft aria-hidden size={16} />
-              </button>
-              <button type="button" className="rounded-md border border-line px-3 py-1.5 text-sm" onClick={goToday}>
-                Today
-              </button>
-              <button type="button" aria-label="Next" className="rounded-md border border-line p-2" onClick={() => setCursorDate((c) => stepCalendarCursor(c, view, 1))}>
-                <ChevronRight aria-hidden size={16} />
-              </button>
-            </div>
+    <EventLockContext.Provider value={eventMove.lock}>
+      <div className="pb-10">
+        {reminderId && reminder.isError && (
+          <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
+            This calendar reminder is not available for the signed-in account.
           </div>
-          {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-muted">Loading Calendar</p>}
-          {view === "day" ? (
-            <CalendarDayView {...viewProps} day={cursorDate} />
-          ) : (
-            <CalendarGrid
-              {...viewProps}
-              view={view}
-              days={datesBetween(shownRange.start, shownRange.end)}
-              cursorDate={cursorDate}
-              selectedDate={selectedDate}
-              today={today}
-              onSelectDate={selectDay}
-              onOpenLead={openLead}
-              showProjectName={!(projects !== null && projects.length === 1)}
-            />
-          )}
-        </section>
-        <aside ref={panelColumn} aria-label="Calendar side column" className="min-w-0">
-          {panel ? (
-            panel.mode === "edit" && !panelEvent && eventRead.isPending ? (
-              <p className="text-sm text-muted">Loading Event</p>
-            ) : (
-              <CalendarEventPanel
-                key={panel.mode === "create" ? `create-${panel.date}-${panel.requestId}` : `edit-${panel.eventId}-${panel.requestId}`}
-                mode={panel.mode}
-                date={panel.mode === "create" ? panel.date : (panelEvent?.start_date ?? selectedDate)}
-                event={panelEvent}
-                businesses={listed}
-                defaultBusinessId={defaultBusinessId}
-                isSaving={actions.isSaving || sync.state.busy}
-                isDeleting={actions.isDeleting}
-                saveErrorMessage={saveError}
-                initialDraft={restored && restored.panel.requestId === panel.requestId ? restored.draft : null}
-                onCancel={closePanel}
-                onSave={(body) => void actions.savePanelEvent(body)}
-                onDelete={(event) => void actions.deletePanelEvent(event)}
-                onDuplicate={duplicateEvent}
-                appleCalendarAvailable={sync.state.available}
-                appleCalendarEnabled={sync.state.enabled}
-                appleCalendarCalendars={sync.state.destinations}
-                appleCalendarCalendarId={sync.state.destinationId}
-                calendarDestinationDisconnected={sync.destinationDisconnected}
-                appleCalendarStatus={sync.state.status}
-                appleCalendarMessage={sync.state.message}
-                nativeCalendarName={sync.deviceName}
-                isLoadingAppleCalendars={sync.state.busy}
-                calendarProviderConnections={sync.state.connections}
-                onAppleCalendarEnabledChange={sync.setEnabled}
-                onAppleCalendarCalendarChange={sync.chooseDestination}
-                onLoadAppleCalendars={() => void sync.ensureCalendarReady(true)}
-                onEnableAppleCalendarAccess={() => void sync.enableDeviceCalendarAccess()}
-                onConnectCalendarProvider={(provider, draft) => void sync.startProviderConnection(provider, draft)}
+        )}
+        <PageHeader
+          title="Calendar"
+          titleAccessory={
+            <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
+              <Plus aria-hidden size={16} /> New Event
+            </button>
+          }
+          actions={<ChatNotificationToggle />}
+        >
+          <div role="group" aria-label="Calendar filters" className="mt-4 flex flex-wrap gap-3">
+            <CalendarWorkspaceFilter businesses={listed} value={shownWorkspaces} onChange={setWorkspaces} />
+            <CalendarMultiSelect label="Projects" allLabel="All Projects" options={projectOptions} value={projects} onChange={setProjects} />
+          </div>
+        </PageHeader>
+        {warning && (
+          <div role="status" className="mb-4 flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm">
+            <span>{warning}</span>
+            <button type="button" aria-label="Dismiss calendar synchronization warning" className="underline" onClick={() => setWarning(null)}>
+              Dismiss
+            </button>
+          </div>
+        )}
+        <div className="grid gap-6 xl:grid-cols-[minmax(0,1fr)_400px]" data-calendar-layout="">
+          <section ref={calendarSection} aria-label="Calendar" className="min-w-0 space-y-4">
+            <div data-page-header="" className="flex flex-wrap items-center gap-3">
+              <h2 className="flex min-w-0 flex-1 items-center gap-2 text-xl font-semibold">
+                <CalendarDays aria-hidden size={20} />
+                <span>{calendarTitle(view, cursorDate)}</span>
+              </h2>
+              <div role="group" aria-label="Calendar view" className="flex gap-1">
+                {VIEWS.map((entry) => (
+                  <button
+                    key={entry}
+                    type="button"
+                    aria-pressed={view === entry}
+                    className={`rounded-md px-3 py-1.5 text-sm capitalize ${view === entry ? "bg-ink text-surface" : "border border-line"}`}
+                    onClick={() => switchView(entry)}
+                  >
+                    {entry}
+                  </button>
+                ))}
+              </div>
+              <div className="flex gap-1">
+                <button type="button" aria-label="Previous" className="rounded-md border border-line p-2" onClick={() => setCursorDate((c) => stepCalendarCursor(c, view, -1))}>
+                  <ChevronLeft aria-hidden size={16} />
+                </button>
+                <button type="button" className="rounded-md border border-line px-3 py-1.5 text-sm" onClick={goToday}>
+                  Today
+                </button>
+                <button type="button" aria-label="Next" className="rounded-md border border-line p-2" onClick={() => setCursorDate((c) => stepCalendarCursor(c, view, 1))}>
+                  <ChevronRight aria-hidden size={16} />
+                </button>
+              </div>
+            </div>
+            {eventMove.pendingSeries && (
+              <RecurringMoveConfirmation
+                event={eventMove.pendingSeries.event}
+                target={eventMove.pendingSeries.target}
+                isMoving={eventMove.isMoving}
+                onCancel={eventMove.cancelSeriesMove}
+                onConfirm={() => void eventMove.confirmSeriesMove()}
               />
-            )
-          ) : (
-            <DailyAgenda
-              date={selectedDate}
-              agendaItems={agenda}
-              draggedEvent={null}
-              onEditEvent={openEvent}
-              onCreateEvent={() => openNewEvent(selectedDate)}
-              onOpenProjectTask={openProjectTask}
-              unlockingProjectTaskIds={NO_IDS}
-              schedulingProjectTaskIds={NO_IDS}
-              onOpenLead={openLead}
-            />
-          )}
-        </aside>
+            )}
+            {taskSchedule.pendingShift && (
+              <TaskShiftConfirmation
+                pending={taskSchedule.pendingShift}
+                isSaving={taskSchedule.scheduling.size > 0}
+                onCancel={taskSchedule.cancelShift}
+                onConfirm={() => void taskSchedule.confirmShift()}
+              />
+            )}
+            {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-muted">Loading Calendar</p>}
+            {view === "day" ? (
+              <CalendarDayView {...viewProps} day={cursorDate} />
+            ) : (
+              <CalendarGrid
+                {...viewProps}
+                view={view}
+                days={datesBetween(shownRange.start, shownRange.end)}
+                cursorDate={cursorDate}
+                selectedDate={selectedDate}
+                today={today}
+                onSelectDate={selectDay}
+                onOpenLead={openLead}
+                showProjectName={!(projects !== null && projects.length === 1)}
+              />
+            )}
+          </section>
+          <aside ref={panelColumn} aria-label="Calendar side column" className="min-w-0">
+            {panel ? (
+              panel.mode === "edit" && !panelEvent && eventRead.isPending ? (
+                <p className="text-sm text-muted">Loading Event</p>
+              ) : (
+                <CalendarEventPanel
+                  key={panel.mode === "create" ? `create-${panel.date}-${panel.requestId}` : `edit-${panel.eventId}-${panel.requestId}`}
+                  mode={panel.mode}
+                  date={panel.mode === "create" ? panel.date : (panelEvent?.start_date ?? selectedDate)}
+                  event={panelEvent}
+                  businesses={listed}
+                  defaultBusinessId={defaultBusinessId}
+                  isSaving={actions.isSaving || sync.state.busy}
+                  isDeleting={actions.isDeleting}
+                  saveErrorMessage={saveError}
+                  initialDraft={restored && restored.panel.requestId === panel.requestId ? restored.draft : null}
+                  onCancel={closePanel}
+                  onSave={(body) => void actions.savePanelEvent(body)}
+                  onDelete={(event) => void actions.deletePanelEvent(event)}
+                  onDuplicate={duplicateEvent}
+                  appleCalendarAvailable={sync.state.available}
+                  appleCalendarEnabled={sync.state.enabled}
+                  appleCalendarCalendars={sync.state.destinations}
+                  appleCalendarCalendarId={sync.state.destinationId}
+                  calendarDestinationDisconnected={sync.destinationDisconnected}
+                  appleCalendarStatus={sync.state.status}
+                  appleCalendarMessage={sync.state.message}
+                  nativeCalendarName={sync.deviceName}
+                  isLoadingAppleCalendars={sync.state.busy}
+                  calendarProviderConnections={sync.state.connections}
+                  onAppleCalendarEnabledChange={sync.setEnabled}
+                  onAppleCalendarCalendarChange={sync.chooseDestination}
+                  onLoadAppleCalendars={() => void sync.ensureCalendarReady(true)}
+                  onEnableAppleCalendarAccess={() => void sync.enableDeviceCalendarAccess()}
+                  onConnectCalendarProvider={(provider, draft) => void sync.startProviderConnection(provider, draft)}
+                />
+              )
+            ) : (
+              <DailyAgenda
+                date={selectedDate}
+                agendaItems={agenda}
+                draggedEvent={eventDrag.draggedEvent}
+                onEditEvent={openEvent}
+                onEventPointerStart={eventDrag.start}
+                onCreateEvent={() => openNewEvent(selectedDate)}
+                onProjectTaskPointerStart={taskDrag.start}
+                onOpenProjectTask={openProjectTask}
+                onUnlockProjectTask={taskSchedule.unlock}
+                unlockingProjectTaskIds={taskSchedule.unlocking}
+                schedulingProjectTaskIds={taskSchedule.scheduling}
+                onOpenLead={openLead}
+              />
+            )}
+          </aside>
+        </div>
       </div>
-    </div>
+    </EventLockContext.Provider>
   );
 }

@@ -2,6 +2,7 @@
  * Every workspace's items at once: overall (one block per section) or grouped
  * by business (one foldable panel per workspace, each with its section blocks).
  */
+import { memo, useMemo, useRef } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import type { CommandCenterItem } from "../commandCenterApi";
 import { collapsePrefix, sectionKey, type AllViewMode } from "../lib/collapse";
@@ -9,23 +10,56 @@ import { COMMAND_CENTER_SECTIONS, itemsBySection, type CommandCenterSection } fr
 import { DEFAULT_WORKSPACE_COLOR, groupItemsByBusiness, type BusinessGroup } from "../lib/workspaces";
 import { FoldChevron, SectionHeader, SectionItems, type ListContext } from "./SectionItems";
 
-function SectionBlock({ section, items, prefix, context }: { section: CommandCenterSection; items: CommandCenterItem[]; prefix: string; context: ListContext }) {
+/** Each block's items, keyed by the block's section collapse key. */
+type BlockLists = Map<string, CommandCenterItem[]>;
+
+const NO_ITEMS: CommandCenterItem[] = [];
+
+function sameItems(a: readonly CommandCenterItem[], b: readonly CommandCenterItem[]): boolean {
+  return a.length === b.length && a.every((item, index) => item === b[index]);
+}
+
+function addBlocks(lists: BlockLists, prefix: string, items: readonly CommandCenterItem[]) {
+  for (const [sectionId, sectionItems] of itemsBySection(items)) lists.set(sectionKey(prefix, sectionId), sectionItems);
+}
+
+const SectionBlock = memo(function SectionBlock({
+  section,
+  items,
+  prefix,
+  context,
+}: {
+  section: CommandCenterSection;
+  items: CommandCenterItem[];
+  prefix: string;
+  context: ListContext;
+}) {
   const key = sectionKey(prefix, section.id);
   const open = !context.collapsedKeys.has(key);
   return (
     <section aria-label={section.title} className="space-y-3 rounded-xl border border-ink/10 bg-surface p-3 shadow-sm">
       <SectionHeader section={section} open={open} count={items.length} onToggle={() => context.onToggleKey(key)} />
-      {open && (items.length === 0 ? <p className="text-sm text-graphite">Empty</p> : <SectionItems items={items} section={section} prefix={prefix} context={context} />)}
+      {open &&
+        (items.length === 0 ? (
+          <p className="text-sm text-graphite">Empty</p>
+        ) : (
+          <SectionItems items={items} section={section} prefix={prefix} context={context} />
+        ))}
     </section>
   );
-}
+});
 
-function SectionBlocks({ items, prefix, context }: { items: readonly CommandCenterItem[]; prefix: string; context: ListContext }) {
-  const bySection = itemsBySection(items);
+function SectionBlocks({ lists, prefix, context }: { lists: BlockLists; prefix: string; context: ListContext }) {
   return (
-    <div className="grid gap-4 [grid-template-columns:repeat(auto-fit,minmax(320px,1fr))]">
+    <div className="grid [grid-template-columns:repeat(auto-fit,minmax(320px,1fr))] gap-4">
       {COMMAND_CENTER_SECTIONS.map((section) => (
-        <SectionBlock key={section.id} section={section} items={bySection.get(section.id) ?? []} prefix={prefix} context={context} />
+        <SectionBlock
+          key={section.id}
+          section={section}
+          items={lists.get(sectionKey(prefix, section.id)) ?? NO_ITEMS}
+          prefix={prefix}
+          context={context}
+        />
       ))}
     </div>
   );
@@ -35,11 +69,13 @@ function BusinessPanel({
   group,
   open,
   onToggle,
+  lists,
   context,
 }: {
   group: BusinessGroup<CommandCenterItem>;
   open: boolean;
   onToggle: () => void;
+  lists: BlockLists;
   context: ListContext;
 }) {
   const name = group.business?.name ?? `Business ${group.key}`;
@@ -56,13 +92,13 @@ function BusinessPanel({
             {group.items.length}
           </span>
         </button>
-        {open && <SectionBlocks items={group.items} prefix={collapsePrefix.business(group.key)} context={context} />}
+        {open && <SectionBlocks lists={lists} prefix={collapsePrefix.business(group.key)} context={context} />}
       </div>
     </section>
   );
 }
 
-export function AllWorkspacesView({
+function AllWorkspacesViewContent({
   items,
   loading,
   mode,
@@ -77,20 +113,41 @@ export function AllWorkspacesView({
   onToggleBusiness: (id: number | null) => void;
   context: ListContext;
 }) {
+  // A block whose items are all the same records as before keeps its list, so
+  // a change to one item draws only the block that holds it.
+  const previousLists = useRef<BlockLists>(new Map());
+  const { groups, lists } = useMemo(() => {
+    const fresh: BlockLists = new Map();
+    const byBusiness = mode === "grouped" ? groupItemsByBusiness(items, context.businessMap) : [];
+    if (mode === "overall") addBlocks(fresh, collapsePrefix.overall, items);
+    for (const group of byBusiness) addBlocks(fresh, collapsePrefix.business(group.key), group.items);
+    const stable: BlockLists = new Map();
+    for (const [key, list] of fresh) {
+      const previous = previousLists.current.get(key);
+      stable.set(key, previous && sameItems(previous, list) ? previous : list);
+    }
+    previousLists.current = stable;
+    return { groups: byBusiness, lists: stable };
+  }, [mode, items, context.businessMap]);
+
   if (loading) return <p className="text-sm text-graphite">Loading Command Center</p>;
   if (items.length === 0) return <p className="text-sm text-graphite">No active items across workspaces</p>;
-  if (mode === "overall") return <SectionBlocks items={items} prefix={collapsePrefix.overall} context={context} />;
+  if (mode === "overall") return <SectionBlocks lists={lists} prefix={collapsePrefix.overall} context={context} />;
   return (
     <div className="space-y-4">
-      {groupItemsByBusiness(items, context.businessMap).map((group) => (
+      {groups.map((group) => (
         <BusinessPanel
           key={String(group.key)}
           group={group}
           open={!collapsedBusinesses.has(group.key)}
           onToggle={() => onToggleBusiness(group.key)}
+          lists={lists}
           context={context}
         />
       ))}
     </div>
   );
 }
+
+/** Drawn again only when the items, the view or the folding change (not when a write starts or ends). */
+export const AllWorkspacesView = memo(AllWorkspacesViewContent);

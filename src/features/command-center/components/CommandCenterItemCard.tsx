@@ -2,7 +2,7 @@
  * One item of a command-center list, read or edited in place. A lead's
  * follow-up links to the lead's editor instead of offering its own actions.
  */
-import { memo, useState, type FormEvent } from "react";
+import { memo, useContext, useState, type FormEvent } from "react";
 import { Link } from "react-router";
 import { CheckCircle2, Circle, Pencil, Trash2 } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
@@ -12,6 +12,7 @@ import type { CommandCenterItem } from "../commandCenterApi";
 import { editorDraft, isLeadItem, leadEditorPath, type ItemDraft } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
 import type { WorkspaceRecord } from "../lib/workspaces";
+import { SavingContext } from "./savingState";
 
 export interface ItemCardActions {
   onEdit: (item: CommandCenterItem) => void;
@@ -31,7 +32,6 @@ export interface CommandCenterItemCardProps extends ItemCardActions {
   allWorkspaces: boolean;
   /** Anchor date of an item that has neither an anchor nor a due date. */
   defaultAnchor: string;
-  saving: boolean;
 }
 
 const iconButtonClass =
@@ -58,9 +58,11 @@ function ScheduleChips({ item }: { item: CommandCenterItem }) {
   );
 }
 
-function ItemEditor({ item, defaultAnchor, saving, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
+function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
+  const saving = useContext(SavingContext);
   const [draft, setDraft] = useState(() => editorDraft(item, defaultAnchor));
-  const complete = item.section !== "recurring" || isScheduleComplete(draft.schedule, draft.anchorDate);
+  // A legacy schedule is repaired in the schedule editor; until then a save would replace it with a guessed one.
+  const complete = item.section !== "recurring" || (!item.recurrence_needs_repair && isScheduleComplete(draft.schedule, draft.anchorDate));
   const canSave = draft.title.trim() !== "" && complete && !saving;
 
   function submit(event: FormEvent) {
@@ -112,7 +114,8 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
       aria-label={item.title}
       data-command-center-item-id={item.id}
       data-completed={item.is_completed ? "true" : undefined}
-      className={`rounded-lg border border-ink/10 bg-surface p-3 shadow-sm ${item.is_completed ? "opacity-60" : ""}`}
+      // Cards off screen skip layout and paint until scrolled to: long lists of every workspace draw at once.
+      className={`rounded-lg border border-ink/10 bg-surface p-3 shadow-sm [contain-intrinsic-size:auto_6rem] [content-visibility:auto] ${item.is_completed ? "opacity-60" : ""}`}
     >
       {editing ? (
         <ItemEditor {...props} />

@@ -15,17 +15,18 @@ export interface SectionCardProps {
   items: CommandCenterItem[];
   loading: boolean;
   canCreate: boolean;
+  saving: boolean;
   entry: CaptureEntry;
   onEntryChange: (section: string, entry: CaptureEntry) => void;
   onCapture: (section: string) => void;
   context: ListContext;
 }
 
-export function SectionCard({ section, prefix, items, loading, canCreate, entry, onEntryChange, onCapture, context }: SectionCardProps) {
+export function SectionCard({ section, prefix, items, loading, canCreate, saving, entry, onEntryChange, onCapture, context }: SectionCardProps) {
   const key = sectionKey(prefix, section.id);
   const open = !context.collapsedKeys.has(key);
   const scheduleReady = section.id !== "recurring" || isScheduleComplete(entry.schedule, entry.anchorDate);
-  const canAdd = !context.saving && entry.title.trim() !== "" && scheduleReady;
+  const canAdd = !saving && entry.title.trim() !== "" && scheduleReady;
 
   function submit(event: FormEvent) {
     event.preventDefault();

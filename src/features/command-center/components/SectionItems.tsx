@@ -15,7 +15,6 @@ export interface ListContext {
   collapsedKeys: ReadonlySet<string>;
   onToggleKey: (key: string) => void;
   editingId: number | null;
-  saving: boolean;
   defaultAnchor: string;
   allWorkspaces: boolean;
   actions: ItemCardActions;
@@ -38,8 +37,6 @@ function ItemCards({ items, section, context }: { items: CommandCenterItem[]; se
           editing={context.editingId === item.id}
           allWorkspaces={context.allWorkspaces}
           defaultAnchor={context.defaultAnchor}
-          // Only the card being edited reads the flag, so a write draws no other card again.
-          saving={context.editingId === item.id && context.saving}
           {...context.actions}
         />
       ))}

@@ -5,7 +5,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { UndoProvider } from "@/components/UndoProvider";
 import { json } from "@/test/fakeApi";
 import { FieldNotesPage } from "../FieldNotesPage";
-import { encodeProviderCalendarId } from "@/features/calendar/sync/calendarSynchronization";
+import { encodeProviderCalendarId, encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
 import { installProjectsService, type ServiceFixtures, type WriteHandler } from "./testProjectsService";
 
 vi.mock("@/lib/desktop/httpTransport", () => ({
@@ -117,7 +117,11 @@ describe("project calendar synchronization", () => {
     ]);
 
   /** A service whose writes of businesses, projects and items change its fixtures, as the real one would. */
-  function renderWithCalendar(extra: Record<string, WriteHandler> = {}, destination: string | null = null) {
+  function renderWithCalendar(
+    extra: Record<string, WriteHandler> = {},
+    destination: string | null = null,
+    prepare?: (fixtures: ServiceFixtures) => void,
+  ) {
     let fixtures: ServiceFixtures | null = null;
     const patch = <T extends { id: number }>(rows: () => T[], id: number) => (body: unknown) => {
       const row = rows().find((entry) => entry.id === id)!;
@@ -137,6 +141,7 @@ describe("project calendar synchronization", () => {
       (given) => {
         fixtures = given;
         Object.assign(given.businesses.businesses[0], { apple_calendar_id: destination, apple_calendar_name: destination ? "Owner" : null });
+        prepare?.(given);
       },
     );
     return rendered;
@@ -184,6 +189,46 @@ describe("project calendar synchronization", () => {
     await user.click(within(panel).getByRole("button", { name: "Sync Timeline Tasks" }));
     expect(await within(panel).findByRole("status", { name: "Calendar status" })).toHaveTextContent(text);
     expect(service.writes()).toEqual([]);
+  });
+
+  it.each([
+    ["deletes the linked events of the business's projects, archived ones included, then clears it", true],
+    ["keeps the destination when a linked event cannot be deleted", false],
+  ])("clearing the destination %s", async (_name, deletes) => {
+    const event = (id: string) => encodeProviderEventId("google", id, "primary");
+    const { service } = renderWithCalendar(
+      {
+        "DELETE /calendar/synchronization/google/events/g-deck": () => json(200, { deleted: true, missing: false }),
+        "DELETE /calendar/synchronization/google/events/g-barn": () =>
+          deletes ? json(200, { deleted: true, missing: false }) : json(409, { detail: "Google Calendar is not connected." }),
+        "PATCH /field-notes/projects/11": () => json(200, {}),
+        "PATCH /field-notes/projects/13": () => json(200, {}),
+      },
+      PRIMARY,
+      ({ projects, items }) => {
+        Object.assign(items.find((item) => item.id === 100)!, { apple_event_id: event("g-deck"), apple_calendar_id: PRIMARY });
+        // The archived project of the same business.
+        Object.assign(projects.find((project) => project.id === 13)!, { calendar_sync_state: JSON.stringify({ start_date: { externalEventId: event("g-barn") } }) });
+      },
+    );
+    const { user, panel } = await openSchedule();
+    await user.click(within(panel).getByRole("button", { name: "Calendar: Owner" }));
+    await user.selectOptions(await within(panel).findByRole("combobox", { name: "Summit Roofing calendar destination" }), "Choose Calendar");
+    const status = await within(panel).findByRole("status", { name: "Calendar status" });
+    const writes = service.writes().map(({ method, path }) => `${method} ${path.replace(/\?.*$/, "")}`);
+    expect(writes.slice(0, 3)).toEqual([
+      "DELETE /calendar/synchronization/google/events/g-deck",
+      "PATCH /field-notes/100",
+      "PATCH /field-notes/projects/10",
+    ]);
+    if (deletes) {
+      expect(status).toHaveTextContent("Summit Roofing no longer has a calendar destination assignment.");
+      expect(writes).toContain("DELETE /calendar/synchronization/google/events/g-barn");
+      expect(service.writes().at(-1)).toMatchObject({ path: "/businesses/2", body: { apple_calendar_id: null, apple_calendar_name: null } });
+    } else {
+      expect(status).toHaveTextContent("Linked calendar events could not be removed. Project Start: Google Calendar is not connected.");
+      expect(writes).not.toContain("PATCH /businesses/2");
+    }
   });
 
   it("lists a stored destination that is no longer offered as unavailable", async () => {

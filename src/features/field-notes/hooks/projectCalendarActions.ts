@@ -48,7 +48,7 @@ export function runProjectCalendarSync(
 }
 
 /** Every project and item as the service has them now, archived ones included. */
-async function freshLists(queryClient: QueryClient): Promise<{ projects: Project[]; items: ProjectItem[] }> {
+export async function freshProjectLists(queryClient: QueryClient): Promise<{ projects: Project[]; items: ProjectItem[] }> {
   const [projects, items] = await Promise.all([
     queryClient.fetchQuery({ ...projectQueries.everything(), staleTime: 0 }),
     queryClient.fetchQuery({ ...projectItemQueries.everything(), staleTime: 0 }),
@@ -56,19 +56,18 @@ async function freshLists(queryClient: QueryClient): Promise<{ projects: Project
   return { projects, items };
 }
 
-/** The projects of a business as the service has them now, archived ones included. */
-export async function businessProjects(queryClient: QueryClient, businessId: number): Promise<Project[]> {
-  return (await freshLists(queryClient)).projects.filter((project) => project.business_id === businessId);
-}
-
 /**
- * Deletes the project's linked events, read afresh so that links written since
- * the page last loaded are not left behind. Nothing happens without links;
- * without calendar access it fails with `accessRequired`; a deletion that
- * fails fails the whole action, so the caller goes no further.
+ * Deletes the project's linked events, as the lists (read afresh by the
+ * caller, so that links written since the page loaded are not left behind)
+ * hold them. Nothing happens without links; without calendar access it fails
+ * with `accessRequired`; a deletion that fails fails the whole action, so the
+ * caller goes no further.
  */
-export async function removeLinkedProjectEvents(project: Project, queryClient: QueryClient, accessRequired: string): Promise<void> {
-  const lists = await freshLists(queryClient);
+export async function removeLinkedProjectEvents(
+  project: Project,
+  lists: { projects: readonly Project[]; items: readonly ProjectItem[] },
+  accessRequired: string,
+): Promise<void> {
   const current = lists.projects.find((entry) => entry.id === project.id) ?? project;
   const items = lists.items.filter((item) => item.project_id === project.id);
   if (!hasCalendarLinks(current, items)) return;

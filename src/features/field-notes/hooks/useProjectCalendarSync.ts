@@ -6,8 +6,8 @@ import { requestCalendarAccess } from "@/features/calendar/sync/calendarSynchron
 import type { Project, ProjectItem } from "../api/projectRecords";
 import { errorMessage } from "../lib/errorMessage";
 import {
-  businessProjects,
   formatSyncTime,
+  freshProjectLists,
   loadCalendarDestinations,
   removeLinkedProjectEvents,
   runProjectCalendarSync,
@@ -59,8 +59,9 @@ export function useProjectCalendarSync(businesses: readonly Business[]) {
       if (!destinationId) {
         const access = await requestCalendarAccess();
         if (!access.granted) throw new Error(DISABLE_ACCESS_REQUIRED);
-        for (const entry of await businessProjects(queryClient, business.id)) {
-          await removeLinkedProjectEvents(entry, queryClient, DISABLE_ACCESS_REQUIRED);
+        const lists = await freshProjectLists(queryClient);
+        for (const entry of lists.projects.filter((candidate) => candidate.business_id === business.id)) {
+          await removeLinkedProjectEvents(entry, lists, DISABLE_ACCESS_REQUIRED);
         }
       }
       const calendar = destinationId ? destinations?.list.find((entry) => entry.id === destinationId) : undefined;

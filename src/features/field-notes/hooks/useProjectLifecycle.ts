@@ -25,7 +25,7 @@ import {
   type NewProjectDraft,
   type ProjectActionKind,
 } from "../lib/projectLifecycle";
-import { removeLinkedProjectEvents } from "./projectCalendarActions";
+import { freshProjectLists, removeLinkedProjectEvents } from "./projectCalendarActions";
 import { refreshProjectData } from "./refreshProjectData";
 
 export interface ProjectAction {
@@ -192,7 +192,7 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
       // Linked external events go first. When they are removed and the archive
       // or deletion then fails, the project stays with its events gone: the
       // next synchronisation writes them again.
-      await removeLinkedProjectEvents(project, queryClient, CALENDAR_ACCESS_REQUIRED);
+      await removeLinkedProjectEvents(project, await freshProjectLists(queryClient), CALENDAR_ACCESS_REQUIRED);
       if (kind === "archive") await archiveProject(project.id);
       else await hardDeleteProject(project.id);
       await refresh();

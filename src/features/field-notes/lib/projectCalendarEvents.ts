@@ -60,7 +60,8 @@ export function readSyncState(text: string | null | undefined): ProjectCalendarS
   if (!parsed || typeof parsed !== "object" || Array.isArray(parsed)) return {};
   const state: ProjectCalendarSyncState = {};
   for (const [key, entry] of Object.entries(parsed)) {
-    if (entry && typeof entry === "object" && !Array.isArray(entry)) state[key] = { ...(entry as ProjectCalendarSyncEntry) };
+    // Parsed objects are fresh: no copy needed before a caller changes them.
+    if (entry && typeof entry === "object" && !Array.isArray(entry)) state[key] = entry as ProjectCalendarSyncEntry;
   }
   return state;
 }
@@ -256,14 +257,16 @@ export function countPendingCalendarChanges(
   for (const item of items) {
     const days = isTask(item) ? taskWorkdayEvents(item, timezone, workDays, hoursPerWorkday) : [];
     if (days.length > 0) {
-      const currentKeys = new Set(days.map((day) => taskWorkdayKey(item.id, day.workDate as string)));
-      pending += (byTask.get(item.id) ?? []).filter((key) => !currentKeys.has(key)).length;
+      const currentKeys = new Set<string>();
       for (const day of days) {
-        const entry = state[taskWorkdayKey(item.id, day.workDate as string)];
+        const key = taskWorkdayKey(item.id, day.workDate as string);
+        currentKeys.add(key);
+        const entry = state[key];
         if (!entry || !entry.externalEventId || entry.calendarId !== destination || entry.error || entry.signature !== workdayEventSignature(item, day)) {
           pending += 1;
         }
       }
+      for (const key of byTask.get(item.id) ?? []) if (!currentKeys.has(key)) pending += 1;
       continue;
     }
     const event = calendarEventForItem(item, timezone, workDays, hoursPerWorkday);

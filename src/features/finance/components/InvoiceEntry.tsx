@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { formButtonClass } from "@/components/form";
 import type { Invoice } from "../api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import type { BillingPanelProps } from "../hooks/useFinanceActions";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
 import { unreversedPayments } from "../lib/paymentRules";
 import { formatCents } from "../types";
@@ -10,14 +10,8 @@ import { PaymentForm } from "./PaymentForm";
 import { customerOf } from "./PaymentsPanel";
 import { PaymentReversalForm } from "./PaymentReversalForm";
 
-interface InvoiceEntryProps {
+interface InvoiceEntryProps extends BillingPanelProps {
   invoice: Invoice;
-  today: string;
-  busy: boolean;
-  canEdit: boolean;
-  send: SendFinanceRequest;
-  run: RunFinanceAction;
-  notice: (text: string) => void;
   onPreview: (invoiceId: number) => void;
 }
 

@@ -3,7 +3,7 @@ import { Dialog } from "@/components/Dialog";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Estimate, Invoice } from "../api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import type { BillingPanelProps } from "../hooks/useFinanceActions";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { approvedWork, defaultBillingType, type InvoiceKind, remainingToInvoiceCents } from "../lib/invoiceRules";
 import { centsToDecimalText } from "../types";
@@ -14,17 +14,11 @@ import { ShowMore, usePagedCount } from "./ShowMore";
 
 export const DISCARD_INVOICE = "Discard unsaved invoice details?";
 
-export interface InvoicesPanelProps {
+export interface InvoicesPanelProps extends BillingPanelProps {
   businessId: number;
   initialEstimateId: number | null;
   estimates: Estimate[];
   invoices: Invoice[];
-  today: string;
-  busy: boolean;
-  canEdit: boolean;
-  send: SendFinanceRequest;
-  run: RunFinanceAction;
-  notice: (text: string) => void;
 }
 
 const issuedNotice = (invoice: Invoice) => `Invoice INV-${invoice.id} issued. Deposits and progress invoices count toward the approved total.`;

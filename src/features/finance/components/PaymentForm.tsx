@@ -1,20 +1,15 @@
 import { useState, type ChangeEvent } from "react";
 import { Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { Invoice } from "../api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import type { BillingPanelProps } from "../hooks/useFinanceActions";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { methodLabel, PAYMENT_METHODS } from "../lib/paymentRules";
 import { centsToDecimalText } from "../types";
 
 export const PAYMENT_RECORDED = "Manual payment recorded.";
 
-export interface PaymentFormProps {
+export interface PaymentFormProps extends Omit<BillingPanelProps, "canEdit"> {
   invoice: Invoice;
-  today: string;
-  busy: boolean;
-  send: SendFinanceRequest;
-  run: RunFinanceAction;
-  notice: (text: string) => void;
 }
 
 /** A manual payment against one invoice: at most its balance, paid no later than today. */

@@ -1,16 +1,13 @@
 import { useState } from "react";
 import { dangerButtonClass, formInputClass } from "@/components/form";
 import type { FinanceEvent, Invoice } from "../api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import type { FinanceActionProps } from "../hooks/useFinanceActions";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { formatCents } from "../types";
 
-export interface PaymentReversalFormProps {
+export interface PaymentReversalFormProps extends FinanceActionProps {
   invoice: Invoice;
   payment: FinanceEvent;
-  send: SendFinanceRequest;
-  run: RunFinanceAction;
-  busy: boolean;
 }
 
 /**

@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 import { Field, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Invoice } from "../api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
+import type { BillingPanelProps, FinanceActionProps } from "../hooks/useFinanceActions";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
 import { methodLabel, paymentsOf, unpaidInvoices, type PaymentEntry } from "../lib/paymentRules";
 import { formatCents } from "../types";
@@ -11,19 +11,13 @@ import { ShowMore, usePagedCount } from "./ShowMore";
 
 export const NO_UNPAID = "No unpaid invoices. Create an invoice before recording a payment.";
 
-export interface PaymentsPanelProps {
+export interface PaymentsPanelProps extends BillingPanelProps {
   invoices: Invoice[];
-  today: string;
-  busy: boolean;
-  canEdit: boolean;
-  send: SendFinanceRequest;
-  run: RunFinanceAction;
-  notice: (text: string) => void;
 }
 
 export const customerOf = (invoice: Invoice) => invoice.snapshot.estimate.customer;
 
-function PaymentRow({ entry, canEdit, busy, send, run }: { entry: PaymentEntry; canEdit: boolean; busy: boolean; send: SendFinanceRequest; run: RunFinanceAction }) {
+function PaymentRow({ entry, canEdit, busy, send, run }: FinanceActionProps & { entry: PaymentEntry; canEdit: boolean }) {
   const { invoice, payment, reversed } = entry;
   const detail = payment.detail;
   // The inside is drawn once opened: thousands of payments stay light.

@@ -62,3 +62,17 @@ export function useFinanceActions(businessId: number) {
 
   return { busy, error, setError, notice, setNotice, run, runFinanceAction, send: sendFinanceRequest };
 }
+
+/** What a panel that writes through the workspace gets of it: the busy flag, the runner, the request and the notice. */
+export interface FinanceActionProps {
+  busy: boolean;
+  send: SendFinanceRequest;
+  run: RunFinanceAction;
+}
+
+/** The billing panels' inputs besides their records: the business's today, the edit right and the notice. */
+export interface BillingPanelProps extends FinanceActionProps {
+  today: string;
+  canEdit: boolean;
+  notice: (text: string) => void;
+}

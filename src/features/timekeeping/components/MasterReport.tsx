@@ -3,7 +3,7 @@
  * employee and class code, and the month's class-code totals, from the week
  * and month answers side by side. Not virtualised: printing needs every row.
  */
-import { Fragment, useMemo, type ReactNode } from "react";
+import { Fragment, memo, useMemo, type ReactNode } from "react";
 import type { ClassTotals, MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
 import { allClasses, classCodeOf, classOfPerson, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople } from "../lib/masterReport";
 
@@ -83,7 +83,8 @@ const ClassCode = ({ entry }: { entry: ClassTotals }) => <span title={entry.name
 /** Each answer's people by id, so every row finds its figures without a search. */
 const peopleById = (report?: MasterTimesheet) => new Map<number, PersonTotals>((report?.people ?? []).map((person) => [person.id, person]));
 
-export function MasterReport({ week, month, monthLoading, bothLoaded, periodLine, businessName }: MasterReportProps) {
+// Thousands of rows: drawn again only when an answer or the heading changes, not when the toolbar or the rates panel does.
+export const MasterReport = memo(function MasterReport({ week, month, monthLoading, bothLoaded, periodLine, businessName }: MasterReportProps) {
   const { people, classes, monthOnly, weekPeople, monthPeople } = useMemo(
     () => ({
       people: reportPeople(week, month),
@@ -105,7 +106,7 @@ export function MasterReport({ week, month, monthLoading, bothLoaded, periodLine
       </header>
       <div className="grid gap-4 lg:grid-cols-2">
         <Section title="Payroll">
-          <table className="w-full text-sm">
+          <table className="w-full table-fixed text-sm">
             <caption className="text-left text-sm text-graphite">Payroll by employee</caption>
             <Header columns={["Employee", "Weekly Hours", "Weekly Pay", "Monthly Hours", "Monthly Pay"]} />
             <tbody>
@@ -141,7 +142,7 @@ export function MasterReport({ week, month, monthLoading, bothLoaded, periodLine
           </table>
         </Section>
         <Section title="Employee WC">
-          <table className="w-full text-sm">
+          <table className="w-full table-fixed text-sm">
             <caption className="text-left text-sm text-graphite">Employee WC totals and monthly class-code hours</caption>
             <Header columns={["Employee / Class Code", "Monthly Hours", "Weekly WC", "Monthly WC"]} />
             <tbody>
@@ -182,7 +183,7 @@ export function MasterReport({ week, month, monthLoading, bothLoaded, periodLine
       <Section title="Class Code Totals">
         {monthLoading && <p>Loading monthly totals…</p>}
         {month && (
-          <table className="w-full text-sm">
+          <table className="w-full table-fixed text-sm">
             <caption className="text-left text-sm text-graphite">Monthly class-code grand totals across all employees</caption>
             <Header columns={["Class Code", "Monthly Hours", "Monthly WC"]} />
             <tbody>
@@ -212,4 +213,4 @@ export function MasterReport({ week, month, monthLoading, bothLoaded, periodLine
       {basis !== undefined && <p className="text-sm text-graphite">{basis + BASIS_FOOTNOTE}</p>}
     </div>
   );
-}
+});

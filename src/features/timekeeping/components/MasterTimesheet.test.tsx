@@ -225,8 +225,7 @@ describe("TimesheetRates", () => {
     await user.selectOptions(within(panel).getByRole("combobox", { name: "Employee" }), "Ana Ruiz");
     await user.type(within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" }), "30.50");
     const date = within(panel).getByLabelText("Effective Date");
-    await user.clear(date);
-    await user.type(date, "2026-11-02");
+    fireEvent.change(date, { target: { value: "2026-11-02" } });
     await user.click(within(panel).getByRole("button", { name: "Save Rate" }));
     expect(await within(panel).findByRole("alert")).toHaveTextContent("Amount: use no more than 2 decimal places.");
     expect(bodies).toEqual([{ user_id: 7, effective_on: "2026-11-02", amount: "30.50" }]);

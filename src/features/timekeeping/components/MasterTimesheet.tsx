@@ -26,6 +26,18 @@ function scrollToRates() {
   document.getElementById(RATES_PANEL_ID)?.scrollIntoView?.({ block: "start", behavior: reduced ? "auto" : "smooth" });
 }
 
+/** A report that failed to load, with its own retry; the other report stays as it is. */
+function RetryAlert({ period, onRetry }: { period: "Weekly" | "Monthly"; onRetry: () => void }) {
+  return (
+    <p role="alert">
+      {`${period} totals unavailable. `}
+      <button type="button" className="font-semibold underline" onClick={onRetry}>
+        {`Retry ${period} Totals`}
+      </button>
+    </p>
+  );
+}
+
 export function MasterTimesheet({ businessId, timezone, businessName }: MasterTimesheetProps) {
   // An unknown zone falls back to the default business zone instead of failing the view.
   const today = workDateInZone(new Date(), timezone);
@@ -90,22 +102,8 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
         <span className="ml-4">{`Month: ${monthName}`}</span>
       </p>
       {loading && <p role="status">Loading timesheet totals…</p>}
-      {week.isError && (
-        <p role="alert">
-          Weekly totals unavailable.{" "}
-          <button type="button" className="font-semibold underline" onClick={() => void week.refetch()}>
-            Retry Weekly Totals
-          </button>
-        </p>
-      )}
-      {month.isError && (
-        <p role="alert">
-          Monthly totals unavailable.{" "}
-          <button type="button" className="font-semibold underline" onClick={() => void month.refetch()}>
-            Retry Monthly Totals
-          </button>
-        </p>
-      )}
+      {week.isError && <RetryAlert period="Weekly" onRetry={() => void week.refetch()} />}
+      {month.isError && <RetryAlert period="Monthly" onRetry={() => void month.refetch()} />}
       <MasterReport
         week={weekReport}
         month={monthReport}

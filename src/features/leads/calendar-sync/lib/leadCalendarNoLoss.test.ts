@@ -24,8 +24,9 @@ import { countPendingLeadCalendarChanges, wantedLeadCalendarItems } from "./lead
 import { parseLeadCalendarSyncState } from "./leadCalendarSyncState";
 import { runLeadCalendarSync } from "./leadCalendarWrites";
 
-const OWNER = "demo@velmora.test";
-const BUSINESS_ID = 2;
+// A customer with a small pipeline, so every case runs in moments: its owner's primary business.
+const OWNER = "owner@harborline.test";
+const BUSINESS_ID = 5;
 const CREW = encodeProviderCalendarId("google", "crew-schedule@group.calendar.google.test");
 const FAMILY = encodeProviderCalendarId("google", "family@group.calendar.google.test");
 const EVENTS_PATH = "/api/v1/calendar/synchronization/:provider/events";
@@ -33,7 +34,7 @@ const EVENTS_PATH = "/api/v1/calendar/synchronization/:provider/events";
 let standIn: Awaited<ReturnType<typeof startStandIn>>;
 beforeAll(async () => {
   standIn = await startStandIn(OWNER);
-});
+}, 60_000);
 afterAll(() => standIn.stop());
 
 async function control(method: string, path: string, body?: object) {
@@ -63,8 +64,7 @@ async function currentBusiness() {
 async function pageData() {
   const leads = await getLeads();
   const items = await getCommandCenterItems("all");
-  // Only this business's leads can have wanted appointments: the others' reads would change nothing.
-  const activities = await getLeadCalendarActivities(leads.filter((lead) => lead.business_id === BUSINESS_ID).map((lead) => lead.id));
+  const activities = await getLeadCalendarActivities(leads.map((lead) => lead.id));
   return { leads, items, activities, business: await currentBusiness() };
 }
 
@@ -113,7 +113,19 @@ async function expectCalendarMatchesLeads(destination: string) {
   expect(removed.sort()).toEqual([...deletedIds].sort());
 }
 
-/** A first clean run, then work of every kind for the next: a new follow-up, a changed one, one no longer wanted. */
+const post = (path: string, body: object) => apiRequest<{ id?: number; lead?: { id: number }; activity?: { id: number } }>(path, { method: "POST", body: JSON.stringify(body) });
+const patch = (path: string, body: object) => apiRequest(path, { method: "PATCH", body: JSON.stringify(body) });
+
+function newLead(name: string, fields: object = {}) {
+  return post("/leads", { business_id: BUSINESS_ID, customer_name: name, project_name: "Dock", next_follow_up_date: "2099-01-02", next_follow_up_time: "23:30", status: "active", ...fields });
+}
+
+function appointmentOf(leadId: number, type: string, fields: object) {
+  const body = { activity_type: type, outcome: null, note: "Bring the ladder", activity_date: "2098-12-01", status: null, add_to_calendar: true, appointment_timezone: "America/Chicago", ...fields };
+  return post(`/leads/${leadId}/activities`, body);
+}
+
+/** A first clean run, then work of every kind for the next: a new follow-up, a changed one, a cleared one, a cancelled appointment. */
 async function prepare(destination = CREW) {
   await control("POST", "/__control/reset");
   const { access_token } = await control("POST", "/api/v1/auth/login", { email: OWNER, password: "velmora-demo" });
@@ -122,20 +134,27 @@ async function prepare(destination = CREW) {
   deletedIds = [];
   seededIds = new Set((await providerRead()).events.map((event) => event.external_id));
   await updateBusiness(BUSINESS_ID, { apple_calendar_id: CREW, apple_calendar_name: "Crew Schedule" });
+  const leadIds: number[] = [];
+  for (const [name, fields] of [["Rosa Gray", {}], ["Zoë Šimić", { next_follow_up_time: null, notes: "Ключ под ковриком" }], ["Aiko 藤田", {}], ["Max 😀", {}]] as const) {
+    leadIds.push((await listLeadIds(name, () => newLead(name, fields)))!);
+  }
+  await appointmentOf(leadIds[0], "site_visit", { appointment_date: "2099-01-10", appointment_start_time: "09:00", appointment_end_time: "10:30" });
+  const cancelled = await appointmentOf(leadIds[1], "meeting", { appointment_date: "2099-01-11", appointment_start_time: "", appointment_end_time: "" });
   const first = await syncOnce();
   expect(first.failures).toEqual([]);
-  expect(first.successes).toBeGreaterThan(20);
+  expect(first.successes).toBeGreaterThanOrEqual(6);
 
-  const { leads, business } = await pageData();
-  const { followUps } = wantedLeadCalendarItems(leads, await getCommandCenterItems("all"), [], business);
-  const [changed, cleared] = followUps.map((item) => item.lead);
-  await apiRequest(`/leads/${changed.id}`, { method: "PATCH", body: JSON.stringify({ notes: "Call after 5 pm — ask for Zoë 😀" }) });
-  await apiRequest(`/leads/${cleared.id}`, { method: "PATCH", body: JSON.stringify({ next_follow_up_date: null, next_follow_up_time: null }) });
-  await apiRequest("/leads", {
-    method: "POST",
-    body: JSON.stringify({ business_id: BUSINESS_ID, customer_name: "Quinn Newlead", project_name: "Attic", next_follow_up_date: "2099-01-02", next_follow_up_time: "23:30", status: "active" }),
-  });
+  await patch(`/leads/${leadIds[2]}`, { notes: "Call after 5 pm" });
+  await patch(`/leads/${leadIds[3]}`, { next_follow_up_date: null, next_follow_up_time: null });
+  await patch(`/leads/${leadIds[1]}/activities/${cancelled.activity!.id}`, { appointment_status: "cancelled" });
+  await newLead("Quinn Newlead", { next_follow_up_date: "2099-12-31" });
   if (destination !== CREW) await updateBusiness(BUSINESS_ID, { apple_calendar_id: destination, apple_calendar_name: "Family" });
+}
+
+/** The id of the lead the create made. */
+async function listLeadIds(name: string, create: () => Promise<unknown>): Promise<number | undefined> {
+  await create();
+  return (await getLeads()).find((lead) => lead.customer_name === name)?.id;
 }
 
 describe("lead calendar runs against the stand-in", () => {
@@ -153,6 +172,7 @@ describe("lead calendar runs against the stand-in", () => {
     await control("POST", "/__control/faults", { ...fault, times: 1 });
     const faulty = await syncOnce();
     expect(faulty.failures.length).toBeGreaterThan(0);
+    expect((await providerRead()).events.length).toBeGreaterThan(0);
     await control("DELETE", "/__control/faults");
 
     const clean = await syncOnce();

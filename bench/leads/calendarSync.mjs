@@ -1,0 +1,117 @@
+// Lead calendar benchmark, in Debian's Chromium against the loopback stand-in:
+//   1. with 1,000 leads, the time from the lead list's answer until the per-lead
+//      activity reads (one request per lead) have all answered and the sync
+//      button shows its pending count;
+//   2. a first run of Sync Lead Calendar writing about 500 items into the demo
+//      owner's Google calendar: the time from the press to the stored link map,
+//      per item written, beside the target of 20 ms per item; and the time until
+//      the page's notice, which includes the page's refresh afterwards.
+//
+//   node bench/leads/calendarSync.mjs [--runs 3]
+//
+// A measurement, not a test. The desktop shell is not measured here.
+import { benchOption, control, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+
+const RUNS = Number(benchOption("runs", "3"));
+const LEADS = 1000;
+const TARGET_MS_PER_ITEM = 20;
+const CREW = `velmora-calendar:v1:${encodeURIComponent(JSON.stringify({ provider: "google", id: "crew-schedule@group.calendar.google.test" }))}`;
+
+async function prepare(origin, totalLeads) {
+  await control(origin, "POST", "/__control/reset");
+  // The seed holds 400 leads of the demo customer.
+  await control(origin, "POST", "/api/v1/__test__/leads/grow", { count: totalLeads - 400 });
+  const token = await signIn(origin);
+  await fetch(`${origin}/api/v1/businesses/2`, {
+    method: "PATCH",
+    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+    body: JSON.stringify({ apple_calendar_id: CREW, apple_calendar_name: "Crew Schedule" }),
+  });
+  return token;
+}
+
+/** Opens the leads page; answers the activity reads' settle time after the list answer, and the page. */
+async function openLeads(browser, origin, token) {
+  // Room for every request's timing: the default buffer keeps only 250.
+  const context = await signedInContext(browser, origin, token, { probes: [() => performance.setResourceTimingBufferSize(20_000)] });
+  const page = await context.newPage();
+  await page.goto("/app/leads");
+  const button = page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ });
+  await button.waitFor({ timeout: 120_000 });
+  await page.waitForFunction(
+    () => [...document.querySelectorAll("button")].some((button) => button.textContent.startsWith("Sync Lead Calendar (") && !button.disabled),
+    null,
+    { timeout: 120_000 },
+  );
+  const timing = await page.evaluate(() => {
+    const entries = performance.getEntriesByType("resource");
+    const list = entries.filter((entry) => /\/api\/v1\/leads$/.test(new URL(entry.name).pathname)).at(-1);
+    const reads = entries.filter((entry) => /\/api\/v1\/leads\/\d+\/activities$/.test(new URL(entry.name).pathname));
+    return { reads: reads.length, settle: Math.max(...reads.map((entry) => entry.responseEnd)) - list.responseEnd };
+  });
+  const pending = Number((await button.textContent()).match(/\((\d+)\)/)[1]);
+  return { context, page, button, pending, ...timing };
+}
+
+/**
+ * The floor beside the run: the same number of bare event creations sent one
+ * after the other from the page, with nothing else around them (ms per request).
+ */
+async function bareWrites(page, token, count) {
+  return page.evaluate(
+    async ({ token, count }) => {
+      const body = JSON.stringify({ calendar_id: "family@group.calendar.google.test", external_event_id: null, title: "Floor", notes: "", all_day: true, start_date: "2026-12-20", end_date: "2026-12-20", timezone: "America/Denver", recurrence_rule: null });
+      const start = performance.now();
+      for (let index = 0; index < count; index += 1) {
+        await fetch("/api/v1/calendar/synchronization/google/events", { method: "POST", headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" }, body });
+      }
+      return (performance.now() - start) / count;
+    },
+    { token, count },
+  );
+}
+
+async function measureRun(browser, origin, totalLeads) {
+  const token = await prepare(origin, totalLeads);
+  const opened = await openLeads(browser, origin, token);
+  const stored = opened.page.waitForResponse((response) => response.request().method() === "PATCH" && /\/businesses\/2$/.test(response.url()), {
+    timeout: 300_000,
+  });
+  const start = Date.now();
+  await opened.button.click();
+  await stored;
+  const toStored = Date.now() - start;
+  await opened.page.getByRole("status").filter({ hasText: /synced/ }).waitFor({ timeout: 300_000 });
+  const toNotice = Date.now() - start;
+  const notice = await opened.page.getByRole("status").textContent();
+  const floor = await bareWrites(opened.page, token, opened.pending);
+  await opened.context.close();
+  return { ...opened, toStored, toNotice, notice, floor };
+}
+
+async function main() {
+  await withPageBench({ name: "lead-calendar", controls: true }, async ({ origin, browser }) => {
+    console.log(`\nLead calendar synchronization in Chromium, median of ${RUNS} runs`);
+    const reads = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      const token = await prepare(origin, LEADS);
+      const opened = await openLeads(browser, origin, token);
+      reads.push(opened);
+      await opened.context.close();
+    }
+    const settle = median(reads.map((entry) => entry.settle));
+    console.log(`${LEADS} leads: ${reads[0].reads} activity reads settle ${settle.toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`);
+
+    // Enough leads that the primary business wants about 500 items.
+    const runs = [];
+    for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, 1800));
+    const items = runs[0].pending;
+    const stored = median(runs.map((entry) => entry.toStored));
+    const notice = median(runs.map((entry) => entry.toNotice));
+    console.log(`first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`);
+    console.log(`yardstick: ${items} bare event creations from the same page take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`);
+    console.log(`notice after ${notice} ms (with the page's refresh of ${runs[0].reads} activity reads): "${runs[0].notice}"`);
+  });
+}
+
+runBench(main);

@@ -1,0 +1,81 @@
+// Moving one scheduled task by hand (its start, or its finish) as the calendar's
+// drag and drop asks: the task is pinned to its new dates, and tasks that wait
+// for it (through predecessors, transitively) and would now start before it
+// ends are pushed to the work day after it. Pinned dependants stay put.
+import { addDays, allocate, scheduleRules, workDayOnOrAfter } from "./scheduleTasks.mjs";
+
+const DAY_MS = 24 * 60 * 60 * 1000;
+const daysBetween = (from, to) => Math.round((Date.parse(`${to}T12:00:00Z`) - Date.parse(`${from}T12:00:00Z`)) / DAY_MS);
+
+/** The task's hours: its estimate, else the sum of its allocations, else none. */
+function taskHours(task) {
+  const estimate = task.estimated_hours === null || task.estimated_hours === undefined ? NaN : Number(task.estimated_hours);
+  if (Number.isFinite(estimate) && estimate > 0) return estimate;
+  const allocated = (task.scheduled_workday_allocations ?? []).reduce((sum, allocation) => sum + (Number(allocation.hours) || 0), 0);
+  return allocated > 0 ? allocated : null;
+}
+
+function rulesOf(task, business) {
+  const rules = scheduleRules(business);
+  const own = Array.isArray(task.work_days) ? task.work_days.filter((day) => Number.isInteger(day) && day >= 0 && day <= 6) : [];
+  return own.length ? { ...rules, workDays: own } : rules;
+}
+
+/** The task laid from `start`: its hours over work days, or its calendar length without hours. */
+function layFrom(task, start, rules, keepFirstDay) {
+  const hours = taskHours(task);
+  if (hours === null) {
+    const length = Math.max(0, daysBetween(task.scheduled_start, task.scheduled_finish ?? task.scheduled_start));
+    return { scheduled_start: start, scheduled_finish: addDays(start, length), scheduled_workday_allocations: [] };
+  }
+  const placed = allocate(hours, start, 0, rules, keepFirstDay);
+  return { scheduled_start: keepFirstDay ? start : placed.allocations[0].date, scheduled_finish: placed.lastDay, scheduled_workday_allocations: placed.allocations };
+}
+
+/** The task's hours spread evenly over the work days from its start to `finish` (all on the start without one). */
+function layUntil(task, finish, rules) {
+  const days = [];
+  for (let day = task.scheduled_start; day <= finish; day = addDays(day, 1)) {
+    if (rules.workDays.includes(new Date(`${day}T12:00:00Z`).getUTCDay())) days.push(day);
+  }
+  const hours = taskHours(task);
+  let allocations = [];
+  if (hours !== null) {
+    const spread = days.length ? days : [task.scheduled_start];
+    const share = Math.floor((hours / spread.length) * 100) / 100;
+    allocations = spread.map((date, index) => ({
+      date,
+      hours: index === spread.length - 1 ? Math.round((hours - share * (spread.length - 1)) * 100) / 100 : share,
+    }));
+  }
+  return { scheduled_start: task.scheduled_start, scheduled_finish: finish, scheduled_workday_allocations: allocations };
+}
+
+const isPinned = (task) => Boolean(task.manual_start || task.manual_finish);
+
+/**
+ * The new schedule fields of the moved task and of every dependant it pushes,
+ * by id, in the order they were reached. `change` holds `scheduled_start` or
+ * `scheduled_finish`; `tasks` are the project's tasks.
+ */
+export function planTaskMove(task, change, tasks, business) {
+  const rules = rulesOf(task, business);
+  const own =
+    change.scheduled_start !== undefined
+      ? { ...layFrom(task, change.scheduled_start, rules, true), manual_start: change.scheduled_start, manual_finish: null }
+      : { ...layUntil(task, change.scheduled_finish, rules), manual_start: task.scheduled_start, manual_finish: change.scheduled_finish };
+  const plan = new Map([[task.id, { ...own, is_manually_constrained: true, scheduling_mode: "manual" }]]);
+  const queue = [{ id: task.id, finish: own.scheduled_finish }];
+  while (queue.length > 0) {
+    const { id, finish } = queue.shift();
+    for (const dependant of tasks) {
+      if (dependant.predecessor_id !== id || plan.has(dependant.id) || isPinned(dependant) || !dependant.scheduled_start) continue;
+      if (dependant.scheduled_start > finish) continue;
+      const dependantRules = rulesOf(dependant, business);
+      const fields = layFrom(dependant, workDayOnOrAfter(addDays(finish, 1), dependantRules.workDays), dependantRules, false);
+      plan.set(dependant.id, fields);
+      queue.push({ id: dependant.id, finish: fields.scheduled_finish });
+    }
+  }
+  return plan;
+}

@@ -1,0 +1,101 @@
+/**
+ * The pointer protocol of project-task bars and cards: the grip moves the
+ * task's start, the resize handle its finish (previewed while dragging). A
+ * cancelled pointer ends the drag; Escape and leaving the window do not. A task
+ * that becomes blocked during the drag ends it at the next pointer move.
+ */
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { CalendarProjectTask } from "../api/calendarRecords";
+import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
+import type { TaskPointerStart, TaskPressMode } from "../components/CalendarTaskCard";
+import { hitTestCalendarTarget } from "./dropTarget";
+import { hasMovedEnough } from "./dragThreshold";
+
+export interface TaskDragState {
+  task: CalendarProjectTask;
+  mode: TaskPressMode;
+  startX: number;
+  startY: number;
+}
+
+export interface TaskDragOptions {
+  isBlocked(task: CalendarProjectTask): boolean;
+  /** A moved drag was released over a date. */
+  onDrop(task: CalendarProjectTask, day: string, mode: TaskPressMode): void;
+}
+
+export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
+  const [drag, setDrag] = useState<TaskDragState | null>(null);
+  const [draggedTask, setDraggedTask] = useState<CalendarProjectTask | null>(null);
+  const [resizePreview, setResizePreview] = useState<TaskResizePreview | null>(null);
+  const [dropKey, setDropKey] = useState<string | null>(null);
+  const moved = useRef(false);
+  const dragRef = useRef<TaskDragState | null>(null);
+  const latest = useRef({ isBlocked, onDrop });
+  latest.current = { isBlocked, onDrop };
+
+  const end = useCallback(() => {
+    moved.current = false;
+    dragRef.current = null;
+    setDrag(null);
+    setDraggedTask(null);
+    setResizePreview(null);
+    setDropKey(null);
+  }, []);
+
+  const start: TaskPointerStart = useCallback(
+    (task, pointer, mode) => {
+      if (latest.current.isBlocked(task)) {
+        end();
+        return;
+      }
+      const state = { task, mode, startX: pointer.clientX, startY: pointer.clientY };
+      dragRef.current = state;
+      moved.current = false;
+      setDrag(state);
+    },
+    [end],
+  );
+
+  const active = drag !== null;
+  useEffect(() => {
+    if (!active) return;
+    const move = (pointer: PointerEvent) => {
+      const state = dragRef.current;
+      if (!state) return;
+      if (latest.current.isBlocked(state.task)) {
+        end();
+        return;
+      }
+      if (!moved.current && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
+      moved.current = true;
+      const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
+      if (state.mode === "resize") {
+        const start = state.task.scheduled_start;
+        const finish = target && (!start || target.date >= start) ? target.date : null;
+        setResizePreview(finish ? { task: state.task, finish } : null);
+        setDropKey(finish);
+      } else {
+        setDraggedTask(state.task);
+        setDropKey(target ? dropTargetKey({ date: target.date }) : null);
+      }
+    };
+    const up = (pointer: PointerEvent) => {
+      const state = dragRef.current;
+      const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
+      const wasMoved = moved.current;
+      end();
+      if (state && wasMoved && target && !latest.current.isBlocked(state.task)) latest.current.onDrop(state.task, target.date, state.mode);
+    };
+    window.addEventListener("pointermove", move);
+    window.addEventListener("pointerup", up);
+    window.addEventListener("pointercancel", end);
+    return () => {
+      window.removeEventListener("pointermove", move);
+      window.removeEventListener("pointerup", up);
+      window.removeEventListener("pointercancel", end);
+    };
+  }, [active, end]);
+
+  return { draggedTask: draggedTask, resizePreview, dropKey, start, end, draggingTaskId: drag?.task.id ?? null };
+}
