@@ -11,7 +11,11 @@ describe("stand-in: sign-in and bearer tokens", () => {
   it("signs the demo owner in (e-mail case and blanks ignored) and serves /auth/me for the token", async () => {
     const login = await service.request("POST", "/auth/login", { body: { email: "  Demo@Velmora.test", password: "velmora-demo" } });
     assert.equal(login.status, 200);
-    assert.match(login.json.access_token, /^[A-Za-z0-9_-]{40,}$/);
+    // Shaped like the service's tokens: three base64url parts, the middle one JSON naming the customer.
+    const parts = login.json.access_token.split(".");
+    assert.equal(parts.length, 3);
+    assert.ok(parts.every((part) => /^[A-Za-z0-9_-]+$/.test(part)));
+    assert.equal(JSON.parse(Buffer.from(parts[1], "base64url").toString("utf8")).customer_id, 1);
     const me = await service.request("GET", "/auth/me", { token: login.json.access_token });
     assert.equal(me.status, 200);
     assert.equal(me.json.email, "demo@velmora.test");

@@ -179,6 +179,8 @@ describe("customer isolation", () => {
     [OPERATOR, "GET", "/timekeeping/current", undefined, 403],
     [OPERATOR, "GET", "/auth/me", undefined, 200],
     [OPERATOR, "GET", "/settings/navigation", undefined, 200],
+    // Layouts are kept per user: no id in the path can name another's.
+    [HARBOR_OWNER, "GET", "/settings/dashboard", undefined, 200],
   ];
 
   for (const [email, method, path, body, status] of CASES) {

@@ -127,4 +127,26 @@ describe("Dialog", () => {
     rerender(<Dialog title="Wide" wide onClose={() => {}} />);
     expect(screen.getByRole("dialog").className).toContain("max-w-4xl");
   });
+
+  it("names its close button as told and closes on a backdrop press only when asked to", async () => {
+    const onClose = vi.fn();
+    const { rerender } = render(
+      <Dialog title="Choose" onClose={onClose} closeLabel="Close choices">
+        <p>Inside</p>
+      </Dialog>,
+    );
+    await userEvent.click(screen.getByRole("dialog"));
+    expect(onClose).not.toHaveBeenCalled();
+    rerender(
+      <Dialog title="Choose" onClose={onClose} closeLabel="Close choices" closeOnBackdrop>
+        <p>Inside</p>
+      </Dialog>,
+    );
+    await userEvent.click(screen.getByText("Inside"));
+    expect(onClose).not.toHaveBeenCalled();
+    await userEvent.click(screen.getByRole("dialog"));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    await userEvent.click(screen.getByRole("button", { name: "Close choices" }));
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
 });

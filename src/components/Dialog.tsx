@@ -1,4 +1,4 @@
-import { useRef, type ReactNode } from "react";
+import { useRef, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { useModalDialog } from "./useModalDialog";
@@ -10,6 +10,10 @@ export interface DialogProps {
   onClose: () => void;
   children?: ReactNode;
   wide?: boolean;
+  /** The accessible name of the close button. */
+  closeLabel?: string;
+  /** A press on the backdrop outside the dialog calls `onClose` too. */
+  closeOnBackdrop?: boolean;
 }
 
 /** Id of every dialog's title heading; the dialog is labelled by it. */
@@ -21,16 +25,29 @@ export const DIALOG_TITLE_ID = "forms-dialog-title";
  * turns inert), unmounting closes it and gives the focus back to the control
  * that had it before.
  */
-export function Dialog({ title, busy = false, onClose, children, wide = false }: DialogProps) {
+export function Dialog({
+  title,
+  busy = false,
+  onClose,
+  children,
+  wide = false,
+  closeLabel = "Close",
+  closeOnBackdrop = false,
+}: DialogProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
   useModalDialog(dialogRef, onClose);
+  // The dialog's content covers its whole box, so a press on the dialog element itself lands on the backdrop.
+  const onBackdropPress = (event: MouseEvent<HTMLDialogElement>) => {
+    if (event.target === event.currentTarget) onCloseRef.current();
+  };
 
   return createPortal(
     <dialog
       ref={dialogRef}
       aria-labelledby={DIALOG_TITLE_ID}
+      onClick={closeOnBackdrop ? onBackdropPress : undefined}
       className={`fixed inset-0 m-auto max-h-[90dvh] w-[calc(100vw-2rem)] ${
         wide ? "max-w-4xl" : "max-w-2xl"
       } flex-col overflow-hidden rounded-xl border border-ink/10 bg-surface p-0 text-ink shadow-2xl backdrop:bg-black/50 open:flex`}
@@ -41,7 +58,7 @@ export function Dialog({ title, busy = false, onClose, children, wide = false }:
         </h2>
         <button
           type="button"
-          aria-label="Close"
+          aria-label={closeLabel}
           disabled={busy}
           onClick={() => onCloseRef.current()}
           className="inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg text-graphite transition hover:bg-linen focus-visible:outline-2 focus-visible:outline-icon-accent disabled:cursor-not-allowed disabled:opacity-50"

@@ -20,6 +20,7 @@ import * as testAccounts from "./auth/testAccounts.mjs";
 import * as businesses from "./businesses/businesses.mjs";
 import * as personalWorkspace from "./businesses/personalWorkspace.mjs";
 import * as navigation from "./shell/navigation.mjs";
+import * as dashboardSettings from "./dashboard/dashboardSettings.mjs";
 import * as appearance from "./shell/appearance.mjs";
 import * as search from "./shell/search.mjs";
 import * as maintenance from "./shell/maintenance.mjs";
@@ -75,6 +76,7 @@ export const ROUTE_MODULES = [
   businesses,
   personalWorkspace,
   navigation,
+  dashboardSettings,
   appearance,
   search,
   maintenance,

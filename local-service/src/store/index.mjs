@@ -156,7 +156,7 @@ export class Store {
   /** A new session for the user; it counts as the user's latest sign-in. */
   issueToken(user) {
     user.last_sign_in_at = this.now().toISOString();
-    return this.tokens.issue(user.id);
+    return this.tokens.issue(user.id, user.customer_id ?? null);
   }
 
   /** The user a token was issued to, while it is valid and the user may still sign in. */

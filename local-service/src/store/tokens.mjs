@@ -1,4 +1,7 @@
-// Bearer tokens: random, opaque, mapped to the user they were issued to, and
+// Bearer tokens, shaped like the service's: three dot-separated base64url parts
+// whose middle one is JSON naming the user and their customer. The registry, not
+// the text, decides whether a token is valid: the parts are random where the
+// service's are signed, and a token is mapped to the user it was issued to and
 // valid for a limited time on the service clock.
 import { randomBytes } from "node:crypto";
 
@@ -12,6 +15,12 @@ export function tokenLifetimeFromEnvironment(env = process.env) {
   return (Number.isFinite(hours) && hours > 0 ? hours : DEFAULT_TOKEN_LIFETIME_HOURS) * HOUR_MS;
 }
 
+const HEADER = Buffer.from(JSON.stringify({ alg: "none", typ: "JWT" })).toString("base64url");
+
+function shapedToken(claims) {
+  return `${HEADER}.${Buffer.from(JSON.stringify(claims)).toString("base64url")}.${randomBytes(32).toString("base64url")}`;
+}
+
 export class TokenRegistry {
   /** `now` gives the service's current time (a Date); `lifetimeMs` how long a token stays valid. */
   constructor({ now = () => new Date(), lifetimeMs = DEFAULT_TOKEN_LIFETIME_HOURS * HOUR_MS } = {}) {
@@ -20,8 +29,9 @@ export class TokenRegistry {
     this.byToken = new Map();
   }
 
-  issue(userId) {
-    const token = randomBytes(32).toString("base64url");
+  /** A new token for the user; `customerId` (null for the operator) travels in its readable part. */
+  issue(userId, customerId = null) {
+    const token = shapedToken({ sub: userId, customer_id: customerId, jti: randomBytes(8).toString("hex") });
     this.byToken.set(token, { userId, expiresAt: this.now().getTime() + this.lifetimeMs });
     return token;
   }

@@ -10,7 +10,7 @@ export const DEFAULT_DEMO_PASSWORD = "velmora-demo";
 export const CURRENT_LEGAL_VERSIONS = { terms: "2026-09-25", privacy: "2026-09-11", eula: "2026-07-30" };
 
 /** A member's standing: role and flags as the service stores them. */
-const STANDING = {
+export const STANDING = {
   owner: { role: "admin", is_owner: true, is_foreman: false, is_active: true },
   admin: { role: "admin", is_owner: false, is_foreman: false, is_active: true },
   foreman: { role: "member", is_owner: false, is_foreman: true, is_active: true },
