@@ -1,0 +1,49 @@
+// The Overview in the real executable under Xvfb: after sign-in the cards are
+// placed in columns without overlapping.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
+import { DEMO_OWNER, resetService } from "../support/service.mjs";
+
+const skip = desktopSkipReason();
+
+describe("overview in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+
+  before(async () => {
+    await resetService();
+    ({ shell, dataHome } = await launchShellInTempHome("dashboard"));
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("shows the cards placed without overlap after sign-in", async () => {
+    await shell.signIn(DEMO_OWNER);
+    // Placed: every card positioned by the grid, the grid as tall as its cards.
+    await shell.waitFor(
+      `const cards = [...document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id]")];
+       return cards.length === 10 && cards.every((card) => card.style.position === "absolute");`,
+      { message: "the ten placed widget cards", timeoutMs: 30000 },
+    );
+    const boxes = await shell.run(
+      `return [...document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id]")].map((card) => {
+         const box = card.getBoundingClientRect();
+         return { id: card.dataset.dashboardWidgetId, left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+       });`,
+    );
+    assert.equal(boxes[0].id, "project-summary");
+    for (let i = 0; i < boxes.length; i += 1) {
+      assert.ok(boxes[i].right > boxes[i].left && boxes[i].bottom > boxes[i].top, `${boxes[i].id} has a size`);
+      for (let j = i + 1; j < boxes.length; j += 1) {
+        const [a, b] = [boxes[i], boxes[j]];
+        const overlapping = a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+        assert.ok(!overlapping, `${a.id} overlaps ${b.id}`);
+      }
+    }
+    assert.ok(new Set(boxes.map((box) => Math.round(box.left))).size > 1, "the window is wide enough for more than one column");
+  });
+});
