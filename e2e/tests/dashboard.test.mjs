@@ -4,7 +4,8 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser, submitSignInForm } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, apiOk, apiSignIn, injectFault, resetService } from "../support/service.mjs";
+import { DASHBOARD_WIDGET_IDS } from "../../local-service/src/routes/dashboard/dashboardSettings.mjs";
+import { DEMO_MEMBER, DEMO_OWNER, apiOk, injectFault, resetService } from "../support/service.mjs";
 
 const FIRST_RUN_OWNER = { email: "owner@freshstart.test", password: DEMO_OWNER.password };
 const ALL_TITLES = [
@@ -151,18 +152,7 @@ describe("overview", () => {
 
     await apiOk("PUT", "/settings/dashboard", token, {
       order: [],
-      hidden_ids: [
-        "project-summary",
-        "equipment-summary",
-        "subcontractors-today",
-        "calendar-today",
-        "lead-follow-ups",
-        "employees-clocked-in",
-        "submitted-reports",
-        "command-center-priorities",
-        "estimate-snapshot",
-        "upcoming-risks",
-      ],
+      hidden_ids: DASHBOARD_WIDGET_IDS,
     });
     await page.reload();
     await page.getByRole("heading", { name: "Dashboard is empty." }).waitFor();
