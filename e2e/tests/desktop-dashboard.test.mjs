@@ -22,6 +22,11 @@ describe("overview in the desktop shell", { skip: skip ?? false }, () => {
   });
 
   it("shows the cards placed without overlap after sign-in", async () => {
+    // A loaded machine may take a while to show the first page.
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+      message: "the native sign-in form",
+      timeoutMs: 60000,
+    });
     await shell.signIn(DEMO_OWNER);
     // Placed: every card positioned by the grid, the grid as tall as its cards.
     await shell.waitFor(
