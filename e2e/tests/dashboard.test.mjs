@@ -144,7 +144,8 @@ describe("overview", () => {
     await expectTitles(page, ALL_TITLES.slice(2));
     await injectFault({ path: "/settings/dashboard", mode: "respond", status: 500, times: 1, method: "PUT" });
     await page.getByRole("button", { name: "Customize Dashboard" }).click();
-    await page.getByRole("checkbox", { name: "Calendar" }).uncheck();
+    // A click, not uncheck(): the refusal may tick the box again before the click's own check of the state.
+    await page.getByRole("checkbox", { name: "Calendar" }).click();
     await page.getByText("The dashboard preferences could not be saved. Your previous settings were restored.").waitFor();
     assert.equal(await page.getByRole("checkbox", { name: "Calendar" }).isChecked(), true);
     await page.getByRole("button", { name: "Close dashboard customization" }).click();
