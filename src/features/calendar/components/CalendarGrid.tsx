@@ -1,4 +1,9 @@
-/** The month and week grid: weekday header, week rows of day cells, and the bars of multi-day items over each row. */
+/**
+ * The month and week grid: weekday header, week rows of day cells, and the bars
+ * of multi-day items over each row. While a drag moves over the grid only the
+ * rows the drop target enters or leaves draw again.
+ */
+import { memo, useMemo, useRef } from "react";
 import type { CalendarLeadFollowUp, CalendarEvent } from "../api/calendarRecords";
 import { formatShortDate } from "../lib/calendarDates";
 import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
@@ -101,7 +106,7 @@ function dragPreviewLabel(props: CalendarGridProps, isDropTarget: boolean): stri
   return null;
 }
 
-function CalendarWeekRow({ props, row }: { props: CalendarGridProps; row: string[] }) {
+function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row: string[] }) {
   const data = props.data;
   const events = data?.calendar_events ?? [];
   const taskSegments = layoutTaskBars(data?.project_tasks ?? [], row, props.projectTaskResizePreview);
@@ -212,7 +217,59 @@ function CalendarWeekRow({ props, row }: { props: CalendarGridProps; row: string
   );
 }
 
-export function CalendarGrid(props: CalendarGridProps) {
+/** A date of the grid as it concerns one row: itself when in the row, else null. */
+const inRow = (row: string[], date: string | null) => (date !== null && row.includes(date) ? date : null);
+
+const ROW_FIELDS = [
+  "data",
+  "view",
+  "draggedEvent",
+  "draggedProjectTask",
+  "projectTaskResizePreview",
+  "unlockingProjectTaskIds",
+  "schedulingProjectTaskIds",
+  "showProjectName",
+] as const;
+
+function sameRow(previous: { props: CalendarGridProps; row: string[] }, next: { props: CalendarGridProps; row: string[] }): boolean {
+  const { row } = next;
+  if (previous.row.join() !== row.join()) return false;
+  if (ROW_FIELDS.some((field) => previous.props[field] !== next.props[field])) return false;
+  if (previous.props.cursorDate.slice(0, 7) !== next.props.cursorDate.slice(0, 7)) return false;
+  return (["dropTargetId", "selectedDate", "today"] as const).every(
+    (field) => inRow(row, previous.props[field]) === inRow(row, next.props[field]),
+  );
+}
+
+// Rows get handlers that stay the same function and call the grid's latest ones, so a row that is not drawn again never keeps an old one.
+const CalendarWeekRow = memo(CalendarWeekRowContent, sameRow);
+
+type GridHandlers = Pick<
+  CalendarGridProps,
+  "onCreateEvent" | "onEditEvent" | "onEventPointerStart" | "onProjectTaskPointerStart" | "onOpenProjectTask" | "onUnlockProjectTask" | "onSelectDate" | "onOpenLead"
+>;
+
+function useStableHandlers(props: CalendarGridProps): GridHandlers {
+  const latest = useRef(props);
+  latest.current = props;
+  return useMemo(
+    () => ({
+      onCreateEvent: (date) => latest.current.onCreateEvent(date),
+      onEditEvent: (event) => latest.current.onEditEvent(event),
+      onEventPointerStart: (event, pointer, resize) => latest.current.onEventPointerStart?.(event, pointer, resize),
+      onProjectTaskPointerStart: (task, pointer, mode) => latest.current.onProjectTaskPointerStart?.(task, pointer, mode),
+      onOpenProjectTask: (task) => latest.current.onOpenProjectTask(task),
+      onUnlockProjectTask: (task) => latest.current.onUnlockProjectTask?.(task),
+      onSelectDate: (date) => latest.current.onSelectDate(date),
+      onOpenLead: (leadId) => latest.current.onOpenLead(leadId),
+    }),
+    [],
+  );
+}
+
+export function CalendarGrid(gridProps: CalendarGridProps) {
+  const handlers = useStableHandlers(gridProps);
+  const props = { ...gridProps, ...handlers };
   const rows: string[][] = [];
   for (let index = 0; index < props.days.length; index += 7) rows.push(props.days.slice(index, index + 7));
   return (

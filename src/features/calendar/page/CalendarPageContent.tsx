@@ -113,7 +113,8 @@ export function CalendarPageContent({ account }: { account: string }) {
 
   const shownRange = calendarViewRange(view, cursorDate);
   const rangeQuery = useCalendarRange(shownRange.start, shownRange.end, { enabled: businessesQuery.isSuccess });
-  const shownWorkspaces = effectiveWorkspaces(workspaces, businesses);
+  // Kept as one list while the choice stands, so the filtered range is not worked out again at every drawing (a drag draws often).
+  const shownWorkspaces = useMemo(() => effectiveWorkspaces(workspaces, businesses), [workspaces, businesses]);
   const filtered = useMemo(
     () => filterCalendarRange(rangeQuery.data, shownWorkspaces, projects, projectsQuery.data ?? [], personalBusinessId(businesses)),
     [rangeQuery.data, shownWorkspaces, projects, projectsQuery.data, businesses],
