@@ -4,12 +4,13 @@
  * cancelled pointer ends the drag; Escape and leaving the window do not. A task
  * that becomes blocked during the drag ends it at the next pointer move.
  */
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import type { CalendarProjectTask } from "../api/calendarRecords";
 import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
 import type { TaskPointerStart, TaskPressMode } from "../components/CalendarTaskCard";
 import { hitTestCalendarTarget } from "./dropTarget";
 import { hasMovedEnough } from "./dragThreshold";
+import { useDragSession } from "./useDragSession";
 
 export interface TaskDragState {
   task: CalendarProjectTask;
@@ -25,50 +26,22 @@ export interface TaskDragOptions {
 }
 
 export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
-  const [drag, setDrag] = useState<TaskDragState | null>(null);
   const [draggedTask, setDraggedTask] = useState<CalendarProjectTask | null>(null);
   const [resizePreview, setResizePreview] = useState<TaskResizePreview | null>(null);
   const [dropKey, setDropKey] = useState<string | null>(null);
-  const moved = useRef(false);
-  const dragRef = useRef<TaskDragState | null>(null);
   const latest = useRef({ isBlocked, onDrop });
   latest.current = { isBlocked, onDrop };
 
-  const end = useCallback(() => {
-    moved.current = false;
-    dragRef.current = null;
-    setDrag(null);
-    setDraggedTask(null);
-    setResizePreview(null);
-    setDropKey(null);
-  }, []);
-
-  const start: TaskPointerStart = useCallback(
-    (task, pointer, mode) => {
-      if (latest.current.isBlocked(task)) {
-        end();
-        return;
-      }
-      const state = { task, mode, startX: pointer.clientX, startY: pointer.clientY };
-      dragRef.current = state;
-      moved.current = false;
-      setDrag(state);
-    },
-    [end],
-  );
-
-  const active = drag !== null;
-  useEffect(() => {
-    if (!active) return;
-    const move = (pointer: PointerEvent) => {
-      const state = dragRef.current;
+  const session = useDragSession<TaskDragState>({
+    pointermove(pointer) {
+      const state = session.dragRef.current;
       if (!state) return;
       if (latest.current.isBlocked(state.task)) {
         end();
         return;
       }
-      if (!moved.current && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
-      moved.current = true;
+      if (!session.moved.current && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
+      session.moved.current = true;
       const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
       if (state.mode === "resize") {
         const start = state.task.scheduled_start;
@@ -79,23 +52,35 @@ export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
         setDraggedTask(state.task);
         setDropKey(target ? dropTargetKey({ date: target.date }) : null);
       }
-    };
-    const up = (pointer: PointerEvent) => {
-      const state = dragRef.current;
+    },
+    pointerup(pointer) {
+      const state = session.dragRef.current;
       const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
-      const wasMoved = moved.current;
+      const wasMoved = session.moved.current;
       end();
       if (state && wasMoved && target && !latest.current.isBlocked(state.task)) latest.current.onDrop(state.task, target.date, state.mode);
-    };
-    window.addEventListener("pointermove", move);
-    window.addEventListener("pointerup", up);
-    window.addEventListener("pointercancel", end);
-    return () => {
-      window.removeEventListener("pointermove", move);
-      window.removeEventListener("pointerup", up);
-      window.removeEventListener("pointercancel", end);
-    };
-  }, [active, end]);
+    },
+    pointercancel: () => end(),
+  });
+  const { begin, clear } = session;
 
-  return { draggedTask: draggedTask, resizePreview, dropKey, start, end, draggingTaskId: drag?.task.id ?? null };
+  const end = useCallback(() => {
+    clear();
+    setDraggedTask(null);
+    setResizePreview(null);
+    setDropKey(null);
+  }, [clear]);
+
+  const start: TaskPointerStart = useCallback(
+    (task, pointer, mode) => {
+      if (latest.current.isBlocked(task)) {
+        end();
+        return;
+      }
+      begin({ task, mode, startX: pointer.clientX, startY: pointer.clientY });
+    },
+    [begin, end],
+  );
+
+  return { draggedTask, resizePreview, dropKey, start, end, draggingTaskId: session.drag?.task.id ?? null };
 }
