@@ -46,6 +46,7 @@ async function measure(browser, server, origin, label, loaded) {
     const grip = page.getByRole("button", { name: /^Move event / }).first();
     await grip.waitFor();
     await settledAt(page);
+    await grip.scrollIntoViewIfNeeded();
     events = await page.getByRole("button", { name: /^Move event / }).count();
     // Days below the window have no element under the pointer; the days in it are crossed three times.
     const shown = await page.locator("[data-calendar-date]").evaluateAll((nodes) =>
@@ -78,7 +79,7 @@ async function main() {
     console.log(`\nDragging an event chip across the month, one day per pointer move, ${RUNS} runs`);
     console.log("data              | chips drawn | moves | median   | 95th percentile | max");
     for (const row of rows) {
-      const cell = (value) => `${value.toFixed(1).padStart(6)} ms`;
+      const cell = (value) => (Number.isFinite(value) ? `${value.toFixed(1).padStart(6)} ms` : "     – ms");
       console.log(
         `${row.label.padEnd(17)} | ${String(row.events).padStart(11)} | ${String(row.times.length).padStart(5)} | ${cell(percentile(row.times, 0.5))} | ${cell(percentile(row.times, 0.95)).padStart(15)} | ${cell(Math.max(...row.times))}`,
       );
