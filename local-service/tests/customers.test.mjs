@@ -201,7 +201,7 @@ describe("customer isolation", () => {
   it("lists only the member's own customer's businesses and deleted businesses", async () => {
     const ids = async (email) => (await call(email, "GET", "/businesses")).json.businesses.map((business) => business.id);
     assert.deepEqual(await ids(DEMO_OWNER), [1, 2, 3]);
-    assert.deepEqual(await ids(DEMO_CREW), [1, 2, 3]);
+    assert.deepEqual(await ids(DEMO_CREW), [1, 2], "a member sees the personal entry and their own businesses");
     assert.deepEqual(await ids(HARBOR_OWNER), [4, 5, 6, 7]);
     assert.equal((await call(DEMO_OWNER, "DELETE", "/businesses/3")).status, 204);
     assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);

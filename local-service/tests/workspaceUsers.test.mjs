@@ -28,7 +28,9 @@ describe("stand-in: workspace users", () => {
     assert.deepEqual(Object.keys(list[0]), ["id", "tenant_user_id", "email", "full_name", "role", "is_owner", "is_foreman", "is_active", "is_current_user"]);
     assert.deepEqual(list.filter((user) => user.is_current_user).map((user) => user.email), [OWNER]);
     assert.ok(list.some((user) => user.tenant_user_id === null), "invited users without a number");
-    assert.ok(list.some((user) => user.is_active === false));
+    assert.ok(list.filter((user) => user.is_active === false).length >= 3, "some whose access was removed");
+    assert.ok(list.filter((user) => user.is_foreman).length >= 3, "foremen");
+    assert.ok(list.filter((user) => user.role === "admin").length >= 2, "the owner and an administrator");
     const encoded = list.filter((user) => encodeURIComponent(user.id) !== user.id);
     assert.ok(encoded.length >= 30, "ids that need encoding in a path");
     assert.ok(encoded.some((user) => user.id.includes("/")));
@@ -47,6 +49,11 @@ describe("stand-in: workspace users", () => {
     const signIn = await service.request("POST", "/auth/login", { body: { email: "rosa@velmora.test", password: made.json.temporary_password } });
     assert.equal(signIn.status, 200);
     assert.ok(!("temporary_password" in (await byEmail("rosa@velmora.test"))), "shown once, never listed");
+    const logged = await service.request("GET", "/__control/requests");
+    assert.ok(!logged.text.includes(made.json.temporary_password), "never in the request log");
+    assert.ok(!JSON.stringify(service.store.users.get(made.json.id)).includes(made.json.temporary_password), "stored only as a hash");
+    const mustChange = await service.request("GET", "/auth/me", { token: signIn.json.access_token });
+    assert.equal(mustChange.json.must_change_password, true);
     assert.deepEqual((await call(OWNER, "GET", userPath(made.json.id, "/business-access"))).json, { primary_business_id: 2, business_ids: [2, 3], needs_review: false });
 
     const foreman = await call(OWNER, "POST", "/auth/users", body({ email: "fred@velmora.test", is_foreman: true }));
@@ -82,8 +89,13 @@ describe("stand-in: workspace users", () => {
     assert.equal((await service.request("GET", "/auth/me", { token })).status, 401, "the removed user's sessions end");
     await call(OWNER, "PATCH", userPath(target.id, "/access"), { is_active: true });
     assert.equal((await byEmail(target.email)).is_active, true);
+    const entriesOf = async (business) =>
+      (await call(OWNER, "GET", `/timekeeping/timesheets?business_id=${business}`)).json.filter((entry) => entry.user_id === target.tenant_user_id).length;
+    const kept = (await entriesOf(2)) + (await entriesOf(3));
     assert.equal((await call(OWNER, "DELETE", userPath(target.id))).status, 204);
     assert.equal(await byEmail(target.email), undefined);
+    assert.equal((await entriesOf(2)) + (await entriesOf(3)), kept, "the deleted user's time is kept");
+    assert.equal((await service.request("POST", "/auth/login", { body: { email: target.email, password: "velmora-demo" } })).status, 401);
     assert.equal((await call(OWNER, "DELETE", userPath(target.id))).status, 404);
   });
 
@@ -91,11 +103,23 @@ describe("stand-in: workspace users", () => {
     const crew = await byEmail(CREW);
     const read = async () => (await call(ADMIN, "GET", userPath(crew.id, "/permissions"))).json;
     assert.deepEqual(await read(), { role: "member", is_owner: false, permissions: [], overrides: {} });
+    assert.deepEqual((await call(CREW, "GET", "/auth/me")).json.permissions, ["projects", "timekeeping", "documents_download"]);
+    const foreman = await byEmail("frankie.foreman@velmora.test");
+    const seededGrant = (await call(ADMIN, "GET", userPath(foreman.id, "/permissions"))).json;
+    assert.deepEqual([seededGrant.permissions, seededGrant.overrides], [["forms"], { foreman: true, chat_initiate: true, forms: true }], "seeded grants are overrides too");
     const overrides = { equipment: true, documents: true, documents_download: false, chat_initiate: true };
     assert.equal((await call(OWNER, "PUT", userPath(crew.id, "/permissions"), { overrides })).status, 204);
     assert.deepEqual(await read(), { role: "member", is_owner: false, permissions: ["equipment", "documents"], overrides });
     const me = (await call(CREW, "GET", "/auth/me")).json;
-    assert.ok(me.permissions.includes("equipment") && !me.permissions.includes("documents_download") && me.permissions.includes("timekeeping"));
+    assert.deepEqual(me.permissions, ["equipment", "documents", "projects", "timekeeping"]);
+    // The area guards follow the same list at once.
+    assert.equal((await call(CREW, "GET", "/leads")).status, 403);
+    await call(OWNER, "PUT", userPath(crew.id, "/permissions"), { overrides: { ...overrides, leads: true } });
+    assert.equal((await call(CREW, "GET", "/leads")).status, 200);
+    assert.ok((await call(CREW, "GET", "/auth/me")).json.permissions.includes("leads"));
+    // A role change recomputes the list: an administrator reaches every area not switched off.
+    await call(OWNER, "PATCH", userPath(crew.id, "/role"), { role: "admin" });
+    assert.equal((await call(CREW, "GET", "/auth/me")).json.permissions.length, 12 + 2);
     const admin = await byEmail(ADMIN);
     assert.equal((await call(OWNER, "GET", userPath(admin.id, "/permissions"))).json.permissions.length, 12);
     assert.equal((await call(OWNER, "PUT", userPath(crew.id, "/permissions"), { overrides: { flying: true } })).status, 422);
@@ -108,6 +132,23 @@ describe("stand-in: workspace users", () => {
     assert.equal((await call(OWNER, "PUT", userPath(foreman.id, "/business-access"), { primary_business_id: 3, additional_business_ids: [3, 2, 2] })).status, 204);
     assert.deepEqual((await call(ADMIN, "GET", userPath(foreman.id, "/business-access"))).json, { primary_business_id: 3, business_ids: [3, 2], needs_review: false });
     assert.equal((await call(OWNER, "PUT", userPath(foreman.id, "/business-access"), { primary_business_id: 1, additional_business_ids: [] })).status, 422, "not the personal entry");
+  });
+
+  it("answers members only their own businesses, and answers as an older service when told", async () => {
+    const list = async (email) => (await call(email, "GET", "/businesses")).json;
+    assert.deepEqual((await list(OWNER)).businesses.map((business) => business.id), [1, 2, 3]);
+    assert.deepEqual((await list(ADMIN)).businesses.map((business) => business.id), [1, 2, 3]);
+    const crew = await list(CREW);
+    assert.deepEqual([crew.businesses.map((business) => business.id), crew.active_business_id, crew.primary_business_id], [[1, 2], 2, 2]);
+    const crewUser = await byEmail(CREW);
+    await call(OWNER, "PUT", userPath(crewUser.id, "/business-access"), { primary_business_id: 3, additional_business_ids: [] });
+    const moved = await list(CREW);
+    assert.deepEqual([moved.businesses.map((business) => business.id), moved.active_business_id, moved.primary_business_id], [[1, 3], 3, 3]);
+
+    assert.equal((await service.testRoute("PUT", "/businesses/older-service", { on: true })).status, 204);
+    assert.ok(!("primary_business_id" in (await list(OWNER))));
+    await service.testRoute("PUT", "/businesses/older-service", { on: false });
+    assert.equal((await list(OWNER)).primary_business_id, 2);
   });
 
   it("lets administrators read and only the owner change users; other customers' users are not found", async () => {

@@ -6,13 +6,9 @@ import { randomBytes } from "node:crypto";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { BUSINESS_ACCESS, PERMISSION_OVERRIDES, businessAccessOf } from "../../store/seed/workforce.mjs";
+import { BUSINESS_ACCESS, businessAccessOf } from "../../store/seed/workforce.mjs";
+import { PERMISSION_OVERRIDES, SWITCH_KEYS, grantedAreas, overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-
-export const AREA_KEYS = ["forms", "finance", "contacts", "calendar", "equipment", "documents", "leads", "subcontractors", "command_center", "project_templates", "intelligence", "timeline"];
-const SWITCH_KEYS = [...AREA_KEYS, "documents_download", "chat_initiate", "foreman"];
-// Every user has these, whatever the overrides say.
-const ALWAYS_GRANTED = ["projects", "timekeeping"];
 
 const READERS = { role: "admin", refusal: "Only administrators can see the workspace’s users." };
 const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change the workspace’s users." };
@@ -68,27 +64,6 @@ function checkedAccess(store, customer, primary, additional) {
   return { primary_business_id: primary, business_ids: [primary, ...rest], needs_review: false };
 }
 
-function overridesOf(store, user) {
-  return store.collection(PERMISSION_OVERRIDES).get(user.id) ?? {};
-}
-
-/** The areas a user reaches: everything for the owner, else the role's defaults under the overrides. */
-export function grantedAreas(user, overrides) {
-  if (user.is_owner) return [...AREA_KEYS];
-  return AREA_KEYS.filter((area) => overrides[area] ?? user.role === "admin");
-}
-
-/** Keeps the user's own permission list (what /auth/me answers and access checks read) in step. */
-function applyPermissions(store, user) {
-  const overrides = overridesOf(store, user);
-  if (user.is_owner || Object.keys(overrides).every((key) => !AREA_KEYS.includes(key) && key !== "documents_download")) {
-    user.permissions = null;
-    return;
-  }
-  const download = overrides.documents_download ?? true;
-  user.permissions = [...grantedAreas(user, overrides), ...ALWAYS_GRANTED, ...(download ? ["documents_download"] : [])];
-}
-
 function checkedOverrides(value) {
   if (value === null || typeof value !== "object" || Array.isArray(value)) {
     throw validationFailure([fieldError(["body", "overrides"], "dict_type", "Input should be a valid dictionary")]);
@@ -135,7 +110,7 @@ export const routes = [
         primary_business_id: access.primary_business_id,
       });
       store.collection(BUSINESS_ACCESS).set(made.id, access);
-      if (foreman) store.collection(PERMISSION_OVERRIDES).set(made.id, { foreman: true });
+      setOverrides(store, made, foreman ? { foreman: true } : {});
       return created({ ...workspaceUser(made, user), temporary_password: password });
     },
   },
@@ -175,9 +150,7 @@ export const routes = [
       const { role } = context.input;
       target.role = role === "admin" ? "admin" : "member";
       target.is_foreman = role === "foreman";
-      const overrides = overridesOf(context.store, target);
-      context.store.collection(PERMISSION_OVERRIDES).set(target.id, { ...overrides, foreman: role === "foreman" });
-      applyPermissions(context.store, target);
+      setOverrides(context.store, target, { ...overridesOf(context.store, target), foreman: role === "foreman" });
       return noContent();
     },
   },
@@ -209,9 +182,8 @@ export const routes = [
     handler(context) {
       const target = findChangeable(context);
       const overrides = checkedOverrides(context.input.overrides);
-      context.store.collection(PERMISSION_OVERRIDES).set(target.id, overrides);
       if (typeof overrides.foreman === "boolean" && target.role === "member") target.is_foreman = overrides.foreman;
-      applyPermissions(context.store, target);
+      setOverrides(context.store, target, overrides);
       recordHistory(context, { eventType: "update", objectType: "user_permissions", record: { id: target.tenant_user_id ?? 0, name: target.full_name } });
       return noContent();
     },

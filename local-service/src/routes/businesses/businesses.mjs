@@ -4,6 +4,7 @@ import { scoped, scopedFind } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
+import { businessAccessOf } from "../../store/seed/workforce.mjs";
 import { t } from "../../validation.mjs";
 
 const NOT_FOUND = "Business not found.";
@@ -30,6 +31,18 @@ export function publicBusiness({ customer_id: _customer, deleted_at: _deleted, c
 }
 
 const live = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
+/** What a user works in: administrators every live business, members their own (and the personal entry). */
+function businessesOf(store, customer, user) {
+  const all = live(store, customer);
+  if (user.role === "admin" || user.is_owner) return all;
+  const shared = all.filter((business) => !business.is_personal).map((business) => business.id);
+  const own = businessAccessOf(store, user, shared).business_ids;
+  return all.filter((business) => business.is_personal || own.includes(business.id));
+}
+
+// With the test controls, the list can be answered as an older service did: without `primary_business_id`.
+const olderService = (store) => store.collection("businesses-older-service", () => ({ on: false }));
+
 const deleted = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => business.deleted_at);
 
 /** The customer's live business with the id of the path; 404 otherwise (also for another customer's). */
@@ -44,8 +57,12 @@ export const routes = [
     method: "GET",
     path: "/businesses",
     handler({ store, customer, user }) {
-      const { active_business_id, primary_business_id } = user;
-      return { businesses: live(store, customer).map(publicBusiness), active_business_id, primary_business_id };
+      const businesses = businessesOf(store, customer, user);
+      const ids = businesses.map((business) => business.id);
+      const active = ids.includes(user.active_business_id) ? user.active_business_id : ids.includes(user.primary_business_id) ? user.primary_business_id : ids[0] ?? null;
+      const answer = { businesses: businesses.map(publicBusiness), active_business_id: active, primary_business_id: user.primary_business_id };
+      if (olderService(store).on) delete answer.primary_business_id;
+      return answer;
     },
   },
   {
@@ -116,6 +133,19 @@ export const routes = [
       business.deleted_at = null;
       recordHistory(context, { eventType: "update", objectType: "business", record: business, summary: `Business restored: ${business.name}` });
       return publicBusiness(business);
+    },
+  },
+];
+
+export const testRoutes = [
+  // {on: true} answers GET /businesses without its `primary_business_id` key until {on: false} or a reset.
+  {
+    method: "PUT",
+    path: "/businesses/older-service",
+    body: { on: t.boolean({ required: true }) },
+    handler({ store, input }) {
+      olderService(store).on = input.on;
+      return noContent();
     },
   },
 ];

@@ -4,6 +4,7 @@
 // assignment among them), a schedule that has not started, a report whose
 // schedule is gone and reports of a completed project.
 import { BUSINESSES } from "./businesses.mjs";
+import { overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { PROJECTS } from "./projects.mjs";
 import { FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, OFFERED_FORM, REPORT_PHOTOS } from "../../routes/field-forms/fieldFormRecords.mjs";
 import { addDays, bringSchedulesUpToDate, newPendingReport, todayInZone } from "../../routes/field-forms/reportSchedule.mjs";
@@ -73,7 +74,7 @@ function submit(store, report, answers, submitter, photoCount) {
 function seedCustomer(store, context, customerId, memberEmail) {
   const customer = store.customers.get(customerId);
   const member = store.findUserByEmail(memberEmail);
-  member.permissions = ["projects", "timekeeping", "forms"];
+  setOverrides(store, member, { ...overridesOf(store, member), forms: true });
   const businesses = store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal && !entry.deleted_at);
   const [main, second] = businesses;
   const projectsOf = (business) => store.table(PROJECTS).where((project) => project.business_id === business.id);

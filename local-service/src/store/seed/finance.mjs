@@ -3,6 +3,7 @@
 // keys in mixed case), estimates and invoices (financeDocuments.mjs, financeInvoices.mjs), a history holding every known event kind and one kind
 // the interface does not know, and a few saved small-print messages.
 import { BUSINESSES } from "./businesses.mjs";
+import { overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { seedFinanceDocuments } from "./financeDocuments.mjs";
 import { seedInvoices } from "./financeInvoices.mjs";
 
@@ -117,7 +118,7 @@ export default {
     }
     // A member who reads finance without the admin role; the other employee has no finance area.
     const reader = store.usersOf(1).find((user) => user.email === FINANCE_READER_EMAIL);
-    if (reader) reader.permissions = ["projects", "timekeeping", "finance"];
+    if (reader) setOverrides(store, reader, { ...overridesOf(store, reader), finance: true });
   },
   grow(store, context, { count, customerId }) {
     const business = store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal)[0];

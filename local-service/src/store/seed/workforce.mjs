@@ -3,10 +3,11 @@
 // percent-encoded in a path ("|", "/", a blank), as single-sign-on identities
 // do; two invited users have no number inside the workspace yet. Business
 // access and permission overrides live in collections of their own.
+import { PERMISSION_OVERRIDES, applyPermissions, setOverrides } from "../../userPermissions.mjs";
 import { seededUser } from "./customers.mjs";
 
 export const BUSINESS_ACCESS = "user-business-access";
-export const PERMISSION_OVERRIDES = "user-permission-overrides";
+export { PERMISSION_OVERRIDES };
 
 const FIRST_NAMES = ["Ana", "Ben", "Carla", "Dev", "Elena", "Femi", "Gus", "Hiro", "Ines", "Jonah", "Kira", "Luis", "Mara", "Nico", "Omar", "Pia"];
 const LAST_NAMES = ["Ruiz", "Okafor", "Novak", "Patel", "Lund", "Sato", "Moreau", "Quinn"];
@@ -14,6 +15,11 @@ export const WORKFORCE_SIZE = 32;
 const DEMO_CUSTOMER_ID = 1;
 // Summit Roofing Co. (Denver, class codes) and Canyon Remodeling (Phoenix, no daylight saving).
 const HOME_BUSINESSES = [2, 2, 3];
+// [key, name, foreman] of users whose access was removed, beyond the core member who left.
+const FORMER_CREW = [
+  ["rory.removed", "Rory Removed", false],
+  ["fern.former", "Fern Former", true],
+];
 
 /** The id and name of the n-th generated worker (0-based), the same on every reset. */
 export function workerIdentity(index, prefix = "crew") {
@@ -73,6 +79,16 @@ export default {
     // An older grant the owner has not yet confirmed.
     const foreman = store.findUserByEmail("frankie.foreman@velmora.test");
     store.collection(BUSINESS_ACCESS).set(foreman.id, { primary_business_id: 2, business_ids: [2, 3], needs_review: true });
-    store.collection(PERMISSION_OVERRIDES).set(foreman.id, { foreman: true, chat_initiate: true });
+    setOverrides(store, foreman, { foreman: true, chat_initiate: true });
+    // Crew members who left: their access was removed, their records stay.
+    const numbers = store.usersOf(DEMO_CUSTOMER_ID).map((user) => user.tenant_user_id ?? 0);
+    FORMER_CREW.forEach(([key, fullName, isForeman], index) => {
+      const email = `${key}@velmora.test`;
+      const fields = { id: `sso|former ${String(index + 1).padStart(2, "0")}/${key}`, tenant_user_id: Math.max(...numbers) + 1 + index, customer_id: DEMO_CUSTOMER_ID, email, full_name: fullName };
+      const user = store.addUser(seededUser({ ...fields, is_foreman: isForeman, is_active: false, active_business_id: 3, primary_business_id: 3 }, context.at(-200 + index)));
+      store.collection(BUSINESS_ACCESS).set(user.id, { primary_business_id: 3, business_ids: [3], needs_review: false });
+    });
+    // Everyone's permission list follows from the role and the overrides stored so far.
+    for (const user of store.users.values()) if (user.customer_id !== null) applyPermissions(store, user);
   },
 };
