@@ -25,9 +25,13 @@ export function overridesOf(store, user) {
   return store.collection(PERMISSION_OVERRIDES).get(user.id) ?? {};
 }
 
-/** Keeps the user's own list in step with the role and the stored overrides. */
+/**
+ * Keeps the user's own list in step with the role and the stored overrides. A
+ * user without any override keeps no list: absent means the role's defaults.
+ */
 export function applyPermissions(store, user) {
-  user.permissions = permissionList(user, overridesOf(store, user));
+  const overrides = overridesOf(store, user);
+  user.permissions = Object.keys(overrides).length === 0 ? null : permissionList(user, overrides);
 }
 
 /** Stores the overrides whole and recomputes what the user reaches. */

@@ -103,7 +103,7 @@ describe("stand-in: workspace users", () => {
     const crew = await byEmail(CREW);
     const read = async () => (await call(ADMIN, "GET", userPath(crew.id, "/permissions"))).json;
     assert.deepEqual(await read(), { role: "member", is_owner: false, permissions: [], overrides: {} });
-    assert.deepEqual((await call(CREW, "GET", "/auth/me")).json.permissions, ["projects", "timekeeping", "documents_download"]);
+    assert.equal((await call(CREW, "GET", "/auth/me")).json.permissions, null, "no override: the role's defaults");
     const foreman = await byEmail("frankie.foreman@velmora.test");
     const seededGrant = (await call(ADMIN, "GET", userPath(foreman.id, "/permissions"))).json;
     assert.deepEqual([seededGrant.permissions, seededGrant.overrides], [["forms"], { foreman: true, chat_initiate: true, forms: true }], "seeded grants are overrides too");

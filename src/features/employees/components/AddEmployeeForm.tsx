@@ -6,6 +6,7 @@ import { useInvalidate } from "../hooks/useInvalidate";
 import { assignableBusinesses } from "../lib/businessChoice";
 import { errorText } from "../lib/errorText";
 import { SERVICE_OUTDATED_MESSAGE, newEmployeeRequest, serviceGivesBusinessAccess } from "../lib/newEmployee";
+import { AdditionalBusinessBoxes, PrimaryBusinessOptions } from "./BusinessChoices";
 import { TemporaryPasswordPanel } from "./TemporaryPasswordPanel";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -97,24 +98,12 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
       </Field>
       <Field label="Primary business">
         <select className={formSelectClass} value={primary} required onChange={(event) => choosePrimary(event.target.value)}>
-          <option value="">Choose a primary business</option>
-          {offered.map((business) => (
-            <option key={business.id} value={business.id}>
-              {business.name}
-            </option>
-          ))}
+          <PrimaryBusinessOptions businesses={offered} />
         </select>
       </Field>
       <fieldset className="space-y-1">
         <legend className="mb-2 text-sm font-medium text-graphite">Additional businesses (optional)</legend>
-        {offered
-          .filter((business) => String(business.id) !== primary)
-          .map((business) => (
-            <label key={business.id} className="flex items-center gap-2 text-sm text-ink">
-              <input type="checkbox" checked={ticked.includes(business.id)} onChange={(event) => tick(business.id, event.target.checked)} />
-              {business.name}
-            </label>
-          ))}
+        <AdditionalBusinessBoxes businesses={offered} primary={primary ? Number(primary) : null} ticked={ticked} onToggle={tick} />
       </fieldset>
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
       {createdUser ? <TemporaryPasswordPanel fullName={createdUser.full_name} password={createdUser.temporary_password} /> : null}

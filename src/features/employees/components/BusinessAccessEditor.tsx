@@ -15,6 +15,7 @@ import {
   type BusinessAccessDraft,
 } from "../lib/businessChoice";
 import { errorText } from "../lib/errorText";
+import { AdditionalBusinessBoxes, PrimaryBusinessOptions } from "./BusinessChoices";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 
@@ -76,29 +77,16 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
           value={primary === null ? "" : String(primary)}
           onChange={(event) => change(choosePrimary(draft, stored, Number(event.target.value)))}
         >
-          <option value="" disabled>
-            Choose a primary business
-          </option>
-          {offered.map((business) => (
-            <option key={business.id} value={business.id}>
-              {business.name}
-            </option>
-          ))}
+          <PrimaryBusinessOptions businesses={offered} placeholderDisabled />
         </select>
       </Field>
       <div className="space-y-1">
-        {offered
-          .filter((business) => business.id !== primary)
-          .map((business) => (
-            <label key={business.id} className="flex items-center gap-2 text-sm text-ink">
-              <input
-                type="checkbox"
-                checked={set.includes(business.id)}
-                onChange={(event) => change(toggleBusiness(draft, stored, business.id, event.target.checked))}
-              />
-              {business.name}
-            </label>
-          ))}
+        <AdditionalBusinessBoxes
+          businesses={offered}
+          primary={primary}
+          ticked={set}
+          onToggle={(businessId, ticked) => change(toggleBusiness(draft, stored, businessId, ticked))}
+        />
       </div>
       <button type="button" className={primaryButtonClass + DISABLED} disabled={blocked} onClick={() => void save()}>
         Save business access
