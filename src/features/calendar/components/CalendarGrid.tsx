@@ -106,11 +106,26 @@ function dragPreviewLabel(props: CalendarGridProps, isDropTarget: boolean): stri
   return null;
 }
 
+// A cell draws again only when its own drop target, selection or items change.
+const MemoDayCell = memo(CalendarDayCell);
+
 function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row: string[] }) {
   const data = props.data;
-  const events = data?.calendar_events ?? [];
-  const taskSegments = layoutTaskBars(data?.project_tasks ?? [], row, props.projectTaskResizePreview);
-  const eventBars = layoutEventBars(events, row);
+  const rowKey = row.join(",");
+  const preview = props.projectTaskResizePreview;
+  // The row's items are worked out once per range answer (and resize preview), not at each drawing during a drag.
+  const { dayItems, eventBars } = useMemo(() => {
+    const all = data?.calendar_events ?? [];
+    const days = rowKey.split(",");
+    return {
+      eventBars: layoutEventBars(all, days),
+      dayItems: days.map((day) => ({
+        events: all.filter((event) => !isMultiDayEvent(event) && event.start_date <= day && event.end_date >= day),
+        leads: (data?.lead_follow_ups ?? []).filter((followUp) => followUp.due_on === day),
+      })),
+    };
+  }, [data, rowKey]);
+  const taskSegments = useMemo(() => layoutTaskBars(data?.project_tasks ?? [], rowKey.split(","), preview), [data, rowKey, preview]);
   const visibleSegments = taskSegments.filter((segment) => !segment.hidden);
   const taskLanes = visibleSegments.length ? Math.max(...visibleSegments.map((segment) => segment.lane)) + 1 : 0;
   const eventLanes = eventBars.length ? Math.max(...eventBars.map((bar) => bar.lane)) + 1 : 0;
@@ -122,7 +137,7 @@ function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row:
       {row.map((day, column) => {
         const isDropTarget = props.dropTargetId === day;
         return (
-          <CalendarDayCell
+          <MemoDayCell
             key={day}
             day={day}
             compact={compact}
@@ -133,8 +148,8 @@ function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row:
             isCurrentMonth={day.slice(0, 7) === cursorMonth}
             isDropTarget={isDropTarget}
             dragPreviewLabel={dragPreviewLabel(props, isDropTarget)}
-            events={events.filter((event) => !isMultiDayEvent(event) && event.start_date <= day && event.end_date >= day)}
-            leadFollowUps={(data?.lead_follow_ups ?? []).filter((followUp) => followUp.due_on === day)}
+            events={dayItems[column].events}
+            leadFollowUps={dayItems[column].leads}
             draggedEvent={props.draggedEvent}
             onSelectDate={props.onSelectDate}
             onEditEvent={props.onEditEvent}
