@@ -14,6 +14,7 @@ import { useCommandCenterItems, type CommandCenterItem, type CommandCenterScope 
 import { AllWorkspacesView } from "./components/AllWorkspacesView";
 import { SavingContext } from "./components/savingState";
 import { SectionCard } from "./components/SectionCard";
+import { CardIconSymbols } from "./components/CardIcons";
 import type { ListContext } from "./components/SectionItems";
 import { useFoldingPreferences } from "./hooks/useFoldingPreferences";
 import { useItemWrites } from "./hooks/useItemWrites";
@@ -130,6 +131,7 @@ export function CommandCenterPage() {
 
   return (
     <div className="mx-auto max-w-7xl px-4 pb-16 sm:px-6">
+      <CardIconSymbols />
       <PageHeader
         title="Command Center"
         actions={

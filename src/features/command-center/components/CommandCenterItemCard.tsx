@@ -4,14 +4,14 @@
  */
 import { memo, useContext, useState, type FormEvent } from "react";
 import { Link } from "react-router";
-import { CheckCircle2, Circle, Pencil, Trash2 } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { formatCalendarDate } from "@/lib/calendarDate";
 import type { CommandCenterItem } from "../commandCenterApi";
+import { calendarDateText } from "../lib/dateText";
 import { editorDraft, isLeadItem, leadEditorPath, type ItemDraft } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
 import type { WorkspaceRecord } from "../lib/workspaces";
+import { CardIcon } from "./CardIcons";
 import { SavingContext } from "./savingState";
 
 export interface ItemCardActions {
@@ -45,8 +45,8 @@ function ScheduleChips({ item }: { item: CommandCenterItem }) {
   if (item.recurrence_needs_repair) return <p className="mt-2 text-xs font-semibold text-danger">Custom schedule needs repair</p>;
   const chips = [
     item.recurrence_summary,
-    item.due_on && `Next due: ${formatCalendarDate(item.due_on)}`,
-    item.last_completed_on && `Last completed: ${formatCalendarDate(item.last_completed_on)}`,
+    item.due_on && `Next due: ${calendarDateText(item.due_on)}`,
+    item.last_completed_on && `Last completed: ${calendarDateText(item.last_completed_on)}`,
   ].filter((chip): chip is string => Boolean(chip));
   if (chips.length === 0) return null;
   return (
@@ -129,7 +129,7 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
                 onClick={() => onToggleCompletion(item)}
                 className={iconButtonClass}
               >
-                {item.is_completed ? <CheckCircle2 aria-hidden="true" className="size-5 text-pine" /> : <Circle aria-hidden="true" className="size-5" />}
+                {item.is_completed ? <CardIcon name="completed" className="size-5 text-pine" /> : <CardIcon name="complete" className="size-5" />}
               </button>
             )}
             <div className="min-w-0 flex-1 pt-1.5">
@@ -137,17 +137,17 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
             </div>
             {leadPath ? (
               <Link to={leadPath} aria-label="Edit item" className={iconButtonClass}>
-                <Pencil aria-hidden="true" className="size-4" />
+                <CardIcon name="edit" className="size-4" />
               </Link>
             ) : (
               !lead && (
                 <>
                   <button type="button" aria-label="Edit item" onClick={() => onEdit(item)} className={iconButtonClass}>
-                    <Pencil aria-hidden="true" className="size-4" />
+                    <CardIcon name="edit" className="size-4" />
                   </button>
                   {!allWorkspaces && (
                     <button type="button" aria-label="Delete item" onClick={() => onDelete(item)} className={iconButtonClass}>
-                      <Trash2 aria-hidden="true" className="size-4" />
+                      <CardIcon name="delete" className="size-4" />
                     </button>
                   )}
                 </>
