@@ -162,7 +162,7 @@ describe("MasterTimesheet", () => {
     weekFails = false;
     await user.click(within(alert).getByRole("button", { name: "Retry Weekly Totals" }));
     await vi.waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
-    expect(rowTexts("Payroll by employee")[1]).toEqual(["Ana Ruiz", "2.50", "$50.00", "10.00", "$200.00"]);
+    await vi.waitFor(() => expect(rowTexts("Payroll by employee")[1]).toEqual(["Ana Ruiz", "2.50", "$50.00", "10.00", "$200.00"]));
     expect(masterReads().filter((request) => request.includes("period=month"))).toHaveLength(1);
     const printing = vi.fn();
     vi.stubGlobal("print", printing);

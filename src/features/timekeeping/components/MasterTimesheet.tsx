@@ -3,11 +3,11 @@
  * hold the chosen date, side by side, with stepping, printing and the rates
  * panel. Both periods are read for every chosen date, whatever the period kind.
  */
-import { useEffect, useState } from "react";
+import { useDeferredValue, useEffect, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import { formInputClass, formSelectClass, secondaryButtonClass } from "@/components/form";
-import { masterTimesheetQueries, type PeriodKind } from "../api/masterTimesheetApi";
+import { masterTimesheetQueries, type MasterTimesheet as MasterTimesheetAnswer, type PeriodKind } from "../api/masterTimesheetApi";
 import { formatReportDay, formatReportMonth, monthStartOf, stepPeriod } from "../lib/masterReport";
 import { mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
 import { MasterReport } from "./MasterReport";
@@ -38,6 +38,9 @@ function RetryAlert({ period, onRetry }: { period: "Weekly" | "Monthly"; onRetry
   );
 }
 
+/** The answer drawn so far, while it is of the period now chosen (answers of one period end on one day). */
+const sameAnswer = (latest?: MasterTimesheetAnswer, drawn?: MasterTimesheetAnswer) => (latest && drawn?.end === latest.end ? drawn : undefined);
+
 export function MasterTimesheet({ businessId, timezone, businessName }: MasterTimesheetProps) {
   // An unknown zone falls back to the default business zone instead of failing the view.
   const today = workDateInZone(new Date(), timezone);
@@ -55,6 +58,15 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
 
   const weekReport = week.isError ? undefined : week.data;
   const monthReport = month.isError ? undefined : month.data;
+  // The report draws thousands of rows: it takes an answer in the background, so when
+  // the second answer lands while the first one's rows are still being worked out, the
+  // tables are drawn (and laid out) once with both instead of twice. A period without an
+  // answer empties at once: another period's figures never stay under the new heading.
+  const deferredWeek = useDeferredValue(weekReport);
+  const deferredMonth = useDeferredValue(monthReport);
+  const shownWeek = sameAnswer(weekReport, deferredWeek);
+  const shownMonth = sameAnswer(monthReport, deferredMonth);
+  const behind = shownWeek !== weekReport || shownMonth !== monthReport;
   const loading = week.isPending || month.isPending;
   const weekRange = `${formatReportDay(weekStart)}${weekReport ? ` – ${formatReportDay(weekReport.end)}` : ""}`;
   const monthName = formatReportMonth(monthStart);
@@ -90,7 +102,7 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
             }}
           />
         </label>
-        <button type="button" className={secondaryButtonClass} disabled={loading || week.isFetching || month.isFetching || week.isError || month.isError} onClick={() => window.print()}>
+        <button type="button" className={secondaryButtonClass} disabled={loading || behind || week.isFetching || month.isFetching || week.isError || month.isError} onClick={() => window.print()}>
           Print / Save PDF
         </button>
         <button type="button" className={secondaryButtonClass} aria-controls={RATES_PANEL_ID} aria-expanded={ratesOpen} onClick={() => setRatesOpen(!ratesOpen)}>
@@ -105,10 +117,10 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
       {week.isError && <RetryAlert period="Weekly" onRetry={() => void week.refetch()} />}
       {month.isError && <RetryAlert period="Monthly" onRetry={() => void month.refetch()} />}
       <MasterReport
-        week={weekReport}
-        month={monthReport}
+        week={shownWeek}
+        month={shownMonth}
         monthLoading={month.isPending}
-        bothLoaded={weekReport !== undefined && monthReport !== undefined}
+        bothLoaded={shownWeek !== undefined && shownMonth !== undefined}
         periodLine={`Week: ${weekRange} · Month: ${monthName}`}
         businessName={businessName}
       />
