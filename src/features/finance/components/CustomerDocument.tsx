@@ -1,7 +1,7 @@
-import { useRef, useState } from "react";
+import { memo, useRef, useState } from "react";
 import { BUILD_PUBLIC_DOMAIN } from "@/lib/buildConfig";
 import { formButtonClass } from "@/components/form";
-import type { Invoice } from "../api/financeRecords";
+import type { EstimateSnapshotLine, Invoice } from "../api/financeRecords";
 import type { PreviewEstimate } from "../hooks/useEstimateState";
 import { olderCalculationRows } from "../lib/calculationRows";
 import { isCurrentSnapshot, unitPriceCents } from "../lib/estimateRules";
@@ -30,6 +30,26 @@ function documentHeading(estimate?: PreviewEstimate | null, invoice?: Invoice | 
   const prefix = estimate?.kind === "change_order" ? "Change Order CO" : "Estimate EST";
   return `${prefix}-${estimate?.id ?? "Preview"}`;
 }
+
+/** The document's line rows, drawn once per snapshot (a print or its message does not draw them again). */
+const DocumentLines = memo(function DocumentLines({ lines, current }: { lines: EstimateSnapshotLine[]; current: boolean }) {
+  return (
+    <tbody>
+      {lines.map((line, index) => {
+        const amount = (current ? line.cost_cents : line.selling_cents) ?? 0;
+        const unit = unitPriceCents(amount, line.quantity);
+        return (
+          <tr key={index}>
+            <td>{line.description}</td>
+            <td>{`${line.quantity} ${line.unit}`}</td>
+            <td>{unit === null ? "—" : formatCents(unit)}</td>
+            <td>{formatCents(amount)}</td>
+          </tr>
+        );
+      })}
+    </tbody>
+  );
+});
 
 interface CustomerDocumentProps {
   estimate?: PreviewEstimate | null;
@@ -95,22 +115,7 @@ export function CustomerDocument({ estimate, invoice, inline = false }: Customer
               <th>Amount</th>
             </tr>
           </thead>
-          <tbody>
-            {snapshot.lines.map((line, index) => {
-              const amount = (current ? line.cost_cents : line.selling_cents) ?? 0;
-              const unit = unitPriceCents(amount, line.quantity);
-              return (
-                <tr key={index}>
-                  <td>{line.description}</td>
-                  <td>
-                    {line.quantity} {line.unit}
-                  </td>
-                  <td>{unit === null ? "—" : formatCents(unit)}</td>
-                  <td>{formatCents(amount)}</td>
-                </tr>
-              );
-            })}
-          </tbody>
+          <DocumentLines lines={snapshot.lines} current={current} />
         </table>
         {current ? (
           <EstimateCalculation snapshot={snapshot} totalLabel={totalLabel} />

@@ -1,11 +1,12 @@
+import { memo } from "react";
 import { copyText } from "@/lib/copyText";
 import { formButtonClass } from "@/components/form";
 import type { EstimateSnapshot } from "../api/financeRecords";
 import { purchaseGroups, purchaseLineText, purchaseListsText } from "../lib/purchaseLists";
 import { formatCents } from "../types";
 
-/** What to buy from whom: the saved estimate's material lines by supplier, with a copy for the order. */
-export function PurchaseLists({ snapshot }: { snapshot: EstimateSnapshot }) {
+/** What to buy from whom: the saved estimate's material lines by supplier, with a copy for the order (drawn again only for another snapshot). */
+export const PurchaseLists = memo(function PurchaseLists({ snapshot }: { snapshot: EstimateSnapshot }) {
   const groups = purchaseGroups(snapshot);
   return (
     <div className="space-y-3">
@@ -26,4 +27,4 @@ export function PurchaseLists({ snapshot }: { snapshot: EstimateSnapshot }) {
       </button>
     </div>
   );
-}
+});
