@@ -4,7 +4,7 @@
  * and month answers side by side. Not virtualised: printing needs every row.
  */
 import { Fragment, memo, useMemo, type ReactNode } from "react";
-import type { ClassTotals, MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
+import type { MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
 import { allClasses, classCodeOf, classOfPerson, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople } from "../lib/masterReport";
 
 export const MISSING_RATES_WARNING =
@@ -77,8 +77,6 @@ function Section({ title, children }: { title: string; children: ReactNode }) {
     </section>
   );
 }
-
-const ClassCode = ({ entry }: { entry: ClassTotals }) => <span title={entry.name}>{classCodeOf(entry.name)}</span>;
 
 /** Each answer's people by id, so every row finds its figures without a search. */
 const peopleById = (report?: MasterTimesheet) => new Map<number, PersonTotals>((report?.people ?? []).map((person) => [person.id, person]));
@@ -163,8 +161,8 @@ export const MasterReport = memo(function MasterReport({ week, month, monthLoadi
                       </tr>
                       {classes.map((entry) => (
                         <tr key={entry.id} className="border-b border-ink/5">
-                          <th scope="row" className={`${cell} pl-6 text-left font-normal`}>
-                            <ClassCode entry={entry} />
+                          <th scope="row" title={entry.name} className={`${cell} pl-6 text-left font-normal`}>
+                            {classCodeOf(entry.name)}
                           </th>
                           <td className={numberCell}>{hoursCell(month, classOfPerson(inMonth, entry.id)?.seconds)}</td>
                           <td className={numberCell}>{moneyCell(week, classOfPerson(inWeek, entry.id)?.comp_cents)}</td>
@@ -196,8 +194,8 @@ export const MasterReport = memo(function MasterReport({ week, month, monthLoadi
               ) : (
                 monthOnly.map((entry) => (
                   <tr key={entry.id} className="border-b border-ink/5">
-                    <th scope="row" className={`${cell} text-left font-normal`}>
-                      <ClassCode entry={entry} />
+                    <th scope="row" title={entry.name} className={`${cell} text-left font-normal`}>
+                      {classCodeOf(entry.name)}
                     </th>
                     <td className={numberCell}>{hoursCell(month, entry.seconds)}</td>
                     <td className={numberCell}>{moneyCell(month, entry.comp_cents)}</td>
