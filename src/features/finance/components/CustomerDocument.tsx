@@ -34,16 +34,16 @@ function documentHeading(estimate?: PreviewEstimate | null, invoice?: Invoice | 
 /** The document's line rows, drawn once per snapshot (a print or its message does not draw them again). */
 const DocumentLines = memo(function DocumentLines({ lines, current }: { lines: EstimateSnapshotLine[]; current: boolean }) {
   return (
-    <tbody>
+    <tbody role="rowgroup">
       {lines.map((line, index) => {
         const amount = (current ? line.cost_cents : line.selling_cents) ?? 0;
         const unit = unitPriceCents(amount, line.quantity);
         return (
-          <tr key={index}>
-            <td>{line.description}</td>
-            <td>{`${line.quantity} ${line.unit}`}</td>
-            <td>{unit === null ? "—" : formatCents(unit)}</td>
-            <td>{formatCents(amount)}</td>
+          <tr key={index} role="row">
+            <td role="cell">{line.description}</td>
+            <td role="cell">{`${line.quantity} ${line.unit}`}</td>
+            <td role="cell">{unit === null ? "—" : formatCents(unit)}</td>
+            <td role="cell">{formatCents(amount)}</td>
           </tr>
         );
       })}
@@ -100,19 +100,20 @@ export function CustomerDocument({ estimate, invoice, inline = false }: Customer
           {snapshot.title} · {snapshot.customer}
         </p>
         {invoice ? <p>Expires {formatFinanceDate(invoice.snapshot.due_on)}</p> : null}
-        <table className="finance-lines my-4 w-full table-fixed">
+        {/* Explicit roles: on screen the rows are laid out as grids, which would otherwise drop the table's meaning. */}
+        <table className="finance-lines my-4 w-full table-fixed" role="table">
           <colgroup>
             <col style={{ width: "70%" }} />
             <col style={{ width: "10%" }} />
             <col style={{ width: "10%" }} />
             <col style={{ width: "10%" }} />
           </colgroup>
-          <thead>
-            <tr>
-              <th className="text-left">Description</th>
-              <th>Quantity</th>
-              <th>Unit Price</th>
-              <th>Amount</th>
+          <thead role="rowgroup">
+            <tr role="row">
+              <th className="text-left" role="columnheader">Description</th>
+              <th role="columnheader">Quantity</th>
+              <th role="columnheader">Unit Price</th>
+              <th role="columnheader">Amount</th>
             </tr>
           </thead>
           <DocumentLines lines={snapshot.lines} current={current} />
