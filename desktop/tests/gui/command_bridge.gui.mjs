@@ -1,6 +1,7 @@
 // The command bridge in the real executable: calls from the main window's
 // embedded page are answered; calls from a frame or from a page of another
-// origin are refused; printing reaches the calling web view's print.
+// origin are refused; printing reaches the calling web view's print (this test
+// build answers its print dialog "cancel" without showing it).
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 
@@ -17,7 +18,7 @@ function inPage(body) {
 }
 
 before(async () => {
-  session = await openShellSession();
+  session = await openShellSession({ env: { VELMORA_TEST_PRINT_CANCEL: "1" } });
   await session.waitForPage();
 });
 
@@ -83,16 +84,19 @@ test("a frame inside the page cannot call commands", async () => {
 });
 
 test("printing runs the print of the calling web view and answers null", async () => {
+  // The shell prints the view itself (not through the page's window.print) and
+  // tells the page "afterprint" once its dialog is done, here cancelled.
   const answer = await inPage(`
     const calls = [];
     const original = window.print;
     window.print = function () { calls.push("print"); return original.apply(this, arguments); };
+    const afterprint = new Promise((resolve) => window.addEventListener("afterprint", () => resolve(true), { once: true }));
     const value = await ipc.invoke("print_finance_document", { ignored: true });
-    for (let i = 0; i < 50 && calls.length === 0; i++) await new Promise((r) => setTimeout(r, 20));
+    const heard = await Promise.race([afterprint, new Promise((resolve) => setTimeout(() => resolve(false), 10000))]);
     window.print = original;
-    return { value, calls };
+    return { value, calls, heard };
   `);
-  assert.deepEqual(answer, { ok: { value: null, calls: ["print"] } });
+  assert.deepEqual(answer, { ok: { value: null, calls: [], heard: true } });
 });
 
 test("a page of another origin in the main window may call nothing", async () => {
