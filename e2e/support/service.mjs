@@ -20,7 +20,8 @@ async function control(method, path, body) {
 
 /** Back to the seeded data, no faults, an empty request log; seeded for the instant `now` (ISO 8601 text) when given. */
 export function resetService(now) {
-  return control("POST", "/reset", now === undefined ? undefined : { now });
+  // Also used bare as a test hook (`before(resetService)`), which passes the test context.
+  return control("POST", "/reset", typeof now === "string" ? { now } : undefined);
 }
 
 /**

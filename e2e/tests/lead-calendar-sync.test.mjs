@@ -79,6 +79,11 @@ describe("lead calendar synchronization", () => {
   const syncButton = () => page.getByRole("button", { name: /^Sync Lead Calendar/ });
   const notice = (text) => page.getByRole("status").filter({ hasText: text });
   const selector = () => page.getByRole("combobox", { name: `${BUSINESS} calendar destination` });
+  async function settledCount() {
+    const ready = page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).and(page.locator("button:enabled"));
+    await ready.waitFor();
+    return Number(/\((\d+)\)/.exec(await ready.textContent())[1]);
+  }
   async function syncAndRead(text) {
     await syncButton().click();
     await notice(text).waitFor();
@@ -91,12 +96,13 @@ describe("lead calendar synchronization", () => {
     await page.getByRole("heading", { name: "Leads", exact: true }).waitFor();
 
     // Without a destination everything is pending: choose the crew's calendar.
-    const firstCount = Number((await page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).textContent()).match(/\((\d+)\)/)[1]);
-    assert.ok(firstCount >= 3, `pending ${firstCount}`);
+    const pending = Number((await page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).textContent()).match(/\((\d+)\)/)[1]);
+    assert.ok(pending >= 3, `pending ${pending}`);
     await page.getByRole("button", { name: "Calendar: Choose" }).click();
     await selector().selectOption({ label: "Crew Schedule" });
     await notice(`${BUSINESS} will sync project timeline tasks and lead calendar items to Crew Schedule.`).waitFor();
-    await page.getByRole("button", { name: `Sync Lead Calendar (${firstCount})` }).waitFor();
+    // The count is read once every read behind it has settled (the button is enabled only then).
+    const firstCount = await settledCount();
     await syncAndRead(`${firstCount} lead calendar changes synced.`);
     await page.getByRole("button", { name: "Sync Lead Calendar", exact: true }).waitFor();
     const first = await providerEvents(seeded);

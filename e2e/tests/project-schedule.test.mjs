@@ -6,8 +6,11 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, resetService, apiOk as api } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
+
+// A member who works in two businesses (Summit Roofing and Canyon), assigned to projects in both.
+const TWO_BUSINESS_MEMBER = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
 
 
 describe("project schedule, locks, job sites and the member view in a browser", () => {
@@ -119,14 +122,14 @@ describe("project schedule, locks, job sites and the member view in a browser", 
   });
 
   it("lets a member switch business, follow a task link, record progress, and read a completed project", async () => {
-    const memberToken = await apiSignIn(DEMO_MEMBER);
+    const memberToken = await apiSignIn(TWO_BUSINESS_MEMBER);
     const mine = await api("GET", "/field-notes/projects", memberToken);
     const items = await api("GET", "/field-notes", memberToken);
     const other = mine.find((project) => project.business_id === 3 && project.status !== "completed");
     const task = items.find((item) => item.project_id === other.id && item.category === "project_tasks");
     const completed = mine.find((project) => project.business_id === 2 && project.status === "completed");
 
-    await open("/app/projects", DEMO_MEMBER);
+    await open("/app/projects", TWO_BUSINESS_MEMBER);
     const business = page.getByRole("combobox", { name: "Projects business" });
     await business.waitFor();
     assert.equal(await business.inputValue(), "2");
