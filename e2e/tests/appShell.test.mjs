@@ -53,9 +53,9 @@ describe("application shell in a browser", () => {
     assert.equal(await page.title(), "Overview | VELMORA");
     const menu = page.getByRole("navigation", { name: "Main Menu" });
     await menu.getByRole("link", { name: "Calendar" }).click();
-    await page.getByRole("heading", { name: "Calendar" }).waitFor();
-    assert.equal(new URL(page.url()).pathname, "/app/calendar");
-    assert.equal(await page.title(), "Calendar | VELMORA");
+    // The Overview has a Calendar card heading of its own: wait for the calendar page's address and title.
+    await page.waitForURL((url) => url.pathname === "/app/calendar");
+    await page.waitForFunction(() => document.title === "Calendar | VELMORA");
 
     await page.goto("/app/field-notes");
     await page.getByRole("heading", { name: "Projects" }).waitFor();
