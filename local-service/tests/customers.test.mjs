@@ -159,6 +159,8 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "GET", "/field-forms/templates?business_id=2", undefined, 404],
     [HARBOR_OWNER, "PUT", "/field-forms/templates/1", { title: "Taken", fields: [{ id: "a", label: "A", type: "text" }], version: 1 }, 404],
     [HARBOR_OWNER, "GET", "/field-forms/schedules?business_id=2", undefined, 404],
+    [HARBOR_OWNER, "GET", "/field-notes/projects/3/assignments", undefined, 404],
+    [HARBOR_OWNER, "PUT", "/field-notes/projects/3/assignments", { auth_user_ids: [] }, 404],
     [DEMO_CREW, "GET", "/field-forms/reports?business_id=2&status=pending", undefined, 403],
     [OPERATOR, "GET", "/businesses", undefined, 403],
     [OPERATOR, "GET", "/businesses/deleted", undefined, 403],

@@ -225,6 +225,8 @@ describe("field forms service", () => {
     const walk = (await call(ADMIN, "GET", "/field-forms/templates?business_id=2")).json.find((template) => template.title === "Site safety walk");
     const project = service.store.table("projects").where((entry) => entry.business_id === 2 && !entry.archived_at && entry.status !== "completed").at(-1);
     const body = { template_id: walk.id, project_id: project.id, assignee_auth_user_id: "usr_demo_crew", starts_on: "2026-03-09", required_days: [1, 3], request_key: "schedule-key-1" };
+    // Only someone on the project can be given its forms.
+    await call("demo@velmora.test", "PUT", `/field-notes/projects/${project.id}/assignments`, { auth_user_ids: ["usr_demo_crew"] });
     assert.equal((await call(FORMS_MEMBER, "POST", "/field-forms/schedules", body)).status, 403);
     assert.equal((await call(ADMIN, "POST", "/field-forms/schedules", body)).status, 201);
     assert.equal((await call(ADMIN, "POST", "/field-forms/schedules", body)).status, 201);

@@ -36,6 +36,7 @@ import * as consoleCustomers from "./console/customers.mjs";
 import * as consoleAudit from "./console/auditTrail.mjs";
 import * as contacts from "./contacts/contacts.mjs";
 import * as projects from "./field-notes/projects.mjs";
+import * as projectAssignments from "./field-notes/projectAssignments.mjs";
 import * as projectItems from "./field-notes/projectItems.mjs";
 import * as projectSections from "./field-notes/projectSections.mjs";
 import * as projectSchedule from "./field-notes/projectSchedule.mjs";
@@ -92,6 +93,7 @@ export const ROUTE_MODULES = [
   consoleAudit,
   contacts,
   projects,
+  projectAssignments,
   projectItems,
   projectSections,
   projectSchedule,

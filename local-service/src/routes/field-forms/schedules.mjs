@@ -3,7 +3,8 @@
 // answers the schedule it made before.
 import { scoped } from "../../access.mjs";
 import { HttpError, created } from "../../http.mjs";
-import { t } from "../../validation.mjs";
+import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { isAssigned } from "../field-notes/projectAssignments.mjs";
 import {
   FORMS_AREA,
   FORM_MANAGERS,
@@ -58,6 +59,11 @@ export const routes = [
       }
       const assignee = store.users.get(input.assignee_auth_user_id);
       if (!assignee || assignee.customer_id !== customer.id || assignee.is_active === false) throw new HttpError(404, "Employee not found.");
+      if (!isAssigned(store, project.id, assignee.id)) {
+        throw validationFailure([
+          fieldError(["body", "assignee_auth_user_id"], "value_error", "Value error, Give the employee access to this project under Employees first."),
+        ]);
+      }
       const schedule = schedules.insert({
         customer_id: customer.id,
         business_id: project.business_id,

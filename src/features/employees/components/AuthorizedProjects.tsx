@@ -1,6 +1,20 @@
+import { useState } from "react";
+import { useQuery } from "@tanstack/react-query";
+import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
+import { projectKeys } from "@/features/field-notes/projectsApi";
+import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
+import { employeeProjectKeys } from "../api/employeeProjectKeys";
+import { employeeProjectsQueryOptions, getProjectAssignments, setProjectAssignments } from "../api/projectAssignmentsApi";
+import { useInvalidate } from "../hooks/useInvalidate";
+import { errorText } from "../lib/errorText";
+import { eligibleProjects, isTicked, saveProjectChoices, type ProjectChoices } from "../lib/projectChoices";
+
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+const ASSIGNMENT_STORE = { read: getProjectAssignments, write: setProjectAssignments };
+
 /**
  * The "Authorized Projects" section of a member's card: the projects the member
- * is assigned to. Its place on the card is kept; the assignment lists come next.
+ * is assigned to, which decides where field forms can be given to them.
  */
 export interface AuthorizedProjectsProps {
   /** The member's sign-in identity (`WorkspaceUser.id`). */
@@ -9,6 +23,81 @@ export interface AuthorizedProjectsProps {
   isActive: boolean;
 }
 
-export function AuthorizedProjects(_props: AuthorizedProjectsProps) {
-  return null;
+export function AuthorizedProjects(props: AuthorizedProjectsProps) {
+  // Another employee starts with no unsaved choices.
+  return <ProjectBoxes key={props.userId} {...props} />;
+}
+
+function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
+  const projects = useQuery(employeeProjectsQueryOptions(userId));
+  const [choices, setChoices] = useState<ProjectChoices>({});
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [saved, setSaved] = useState(false);
+  const invalidate = useInvalidate();
+
+  const eligible = eligibleProjects(projects.data ?? [], userId);
+  const hasChoices = Object.keys(choices).length > 0;
+
+  async function save() {
+    setSaving(true);
+    setError(null);
+    setSaved(false);
+    try {
+      await saveProjectChoices(choices, userId, ASSIGNMENT_STORE);
+    } catch (failure) {
+      // Earlier projects stay written; the choices stay so the user can retry.
+      setError(errorText(failure));
+      setSaving(false);
+      return;
+    }
+    // The boxes keep the saved ticks until the lists have been read again.
+    void invalidate([timekeepingKeys.all, projectKeys.all]);
+    await invalidate([employeeProjectKeys.all]);
+    setChoices({});
+    setSaving(false);
+    setSaved(true);
+  }
+
+  return (
+    <details className="rounded-xl border border-ink/10 p-4">
+      <summary className="cursor-pointer font-semibold text-ink">Authorized Projects</summary>
+      <div className="mt-4 space-y-3">
+        {saved ? <Notice>Projects saved.</Notice> : null}
+        {projects.isError ? <ErrorNotice>{errorText(projects.error)}</ErrorNotice> : null}
+        {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+        {projects.isPending ? <p className="text-sm text-graphite">Loading projects…</p> : null}
+        {projects.isSuccess && eligible.length === 0 ? (
+          <p className="text-sm text-graphite">No eligible Projects. The Employee needs active access to the Project’s business.</p>
+        ) : null}
+        {eligible.length > 0 ? (
+          <fieldset className="space-y-1">
+            <legend className="sr-only">Projects</legend>
+            {eligible.map((project) => (
+              <label key={project.id} className="flex items-center gap-2 text-sm text-ink">
+                <input
+                  type="checkbox"
+                  checked={isTicked(project, choices, userId)}
+                  disabled={!isActive || saving}
+                  onChange={(event) => {
+                    setSaved(false);
+                    setChoices({ ...choices, [project.id]: event.target.checked });
+                  }}
+                />
+                {project.name}
+              </label>
+            ))}
+          </fieldset>
+        ) : null}
+        <button
+          type="button"
+          className={primaryButtonClass + DISABLED}
+          disabled={!isActive || !hasChoices || projects.isPending || projects.isError || saving}
+          onClick={() => void save()}
+        >
+          Save Projects
+        </button>
+      </div>
+    </details>
+  );
 }

@@ -1,0 +1,41 @@
+/**
+ * The "Authorized Projects" rules: which projects a member can be put on, how
+ * each box is ticked, and the save that writes one project at a time.
+ */
+import type { ProjectAssignment, ProjectWithAssignments } from "../api/projectAssignmentsApi";
+
+/** Unsaved ticks by project id; a project ticked and unticked again still counts as a choice. */
+export type ProjectChoices = Readonly<Record<number, boolean>>;
+
+/** The projects whose list names the member, in the service's order. */
+export function eligibleProjects(projects: readonly ProjectWithAssignments[], userId: string): ProjectWithAssignments[] {
+  return projects.filter((project) => project.assignments.some((entry) => entry.auth_user_id === userId));
+}
+
+/** The unsaved choice, else the stored assignment, else unticked. */
+export function isTicked(project: ProjectWithAssignments, choices: ProjectChoices, userId: string): boolean {
+  const choice = choices[project.id];
+  if (choice !== undefined) return choice;
+  return project.assignments.find((entry) => entry.auth_user_id === userId)?.assigned ?? false;
+}
+
+export interface AssignmentStore {
+  read: (projectId: number) => Promise<ProjectAssignment[]>;
+  write: (projectId: number, authUserIds: string[]) => Promise<void>;
+}
+
+/**
+ * Writes every chosen project in ascending id. Each list is read afresh just
+ * before its write so that other people's assignments made meanwhile survive.
+ * A failure stops the run there; the projects before it stay written.
+ */
+export async function saveProjectChoices(choices: ProjectChoices, userId: string, store: AssignmentStore): Promise<void> {
+  const projectIds = Object.keys(choices)
+    .map(Number)
+    .sort((left, right) => left - right);
+  for (const projectId of projectIds) {
+    const current = await store.read(projectId);
+    const others = current.filter((entry) => entry.assigned && entry.auth_user_id !== userId).map((entry) => entry.auth_user_id);
+    await store.write(projectId, choices[projectId] ? [...others, userId] : others);
+  }
+}
