@@ -190,3 +190,100 @@ describe("command-center growth for benchmarks", () => {
     }
   });
 });
+
+describe("command-center previews, series and order", () => {
+  let service;
+  let token;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    await service.request("POST", "/__control/reset", { body: { now: NOW, frozen: true } });
+    token = await service.signIn(OWNER);
+  });
+  const call = (method, path, payload) => service.request(method, path, { token, body: payload });
+  const preview = (type, schedule, anchor) => call("POST", "/command-center/recurrence/preview", { recurrence_type: type, recurrence_schedule: schedule, recurrence_anchor_on: anchor });
+  const section = async (query, id) => (await call("GET", `/command-center/items?${query}`)).json.filter((item) => item.section === id);
+
+  it("tells a schedule in words with its next dates from the anchor or from today", async () => {
+    const cases = [
+      // An anchor in the past counts from today (Sunday 13 December 2026).
+      ["weekly", weeks([0, 2]), "2026-11-02", "Every week on Monday and Wednesday", ["2026-12-14", "2026-12-16", "2026-12-21", "2026-12-23", "2026-12-28"]],
+      ["biweekly", weeks([4], 2), "2026-12-14", "Every 2 weeks on Friday", ["2026-12-18", "2027-01-01", "2027-01-15", "2027-01-29", "2027-02-12"]],
+      ["monthly", months(31), "2027-01-15", "Every month on day 31", ["2027-01-31", "2027-02-28", "2027-03-31", "2027-04-30", "2027-05-31"]],
+      ["monthly", months(31, { missing_day_policy: "skip" }), "2027-01-15", "Every month on day 31 (skipped when missing)", ["2027-01-31", "2027-03-31", "2027-05-31", "2027-07-31", "2027-08-31"]],
+      ["yearly", years(2, 29, { missing_day_policy: "skip" }), "2027-01-01", "Every year on February 29 (skipped when missing)", ["2028-02-29", "2032-02-29", "2036-02-29", "2040-02-29", "2044-02-29"]],
+      ["yearly", years(2, 29), "2027-01-01", "Every year on February 29", ["2027-02-28", "2028-02-29", "2029-02-28", "2030-02-28", "2031-02-28"]],
+      ["custom", { ...months(null, { day_mode: "last_day" }), interval: 2 }, "2026-12-20", "Every 2 months on the last day", ["2026-12-31", "2027-02-28", "2027-04-30", "2027-06-30", "2027-08-31"]],
+    ];
+    for (const [type, schedule, anchor, words, dates] of cases) {
+      const answer = await preview(type, schedule, anchor);
+      assert.equal(answer.status, 200, answer.text);
+      assert.deepEqual(answer.json, { preview: words, next_occurrence: dates[0], upcoming_occurrences: dates }, words);
+    }
+  });
+
+  it("refuses an incomplete or invalid schedule with a detail", async () => {
+    const cases = [
+      ["weekly", weeks([]), "2026-12-13", "weekdays"],
+      ["monthly", months(null), "2026-12-13", "month_day"],
+      ["yearly", years(null, 3), "2026-12-13", "month"],
+      ["daily", { ...days(), interval: 150 }, "2026-12-13", "interval"],
+      ["quarterly", months(1), "2026-12-13", "interval"],
+      ["daily", days(), "", "recurrence_anchor_on"],
+    ];
+    for (const [type, schedule, anchor, field] of cases) {
+      const answer = await preview(type, schedule, anchor);
+      assert.equal(answer.status, 422, field);
+      assert.ok(answer.json.detail.some((error) => error.loc.at(-1) === field), answer.text);
+    }
+  });
+
+  it("lists a series whose next task is hidden until due, and an edit of it moves that task's date", async () => {
+    const items = await call("GET", "/command-center/items?business_id=2");
+    assert.ok(!items.json.some((item) => item.title === "Service the air compressor"));
+    const series = (await call("GET", "/command-center/recurring-series?business_id=2")).json;
+    const compressor = series.find((entry) => entry.title === "Service the air compressor");
+    assert.deepEqual([compressor.due_on, compressor.recurrence_summary, compressor.last_completed_on], ["2027-01-02", "Every 30 days", "2026-12-03"]);
+    assert.ok(series.every((entry) => entry.section === "recurring"));
+    assert.ok(!(await call("GET", "/command-center/recurring-series?business_id=3")).json.some((entry) => entry.id === compressor.id));
+    const edited = await call("PATCH", `/command-center/recurring-series/${compressor.id}`, {
+      title: " Service the compressor ",
+      description: "  ",
+      procedure_group: "weekly",
+      recurrence_type: "weekly",
+      recurrence_schedule: weeks([2]),
+      recurrence_anchor_on: "2027-01-01",
+    });
+    assert.equal(edited.status, 200, edited.text);
+    assert.deepEqual([edited.json.title, edited.json.description, edited.json.due_on, edited.json.recurrence_summary], ["Service the compressor", null, "2027-01-06", "Every week on Wednesday"]);
+    assert.equal((await call("PATCH", `/command-center/recurring-series/${compressor.id}`, { title: "x", recurrence_type: "weekly", recurrence_schedule: weeks([]) })).status, 422);
+    assert.equal((await call("PATCH", "/command-center/recurring-series/99999", { title: "x" })).status, 404);
+    assert.equal((await call("GET", "/command-center/recurring-series")).status, 422);
+  });
+
+  it("reorders a section only with exactly its ids, and moves an item with a clamped position, renumbering both sections", async () => {
+    const inbox = await section("business_id=3", "inbox");
+    assert.ok(inbox.length >= 36);
+    const ids = inbox.map((item) => item.id);
+    const reversed = [...ids].reverse();
+    for (const wrong of [ids.slice(1), [...ids, ids[0]].slice(1).concat(ids[1]), [...ids.slice(1), 1]]) {
+      assert.equal((await call("POST", "/command-center/sections/inbox/reorder?business_id=3", { item_ids: wrong })).status, 422);
+    }
+    assert.equal((await call("POST", "/command-center/sections/inbox/reorder?business_id=2", { item_ids: ids })).status, 422);
+    assert.equal((await call("POST", "/command-center/sections/someday/reorder?business_id=3", { item_ids: ids })).status, 404);
+    assert.equal((await call("POST", "/command-center/sections/inbox/reorder?business_id=3", { item_ids: reversed })).status, 200);
+    assert.deepEqual((await section("business_id=3", "inbox")).map((item) => [item.id, item.position]), reversed.map((id, index) => [id, index]));
+
+    const moved = reversed[0];
+    const focusBefore = await section("business_id=3", "today");
+    const answer = await call("POST", `/command-center/items/${moved}/move`, { section: "today", position: 1 });
+    assert.equal(answer.status, 200, answer.text);
+    assert.deepEqual((await section("business_id=3", "today")).map((item) => item.id), [focusBefore[0].id, moved, ...focusBefore.slice(1).map((item) => item.id)]);
+    assert.deepEqual((await section("business_id=3", "inbox")).map((item) => [item.id, item.position]), reversed.slice(1).map((id, index) => [id, index]));
+    // Beyond the end appends; into Operating Procedures the item waits for a schedule.
+    await call("POST", `/command-center/items/${reversed[1]}/move`, { section: "recurring", position: 999 });
+    const procedures = await section("business_id=3", "recurring");
+    assert.deepEqual([procedures.at(-1).id, procedures.at(-1).position, procedures.at(-1).recurrence_needs_repair], [reversed[1], procedures.length - 1, true]);
+    assert.equal((await call("POST", `/command-center/items/${moved}/move`, { section: "later", position: 0 })).status, 422);
+  });
+});

@@ -132,10 +132,16 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "PATCH", "/command-center/items/1", { is_completed: true }, 404],
     [HARBOR_OWNER, "DELETE", "/command-center/items/1", undefined, 404],
     [HARBOR_OWNER, "POST", "/command-center/items", { business_id: 2, personal: false, section: "today", title: "Taken over" }, 404],
+    [HARBOR_OWNER, "GET", "/command-center/recurring-series?business_id=2", undefined, 404],
+    // Command-center item 8 (Daily Close) starts a series of business 2.
+    [HARBOR_OWNER, "PATCH", "/command-center/recurring-series/8", { title: "Taken over" }, 404],
+    [HARBOR_OWNER, "POST", "/command-center/sections/today/reorder?business_id=2", { item_ids: [1, 2] }, 404],
+    [HARBOR_OWNER, "POST", "/command-center/items/1/move", { section: "inbox", position: 0 }, 404],
     [DEMO_CREW, "GET", "/leads", undefined, 403],
     [DEMO_CREW, "POST", "/leads/1/activities", { activity_type: "email", activity_date: "2026-12-01", appointment_timezone: "UTC" }, 403],
     [DEMO_CREW, "GET", "/command-center/items?all_businesses=true", undefined, 403],
     [DEMO_CREW, "POST", "/command-center/items", { business_id: null, personal: true, section: "inbox", title: "Crew idea" }, 403],
+    [DEMO_CREW, "POST", "/command-center/recurrence/preview", { recurrence_type: "daily", recurrence_schedule: {}, recurrence_anchor_on: "2026-12-01" }, 403],
     // Project 1, item 1 and section 1 are the demo customer's.
     [HARBOR_OWNER, "PATCH", "/field-notes/1", { title: "Taken over" }, 404],
     [HARBOR_OWNER, "DELETE", "/field-notes/1", undefined, 404],

@@ -63,6 +63,9 @@ import * as leads from "./leads/leads.mjs";
 import * as leadActivities from "./leads/leadActivities.mjs";
 import * as leadsColor from "./leads/leadsColor.mjs";
 import * as commandCenterItems from "./command-center/items.mjs";
+import * as commandCenterOrdering from "./command-center/ordering.mjs";
+import * as commandCenterPreview from "./command-center/preview.mjs";
+import * as commandCenterSeries from "./command-center/series.mjs";
 import * as chatMessages from "./chat/messages.mjs";
 import * as chatNotifications from "./chat/notifications.mjs";
 import * as projectChat from "./chat/projectMessages.mjs";
@@ -120,6 +123,9 @@ export const ROUTE_MODULES = [
   leadActivities,
   leadsColor,
   commandCenterItems,
+  commandCenterOrdering,
+  commandCenterPreview,
+  commandCenterSeries,
   chatMessages,
   chatNotifications,
   projectChat,

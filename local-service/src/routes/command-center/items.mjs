@@ -16,14 +16,14 @@ import { t, validationFailure } from "../../validation.mjs";
 import { todayInZone } from "../field-forms/reportSchedule.mjs";
 import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "./recurrence.mjs";
 
-const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
-const SCOPE = { all_businesses: t.boolean(), personal: t.boolean(), business_id: t.integer({ min: 1 }) };
+export const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
+export const SCOPE = { all_businesses: t.boolean(), personal: t.boolean(), business_id: t.integer({ min: 1 }) };
 export const SECTIONS = ["today", "waiting", "triggers", "recurring", "inbox"];
 const RECURRING = "recurring";
 const BUSINESS_NOT_FOUND = "Business not found.";
 const LEAD_ITEM = "This follow-up belongs to a lead. Change it on the Leads page.";
 
-const SCHEDULE_FIELDS = {
+export const SCHEDULE_FIELDS = {
   interval: t.integer({ required: true, min: 1, max: 100 }),
   unit: t.enum(UNITS, { required: true }),
   weekdays: t.list(t.integer({ min: 0, max: 6 }), { required: true, max: 7 }),
@@ -32,13 +32,13 @@ const SCHEDULE_FIELDS = {
   month: t.integer({ nullable: true, min: 1, max: 12 }),
   missing_day_policy: t.enum(["last_day", "skip"], { required: true }),
 };
-const RECURRENCE = {
+export const RECURRENCE = {
   procedure_group: t.enum(PROCEDURE_GROUPS, { nullable: true }),
   recurrence_type: t.enum(FREQUENCIES, { nullable: true }),
   recurrence_schedule: t.object(SCHEDULE_FIELDS, { nullable: true }),
   recurrence_anchor_on: t.date({ nullable: true }),
 };
-const TEXT = {
+export const TEXT = {
   title: t.string({ required: true, trim: true, min: 1, max: 255 }),
   description: t.string({ nullable: true, trim: true, max: 4000 }),
 };
@@ -53,7 +53,7 @@ const NEW_ITEM = {
 };
 const ITEM_CHANGES = { ...TEXT, ...RECURRENCE, is_completed: t.boolean() };
 
-function liveBusinesses(store, customer) {
+export function liveBusinesses(store, customer) {
   return new Map(
     store
       .table(BUSINESSES)
@@ -68,23 +68,39 @@ function zoneOf(store, user, businessId) {
   return business?.timezone;
 }
 
-const todayFor = (store, user, businessId) => todayInZone(zoneOf(store, user, businessId), store.now());
+export const todayFor = (store, user, businessId) => todayInZone(zoneOf(store, user, businessId), store.now());
 
 /** Section, then position, then id: the order the page shows. */
-function inOrder(a, b) {
+export function inOrder(a, b) {
   return a.section.localeCompare(b.section) || a.position - b.position || a.id - b.id;
 }
 
-function publicItem({ customer_id: _customer, owner_user_id: _owner, series_id: _series, hidden_until_due: _hidden, next_task_id: _next, previous_completion: _previous, ...item }) {
+export function publicItem({ customer_id: _customer, owner_user_id: _owner, series_id: _series, hidden_until_due: _hidden, next_task_id: _next, previous_completion: _previous, ...item }) {
   return item;
 }
 
-function isDue(store, user, item) {
+export function isDue(store, user, item) {
   return !item.hidden_until_due || item.due_on <= todayFor(store, user, item.business_id);
 }
 
+/**
+ * Whether an item lies in the workspace scope of a list query: every workspace
+ * the member sees, the member's personal one or one live business.
+ */
+export function scopeFilter(store, customer, user, query) {
+  const businesses = liveBusinesses(store, customer);
+  const personal = (item) => item.business_id === null && item.owner_user_id === user.id;
+  if (query.all_businesses) return (item) => personal(item) || businesses.has(item.business_id);
+  if (query.personal) return personal;
+  if (query.business_id !== undefined) {
+    if (!businesses.has(query.business_id)) throw new HttpError(404, BUSINESS_NOT_FOUND);
+    return (item) => item.business_id === query.business_id;
+  }
+  throw new HttpError(422, "Choose a scope: all_businesses, personal or business_id.");
+}
+
 /** The customer's item with this id, when the member may see it; 404 otherwise. */
-function findItem({ store, customer, user, params }) {
+export function findItem({ store, customer, user, params }) {
   const item = scopedFind(store.table(COMMAND_CENTER_ITEMS), customer, params.id);
   const visible = item.business_id === null ? item.owner_user_id === user.id : liveBusinesses(store, customer).has(item.business_id);
   if (!visible || !isDue(store, user, item)) throw new HttpError(404, "Item not found.");
@@ -92,7 +108,7 @@ function findItem({ store, customer, user, params }) {
 }
 
 /** The stored recurrence fields of an item of `section`, checked together; null outside Operating Procedures. */
-function recurrenceOf(section, input) {
+export function recurrenceOf(section, input) {
   if (section !== RECURRING) {
     return { procedure_group: null, recurrence_type: null, recurrence_schedule: null, recurrence_anchor_on: null };
   }
@@ -161,15 +177,7 @@ export const routes = [
     ...AREA,
     query: SCOPE,
     handler({ store, customer, user, queryInput }) {
-      const businesses = liveBusinesses(store, customer);
-      const personal = (item) => item.business_id === null && item.owner_user_id === user.id;
-      let belongs;
-      if (queryInput.all_businesses) belongs = (item) => personal(item) || businesses.has(item.business_id);
-      else if (queryInput.personal) belongs = personal;
-      else if (queryInput.business_id !== undefined) {
-        if (!businesses.has(queryInput.business_id)) throw new HttpError(404, BUSINESS_NOT_FOUND);
-        belongs = (item) => item.business_id === queryInput.business_id;
-      } else throw new HttpError(422, "Choose a scope: all_businesses, personal or business_id.");
+      const belongs = scopeFilter(store, customer, user, queryInput);
       return store
         .table(COMMAND_CENTER_ITEMS)
         .where((item) => item.customer_id === customer.id && belongs(item) && isDue(store, user, item))

@@ -65,6 +65,14 @@ export function occurrenceOnOrAfter(schedule, anchor, date) {
   return null;
 }
 
+/** Up to `count` occurrences on or after `date`, in order. */
+export function occurrencesFrom(schedule, anchor, date, count) {
+  const found = [];
+  const first = occurrenceOnOrAfter(schedule, anchor, date);
+  for (let next = first; next && found.length < count; next = occurrenceAfter(schedule, anchor, next)) found.push(next);
+  return found;
+}
+
 /** The first occurrence after `date`. */
 export function occurrenceAfter(schedule, anchor, date) {
   return occurrenceOnOrAfter(schedule, anchor, addDays(date, 1));

@@ -5,7 +5,9 @@
 // first_of_month, general) and a legacy Custom one that needs repair. Summit
 // Roofing has a "Daily Close" procedure, Canyon Remodeling none. The service
 // computes every procedure's due date and summary from its schedule.
-// `growItems` adds plain items for benchmarks.
+// Summit Roofing also has a series whose next task is not yet due, and Canyon
+// Remodeling's Brain Dump holds several dozen items. `growItems` adds plain
+// items for benchmarks.
 import { procedureDates } from "../../routes/command-center/recurrence.mjs";
 import { todayInZone } from "../../routes/field-forms/reportSchedule.mjs";
 import { BUSINESSES } from "./businesses.mjs";
@@ -62,6 +64,8 @@ const ENTRIES = {
     { section: "recurring", title: "Renew contractor license", type: "yearly", schedule: years(3, 31), anchor: -300 },
     { section: "recurring", title: "Inspect ladders and harnesses", type: "custom", schedule: days(10), anchor: -15 },
     { section: "recurring", title: "Old safety checklist", group: "general", type: "custom", schedule: null, anchor: -400, due: -40 },
+    // Its next task is hidden until due: the series manager lists it, the item list does not.
+    { section: "recurring", title: "Service the air compressor", type: "custom", schedule: days(30), anchor: 20, hidden_until_due: true, completedDaysAgo: 10 },
     { section: "recurring", title: "Spring gutter checks", type: "custom", schedule: months(31, 1, { missing_day_policy: "skip" }), anchor: -10, is_completed: true, completedDaysAgo: 1 },
   ],
   3: [
@@ -70,6 +74,8 @@ const ENTRIES = {
     { section: "waiting", title: "Cabinet delivery date from the shop" },
     { section: "triggers", title: "When a job closes, ask for a review" },
     { section: "inbox", title: "Idea: before-and-after photo wall" },
+    // A long list to order by dragging.
+    ...Array.from({ length: 36 }, (_, index) => ({ section: "inbox", title: `Showroom idea ${index + 1}` })),
     { section: "recurring", title: "Order materials for next week", type: "weekly", schedule: weeks([3]), anchor: -30 },
     { section: "recurring", title: "Yard and dumpster cleanup", group: "general", type: "custom", schedule: weeks([0, 4], 2), anchor: -30 },
   ],
