@@ -15,8 +15,12 @@ const PRICE_FILE_BODY_BYTES = 7 * 1024 * 1024;
 // A report photo arrives as a JPEG data URL of up to 7,000,000 characters, with its caption and key.
 const REPORT_PHOTO_PATH = /\/field-forms\/reports\/[^/]+\/photos$/;
 const REPORT_PHOTO_BODY_BYTES = 7_000_000 + 16 * 1024;
+// A company document of up to 5 MiB arrives as a data URL with its title and name.
+const DOCUMENT_UPLOAD_PATH = /\/documents\/?$/;
+const DOCUMENT_UPLOAD_BODY_BYTES = 7 * 1024 * 1024;
 function bodyLimitFor(pathname) {
   if (PRICE_FILE_PATH.test(pathname)) return PRICE_FILE_BODY_BYTES;
+  if (DOCUMENT_UPLOAD_PATH.test(pathname)) return DOCUMENT_UPLOAD_BODY_BYTES;
   return REPORT_PHOTO_PATH.test(pathname) ? REPORT_PHOTO_BODY_BYTES : MAX_BODY_BYTES;
 }
 

@@ -142,6 +142,16 @@ describe("customer isolation", () => {
     [DEMO_CREW, "GET", "/command-center/items?all_businesses=true", undefined, 403],
     [DEMO_CREW, "POST", "/command-center/items", { business_id: null, personal: true, section: "inbox", title: "Crew idea" }, 403],
     [DEMO_CREW, "POST", "/command-center/recurrence/preview", { recurrence_type: "daily", recurrence_schedule: {}, recurrence_anchor_on: "2026-12-01" }, 403],
+    // Company document 1 and folder 1 are the demo customer's; the crew has no documents area.
+    [HARBOR_OWNER, "GET", "/documents/1/view", undefined, 404],
+    [HARBOR_OWNER, "GET", "/documents/1/download", undefined, 404],
+    [HARBOR_OWNER, "DELETE", "/documents/1", undefined, 404],
+    [HARBOR_OWNER, "PATCH", "/documents/1", { folder_id: null }, 404],
+    [HARBOR_OWNER, "GET", "/documents?folder_id=1", undefined, 404],
+    [HARBOR_OWNER, "PATCH", "/documents/folders/1", { name: "Taken over" }, 404],
+    [HARBOR_OWNER, "PUT", "/documents/folders/1/access", { allowed_user_ids: [] }, 404],
+    [DEMO_CREW, "GET", "/documents", undefined, 403],
+    [DEMO_CREW, "GET", "/documents/1/view", undefined, 403],
     // Project 1, item 1 and section 1 are the demo customer's.
     [HARBOR_OWNER, "PATCH", "/field-notes/1", { title: "Taken over" }, 404],
     [HARBOR_OWNER, "DELETE", "/field-notes/1", undefined, 404],

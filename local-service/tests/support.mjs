@@ -17,7 +17,9 @@ export async function startService(options = {}) {
       body: body === undefined ? undefined : typeof body === "string" ? body : JSON.stringify(body),
     });
     const text = await response.text();
-    return { status: response.status, headers: response.headers, text, json: text ? JSON.parse(text) : undefined };
+    // File answers (documents, photos) are not JSON: only `text` holds them.
+    const isJson = !/^(application\/pdf|image\/|text\/plain)/.test(response.headers.get("content-type") ?? "");
+    return { status: response.status, headers: response.headers, text, json: text && isJson ? JSON.parse(text) : undefined };
   }
 
   /** Calls one of the test-only routes, which live below the API: /api/v1/__test__/... */

@@ -69,6 +69,8 @@ import * as commandCenterSeries from "./command-center/series.mjs";
 import * as chatMessages from "./chat/messages.mjs";
 import * as chatNotifications from "./chat/notifications.mjs";
 import * as projectChat from "./chat/projectMessages.mjs";
+import * as documentFolders from "./documents/folders.mjs";
+import * as companyDocuments from "./documents/documents.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -129,6 +131,8 @@ export const ROUTE_MODULES = [
   chatMessages,
   chatNotifications,
   projectChat,
+  documentFolders,
+  companyDocuments,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

@@ -33,5 +33,6 @@ import commandCenter from "./commandCenter.mjs";
 import leads from "./leads.mjs";
 import chat from "./chat.mjs";
 import dashboard from "./dashboard.mjs";
+import documents from "./documents.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard, documents];
