@@ -131,15 +131,28 @@ describe("command center page", () => {
     ]);
   });
 
-  it("keeps a legacy procedure's missing schedule: its editor cannot save it until repaired", async () => {
+  it("repairs a legacy procedure's missing schedule in its editor, saving the schedule shown there", async () => {
     routes["GET /command-center/items"] = () =>
       json(200, [item(5, { section: "recurring", title: "Old checklist", procedure_group: "general", recurrence_type: "custom", recurrence_needs_repair: true })]);
+    routes["POST /command-center/recurrence/preview"] = () => json(422, { detail: [] });
+    routes["PATCH /command-center/items/:id"] = () => json(200, {});
     const user = renderPage();
     const card = await screen.findByRole("article", { name: "Old checklist" });
     within(card).getByText("Custom schedule needs repair");
     await user.click(within(card).getByRole("button", { name: "Edit item" }));
     const editor = screen.getByRole("form", { name: "Edit item" });
+    await user.click(within(editor).getByRole("button", { name: "Schedule" }));
     within(editor).getByText("This legacy Custom schedule needs repair before it can generate another occurrence.");
-    expect(within(editor).getByRole("button", { name: "Save item" })).toBeDisabled();
+    await user.selectOptions(within(editor).getByRole("combobox", { name: "Interval unit" }), "Weeks");
+    // The anchor date falls back on the due date, Sunday 20 December 2026.
+    expect(within(editor).getByRole("checkbox", { name: "Sunday" })).toBeChecked();
+    await user.click(within(editor).getByRole("button", { name: "Save item" }));
+    await vi.waitFor(() => expect(requests.some((request) => request.key === "PATCH /command-center/items/:id")).toBe(true));
+    expect(requests.find((request) => request.key === "PATCH /command-center/items/:id")?.body).toMatchObject({
+      procedure_group: "custom",
+      recurrence_type: "custom",
+      recurrence_anchor_on: "2026-12-20",
+      recurrence_schedule: { unit: "week", interval: 1, weekdays: [6] },
+    });
   });
 });

@@ -276,3 +276,13 @@ export function useCommandCenterItems(
 ) {
   return useQuery({ ...commandCenterItemsQueryOptions(scope), ...options });
 }
+
+/** The service's preview of a schedule; read only while `enabled`. */
+export function useRecurrencePreview(body: RecurrencePreviewBody, enabled: boolean) {
+  return useQuery({ ...recurrencePreviewQueryOptions(body), enabled });
+}
+
+/** The recurring series of a workspace; read only while `enabled` (the series manager is open). */
+export function useRecurringSeries(scope: CommandCenterScope, enabled: boolean) {
+  return useQuery({ ...recurringSeriesQueryOptions(scope), enabled });
+}

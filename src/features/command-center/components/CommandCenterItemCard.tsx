@@ -8,10 +8,11 @@ import { BusinessBadge } from "@/components/BusinessBadge";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { CommandCenterItem } from "../commandCenterApi";
 import { calendarDateText } from "../lib/dateText";
-import { editorDraft, isLeadItem, leadEditorPath, type ItemDraft } from "../lib/itemBodies";
+import { editorDraft, isLeadItem, leadEditorPath, withAnchorDate, withFrequency, type ItemDraft } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
 import type { WorkspaceRecord } from "../lib/workspaces";
 import { CardIcon } from "./CardIcons";
+import { RecurrenceScheduleEditor } from "./RecurrenceScheduleEditor";
 import { SavingContext } from "./savingState";
 
 export interface ItemCardActions {
@@ -61,8 +62,8 @@ function ScheduleChips({ item }: { item: CommandCenterItem }) {
 function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCenterItemCardProps) {
   const saving = useContext(SavingContext);
   const [draft, setDraft] = useState(() => editorDraft(item, defaultAnchor));
-  // A legacy schedule is repaired in the schedule editor; until then a save would replace it with a guessed one.
-  const complete = item.section !== "recurring" || (!item.recurrence_needs_repair && isScheduleComplete(draft.schedule, draft.anchorDate));
+  const recurring = item.section === "recurring";
+  const complete = !recurring || isScheduleComplete(draft.schedule, draft.anchorDate);
   const canSave = draft.title.trim() !== "" && complete && !saving;
 
   function submit(event: FormEvent) {
@@ -72,9 +73,6 @@ function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCe
 
   return (
     <form aria-label="Edit item" onSubmit={submit} className="space-y-2">
-      {item.recurrence_needs_repair && (
-        <p className="text-xs text-danger">This legacy Custom schedule needs repair before it can generate another occurrence.</p>
-      )}
       <input
         aria-label="Title"
         autoFocus
@@ -91,6 +89,17 @@ function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCe
         onChange={(event) => setDraft({ ...draft, description: event.target.value })}
         className={formInputClass}
       />
+      {recurring && (
+        <RecurrenceScheduleEditor
+          frequency={draft.frequency}
+          schedule={draft.schedule}
+          anchorDate={draft.anchorDate}
+          needsRepair={item.recurrence_needs_repair}
+          onFrequencyChange={(frequency) => setDraft(withFrequency(draft, frequency))}
+          onAnchorDateChange={(anchorDate) => setDraft(withAnchorDate(draft, anchorDate))}
+          onScheduleChange={(schedule) => setDraft({ ...draft, schedule })}
+        />
+      )}
       <div className="flex justify-end gap-2">
         <button type="button" onClick={onCancelEdit} className={secondaryButtonClass}>
           Cancel edit

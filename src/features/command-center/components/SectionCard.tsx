@@ -3,9 +3,10 @@ import type { FormEvent } from "react";
 import { formInputClass, primaryButtonClass } from "@/components/form";
 import type { CommandCenterItem } from "../commandCenterApi";
 import { sectionKey } from "../lib/collapse";
-import type { CaptureEntry } from "../lib/itemBodies";
+import { withAnchorDate, withFrequency, type CaptureEntry } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
 import type { CommandCenterSection } from "../lib/sections";
+import { RecurrenceScheduleEditor } from "./RecurrenceScheduleEditor";
 import { SectionHeader, SectionItems, type ListContext } from "./SectionItems";
 
 export interface SectionCardProps {
@@ -59,6 +60,16 @@ export function SectionCard({ section, prefix, items, loading, canCreate, saving
             onChange={(event) => onEntryChange(section.id, { ...entry, description: event.target.value })}
             className={formInputClass}
           />
+          {section.id === "recurring" && (
+            <RecurrenceScheduleEditor
+              frequency={entry.frequency}
+              schedule={entry.schedule}
+              anchorDate={entry.anchorDate}
+              onFrequencyChange={(frequency) => onEntryChange(section.id, withFrequency(entry, frequency))}
+              onAnchorDateChange={(anchorDate) => onEntryChange(section.id, withAnchorDate(entry, anchorDate))}
+              onScheduleChange={(schedule) => onEntryChange(section.id, { ...entry, schedule })}
+            />
+          )}
           <button type="submit" disabled={!canAdd} className={`${primaryButtonClass} w-full justify-center disabled:opacity-50`}>
             {`Add ${section.title} item`}
           </button>

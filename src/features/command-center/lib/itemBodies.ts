@@ -58,6 +58,16 @@ export function entryAfterCapture(entry: CaptureEntry, today: string): CaptureEn
   return { ...emptied, anchorDate: today, defaultAnchor: today, schedule: scheduleForFrequency(entry.frequency, today) };
 }
 
+/** The draft with another frequency: the schedule rebuilt from it, keeping what still fits. */
+export function withFrequency<T extends ItemDraft>(draft: T, frequency: RecurrenceType): T {
+  return { ...draft, frequency, schedule: scheduleForFrequency(frequency, draft.anchorDate, draft.schedule) };
+}
+
+/** The draft with another anchor date; fields already set keep their values. */
+export function withAnchorDate<T extends ItemDraft>(draft: T, anchorDate: string): T {
+  return { ...draft, anchorDate, schedule: scheduleForFrequency(draft.frequency, anchorDate, draft.schedule) };
+}
+
 function recurrenceFields(section: string, draft: ItemDraft): RecurrenceFields {
   if (section !== RECURRING) {
     return { procedure_group: null, recurrence_type: null, recurrence_schedule: null, recurrence_anchor_on: null };

@@ -1,4 +1,14 @@
-import { anchorDayOf, isScheduleComplete, scheduleForFrequency, scheduleForUnit } from "./recurrenceSchedule";
+import { withAnchorDate, withFrequency, type ItemDraft } from "./itemBodies";
+import {
+  anchorDayOf,
+  isScheduleComplete,
+  parseDay,
+  parseInterval,
+  scheduleForFrequency,
+  scheduleForUnit,
+  toggleWeekday,
+  unitWord,
+} from "./recurrenceSchedule";
 
 // The anchor day's weekday must come from the date itself, whatever the device zone.
 describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("default schedules with the device in %s", (zone) => {
@@ -52,5 +62,72 @@ describe("schedule completeness", () => {
     ["yearly without a month", { ...base, month: null }, "2026-07-31", false],
   ])("%s", (_case, schedule, anchor, complete) => {
     expect(isScheduleComplete(schedule, anchor)).toBe(complete);
+  });
+});
+
+describe("typed schedule fields", () => {
+  it.each([
+    ["7", 7, 7],
+    ["0", 1, 0],
+    ["", 1, 0],
+    ["-3", 1, 0],
+    ["abc", 1, 0],
+    ["150", 150, 150],
+    ["2.7", 2, 2],
+  ])("%j gives interval %i and day %i", (text, interval, day) => {
+    expect(parseInterval(text)).toBe(interval);
+    expect(parseDay(text)).toBe(day);
+  });
+
+  it("ticks weekdays into ascending order and unticks them", () => {
+    expect(toggleWeekday([4], 1, true)).toEqual([1, 4]);
+    expect(toggleWeekday([1, 4], 1, true)).toEqual([1, 4]);
+    expect(toggleWeekday([1, 4], 4, false)).toEqual([1]);
+    expect(toggleWeekday([1], 1, false)).toEqual([]);
+  });
+
+  it("says the unit in the singular only for an interval of 1", () => {
+    expect([unitWord("week", 1), unitWord("week", 2), unitWord("day", 100)]).toEqual(["week", "weeks", "days"]);
+  });
+});
+
+describe("frequency and anchor changes of a draft", () => {
+  const draft = (frequency: ItemDraft["frequency"], anchorDate: string): ItemDraft => ({
+    title: "",
+    description: "",
+    frequency,
+    anchorDate,
+    schedule: scheduleForFrequency(frequency, anchorDate),
+  });
+
+  it.each([
+    ["biweekly", "weekly", { unit: "week", interval: 2 }],
+    ["quarterly", "monthly", { unit: "month", interval: 3 }],
+    ["daily", "weekly", { unit: "week", interval: 1, weekdays: [6] }],
+    ["weekly", "biweekly", { unit: "week", interval: 2, weekdays: [6] }],
+    ["monthly", "yearly", { unit: "year", interval: 1, month: 3, month_day: 1 }],
+  ] as const)("%s to %s", (from, to, expected) => {
+    const changed = withFrequency(draft(from, "2026-03-01"), to);
+    expect(changed.frequency).toBe(to);
+    expect(changed.schedule).toMatchObject(expected);
+  });
+
+  it("keeps fields already set when the anchor date moves, and fills the rest from it", () => {
+    const weekly = withAnchorDate(draft("weekly", "2026-03-01"), "2026-03-04");
+    expect(weekly).toMatchObject({ anchorDate: "2026-03-04", schedule: { weekdays: [6] } });
+    const emptied = { ...weekly, schedule: { ...weekly.schedule, weekdays: [] } };
+    expect(withAnchorDate(emptied, "2026-03-04").schedule.weekdays).toEqual([2]);
+  });
+
+  it("takes today's date in Denver for the anchor day when no anchor date is set", () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    try {
+      // Monday 2 March 2026, 05:00 UTC: still Sunday 1 March in Denver.
+      vi.setSystemTime(new Date("2026-03-02T05:00:00Z"));
+      expect(scheduleForFrequency("weekly", "").weekdays).toEqual([6]);
+      expect(scheduleForFrequency("yearly", "")).toMatchObject({ month: 3, month_day: 1 });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -4,6 +4,7 @@
  * schedule is complete enough to be saved. The service computes every
  * occurrence; nothing here derives a due date.
  */
+import { todayInTimeZone } from "@/lib/calendarDate";
 import type { RecurrenceSchedule, RecurrenceType, RecurrenceUnit } from "../commandCenterApi";
 
 export const RECURRENCE_FREQUENCIES: readonly { value: RecurrenceType; label: string }[] = [
@@ -25,6 +26,31 @@ const FREQUENCY_UNIT: Record<Exclude<RecurrenceType, "custom">, RecurrenceUnit> 
   yearly: "year",
 };
 
+export const RECURRENCE_UNITS: readonly { value: RecurrenceUnit; label: string; word: string }[] = [
+  { value: "day", label: "Days", word: "day" },
+  { value: "week", label: "Weeks", word: "week" },
+  { value: "month", label: "Months", word: "month" },
+  { value: "year", label: "Years", word: "year" },
+];
+
+/** Monday 0 to Sunday 6, as the schedule counts them. */
+export const WEEKDAY_NAMES = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"] as const;
+
+export const MONTH_NAMES = [
+  "January", "February", "March", "April", "May", "June",
+  "July", "August", "September", "October", "November", "December",
+] as const;
+
+export const DATE_RULES: readonly { value: RecurrenceSchedule["day_mode"]; label: string }[] = [
+  { value: "day_of_month", label: "Day of month" },
+  { value: "last_day", label: "Last day of month" },
+];
+
+export const MISSING_DAY_POLICIES: readonly { value: RecurrenceSchedule["missing_day_policy"]; label: string }[] = [
+  { value: "last_day", label: "Use final valid day" },
+  { value: "skip", label: "Skip that month/year" },
+];
+
 const FIXED_INTERVAL: Partial<Record<RecurrenceType, number>> = { biweekly: 2, quarterly: 3 };
 
 interface AnchorDay {
@@ -40,7 +66,8 @@ interface AnchorDay {
  * date itself so that the device's zone never moves it to a neighbouring day.
  */
 export function anchorDayOf(date: string): AnchorDay {
-  const [year, month, day] = date.split("-").map(Number);
+  // No anchor date yet: today's date where the business works by default.
+  const [year, month, day] = (date || todayInTimeZone()).split("-").map(Number);
   const sundayFirst = new Date(Date.UTC(year, month - 1, day, 12)).getUTCDay();
   return { weekday: (sundayFirst + 6) % 7, dayOfMonth: day, month };
 }
@@ -94,4 +121,32 @@ export function isScheduleComplete(schedule: RecurrenceSchedule, anchorDate: str
   if (usesMonthDay(schedule.unit) && schedule.day_mode === "day_of_month" && !schedule.month_day) return false;
   if (schedule.unit === "year" && !schedule.month) return false;
   return true;
+}
+
+/** Whether the frequency lets the user choose the interval (biweekly and quarterly fix it). */
+export function hasChosenInterval(frequency: RecurrenceType): boolean {
+  return FIXED_INTERVAL[frequency] === undefined;
+}
+
+/** The word after the interval: "day", "weeks"… */
+export function unitWord(unit: RecurrenceUnit, interval: number): string {
+  return interval === 1 ? unit : `${unit}s`;
+}
+
+/** The interval typed: a whole number, at least 1 (an empty or unreadable entry gives 1). */
+export function parseInterval(text: string): number {
+  const value = Math.trunc(Number(text));
+  return text.trim() === "" || !Number.isFinite(value) || value < 1 ? 1 : value;
+}
+
+/** The day typed: a whole number; an empty or unreadable entry gives 0, which leaves the schedule incomplete. */
+export function parseDay(text: string): number {
+  const value = Math.trunc(Number(text));
+  return text.trim() === "" || !Number.isFinite(value) || value < 0 ? 0 : value;
+}
+
+/** The weekdays with one ticked or unticked, ascending. */
+export function toggleWeekday(weekdays: readonly number[], day: number, ticked: boolean): number[] {
+  const rest = weekdays.filter((entry) => entry !== day);
+  return ticked ? [...rest, day].sort((a, b) => a - b) : rest;
 }
