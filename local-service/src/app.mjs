@@ -8,6 +8,7 @@ import { createStore } from "./store/index.mjs";
 import { ServiceControls } from "./control.mjs";
 import { serveStatic } from "./staticFiles.mjs";
 import { mountRoutes } from "./routes/index.mjs";
+import { PAPERWORK_BODY_BYTES } from "./routes/employees/employeeRecords.mjs";
 
 // A supplier price file of up to 5 MB arrives as Base64 text inside JSON.
 const PRICE_FILE_PATH = /\/finance\/businesses\/\d+\/suppliers\/\d+\/imports\/(preview|apply)$/;
@@ -18,9 +19,12 @@ const REPORT_PHOTO_BODY_BYTES = 7_000_000 + 16 * 1024;
 // A company document of up to 5 MiB arrives as a data URL with its title and name.
 const DOCUMENT_UPLOAD_PATH = /\/documents\/?$/;
 const DOCUMENT_UPLOAD_BODY_BYTES = 7 * 1024 * 1024;
+// Employee paperwork arrives as a data URL of a file of up to 5 MB.
+const PAPERWORK_PATH = /^\/api\/v1\/employees\/[^/]+\/paperwork$/;
 function bodyLimitFor(pathname) {
   if (PRICE_FILE_PATH.test(pathname)) return PRICE_FILE_BODY_BYTES;
   if (DOCUMENT_UPLOAD_PATH.test(pathname)) return DOCUMENT_UPLOAD_BODY_BYTES;
+  if (PAPERWORK_PATH.test(pathname)) return PAPERWORK_BODY_BYTES;
   return REPORT_PHOTO_PATH.test(pathname) ? REPORT_PHOTO_BODY_BYTES : MAX_BODY_BYTES;
 }
 

@@ -71,6 +71,7 @@ import * as chatNotifications from "./chat/notifications.mjs";
 import * as projectChat from "./chat/projectMessages.mjs";
 import * as documentFolders from "./documents/folders.mjs";
 import * as companyDocuments from "./documents/documents.mjs";
+import * as employeeRecords from "./employees/employeeRecords.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -133,6 +134,7 @@ export const ROUTE_MODULES = [
   projectChat,
   documentFolders,
   companyDocuments,
+  employeeRecords,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */
