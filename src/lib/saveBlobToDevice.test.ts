@@ -21,7 +21,7 @@ describe("saving inside the desktop shell", () => {
 
     expect(shell.calls[0]).toEqual({
       command: "dialog.save",
-      args: { defaultPath: "velmora-data-export.zip", filters: [{ name: "ZIP archive", extensions: ["zip"] }] },
+      args: { defaultPath: "velmora-data-export.zip", title: "Export Your Data", filters: [{ name: "ZIP archive", extensions: ["zip"] }] },
     });
     const write = shell.calls.find((call) => call.command === "fs.write_file")!;
     expect(write.args.path).toBe("/home/ana/export.zip");
@@ -33,6 +33,7 @@ describe("saving inside the desktop shell", () => {
     await saveBlobToDevice(new Blob(["%PDF"]), "Estimate 1042.pdf", "Save company document");
     expect(shell.calls[0].args).toEqual({
       defaultPath: "Estimate 1042.pdf",
+      title: "Save company document",
       filters: [{ name: "File", extensions: ["pdf"] }],
     });
   });

@@ -87,7 +87,7 @@ export async function saveBlobToDevice(
   if (isDesktopShellRuntime()) {
     // Loaded on first use: the dialog and file commands exist only inside the shell.
     const { saveBlobThroughDialog } = await import("./desktop/saveDialog");
-    return saveBlobThroughDialog(blob, fileName);
+    return saveBlobThroughDialog(blob, fileName, title);
   }
   if (isMobileShellRuntime()) return saveThroughShareSheet(blob, fileName, title);
   return startBrowserDownload(blob, fileName);

@@ -67,15 +67,16 @@ export function saveFilterFor(fileName: string): SaveDialogFilter {
 }
 
 /**
- * Asks where to save `blob` and writes it there. "cancelled" when the user
+ * Asks where to save `blob` (under the dialog title `title`, when given) and writes it there. "cancelled" when the user
  * dismissed the dialog (nothing is written); a failing write rejects with the
  * shell's error text.
  */
 export async function saveBlobThroughDialog(
   blob: Blob,
   fileName: string = DEFAULT_EXPORT_FILE_NAME,
+  title?: string,
 ): Promise<"cancelled" | "saved"> {
-  const path = await save({ defaultPath: fileName, filters: [saveFilterFor(fileName)] });
+  const path = await save({ defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] });
   if (path === null) return "cancelled";
   await writeFile(path, blob);
   return "saved";

@@ -44,7 +44,7 @@ export function EmployeeCard({ user, viewerIsOwner, businessId }: EmployeeCardPr
       </header>
       {dialog === "name" ? <EditEmployeeName user={user} onClose={() => setDialog(null)} /> : null}
       {dialog === "role" ? <EditEmployeeRole user={user} onClose={() => setDialog(null)} /> : null}
-      {view.record ? <EmployeeRecord userId={user.id} email={user.email} /> : null}
+      {view.record ? <EmployeeRecord key={user.id} userId={user.id} email={user.email} fullName={user.full_name} /> : null}
       <EmployeeAccessPanel user={user} view={view} businessId={businessId} />
     </article>
   );

@@ -55,7 +55,7 @@ describe("ProjectPhotoCard", () => {
     render(<ProjectPhotoCard photo={PHOTO} />);
     await user.click(await screen.findByRole("button", { name: "Save Photo" }));
     await waitFor(() => expect(calls.map(([command]) => command)).toEqual(["dialog.save", "fs.write_file"]));
-    expect(calls[0][1]).toEqual({ defaultPath: "project-12-photo-7.jpg", filters: [{ name: "File", extensions: ["jpg"] }] });
+    expect(calls[0][1]).toEqual({ defaultPath: "project-12-photo-7.jpg", title: "Project photo", filters: [{ name: "File", extensions: ["jpg"] }] });
     expect(calls[1][1]).toMatchObject({ path: "/home/crew/project-12-photo-7.jpg", data: btoa("jpeg-bytes") });
   });
 });

@@ -1,0 +1,104 @@
+import { useState, type FormEvent } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { ErrorNotice, Field, Notice, formButtonClass, formInputClass, primaryButtonClass } from "@/components/form";
+import { employeeRecordKeys, saveEmployeeContact, useEmployeeContact, type EmployeeContact } from "../api/employeeRecordApi";
+import { contactBody, contactForm, type ContactForm } from "../lib/contactForm";
+import { errorText } from "../lib/errorText";
+
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+interface ContactSectionProps {
+  userId: string;
+  email: string;
+  saved: boolean;
+  onSaving: () => void;
+  onSaved: () => void;
+}
+
+/** The "Contact" section: contact and emergency details, saved all at once. */
+export function EmployeeContactSection({ userId, email, ...status }: ContactSectionProps) {
+  const contact = useEmployeeContact(userId);
+
+  return (
+    <section aria-labelledby="employee-contact-heading" className="space-y-4">
+      <h3 id="employee-contact-heading" className="text-lg font-semibold text-ink">
+        Contact
+      </h3>
+      {contact.isPending ? <p className="text-sm text-graphite">Loading contact…</p> : null}
+      {contact.isError ? (
+        <div role="alert" className="rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
+          Unable to load contact. {errorText(contact.error)}{" "}
+          <button type="button" className={`${formButtonClass} ml-2`} onClick={() => void contact.refetch()}>
+            Retry Contact
+          </button>
+        </div>
+      ) : null}
+      {contact.data ? <ContactFormView userId={userId} initial={contactForm(contact.data, email)} {...status} /> : null}
+    </section>
+  );
+}
+
+interface ContactFormViewProps extends Omit<ContactSectionProps, "email"> {
+  initial: ContactForm;
+}
+
+function ContactFormView({ userId, initial, saved, onSaving, onSaved }: ContactFormViewProps) {
+  const client = useQueryClient();
+  const [form, setForm] = useState(initial);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const input = (field: keyof EmployeeContact) => ({
+    className: formInputClass,
+    value: form[field],
+    onChange: (event: { target: { value: string } }) => setForm((current) => ({ ...current, [field]: event.target.value })),
+  });
+
+  async function save(event: FormEvent) {
+    event.preventDefault();
+    if (saving) return;
+    setSaving(true);
+    setError(null);
+    onSaving();
+    try {
+      const answer = await saveEmployeeContact(userId, contactBody(form));
+      client.setQueryData(employeeRecordKeys.contact(userId), answer);
+      onSaved();
+    } catch (failure) {
+      setError(errorText(failure));
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <form onSubmit={save} noValidate className="space-y-4">
+      <div className="grid gap-4 sm:grid-cols-2">
+        <Field label="Contact Email">
+          <input type="email" maxLength={255} autoComplete="off" {...input("contact_email")} />
+        </Field>
+        <Field label="Phone">
+          <input type="tel" maxLength={60} {...input("phone")} />
+        </Field>
+        <div className="sm:col-span-2">
+          <Field label="Mailing Address">
+            <textarea rows={2} maxLength={1000} {...input("mailing_address")} />
+          </Field>
+        </div>
+        <Field label="Hire Date">
+          <input type="date" {...input("hire_date")} />
+        </Field>
+        <Field label="Emergency Contact">
+          <input type="text" maxLength={200} {...input("emergency_contact_name")} />
+        </Field>
+        <Field label="Emergency Phone">
+          <input type="tel" maxLength={60} {...input("emergency_contact_phone")} />
+        </Field>
+      </div>
+      <button type="submit" className={primaryButtonClass + DISABLED} disabled={saving}>
+        {saving ? "Saving…" : "Save Contact"}
+      </button>
+      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {saved ? <Notice>Contact Saved</Notice> : null}
+    </form>
+  );
+}

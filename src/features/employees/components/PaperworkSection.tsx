@@ -1,0 +1,175 @@
+import { useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { ConfirmDialog } from "@/components/ConfirmDialog";
+import { ErrorNotice, Notice, formButtonClass } from "@/components/form";
+import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
+import { deletePaperwork, employeeRecordKeys, fetchPaperworkFile, usePaperworkPage, type EmployeePaperwork } from "../api/employeeRecordApi";
+import { usePaperworkPreview } from "../hooks/usePaperworkPreview";
+import { errorText } from "../lib/errorText";
+import { pageAfterDelete, pagerView, sizeInKb } from "../lib/paperworkRules";
+import { PaperworkPreviewDialog } from "./PaperworkPreviewDialog";
+import { UploadPaperworkDialog } from "./UploadPaperworkDialog";
+
+export const PAPERWORK_SAVE_TITLE = "Employee Paperwork";
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+interface PaperworkSectionProps {
+  userId: string;
+  fullName: string;
+  uploaded: boolean;
+  onUploaded: () => void;
+}
+
+/** The "Paperwork" section: the documents in pages of 100, with upload, view, download and delete. */
+export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: PaperworkSectionProps) {
+  const client = useQueryClient();
+  const [page, setPage] = useState(0);
+  const [uploading, setUploading] = useState(false);
+  const [removing, setRemoving] = useState<EmployeePaperwork | null>(null);
+  const [deleteBusy, setDeleteBusy] = useState(false);
+  const [deleteError, setDeleteError] = useState<string | null>(null);
+  const [downloading, setDownloading] = useState(false);
+  const [actionError, setActionError] = useState<string | null>(null);
+  const list = usePaperworkPage(userId, page);
+  const { preview, viewing, view, close } = usePaperworkPreview(userId);
+  const entries = list.data ?? [];
+  const pager = pagerView(page, entries.length, list.isFetching);
+  const refreshList = () => client.invalidateQueries({ queryKey: employeeRecordKeys.paperwork(userId) });
+
+  async function viewDocument(document: EmployeePaperwork) {
+    setActionError(null);
+    try {
+      await view(document);
+    } catch (failure) {
+      setActionError(errorText(failure));
+    }
+  }
+
+  async function download(document: EmployeePaperwork) {
+    setActionError(null);
+    setDownloading(true);
+    try {
+      await saveBlobToDevice(await fetchPaperworkFile(userId, document.id), document.filename, PAPERWORK_SAVE_TITLE);
+    } catch (failure) {
+      setActionError(errorText(failure));
+    } finally {
+      setDownloading(false);
+    }
+  }
+
+  async function confirmDelete() {
+    if (!removing || deleteBusy) return;
+    setDeleteBusy(true);
+    setDeleteError(null);
+    try {
+      await deletePaperwork(userId, removing.id);
+    } catch (failure) {
+      setDeleteError(errorText(failure));
+      setDeleteBusy(false);
+      return;
+    }
+    setDeleteBusy(false);
+    setRemoving(null);
+    setPage(pageAfterDelete(page, entries.length));
+    void refreshList();
+  }
+
+  function finishUpload() {
+    setUploading(false);
+    setPage(0);
+    onUploaded();
+    void refreshList();
+  }
+
+  return (
+    <section aria-labelledby="employee-paperwork-heading" className="space-y-4">
+      <div className="flex flex-wrap items-center justify-between gap-3">
+        <h3 id="employee-paperwork-heading" className="text-lg font-semibold text-ink">
+          Paperwork
+        </h3>
+        <button type="button" className={formButtonClass} aria-haspopup="dialog" onClick={() => setUploading(true)}>
+          Upload Paperwork
+        </button>
+      </div>
+      {uploaded ? <Notice>Paperwork Uploaded</Notice> : null}
+      {list.isPending ? <p className="text-sm text-graphite">Loading paperwork…</p> : null}
+      {list.isError ? (
+        <div role="alert" className="rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
+          Unable to load paperwork. {errorText(list.error)}{" "}
+          <button type="button" className={`${formButtonClass} ml-2`} onClick={() => void list.refetch()}>
+            Retry Paperwork
+          </button>
+        </div>
+      ) : null}
+      {list.isSuccess && entries.length === 0 ? <p className="text-sm text-graphite">No paperwork uploaded.</p> : null}
+      {entries.length > 0 ? (
+        <ul aria-label="Paperwork" className="divide-y divide-ink/10 rounded-lg border border-ink/10">
+          {entries.map((document) => (
+            <li key={document.id} aria-label={document.filename} className="flex flex-wrap items-center justify-between gap-3 p-3">
+              <div className="min-w-0">
+                <p className="font-semibold text-ink">{document.document_type}</p>
+                <p className="text-sm break-all text-graphite">{`${document.filename} · ${sizeInKb(document.size_bytes)} KB`}</p>
+              </div>
+              <div className="flex flex-wrap gap-2">
+                <button type="button" className={formButtonClass} disabled={viewing} onClick={() => void viewDocument(document)}>
+                  View
+                </button>
+                <button type="button" className={formButtonClass} disabled={downloading} onClick={() => void download(document)}>
+                  Download
+                </button>
+                <button
+                  type="button"
+                  className={formButtonClass}
+                  aria-haspopup="dialog"
+                  onClick={() => {
+                    setDeleteError(null);
+                    setRemoving(document);
+                  }}
+                >
+                  Delete
+                </button>
+              </div>
+            </li>
+          ))}
+        </ul>
+      ) : null}
+      {pager.shown ? (
+        <nav aria-label="Paperwork pages" className="flex gap-2">
+          <button type="button" className={formButtonClass + DISABLED} disabled={pager.previousDisabled} onClick={() => setPage(page - 1)}>
+            Previous
+          </button>
+          <button type="button" className={formButtonClass + DISABLED} disabled={pager.nextDisabled} onClick={() => setPage(page + 1)}>
+            Next
+          </button>
+        </nav>
+      ) : null}
+      {actionError && !preview ? <ErrorNotice>{actionError}</ErrorNotice> : null}
+      {uploading ? <UploadPaperworkDialog userId={userId} onUploaded={finishUpload} onClose={() => setUploading(false)} /> : null}
+      {removing ? (
+        <ConfirmDialog
+          title="Delete Paperwork?"
+          question={`Remove ${removing.filename} from ${fullName}’s paperwork?`}
+          confirmLabel="Delete"
+          cancelLabel="Cancel"
+          danger
+          busy={deleteBusy}
+          error={deleteError}
+          onConfirm={() => void confirmDelete()}
+          onCancel={() => setRemoving(null)}
+        />
+      ) : null}
+      {preview ? (
+        <PaperworkPreviewDialog
+          preview={preview}
+          downloading={downloading}
+          error={actionError}
+          onDownload={() => void download(preview.document)}
+          onClose={() => {
+            setActionError(null);
+            close();
+          }}
+        />
+      ) : null}
+    </section>
+  );
+}
