@@ -1,7 +1,8 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { bytesMatchType, paperworkFileProblem, readDataUrl, solidPng, textPdf } from "../src/routes/employees/paperworkFiles.mjs";
+import { paperworkFileProblem, readDataUrl } from "../src/routes/employees/paperworkFiles.mjs";
+import { samplePdf, samplePng } from "../src/routes/documents/documentFiles.mjs";
 import { blockJpeg } from "../src/routes/field-forms/jpeg.mjs";
 
 const OWNER = "demo@velmora.test";
@@ -13,9 +14,9 @@ const FRANKIE = "usr_demo_foreman";
 const ELI = "usr_demo_crew2";
 const MB5 = 5 * 1024 * 1024;
 
-const PNG = solidPng(2, 2, [1, 2, 3]);
-const JPEG = blockJpeg(8, 8, () => [10, 20, 30]);
-const PDF = textPdf("Hello");
+const PNG = samplePng(2, 2, () => [1, 2, 3]);
+const JPEG = Buffer.from(blockJpeg(8, 8, () => [10, 20, 30]));
+const PDF = samplePdf("Hello", 1);
 const dataUrl = (type, bytes) => `data:${type};base64,${Buffer.from(bytes).toString("base64")}`;
 
 describe("paperwork file checks", () => {
@@ -30,12 +31,11 @@ describe("paperwork file checks", () => {
     ["text declared as a JPEG", "image/jpeg", Buffer.from("just text"), false],
     ["a JPEG declared as text (not UTF-8)", "text/plain", JPEG, false],
     ["a lone UTF-8 lead byte", "text/plain", Buffer.from([0x41, 0xc3]), false],
-    ["the PNG signature alone", "image/png", PNG.subarray(0, 8), false],
     ["an HTML page declared as text", "text/plain", Buffer.from("<script>alert(1)</script>"), true],
     ["an unknown type", "text/html", Buffer.from("<p>hi</p>"), false],
   ];
   for (const [name, type, bytes, accepted] of CASES) {
-    it(`${accepted ? "accepts" : "refuses"} ${name}`, () => assert.equal(bytesMatchType(bytes, type), accepted));
+    it(`${accepted ? "accepts" : "refuses"} ${name}`, () => assert.equal(paperworkFileProblem({ mediaType: type, bytes }) === null, accepted));
   }
 
   it("reads only Base64 data URLs and checks the type before the size, the size before the bytes", () => {

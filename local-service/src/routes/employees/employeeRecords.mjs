@@ -5,6 +5,7 @@
 import { HttpError, created, noContent } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { fileHeaders } from "../documents/documentFiles.mjs";
 import { paperworkFileProblem, readDataUrl } from "./paperworkFiles.mjs";
 
 export const EMPLOYEE_CONTACTS = "employee-contacts";
@@ -52,12 +53,6 @@ function documentOf(context, employee) {
   const document = context.store.table(EMPLOYEE_PAPERWORK).get(context.params.documentId);
   if (!document || document.customer_id !== context.customer.id || document.user_id !== employee.id) throw new HttpError(404, "Document not found.");
   return document;
-}
-
-// A file name may hold anything; the header carries it percent-encoded, with a plain fallback.
-function contentDisposition(kind, filename) {
-  const plain = filename.replace(/[^\x20-\x7e]|["\\]/g, "_");
-  return `${kind}; filename="${plain}"; filename*=UTF-8''${encodeURIComponent(filename)}`;
 }
 
 const newestFirst = (left, right) => right.id - left.id;
@@ -139,13 +134,7 @@ export const routes = [
     query: { inline: t.boolean({ default: false }) },
     handler(context) {
       const document = documentOf(context, employeeOf(context));
-      context.res.writeHead(200, {
-        "Content-Type": document.media_type,
-        "Content-Length": document.data.length,
-        "Content-Disposition": contentDisposition(context.queryInput.inline ? "inline" : "attachment", document.filename),
-        "X-Content-Type-Options": "nosniff",
-        "Access-Control-Allow-Origin": "*",
-      });
+      context.res.writeHead(200, fileHeaders(document, context.queryInput.inline ? "inline" : "attachment"));
       context.res.end(document.data);
     },
   },

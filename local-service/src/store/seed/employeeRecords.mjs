@@ -2,7 +2,7 @@
 // few documents of every type, Frankie Foreman a long file of 101 documents
 // (two pages, the second holding one), everyone else nothing yet.
 import { EMPLOYEE_CONTACTS, EMPLOYEE_PAPERWORK } from "../../routes/employees/employeeRecords.mjs";
-import { solidPng, textPdf } from "../../routes/employees/paperworkFiles.mjs";
+import { samplePdf, samplePng } from "../../routes/documents/documentFiles.mjs";
 import { blockJpeg } from "../../routes/field-forms/jpeg.mjs";
 
 export { EMPLOYEE_CONTACTS, EMPLOYEE_PAPERWORK };
@@ -15,13 +15,13 @@ const text = (lines) => Buffer.from(`${lines.join("\n")}\n`, "utf8");
 /** [document type, file name, media type, bytes] of Casey Crew's file, oldest first. */
 function caseyFiles() {
   return [
-    ["Application", "Casey Crew application.pdf", "application/pdf", textPdf("Employment application - Casey Crew")],
-    ["W-4", "W-4 2026.pdf", "application/pdf", textPdf("Form W-4 (2026) - Casey Crew")],
+    ["Application", "Casey Crew application.pdf", "application/pdf", samplePdf("Employment application - Casey Crew", 1)],
+    ["W-4", "W-4 2026.pdf", "application/pdf", samplePdf("Form W-4 (2026) - Casey Crew", 1)],
     ["I-9", "I-9 notes.txt", "text/plain", text(["I-9 verification notes", "List A document seen: passport.", "Verified by Dana Demo — résumé attached."])],
-    ["Other", "Safety certificate.png", "image/png", solidPng(48, 32, [40, 120, 200])],
-    ["Other", "Driver licence.jpg", "image/jpeg", blockJpeg(32, 24, (x, y) => [200 - x * 20, 90 + y * 30, 60])],
+    ["Other", "Safety certificate.png", "image/png", samplePng(48, 32, () => [40, 120, 200])],
+    ["Other", "Driver licence.jpg", "image/jpeg", Buffer.from(blockJpeg(32, 24, (x, y) => [200 - x * 20, 90 + y * 30, 60]))],
     ["Other", "Reference letter.txt", "text/plain", text(["To whom it may concern,", "Casey worked with us for three seasons."])],
-    ["W-9", "Equipment card.png", "image/png", solidPng(24, 24, [220, 160, 30])],
+    ["W-9", "Equipment card.png", "image/png", samplePng(24, 24, (x) => [220, 160 - x * 4, 30])],
   ];
 }
 
