@@ -97,6 +97,47 @@ export function getTemplates(businessId: number): Promise<FormTemplate[]> {
   return apiRequest<FormTemplate[]>(withQuery("/field-forms/templates", [["business_id", businessId]]));
 }
 
+/** What a create or update of a form sends. */
+export interface TemplateBody {
+  title: string;
+  fields: FormField[];
+  require_photos: true;
+  required_days: number[] | null;
+  version?: unknown;
+  source_template_id?: 0;
+}
+
+export async function createTemplate(businessId: number, body: TemplateBody): Promise<void> {
+  await apiRequest(withQuery("/field-forms/templates", [["business_id", businessId]]), { method: "POST", body: jsonBody(body) });
+}
+
+export async function updateTemplate(templateId: number, body: TemplateBody): Promise<void> {
+  await apiRequest(`/field-forms/templates/${templateId}`, { method: "PUT", body: jsonBody(body) });
+}
+
+export async function deleteTemplate(businessId: number, template: Pick<FormTemplate, "id" | "version">): Promise<void> {
+  await apiRequest(
+    withQuery(`/field-forms/templates/${template.id}`, [
+      ["business_id", businessId],
+      ["version", String(template.version)],
+    ]),
+    { method: "DELETE" },
+  );
+}
+
+export interface NewSchedule {
+  template_id: number;
+  project_id: number;
+  assignee_auth_user_id: string;
+  starts_on: string;
+  required_days: number[] | null;
+  request_key: string;
+}
+
+export async function createSchedule(body: NewSchedule): Promise<void> {
+  await apiRequest("/field-forms/schedules", { method: "POST", body: jsonBody(body) });
+}
+
 export function getSchedules(businessId: number, projectId: number | null): Promise<FormSchedule[]> {
   return apiRequest<FormSchedule[]>(withQuery("/field-forms/schedules", [["business_id", businessId], ["project_id", projectId]]));
 }

@@ -6,6 +6,7 @@ import type { Project } from "@/features/field-notes/projectsApi";
 import { PENDING_PAGE_SIZE, pendingReportsQueryOptions, schedulesQueryOptions, type FieldReport } from "../api/fieldFormsApi";
 import { buildAssignedRows, reportsOfAssignment, sameAssignment, type AssignedRow } from "../lib/assignedRows";
 import { AssignedList } from "./AssignedList";
+import { FormDialogs, type FormDialog } from "./FormDialogs";
 import { OpenReport } from "./OpenReport";
 
 export interface FormsWorkspaceProps {
@@ -31,6 +32,7 @@ export function FormsWorkspace(props: FormsWorkspaceProps) {
   const [statusMessage, setStatusMessage] = useState("");
   const [linkedProject, setLinkedProject] = useState<number | null>(null);
   const [outstanding, setOutstanding] = useState("");
+  const [dialog, setDialog] = useState<FormDialog | null>(props.canManage && props.tab === "templates" ? "library" : null);
   const pending = useQuery(pendingReportsQueryOptions(businessId, projectId, offset));
   const schedules = useQuery(schedulesQueryOptions(businessId, projectId));
   const reports = useMemo(() => pending.data ?? [], [pending.data]);
@@ -43,6 +45,12 @@ export function FormsWorkspace(props: FormsWorkspaceProps) {
     const [first] = reportsOfAssignment(reports, row);
     setOutstanding(first ? "" : NOTHING_OUTSTANDING);
     if (first) setOpenReport(first);
+  }
+
+  function assigned(message: string) {
+    setDialog(null);
+    setLinkedProject(null);
+    setStatusMessage(message);
   }
 
   function saved(report: FieldReport) {
@@ -88,6 +96,28 @@ export function FormsWorkspace(props: FormsWorkspaceProps) {
 
   return (
     <div className="space-y-4">
+      {props.canManage ? (
+        <div className="flex flex-wrap gap-2">
+          <button type="button" className={secondaryButtonClass} aria-haspopup="dialog" onClick={() => setDialog("library")}>
+            Form Builder
+          </button>
+          <button type="button" className={secondaryButtonClass} aria-haspopup="dialog" onClick={() => setDialog("assignment")}>
+            Assign Form
+          </button>
+        </div>
+      ) : null}
+      {dialog ? (
+        <FormDialogs
+          dialog={dialog}
+          businessId={businessId}
+          projectId={projectId}
+          assignmentProjects={assignmentProjects}
+          companyWorkDays={props.companyWorkDays}
+          businessTimeZone={businessTimeZone}
+          onClose={() => setDialog(null)}
+          onAssigned={assigned}
+        />
+      ) : null}
       {status}
       {outstanding ? <p className="text-sm text-ink">{outstanding}</p> : null}
       <AssignedList

@@ -1,0 +1,159 @@
+import { useEffect, useState } from "react";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { titleCase } from "@/components/UnsavedWork";
+import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { getProjectAssignments } from "@/features/employees/api/projectAssignmentsApi";
+import type { Project } from "@/features/field-notes/projectsApi";
+import { todayInTimeZone } from "@/lib/dates";
+import { randomUuid } from "@/lib/randomUuid";
+import { createSchedule, fieldFormKeys, type FormTemplate } from "../api/fieldFormsApi";
+import { assignmentDays, canAssign, changeAssignment, chosenForm, type AssignmentChange, type AssignmentDraft } from "../lib/assignmentDraft";
+import { RequiredDays } from "./RequiredDays";
+
+export const ASSIGNED_MESSAGE = "Form assigned. Reports will repeat on the selected days.";
+const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
+
+export interface AssignFormDialogProps {
+  projectId: number | null;
+  projects: readonly Project[];
+  templates: readonly FormTemplate[];
+  companyWorkDays: readonly number[];
+  businessTimeZone: string;
+  onBusyChange: (busy: boolean) => void;
+  onAssigned: (message: string) => void;
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error && error.message ? error.message : "Unable to assign form.";
+}
+
+/** Gives one form to one employee of a project, repeating on chosen weekdays. */
+export function AssignFormDialog({ projectId, projects, templates, companyWorkDays, businessTimeZone, onBusyChange, onAssigned }: AssignFormDialogProps) {
+  const queryClient = useQueryClient();
+  const [draft, setDraft] = useState<AssignmentDraft>(() => ({
+    projectId: projectId === null ? "" : String(projectId),
+    formId: "",
+    employeeId: "",
+    startsOn: todayInTimeZone(businessTimeZone),
+    daysOverride: null,
+    requestKey: randomUuid(),
+  }));
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState("");
+  const people = useQuery({
+    queryKey: ["project-assignments", draft.projectId],
+    queryFn: () => getProjectAssignments(Number(draft.projectId)),
+    enabled: draft.projectId !== "",
+  });
+  const assigned = (people.data ?? []).filter((entry) => entry.assigned);
+  const days = assignmentDays(draft, templates, companyWorkDays);
+  const change = (next: AssignmentChange) => setDraft((current) => changeAssignment(current, next, randomUuid));
+
+  useEffect(() => onBusyChange(busy), [busy, onBusyChange]);
+
+  async function assign() {
+    const form = chosenForm(draft, templates);
+    if (!form || !canAssign(draft, templates, days, busy)) return;
+    setBusy(true);
+    setError("");
+    try {
+      await createSchedule({
+        template_id: form.id,
+        project_id: Number(draft.projectId),
+        assignee_auth_user_id: draft.employeeId,
+        starts_on: draft.startsOn,
+        required_days: draft.daysOverride,
+        request_key: draft.requestKey,
+      });
+    } catch (failure) {
+      // The same key goes with a retry, so the service makes the schedule once.
+      setError(messageOf(failure));
+      setBusy(false);
+      return;
+    }
+    change({ kind: "assigned" });
+    void queryClient.invalidateQueries({ queryKey: fieldFormKeys.reports });
+    void queryClient.invalidateQueries({ queryKey: ["field-schedules"] });
+    void queryClient.invalidateQueries({ queryKey: ["field-templates"] });
+    setBusy(false);
+    onAssigned(ASSIGNED_MESSAGE);
+  }
+
+  const peopleReady = draft.projectId !== "" && people.isSuccess;
+  return (
+    <div className="space-y-5">
+      <fieldset aria-label="Form Assignment" disabled={busy} className="grid gap-4 sm:grid-cols-2">
+        <label className="space-y-1 text-sm font-medium text-ink">
+          <span className="block">Form</span>
+          <select aria-label="Assignment Form" className={formSelectClass} value={draft.formId} onChange={(event) => change({ kind: "form", formId: event.target.value })}>
+            <option value="">Choose Form</option>
+            {templates.map((template) => (
+              <option key={template.id} value={template.id}>
+                {titleCase(template.title)}
+              </option>
+            ))}
+          </select>
+        </label>
+        <label className="space-y-1 text-sm font-medium text-ink">
+          <span className="block">Project</span>
+          <select
+            aria-label="Assignment Project"
+            className={formSelectClass}
+            value={draft.projectId}
+            onChange={(event) => change({ kind: "project", projectId: event.target.value })}
+          >
+            <option value="">Choose Project</option>
+            {projects.map((project) => (
+              <option key={project.id} value={project.id}>
+                {project.name}
+              </option>
+            ))}
+          </select>
+        </label>
+        <label className="space-y-1 text-sm font-medium text-ink">
+          <span className="block">Employee</span>
+          <select
+            aria-label="Assignment Employee"
+            className={formSelectClass}
+            value={draft.employeeId}
+            disabled={!peopleReady}
+            onChange={(event) => change({ kind: "employee", employeeId: event.target.value })}
+          >
+            <option value="">{draft.projectId === "" ? "Choose A Project First" : "Choose Employee"}</option>
+            {peopleReady
+              ? assigned.map((entry) => (
+                  <option key={entry.auth_user_id} value={entry.auth_user_id}>
+                    {entry.name}
+                  </option>
+                ))
+              : null}
+          </select>
+        </label>
+        <label className="space-y-1 text-sm font-medium text-ink">
+          <span className="block">Start Date</span>
+          <input type="date" className={formInputClass} value={draft.startsOn} onChange={(event) => change({ kind: "startsOn", startsOn: event.target.value })} />
+        </label>
+      </fieldset>
+      <RequiredDays days={days} disabled={busy} onChange={(next) => change({ kind: "days", days: next })}>
+        <p className="text-sm text-graphite">Repeats on the selected days.</p>
+        {draft.daysOverride !== null ? (
+          <button
+            type="button"
+            className={"rounded-lg border border-ink/15 px-3 py-1 text-sm font-semibold text-ink hover:bg-ink/5" + DISABLED}
+            onClick={() => change({ kind: "formDays" })}
+          >
+            Use Form Default Days
+          </button>
+        ) : null}
+      </RequiredDays>
+      {draft.projectId !== "" && people.isError ? <ErrorNotice>Unable to load employees.</ErrorNotice> : null}
+      {peopleReady && assigned.length === 0 ? <p className="text-sm text-graphite">Give the employee access to this project under Employees first.</p> : null}
+      <div className="flex justify-end">
+        <button type="button" className={primaryButtonClass + DISABLED} disabled={!canAssign(draft, templates, days, busy)} onClick={() => void assign()}>
+          {busy ? "Assigning…" : "Assign Form"}
+        </button>
+      </div>
+      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+    </div>
+  );
+}
