@@ -104,3 +104,14 @@ export async function providerEvents(provider, email = DEMO_OWNER.email) {
   assert.equal(response.status, 200, `${provider} events`);
   return (await response.json()).events;
 }
+
+/** Fires a calendar reminder for a user now, as the service does when one falls due; answers its id. */
+export async function fireReminder({ email = DEMO_OWNER.email, date, text }) {
+  const response = await fetch(`${API_BASE_URL}/__test__/calendar/reminders`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ email, date, text }),
+  });
+  assert.equal(response.status, 200, "reminder fired");
+  return (await response.json()).reminder_id;
+}

@@ -1,11 +1,13 @@
 // The calendar's main road: month, week and day views and moving between dates,
 // workspace filters remembered for this account and not for another, a day's
-// agenda, task and lead chips, reminder links of this user and of another, and
+// agenda, task and lead chips, reminder links of this user and of another, a
+// reminder's toast, and
 // the stacked layout of a narrow window.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { resetService } from "../support/service.mjs";
+import { fireReminder, resetService } from "../support/service.mjs";
+import { SEEDED_REMINDERS } from "../../local-service/src/store/seed/calendar.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 
@@ -88,11 +90,25 @@ describe("calendar page", () => {
 
   it("follows a reminder link of the signed-in user and refuses another user's", async () => {
     await signInBrowser(page);
-    await openCalendar(page, "/app/calendar?reminderId=2");
+    await openCalendar(page, `/app/calendar?reminderId=${SEEDED_REMINDERS.ownerDay}`);
     await page.getByRole("button", { name: "day", pressed: true }).waitFor();
     await page.getByRole("heading", { name: "All Day" }).waitFor();
-    await openCalendar(page, "/app/calendar?reminderId=3");
+    await openCalendar(page, `/app/calendar?reminderId=${SEEDED_REMINDERS.adminEvent}`);
     await page.getByRole("alert").filter({ hasText: "This calendar reminder is not available for the signed-in account." }).waitFor();
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it("with notifications on, a reminder that falls due shows a toast that opens its day", async () => {
+    await browser.context.grantPermissions(["notifications"]);
+    await signInBrowser(page);
+    await openCalendar();
+    const reminderId = await fireReminder({ date: "2027-01-15", text: "Order the trusses" });
+    // Switching on polls at once; the first answer holds the last minutes' reminders.
+    await page.getByRole("button", { name: "Enable Notifications" }).click();
+    await page.getByRole("button", { name: "Order the trusses · Open" }).click();
+    await page.waitForURL((url) => url.search === `?reminderId=${reminderId}`);
+    await page.getByRole("button", { name: "day", pressed: true }).waitFor();
+    await page.locator("section[aria-label='Calendar'] h2", { hasText: "Jan 15, 2027" }).waitFor();
     assert.deepEqual(pageErrors, []);
   });
 

@@ -13,6 +13,7 @@ import { rm } from "node:fs/promises";
 import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
+import { SEEDED_REMINDERS } from "../../local-service/src/store/seed/calendar.mjs";
 
 const skip = desktopSkipReason();
 
@@ -64,7 +65,7 @@ describe("calendar in the desktop shell", { skip: skip ?? false }, () => {
       message: "the month grid with the seeded items",
     });
     assert.match(await shell.run(`return document.querySelector("section[aria-label='Calendar'] h2").textContent;`), /^[A-Z][a-z]+ \d{4}$/);
-    await shell.goTo("/app/calendar?reminderId=2");
+    await shell.goTo(`/app/calendar?reminderId=${SEEDED_REMINDERS.ownerDay}`);
     await shell.waitFor(`return document.querySelector("[role=group][aria-label='Calendar view'] [aria-pressed=true]")?.textContent === "day" && document.querySelector("[data-calendar-view=day]") !== null;`, {
       message: "the reminder's day",
     });

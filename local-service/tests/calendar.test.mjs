@@ -5,6 +5,7 @@ import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
+import { SEEDED_REMINDERS } from "../src/store/seed/calendar.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";
@@ -181,11 +182,37 @@ describe("calendar stand-in", () => {
     });
 
     it("opens the user's own reminders only", async () => {
-      const own = await call(OWNER, "GET", "/calendar/reminders/open/1");
+      const own = await call(OWNER, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.ownerEvent}`);
       assert.equal(own.status, 200);
       assert.ok(own.json.event_id && own.json.date);
-      assert.equal((await call(OWNER, "GET", "/calendar/reminders/open/3")).status, 404);
-      assert.equal((await call(ADMIN, "GET", "/calendar/reminders/open/3")).status, 200);
+      assert.equal((await call(OWNER, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.adminEvent}`)).status, 404);
+      assert.equal((await call(ADMIN, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.adminEvent}`)).status, 200);
+      assert.equal((await call(OWNER, "GET", "/calendar/reminders/open/1")).status, 404);
+    });
+
+    it("feeds each user's fired reminders after an opaque cursor, the first answer only the last minutes", async () => {
+      const fire = async (email, text, date = "2026-12-14") =>
+        (await service.testRoute("POST", "/calendar/reminders", { email, date, text })).json.reminder_id;
+      const first = await call(OWNER, "GET", "/calendar/reminders");
+      assert.equal(first.status, 200);
+      // The seeded reminders fired a day ago: not news for a device that just switched on.
+      assert.deepEqual(first.json.items, []);
+
+      const roof = await fire(OWNER, "Roof inspection at 9:00");
+      await fire(ADMIN, "Not the owner's");
+      const fresh = (await call(OWNER, "GET", "/calendar/reminders")).json.items;
+      assert.deepEqual(fresh.map((item) => [item.url, item.body]), [[`/app/calendar?reminderId=${roof}`, "Roof inspection at 9:00"]]);
+
+      const afterFirst = (await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: first.json.cursor })}`)).json;
+      assert.deepEqual(afterFirst.items.map((item) => item.body), ["Roof inspection at 9:00"]);
+      const later = await fire(OWNER, "Pick up permit");
+      const next = (await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: afterFirst.cursor })}`)).json;
+      assert.deepEqual(next.items.map((item) => item.url), [`/app/calendar?reminderId=${later}`]);
+      assert.ok(next.items[0].id > afterFirst.items[0].id);
+      assert.deepEqual((await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: next.cursor })}`)).json.items, []);
+      assert.equal((await call(OWNER, "GET", "/calendar/reminders?after=bm90LWEtY3Vyc29y")).status, 400);
+      // A fired reminder opens its day.
+      assert.deepEqual((await call(OWNER, "GET", `/calendar/reminders/open/${later}`)).json, { reminder_id: later, date: "2026-12-14", event_id: null });
     });
   });
 

@@ -3,6 +3,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
+import { SEEDED_REMINDERS } from "../src/store/seed/calendar.mjs";
 import { historyOf } from "../src/history.mjs";
 
 const DEMO_OWNER = "demo@velmora.test";
@@ -88,14 +89,14 @@ describe("customer isolation", () => {
     [DEMO_OWNER, "POST", "/businesses/6/activate", undefined, 404],
     [DEMO_OWNER, "PATCH", "/businesses/2", { name: "Summit Roofing Co." }, 200],
     [HARBOR_OWNER, "POST", "/businesses/5/activate", undefined, 200],
-    // Calendar: event 1 and reservation 1 are the demo customer's, reminder 1 the demo owner's.
+    // Calendar: event 1 and reservation 1 are the demo customer's, the first seeded reminder the demo owner's.
     [HARBOR_OWNER, "GET", "/calendar/events/1", undefined, 404],
     [HARBOR_OWNER, "PATCH", "/calendar/events/1", { title: "Taken over" }, 404],
     [HARBOR_OWNER, "DELETE", "/calendar/events/1", undefined, 404],
     [HARBOR_OWNER, "DELETE", "/calendar/events/1/exports/google", undefined, 404],
     [HARBOR_OWNER, "DELETE", "/calendar/equipment-reservations/1", undefined, 404],
-    [HARBOR_OWNER, "GET", "/calendar/reminders/open/1", undefined, 404],
-    [DEMO_ADMIN, "GET", "/calendar/reminders/open/1", undefined, 404],
+    [HARBOR_OWNER, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.ownerEvent}`, undefined, 404],
+    [DEMO_ADMIN, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.ownerEvent}`, undefined, 404],
     [DEMO_CREW, "GET", "/calendar?start=2026-12-01&end=2026-12-31", undefined, 403],
     [DEMO_CREW, "GET", "/calendar/synchronization/connections", undefined, 403],
     [OPERATOR, "GET", "/calendar/agenda?day=2026-12-01", undefined, 403],

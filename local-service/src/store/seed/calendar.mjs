@@ -13,6 +13,12 @@ import { DEMO_OWNER_EMAIL } from "./customers.mjs";
 export const CALENDAR_EVENTS = "calendar-events";
 export const EQUIPMENT_RESERVATIONS = "equipment-reservations";
 export const CALENDAR_REMINDERS = "calendar-reminders";
+/** The seeded reminders' ids (the service names reminders by UUID). */
+export const SEEDED_REMINDERS = Object.freeze({
+  ownerEvent: "5d0f6a2e-8c41-4b7a-9e35-1f2a3b4c5d01",
+  ownerDay: "5d0f6a2e-8c41-4b7a-9e35-1f2a3b4c5d02",
+  adminEvent: "5d0f6a2e-8c41-4b7a-9e35-1f2a3b4c5d03",
+});
 export const EXPORT_PROVIDERS = ["apple", "google", "microsoft"];
 export const EMPTY_ZONE_BUSINESS_NAME = "Prairie Line Fencing";
 
@@ -139,12 +145,15 @@ export default {
     }
     for (const event of events.slice(-7)) recordHistory({ store, customer }, { eventType: "create", objectType: "calendar_event", record: event, occurredAt: event.created_at });
 
-    // Reminders the notifications open: one per demo user, another for the crew member.
+    // Reminders the notifications open: two of the owner's (an event's, a day's), one of the administrator's.
+    // They fired a day ago, so a first poll of the feed does not show them again.
     const reminders = store.table(CALENDAR_REMINDERS);
     const soon = upcoming[0];
-    reminders.insert({ customer_id: 1, reminder_id: 1, user_id: owner.id, event_id: soon.id, date: soon.start_date });
-    reminders.insert({ customer_id: 1, reminder_id: 2, user_id: owner.id, event_id: null, date: context.date(1) });
-    reminders.insert({ customer_id: 1, reminder_id: 3, user_id: store.findUserByEmail("avery.admin@velmora.test").id, event_id: soon.id, date: soon.start_date });
+    const fired = context.at(-1);
+    const admin = store.findUserByEmail("avery.admin@velmora.test");
+    reminders.insert({ customer_id: 1, reminder_id: SEEDED_REMINDERS.ownerEvent, user_id: owner.id, event_id: soon.id, date: soon.start_date, text: `${soon.title} reminder`, remind_at: fired });
+    reminders.insert({ customer_id: 1, reminder_id: SEEDED_REMINDERS.ownerDay, user_id: owner.id, event_id: null, date: context.date(1), text: "Order shingles for tomorrow", remind_at: fired });
+    reminders.insert({ customer_id: 1, reminder_id: SEEDED_REMINDERS.adminEvent, user_id: admin.id, event_id: soon.id, date: soon.start_date, text: `${soon.title} reminder`, remind_at: fired });
 
     const reservations = store.table(EQUIPMENT_RESERVATIONS);
     reservations.insert({ customer_id: 1, business_id: 2, equipment_id: 1, project_id: null, project_name: null, start_date: context.date(2), end_date: context.date(4), notes: "Skid steer for grading" });
