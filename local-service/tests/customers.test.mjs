@@ -100,6 +100,13 @@ describe("customer isolation", () => {
     [DEMO_CREW, "GET", "/calendar?start=2026-12-01&end=2026-12-31", undefined, 403],
     [DEMO_CREW, "GET", "/calendar/synchronization/connections", undefined, 403],
     [OPERATOR, "GET", "/calendar/agenda?day=2026-12-01", undefined, 403],
+    // Equipment 1 is the demo customer's; the crew has no equipment area.
+    [HARBOR_OWNER, "GET", "/equipment/1", undefined, 404],
+    [HARBOR_OWNER, "PATCH", "/equipment/1/quick-update", { location: "Taken over" }, 404],
+    [HARBOR_OWNER, "POST", "/equipment/1/restore", undefined, 404],
+    [HARBOR_OWNER, "DELETE", "/equipment/1", undefined, 404],
+    [HARBOR_OWNER, "GET", "/equipment?business_id=2", undefined, 404],
+    [DEMO_CREW, "GET", "/equipment", undefined, 403],
     // Business 2 and supplier 1 are the demo customer's; the crew has no finance area.
     [HARBOR_OWNER, "GET", "/finance/businesses/2/suppliers", undefined, 404],
     [HARBOR_OWNER, "GET", "/finance/businesses/2/history", undefined, 404],

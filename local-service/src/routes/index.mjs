@@ -72,6 +72,7 @@ import * as projectChat from "./chat/projectMessages.mjs";
 import * as documentFolders from "./documents/folders.mjs";
 import * as companyDocuments from "./documents/documents.mjs";
 import * as employeeRecords from "./employees/employeeRecords.mjs";
+import * as equipment from "./equipment/equipment.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -135,6 +136,7 @@ export const ROUTE_MODULES = [
   documentFolders,
   companyDocuments,
   employeeRecords,
+  equipment,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

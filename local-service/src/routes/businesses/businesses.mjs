@@ -32,7 +32,7 @@ export function publicBusiness({ customer_id: _customer, deleted_at: _deleted, c
 
 const live = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
 /** What a user works in: administrators every live business, members their own (and the personal entry). */
-function businessesOf(store, customer, user) {
+export function businessesOf(store, customer, user) {
   const all = live(store, customer);
   if (user.role === "admin" || user.is_owner) return all;
   const shared = all.filter((business) => !business.is_personal).map((business) => business.id);

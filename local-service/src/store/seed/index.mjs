@@ -35,5 +35,6 @@ import chat from "./chat.mjs";
 import dashboard from "./dashboard.mjs";
 import documents from "./documents.mjs";
 import employeeRecords from "./employeeRecords.mjs";
+import equipment from "./equipment.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard, documents, employeeRecords];
+export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard, documents, employeeRecords, equipment];

@@ -1,0 +1,263 @@
+// The equipment register of the businesses a user works in: list (one business
+// or all, archived records on request), create, detail with its logbooks, edit,
+// quick update of the field values, archive, restore and permanent deletion of
+// an archived record. Like the real service, some numbers are answered as JSON
+// numbers and others as decimal text.
+import { HttpError, created, noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { businessesOf } from "../businesses/businesses.mjs";
+import equipmentSeed, {
+  EDITABLE_STATUS_KEYS,
+  EQUIPMENT,
+  EQUIPMENT_INSPECTIONS,
+  EQUIPMENT_LOGBOOKS,
+  EQUIPMENT_MAINTENANCE,
+  EQUIPMENT_PARTS,
+  EQUIPMENT_REPAIRS,
+  EQUIPMENT_TYPE_KEYS,
+  EQUIPMENT_UPCOMING,
+  PRIORITY_KEYS,
+  newEquipment,
+} from "../../store/seed/equipment.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
+import { fieldError, t, validationFailure } from "../../validation.mjs";
+
+export const EQUIPMENT_AREA = { area: "equipment", refusal: "Your Owner has not granted access to equipment." };
+const NOT_FOUND = "Equipment not found.";
+const NOT_ARCHIVED = "Archive the equipment before deleting it permanently.";
+
+const text = (max) => t.string({ nullable: true, trim: true, max });
+const reading = () => t.number({ nullable: true, min: 0, max: 100_000_000 });
+const optionalDate = () => t.date({ nullable: true });
+
+/** The fields of the details editor (and of a create, with the quick-update fields below). */
+const DETAILS = {
+  business_id: t.integer({ required: true }),
+  name: t.string({ required: true, trim: true, max: 255 }),
+  equipment_type: t.enum(EQUIPMENT_TYPE_KEYS),
+  year: t.integer({ nullable: true, min: 1900, max: 2100 }),
+  make: text(255),
+  model: text(255),
+  serial_vin: text(255),
+  fuel_type: text(255),
+  primary_use: text(1000),
+  purchase_date: optionalDate(),
+  battery_date: optionalDate(),
+  battery_date_na: t.boolean(),
+  registration_due_date: optionalDate(),
+  inspection_items: text(8000),
+};
+
+/** What the quick update form changes; the monitored status is the service's own and is never accepted. */
+const QUICK_UPDATE = {
+  current_hours_miles: reading(),
+  hours_miles_na: t.boolean(),
+  location: text(255),
+  status: t.enum(EDITABLE_STATUS_KEYS),
+  priority: t.enum(PRIORITY_KEYS),
+  notes: text(4000),
+};
+
+const CREATE = { ...DETAILS, ...QUICK_UPDATE, is_archived: t.boolean() };
+
+const LIST_QUERY = { business_id: t.integer(), include_archived: t.boolean() };
+
+/** The ids of the businesses the user works in. */
+function workedBusinessIds(store, customer, user) {
+  return new Set(businessesOf(store, customer, user).map((business) => business.id));
+}
+
+/** 422 unless the business is one the user works in. */
+function checkBusiness(store, customer, user, businessId) {
+  if (businessId === undefined || workedBusinessIds(store, customer, user).has(businessId)) return;
+  throw validationFailure([fieldError(["body", "business_id"], "value_error", "Value error, Choose one of your businesses")]);
+}
+
+/** The user's equipment with the id of the path; 404 otherwise (also for another customer's). */
+function findEquipment({ store, customer, user, params }) {
+  const record = store.table(EQUIPMENT).get(params.id);
+  if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id)) {
+    throw new HttpError(404, NOT_FOUND);
+  }
+  return record;
+}
+
+// Some records' numbers travel as decimal text (blank text for none), as the real service's may.
+function asSent(record, value, digits) {
+  if (record.id % 3 !== 0) return value;
+  if (value === null) return "";
+  return digits === undefined ? String(value) : value.toFixed(digits);
+}
+
+/** An equipment record as the service answers it. */
+export function publicEquipment(record) {
+  const { customer_id: _customer, created_at: _created, updated_at: _updated, ...fields } = record;
+  return {
+    ...fields,
+    year: asSent(record, record.year),
+    current_hours_miles: asSent(record, record.current_hours_miles, 2),
+  };
+}
+
+function logbook(store, table, equipmentId) {
+  return store
+    .table(table)
+    .where((entry) => entry.equipment_id === equipmentId)
+    .map(({ customer_id: _customer, ...entry }) => entry);
+}
+
+function blankToNull(values) {
+  const cleaned = { ...values };
+  for (const [key, value] of Object.entries(cleaned)) if (value === "") cleaned[key] = null;
+  return cleaned;
+}
+
+function touch(store, record, changes) {
+  Object.assign(record, changes, { updated_at: store.now().toISOString() });
+}
+
+export const routes = [
+  {
+    method: "GET",
+    path: "/equipment",
+    ...EQUIPMENT_AREA,
+    query: LIST_QUERY,
+    handler({ store, customer, user, queryInput: { business_id: businessId, include_archived: includeArchived = false } }) {
+      const worked = workedBusinessIds(store, customer, user);
+      if (businessId !== undefined && !worked.has(businessId)) throw new HttpError(404, "Business not found.");
+      return store
+        .table(EQUIPMENT)
+        .where(
+          (record) =>
+            record.customer_id === customer.id &&
+            worked.has(record.business_id) &&
+            (businessId === undefined || record.business_id === businessId) &&
+            (includeArchived || record.archived_at === null),
+        )
+        .map(publicEquipment);
+    },
+  },
+  {
+    method: "POST",
+    path: "/equipment",
+    ...EQUIPMENT_AREA,
+    body: CREATE,
+    handler(context) {
+      const { store, customer, user, input } = context;
+      checkBusiness(store, customer, user, input.business_id);
+      const now = store.now().toISOString();
+      const { is_archived: archived = false, ...fields } = blankToNull(input);
+      const record = store.table(EQUIPMENT).insert(
+        newEquipment({ customer_id: customer.id, ...fields, archived_at: archived ? now : null, is_archived: archived, created_at: now, updated_at: now }),
+      );
+      recordHistory(context, { eventType: "create", objectType: "equipment", record });
+      return created(publicEquipment(record));
+    },
+  },
+  {
+    method: "GET",
+    path: "/equipment/:id",
+    ...EQUIPMENT_AREA,
+    handler(context) {
+      const record = findEquipment(context);
+      const { store } = context;
+      return {
+        equipment: publicEquipment(record),
+        inspections: logbook(store, EQUIPMENT_INSPECTIONS, record.id),
+        maintenance_records: logbook(store, EQUIPMENT_MAINTENANCE, record.id),
+        upcoming_maintenance: logbook(store, EQUIPMENT_UPCOMING, record.id),
+        repair_records: logbook(store, EQUIPMENT_REPAIRS, record.id),
+        parts: logbook(store, EQUIPMENT_PARTS, record.id),
+      };
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/equipment/:id",
+    ...EQUIPMENT_AREA,
+    body: DETAILS,
+    partial: true,
+    handler(context) {
+      const { store, customer, user, input } = context;
+      const record = findEquipment(context);
+      checkBusiness(store, customer, user, input.business_id);
+      touch(store, record, blankToNull(input));
+      recordHistory(context, { eventType: "update", objectType: "equipment", record });
+      return publicEquipment(record);
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/equipment/:id/quick-update",
+    ...EQUIPMENT_AREA,
+    body: QUICK_UPDATE,
+    partial: true,
+    handler(context) {
+      const { store, input } = context;
+      const record = findEquipment(context);
+      // A status the user chooses replaces the monitored one and what lay beneath it.
+      const status = input.status === undefined ? {} : { status: input.status, base_status: null };
+      touch(store, record, { ...blankToNull(input), ...status });
+      recordHistory(context, { eventType: "update", objectType: "equipment", record, summary: `Equipment quick update: ${record.name}` });
+      return publicEquipment(record);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/equipment/:id",
+    ...EQUIPMENT_AREA,
+    handler(context) {
+      const { store } = context;
+      const record = findEquipment(context);
+      if (record.archived_at === null) {
+        touch(store, record, { archived_at: store.now().toISOString(), is_archived: true });
+        recordHistory(context, { eventType: "update", objectType: "equipment", record, summary: `Equipment archived: ${record.name}` });
+      }
+      return noContent();
+    },
+  },
+  {
+    method: "POST",
+    path: "/equipment/:id/restore",
+    ...EQUIPMENT_AREA,
+    handler(context) {
+      const { store } = context;
+      const record = findEquipment(context);
+      if (record.archived_at !== null) {
+        touch(store, record, { archived_at: null, is_archived: false });
+        recordHistory(context, { eventType: "update", objectType: "equipment", record, summary: `Equipment restored: ${record.name}` });
+      }
+      return publicEquipment(record);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/equipment/:id/permanent",
+    ...EQUIPMENT_AREA,
+    handler(context) {
+      const { store } = context;
+      const record = findEquipment(context);
+      if (record.archived_at === null) throw new HttpError(409, NOT_ARCHIVED);
+      for (const table of EQUIPMENT_LOGBOOKS) {
+        for (const entry of store.table(table).where((row) => row.equipment_id === record.id)) store.table(table).delete(entry.id);
+      }
+      store.table(EQUIPMENT).delete(record.id);
+      recordHistory(context, { eventType: "delete", objectType: "equipment", record });
+      return noContent();
+    },
+  },
+];
+
+export const testRoutes = [
+  // {count, customer_id?}: adds generated equipment to one customer's register, for the equipment benchmark.
+  {
+    method: "POST",
+    path: "/equipment/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 100_000 }), customer_id: t.integer({ default: 1 }) },
+    handler({ store, input }) {
+      if (!store.customers.get(input.customer_id)) throw new HttpError(404, "No such customer.");
+      equipmentSeed.grow(store, seedContext(store.now()), { count: input.count, customerId: input.customer_id });
+      return { count: store.table(EQUIPMENT).where((record) => record.customer_id === input.customer_id).length };
+    },
+  },
+];

@@ -1,0 +1,163 @@
+import { after, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startService } from "./support.mjs";
+
+const DEMO_CREW = "crew@velmora.test";
+const DEMO_ADMIN = "avery.admin@velmora.test";
+const HARBOR_OWNER = "owner@harborline.test";
+
+const body = (fields = {}) => ({
+  business_id: 2,
+  name: "Test Loader",
+  equipment_type: "mini_excavator",
+  year: null,
+  make: null,
+  model: null,
+  serial_vin: null,
+  status: "ready",
+  priority: "low",
+  location: null,
+  current_hours_miles: null,
+  hours_miles_na: true,
+  fuel_type: null,
+  primary_use: null,
+  purchase_date: null,
+  battery_date: null,
+  battery_date_na: true,
+  registration_due_date: null,
+  inspection_items: "Grease\nLights",
+  notes: null,
+  is_archived: false,
+  ...fields,
+});
+
+const asNumber = (value) => (value === "" || value === null ? null : Number(value));
+
+describe("stand-in: equipment", () => {
+  let service;
+  let owner;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    owner = await service.signIn();
+  });
+
+  const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
+  const list = async (query = "", token = owner) => (await call("GET", `/equipment${query}`, undefined, token)).json;
+
+  it("seeds a register over several businesses with natural-order names, every status and archived records", async () => {
+    const all = await list("?include_archived=true");
+    const everyone = service.store.table("equipment").all();
+    assert.ok(everyone.length >= 60, `${everyone.length} records`);
+    assert.ok(new Set(all.map((record) => record.business_id)).size >= 2);
+    assert.deepEqual(
+      new Set(all.map((record) => record.status)),
+      new Set(["ready", "needs_attention", "out_of_service", "in_service_monitor", "being_repaired"]),
+    );
+    assert.ok(all.some((record) => record.status === "in_service_monitor" && record.base_status === "out_of_service"));
+    for (const name of ["Truck 10", "truck 2", "Écoliner Trailer", "Ecoliner Box", "Unit 2", "Unit 10"]) assert.ok(all.some((record) => record.name === name), name);
+    assert.ok(all.some((record) => record.archived_at !== null && record.is_archived === true));
+    assert.ok(all.some((record) => record.inspection_items === null));
+    assert.ok(all.some((record) => /,/.test(record.inspection_items ?? "") && /\n\n/.test(record.inspection_items)));
+    assert.ok(all.some((record) => record.hours_miles_na === true) && all.some((record) => record.hours_miles_na === false));
+    // Numbers travel both ways: JSON numbers and decimal (or blank) text.
+    assert.ok(all.some((record) => typeof record.current_hours_miles === "number"));
+    assert.ok(all.some((record) => typeof record.current_hours_miles === "string" && record.current_hours_miles !== ""));
+    assert.ok(all.some((record) => record.current_hours_miles === ""));
+    assert.ok(all.some((record) => typeof record.year === "string"));
+    assert.deepEqual(Object.keys(all[0]).sort(), [
+      "archived_at", "base_status", "battery_date", "battery_date_na", "business_id", "current_hours_miles", "equipment_type", "fuel_type",
+      "hours_miles_na", "id", "inspection_items", "is_archived", "location", "make", "model", "name", "notes", "primary_use", "priority",
+      "purchase_date", "registration_due_date", "serial_vin", "status", "year",
+    ]);
+  });
+
+  it("filters by business and archived flag and refuses a business the user does not work in", async () => {
+    const all = await list("?include_archived=true");
+    const cases = [
+      ["", (record) => record.archived_at === null],
+      ["?include_archived=true", () => true],
+      ["?business_id=2", (record) => record.business_id === 2 && record.archived_at === null],
+      ["?business_id=3&include_archived=true", (record) => record.business_id === 3],
+      ["?include_archived=false", (record) => record.archived_at === null],
+    ];
+    for (const [query, keep] of cases) {
+      const ids = (await list(query)).map((record) => record.id).sort((a, b) => a - b);
+      assert.deepEqual(ids, all.filter(keep).map((record) => record.id).sort((a, b) => a - b), query);
+    }
+    assert.equal((await call("GET", "/equipment?business_id=5")).status, 404);
+    assert.equal((await call("GET", "/equipment?business_id=two")).status, 422);
+    const harbor = await list("", await service.signIn(HARBOR_OWNER));
+    assert.ok(harbor.length > 0 && !harbor.some((record) => all.some((own) => own.id === record.id)));
+  });
+
+  it("lets only users with the equipment area in", async () => {
+    const crew = await service.signIn(DEMO_CREW);
+    const refused = await call("GET", "/equipment", undefined, crew);
+    assert.equal(refused.status, 403);
+    assert.equal(refused.json.detail, "Your Owner has not granted access to equipment.");
+    assert.equal((await call("GET", "/equipment/1", undefined, crew)).status, 403);
+    assert.equal((await call("GET", "/equipment", undefined, await service.signIn(DEMO_ADMIN))).status, 200);
+    service.store.findUserByEmail(DEMO_CREW).permissions = ["equipment"];
+    assert.equal((await call("GET", "/equipment", undefined, crew)).status, 200);
+    service.store.findUserByEmail(DEMO_ADMIN).permissions = ["forms"];
+    assert.equal((await call("GET", "/equipment", undefined, await service.signIn(DEMO_ADMIN))).status, 403);
+  });
+
+  it("creates, reads with its six lists, edits and quick-updates a record", async () => {
+    const made = await call("POST", "/equipment", body({ name: "  Test Loader ", make: "  ", current_hours_miles: 12.5, hours_miles_na: false }));
+    assert.equal(made.status, 201);
+    assert.equal(made.json.name, "Test Loader");
+    assert.equal(made.json.make, null);
+    assert.equal(asNumber(made.json.current_hours_miles), 12.5);
+    const id = made.json.id;
+
+    const detail = (await call("GET", `/equipment/${id}`)).json;
+    assert.deepEqual(Object.keys(detail).sort(), ["equipment", "inspections", "maintenance_records", "parts", "repair_records", "upcoming_maintenance"]);
+    assert.equal(detail.equipment.id, id);
+
+    const edited = await call("PATCH", `/equipment/${id}`, { business_id: 3, name: "Loader 2", year: 2020, inspection_items: "Tracks" });
+    assert.equal(edited.status, 200);
+    assert.deepEqual([edited.json.business_id, edited.json.name, asNumber(edited.json.year), edited.json.inspection_items], [3, "Loader 2", 2020, "Tracks"]);
+    assert.equal((await call("PATCH", `/equipment/${id}`, { business_id: 5 })).status, 422);
+    assert.equal((await call("PATCH", `/equipment/${id}`, { name: "   " })).status, 422);
+
+    // Quick update: a chosen status replaces the monitored one and its underlying status.
+    const monitored = (await list()).find((record) => record.status === "in_service_monitor" && record.base_status);
+    const quick = await call("PATCH", `/equipment/${monitored.id}/quick-update`, {
+      current_hours_miles: 130, hours_miles_na: true, location: "North lot", status: "being_repaired", priority: "high", notes: "Hydraulic leak",
+    });
+    assert.equal(quick.status, 200);
+    assert.deepEqual(
+      [asNumber(quick.json.current_hours_miles), quick.json.hours_miles_na, quick.json.location, quick.json.status, quick.json.base_status, quick.json.notes],
+      [130, true, "North lot", "being_repaired", null, "Hydraulic leak"],
+    );
+    assert.equal((await call("PATCH", `/equipment/${id}/quick-update`, { status: "in_service_monitor" })).status, 422);
+    assert.equal((await call("POST", "/equipment", body({ business_id: 6 }))).status, 422);
+    assert.equal((await call("GET", `/equipment/${id}`, undefined, await service.signIn(HARBOR_OWNER))).status, 404);
+  });
+
+  it("archives, restores and deletes for good only an archived record", async () => {
+    const id = (await call("POST", "/equipment", body())).json.id;
+    const cases = [
+      // [method, path, expected status, archived afterwards (null: gone)]
+      ["DELETE", `/equipment/${id}/permanent`, 409, false],
+      ["DELETE", `/equipment/${id}`, 204, true],
+      ["POST", `/equipment/${id}/restore`, 200, false],
+      ["DELETE", `/equipment/${id}`, 204, true],
+      ["DELETE", `/equipment/${id}/permanent`, 204, null],
+      ["GET", `/equipment/${id}`, 404, null],
+    ];
+    for (const [method, path, status, archived] of cases) {
+      const answer = await call(method, path);
+      assert.equal(answer.status, status, `${method} ${path}`);
+      const record = (await list("?include_archived=true")).find((entry) => entry.id === id);
+      if (archived === null) assert.equal(record, undefined);
+      else assert.deepEqual([record.archived_at !== null, record.is_archived], [archived, archived], `${method} ${path}`);
+    }
+    assert.equal((await call("DELETE", `/equipment/${id}/permanent`)).json?.detail, "Equipment not found.");
+    const refused = await call("DELETE", `/equipment/1/permanent`);
+    assert.equal(refused.json.detail, "Archive the equipment before deleting it permanently.");
+  });
+});
