@@ -1,0 +1,69 @@
+import type { Business } from "@/features/businesses/businessesApi";
+import type { EquipmentDetail, EquipmentDetailsBody, EquipmentQuickUpdateBody } from "../api/equipmentRecords";
+import { equipmentAvailability, type ReservationSpan } from "../lib/availability";
+import type { SectionKey } from "../lib/openSections";
+import { EquipmentActionsBar } from "./EquipmentActionsBar";
+import { EquipmentDetailsForm } from "./EquipmentDetailsForm";
+import { EquipmentHeaderCard } from "./EquipmentHeaderCard";
+import { EquipmentQuickUpdateForm } from "./EquipmentQuickUpdateForm";
+import { EquipmentSection } from "./EquipmentSection";
+
+// Reservations are loaded by the reservations panel; until it is shown, none.
+const NO_RESERVATIONS: ReservationSpan[] = [];
+
+interface EquipmentDetailPaneProps {
+  detail: EquipmentDetail;
+  businesses: Business[];
+  businessesById: Map<number, Business>;
+  archivedView: boolean;
+  actionRunning: boolean;
+  openSections: ReadonlySet<SectionKey>;
+  onToggleSection: (key: SectionKey) => void;
+  /** Opens a section (stored) and scrolls it to the top of the view. */
+  onJumpToSection: (key: SectionKey) => void;
+  onArchive: () => void;
+  onDelete: () => void;
+  onRestore: () => void;
+  onQuickUpdate: (body: EquipmentQuickUpdateBody) => Promise<void>;
+  onSaveDetails: (body: EquipmentDetailsBody) => Promise<void>;
+}
+
+/** The selected record: header, actions, quick update and its sections, in that order. */
+export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
+  const { detail, openSections } = props;
+  const { equipment } = detail;
+  const section = (key: SectionKey, title: string, count?: number, body?: React.ReactNode) => (
+    <EquipmentSection sectionKey={key} title={title} count={count} open={openSections.has(key)} onToggle={() => props.onToggleSection(key)}>
+      {body}
+    </EquipmentSection>
+  );
+  return (
+    <div className="flex min-w-0 flex-col gap-4">
+      <EquipmentHeaderCard
+        equipment={equipment}
+        business={props.businessesById.get(equipment.business_id)}
+        availability={equipmentAvailability(equipment, NO_RESERVATIONS)}
+        busy={props.actionRunning}
+        onArchive={props.onArchive}
+        onRestore={props.onRestore}
+        onDelete={props.onDelete}
+      />
+      {!props.archivedView && (
+        <EquipmentActionsBar onMaintenance={() => props.onJumpToSection("maintenance")} onEdit={() => props.onJumpToSection("details")} />
+      )}
+      <EquipmentQuickUpdateForm key={`quick-${equipment.id}`} equipment={equipment} onSave={props.onQuickUpdate} />
+      {section(
+        "details",
+        "Details",
+        undefined,
+        <EquipmentDetailsForm key={`details-${equipment.id}`} equipment={equipment} businesses={props.businesses} onSave={props.onSaveDetails} />,
+      )}
+      {section("inspection", "Monthly Inspection", detail.inspections.length)}
+      {section("maintenance", "Maintenance History", detail.maintenance_records.length)}
+      {section("upcoming", "Upcoming Maintenance", detail.upcoming_maintenance.filter((item) => !item.completed).length)}
+      {section("repairs", "Repair History", detail.repair_records.length)}
+      {section("parts", "Parts Reference", detail.parts.length)}
+      {section("documents", "Documents / Links")}
+    </div>
+  );
+}
