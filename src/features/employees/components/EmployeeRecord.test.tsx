@@ -192,23 +192,26 @@ describe("uploading and deleting paperwork", () => {
       },
     });
     const { user } = renderRecord();
+    // A hundred rows: text lookups keep the test quick where role lookups would walk every row.
+    const button = (row: string, label: string) => within(screen.getByText(`${row} · 2 KB`).closest("li")!).getByText(label);
+    const pager = (label: string) => within(screen.getByLabelText("Paperwork pages")).getByText(label);
     await screen.findByText("log 0.txt · 2 KB");
-    expect(screen.getByRole("button", { name: "Previous" })).toBeDisabled();
-    await user.click(screen.getByRole("button", { name: "Next" }));
+    expect(pager("Previous")).toBeDisabled();
+    await user.click(pager("Next"));
     await screen.findByText("last.txt · 2 KB");
     expect(requests.at(-1)!.path).toBe("/paperwork?offset=100");
-    expect(screen.getByRole("button", { name: "Next" })).toBeDisabled();
+    expect(pager("Next")).toBeDisabled();
 
-    await user.click(within(entry("last.txt")).getByRole("button", { name: "Delete" }));
+    await user.click(button("last.txt", "Delete"));
     const confirm = await screen.findByRole("dialog", { name: "Delete Paperwork?" });
     expect(confirm).toHaveTextContent("Remove last.txt from Ana Ruiz’s paperwork?");
-    await user.click(within(confirm).getByRole("button", { name: "Delete" }));
+    await user.click(within(confirm).getByText("Delete"));
     await screen.findByText("log 0.txt · 2 KB");
-    expect(screen.getByRole("button", { name: "Previous" })).toBeDisabled();
+    expect(pager("Previous")).toBeDisabled();
 
-    await user.click(within(entry("log 5.txt")).getByRole("button", { name: "Delete" }));
-    await user.click(within(await screen.findByRole("dialog", { name: "Delete Paperwork?" })).getByRole("button", { name: "Delete" }));
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await user.click(button("log 5.txt", "Delete"));
+    await user.click(within(await screen.findByRole("dialog", { name: "Delete Paperwork?" })).getByText("Delete"));
+    await waitFor(() => expect(screen.queryByText("Remove log 5.txt from Ana Ruiz’s paperwork?")).toBeNull());
     expect(requests.filter((request) => request.method === "GET" && request.path.startsWith("/paperwork?")).at(-1)!.path).toBe("/paperwork?offset=0");
   });
 });
