@@ -42,7 +42,7 @@ describe("stand-in: clock, growth and failure controls", () => {
   it("grows every resource that can grow for one customer, leaving the others alone", async () => {
     const answer = await control("POST", "/grow", { count: 1500, customer_id: 2 });
     assert.equal(answer.status, 200);
-    assert.deepEqual(answer.json.grown.sort(), ["announcements", "businesses", "company-documents", "contacts", "equipment", "field-forms", "finance", "lead-follow-ups", "leads", "subcontractor-records", "timeline-events"]);
+    assert.deepEqual(answer.json.grown.sort(), ["announcements", "businesses", "company-documents", "contacts", "equipment", "field-forms", "finance", "improvements", "lead-follow-ups", "leads", "subcontractor-records", "timeline-events"]);
     assert.ok(historyOf(service.store, 2).length >= 1500);
     const harbor = await service.signIn("owner@harborline.test");
     assert.equal((await service.request("GET", "/businesses", { token: harbor })).json.businesses.length, 4 + 1500);

@@ -213,6 +213,18 @@ describe("customer isolation", () => {
     [OPERATOR, "GET", "/settings/navigation", undefined, 200],
     // Layouts are kept per user: no id in the path can name another's.
     [HARBOR_OWNER, "GET", "/settings/dashboard", undefined, 200],
+    // Improvements 1 to 6 are the demo customer's: every member sends them, administrators manage them.
+    [HARBOR_OWNER, "PATCH", "/feedback/1", { status: "planned" }, 404],
+    [HARBOR_OWNER, "DELETE", "/feedback/1", undefined, 404],
+    [HARBOR_OWNER, "POST", "/feedback/1/restore", undefined, 404],
+    [HARBOR_OWNER, "DELETE", "/feedback/5/permanent", undefined, 404],
+    [DEMO_CREW, "POST", "/feedback/submit", { title: "Crew idea" }, 201],
+    [DEMO_CREW, "GET", "/feedback", undefined, 403],
+    [DEMO_FOREMAN, "GET", "/feedback?include_archived=true", undefined, 403],
+    [DEMO_CREW, "PATCH", "/feedback/1", { status: "complete" }, 403],
+    [DEMO_FOREMAN, "DELETE", "/feedback/5/permanent", undefined, 403],
+    [DEMO_ADMIN, "GET", "/feedback", undefined, 200],
+    [OPERATOR, "POST", "/feedback/submit", { title: "Operator idea" }, 403],
   ];
 
   for (const [email, method, path, body, status] of CASES) {

@@ -25,7 +25,8 @@ import * as appearance from "./shell/appearance.mjs";
 import * as search from "./shell/search.mjs";
 import * as maintenance from "./shell/maintenance.mjs";
 import * as analyticsEvents from "./shell/analyticsEvents.mjs";
-import * as unreadAnnouncements from "./announcements/unread.mjs";
+import * as announcements from "./announcements/announcements.mjs";
+import * as feedback from "./feedback/feedback.mjs";
 import * as formAvailability from "./field-forms/availability.mjs";
 import * as formTemplates from "./field-forms/templates.mjs";
 import * as formSchedules from "./field-forms/schedules.mjs";
@@ -89,7 +90,8 @@ export const ROUTE_MODULES = [
   search,
   maintenance,
   analyticsEvents,
-  unreadAnnouncements,
+  announcements,
+  feedback,
   formAvailability,
   formTemplates,
   formSchedules,

@@ -12,6 +12,7 @@
 import customers from "./customers.mjs";
 import businesses from "./businesses.mjs";
 import announcements from "./announcements.mjs";
+import feedback from "./feedback.mjs";
 import searchRecords from "./searchRecords.mjs";
 import contacts from "./contacts.mjs";
 import publicReviews from "./publicReviews.mjs";
@@ -37,4 +38,4 @@ import documents from "./documents.mjs";
 import employeeRecords from "./employeeRecords.mjs";
 import equipment from "./equipment.mjs";
 
-export const SEED_MODULES = [customers, businesses, announcements, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard, documents, employeeRecords, equipment];
+export const SEED_MODULES = [customers, businesses, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard, documents, employeeRecords, equipment, feedback, announcements];

@@ -1,0 +1,145 @@
+// Improvement requests: every member sends them to the operators; the
+// customer's administrators list, edit, complete, archive, restore and delete
+// them for good. Each write leaves one timeline event.
+import { publicRecord, scopedFind } from "../../access.mjs";
+import { created, noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { IMPROVEMENTS } from "../../store/seed/feedback.mjs";
+import { t } from "../../validation.mjs";
+
+export const FEEDBACK_TYPES = ["feature", "improvement", "bug", "ux"];
+export const PRIORITIES = ["low", "medium", "high"];
+export const STATUSES = ["new", "planned", "in_progress", "complete"];
+export const MODULES = [
+  "overview",
+  "calendar",
+  "command_center",
+  "leads",
+  "projects",
+  "contacts",
+  "equipment",
+  "labor_accuracy",
+  "intelligence",
+  "settings",
+  "authentication",
+  "other",
+];
+
+const ADMINS = { role: "admin", refusal: "Only administrators can manage improvements." };
+const TEXT = {
+  title: t.string({ required: true, trim: true, min: 1, max: 255 }),
+  description: t.string({ nullable: true, trim: true, max: 8000 }),
+  feedback_type: t.enum(FEEDBACK_TYPES),
+  priority: t.enum(PRIORITIES),
+  related_module: t.enum(MODULES),
+};
+const CHANGES = { ...TEXT, status: t.enum(STATUSES) };
+
+/** An improvement as the customer's pages see it (no customer, no submitter). */
+function improvement(record) {
+  const { submitted_by: _by, submitter_email: _email, ...rest } = publicRecord(record);
+  return rest;
+}
+
+const blankToNull = (text) => (typeof text === "string" && text !== "" ? text : null);
+
+function findImprovement(context) {
+  return scopedFind(context.store.table(IMPROVEMENTS), context.customer, context.params.id);
+}
+
+function remember(context, record, eventType, summary) {
+  recordHistory(context, { eventType, objectType: "feedback_item", record, summary });
+}
+
+export const routes = [
+  {
+    method: "POST",
+    path: "/feedback/submit",
+    body: TEXT,
+    handler(context) {
+      const { store, customer, user, input } = context;
+      const record = store.table(IMPROVEMENTS).insert({
+        customer_id: customer.id,
+        title: input.title,
+        description: blankToNull(input.description),
+        feedback_type: input.feedback_type ?? "feature",
+        priority: input.priority ?? "medium",
+        related_module: input.related_module ?? "other",
+        status: "new",
+        archived_at: null,
+        completed_at: null,
+        created_at: store.now().toISOString(),
+        submitted_by: user.id,
+        submitter_email: user.email,
+      });
+      remember(context, record, "create");
+      return created(improvement(record));
+    },
+  },
+  {
+    method: "GET",
+    path: "/feedback",
+    ...ADMINS,
+    query: { include_archived: t.boolean() },
+    handler({ store, customer, queryInput }) {
+      const withArchived = queryInput.include_archived === true;
+      return store
+        .table(IMPROVEMENTS)
+        .where((record) => record.customer_id === customer.id && (withArchived || !record.archived_at))
+        .sort((a, b) => (a.created_at === b.created_at ? b.id - a.id : a.created_at < b.created_at ? 1 : -1))
+        .map(improvement);
+    },
+  },
+  {
+    method: "PATCH",
+    path: "/feedback/:id",
+    ...ADMINS,
+    body: CHANGES,
+    partial: true,
+    handler(context) {
+      const record = findImprovement(context);
+      const { description, status, ...rest } = context.input;
+      Object.assign(record, rest);
+      if (Object.hasOwn(context.input, "description")) record.description = blankToNull(description);
+      if (status !== undefined && status !== record.status) {
+        record.completed_at = status === "complete" ? context.store.now().toISOString() : null;
+        record.status = status;
+      }
+      remember(context, record, "update");
+      return improvement(record);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/feedback/:id",
+    ...ADMINS,
+    handler(context) {
+      const record = findImprovement(context);
+      record.archived_at ??= context.store.now().toISOString();
+      remember(context, record, "update", `Feedback archived: ${record.title}`);
+      return improvement(record);
+    },
+  },
+  {
+    method: "POST",
+    path: "/feedback/:id/restore",
+    ...ADMINS,
+    handler(context) {
+      const record = findImprovement(context);
+      record.archived_at = null;
+      remember(context, record, "update", `Feedback restored: ${record.title}`);
+      return improvement(record);
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/feedback/:id/permanent",
+    ...ADMINS,
+    handler(context) {
+      const record = findImprovement(context);
+      context.store.table(IMPROVEMENTS).delete(record.id);
+      remember(context, record, "delete");
+      return noContent();
+    },
+  },
+];
