@@ -1,29 +1,129 @@
 // The announcements inbox: a page of its own and, floating, the shell's popover.
-import { apiRequest } from "../../lib/api";
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+import { useState } from "react";
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { X } from "lucide-react";
+import { ErrorNotice, secondaryButtonClass } from "@/components/form";
+import {
+  ANNOUNCEMENTS_QUERY_KEY,
+  announcementPreferencesQueryOptions,
+  announcementsQueryOptions,
+  setAnnouncementReceipt,
+  updateAnnouncementPreferences,
+  type Announcement,
+  type AnnouncementReceiptAction,
+} from "./api/announcementsApi";
+import { failureText, nextOffset, previousOffset } from "./lib/announcementView";
+import { AnnouncementCard } from "./components/AnnouncementCard";
+import { AnnouncementPreferencesCard } from "./components/AnnouncementPreferencesCard";
 
-export const ANNOUNCEMENTS_QUERY_KEY = ["announcements"] as const;
-
-export interface UnreadAnnouncements {
-  count: number;
-}
-
-export function getUnreadAnnouncements(): Promise<UnreadAnnouncements> {
-  return apiRequest<UnreadAnnouncements>("/announcements/unread");
-}
+export {
+  ANNOUNCEMENTS_QUERY_KEY,
+  getAnnouncementPreferences,
+  getAnnouncements,
+  getUnreadAnnouncements,
+  setAnnouncementReceipt,
+  updateAnnouncementPreferences,
+  type Announcement,
+  type AnnouncementPreferences,
+  type UnreadAnnouncements,
+} from "./api/announcementsApi";
 
 export function AnnouncementsPage({ floating = false, onClose }: { floating?: boolean; onClose?: () => void }) {
-  if (!floating) return <FeaturePlaceholder title="Announcements" />;
+  const queryClient = useQueryClient();
+  const [history, setHistory] = useState(false);
+  const [offset, setOffset] = useState(0);
+
+  const list = useQuery(announcementsQueryOptions(history, offset));
+  const preferences = useQuery({ ...announcementPreferencesQueryOptions(), enabled: !history });
+
+  // Every write refreshes the whole prefix: the shell's unread dot follows at once.
+  const refreshAll = () => queryClient.invalidateQueries({ queryKey: ANNOUNCEMENTS_QUERY_KEY });
+  const receipt = useMutation({
+    mutationFn: ({ id, action }: { id: Announcement["id"]; action: AnnouncementReceiptAction }) =>
+      setAnnouncementReceipt(id, action),
+    onSuccess: refreshAll,
+  });
+  const preferenceChange = useMutation({ mutationFn: updateAnnouncementPreferences, onSuccess: refreshAll });
+
+  const switchView = () => {
+    setHistory((value) => !value);
+    setOffset(0);
+  };
+
+  // One line per failed operation; a failure without an error object still shows.
+  const failures = [list, receipt, ...(history ? [] : [preferences]), preferenceChange];
+  const errors = failures.flatMap((operation, index) =>
+    operation.isError ? [{ key: index, text: failureText(operation.error) }] : [],
+  );
+  const page = list.data ?? [];
+  const previous = previousOffset(offset);
+  const next = list.data ? nextOffset(offset, page.length) : null;
+  const Heading = floating ? "h2" : "h1";
+  const preferencesCard = (
+    <AnnouncementPreferencesCard
+      heading={!floating}
+      preferences={preferences.data}
+      saving={preferenceChange.isPending}
+      onChange={(value) => preferenceChange.mutate(value)}
+    />
+  );
+
   return (
-    <div className="p-4">
-      <div className="flex items-center justify-between gap-2">
-        <h2 className="text-base font-semibold">Announcements</h2>
+    <div className={floating ? "space-y-3 p-4" : "space-y-4 pt-8 sm:pt-10"}>
+      <div className="flex flex-wrap items-center gap-2">
+        <Heading className={floating ? "flex-1 text-base font-semibold" : "flex-1 text-2xl font-semibold tracking-tight sm:text-4xl"}>
+          {history ? "Announcement History" : "Announcements"}
+        </Heading>
+        <button type="button" className={secondaryButtonClass} onClick={switchView}>
+          {history ? "Back" : "History"}
+        </button>
         {onClose && (
-          <button type="button" aria-label="Close announcements" onClick={onClose} className="rounded-md px-2 py-1 text-sm">
-            ×
+          <button type="button" aria-label="Close announcements" onClick={onClose} className="rounded-md p-2 text-graphite hover:bg-linen">
+            <X aria-hidden="true" className="h-4 w-4" />
           </button>
         )}
       </div>
+      {!floating && !history && preferencesCard}
+      {list.isPending && <p className="text-sm text-graphite">Loading announcements…</p>}
+      {errors.map((line) => (
+        <ErrorNotice key={line.key}>{line.text}</ErrorNotice>
+      ))}
+      {list.data && page.length === 0 && (
+        <p className="text-sm text-graphite">{history ? "No announcement history yet." : "No current announcements."}</p>
+      )}
+      {page.length > 0 && (
+        <div className="space-y-3">
+          {page.map((announcement) => (
+            <AnnouncementCard
+              key={announcement.id}
+              announcement={announcement}
+              saving={receipt.isPending}
+              onReceipt={(action) => receipt.mutate({ id: announcement.id, action })}
+              onNavigate={onClose}
+            />
+          ))}
+        </div>
+      )}
+      {floating && !history && (
+        <details className="rounded-xl border border-ink/10">
+          <summary className="cursor-pointer px-4 py-2 text-sm font-semibold">Notification preferences</summary>
+          {preferencesCard}
+        </details>
+      )}
+      {(previous !== null || next !== null) && (
+        <div className="flex gap-2">
+          {previous !== null && (
+            <button type="button" className={secondaryButtonClass} onClick={() => setOffset(previous)}>
+              Previous
+            </button>
+          )}
+          {next !== null && (
+            <button type="button" className={secondaryButtonClass} onClick={() => setOffset(next)}>
+              Next
+            </button>
+          )}
+        </div>
+      )}
     </div>
   );
 }
