@@ -1,0 +1,144 @@
+// A new user keeps the equipment register: creates a record with "N/A" boxes,
+// leaves a changed form through the discard prompt and an unchanged one at
+// once, quick-updates it, edits its details and inspection items, archives,
+// finds and restores it, deletes an active record for good, finds the open
+// sections again after a reload, and loses nothing when a create is refused.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { SERVICE_URL, injectFault, resetService } from "../support/service.mjs";
+
+describe("equipment page", () => {
+  let browser;
+  let page;
+  let pageErrors;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(async () => {
+    await resetService();
+    page = await browser.context.newPage();
+    pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(String(error)));
+  });
+  afterEach(() => page.close());
+
+  async function openEquipment() {
+    await signInBrowser(page);
+    await page.goto("/app/equipment");
+    await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
+    await page.getByRole("region", { name: /^Equipment List/ }).getByRole("button").first().waitFor();
+  }
+
+  const list = () => page.getByRole("region", { name: /^Equipment List/ });
+  const listItem = (name) => list().getByRole("button", { name: new RegExp(`^${name}`) });
+  const detailHeading = (name) => page.getByRole("heading", { level: 2, name, exact: true });
+  const newForm = () => page.getByRole("form", { name: "New Equipment" });
+  /** The writes the service received below /equipment, oldest first, as "METHOD path". */
+  const writes = async () =>
+    (await (await fetch(`${SERVICE_URL}/__control/requests`)).json())
+      .filter((request) => request.path.startsWith("/api/v1/equipment") && request.method !== "GET")
+      .map((request) => ({ call: `${request.method} ${request.path.replace("/api/v1", "")}`, body: request.body }));
+
+  it("creates, quick-updates, edits, archives, restores and deletes equipment", async () => {
+    await openEquipment();
+
+    // An unchanged form leaves at once; a changed one asks first.
+    await page.getByRole("button", { name: "New Equipment" }).click();
+    await newForm().getByRole("button", { name: "Cancel" }).click();
+    await newForm().waitFor({ state: "detached" });
+    assert.equal(await page.getByRole("alertdialog").count(), 0);
+
+    await page.getByRole("button", { name: "New Equipment" }).click();
+    const form = newForm();
+    await form.getByRole("textbox", { name: "Equipment name" }).fill("Yard Loader 7");
+    await form.getByRole("button", { name: "Back to Equipment" }).click();
+    const prompt = page.getByRole("alertdialog", { name: "Discard new equipment draft?" });
+    await prompt.getByRole("button", { name: "Keep Editing" }).click();
+    await prompt.waitFor({ state: "detached" });
+    assert.equal(await form.getByRole("spinbutton", { name: "Hours / Miles" }).isDisabled(), true);
+    await form.getByRole("checkbox", { name: "Battery Date N/A" }).check();
+    await form.getByRole("combobox", { name: "Type" }).selectOption({ label: "Mini Excavator" });
+    await form.getByRole("button", { name: "Create" }).click();
+    await detailHeading("Yard Loader 7").waitFor();
+    await page.getByText("Mini Excavator · No location · N/A").first().waitFor();
+    const [created] = await writes();
+    assert.equal(created.call, "POST /equipment");
+    assert.deepEqual(
+      [created.body.business_id, created.body.current_hours_miles, created.body.hours_miles_na, created.body.battery_date, created.body.battery_date_na],
+      [2, null, true, null, true],
+    );
+
+    // Quick update.
+    const quick = page.getByRole("form", { name: "Quick update" });
+    await quick.getByRole("textbox", { name: "Location" }).fill("North lot");
+    await quick.getByRole("combobox", { name: "Status" }).selectOption({ label: "Needs Attention" });
+    await quick.getByRole("button", { name: "Save" }).click();
+    await listItem("Yard Loader 7").getByText("Mini Excavator · North lot").waitFor();
+    await listItem("Yard Loader 7").getByText("Needs Attention").waitFor();
+
+    // Details and inspection items, reached through the actions bar.
+    await page.getByRole("toolbar", { name: "Equipment actions" }).getByRole("button", { name: "Edit" }).click();
+    const details = page.getByRole("form", { name: "Equipment details" });
+    await details.getByRole("textbox", { name: "Make" }).fill("Kubota");
+    await details.getByRole("checkbox", { name: "Grease" }).uncheck();
+    assert.equal(
+      await details.getByRole("textbox", { name: "Custom / Ordered Items" }).inputValue(),
+      "Lights\nTires\nFluids\nBattery\nBelts\nHydraulic Hoses\nBrakes\nSafety Equipment",
+    );
+    const saved = page.waitForResponse((response) => response.request().method() === "PATCH" && /\/equipment\/\d+$/.test(response.url()));
+    await details.getByRole("button", { name: "Save Details" }).click();
+    assert.equal((await saved).status(), 200);
+    const patched = (await writes()).filter((write) => write.call.startsWith("PATCH"));
+    assert.equal(patched.at(-1).body.make, "Kubota");
+    assert.equal(patched.at(-1).body.inspection_items.startsWith("Lights\n"), true);
+
+    // Archive, find it under Archived, restore it.
+    await page.getByRole("button", { name: "Archive", exact: true }).click();
+    const archive = page.getByRole("alertdialog", { name: "Archive Yard Loader 7?" });
+    await archive.getByRole("button", { name: "Archive Equipment" }).click();
+    await archive.waitFor({ state: "detached" });
+    await listItem("Yard Loader 7").waitFor({ state: "detached" });
+    await page.getByRole("button", { name: "Archived", exact: true }).click();
+    await listItem("Yard Loader 7").click();
+    await detailHeading("Yard Loader 7").waitFor();
+    await page.getByRole("button", { name: "Restore" }).click();
+    await page.getByRole("button", { name: "Active", exact: true, pressed: true }).waitFor();
+    await detailHeading("Yard Loader 7").waitFor();
+    await page.getByRole("toolbar", { name: "Equipment actions" }).waitFor();
+
+    // Permanent deletion of an active record: archived first, then removed.
+    await page.getByRole("button", { name: "Permanently Delete" }).click();
+    const removal = page.getByRole("alertdialog", { name: "Permanently delete Yard Loader 7?" });
+    await removal.getByText("This active record will first be archived, then permanently removed with its related records.", { exact: false }).waitFor();
+    await removal.getByRole("button", { name: "Permanently Delete" }).click();
+    await removal.waitFor({ state: "detached" });
+    await listItem("Yard Loader 7").waitFor({ state: "detached" });
+    const id = (await writes())[1].call.split("/")[2];
+    assert.deepEqual(
+      (await writes()).map((write) => write.call),
+      ["POST /equipment", `PATCH /equipment/${id}/quick-update`, `PATCH /equipment/${id}`, `DELETE /equipment/${id}`, `POST /equipment/${id}/restore`, `DELETE /equipment/${id}`, `DELETE /equipment/${id}/permanent`],
+    );
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it("keeps open sections across a reload and a refused create filled in", async () => {
+    await openEquipment();
+    const parts = page.getByRole("button", { name: /^Parts Reference/ });
+    await parts.click();
+    assert.equal(await parts.getAttribute("aria-expanded"), "true");
+    await page.reload();
+    await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
+    await page.getByRole("button", { name: /^Parts Reference/, expanded: true }).waitFor();
+    await page.getByRole("button", { name: /^Details/, expanded: true }).first().waitFor();
+
+    await injectFault({ path: "/equipment", method: "POST", mode: "respond", status: 409, body: { detail: "Equipment limit reached for this plan." } });
+    await page.getByRole("button", { name: "New Equipment" }).click();
+    await newForm().getByRole("textbox", { name: "Equipment name" }).fill("Spare Trailer");
+    await newForm().getByRole("textbox", { name: "Location" }).fill("Back lot");
+    await newForm().getByRole("button", { name: "Create" }).click();
+    await page.getByRole("alert").getByText("Equipment limit reached for this plan.").waitFor();
+    assert.equal(await newForm().getByRole("textbox", { name: "Equipment name" }).inputValue(), "Spare Trailer");
+    assert.equal(await newForm().getByRole("textbox", { name: "Location" }).inputValue(), "Back lot");
+    assert.deepEqual(pageErrors, []);
+  });
+});
