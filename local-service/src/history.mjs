@@ -68,7 +68,8 @@ export function recordHistory({ store, customer, user = null }, { eventType, obj
     object_title: objectTitle,
     event_type: eventType,
     category: category ?? (eventType === "note" ? "notes" : DEFAULT_CATEGORY[objectType] ?? "status_changes"),
-    occurred_at: occurredAt ?? store.now().toISOString(),
+    // One format and precision for every instant: the page orders them as text.
+    occurred_at: new Date(occurredAt ?? store.now()).toISOString(),
     author_name: eventType === "note" ? user?.full_name || null : null,
     summary: summary ?? (eventType === "note" ? `Note on ${OBJECT_LABELS[objectType]}` : `${OBJECT_LABELS[objectType]} ${PAST_TENSE[eventType]}: ${objectTitle}`),
     note,

@@ -211,6 +211,15 @@ describe("customer isolation", () => {
     [OPERATOR, "GET", "/timekeeping/current", undefined, 403],
     [OPERATOR, "GET", "/auth/me", undefined, 200],
     [OPERATOR, "GET", "/settings/navigation", undefined, 200],
+    // History and intelligence: business 2 and project 1 are the demo customer's; the crew has neither area.
+    [HARBOR_OWNER, "POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "Taken over" }, 404],
+    [HARBOR_OWNER, "POST", "/timeline/notes", { object_type: "project", object_id: 1, note: "Taken over" }, 404],
+    [DEMO_CREW, "GET", "/timeline/page", undefined, 403],
+    [DEMO_CREW, "POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "Crew note" }, 403],
+    [DEMO_CREW, "GET", "/intelligence", undefined, 403],
+    [DEMO_CREW, "GET", "/intelligence/search?q=roof", undefined, 403],
+    [OPERATOR, "GET", "/intelligence", undefined, 403],
+    [OPERATOR, "GET", "/timeline/page", undefined, 403],
     // Layouts are kept per user: no id in the path can name another's.
     [HARBOR_OWNER, "GET", "/settings/dashboard", undefined, 200],
     // Improvements 1 to 6 are the demo customer's: every member sends them, administrators manage them.

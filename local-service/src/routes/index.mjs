@@ -74,6 +74,8 @@ import * as documentFolders from "./documents/folders.mjs";
 import * as companyDocuments from "./documents/documents.mjs";
 import * as employeeRecords from "./employees/employeeRecords.mjs";
 import * as equipment from "./equipment/equipment.mjs";
+import * as intelligence from "./intelligence/intelligence.mjs";
+import * as timeline from "./timeline/timeline.mjs";
 
 export const ROUTE_MODULES = [
   login,
@@ -139,6 +141,8 @@ export const ROUTE_MODULES = [
   companyDocuments,
   employeeRecords,
   equipment,
+  intelligence,
+  timeline,
 ];
 
 /** Declares every module's routes on the router; test routes only with the controls. */

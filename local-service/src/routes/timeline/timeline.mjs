@@ -1,0 +1,80 @@
+// The completed history: one page of the customer's events, newest first, and
+// notes that users add to the history of one of their records.
+import { scoped } from "../../access.mjs";
+import { created, HttpError } from "../../http.mjs";
+import { CATEGORIES, historyOf, OBJECT_LABELS, publicTimelineEvent, recordHistory } from "../../history.mjs";
+import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
+import { CONTACTS } from "../../store/seed/contacts.mjs";
+import { EQUIPMENT } from "../../store/seed/equipment.mjs";
+import { PROJECT_ITEMS, PROJECT_TEMPLATES, PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
+import { t } from "../../validation.mjs";
+
+const AREA = { area: "timeline", refusal: "Your Owner has not granted access to the timeline." };
+export const MAX_PAGE = 200;
+
+/** The records a note may be added to, and where they are kept. */
+const NOTE_TABLES = {
+  business: BUSINESSES,
+  contact: CONTACTS,
+  command_center_item: COMMAND_CENTER_ITEMS,
+  field_note_item: PROJECT_ITEMS,
+  equipment: EQUIPMENT,
+  subcontractor: SUBCONTRACTORS,
+  project_template: PROJECT_TEMPLATES,
+  project: PROJECTS,
+};
+
+const PAGE_QUERY = {
+  object_type: t.enum(Object.keys(OBJECT_LABELS)),
+  object_id: t.integer({ min: 1 }),
+  category: t.enum(CATEGORIES),
+  limit: t.integer({ min: 1, max: MAX_PAGE, default: 50 }),
+  offset: t.integer({ min: 0, default: 0 }),
+};
+
+const NOTE = {
+  object_type: t.enum(Object.keys(NOTE_TABLES), { required: true }),
+  object_id: t.integer({ required: true, min: 1 }),
+  note: t.string({ required: true, trim: true, max: 8000 }),
+};
+
+function titleOf(record) {
+  return record.name ?? record.title ?? record.company_name ?? `#${record.id}`;
+}
+
+export const routes = [
+  {
+    method: "GET",
+    path: "/timeline/page",
+    ...AREA,
+    query: PAGE_QUERY,
+    handler({ store, customer, queryInput }) {
+      const { object_type: objectType, object_id: objectId, category, limit, offset } = queryInput;
+      const matching = historyOf(store, customer.id).filter(
+        (event) =>
+          (objectType === undefined || event.object_type === objectType) &&
+          (objectId === undefined || event.object_id === objectId) &&
+          (category === undefined || event.category === category),
+      );
+      return {
+        items: matching.slice(offset, offset + limit).map(publicTimelineEvent),
+        offset,
+        has_more: offset + limit < matching.length,
+        total: matching.length,
+      };
+    },
+  },
+  {
+    method: "POST",
+    path: "/timeline/notes",
+    ...AREA,
+    body: NOTE,
+    handler(context) {
+      const { store, customer, input } = context;
+      const record = scoped(store.table(NOTE_TABLES[input.object_type]), customer).find((entry) => entry.id === input.object_id && !entry.deleted_at);
+      if (!record) throw new HttpError(404, `${OBJECT_LABELS[input.object_type]} #${input.object_id} not found.`);
+      return created(recordHistory(context, { eventType: "note", objectType: input.object_type, record, title: titleOf(record), note: input.note }));
+    },
+  },
+];
