@@ -51,6 +51,8 @@ const SHARED_FEATURE_MODULES = [
   "features/finance/types",
   // The command-center items, read by the leads page for its lead follow-ups.
   "features/command-center/commandCenterApi",
+  // The intelligence summary, read by the dashboard under the same key.
+  "features/intelligence/intelligenceApi",
 ];
 
 /**

@@ -1,0 +1,81 @@
+import { useState, type FormEvent } from "react";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { Field, formInputClass, formPanelClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { createTimelineNote, timelineKeys } from "../api/timelineApi";
+import { parseNoteObjectId } from "../lib/eventDetails";
+import { LISTABLE_OBJECT_TYPES } from "../lib/timelineLabels";
+
+export const NOTE_MAX_LENGTH = 8000;
+
+/** Adds a historical note to one record; the typed note stays when saving fails. */
+export function NoteForm() {
+  const queryClient = useQueryClient();
+  const [objectType, setObjectType] = useState<string>("business");
+  const [objectId, setObjectId] = useState("");
+  const [note, setNote] = useState("");
+  const [error, setError] = useState<string | null>(null);
+  const save = useMutation({ mutationFn: createTimelineNote });
+
+  const canSubmit = note.trim() !== "" && objectId.trim() !== "" && !save.isPending;
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    const trimmed = note.trim();
+    const id = parseNoteObjectId(objectId);
+    if (save.isPending || trimmed === "" || id === null) return;
+    setError(null);
+    try {
+      await save.mutateAsync({ object_type: objectType, object_id: id, note: trimmed });
+    } catch (failure) {
+      setError(failure instanceof Error && failure.message ? failure.message : "The note could not be added.");
+      return;
+    }
+    setObjectId("");
+    setNote("");
+    await queryClient.invalidateQueries({ queryKey: timelineKeys.all });
+  }
+
+  return (
+    <form aria-label="Add a historical note" onSubmit={submit} className={formPanelClass}>
+      <h2 className="text-base font-semibold text-ink">Add a historical note</h2>
+      <div className="grid gap-3 sm:grid-cols-2">
+        <Field label="Note related object type">
+          <select value={objectType} onChange={(event) => setObjectType(event.target.value)} className={formSelectClass}>
+            {LISTABLE_OBJECT_TYPES.map((option) => (
+              <option key={option.value} value={option.value}>
+                {option.label}
+              </option>
+            ))}
+          </select>
+        </Field>
+        <Field label="Note related object ID">
+          <input
+            value={objectId}
+            onChange={(event) => setObjectId(event.target.value)}
+            placeholder="Object ID"
+            inputMode="numeric"
+            className={formInputClass}
+          />
+        </Field>
+      </div>
+      <Field label="Historical note">
+        <textarea
+          value={note}
+          onChange={(event) => setNote(event.target.value)}
+          placeholder="Add context that belongs in the completed record"
+          maxLength={NOTE_MAX_LENGTH}
+          rows={4}
+          className={formInputClass}
+        />
+      </Field>
+      <button type="submit" disabled={!canSubmit} className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`}>
+        {save.isPending ? "Adding…" : "Add note"}
+      </button>
+      {error && (
+        <p role="alert" className="text-sm text-danger">
+          {error}
+        </p>
+      )}
+    </form>
+  );
+}
