@@ -1,5 +1,190 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+// Improvements: every user sends requests to the VELMORA team; administrators
+// also see the account's improvements, edit, complete, archive, restore, delete
+// them for good and copy them.
+import { useState } from "react";
+import { useQuery } from "@tanstack/react-query";
+import { PageHeader, useConfirmation } from "@/components";
+import { SelectionToolbar, copyText } from "@/components/copyForAi";
+import { ErrorNotice } from "@/components/form";
+import { useCurrentUser } from "@/lib/currentUser";
+import { improvementsQueryOptions, submitImprovement, type Improvement } from "./api/feedbackApi";
+import { aiText, checklistText, copyItems, selectedTitlesText } from "./lib/improvementCopy";
+import { EMPTY_CAPTURE, QuickCapture, submissionOf } from "./components/QuickCapture";
+import { ImprovementCard } from "./components/ImprovementCard";
+import { useImprovementWrites } from "./hooks/useImprovementWrites";
+
+export type { Improvement } from "./api/feedbackApi";
+export { IMPROVEMENT_MODULES } from "./lib/improvementLabels";
+export { formatImprovementForAi } from "./lib/improvementCopy";
+export { ImprovementCard } from "./components/ImprovementCard";
+
+type View = "active" | "archived";
+
+const tabClass = (on: boolean) =>
+  `h-9 px-3 text-sm font-semibold ${on ? "bg-pine text-icon-inverse" : "bg-surface text-graphite hover:bg-linen"}`;
+
+function Figure({ label, value }: { label: string; value: number }) {
+  return (
+    <div role="group" aria-label={`${label}: ${value}`} className="rounded-lg border border-ink/10 bg-surface px-3 py-1 text-center">
+      <span className="block text-lg font-semibold text-ink">{value}</span>
+      <span className="block text-xs text-graphite">{label}</span>
+    </div>
+  );
+}
 
 export function FeedbackPage() {
-  return <FeaturePlaceholder title="Improvements" />;
+  const user = useCurrentUser();
+  // Until the current user has loaded, everyone sees what an employee sees.
+  const admin = user.data?.role === "admin";
+  const [view, setView] = useState<View>("active");
+  const [form, setForm] = useState(EMPTY_CAPTURE);
+  const [sending, setSending] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [success, setSuccess] = useState<string | null>(null);
+  const [editingId, setEditingId] = useState<number | null>(null);
+  const [selecting, setSelecting] = useState(false);
+  const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
+  const { confirm, confirmation } = useConfirmation();
+  const writes = useImprovementWrites({ setError });
+
+  const list = useQuery({ ...improvementsQueryOptions(view === "archived"), enabled: admin });
+  const shown = (list.data ?? []).filter((item) => (view === "archived" ? item.archived_at !== null : item.archived_at === null));
+  const loaded = list.isSuccess ? shown : [];
+  const completeCount = loaded.filter((item) => item.status === "complete").length;
+
+  const submit = async () => {
+    if (!form.title.trim()) {
+      setError("Enter a title before adding the improvement.");
+      return;
+    }
+    setError(null);
+    setSuccess(null);
+    setSending(true);
+    try {
+      await submitImprovement(submissionOf(form));
+      setError(null);
+      setSuccess("Thank you! Your improvement has been submitted.");
+      setForm(EMPTY_CAPTURE);
+    } catch (failure) {
+      setSuccess(null);
+      setError(failure instanceof Error && failure.message ? failure.message : "Improvement could not be created.");
+    } finally {
+      setSending(false);
+    }
+  };
+
+  const switchView = (next: View) => {
+    setView(next);
+    setSelected(new Set());
+  };
+  const toggleSelecting = () => {
+    setSelecting((on) => !on);
+    setSelected(new Set());
+  };
+  const toggleSelected = (id: number) =>
+    setSelected((current) => {
+      const next = new Set(current);
+      if (!next.delete(id)) next.add(id);
+      return next;
+    });
+
+  const items = copyItems(shown, selected);
+  const copyActions = [
+    { label: "Copy Selected", disabled: selected.size === 0, onCopy: () => void copyText(selectedTitlesText(copyItems(shown, selected))) },
+    { label: "Copy Checklist", disabled: items.length === 0, onCopy: () => void copyText(checklistText(items)) },
+    { label: "Copy for AI", disabled: items.length === 0, onCopy: () => void copyText(aiText(items)) },
+    { label: "Export for AI", disabled: items.length === 0, onCopy: () => void copyText(aiText(items)) },
+  ];
+
+  const deleteForGood = async (improvement: Improvement) => {
+    const yes = await confirm(`Permanently delete "${improvement.title}"? This cannot be undone.`, {
+      title: "Delete Improvement",
+      confirmLabel: "Delete",
+      danger: true,
+    });
+    if (yes) await writes.remove(improvement);
+  };
+
+  const restore = async (improvement: Improvement) => {
+    if (await writes.restore(improvement)) setView("active");
+  };
+
+  const errorLine = error ? <ErrorNotice>{error}</ErrorNotice> : null;
+  const showCapture = !admin || view === "active";
+
+  return (
+    <div className="space-y-4 pb-10">
+      <PageHeader
+        title="Improvements"
+        actions={
+          admin ? (
+            <>
+              <Figure label="Open" value={loaded.length - completeCount} />
+              <Figure label="Complete" value={completeCount} />
+            </>
+          ) : undefined
+        }
+      />
+      {admin && (
+        <div className="flex flex-wrap items-center gap-3">
+          <div role="group" aria-label="View" className="inline-flex overflow-hidden rounded-lg border border-ink/15">
+            <button type="button" aria-pressed={view === "active"} className={tabClass(view === "active")} onClick={() => switchView("active")}>
+              Active
+            </button>
+            <button type="button" aria-pressed={view === "archived"} className={tabClass(view === "archived")} onClick={() => switchView("archived")}>
+              Archived
+            </button>
+          </div>
+          <SelectionToolbar
+            enabled={selecting}
+            selectedCount={selected.size}
+            totalCount={shown.length}
+            onToggleEnabled={toggleSelecting}
+            onSelectAll={() => setSelected(new Set(shown.map((item) => item.id)))}
+            onClear={() => setSelected(new Set())}
+            copyActions={copyActions}
+          />
+        </div>
+      )}
+      {showCapture ? (
+        <QuickCapture form={form} onChange={setForm} onSubmit={() => void submit()} sending={sending} success={success} errorLine={errorLine} />
+      ) : (
+        // The archived view has no capture form: its failures show here.
+        errorLine
+      )}
+      {admin && (
+        <section aria-label="Improvement list" className="space-y-3">
+          {list.isError ? (
+            <p className="text-sm text-red-700">Feedback could not load.</p>
+          ) : list.isPending ? (
+            <p className="text-sm text-graphite">Loading feedback</p>
+          ) : shown.length === 0 ? (
+            <p className="text-sm text-graphite">{view === "active" ? "No feedback yet" : "No archived improvements yet"}</p>
+          ) : (
+            shown.map((improvement) => (
+              <ImprovementCard
+                key={improvement.id}
+                improvement={improvement}
+                selecting={selecting}
+                selected={selected.has(improvement.id)}
+                onToggleSelected={() => toggleSelected(improvement.id)}
+                editing={editingId === improvement.id}
+                onEdit={() => setEditingId(improvement.id)}
+                onCancelEdit={() => setEditingId(null)}
+                onSave={async (changes) => {
+                  if (await writes.save(improvement, changes)) setEditingId(null);
+                }}
+                archivedView={view === "archived"}
+                onArchive={() => void writes.archive(improvement)}
+                onRestore={() => void restore(improvement)}
+                onDelete={() => void deleteForGood(improvement)}
+                busy={writes.busy}
+              />
+            ))
+          )}
+        </section>
+      )}
+      {confirmation}
+    </div>
+  );
 }

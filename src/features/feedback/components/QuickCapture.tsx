@@ -1,0 +1,82 @@
+import type { FormEvent, ReactNode } from "react";
+import { Lightbulb } from "lucide-react";
+import { Field, Notice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
+import type { ImprovementSubmission } from "../api/feedbackApi";
+import { ImprovementSelects } from "./ImprovementSelects";
+
+export interface CaptureForm {
+  title: string;
+  description: string;
+  feedback_type: string;
+  priority: string;
+  related_module: string;
+}
+
+export const EMPTY_CAPTURE: CaptureForm = { title: "", description: "", feedback_type: "feature", priority: "medium", related_module: "other" };
+
+/** The body sent for a filled form: trimmed texts, blank details as null. */
+export function submissionOf(form: CaptureForm): ImprovementSubmission {
+  const description = form.description.trim();
+  return {
+    title: form.title.trim(),
+    description: description || null,
+    feedback_type: form.feedback_type,
+    priority: form.priority,
+    related_module: form.related_module,
+  };
+}
+
+export interface QuickCaptureProps {
+  form: CaptureForm;
+  onChange: (form: CaptureForm) => void;
+  onSubmit: () => void;
+  sending: boolean;
+  success: string | null;
+  /** The page's error line, shown inside the form while the form is shown. */
+  errorLine: ReactNode;
+}
+
+export function QuickCapture({ form, onChange, onSubmit, sending, success, errorLine }: QuickCaptureProps) {
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    onSubmit();
+  };
+  return (
+    <form aria-labelledby="quick-capture-heading" className={formPanelClass} onSubmit={submit}>
+      <div className="flex items-center gap-2">
+        <Lightbulb aria-hidden="true" className="h-5 w-5 text-pine" />
+        <h2 id="quick-capture-heading" className="text-lg font-semibold text-ink">
+          Quick Capture
+        </h2>
+      </div>
+      <p className="text-sm text-graphite">Send it directly to the VELMORA team. Your draft clears only after delivery succeeds.</p>
+      {success && <Notice>{success}</Notice>}
+      <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-[2fr_1fr_1fr_1fr_auto] lg:items-end">
+        <Field label="Title">
+          <input
+            className={formInputClass}
+            value={form.title}
+            maxLength={255}
+            placeholder="I wish Velmora did..."
+            onChange={(event) => onChange({ ...form, title: event.target.value })}
+          />
+        </Field>
+        <ImprovementSelects value={form} onChange={onChange} />
+        <button type="submit" className={`${primaryButtonClass} justify-center disabled:cursor-not-allowed disabled:opacity-60`} disabled={sending || !form.title.trim()}>
+          {sending ? "Submitting…" : "Submit"}
+        </button>
+      </div>
+      <Field label="Details">
+        <textarea
+          className={formInputClass}
+          rows={3}
+          value={form.description}
+          maxLength={8000}
+          placeholder="Details, context, or the exact friction"
+          onChange={(event) => onChange({ ...form, description: event.target.value })}
+        />
+      </Field>
+      {errorLine}
+    </form>
+  );
+}
