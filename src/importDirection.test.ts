@@ -41,6 +41,8 @@ const SHARED_FEATURE_MODULES = [
   "features/field-forms/ChatNotifications",
   // The chat people of a business and their right to start direct messages (the employees page switches it).
   "features/field-forms/chat/chatApi",
+  // Who is assigned to a project (the employees page edits it, the form assignment offers its people).
+  "features/employees/api/projectAssignmentsApi",
   // The company-logo field of a business, also used by the finance documents.
   "features/settings/CompanyLogoUpload",
   // The workspace's users (documents access, chat) and the timekeeping records and week view (projects' job sites, settings' class codes).

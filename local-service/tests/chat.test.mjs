@@ -151,7 +151,30 @@ describe("stand-in: business chat", () => {
       assert.equal((await call("GET", `/chat/notifications/open/${next.items[0].url.split("=")[1]}`, eli)).status, 404, "another account's");
     });
 
-    it("forgets a device by its installation id", async () => {
+    it("registers a push device per business where the user works, and forgets it by its installation id", async () => {
+      const crew = await service.signIn(CREW);
+      const key = (await call("GET", "/chat/notifications/config", crew)).json.public_key;
+      // An uncompressed P-256 point: 65 bytes starting with 4.
+      assert.equal(Buffer.from(key, "base64url").length, 65);
+      assert.equal(Buffer.from(key, "base64url")[0], 4);
+
+      const installation = crypto.randomUUID();
+      const device = { installation_id: installation, platform: "web", address: '{"endpoint":"https://push.example/abc"}' };
+      const register = (businessId, body = device, token = crew) => call("PUT", `/chat/notifications/device?business_id=${businessId}`, token, body);
+      assert.equal((await register(2)).status, 204);
+      assert.equal((await register(3)).status, 403, "Casey works in Denver only");
+      assert.equal((await register(5)).status, 404, "another customer's business");
+      for (const [field, value] of [["installation_id", "not-a-uuid"], ["platform", "fax"], ["address", "  "]]) {
+        const refused = await register(2, { ...device, [field]: value });
+        assert.equal(refused.status, 422, field);
+        assert.deepEqual(refused.json.detail.map((entry) => entry.loc), [["body", field]]);
+      }
+      assert.equal((await register(3, device, owner)).status, 204);
+      const stored = service.store.collection("chat-devices");
+      assert.equal(stored.size, 2, "one device per account and installation");
+
+      assert.equal((await call("DELETE", `/chat/notifications/device/${installation}`, crew)).status, 204);
+      assert.equal(stored.size, 1, "the owner's registration of the same installation stays");
       assert.equal((await call("DELETE", `/chat/notifications/device/${crypto.randomUUID()}`)).status, 204);
       assert.equal((await call("DELETE", "/chat/notifications/device/not-a-uuid")).status, 404);
     });

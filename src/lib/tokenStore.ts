@@ -8,6 +8,7 @@
  */
 import { create } from "zustand";
 import { TOKEN_STORAGE_KEY, clearAppStorage } from "./appStorage";
+import { retireChatPush } from "./chatPush";
 
 export { clearAppStorage, TOKEN_STORAGE_KEY } from "./appStorage";
 
@@ -31,18 +32,6 @@ export function readStoredToken(): string | null {
 function removeStoredToken(): void {
   window.localStorage.removeItem(TOKEN_STORAGE_KEY);
   window.sessionStorage.removeItem(TOKEN_STORAGE_KEY);
-}
-
-/** The push worker of chat notifications; its subscription ends with the session. */
-const CHAT_PUSH_WORKER_URL = "/chat-notifications-sw.js";
-
-async function retireChatPush(): Promise<void> {
-  const registration = await navigator.serviceWorker.getRegistration(CHAT_PUSH_WORKER_URL);
-  if (!registration) return;
-  const subscription = await registration.pushManager?.getSubscription();
-  if (subscription) await subscription.unsubscribe();
-  const notifications = await registration.getNotifications();
-  for (const notification of notifications) notification.close();
 }
 
 export const useAuthStore = create<AuthState>()((set) => ({

@@ -69,6 +69,7 @@ import * as commandCenterPreview from "./command-center/preview.mjs";
 import * as commandCenterSeries from "./command-center/series.mjs";
 import * as chatMessages from "./chat/messages.mjs";
 import * as chatNotifications from "./chat/notifications.mjs";
+import * as chatDevices from "./chat/devices.mjs";
 import * as projectChat from "./chat/projectMessages.mjs";
 import * as documentFolders from "./documents/folders.mjs";
 import * as companyDocuments from "./documents/documents.mjs";
@@ -136,6 +137,7 @@ export const ROUTE_MODULES = [
   commandCenterSeries,
   chatMessages,
   chatNotifications,
+  chatDevices,
   projectChat,
   documentFolders,
   companyDocuments,

@@ -23,6 +23,8 @@ import {
   showSystemNotification,
 } from "./chat/notificationDelivery";
 import { NotificationPoller, POLL_INTERVAL_MS, type NotificationItem, type NotificationPage } from "./chat/notificationPoller";
+import { pushShowsNotifications } from "./chat/pushRoads";
+import { startPushSession } from "./chat/pushSession";
 
 export { CHAT_ALERTS_EVENT, notificationIdForUrl, safeNotificationUrl } from "./chat/notificationAddress";
 export { disableNotifications, enableNotifications, focusAppWindow, getInstallationId, showSystemNotification } from "./chat/notificationDelivery";
@@ -102,11 +104,13 @@ export function ChatNotificationCenter() {
 
   useEffect(() => {
     if (!token || !email || businessIds === undefined) return undefined;
+    const ids = businessIds === "" ? [] : businessIds.split(",").map(Number);
     const poller = new NotificationPoller({
       email,
-      businessIds: businessIds === "" ? [] : businessIds.split(",").map(Number),
+      businessIds: ids,
       calendar,
       request: (path) => apiRequest<NotificationPage>(path),
+      pushShows: pushShowsNotifications,
       show: async (item: NotificationItem) => {
         const body = item.body ?? DEFAULT_BODY;
         if (inFront()) setToast({ url: item.url, body });
@@ -129,6 +133,7 @@ export function ChatNotificationCenter() {
         })
         .catch(() => undefined);
     }
+    const endPush = startPushSession({ email, businessIds: ids, open: openAddress });
     const pass = () => void poller.pass();
     pass();
     const timer = window.setInterval(pass, POLL_INTERVAL_MS);
@@ -138,6 +143,7 @@ export function ChatNotificationCenter() {
       window.clearInterval(timer);
       window.removeEventListener(CHAT_ALERTS_EVENT, pass);
       unregister?.();
+      endPush();
     };
   }, [token, email, businessIds, calendar]);
 

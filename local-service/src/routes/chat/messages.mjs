@@ -23,14 +23,14 @@ export const SEND_BODY = {
   recipient_id: t.integer({ nullable: true, min: 1 }),
 };
 
-function requireBusiness(store, customer, businessId) {
+export function requireBusiness(store, customer, businessId) {
   const business = store.table(BUSINESSES).get(businessId);
   if (!business || business.customer_id !== customer.id || business.deleted_at) throw new HttpError(404, "Business not found.");
   return business;
 }
 
 /** The active members who work in the business (the owner works in all of them). */
-function activeMembers(store, customer, businessId) {
+export function activeMembers(store, customer, businessId) {
   const live = store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.deleted_at).map((business) => business.id);
   return store
     .usersOf(customer.id)

@@ -3,14 +3,13 @@
 // text with "+", "/" and "=", so a client must encode it); a first request
 // without one answers only the last minutes, so switching on never floods a
 // desktop with old messages. Opening one tells its business and conversation.
+// Push devices are in devices.mjs.
 import { randomUUID } from "node:crypto";
-import { HttpError, noContent } from "../../http.mjs";
+import { HttpError } from "../../http.mjs";
 import { t } from "../../validation.mjs";
 
 export const CHAT_NOTIFICATIONS = "chat-notifications";
-export const CHAT_DEVICES = "chat-devices";
 export const RECENT_MS = 5 * 60 * 1000;
-const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 
 /** Notifies each recipient of a new message (General: every other member; direct: the peer). */
 export function notifyRecipients(store, message, recipients) {
@@ -64,15 +63,6 @@ export const routes = [
       // Another account's notification answers as missing.
       if (!item || item.user_id !== user.id) throw new HttpError(404, "Notification not found.");
       return { business_id: item.business_id, peer_id: item.peer_id };
-    },
-  },
-  {
-    method: "DELETE",
-    path: "/chat/notifications/device/:installationId",
-    handler({ store, user, params }) {
-      if (!UUID.test(params.installationId)) throw new HttpError(404, "Device not found.");
-      store.collection(CHAT_DEVICES).delete(`${user.id}:${params.installationId}`);
-      return noContent();
     },
   },
 ];

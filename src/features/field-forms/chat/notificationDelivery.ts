@@ -1,28 +1,23 @@
 /**
  * Switching notifications on and off on this device, showing one to the
  * operating system and bringing the window forward when one is opened. In the
- * desktop shell everything goes through the shell; a plain browser uses its
- * own notifications and window focus.
+ * desktop shell everything goes through the shell; a plain browser and the
+ * mobile shell also register this installation for push (pushRoads.ts) and
+ * use their own notifications and window focus.
  */
 import { apiRequest } from "@/lib/api";
 import { hasDesktopBridge } from "@/lib/desktop/bridge";
 import { isPermissionGranted, requestPermission, sendNotification } from "@/lib/desktop/notifications";
 import { bringWindowToFront } from "@/lib/desktop/windowControl";
-import { INSTALLATION_KEY, notificationIdForUrl } from "./notificationAddress";
+import { mobilePushFacility } from "@/lib/mobile/pushFacility";
+import { notificationIdForUrl } from "./notificationAddress";
+import { BLOCKED_MESSAGE, enableBrowserPush, enableMobilePush, getInstallationId, retirePush } from "./pushRoads";
 
-export const BLOCKED_MESSAGE = "Notifications are blocked in device settings.";
+export { BLOCKED_MESSAGE, getInstallationId } from "./pushRoads";
 export const DESKTOP_ENABLED_MESSAGE = "Desktop notifications enabled while VELMORA is running";
+export const PUSH_ENABLED_MESSAGE = "Notifications enabled";
 export const DEFAULT_BODY = "New Chat message";
 const TITLE = "VELMORA";
-
-/** This installation's UUID towards the service, made and kept on first use. */
-export function getInstallationId(): string {
-  const stored = window.localStorage.getItem(INSTALLATION_KEY);
-  if (stored) return stored;
-  const made = crypto.randomUUID();
-  window.localStorage.setItem(INSTALLATION_KEY, made);
-  return made;
-}
 
 function browserNotifications(): typeof Notification | undefined {
   return typeof window.Notification === "function" ? window.Notification : undefined;
@@ -33,22 +28,29 @@ export function hasNotificationFacility(): boolean {
   return hasDesktopBridge() || browserNotifications() !== undefined;
 }
 
-/** Asks for permission where needed; gives the text to show, or fails with a message. */
-export async function enableNotifications(_businessIds: number[]): Promise<string> {
+/** Asks for permission where needed and registers for push where push exists; gives the text to show, or fails with a message. */
+export async function enableNotifications(businessIds: number[]): Promise<string> {
   if (hasDesktopBridge()) {
     if (!(await isPermissionGranted()) && (await requestPermission()) !== "granted") throw new Error(BLOCKED_MESSAGE);
     // Nothing is registered with the service: the running client polls for itself.
     return DESKTOP_ENABLED_MESSAGE;
   }
+  const mobile = mobilePushFacility();
+  if (mobile) {
+    await enableMobilePush(mobile, businessIds);
+    return PUSH_ENABLED_MESSAGE;
+  }
   const facility = browserNotifications();
   if (!facility) throw new Error(BLOCKED_MESSAGE);
   if (facility.permission !== "granted" && (await facility.requestPermission()) !== "granted") throw new Error(BLOCKED_MESSAGE);
-  return DESKTOP_ENABLED_MESSAGE;
+  // Without a reachable push service the open page polls and shows them itself.
+  return (await enableBrowserPush(businessIds)) ? PUSH_ENABLED_MESSAGE : DESKTOP_ENABLED_MESSAGE;
 }
 
-/** Removes this installation's registration with the service. */
+/** Removes this installation's registration with the service, then ends push on this device. */
 export async function disableNotifications(): Promise<void> {
   await apiRequest(`/chat/notifications/device/${encodeURIComponent(getInstallationId())}`, { method: "DELETE" });
+  await retirePush();
 }
 
 /** Shows one system notification for an address; nothing when permission is not granted. */

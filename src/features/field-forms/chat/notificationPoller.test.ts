@@ -4,7 +4,7 @@ const EMAIL = "crew@example.com";
 const url = (n: number) => `/app/chat?notificationId=00000000-0000-4000-8000-${String(n).padStart(12, "0")}`;
 const serialLock = <T>(_name: string, work: () => Promise<T>) => work();
 
-function poller(answers: Record<string, NotificationPage | Error>, { calendar = false, businessIds = [2, 3] } = {}) {
+function poller(answers: Record<string, NotificationPage | Error>, { calendar = false, businessIds = [2, 3], pushShows = undefined as (() => Promise<boolean>) | undefined } = {}) {
   const requested: string[] = [];
   const shown: NotificationItem[] = [];
   const marksWhenShown: (string | null)[] = [];
@@ -23,6 +23,7 @@ function poller(answers: Record<string, NotificationPage | Error>, { calendar = 
         shown.push(item);
         marksWhenShown.push(localStorage.getItem(`velmora-chat-seen:${EMAIL}:2`));
       },
+      pushShows,
     },
     serialLock,
   );
@@ -97,5 +98,22 @@ describe("NotificationPoller", () => {
     stopping.instance.stop();
     await running;
     expect(stopping.shown).toEqual([]);
+  });
+
+  it("leaves items to push where push shows them, still keeping each source's cursor", async () => {
+    let pushed = true;
+    const answers = {
+      "/chat/notifications?business_id=2": { items: [{ id: 5, url: url(5) }], cursor: "a" },
+      "/chat/notifications?business_id=2&after=a": { items: [{ id: 6, url: url(6) }], cursor: "b" },
+    };
+    const { instance, requested, shown } = poller(answers, { businessIds: [2], pushShows: async () => pushed });
+    await instance.pass();
+    expect(shown).toEqual([]);
+    expect(localStorage.getItem(`velmora-chat-seen:${EMAIL}:2`)).toBeNull();
+    // The subscription ended (push unreachable, switched off elsewhere): the poller shows again.
+    pushed = false;
+    await instance.pass();
+    expect(requested).toEqual(["/chat/notifications?business_id=2", "/chat/notifications?business_id=2&after=a"]);
+    expect(shown.map((item) => item.id)).toEqual([6]);
   });
 });

@@ -23,6 +23,8 @@ export interface PollerSetup {
   calendar: boolean;
   request: (path: string) => Promise<NotificationPage>;
   show: (item: NotificationItem) => void | Promise<void>;
+  /** True where push shows the notifications (mobile shell, a subscribed browser): items are then skipped. */
+  pushShows?: () => Promise<boolean>;
 }
 
 export const REMINDERS_SOURCE = 0;
@@ -88,6 +90,7 @@ export class NotificationPoller {
         const page = await this.setup.request(source.path);
         if (this.stopped) return;
         this.cursors.set(source.id, page.cursor);
+        if (page.items?.length && (await this.setup.pushShows?.())) continue;
         for (const item of page.items ?? []) await this.consider(source.id, item);
       }
     } catch {
