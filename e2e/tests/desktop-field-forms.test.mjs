@@ -82,8 +82,8 @@ describe("field reports in the desktop shell", { skip: skip ?? false }, () => {
     await shell.waitFor(`return Boolean(${button("Save Photo")});`, { message: "the photo card" });
     await shell.click(button("Save Photo"));
     const env = { ...process.env, DISPLAY: shell.display };
-    await execFileAsync(X11_TOOL, ["wait", "Save File", "20000"], { env, timeout: 25_000 });
-    await execFileAsync(X11_TOOL, ["close", "Save File"], { env });
+    await execFileAsync(X11_TOOL, ["wait", "Project photo", "20000"], { env, timeout: 25_000 });
+    await execFileAsync(X11_TOOL, ["close", "Project photo"], { env });
     await new Promise((resolve) => setTimeout(resolve, 500));
     assert.equal(await shell.run(`return document.body.textContent.includes("Unable to save photo.");`), false, "a dismissed dialog is no failure");
   });
