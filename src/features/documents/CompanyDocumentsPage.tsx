@@ -1,5 +1,129 @@
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
+// The company documents page: folders on the left, one page of documents on
+// the right; administrators upload and delete, the download right saves files.
+import { useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { Upload, X } from "lucide-react";
+import { PageHeader } from "@/components/PageHeader";
+import { useConfirmation } from "@/components/ConfirmDialog";
+import { ErrorNotice, Notice, formButtonClass, formPanelClass, primaryButtonClass } from "@/components/form";
+import { useCurrentUser } from "@/lib/currentUser";
+import { DOCUMENT_PAGE_SIZE, useDocumentFolders, useDocumentPage, type Document, type OpenFolder } from "./api/documentsApi";
+import { uploadCompanyDocument } from "./api/uploadCompanyDocument";
+import { hasNextDocumentPage, needsLookAhead } from "./lib/documentPaging";
+import { invalidateDocumentLists, useDocumentActions } from "./hooks/useDocumentActions";
+import { FolderColumn } from "./components/FolderColumn";
+import { UploadForm } from "./components/UploadForm";
+import { DocumentList, type DocumentRights } from "./components/DocumentList";
+import { DocumentPager } from "./components/DocumentPager";
+import { DocumentViewer } from "./viewer/DocumentViewer";
 
 export function CompanyDocumentsPage() {
-  return <FeaturePlaceholder title="Documents" />;
+  const queryClient = useQueryClient();
+  const { data: user } = useCurrentUser();
+  const rights: DocumentRights = {
+    manage: user?.role === "admin",
+    download: user?.is_owner === true || (user?.permissions ?? []).includes("documents_download"),
+  };
+
+  const [openFolder, setOpenFolder] = useState<OpenFolder>(null);
+  const [offset, setOffset] = useState(0);
+  const [uploadShown, setUploadShown] = useState(false);
+  const [uploading, setUploading] = useState(false);
+  const [errorText, setErrorText] = useState("");
+  const [statusText, setStatusText] = useState("");
+  const [viewing, setViewing] = useState<Document | null>(null);
+  const { confirm, confirmation } = useConfirmation();
+  const actions = useDocumentActions(confirm);
+
+  const folders = useDocumentFolders();
+  const page = useDocumentPage(openFolder, offset);
+  const lookAhead = useDocumentPage(openFolder, offset + DOCUMENT_PAGE_SIZE, { enabled: needsLookAhead(page.data) });
+  const hasNext = hasNextDocumentPage(page.data, lookAhead.data);
+  const folderName = openFolder === null ? "All Files" : (folders.data?.find((folder) => folder.id === openFolder)?.name ?? "Folder");
+
+  function openEntry(folderId: OpenFolder) {
+    setOpenFolder(folderId);
+    setOffset(0);
+    setErrorText("");
+    setStatusText("");
+  }
+
+  async function upload(file: File, title: string): Promise<boolean> {
+    setUploading(true);
+    setErrorText("");
+    setStatusText("");
+    try {
+      await uploadCompanyDocument(file, title, openFolder);
+      setStatusText("Document uploaded.");
+      void invalidateDocumentLists(queryClient);
+      return true;
+    } catch (failure) {
+      setErrorText((failure instanceof Error && failure.message) || "Upload failed.");
+      return false;
+    } finally {
+      setUploading(false);
+    }
+  }
+
+  const banner = errorText || actions.downloadError || actions.deleteError;
+  return (
+    <div className="mx-auto w-full max-w-6xl px-4 pb-10">
+      <PageHeader
+        title="Documents"
+        actions={
+          rights.manage && (
+            <button type="button" className={primaryButtonClass} disabled={uploading} onClick={() => setUploadShown((shown) => !shown)}>
+              <Upload aria-hidden="true" className="h-4 w-4" />
+              Upload Document
+            </button>
+          )
+        }
+      />
+      {rights.manage && uploadShown && (
+        <section aria-labelledby="upload-document-title" className={`${formPanelClass} mb-6`}>
+          <div className="flex items-center justify-between gap-3">
+            <h2 id="upload-document-title" className="text-lg font-semibold">
+              Upload a document
+            </h2>
+            <button type="button" className={formButtonClass} aria-label="Close upload form" disabled={uploading} onClick={() => setUploadShown(false)}>
+              <X aria-hidden="true" className="h-4 w-4" />
+            </button>
+          </div>
+          <UploadForm uploading={uploading} onUpload={upload} onRefuse={setErrorText} />
+        </section>
+      )}
+      {banner && <ErrorNotice>{banner}</ErrorNotice>}
+      {statusText && <Notice>{statusText}</Notice>}
+      <div className="grid gap-6 md:grid-cols-[16rem_1fr]">
+        <FolderColumn folders={folders} openFolder={openFolder} onOpen={openEntry} />
+        <section aria-labelledby="open-folder-title" className="flex min-w-0 flex-col gap-4">
+          <h2 id="open-folder-title" className="text-xl font-semibold break-words">
+            {folderName}
+          </h2>
+          <DocumentList
+            page={page}
+            folders={folders.data}
+            offset={offset}
+            rights={rights}
+            downloadingId={actions.downloadingId}
+            deletingId={actions.deletingId}
+            onView={setViewing}
+            onDownload={(document) => void actions.download(document)}
+            onDelete={(document) => void actions.remove(document)}
+          />
+          {page.data?.length === DOCUMENT_PAGE_SIZE && lookAhead.isError && (
+            <p role="alert" className="text-sm text-red-700">
+              Unable to check for more documents.{" "}
+              <button type="button" className="font-semibold underline" onClick={() => void lookAhead.refetch()}>
+                Try again
+              </button>
+            </p>
+          )}
+          {page.isSuccess && (offset > 0 || hasNext) && <DocumentPager offset={offset} hasNext={hasNext} onOffset={setOffset} />}
+        </section>
+      </div>
+      {viewing && <DocumentViewer key={viewing.id} document={viewing} onClose={() => setViewing(null)} />}
+      {confirmation}
+    </div>
+  );
 }

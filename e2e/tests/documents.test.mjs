@@ -1,0 +1,175 @@
+// Company documents in a browser: an owner browses folders and pages, views a
+// PDF (pages, zoom), a picture and a text file, uploads (success, refusals
+// before any request, a service failure that keeps the form), downloads and
+// deletes after a question; an employee without the download right only views.
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, signInPage } from "../support/browser.mjs";
+import { DEMO_OWNER, DEMO_MEMBER, apiGet, apiOk, apiSignIn, callApi, clearFaults, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+
+describe("company documents in a browser", () => {
+  let browser;
+  let page;
+  let owner;
+  let pageErrors;
+  before(async () => (browser = await launchBrowser()));
+  after(() => browser.close());
+  beforeEach(async () => {
+    await resetService();
+    await clearFaults();
+    owner = await apiSignIn(DEMO_OWNER);
+    // A tab per test: the reset ended the sessions of the last one.
+    page = await browser.context.newPage();
+    pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(String(error)));
+    page.on("console", (message) => message.type() === "error" && pageErrors.push(message.text()));
+  });
+  afterEach(() => page.close());
+
+  async function openAs(target, account = DEMO_OWNER) {
+    await signInPage(target, account);
+    await target.goto("/app/documents");
+    await target.getByRole("heading", { name: "Documents", level: 1 }).waitFor();
+  }
+
+  const documentsList = (target = page) => target.getByRole("list", { name: "Documents" });
+  const folderEntry = (name) => page.getByRole("navigation", { name: "Folders" }).getByRole("button", { name, exact: true });
+  const pager = () => page.getByRole("navigation", { name: "Document pages" });
+  const allDocuments = async (token = owner) => [...(await apiOk("GET", "/documents", token)), ...(await apiOk("GET", "/documents?offset=100", token))];
+
+  it("browses folders and pages, and views a PDF, a picture and a text file in place", async () => {
+    await openAs(page);
+    await documentsList().getByText("Site safety guide", { exact: true }).waitFor();
+    assert.equal(await documentsList().getByRole("listitem").count(), 100);
+    assert.equal(await page.getByRole("button", { name: "View Company logo animation" }).count(), 0, "a GIF has no View");
+    await documentsList().getByText(/^Unfiled · \d+ (bytes|KB)$/).first().waitFor();
+
+    await pager().getByRole("button", { name: "Next" }).click();
+    await pager().getByText("Page 2").waitFor();
+    await documentsList().getByRole("listitem").nth(36).waitFor();
+    assert.equal(await documentsList().getByRole("listitem").count(), 37);
+    assert.equal(await pager().getByRole("button", { name: "Next" }).isDisabled(), true);
+
+    await folderEntry("Safety").click();
+    await page.getByRole("heading", { name: "Safety", level: 2 }).waitFor();
+    await pager().getByText("Page 1").waitFor();
+    await documentsList().getByText("Safety · 43 bytes").first().waitFor();
+    await folderEntry("Forms").click();
+    await page.getByRole("heading", { name: "No documents yet" }).waitFor();
+    await page.getByText("Upload reference material for your team to use in the field.").waitFor();
+    await folderEntry("Safety").click();
+
+    await page.getByRole("button", { name: "View Site safety guide" }).click();
+    const viewer = page.getByRole("dialog", { name: "Site safety guide" });
+    await viewer.getByText("Page 1 of 3").waitFor();
+    const canvas = viewer.locator("canvas[aria-label='PDF page 1']");
+    await viewer.getByText("Loading PDF…").waitFor({ state: "hidden" });
+    assert.equal(await viewer.getByRole("button", { name: "Previous" }).isDisabled(), true);
+    const widthAt = async () => canvas.evaluate((element) => [element.width, element.height]);
+    const [width, height] = await widthAt();
+    assert.equal(width, Math.floor(612 * 1.3));
+    await viewer.getByRole("button", { name: "Next" }).click();
+    await viewer.getByText("Page 2 of 3").waitFor();
+    await viewer.getByLabel("Zoom").selectOption("2");
+    await viewer.locator("canvas[aria-label='PDF page 2']").waitFor();
+    await page.waitForFunction(() => document.querySelector("dialog canvas")?.width === Math.floor(612 * 2.6));
+    assert.equal(await viewer.locator("canvas").evaluate((element) => element.height), Math.floor(792 * 2.6));
+    assert.ok(height > 0);
+    await viewer.getByRole("button", { name: "Close" }).click();
+    await viewer.waitFor({ state: "hidden" });
+
+    await folderEntry("All Files").click();
+    await page.getByRole("button", { name: "View Site plan picture" }).click();
+    const picture = page.getByRole("dialog", { name: "Site plan picture" }).getByRole("img", { name: "Site plan picture" });
+    await picture.waitFor();
+    await page.waitForFunction(() => document.querySelector("dialog img")?.naturalWidth === 480);
+    await page.getByRole("dialog").getByRole("button", { name: "Close" }).click();
+
+    await page.getByRole("button", { name: "View Safety notes" }).click();
+    const text = page.getByRole("dialog", { name: "Safety notes" }).getByTestId("document-text");
+    await text.getByText("every", { exact: false }).waitFor();
+    assert.match(await text.textContent(), /ladder’s footing/);
+    const [scrollWidth, clientWidth] = await text.evaluate((element) => [element.scrollWidth, element.clientWidth]);
+    assert.ok(scrollWidth <= clientWidth, "long lines wrap instead of scrolling sideways");
+    await page.getByRole("dialog").getByRole("button", { name: "Close" }).click();
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it("uploads into the open folder, refuses bad files before any request, keeps the form after a service failure, downloads and deletes after a question", async () => {
+    await openAs(page);
+    await page.getByRole("button", { name: "Upload Document" }).click();
+    const form = page.getByRole("form", { name: "Upload a document" });
+    const choose = (name, mimeType, buffer) => form.getByLabel("File").setInputFiles({ name, mimeType, buffer });
+
+    await form.getByLabel("Title").fill("Too big");
+    await choose("big.pdf", "application/pdf", Buffer.alloc(5 * 1024 * 1024 + 1, 0x25));
+    await form.getByRole("button", { name: "Upload" }).click();
+    await page.getByRole("alert").getByText("Choose a file between 1 byte and 5 MB.").waitFor();
+    await choose("logo.gif", "image/gif", Buffer.from("GIF89a"));
+    await form.getByRole("button", { name: "Upload" }).click();
+    await page.getByRole("alert").getByText("Choose a PDF, text, PNG or JPEG file.").waitFor();
+    assert.equal((await receivedRequests("/documents")).filter((request) => request.method === "POST").length, 0);
+
+    await injectFault({ path: "/documents", method: "POST", mode: "respond", status: 500, body: { detail: "The document store is unavailable." } });
+    await form.getByLabel("Title").fill("Crane checklist");
+    await choose("crane.txt", "text/plain", Buffer.from("Check the outriggers.\n"));
+    await form.getByRole("button", { name: "Upload" }).click();
+    await page.getByRole("alert").getByText("The document store is unavailable.").waitFor();
+    assert.equal(await form.getByLabel("Title").inputValue(), "Crane checklist");
+    assert.equal(await form.getByLabel("File").evaluate((input) => input.files[0]?.name), "crane.txt");
+
+    await clearFaults();
+    await form.getByRole("button", { name: "Upload" }).click();
+    await page.getByRole("status").getByText("Document uploaded.").waitFor();
+    await documentsList().getByText("Crane checklist").waitFor();
+    assert.equal(await form.getByLabel("Title").inputValue(), "");
+    assert.equal((await allDocuments()).find((document) => document.title === "Crane checklist").folder_id, null, "unfiled from All Files");
+
+    await folderEntry("Forms").click();
+    await form.getByLabel("Title").fill("Permit form");
+    await choose("permit.txt", "text/plain", Buffer.from("Permit\n"));
+    await form.getByRole("button", { name: "Upload" }).click();
+    await documentsList().getByText("Permit form").waitFor();
+    const forms = (await apiOk("GET", "/documents/folders", owner)).find((folder) => folder.name === "Forms");
+    assert.equal((await allDocuments()).find((document) => document.title === "Permit form").folder_id, forms.id);
+
+    await folderEntry("All Files").click();
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download Safety notes" }).click()]);
+    assert.equal(download.suggestedFilename(), "safety-notes.txt");
+    const notes = (await allDocuments()).find((document) => document.title === "Safety notes");
+    const expected = Buffer.from(await (await apiGet(`/documents/${notes.id}/download`, owner)).arrayBuffer());
+    const chunks = [];
+    for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+    assert.ok(Buffer.concat(chunks).equals(expected), "the saved file holds the stand-in's bytes");
+
+    await page.getByRole("button", { name: "Delete Crane checklist" }).click();
+    await page.getByRole("dialog").getByText("Delete Crane checklist?").waitFor();
+    await page.getByRole("dialog").getByRole("button", { name: "Cancel" }).click();
+    await page.getByRole("dialog").waitFor({ state: "hidden" });
+    assert.equal((await receivedRequests("/documents")).filter((request) => request.method === "DELETE").length, 0, "declining sends nothing");
+    await page.getByRole("button", { name: "Delete Crane checklist" }).click();
+    await page.getByRole("dialog").getByRole("button", { name: "Confirm" }).click();
+    await documentsList().getByText("Crane checklist").waitFor({ state: "hidden" });
+    assert.equal((await allDocuments()).some((document) => document.title === "Crane checklist"), false);
+  });
+
+  it("shows an employee without the download right only titles, file lines and View, and the stand-in refuses the download", async () => {
+    const crew = (await apiOk("GET", "/auth/users", owner)).find((user) => user.email === DEMO_MEMBER.email);
+    await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, { overrides: { documents: true, documents_download: false } });
+    const crewPage = await browser.context.newPage();
+    try {
+      await openAs(crewPage, DEMO_MEMBER);
+      await documentsList(crewPage).getByText("Site safety guide", { exact: true }).waitFor();
+      await crewPage.getByRole("button", { name: "View Site safety guide" }).waitFor();
+      for (const name of [/^Download /, /^Delete /, "Upload Document"]) assert.equal(await crewPage.getByRole("button", { name }).count(), 0, String(name));
+      assert.equal(await crewPage.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "Leadership" }).count(), 0, "a restricted folder stays hidden");
+      const crewToken = await apiSignIn(DEMO_MEMBER);
+      const guide = (await apiOk("GET", "/documents", crewToken)).find((document) => document.title === "Site safety guide");
+      assert.equal((await callApi("GET", `/documents/${guide.id}/download`, crewToken)).status, 403);
+      const harbor = await apiSignIn({ email: "owner@harborline.test", password: DEMO_OWNER.password });
+      assert.equal((await callApi("GET", `/documents/${guide.id}/view`, harbor)).status, 404, "another customer's document is not found");
+    } finally {
+      await crewPage.close();
+    }
+  });
+});

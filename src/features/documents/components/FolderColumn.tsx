@@ -1,0 +1,51 @@
+import type { UseQueryResult } from "@tanstack/react-query";
+import { Folder, Files } from "lucide-react";
+import type { DocumentFolder, OpenFolder } from "../api/documentsApi";
+
+interface FolderColumnProps {
+  folders: UseQueryResult<DocumentFolder[]>;
+  openFolder: OpenFolder;
+  onOpen: (folderId: OpenFolder) => void;
+}
+
+const entryClass = (current: boolean) =>
+  `flex min-h-11 w-full items-center gap-2 rounded-lg px-3 text-left text-sm ${current ? "bg-ink/10 font-semibold" : "hover:bg-ink/5"}`;
+
+/** "All Files" and the folders by name; a failed list leaves "All Files" usable. */
+export function FolderColumn({ folders, openFolder, onOpen }: FolderColumnProps) {
+  return (
+    <nav aria-label="Folders" className="flex flex-col gap-2">
+      <h2 className="text-sm font-semibold tracking-wide text-graphite uppercase">Folders</h2>
+      <ul className="flex flex-col gap-1">
+        <li>
+          <button type="button" className={entryClass(openFolder === null)} aria-current={openFolder === null ? "true" : undefined} onClick={() => onOpen(null)}>
+            <Files aria-hidden="true" className="h-4 w-4 shrink-0" />
+            All Files
+          </button>
+        </li>
+        {folders.data?.map((folder) => (
+          <li key={folder.id}>
+            <button
+              type="button"
+              className={entryClass(openFolder === folder.id)}
+              aria-current={openFolder === folder.id ? "true" : undefined}
+              onClick={() => onOpen(folder.id)}
+            >
+              <Folder aria-hidden="true" className="h-4 w-4 shrink-0" />
+              <span className="min-w-0 break-words">{folder.name}</span>
+            </button>
+          </li>
+        ))}
+      </ul>
+      {folders.isPending && <p role="status">Loading folders…</p>}
+      {folders.isError && (
+        <p role="alert" className="text-sm text-red-700">
+          Unable to load folders.{" "}
+          <button type="button" className="font-semibold underline" onClick={() => void folders.refetch()}>
+            Retry
+          </button>
+        </p>
+      )}
+    </nav>
+  );
+}

@@ -1,0 +1,58 @@
+// Download and deletion of listed documents: one of each at a time, each
+// failure kept until that action is tried again.
+import { useState, type ReactNode } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
+import { deleteDocument, documentKeys, downloadDocument, type Document } from "../api/documentsApi";
+import { safeFileName } from "../lib/safeFileName";
+
+export const SAVE_TITLE = "Company Document";
+
+const messageOf = (failure: unknown, fallback: string) => (failure instanceof Error && failure.message) || fallback;
+
+export function useDocumentActions(confirm: (question: ReactNode) => Promise<boolean>) {
+  const queryClient = useQueryClient();
+  const [downloadingId, setDownloadingId] = useState<number | null>(null);
+  const [deletingId, setDeletingId] = useState<number | null>(null);
+  const [downloadError, setDownloadError] = useState("");
+  const [deleteError, setDeleteError] = useState("");
+
+  async function download(document: Document) {
+    if (downloadingId !== null) return;
+    setDownloadingId(document.id);
+    setDownloadError("");
+    try {
+      const file = await downloadDocument(document.id);
+      // The name was chosen by whoever uploaded the file: only a plain base name reaches the dialog.
+      await saveBlobToDevice(file, safeFileName(document.filename), SAVE_TITLE);
+    } catch (failure) {
+      setDownloadError(messageOf(failure, "Download failed."));
+    } finally {
+      setDownloadingId(null);
+    }
+  }
+
+  async function remove(document: Document) {
+    if (deletingId !== null) return;
+    if (!(await confirm(`Delete ${document.title}?`))) return;
+    setDeletingId(document.id);
+    setDeleteError("");
+    try {
+      await deleteDocument(document.id);
+      await invalidateDocumentLists(queryClient);
+    } catch (failure) {
+      setDeleteError(messageOf(failure, "Delete failed."));
+    } finally {
+      setDeletingId(null);
+    }
+  }
+
+  return { download, remove, downloadingId, deletingId, downloadError, deleteError };
+}
+
+export function invalidateDocumentLists(queryClient: ReturnType<typeof useQueryClient>) {
+  return Promise.all([
+    queryClient.invalidateQueries({ queryKey: documentKeys.all }),
+    queryClient.invalidateQueries({ queryKey: documentKeys.folders }),
+  ]);
+}

@@ -1,0 +1,37 @@
+import { useEffect, useState } from "react";
+import { Dialog } from "@/components/Dialog";
+import { viewDocument, type Document } from "../api/documentsApi";
+import { DocumentPreview } from "./DocumentPreview";
+
+export const VIEW_FAILED = "Unable to view this file.";
+
+/** A company document shown in place, without saving it; saving stays with the list's "Download". */
+export function DocumentViewer({ document, onClose }: { document: Pick<Document, "id" | "title" | "media_type">; onClose: () => void }) {
+  const [file, setFile] = useState<Blob | null>(null);
+  const [error, setError] = useState("");
+
+  useEffect(() => {
+    let open = true;
+    viewDocument(document.id).then(
+      (answer) => open && setFile(answer),
+      (failure: unknown) => open && setError((failure instanceof Error && failure.message) || VIEW_FAILED),
+    );
+    return () => {
+      open = false;
+    };
+  }, [document.id]);
+
+  return (
+    <Dialog title={document.title} wide onClose={onClose}>
+      {error ? (
+        <p role="alert" className="text-sm text-red-700">
+          {error}
+        </p>
+      ) : file ? (
+        <DocumentPreview file={file} mediaType={document.media_type} title={document.title} />
+      ) : (
+        <p role="status">Loading document…</p>
+      )}
+    </Dialog>
+  );
+}
