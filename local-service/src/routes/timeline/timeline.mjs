@@ -8,6 +8,8 @@ import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
 import { CONTACTS } from "../../store/seed/contacts.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
 import { PROJECT_ITEMS, PROJECT_TEMPLATES, PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
+import timelineSeed from "../../store/seed/timeline.mjs";
 import { t } from "../../validation.mjs";
 
 const AREA = { area: "timeline", refusal: "Your Owner has not granted access to the timeline." };
@@ -75,6 +77,20 @@ export const routes = [
       const record = scoped(store.table(NOTE_TABLES[input.object_type]), customer).find((entry) => entry.id === input.object_id && !entry.deleted_at);
       if (!record) throw new HttpError(404, `${OBJECT_LABELS[input.object_type]} #${input.object_id} not found.`);
       return created(recordHistory(context, { eventType: "note", objectType: input.object_type, record, title: titleOf(record), note: input.note }));
+    },
+  },
+];
+
+export const testRoutes = [
+  // {count, customer_id?}: adds `count` history events, newest now and then every half hour back, for the timeline benchmark.
+  {
+    method: "POST",
+    path: "/timeline/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 100_000 }), customer_id: t.integer({ default: 1 }) },
+    handler({ store, input }) {
+      if (!store.customers.get(input.customer_id)) throw new HttpError(404, "No such customer.");
+      timelineSeed.grow(store, seedContext(store.now()), { count: input.count, customerId: input.customer_id });
+      return { total: historyOf(store, input.customer_id).length };
     },
   },
 ];
