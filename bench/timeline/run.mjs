@@ -14,21 +14,13 @@
 import { benchOption, control, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
 import { medianOfRuns } from "../support/shellAndChromium.mjs";
 import { INTELLIGENCE_PROBE, TIMELINE_PROBE } from "./probes.mjs";
+import { SECTION_KEYS } from "../../local-service/src/routes/intelligence/intelligenceSummary.mjs";
 
 const EVENTS = Number(benchOption("events", "5000"));
 const RUNS = Number(benchOption("runs", "3"));
 const PRELOAD = 2000;
 const FURTHER_PAGES = 5;
 const TARGETS = { first: 300, further: 150, summary: 200 };
-const SECTION_KEYS = [
-  "business_health",
-  "project_intelligence",
-  "equipment_intelligence",
-  "subcontractor_intelligence",
-  "estimate_intelligence",
-  "upcoming_risks",
-  "timeline_highlights",
-];
 const TONES = ["good", "warning", "danger", undefined];
 
 /** Seven sections of four metrics and `items` items each. */

@@ -2,16 +2,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-
-const SECTION_KEYS = [
-  "business_health",
-  "project_intelligence",
-  "equipment_intelligence",
-  "subcontractor_intelligence",
-  "estimate_intelligence",
-  "upcoming_risks",
-  "timeline_highlights",
-];
+import { SECTION_KEYS } from "../src/routes/intelligence/intelligenceSummary.mjs";
 
 describe("stand-in: intelligence and completed history", () => {
   let service;

@@ -9,6 +9,17 @@ import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
 import { ESTIMATES } from "../../store/seed/finance.mjs";
 import { PROJECT_ITEMS, PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 
+/** The sections of a summary, in the order the page shows them. */
+export const SECTION_KEYS = [
+  "business_health",
+  "project_intelligence",
+  "equipment_intelligence",
+  "subcontractor_intelligence",
+  "estimate_intelligence",
+  "upcoming_risks",
+  "timeline_highlights",
+];
+
 const DAY_MS = 24 * 60 * 60 * 1000;
 const SOON_DAYS = 30;
 const ITEMS_PER_SECTION = 6;
