@@ -1,9 +1,10 @@
 import { useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { ErrorNotice, Field, Notice, formButtonClass, formInputClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, Field, Notice, formInputClass, primaryButtonClass } from "@/components/form";
 import { employeeRecordKeys, saveEmployeeContact, useEmployeeContact, type EmployeeContact } from "../api/employeeRecordApi";
 import { contactBody, contactForm, type ContactForm } from "../lib/contactForm";
 import { errorText } from "../lib/errorText";
+import { LoadFailure } from "./LoadFailure";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 
@@ -25,14 +26,7 @@ export function EmployeeContactSection({ userId, email, ...status }: ContactSect
         Contact
       </h3>
       {contact.isPending ? <p className="text-sm text-graphite">Loading contact…</p> : null}
-      {contact.isError ? (
-        <div role="alert" className="rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
-          Unable to load contact. {errorText(contact.error)}{" "}
-          <button type="button" className={`${formButtonClass} ml-2`} onClick={() => void contact.refetch()}>
-            Retry Contact
-          </button>
-        </div>
-      ) : null}
+      {contact.isError ? <LoadFailure lead="Unable to load contact. " error={contact.error} retryLabel="Retry Contact" onRetry={() => void contact.refetch()} /> : null}
       {contact.data ? <ContactFormView userId={userId} initial={contactForm(contact.data, email)} {...status} /> : null}
     </section>
   );

@@ -7,6 +7,7 @@ import { deletePaperwork, employeeRecordKeys, fetchPaperworkFile, usePaperworkPa
 import { usePaperworkPreview } from "../hooks/usePaperworkPreview";
 import { errorText } from "../lib/errorText";
 import { pageAfterDelete, pagerView, sizeInKb } from "../lib/paperworkRules";
+import { LoadFailure } from "./LoadFailure";
 import { PaperworkPreviewDialog } from "./PaperworkPreviewDialog";
 import { UploadPaperworkDialog } from "./UploadPaperworkDialog";
 
@@ -93,14 +94,7 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
       </div>
       {uploaded ? <Notice>Paperwork Uploaded</Notice> : null}
       {list.isPending ? <p className="text-sm text-graphite">Loading paperwork…</p> : null}
-      {list.isError ? (
-        <div role="alert" className="rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
-          Unable to load paperwork. {errorText(list.error)}{" "}
-          <button type="button" className={`${formButtonClass} ml-2`} onClick={() => void list.refetch()}>
-            Retry Paperwork
-          </button>
-        </div>
-      ) : null}
+      {list.isError ? <LoadFailure lead="Unable to load paperwork. " error={list.error} retryLabel="Retry Paperwork" onRetry={() => void list.refetch()} /> : null}
       {list.isSuccess && entries.length === 0 ? <p className="text-sm text-graphite">No paperwork uploaded.</p> : null}
       {entries.length > 0 ? (
         <ul aria-label="Paperwork" className="divide-y divide-ink/10 rounded-lg border border-ink/10">
