@@ -83,52 +83,31 @@ export function AssignFormDialog({ projectId, projects, templates, companyWorkDa
   return (
     <div className="space-y-5">
       <fieldset aria-label="Form Assignment" disabled={busy} className="grid gap-4 sm:grid-cols-2">
-        <label className="space-y-1 text-sm font-medium text-ink">
-          <span className="block">Form</span>
-          <select aria-label="Assignment Form" className={formSelectClass} value={draft.formId} onChange={(event) => change({ kind: "form", formId: event.target.value })}>
-            <option value="">Choose Form</option>
-            {templates.map((template) => (
-              <option key={template.id} value={template.id}>
-                {titleCase(template.title)}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className="space-y-1 text-sm font-medium text-ink">
-          <span className="block">Project</span>
-          <select
-            aria-label="Assignment Project"
-            className={formSelectClass}
-            value={draft.projectId}
-            onChange={(event) => change({ kind: "project", projectId: event.target.value })}
-          >
-            <option value="">Choose Project</option>
-            {projects.map((project) => (
-              <option key={project.id} value={project.id}>
-                {project.name}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className="space-y-1 text-sm font-medium text-ink">
-          <span className="block">Employee</span>
-          <select
-            aria-label="Assignment Employee"
-            className={formSelectClass}
-            value={draft.employeeId}
-            disabled={!peopleReady}
-            onChange={(event) => change({ kind: "employee", employeeId: event.target.value })}
-          >
-            <option value="">{draft.projectId === "" ? "Choose A Project First" : "Choose Employee"}</option>
-            {peopleReady
-              ? assigned.map((entry) => (
-                  <option key={entry.auth_user_id} value={entry.auth_user_id}>
-                    {entry.name}
-                  </option>
-                ))
-              : null}
-          </select>
-        </label>
+        <Choice
+          caption="Form"
+          name="Assignment Form"
+          value={draft.formId}
+          placeholder="Choose Form"
+          options={templates.map((template) => [String(template.id), titleCase(template.title)])}
+          onChange={(formId) => change({ kind: "form", formId })}
+        />
+        <Choice
+          caption="Project"
+          name="Assignment Project"
+          value={draft.projectId}
+          placeholder="Choose Project"
+          options={projects.map((project) => [String(project.id), project.name])}
+          onChange={(projectId) => change({ kind: "project", projectId })}
+        />
+        <Choice
+          caption="Employee"
+          name="Assignment Employee"
+          value={draft.employeeId}
+          placeholder={draft.projectId === "" ? "Choose A Project First" : "Choose Employee"}
+          options={peopleReady ? assigned.map((entry) => [entry.auth_user_id, entry.name]) : []}
+          disabled={!peopleReady}
+          onChange={(employeeId) => change({ kind: "employee", employeeId })}
+        />
         <label className="space-y-1 text-sm font-medium text-ink">
           <span className="block">Start Date</span>
           <input type="date" className={formInputClass} value={draft.startsOn} onChange={(event) => change({ kind: "startsOn", startsOn: event.target.value })} />
@@ -155,5 +134,32 @@ export function AssignFormDialog({ projectId, projects, templates, companyWorkDa
       </div>
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
     </div>
+  );
+}
+
+interface ChoiceProps {
+  caption: string;
+  /** The accessible name, which differs from the caption. */
+  name: string;
+  value: string;
+  placeholder: string;
+  options: ReadonlyArray<readonly [value: string, label: string]>;
+  disabled?: boolean;
+  onChange: (value: string) => void;
+}
+
+function Choice({ caption, name, value, placeholder, options, disabled = false, onChange }: ChoiceProps) {
+  return (
+    <label className="space-y-1 text-sm font-medium text-ink">
+      <span className="block">{caption}</span>
+      <select aria-label={name} className={formSelectClass} value={value} disabled={disabled} onChange={(event) => onChange(event.target.value)}>
+        <option value="">{placeholder}</option>
+        {options.map(([optionValue, label]) => (
+          <option key={optionValue} value={optionValue}>
+            {label}
+          </option>
+        ))}
+      </select>
+    </label>
   );
 }
