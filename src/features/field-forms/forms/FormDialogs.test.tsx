@@ -174,4 +174,36 @@ describe("the form dialogs", () => {
     expect(sent[0].body).toMatchObject({ template_id: 7, project_id: 10, assignee_auth_user_id: "usr_c", required_days: [1, 3] });
     expect((sent[0].body as { starts_on: string }).starts_on).toMatch(/^\d{4}-\d{2}-\d{2}$/);
   });
+
+  it("cannot be closed while a form saves", async () => {
+    let finish: (response: Response) => void = () => undefined;
+    install({ "PUT /field-forms/templates/7": () => new Promise<Response>((resolve) => (finish = resolve)) as unknown as Response });
+    const user = renderPage("/app/forms?tab=templates");
+    const library = await screen.findByRole("dialog", { name: "Form Builder" });
+    const walkRow = (await within(library).findByText("Site Safety Walk")).closest("li") as HTMLElement;
+    await user.click(within(walkRow).getByRole("button", { name: "Edit" }));
+    await user.type(screen.getByRole("textbox", { name: "Form name" }), "!");
+    await user.click(screen.getByRole("button", { name: "Save Form" }));
+    expect(await screen.findByRole("button", { name: "Saving…" })).toBeDisabled();
+    expect(within(frame("Edit Form")).getByRole("button", { name: "Close" })).toBeDisabled();
+    await user.keyboard("{Escape}");
+    expect(screen.getAllByRole("dialog")).toHaveLength(1);
+    expect(screen.getByRole("textbox", { name: "Form name" })).toBeDisabled();
+
+    finish(json(200, { ...WALK, title: "site safety walk!", version: 4 }));
+    await screen.findByRole("heading", { name: "Form Builder" });
+  });
+
+  it("starts an assignment on the business's date, which near midnight is not the device's", async () => {
+    // 06:30 UTC on Wednesday is still Tuesday evening in Phoenix.
+    vi.useFakeTimers({ toFake: ["Date"], now: new Date("2026-03-11T06:30:00Z") });
+    try {
+      install({ "GET /businesses": () => json(200, { businesses: [{ ...BUSINESSES.businesses[0], timezone: "America/Phoenix" }], active_business_id: 2 }) });
+      const user = renderPage("/app/forms");
+      await user.click(await screen.findByRole("button", { name: "Assign Form" }));
+      expect(within(screen.getByRole("dialog", { name: "Assign Form" })).getByLabelText("Start Date")).toHaveValue("2026-03-10");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });
