@@ -17,7 +17,7 @@ JOBS ?= $(shell nproc)
 # or OFF sets it for any target.
 VELMORA_WERROR ?=
 
-APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev \
+APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev libxtst-dev \
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 

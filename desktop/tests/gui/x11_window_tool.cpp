@@ -7,9 +7,15 @@
 //   velmora_x11_window_tool resize <title> <w> <h>
 //   velmora_x11_window_tool move   <title> <x> <y>
 //   velmora_x11_window_tool props  <title>                prints the WM_NORMAL_HINTS minimum size
+//   velmora_x11_window_tool enter  <title> <text>         focuses the window, selects the focused field's
+//                                                        text (Ctrl+A), types <text> and presses Return
+//                                                        (a file dialog's name field: a path to save to)
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -81,11 +87,39 @@ int ignore_vanished_windows(Display*, XErrorEvent* error) {
   return 0;
 }
 
+// One key press and release through the XTest extension, with Shift or Control held when asked.
+void press(Display* d, KeySym sym, KeySym modifier = NoSymbol) {
+  KeyCode code = XKeysymToKeycode(d, sym);
+  if (code == 0) return;
+  // A character on the key's shifted level needs Shift (upper-case letters, "_", ":" ...).
+  if (modifier == NoSymbol && XkbKeycodeToKeysym(d, code, 0, 0) != sym) modifier = XK_Shift_L;
+  KeyCode held = modifier == NoSymbol ? 0 : XKeysymToKeycode(d, modifier);
+  if (held) XTestFakeKeyEvent(d, held, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (held) XTestFakeKeyEvent(d, held, False, CurrentTime);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+}
+
+void enter_text(Display* d, Window w, const std::string& text) {
+  XRaiseWindow(d, w);
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  press(d, XK_a, XK_Control_L);
+  for (unsigned char c : text) {
+    // Printable ASCII keysyms equal their character codes.
+    if (c >= 0x20 && c < 0x7f) press(d, static_cast<KeySym>(c));
+  }
+  press(d, XK_Return);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s wait|close|resize|move|props <title> [args]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s wait|close|resize|move|props|enter <title> [args]\n", argv[0]);
     return 2;
   }
   XSetErrorHandler(ignore_vanished_windows);
@@ -121,6 +155,8 @@ int main(int argc, char** argv) {
     XResizeWindow(d, w, static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])));
   } else if (cmd == "move" && argc == 5) {
     XMoveWindow(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  } else if (cmd == "enter" && argc == 4) {
+    enter_text(d, w, argv[3]);
   } else if (cmd == "props") {
     XSizeHints hints{};
     long supplied = 0;
