@@ -14,6 +14,8 @@ export interface DialogProps {
   closeLabel?: string;
   /** A press on the backdrop outside the dialog calls `onClose` too. */
   closeOnBackdrop?: boolean;
+  /** Whether Escape calls `onClose` (it does by default); false leaves only the close button. */
+  closeOnEscape?: boolean;
 }
 
 /** Id of every dialog's title heading; the dialog is labelled by it. */
@@ -33,11 +35,12 @@ export function Dialog({
   wide = false,
   closeLabel = "Close",
   closeOnBackdrop = false,
+  closeOnEscape = true,
 }: DialogProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
-  useModalDialog(dialogRef, onClose);
+  useModalDialog(dialogRef, closeOnEscape ? onClose : null);
   // The dialog's content covers its whole box, so a press on the dialog element itself lands on the backdrop.
   const onBackdropPress = (event: MouseEvent<HTMLDialogElement>) => {
     if (event.target === event.currentTarget) onCloseRef.current();

@@ -3,10 +3,10 @@
  * workspace), or every workspace's items overall or grouped by business, with
  * folding kept across visits and the daily-close workflow from its link.
  */
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useSearchParams } from "react-router";
 import { PageHeader } from "@/components/PageHeader";
-import { formSelectClass } from "@/components/form";
+import { formSelectClass, secondaryButtonClass } from "@/components/form";
 import { useBusinesses } from "@/features/businesses/businessesApi";
 import { usePersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
 import { todayInTimeZone } from "@/lib/calendarDate";
@@ -15,11 +15,15 @@ import { AllWorkspacesView } from "./components/AllWorkspacesView";
 import { SavingContext } from "./components/savingState";
 import { SectionCard } from "./components/SectionCard";
 import { CardIconSymbols } from "./components/CardIcons";
+import { DragPreview } from "./components/DragPreview";
+import { RecurringSeriesManager } from "./components/RecurringSeriesManager";
 import type { ListContext } from "./components/SectionItems";
 import { useFoldingPreferences } from "./hooks/useFoldingPreferences";
+import { DragStoreContext, useItemDrag } from "./hooks/useItemDrag";
 import { useItemWrites } from "./hooks/useItemWrites";
 import { collapsePrefix, procedureGroupKey, sectionKey, type AllViewMode } from "./lib/collapse";
 import { DAILY_CLOSE_WORKFLOW, dailyCloseTarget, hasDailyCloseItem } from "./lib/dailyClose";
+import { dropDecision, type DraggedItem, type DropTarget } from "./lib/dragOrdering";
 import { captureBody, emptyCaptureEntry, entryAfterCapture, type CaptureEntry, type ItemDraft } from "./lib/itemBodies";
 import { COMMAND_CENTER_SECTIONS, itemsBySection } from "./lib/sections";
 import { buildBusinessMap, effectiveScope, validChosenWorkspace } from "./lib/workspaces";
@@ -50,6 +54,8 @@ export function CommandCenterPage() {
   const [defaultAnchor] = useState(() => todayInTimeZone());
   const [entries, setEntries] = useState(() => initialEntries(defaultAnchor));
   const [editingId, setEditingId] = useState<number | null>(null);
+  const [seriesOpen, setSeriesOpen] = useState(false);
+  const [editingSeriesId, setEditingSeriesId] = useState<number | null>(null);
 
   useEffect(() => {
     if (!businessList) return;
@@ -90,6 +96,32 @@ export function CommandCenterPage() {
   );
   const changeEntry = useCallback((section: string, entry: CaptureEntry) => setEntries((current) => ({ ...current, [section]: entry })), []);
 
+  // The drop reads the list as it stands at that moment, not as it stood when the drag began.
+  const latest = useRef({ scope, items });
+  latest.current = { scope, items };
+  const { reorder, move } = writes;
+  const drop = useCallback(
+    (dragged: DraggedItem, target: DropTarget) => {
+      const decision = dropDecision(latest.current.scope, dragged, target, latest.current.items);
+      if (decision.kind === "reorder") void reorder(latest.current.scope, decision.sectionId, decision.itemIds);
+      if (decision.kind === "move") void move(latest.current.scope, decision.itemId, decision.sectionId, decision.position);
+    },
+    [reorder, move],
+  );
+  const drag = useItemDrag({ enabled: scope !== "all", onDrop: drop });
+
+  const { saveSeries: sendSeries } = writes;
+  const saveSeries = useCallback(
+    async (series: CommandCenterItem, draft: ItemDraft) => {
+      if (await sendSeries(series, draft)) setEditingSeriesId((current) => (current === series.id ? null : current));
+    },
+    [sendSeries],
+  );
+  const closeSeries = useCallback(() => {
+    setSeriesOpen(false);
+    setEditingSeriesId(null);
+  }, []);
+
   const saveEdit = useCallback(
     async (item: CommandCenterItem, draft: ItemDraft) => {
       if (await sendEdit(item, draft)) setEditingId((current) => (current === item.id ? null : current));
@@ -116,13 +148,15 @@ export function CommandCenterPage() {
       defaultAnchor,
       allWorkspaces: scope === "all",
       actions,
+      onStartDrag: scope === "all" ? undefined : drag.startDrag,
     }),
-    [businessMap, folding.collapsedKeys, folding.toggleKey, editingId, defaultAnchor, scope, actions],
+    [businessMap, folding.collapsedKeys, folding.toggleKey, editingId, defaultAnchor, scope, actions, drag.startDrag],
   );
 
   function chooseWorkspace(value: string) {
     setChosen(value === "all" || value === "personal" ? value : Number(value));
     setEditingId(null);
+    closeSeries();
   }
 
   const bySection = useMemo(() => itemsBySection(items), [items]);
@@ -147,6 +181,11 @@ export function CommandCenterPage() {
                   </option>
                 ))}
             </select>
+            {scope !== "all" && (
+              <button type="button" onClick={() => setSeriesOpen(true)} className={secondaryButtonClass}>
+                Manage recurring series
+              </button>
+            )}
             {scope === "all" && (
               <div role="group" aria-label="Command Center view" className="flex gap-1">
                 {VIEW_MODES.map((mode) => (
@@ -174,36 +213,52 @@ export function CommandCenterPage() {
           </p>
         )}
       </div>
-      <SavingContext.Provider value={saving}>
-        {scope === "all" ? (
-          <AllWorkspacesView
-            items={items}
-            loading={itemsLoading}
-            mode={folding.viewMode}
-            collapsedBusinesses={folding.collapsedBusinesses}
-            onToggleBusiness={folding.toggleBusiness}
-            context={context}
-          />
-        ) : (
-          <div className="grid items-start gap-4 lg:grid-cols-2">
-            {COMMAND_CENTER_SECTIONS.map((section) => (
-              <SectionCard
-                key={section.id}
-                section={section}
-                prefix={prefix}
-                items={bySection.get(section.id) ?? NO_ITEMS}
-                loading={itemsLoading}
-                canCreate={!creationDisabled}
-                saving={saving}
-                entry={entries[section.id]}
-                onEntryChange={changeEntry}
-                onCapture={capture}
-                context={context}
-              />
-            ))}
-          </div>
-        )}
-      </SavingContext.Provider>
+      <DragStoreContext.Provider value={drag.store}>
+        <SavingContext.Provider value={saving}>
+          {scope === "all" ? (
+            <AllWorkspacesView
+              items={items}
+              loading={itemsLoading}
+              mode={folding.viewMode}
+              collapsedBusinesses={folding.collapsedBusinesses}
+              onToggleBusiness={folding.toggleBusiness}
+              context={context}
+            />
+          ) : (
+            <div className="grid items-start gap-4 lg:grid-cols-2">
+              {COMMAND_CENTER_SECTIONS.map((section) => (
+                <SectionCard
+                  key={section.id}
+                  section={section}
+                  prefix={prefix}
+                  items={bySection.get(section.id) ?? NO_ITEMS}
+                  loading={itemsLoading}
+                  canCreate={!creationDisabled}
+                  saving={saving}
+                  entry={entries[section.id]}
+                  onEntryChange={changeEntry}
+                  onCapture={capture}
+                  context={context}
+                />
+              ))}
+            </div>
+          )}
+          {seriesOpen && scope !== "all" && (
+            <RecurringSeriesManager
+              scope={scope}
+              businessMap={businessMap}
+              defaultAnchor={defaultAnchor}
+              editingSeriesId={editingSeriesId}
+              onEditSeries={setEditingSeriesId}
+              onSaveSeries={saveSeries}
+              saveError={writes.saveError}
+              saving={writes.writing}
+              onClose={closeSeries}
+            />
+          )}
+        </SavingContext.Provider>
+        <DragPreview items={items} />
+      </DragStoreContext.Provider>
     </div>
   );
 }

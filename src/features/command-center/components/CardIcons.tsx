@@ -3,9 +3,9 @@
  * each card points to: a list of thousands of cards then builds two small
  * elements per icon instead of a whole icon each.
  */
-import { CheckCircle2, Circle, Pencil, Trash2, type LucideIcon } from "lucide-react";
+import { CheckCircle2, Circle, GripVertical, Pencil, Trash2, type LucideIcon } from "lucide-react";
 
-const CARD_ICONS = { complete: Circle, completed: CheckCircle2, edit: Pencil, delete: Trash2 } satisfies Record<string, LucideIcon>;
+const CARD_ICONS = { grip: GripVertical, complete: Circle, completed: CheckCircle2, edit: Pencil, delete: Trash2 } satisfies Record<string, LucideIcon>;
 
 export type CardIconName = keyof typeof CARD_ICONS;
 

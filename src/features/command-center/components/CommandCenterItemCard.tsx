@@ -7,6 +7,7 @@ import { Link } from "react-router";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { CommandCenterItem } from "../commandCenterApi";
+import type { StartDrag } from "../hooks/useItemDrag";
 import { calendarDateText } from "../lib/dateText";
 import { editorDraft, isLeadItem, leadEditorPath, withAnchorDate, withFrequency, type ItemDraft } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
@@ -21,6 +22,8 @@ export interface ItemCardActions {
   onSaveEdit: (item: CommandCenterItem, draft: ItemDraft) => void;
   onToggleCompletion: (item: CommandCenterItem) => void;
   onDelete: (item: CommandCenterItem) => void;
+  /** Pointer-down on the drag handle; without it the card has no handle. */
+  onStartDrag?: StartDrag;
 }
 
 export interface CommandCenterItemCardProps extends ItemCardActions {
@@ -33,6 +36,10 @@ export interface CommandCenterItemCardProps extends ItemCardActions {
   allWorkspaces: boolean;
   /** Anchor date of an item that has neither an anchor nor a due date. */
   defaultAnchor: string;
+  /** The card being dragged: highlighted and half transparent. */
+  dragged?: boolean;
+  /** Shown in the series manager: no handle, completion or delete. */
+  seriesForm?: boolean;
 }
 
 const iconButtonClass =
@@ -113,7 +120,7 @@ function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCe
 }
 
 function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
-  const { item, business, completable, editing, allWorkspaces, onEdit, onToggleCompletion, onDelete } = props;
+  const { item, business, completable, editing, allWorkspaces, dragged = false, seriesForm = false, onEdit, onToggleCompletion, onDelete, onStartDrag } = props;
   const lead = isLeadItem(item);
   const leadPath = lead && item.source_id !== null ? leadEditorPath(item.source_id) : null;
   const titleClass = `font-semibold break-words text-ink ${item.is_completed ? "line-through" : ""}`;
@@ -124,14 +131,25 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
       data-command-center-item-id={item.id}
       data-completed={item.is_completed ? "true" : undefined}
       // Cards off screen skip layout and paint until scrolled to: long lists of every workspace draw at once.
-      className={`rounded-lg border border-ink/10 bg-surface p-3 shadow-sm [contain-intrinsic-size:auto_6rem] [content-visibility:auto] ${item.is_completed ? "opacity-60" : ""}`}
+      data-dragged={dragged ? "true" : undefined}
+      className={`rounded-lg border bg-surface p-3 shadow-sm [contain-intrinsic-size:auto_6rem] [content-visibility:auto] ${cardStateClass(item.is_completed, dragged)}`}
     >
       {editing ? (
         <ItemEditor {...props} />
       ) : (
         <>
           <div className="flex items-start gap-2">
-            {completable && !lead && (
+            {onStartDrag && !seriesForm && !allWorkspaces && (
+              <button
+                type="button"
+                aria-label="Drag to reorder"
+                onPointerDown={(event) => onStartDrag({ sectionId: item.section, itemId: item.id }, event)}
+                className={`${iconButtonClass} cursor-grab touch-none`}
+              >
+                <CardIcon name="grip" className="size-4" />
+              </button>
+            )}
+            {completable && !lead && !seriesForm && (
               <button
                 type="button"
                 aria-label={item.is_completed ? "Mark incomplete" : "Mark complete"}
@@ -154,7 +172,7 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
                   <button type="button" aria-label="Edit item" onClick={() => onEdit(item)} className={iconButtonClass}>
                     <CardIcon name="edit" className="size-4" />
                   </button>
-                  {!allWorkspaces && (
+                  {!allWorkspaces && !seriesForm && (
                     <button type="button" aria-label="Delete item" onClick={() => onDelete(item)} className={iconButtonClass}>
                       <CardIcon name="delete" className="size-4" />
                     </button>
@@ -178,6 +196,11 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
       )}
     </article>
   );
+}
+
+function cardStateClass(completed: boolean, dragged: boolean): string {
+  if (dragged) return "border-pine opacity-50 ring-2 ring-pine";
+  return completed ? "border-ink/10 opacity-60" : "border-ink/10";
 }
 
 /** Drawn again only when its own item, business or state changes. */

@@ -2,6 +2,7 @@
 import type { FormEvent } from "react";
 import { formInputClass, primaryButtonClass } from "@/components/form";
 import type { CommandCenterItem } from "../commandCenterApi";
+import { useDragView } from "../hooks/useItemDrag";
 import { sectionKey } from "../lib/collapse";
 import { withAnchorDate, withFrequency, type CaptureEntry } from "../lib/itemBodies";
 import { isScheduleComplete } from "../lib/recurrenceSchedule";
@@ -28,6 +29,8 @@ export function SectionCard({ section, prefix, items, loading, canCreate, saving
   const open = !context.collapsedKeys.has(key);
   const scheduleReady = section.id !== "recurring" || isScheduleComplete(entry.schedule, entry.anchorDate);
   const canAdd = !saving && entry.title.trim() !== "" && scheduleReady;
+  const dragging = useDragView((view) => view.dragged !== null);
+  const dropTarget = useDragView((view) => view.target?.sectionId === section.id);
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -40,7 +43,12 @@ export function SectionCard({ section, prefix, items, loading, canCreate, saving
   else body = <SectionItems items={items} section={section} prefix={prefix} context={context} />;
 
   return (
-    <section aria-label={section.title} data-command-center-section={section.id} className="space-y-3 rounded-xl border border-ink/10 bg-surface p-4 shadow-sm">
+    <section
+      aria-label={section.title}
+      data-command-center-section={section.id}
+      data-command-center-drop-target={dropTarget ? "true" : undefined}
+      className={`space-y-3 rounded-xl border p-4 shadow-sm ${dropClass(dragging, dropTarget)}`}
+    >
       <SectionHeader section={section} open={open} count={items.length} onToggle={() => context.onToggleKey(key)} />
       {open && canCreate && (
         <form aria-label={`New ${section.title} item`} onSubmit={submit} className="space-y-2">
@@ -78,4 +86,9 @@ export function SectionCard({ section, prefix, items, loading, canCreate, saving
       {open && body}
     </section>
   );
+}
+
+function dropClass(dragging: boolean, dropTarget: boolean): string {
+  if (dropTarget) return "border-pine bg-pine/5 outline-2 outline-pine";
+  return dragging ? "border-ink/10 bg-surface outline-1 outline-dashed outline-ink/25" : "border-ink/10 bg-surface";
 }

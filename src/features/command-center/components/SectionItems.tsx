@@ -4,6 +4,7 @@
  */
 import { ChevronDown, ChevronRight } from "lucide-react";
 import type { CommandCenterItem } from "../commandCenterApi";
+import { useDragView, type StartDrag } from "../hooks/useItemDrag";
 import { procedureGroupKey } from "../lib/collapse";
 import { groupProcedures, type CommandCenterSection } from "../lib/sections";
 import type { BusinessMap } from "../lib/workspaces";
@@ -18,6 +19,8 @@ export interface ListContext {
   defaultAnchor: string;
   allWorkspaces: boolean;
   actions: ItemCardActions;
+  /** Starts a card drag; absent where cards have no handle. */
+  onStartDrag?: StartDrag;
 }
 
 export function FoldChevron({ open }: { open: boolean }) {
@@ -26,6 +29,7 @@ export function FoldChevron({ open }: { open: boolean }) {
 }
 
 function ItemCards({ items, section, context }: { items: CommandCenterItem[]; section: CommandCenterSection; context: ListContext }) {
+  const draggedId = useDragView((view) => view.dragged?.itemId ?? null);
   return (
     <div className="space-y-2">
       {items.map((item) => (
@@ -37,6 +41,8 @@ function ItemCards({ items, section, context }: { items: CommandCenterItem[]; se
           editing={context.editingId === item.id}
           allWorkspaces={context.allWorkspaces}
           defaultAnchor={context.defaultAnchor}
+          dragged={draggedId === item.id}
+          onStartDrag={context.onStartDrag}
           {...context.actions}
         />
       ))}

@@ -1,8 +1,10 @@
 /**
- * The page's writes: capture, edit, completion and deletion with their undo.
- * Every successful write refreshes the item and series lists of every scope
- * and waits for them. A failed write shows the page's save error; an undo
- * that fails shows nothing, its bar entry being already gone.
+ * The page's writes: capture, edit, completion and deletion with their undo,
+ * and the order of the lists. Every successful write refreshes the item and
+ * series lists of every scope and waits for them. A failed write shows the
+ * page's save error; an undo that fails shows nothing, its bar entry being
+ * already gone. A reorder or move shows at once in the cached list and goes
+ * back, without a message, when the service refuses it.
  */
 import { useCallback, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
@@ -11,16 +13,22 @@ import {
   commandCenterKeys,
   createCommandCenterItem,
   deleteCommandCenterItem,
+  moveCommandCenterItem,
+  reorderCommandCenterSection,
   updateCommandCenterItem,
+  updateRecurringSeries,
   type CommandCenterItem,
+  type CommandCenterScope,
   type CreateCommandCenterItemBody,
 } from "../commandCenterApi";
+import { moveItemLocally, reorderLocally } from "../lib/dragOrdering";
 import { editBody, restoreBody, type ItemDraft } from "../lib/itemBodies";
 
 export const SAVE_FAILED_TEXT = "The item could not be saved. Reload and try again.";
+export const SERIES_SAVE_FAILED_TEXT = "The recurring series could not be saved. Reload and try again.";
 
-function messageOf(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : SAVE_FAILED_TEXT;
+function messageOf(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message ? error.message : fallback;
 }
 
 export function useItemWrites() {
@@ -40,13 +48,13 @@ export function useItemWrites() {
 
   /** Runs one write and the refresh after it; true when the write went through. */
   const run = useCallback(
-    async (write: () => Promise<void>, { quiet = false } = {}) => {
+    async (write: () => Promise<void>, { quiet = false, fallback = SAVE_FAILED_TEXT } = {}) => {
       if (!quiet) setSaveError(null);
       setInFlight((count) => count + 1);
       try {
         await write();
       } catch (error) {
-        if (!quiet) setSaveError(messageOf(error));
+        if (!quiet) setSaveError(messageOf(error, fallback));
         return false;
       } finally {
         setInFlight((count) => count - 1);
@@ -62,6 +70,12 @@ export function useItemWrites() {
 
   const saveEdit = useCallback(
     (item: CommandCenterItem, draft: ItemDraft) => run(() => updateCommandCenterItem(item.id, editBody(item, draft))),
+    [run],
+  );
+
+  const saveSeries = useCallback(
+    (series: CommandCenterItem, draft: ItemDraft) =>
+      run(() => updateRecurringSeries(series.id, editBody(series, draft)), { fallback: SERIES_SAVE_FAILED_TEXT }),
     [run],
   );
 
@@ -89,5 +103,39 @@ export function useItemWrites() {
     [registerUndo, run],
   );
 
-  return { create, saveEdit, toggleCompletion, remove, saveError, writing: inFlight > 0 };
+  /** Writes `change` into the scope's cached list at once, sends the request and puts the list back on refusal. */
+  const optimistic = useCallback(
+    async (scope: CommandCenterScope, change: (items: CommandCenterItem[]) => CommandCenterItem[], send: () => Promise<void>, counts: boolean) => {
+      const key = commandCenterKeys.itemsOf(scope);
+      await queryClient.cancelQueries({ queryKey: key });
+      const snapshot = queryClient.getQueryData<CommandCenterItem[]>(key);
+      if (snapshot) queryClient.setQueryData(key, change(snapshot));
+      if (counts) setInFlight((count) => count + 1);
+      try {
+        await send();
+      } catch {
+        queryClient.setQueryData(key, snapshot);
+        return false;
+      } finally {
+        if (counts) setInFlight((count) => count - 1);
+      }
+      await refresh();
+      return true;
+    },
+    [queryClient, refresh],
+  );
+
+  const reorder = useCallback(
+    (scope: CommandCenterScope, sectionId: string, itemIds: number[]) =>
+      optimistic(scope, (items) => reorderLocally(items, sectionId, itemIds), () => reorderCommandCenterSection(sectionId, itemIds, scope), false),
+    [optimistic],
+  );
+
+  const move = useCallback(
+    (scope: CommandCenterScope, itemId: number, sectionId: string, position: number) =>
+      optimistic(scope, (items) => moveItemLocally(items, itemId, sectionId, position), () => moveCommandCenterItem(itemId, sectionId, position), true),
+    [optimistic],
+  );
+
+  return { create, saveEdit, saveSeries, toggleCompletion, remove, reorder, move, saveError, writing: inFlight > 0 };
 }
