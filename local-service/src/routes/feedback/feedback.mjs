@@ -4,7 +4,8 @@
 import { publicRecord, scopedFind } from "../../access.mjs";
 import { created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import { IMPROVEMENTS } from "../../store/seed/feedback.mjs";
+import feedbackSeed, { IMPROVEMENTS } from "../../store/seed/feedback.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
 import { t } from "../../validation.mjs";
 
 export const FEEDBACK_TYPES = ["feature", "improvement", "bug", "ux"];
@@ -140,6 +141,19 @@ export const routes = [
       context.store.table(IMPROVEMENTS).delete(record.id);
       remember(context, record, "delete");
       return noContent();
+    },
+  },
+];
+
+export const testRoutes = [
+  // Adds {count} improvements to a customer ({customer_id}, the demo customer by default), for measurements.
+  {
+    method: "POST",
+    path: "/feedback/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 20000 }), customer_id: t.integer({ min: 1 }) },
+    handler({ store, input }) {
+      feedbackSeed.grow(store, seedContext(store.now()), { count: input.count, customerId: input.customer_id ?? 1 });
+      return { count: input.count };
     },
   },
 ];

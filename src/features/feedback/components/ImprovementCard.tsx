@@ -1,9 +1,10 @@
 import { useState } from "react";
 import { Archive, Pencil } from "lucide-react";
-import { Field, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Improvement, ImprovementChanges } from "../api/feedbackApi";
 import { FEEDBACK_TYPES, IMPROVEMENT_MODULES, PRIORITIES, STATUSES, labelOf } from "../lib/improvementLabels";
 import { ImprovementSelects } from "./ImprovementSelects";
+import { DetailsArea, TitleInput } from "./ImprovementTextFields";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 const chip = "rounded-full border px-2 py-0.5 text-xs font-semibold";
@@ -108,18 +109,8 @@ function ImprovementEditor({
     });
   return (
     <article aria-label={`Editing ${improvement.title}`} className="space-y-3 rounded-xl border border-pine/30 bg-surface p-4">
-      <Field label="Title">
-        <input className={formInputClass} value={draft.title} maxLength={255} onChange={(event) => setDraft({ ...draft, title: event.target.value })} />
-      </Field>
-      <Field label="Details">
-        <textarea
-          className={formInputClass}
-          rows={3}
-          value={draft.description}
-          maxLength={8000}
-          onChange={(event) => setDraft({ ...draft, description: event.target.value })}
-        />
-      </Field>
+      <TitleInput value={draft.title} onChange={(title) => setDraft({ ...draft, title })} />
+      <DetailsArea value={draft.description} onChange={(description) => setDraft({ ...draft, description })} />
       <div className="grid gap-3 sm:grid-cols-4">
         <ImprovementSelects value={draft} onChange={setDraft} />
       </div>

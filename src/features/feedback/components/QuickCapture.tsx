@@ -1,8 +1,9 @@
 import type { FormEvent, ReactNode } from "react";
 import { Lightbulb } from "lucide-react";
-import { Field, Notice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
+import { Notice, formPanelClass, primaryButtonClass } from "@/components/form";
 import type { ImprovementSubmission } from "../api/feedbackApi";
 import { ImprovementSelects } from "./ImprovementSelects";
+import { DetailsArea, TitleInput } from "./ImprovementTextFields";
 
 export interface CaptureForm {
   title: string;
@@ -52,30 +53,17 @@ export function QuickCapture({ form, onChange, onSubmit, sending, success, error
       <p className="text-sm text-graphite">Send it directly to the VELMORA team. Your draft clears only after delivery succeeds.</p>
       {success && <Notice>{success}</Notice>}
       <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-[2fr_1fr_1fr_1fr_auto] lg:items-end">
-        <Field label="Title">
-          <input
-            className={formInputClass}
-            value={form.title}
-            maxLength={255}
-            placeholder="I wish Velmora did..."
-            onChange={(event) => onChange({ ...form, title: event.target.value })}
-          />
-        </Field>
+        <TitleInput value={form.title} placeholder="I wish Velmora did..." onChange={(title) => onChange({ ...form, title })} />
         <ImprovementSelects value={form} onChange={onChange} />
         <button type="submit" className={`${primaryButtonClass} justify-center disabled:cursor-not-allowed disabled:opacity-60`} disabled={sending || !form.title.trim()}>
           {sending ? "Submitting…" : "Submit"}
         </button>
       </div>
-      <Field label="Details">
-        <textarea
-          className={formInputClass}
-          rows={3}
-          value={form.description}
-          maxLength={8000}
-          placeholder="Details, context, or the exact friction"
-          onChange={(event) => onChange({ ...form, description: event.target.value })}
-        />
-      </Field>
+      <DetailsArea
+        value={form.description}
+        placeholder="Details, context, or the exact friction"
+        onChange={(description) => onChange({ ...form, description })}
+      />
       {errorLine}
     </form>
   );
