@@ -10,6 +10,8 @@
 //   velmora_x11_window_tool enter  <title> <text>         focuses the window, selects the focused field's
 //                                                        text (Ctrl+A), types <text> and presses Return
 //                                                        (a file dialog's name field: a path to save to)
+//   velmora_x11_window_tool prepend <title> <text>        the same, but types <text> before the field's text
+//                                                        (a folder put before the name the dialog offers)
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -102,12 +104,13 @@ void press(Display* d, KeySym sym, KeySym modifier = NoSymbol) {
   std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
-void enter_text(Display* d, Window w, const std::string& text) {
+void enter_text(Display* d, Window w, const std::string& text, bool keep_field) {
   XRaiseWindow(d, w);
   XSetInputFocus(d, w, RevertToParent, CurrentTime);
   XSync(d, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  press(d, XK_a, XK_Control_L);
+  if (keep_field) press(d, XK_Home);
+  else press(d, XK_a, XK_Control_L);
   for (unsigned char c : text) {
     // Printable ASCII keysyms equal their character codes.
     if (c >= 0x20 && c < 0x7f) press(d, static_cast<KeySym>(c));
@@ -119,7 +122,7 @@ void enter_text(Display* d, Window w, const std::string& text) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s wait|close|resize|move|props|enter <title> [args]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s wait|close|resize|move|props|enter|prepend <title> [args]\n", argv[0]);
     return 2;
   }
   XSetErrorHandler(ignore_vanished_windows);
@@ -156,7 +159,9 @@ int main(int argc, char** argv) {
   } else if (cmd == "move" && argc == 5) {
     XMoveWindow(d, w, std::atoi(argv[3]), std::atoi(argv[4]));
   } else if (cmd == "enter" && argc == 4) {
-    enter_text(d, w, argv[3]);
+    enter_text(d, w, argv[3], false);
+  } else if (cmd == "prepend" && argc == 4) {
+    enter_text(d, w, argv[3], true);
   } else if (cmd == "props") {
     XSizeHints hints{};
     long supplied = 0;
