@@ -1,8 +1,15 @@
+import { useEffect, useRef } from "react";
+import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import type { Business } from "@/features/businesses/businessesApi";
 import type { Equipment } from "../api/equipmentRecords";
 import { typeAndLocation } from "../lib/equipmentDisplay";
 import { EquipmentPriorityBadge, EquipmentStatusBadge } from "./EquipmentBadges";
+
+const ESTIMATED_ENTRY_HEIGHT = 104;
+const ENTRY_GAP = 8;
+// A scroller without a measured height (hidden, or a document without layout) draws a screenful.
+const SCREENFUL = { width: 360, height: 720 };
 
 interface EquipmentListProps {
   records: Equipment[];
@@ -13,7 +20,7 @@ interface EquipmentListProps {
 }
 
 /** The shown records, one button each; the selected one highlighted. */
-export function EquipmentList({ records, archived, selectedId, businessesById, onSelect }: EquipmentListProps) {
+export function EquipmentList({ records, archived, ...entryProps }: EquipmentListProps) {
   return (
     <section aria-labelledby="equipment-list-heading" className="rounded-xl border border-ink/10 bg-surface p-3">
       <h2 id="equipment-list-heading" className="mb-3 flex items-center justify-between px-1 text-sm font-semibold text-ink">
@@ -24,36 +31,70 @@ export function EquipmentList({ records, archived, selectedId, businessesById, o
           {archived ? "No archived equipment records yet." : "No equipment records yet."}
         </p>
       ) : (
-        <ul className="flex flex-col gap-2">
-          {records.map((record) => {
-            const selected = record.id === selectedId;
-            return (
-              <li key={record.id}>
-                <button
-                  type="button"
-                  aria-current={selected ? "true" : undefined}
-                  onClick={() => onSelect(record.id)}
-                  className={`flex w-full flex-col gap-2 rounded-lg border p-3 text-left transition ${
-                    selected ? "border-pine bg-pine/10" : "border-ink/10 hover:bg-ink/5"
-                  }`}
-                >
-                  <span className="flex items-start justify-between gap-2">
-                    <span className="min-w-0">
-                      <span className="block font-semibold break-words text-ink">{record.name}</span>
-                      <span className="block text-xs text-graphite">{typeAndLocation(record)}</span>
-                    </span>
-                    <EquipmentPriorityBadge priority={record.priority} />
-                  </span>
-                  <span className="flex flex-wrap items-center gap-2">
-                    <EquipmentStatusBadge status={record.status} />
-                    <BusinessBadge business={businessesById.get(record.business_id)} compact />
-                  </span>
-                </button>
-              </li>
-            );
-          })}
-        </ul>
+        <VirtualEntries records={records} {...entryProps} />
       )}
     </section>
+  );
+}
+
+// A register can hold thousands of records: only the entries near the scrolled view are drawn.
+function VirtualEntries({ records, selectedId, businessesById, onSelect }: Omit<EquipmentListProps, "archived">) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const virtualizer = useVirtualizer({
+    count: records.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ESTIMATED_ENTRY_HEIGHT,
+    gap: ENTRY_GAP,
+    overscan: 6,
+    getItemKey: (index) => records[index].id,
+    initialRect: SCREENFUL,
+    observeElementRect: (instance, onRect) => observeElementRect(instance, (rect) => onRect(rect.height > 0 ? rect : SCREENFUL)),
+  });
+
+  // The selected record (a new one, one picked before) is brought into view.
+  const selectedIndex = records.findIndex((record) => record.id === selectedId);
+  useEffect(() => {
+    if (selectedIndex >= 0) virtualizer.scrollToIndex(selectedIndex, { align: "auto" });
+  }, [selectedIndex, virtualizer]);
+
+  return (
+    <div ref={scroller} className="max-h-[70vh] overflow-y-auto">
+      <ul className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((row) => {
+          const record = records[row.index];
+          const selected = record.id === selectedId;
+          return (
+            <li
+              key={row.key}
+              data-index={row.index}
+              ref={virtualizer.measureElement}
+              className="absolute top-0 left-0 w-full"
+              style={{ transform: `translateY(${row.start}px)` }}
+            >
+              <button
+                type="button"
+                aria-current={selected ? "true" : undefined}
+                onClick={() => onSelect(record.id)}
+                className={`flex w-full flex-col gap-2 rounded-lg border p-3 text-left transition ${
+                  selected ? "border-pine bg-pine/10" : "border-ink/10 hover:bg-ink/5"
+                }`}
+              >
+                <span className="flex items-start justify-between gap-2">
+                  <span className="min-w-0">
+                    <span className="block font-semibold break-words text-ink">{record.name}</span>
+                    <span className="block text-xs text-graphite">{typeAndLocation(record)}</span>
+                  </span>
+                  <EquipmentPriorityBadge priority={record.priority} />
+                </span>
+                <span className="flex flex-wrap items-center gap-2">
+                  <EquipmentStatusBadge status={record.status} />
+                  <BusinessBadge business={businessesById.get(record.business_id)} compact />
+                </span>
+              </button>
+            </li>
+          );
+        })}
+      </ul>
+    </div>
   );
 }
