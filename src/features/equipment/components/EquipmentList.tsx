@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
-import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { BusinessBadge } from "@/components/BusinessBadge";
+import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import type { Business } from "@/features/businesses/businessesApi";
 import type { Equipment } from "../api/equipmentRecords";
 import { typeAndLocation } from "../lib/equipmentDisplay";
@@ -8,8 +8,6 @@ import { EquipmentPriorityBadge, EquipmentStatusBadge } from "./EquipmentBadges"
 
 const ESTIMATED_ENTRY_HEIGHT = 104;
 const ENTRY_GAP = 8;
-// A scroller without a measured height (hidden, or a document without layout) draws a screenful.
-const SCREENFUL = { width: 360, height: 720 };
 
 interface EquipmentListProps {
   records: Equipment[];
@@ -40,15 +38,13 @@ export function EquipmentList({ records, archived, ...entryProps }: EquipmentLis
 // A register can hold thousands of records: only the entries near the scrolled view are drawn.
 function VirtualEntries({ records, selectedId, businessesById, onSelect }: Omit<EquipmentListProps, "archived">) {
   const scroller = useRef<HTMLDivElement>(null);
-  const virtualizer = useVirtualizer({
+  const virtualizer = useEntryListVirtualizer({
     count: records.length,
-    getScrollElement: () => scroller.current,
-    estimateSize: () => ESTIMATED_ENTRY_HEIGHT,
+    scroller,
+    estimatedHeight: ESTIMATED_ENTRY_HEIGHT,
     gap: ENTRY_GAP,
     overscan: 6,
-    getItemKey: (index) => records[index].id,
-    initialRect: SCREENFUL,
-    observeElementRect: (instance, onRect) => observeElementRect(instance, (rect) => onRect(rect.height > 0 ? rect : SCREENFUL)),
+    keyOf: (index) => records[index].id,
   });
 
   // The selected record (a new one, one picked before) is brought into view.

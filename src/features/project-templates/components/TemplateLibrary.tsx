@@ -1,7 +1,7 @@
 import { useRef } from "react";
-import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { Plus } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
+import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
 import type { Business } from "@/features/businesses/businessesApi";
 import type { ProjectTemplate } from "../api/projectTemplatesApi";
@@ -69,7 +69,6 @@ export interface TemplateLibraryProps {
 
 const ESTIMATED_ENTRY_HEIGHT = 84;
 const ENTRY_GAP = 8;
-const SCREENFUL = { width: 360, height: 720 };
 
 /**
  * The visible templates, the current one highlighted. The list scrolls inside
@@ -93,16 +92,13 @@ export function TemplateLibrary({ templates, loading, archived, currentId, busin
 
 function LibraryList({ templates, currentId, businesses, onChoose }: Omit<TemplateLibraryProps, "loading" | "archived">) {
   const scroller = useRef<HTMLDivElement>(null);
-  const virtualizer = useVirtualizer({
+  const virtualizer = useEntryListVirtualizer({
     count: templates.length,
-    getScrollElement: () => scroller.current,
-    estimateSize: () => ESTIMATED_ENTRY_HEIGHT,
+    scroller,
+    estimatedHeight: ESTIMATED_ENTRY_HEIGHT,
     gap: ENTRY_GAP,
     overscan: 6,
-    getItemKey: (index) => templates[index].id,
-    // A scroller without a measured height (hidden, or a document without layout) draws a screenful.
-    initialRect: SCREENFUL,
-    observeElementRect: (instance, onRect) => observeElementRect(instance, (rect) => onRect(rect.height > 0 ? rect : SCREENFUL)),
+    keyOf: (index) => templates[index].id,
   });
   return (
     <div ref={scroller} className="max-h-[720px] overflow-y-auto">
