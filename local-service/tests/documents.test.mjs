@@ -162,6 +162,11 @@ describe("stand-in: company documents", () => {
     const leadership = await folderNamed("Leadership");
     const keep = `/documents/folders/${leadership.id}?expected_count=${leadership.document_count}&delete_contents=false`;
     assert.equal((await call(ADMIN, "DELETE", keep)).status, 403);
+    const payPlan = await documentTitled("Pay plan");
+    const moveOut = await call(ADMIN, "PATCH", `/documents/${payPlan.id}`, { folder_id: null });
+    assert.equal(moveOut.status, 403, "an administrator cannot take a document out of a restricted folder");
+    assert.match(moveOut.text, /Only the Owner/);
+    assert.equal((await call(OWNER, "PATCH", `/documents/${payPlan.id}`, { folder_id: leadership.id })).status, 204);
     assert.equal((await call(ADMIN, "DELETE", keep.replace("false", "true"))).status, 204);
     assert.equal(await documentTitled("Pay plan"), undefined, "deleted with its folder");
   });

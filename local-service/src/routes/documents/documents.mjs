@@ -110,6 +110,11 @@ export const routes = [
       const document = visibleDocument(context, context.params.id);
       const folderId = context.input.folder_id;
       if (folderId !== null) visibleFolder(context, folderId);
+      // Taking a document out of a restricted folder shows it to others: only the owner decides that.
+      const from = document.folder_id === null ? null : context.store.table(DOCUMENT_FOLDERS).get(document.folder_id);
+      if (from && Array.isArray(from.allowed_user_ids) && folderId !== from.id && !context.user.is_owner) {
+        throw new HttpError(403, "Only the Owner can move a document out of a restricted folder.");
+      }
       document.folder_id = folderId;
       recordHistory(context, { eventType: "update", objectType: "company_document", record: document });
       return noContent();
