@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/tokenStore";
@@ -63,7 +63,7 @@ describe("RecurrenceScheduleEditor", () => {
     await user.click(screen.getByRole("button", { name: "Schedule", expanded: false }));
     expect(previews).toEqual([]);
 
-    await user.type(screen.getByLabelText("Start or anchor date"), "2026-03-01");
+    fireEvent.change(screen.getByLabelText("Start or anchor date"), { target: { value: "2026-03-01" } });
     await user.selectOptions(screen.getByRole("combobox", { name: "Frequency" }), "Weekly");
     expect(state()).toMatchObject({ unit: "week", interval: 1, weekdays: [6], complete: true });
     await screen.findByText("Next occurrence: Mar 1, 2026");

@@ -5,20 +5,10 @@ import { UndoProvider } from "@/components/UndoProvider";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json } from "@/test/fakeApi";
 import { commandCenterKeys, type CommandCenterItem } from "../commandCenterApi";
+import { orderedItem } from "../lib/itemFixture";
 import { useItemWrites } from "./useItemWrites";
 
-const item = (id: number, section: string, position: number): CommandCenterItem => ({
-  id,
-  business_id: 2,
-  section,
-  title: `Item ${id}`,
-  description: null,
-  due_on: null,
-  is_completed: false,
-  position,
-  source_type: null,
-  source_id: null,
-});
+const item = orderedItem;
 const LIST = [item(1, "today", 0), item(2, "today", 1), item(3, "today", 2), item(4, "waiting", 0)];
 const KEY = commandCenterKeys.itemsOf(2);
 

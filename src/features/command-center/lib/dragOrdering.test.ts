@@ -1,18 +1,8 @@
 import type { CommandCenterItem } from "../commandCenterApi";
+import { orderedItem } from "./itemFixture";
 import { dropDecision, moveItemLocally, reorderLocally } from "./dragOrdering";
 
-const item = (id: number, section: string, position: number): CommandCenterItem => ({
-  id,
-  business_id: 2,
-  section,
-  title: `Item ${id}`,
-  description: null,
-  due_on: null,
-  is_completed: false,
-  position,
-  source_type: null,
-  source_id: null,
-});
+const item = orderedItem;
 
 // Focus: 1, 2, 3 (3 and 2 share a position: the id breaks the tie); Waiting: 10, 11; Triggers empty.
 const LIST = [item(3, "today", 1), item(1, "today", 0), item(2, "today", 1), item(11, "waiting", 5), item(10, "waiting", 2)];
