@@ -107,6 +107,10 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "DELETE", "/equipment/1", undefined, 404],
     [HARBOR_OWNER, "GET", "/equipment?business_id=2", undefined, 404],
     [DEMO_CREW, "GET", "/equipment", undefined, 403],
+    [HARBOR_OWNER, "POST", "/equipment/1/repairs", { repair_date: "2026-01-02", issue: "Taken over" }, 404],
+    [HARBOR_OWNER, "PATCH", "/equipment/records/maintenance/1", { work_performed: "Taken over" }, 404],
+    [HARBOR_OWNER, "DELETE", "/equipment/records/parts/1", undefined, 404],
+    [DEMO_CREW, "DELETE", "/equipment/records/inspections/1", undefined, 403],
     // Business 2 and supplier 1 are the demo customer's; the crew has no finance area.
     [HARBOR_OWNER, "GET", "/finance/businesses/2/suppliers", undefined, 404],
     [HARBOR_OWNER, "GET", "/finance/businesses/2/history", undefined, 404],

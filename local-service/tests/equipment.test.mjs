@@ -1,6 +1,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
+import { dueState } from "../src/routes/equipment/equipmentLogbooks.mjs";
 
 const DEMO_CREW = "crew@velmora.test";
 const DEMO_ADMIN = "avery.admin@velmora.test";
@@ -159,5 +160,90 @@ describe("stand-in: equipment", () => {
     assert.equal((await call("DELETE", `/equipment/${id}/permanent`)).json?.detail, "Equipment not found.");
     const refused = await call("DELETE", `/equipment/1/permanent`);
     assert.equal(refused.json.detail, "Archive the equipment before deleting it permanently.");
+  });
+});
+
+describe("stand-in: equipment logbooks", () => {
+  let service;
+  let owner;
+  before(async () => (service = await startService()));
+  after(() => service.close());
+  beforeEach(async () => {
+    service.store.reset();
+    owner = await service.signIn();
+  });
+
+  const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
+  const detail = async (id) => (await call("GET", `/equipment/${id}`)).json;
+
+  it("computes the due state of upcoming items from the reading and the date", () => {
+    const today = "2026-12-13";
+    const reading = { current_hours_miles: 1000, hours_miles_na: false };
+    const item = (fields) => ({ due_at_hours_miles: null, due_date: null, completed: false, ...fields });
+    const cases = [
+      ["past date", item({ due_date: "2026-12-12" }), reading, { due_in: null, is_due: true }],
+      ["today", item({ due_date: today }), reading, { due_in: null, is_due: true }],
+      ["future date", item({ due_date: "2026-12-14" }), reading, { due_in: null, is_due: false }],
+      ["reading passed", item({ due_at_hours_miles: 987.5 }), reading, { due_in: -12.5, is_due: true }],
+      ["reading reached", item({ due_at_hours_miles: 1000 }), reading, { due_in: 0, is_due: true }],
+      ["reading ahead", item({ due_at_hours_miles: 1250 }), reading, { due_in: 250, is_due: false }],
+      ["reading not applicable", item({ due_at_hours_miles: 10 }), { current_hours_miles: 1000, hours_miles_na: true }, { due_in: null, is_due: false }],
+      ["no reading", item({ due_at_hours_miles: 10 }), { current_hours_miles: null, hours_miles_na: false }, { due_in: null, is_due: false }],
+      ["completed and overdue", item({ due_date: "2026-01-01", due_at_hours_miles: 5, completed: true }), reading, { due_in: -995, is_due: false }],
+      ["future date but reading passed", item({ due_date: "2027-01-01", due_at_hours_miles: 900 }), reading, { due_in: -100, is_due: true }],
+    ];
+    for (const [name, entry, equipment, expected] of cases) assert.deepEqual(dueState(entry, equipment, today), expected, name);
+  });
+
+  it("seeds long histories and upcoming items due by date and by reading", async () => {
+    const seeded = await detail(1);
+    assert.ok(seeded.maintenance_records.length >= 20);
+    assert.ok(seeded.inspections.length > 0 && seeded.repair_records.length > 0 && seeded.parts.length > 0);
+    const upcoming = seeded.upcoming_maintenance;
+    assert.ok(upcoming.some((entry) => entry.completed));
+    assert.ok(upcoming.some((entry) => entry.due_date !== null && entry.is_due) && upcoming.some((entry) => entry.due_date !== null && !entry.is_due));
+    assert.ok(upcoming.some((entry) => entry.due_in < 0 && entry.is_due) && upcoming.some((entry) => entry.due_in > 0 && !entry.is_due));
+  });
+
+  it("adds and deletes entries of the five logbooks; a re-create may carry fields of the deleted entry", async () => {
+    const cases = [
+      ["inspections", "inspections", { inspection_date: "2026-12-01", status: "ready", greased: true, fluids_ok: false, safety_items: "Lights", priority: "low" }],
+      ["maintenance", "maintenance_records", { service_date: "2026-12-02", hours_miles: 12.5, work_performed: " Oil change ", cost: 19.99 }],
+      ["upcoming", "upcoming_maintenance", { service_item: "Belts", due_at_hours_miles: 100, due_date: null, current_hours_miles: 1, priority: "high", completed: false }],
+      ["repairs", "repair_records", { repair_date: "2026-12-03", issue: "Flat tire" }],
+      ["parts", "parts", { part: "Fuse 10A", part_number: "F10", reorder: true }],
+    ];
+    for (const [segment, list, body] of cases) {
+      const added = await call("POST", `/equipment/2/${segment}`, body);
+      assert.equal(added.status, 201, segment);
+      assert.equal(added.json.equipment_id, 2);
+      assert.ok((await detail(2))[list].some((entry) => entry.id === added.json.id), segment);
+      assert.equal((await call("DELETE", `/equipment/records/${segment}/${added.json.id}`)).status, 204, segment);
+      assert.equal((await detail(2))[list].length, 0, segment);
+      const { id, equipment_id: _equipment, created_at: _created, updated_at: _updated, ...fields } = added.json;
+      const again = await call("POST", `/equipment/2/${segment}`, { ...fields, id, due_in: 5, is_due: true, created_at: "2020-01-01T00:00:00Z" });
+      assert.equal(again.status, 201, segment);
+      assert.notEqual(again.json.id, id);
+      assert.equal(again.json.created_at === "2020-01-01T00:00:00Z", false);
+      assert.equal((await call("DELETE", `/equipment/records/${segment}/${id}`)).status, 404, segment);
+    }
+    assert.equal((await call("POST", "/equipment/2/maintenance", { service_date: "2026-12-02", work_performed: "  " })).status, 422);
+    assert.equal((await call("POST", "/equipment/2/repairs", { repair_date: "not a date", issue: "X" })).status, 422);
+    const harbor = await service.signIn("owner@harborline.test");
+    assert.equal((await call("POST", "/equipment/2/parts", { part: "X" }, harbor)).status, 404);
+    const seededEntry = (await detail(1)).parts[0];
+    assert.equal((await call("DELETE", `/equipment/records/parts/${seededEntry.id}`, undefined, harbor)).status, 404);
+  });
+
+  it("edits a maintenance record only against the version it loaded", async () => {
+    const record = (await detail(1)).maintenance_records[0];
+    const edit = (fields) => call("PATCH", `/equipment/records/maintenance/${record.id}`, { ...fields });
+    const saved = await edit({ work_performed: "Oil and filter change, 15W-40", cost: 42, expected_updated_at: record.updated_at });
+    assert.equal(saved.status, 200);
+    assert.deepEqual([saved.json.work_performed, saved.json.cost], ["Oil and filter change, 15W-40", 42]);
+    const stale = await edit({ work_performed: "Overwritten", expected_updated_at: "2020-01-01T00:00:00.000Z" });
+    assert.equal(stale.status, 409);
+    assert.equal(stale.json.detail, "This maintenance record was changed by someone else. Reload it and try again.");
+    assert.equal((await detail(1)).maintenance_records.find((entry) => entry.id === record.id).work_performed, "Oil and filter change, 15W-40");
   });
 });

@@ -75,6 +75,7 @@ import * as documentFolders from "./documents/folders.mjs";
 import * as companyDocuments from "./documents/documents.mjs";
 import * as employeeRecords from "./employees/employeeRecords.mjs";
 import * as equipment from "./equipment/equipment.mjs";
+import * as equipmentLogbooks from "./equipment/equipmentLogbooks.mjs";
 import * as intelligence from "./intelligence/intelligence.mjs";
 import * as timeline from "./timeline/timeline.mjs";
 
@@ -143,6 +144,7 @@ export const ROUTE_MODULES = [
   companyDocuments,
   employeeRecords,
   equipment,
+  equipmentLogbooks,
   intelligence,
   timeline,
 ];

@@ -5,7 +5,8 @@
 // numbers and others as decimal text.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import { businessesOf } from "../businesses/businesses.mjs";
+import { EQUIPMENT_AREA, findEquipment, workedBusinessIds } from "./equipmentAccess.mjs";
+import { publicEntry } from "./equipmentLogbooks.mjs";
 import equipmentSeed, {
   EDITABLE_STATUS_KEYS,
   EQUIPMENT,
@@ -22,8 +23,6 @@ import equipmentSeed, {
 import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
 
-export const EQUIPMENT_AREA = { area: "equipment", refusal: "Your Owner has not granted access to equipment." };
-const NOT_FOUND = "Equipment not found.";
 const NOT_ARCHIVED = "Archive the equipment before deleting it permanently.";
 
 const text = (max) => t.string({ nullable: true, trim: true, max });
@@ -62,24 +61,10 @@ const CREATE = { ...DETAILS, ...QUICK_UPDATE, is_archived: t.boolean() };
 
 const LIST_QUERY = { business_id: t.integer(), include_archived: t.boolean() };
 
-/** The ids of the businesses the user works in. */
-function workedBusinessIds(store, customer, user) {
-  return new Set(businessesOf(store, customer, user).map((business) => business.id));
-}
-
 /** 422 unless the business is one the user works in. */
 function checkBusiness(store, customer, user, businessId) {
   if (businessId === undefined || workedBusinessIds(store, customer, user).has(businessId)) return;
   throw validationFailure([fieldError(["body", "business_id"], "value_error", "Value error, Choose one of your businesses")]);
-}
-
-/** The user's equipment with the id of the path; 404 otherwise (also for another customer's). */
-function findEquipment({ store, customer, user, params }) {
-  const record = store.table(EQUIPMENT).get(params.id);
-  if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id)) {
-    throw new HttpError(404, NOT_FOUND);
-  }
-  return record;
 }
 
 // Some records' numbers travel as decimal text (blank text for none), as the real service's may.
@@ -99,11 +84,11 @@ export function publicEquipment(record) {
   };
 }
 
-function logbook(store, table, equipmentId) {
+function logbook(store, table, equipment) {
   return store
     .table(table)
-    .where((entry) => entry.equipment_id === equipmentId)
-    .map(({ customer_id: _customer, ...entry }) => entry);
+    .where((entry) => entry.equipment_id === equipment.id)
+    .map((entry) => publicEntry(store, table, entry, equipment));
 }
 
 function blankToNull(values) {
@@ -163,11 +148,11 @@ export const routes = [
       const { store } = context;
       return {
         equipment: publicEquipment(record),
-        inspections: logbook(store, EQUIPMENT_INSPECTIONS, record.id),
-        maintenance_records: logbook(store, EQUIPMENT_MAINTENANCE, record.id),
-        upcoming_maintenance: logbook(store, EQUIPMENT_UPCOMING, record.id),
-        repair_records: logbook(store, EQUIPMENT_REPAIRS, record.id),
-        parts: logbook(store, EQUIPMENT_PARTS, record.id),
+        inspections: logbook(store, EQUIPMENT_INSPECTIONS, record),
+        maintenance_records: logbook(store, EQUIPMENT_MAINTENANCE, record),
+        upcoming_maintenance: logbook(store, EQUIPMENT_UPCOMING, record),
+        repair_records: logbook(store, EQUIPMENT_REPAIRS, record),
+        parts: logbook(store, EQUIPMENT_PARTS, record),
       };
     },
   },

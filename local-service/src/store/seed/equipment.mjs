@@ -3,8 +3,9 @@
 // archived records, every status (a monitored record keeps its underlying
 // status), readings with and without "N/A", and inspection-item texts as people
 // type them (commas, repeats, blank lines) or left to the default list (null).
-// The logbook tables (inspections, maintenance, upcoming items, repairs, parts)
-// start empty here.
+// A few records carry logbooks: a long maintenance history, inspections,
+// repairs, parts, and upcoming items due by date and by reading (overdue, today,
+// later) besides completed ones.
 export const EQUIPMENT = "equipment";
 export const EQUIPMENT_INSPECTIONS = "equipment-inspections";
 export const EQUIPMENT_MAINTENANCE = "equipment-maintenance";
@@ -126,6 +127,45 @@ function insertFleet(store, context, customerId, fleet, startIndex = 0) {
   });
 }
 
+const WORK = ["Oil and filter change", "Greased pivot points", "Replaced hydraulic hose", "Brake inspection", "Track tension adjusted", "Air filter replaced"];
+
+function seedLogbooks(store, context, record) {
+  const base = { customer_id: record.customer_id, equipment_id: record.id };
+  const stamp = (days) => ({ created_at: context.at(days), updated_at: context.at(days) });
+  const reading = record.current_hours_miles ?? 0;
+  for (let index = 0; index < 24; index += 1) {
+    store.table(EQUIPMENT_MAINTENANCE).insert({
+      ...base, service_date: context.date(-15 * (index + 1)), hours_miles: Math.max(0, Math.round((reading - index * 41.5) * 10) / 10),
+      work_performed: WORK[index % WORK.length], parts_used: index % 3 === 0 ? "Filter kit" : null, vendor: index % 2 ? "Valley Equipment" : null,
+      cost: index % 4 === 0 ? null : Math.round((index * 37.25 + 19.99) * 100) / 100, performed_by: index % 2 ? null : "Shop crew", notes: null, ...stamp(-15 * (index + 1)),
+    });
+  }
+  for (let index = 0; index < 3; index += 1) {
+    store.table(EQUIPMENT_INSPECTIONS).insert({
+      ...base, inspection_date: context.date(-30 * index - 2), location: "Main yard", hours_miles: reading - index * 30, status: index === 0 ? "needs_attention" : "ready",
+      greased: index !== 1, fluids_ok: true, wear_items: null, safety_items: "Lights\nTires", repairs_needed: index === 0 ? "Left tail light out" : null,
+      priority: index === 0 ? "medium" : "low", notes: null, ...stamp(-30 * index - 2),
+    });
+  }
+  const upcoming = [
+    ["Annual DOT inspection", null, context.date(-3), "high", false],
+    ["Registration renewal", null, context.date(0), "medium", false],
+    ["Replace tracks", null, context.date(45), "low", false],
+    ["500-hour service", reading - 12.5, null, "critical", false],
+    ["1000-hour service", reading + 250, null, "medium", false],
+    ["Service due at reading", reading, null, "high", false],
+    ["Grease bucket pins", null, context.date(-40), "low", true],
+  ];
+  for (const [item, dueAt, dueDate, priority, completed] of upcoming) {
+    store.table(EQUIPMENT_UPCOMING).insert({
+      ...base, service_item: item, due_at_hours_miles: dueAt, due_date: dueDate, current_hours_miles: reading, priority, completed, notes: null, ...stamp(-20),
+    });
+  }
+  store.table(EQUIPMENT_REPAIRS).insert({ ...base, repair_date: context.date(-60), issue: "Cracked mirror", resolution: "Replaced mirror glass", parts: "Mirror", cost: 84.5, notes: null, ...stamp(-60) });
+  store.table(EQUIPMENT_PARTS).insert({ ...base, part: "Oil filter", part_number: "HH164-32430", vendor: "Kubota", source_url: null, last_cost: 18.4, quantity_on_hand: 2, reorder: false, notes: null, ...stamp(-90) });
+  store.table(EQUIPMENT_PARTS).insert({ ...base, part: "Air filter 10", part_number: null, vendor: "Valley Equipment", source_url: null, last_cost: null, quantity_on_hand: 0, reorder: true, notes: null, ...stamp(-80) });
+}
+
 function archive(record, context, days) {
   Object.assign(record, { archived_at: context.at(days), is_archived: true });
 }
@@ -150,6 +190,8 @@ export default {
     }
     insertFleet(store, context, 1, generated, DEMO_FLEET.length);
     for (const [customerId, fleet] of Object.entries(OTHER_FLEETS)) insertFleet(store, context, Number(customerId), fleet);
+
+    for (const id of [1, 3, 8]) seedLogbooks(store, context, store.table(EQUIPMENT).get(id));
 
     // Some retired records of every customer.
     const byName = (customerId, name) => store.table(EQUIPMENT).where((record) => record.customer_id === customerId && record.name === name)[0];
