@@ -23,7 +23,7 @@ export function MetricCard({ metric }: { metric: IntelligenceMetric }) {
   const frame = `block w-full rounded-lg border p-3 text-left ${toneClass(metric.tone)}`;
   if (!follow) return <div className={frame}>{body}</div>;
   return (
-    <button type="button" onClick={follow} className={`${frame} transition hover:-translate-y-0.5 hover:shadow-md`}>
+    <button type="button" data-preserve-case="" onClick={follow} className={`${frame} transition hover:-translate-y-0.5 hover:shadow-md`}>
       {body}
     </button>
   );
@@ -52,7 +52,7 @@ export function ItemCard({ item, selectable, selected, onToggleSelected }: ItemC
           className="mt-1 h-4 w-4 shrink-0"
         />
       )}
-      <button type="button" onClick={() => follow?.()} className="min-w-0 flex-1 text-left">
+      <button type="button" data-preserve-case="" onClick={() => follow?.()} className="min-w-0 flex-1 text-left">
         <span className="block text-xs font-semibold tracking-wide whitespace-pre-line uppercase">{item.title}</span>
         {item.subtitle && <span className="block truncate text-sm">{item.subtitle}</span>}
         {details.length > 0 && <span className="mt-1 block text-xs opacity-80">{details.join(" · ")}</span>}

@@ -37,6 +37,7 @@ function SearchResults({ results }: { results: IntelligenceSearchResults }) {
               <li key={`${result.type}:${result.id}`}>
                 <button
                   type="button"
+                  data-preserve-case=""
                   onClick={() => {
                     const path = inAppPath(result.url);
                     if (path) navigate(path);

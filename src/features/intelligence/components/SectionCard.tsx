@@ -40,7 +40,7 @@ export function SectionCard({ section, sectionKey, collapsed, onToggle, selectio
         <Icon aria-hidden="true" className="mt-0.5 h-5 w-5 shrink-0 text-pine" />
         <span className="min-w-0 flex-1">
           <span className="block text-base font-semibold text-ink">{section.title}</span>
-          <span className="block text-sm whitespace-pre-line text-graphite">{section.summary}</span>
+          <span data-preserve-case="" className="block text-sm whitespace-pre-line text-graphite">{section.summary}</span>
         </span>
         <ChevronDown aria-hidden="true" className={`h-5 w-5 shrink-0 text-graphite transition-transform ${collapsed ? "-rotate-90" : ""}`} />
       </button>

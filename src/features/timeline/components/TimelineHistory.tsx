@@ -12,7 +12,7 @@ const Day = memo(function Day({ day, open, onToggle, businesses }: { day: Timeli
     <div className="space-y-2">
       <button type="button" aria-expanded={open} onClick={() => onToggle(day.key)} className="flex w-full flex-wrap items-baseline gap-x-3 text-left">
         <span className="text-sm font-semibold text-ink">{day.label}</span>
-        <span className="text-xs text-graphite">{day.summary}</span>
+        <span data-preserve-case="" className="text-xs text-graphite">{day.summary}</span>
       </button>
       {open &&
         day.events.map((event) => {
@@ -38,7 +38,7 @@ export const Period = memo(function Period({ period, open, onToggle, closedDays,
       <button type="button" aria-expanded={open} onClick={() => onToggle(period.key)} className="flex w-full items-center gap-2 text-left">
         <ChevronDown aria-hidden="true" className={`h-4 w-4 text-graphite transition-transform ${open ? "" : "-rotate-90"}`} />
         <span className="flex-1 font-semibold text-ink">{period.label}</span>
-        <span className="text-sm text-graphite">{`${period.count} ${period.count === 1 ? "event" : "events"}`}</span>
+        <span data-preserve-case="" className="text-sm text-graphite">{`${period.count} ${period.count === 1 ? "event" : "events"}`}</span>
       </button>
       {open &&
         period.days.map((day) => (
