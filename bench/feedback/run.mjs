@@ -42,7 +42,8 @@ async function measureOnce(browser, origin, grow) {
   try {
     const page = await context.newPage();
     await page.goto("/app/feedback");
-    await page.waitForFunction((count) => document.querySelectorAll("[aria-label='Improvement list'] article").length === count, shown, { timeout: 60_000 });
+    // The list draws the cards the window can show; it is drawn once the first card stands in it.
+    await page.waitForFunction(() => document.querySelector("[aria-label='Improvement list'] article") !== null, undefined, { timeout: 60_000 });
     const drawn = await settledAt(page);
     const draw = drawn - (await page.evaluate(() => window.__answerAt));
 
@@ -74,7 +75,7 @@ async function measureOnce(browser, origin, grow) {
 async function main() {
   await withPageBench({ name: "feedback", controls: true }, async ({ browser, origin }) => {
     console.log(`\nImprovements list, median of ${RUNS} runs; the seeded list is the yardstick for the grown one`);
-    console.log("list      | cards | draw after answer | Select All frame | Copy for AI | select + copy");
+    console.log("list      | shown | draw after answer | Select All frame | Copy for AI | select + copy");
     for (const grow of [0, GROW]) {
       const runs = [];
       for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce(browser, origin, grow));

@@ -1,16 +1,17 @@
 // Improvements: every user sends requests to the VELMORA team; administrators
 // also see the account's improvements, edit, complete, archive, restore, delete
 // them for good and copy them.
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { PageHeader, useConfirmation } from "@/components";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { improvementsQueryOptions, submitImprovement, type Improvement } from "./api/feedbackApi";
-import { aiText, checklistText, copyItems, selectedTitlesText } from "./lib/improvementCopy";
+import { aiText, checklistText, copyItems, prepareAiBlocks, selectedTitlesText } from "./lib/improvementCopy";
 import { EMPTY_CAPTURE, QuickCapture, submissionOf } from "./components/QuickCapture";
 import { ImprovementCard } from "./components/ImprovementCard";
+import { ImprovementList } from "./components/ImprovementList";
 import { useImprovementWrites } from "./hooks/useImprovementWrites";
 
 export type { Improvement } from "./api/feedbackApi";
@@ -51,6 +52,7 @@ export function FeedbackPage() {
   const shown = (list.data ?? []).filter((item) => (view === "archived" ? item.archived_at !== null : item.archived_at === null));
   const loaded = list.isSuccess ? shown : [];
   const completeCount = loaded.filter((item) => item.status === "complete").length;
+  useEffect(() => (list.data ? prepareAiBlocks(list.data) : undefined), [list.data]);
 
   const submit = async () => {
     if (!form.title.trim()) {
@@ -153,7 +155,7 @@ export function FeedbackPage() {
         errorLine
       )}
       {admin && (
-        <section aria-label="Improvement list" className="space-y-3">
+        <section aria-label="Improvement list">
           {list.isError ? (
             <p className="text-sm text-red-700">Feedback could not load.</p>
           ) : list.isPending ? (
@@ -161,26 +163,28 @@ export function FeedbackPage() {
           ) : shown.length === 0 ? (
             <p className="text-sm text-graphite">{view === "active" ? "No feedback yet" : "No archived improvements yet"}</p>
           ) : (
-            shown.map((improvement) => (
-              <ImprovementCard
-                key={improvement.id}
-                improvement={improvement}
-                selecting={selecting}
-                selected={selected.has(improvement.id)}
-                onToggleSelected={() => toggleSelected(improvement.id)}
-                editing={editingId === improvement.id}
-                onEdit={() => setEditingId(improvement.id)}
-                onCancelEdit={() => setEditingId(null)}
-                onSave={async (changes) => {
-                  if (await writes.save(improvement, changes)) setEditingId(null);
-                }}
-                archivedView={view === "archived"}
-                onArchive={() => void writes.archive(improvement)}
-                onRestore={() => void restore(improvement)}
-                onDelete={() => void deleteForGood(improvement)}
-                busy={writes.busy}
-              />
-            ))
+            <ImprovementList
+              items={shown}
+              renderCard={(improvement) => (
+                <ImprovementCard
+                  improvement={improvement}
+                  selecting={selecting}
+                  selected={selected.has(improvement.id)}
+                  onToggleSelected={() => toggleSelected(improvement.id)}
+                  editing={editingId === improvement.id}
+                  onEdit={() => setEditingId(improvement.id)}
+                  onCancelEdit={() => setEditingId(null)}
+                  onSave={async (changes) => {
+                    if (await writes.save(improvement, changes)) setEditingId(null);
+                  }}
+                  archivedView={view === "archived"}
+                  onArchive={() => void writes.archive(improvement)}
+                  onRestore={() => void restore(improvement)}
+                  onDelete={() => void deleteForGood(improvement)}
+                  busy={writes.busy}
+                />
+              )}
+            />
           )}
         </section>
       )}

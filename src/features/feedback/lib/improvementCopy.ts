@@ -39,6 +39,35 @@ export function checklistText(items: readonly Pick<Improvement, "title">[]): str
   return formatChecklist("", items.map((item) => ({ title: item.title, checked: false })));
 }
 
+// Each answer's improvement objects stay unchanged, so an object's block can be kept with it.
+const aiBlocks = new WeakMap<AiFields, string>();
+
+function aiBlockOf(item: AiFields): string {
+  let block = aiBlocks.get(item);
+  if (block === undefined) aiBlocks.set(item, (block = formatImprovementForAi(item)));
+  return block;
+}
+
 export function aiText(items: readonly AiFields[]): string {
-  return items.map(formatImprovementForAi).join(AI_BLOCK_SEPARATOR);
+  return items.map(aiBlockOf).join(AI_BLOCK_SEPARATOR);
+}
+
+/**
+ * Writes the blocks of a long list ahead, in the browser's idle moments, so
+ * that a copy of thousands answers at once. Answers a function that stops it.
+ */
+export function prepareAiBlocks(items: readonly AiFields[]): () => void {
+  let next = 0;
+  let handle = 0;
+  const idle = typeof window.requestIdleCallback === "function";
+  const step = (deadline?: IdleDeadline) => {
+    const until = performance.now() + (deadline ? Math.max(1, deadline.timeRemaining()) : 8);
+    while (next < items.length && performance.now() < until) aiBlockOf(items[next++]);
+    if (next < items.length) schedule();
+  };
+  const schedule = () => {
+    handle = idle ? window.requestIdleCallback(step) : window.setTimeout(step, 0);
+  };
+  schedule();
+  return () => (idle ? window.cancelIdleCallback(handle) : window.clearTimeout(handle));
 }
