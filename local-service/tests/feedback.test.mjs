@@ -93,11 +93,16 @@ describe("stand-in: improvement feedback", () => {
   });
 
   it("archives, restores and deletes for good, each leaving a timeline event", async () => {
+    const operator = await service.signIn("operator@velmora.test");
+    const openCount = async () => (await call(operator, "GET", "/console/customers")).json.find((customer) => customer.id === 1).open_improvements;
+    // Seeded for the demo customer: new, planned and in progress are open; complete and archived ones are not.
+    assert.equal(await openCount(), 3);
     const [first] = (await call(admin, "GET", "/feedback")).json;
     assert.equal((await call(admin, "DELETE", `/feedback/${first.id}`)).status, 200);
     assert.ok(!(await call(admin, "GET", "/feedback")).json.some((entry) => entry.id === first.id));
     const archived = (await call(admin, "GET", "/feedback?include_archived=true")).json.find((entry) => entry.id === first.id);
     assert.ok(archived.archived_at);
+    assert.equal(await openCount(), first.status === "complete" ? 3 : 2);
 
     assert.equal((await call(admin, "POST", `/feedback/${first.id}/restore`)).json.archived_at, null);
     assert.ok((await call(admin, "GET", "/feedback")).json.some((entry) => entry.id === first.id));
