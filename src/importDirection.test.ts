@@ -31,6 +31,8 @@ const SHARED_FEATURE_MODULES = [
   // The account wrappers and the native session end (the settings page's own password change).
   "features/auth/authApi",
   "features/auth/nativeSession",
+  "features/auth/PasswordInput",
+  "features/auth/signOut",
   // Calendar synchronisation of projects, leads and events.
   "features/calendar/sync/",
   // The calendar endpoints and records (the equipment page and the dashboard read reservations and the agenda).

@@ -66,11 +66,12 @@ describe("accessibility in a browser", () => {
     assert.deepEqual(failures, []);
   });
 
-  it("keeps the settings page readable in both appearances, the selected appearance button too", async () => {
+  it("keeps the settings page readable in both appearances, the dark-mode switch too", async () => {
     await openSignedIn("/app/settings");
     const failures = [];
     for (const theme of ["dark", "light"]) {
-      await page.getByRole("button", { name: theme === "dark" ? "Dark" : "Light" }).click();
+      const darkMode = page.getByRole("switch", { name: "Dark mode" });
+      if ((await darkMode.getAttribute("aria-checked")) !== String(theme === "dark")) await darkMode.click();
       await page.waitForTimeout(400);
       assert.equal(await page.getAttribute("html", "data-theme"), theme);
       for (const failure of await findContrastFailures(page)) failures.push({ theme, ...failure });
@@ -89,7 +90,7 @@ describe("accessibility in a browser", () => {
     }
     await openSignedIn("/app/settings");
     const settings = await landmarks();
-    assert.deepEqual([settings.mains, settings.headings], [1, ["Settings"]]);
+    assert.deepEqual([settings.mains, settings.headings], [1, ["Velmora Settings"]]);
   });
 
   it("announces a failed sign-in as an alert without changing its text", async () => {

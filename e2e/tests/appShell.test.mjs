@@ -87,7 +87,7 @@ describe("application shell in a browser", () => {
 
   it("keeps a chosen light appearance before the service answers, and is dark again after log-out", async () => {
     const page = await openShell("/app/settings");
-    await page.getByRole("button", { name: "Light" }).click();
+    await page.getByRole("switch", { name: "Dark mode", checked: true }).click();
     await page.waitForFunction(() => document.documentElement.dataset.theme === "light");
     await injectFault({ path: "/settings/appearance", method: "GET", mode: "hang", times: 0 });
     await page.reload();

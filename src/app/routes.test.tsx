@@ -53,8 +53,8 @@ afterEach(() => {
 describe("route table", () => {
   it.each([
     ["/app/field-notes", "/app/projects", "", "Projects"],
-    ["/app/businesses", "/app/settings", "#businesses", "Settings"],
-    ["/app/businesses/12/settings", "/app/settings", "#businesses", "Settings"],
+    ["/app/businesses", "/app/settings", "#businesses", "Velmora Settings"],
+    ["/app/businesses/12/settings", "/app/settings", "#businesses", "Velmora Settings"],
     ["/somewhere/else", "/app", "", "Overview"],
   ])("%s lands on %s%s without keeping the redirecting entry", async (from, pathname, hash, title) => {
     const router = renderAt(from);

@@ -15,6 +15,7 @@ import * as login from "./auth/login.mjs";
 import * as registration from "./auth/registration.mjs";
 import * as accountLinks from "./auth/accountLinks.mjs";
 import * as session from "./auth/session.mjs";
+import * as profile from "./auth/profile.mjs";
 import * as nativeHandoff from "./auth/nativeHandoff.mjs";
 import * as testAccounts from "./auth/testAccounts.mjs";
 import * as businesses from "./businesses/businesses.mjs";
@@ -84,6 +85,7 @@ export const ROUTE_MODULES = [
   registration,
   accountLinks,
   session,
+  profile,
   nativeHandoff,
   testAccounts,
   businesses,

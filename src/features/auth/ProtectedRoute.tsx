@@ -15,7 +15,7 @@ import { buildAndroidCalendarIntentUrl } from "./guard/androidCalendarIntent";
 import { LegalAcceptanceScreen } from "./guard/LegalAcceptanceScreen";
 import { loginRedirectPath } from "./lib/legal";
 import { completeNativeSessionHydration, hasToken } from "./session/nativeSession";
-import { signOutOfSession } from "./session/signOut";
+import { forgetSignOutDestination, signOutDestination, signOutOfSession } from "./session/signOut";
 
 /** While the reconnect screen shows, the current user is tried again at this pace. */
 const RECONNECT_RETRY_MS = 15_000;
@@ -97,6 +97,9 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
 
   const userLoaded = userQuery.isSuccess;
   useEffect(() => {
+    if (signedIn) forgetSignOutDestination();
+  }, [signedIn]);
+  useEffect(() => {
     if (signedIn && userLoaded) {
       completeNativeSessionHydration().catch(() => undefined);
     }
@@ -106,7 +109,7 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
   if (handBack) return <AndroidCalendarReturn intentUrl={handBack} />;
 
   if (!signedIn) {
-    return <Navigate replace to={loginRedirectPath(location.pathname, location.search, location.hash)} />;
+    return <Navigate replace to={signOutDestination() ?? loginRedirectPath(location.pathname, location.search, location.hash)} />;
   }
   // A refused token is being signed out; the next render redirects to the sign-in page.
   if (userQuery.isPending || expired) return <FullPageLoader />;

@@ -60,7 +60,7 @@ export function PersonalWorkspaceCard() {
           aria-label="Edit Personal Workspace"
           disabled={isFetching || isError}
           onClick={() => setEditing(true)}
-          className="inline-flex min-h-10 items-center gap-2 rounded-lg border border-ink/15 px-3 text-sm font-semibold text-ink hover:bg-ink/5 disabled:cursor-not-allowed disabled:bg-disabled disabled:text-disabled-foreground"
+          className="inline-flex min-h-10 items-center gap-2 rounded-lg border border-ink/20 px-3 text-sm font-semibold text-ink hover:bg-ink/5 disabled:cursor-not-allowed disabled:bg-disabled disabled:text-disabled-foreground"
         >
           <Pencil aria-hidden="true" className="size-4" />
           Edit

@@ -1,39 +1,113 @@
-// Account and workspace settings. For now: the page title, the appearance choice and
-// the businesses anchor that other pages link to.
-import { FeaturePlaceholder } from "../../components/layout/FeaturePlaceholder";
-import { useCurrentUser } from "../../lib/currentUser";
-import { useAppearance, type Appearance } from "../../lib/navigation/navigationLayout";
+// The settings page: the user's own settings, the businesses, the owner's account tools,
+// the review form, version and support, each section shown to those who may use it.
+import { useEffect, useState } from "react";
+import { useLocation } from "react-router";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
+import {
+  Archive,
+  Building2,
+  Download,
+  HardHat,
+  Info,
+  KeyRound,
+  LifeBuoy,
+  ListOrdered,
+  Moon,
+  Star,
+  UserRound,
+  UserX,
+} from "lucide-react";
+import { PageHeader } from "@/components/PageHeader";
+import { currentUserKeys, useCurrentUser } from "@/lib/currentUser";
+import { PersonalWorkspaceCard } from "@/features/businesses/PersonalWorkspace";
+import { SettingsSection } from "./components/SettingsSection";
+import { ProfileSettings } from "./account/ProfileSettings";
+import { AppearanceSettings } from "./account/AppearanceSettings";
+import { PasswordSettings } from "./account/PasswordSettings";
+import { NavigationSettings } from "./navigation/NavigationSettings";
+import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
+import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
-const CHOICES: ReadonlyArray<{ value: Appearance; label: string }> = [
-  { value: "light", label: "Light" },
-  { value: "dark", label: "Dark" },
-];
+const anchorClass = "scroll-mt-24";
+
+/** Brings the block named by the address into view: the router does not scroll to hashes. */
+function useScrollToAnchor(hash: string, ready: boolean) {
+  useEffect(() => {
+    const id = decodeURIComponent(hash.replace(/^#/, ""));
+    if (!(SETTINGS_ANCHORS as readonly string[]).includes(id)) return;
+    const block = document.getElementById(id);
+    if (block && typeof block.scrollIntoView === "function") block.scrollIntoView({ block: "start" });
+  }, [hash, ready]);
+}
 
 export function SettingsPage() {
+  const location = useLocation();
+  const queryClient = useQueryClient();
   const user = useCurrentUser();
-  const { appearance, save } = useAppearance(user.data?.email);
+  const access = sectionAccess(user.data);
+  // Decided once, at first drawing: later hash changes do not fold or unfold it.
+  const [reviewOpen] = useState(() => window.location.hash === REVIEW_ANCHOR_HASH);
+  useScrollToAnchor(location.hash, user.isSuccess);
+
+  const profile = useMutation({
+    mutationFn: (changes: ProfileChanges) => updateCurrentUser(changes),
+    onSuccess: () => queryClient.invalidateQueries({ queryKey: currentUserKeys.all }),
+  });
+
   return (
-    <>
-      <FeaturePlaceholder title="Settings" />
-      <section aria-labelledby="appearance-heading" className="px-4 pb-8 sm:px-6 lg:px-8">
-        <h2 id="appearance-heading" className="text-lg font-semibold">
-          Appearance
-        </h2>
-        <div className="mt-3 flex gap-2" role="group" aria-label="Appearance">
-          {CHOICES.map((choice) => (
-            <button
-              key={choice.value}
-              type="button"
-              aria-pressed={appearance === choice.value}
-              onClick={() => void save(choice.value).catch(() => undefined)}
-              className="min-h-11 rounded-lg border border-ink/20 bg-surface px-4 text-sm font-semibold aria-pressed:bg-pine aria-pressed:text-icon-inverse"
-            >
-              {choice.label}
-            </button>
-          ))}
+    <div className="mx-auto max-w-5xl px-4 pb-12 sm:px-6 lg:px-8">
+      <PageHeader title="Velmora Settings" />
+      <div className="space-y-6">
+        <div className="grid gap-6 lg:grid-cols-[minmax(0,3fr)_minmax(0,2fr)] lg:items-start">
+          <div id="account" className={`${anchorClass} space-y-6`}>
+            <SettingsSection icon={UserRound} title="Account">
+              <ProfileSettings
+                user={user.data}
+                isSaving={profile.isPending}
+                onSave={(changes) => profile.mutate(changes)}
+                error={profile.error?.message}
+              />
+            </SettingsSection>
+            <SettingsSection icon={Moon} title="Appearance">
+              <AppearanceSettings account={user.data?.email} />
+            </SettingsSection>
+          </div>
+          <SettingsSection icon={Info} title="Version" />
         </div>
-      </section>
-      <section id="businesses" aria-label="Businesses" className="px-4 pb-10 sm:px-6 lg:px-8" />
-    </>
+        <SettingsSection icon={LifeBuoy} title="Support" />
+        <div id="businesses" className={anchorClass}>
+          <SettingsSection icon={Building2} title="Businesses">
+            <div className="space-y-4">
+              <PersonalWorkspaceCard />
+              {access.admin ? null : <p className="text-sm text-graphite">Business access is managed by your Owner or Administrator.</p>}
+            </div>
+          </SettingsSection>
+        </div>
+        {access.owner ? (
+          <SettingsSection
+            icon={HardHat}
+            collapsible
+            title={
+              <>
+                Workers’ Comp <br className="sm:hidden" />
+                Class Codes
+              </>
+            }
+          />
+        ) : null}
+        <SettingsSection icon={KeyRound} title="Password" collapsible>
+          <PasswordSettings />
+        </SettingsSection>
+        <SettingsSection icon={ListOrdered} title="Navigation" collapsible>
+          <NavigationSettings />
+        </SettingsSection>
+        {access.owner ? <SettingsSection icon={Download} title="Export Your Data" collapsible /> : null}
+        <div id="leave-a-review" className={anchorClass}>
+          <SettingsSection icon={Star} title="Leave a Review" collapsible defaultOpen={reviewOpen} />
+        </div>
+        {access.admin ? <SettingsSection icon={Archive} title="Deleted Businesses" collapsible /> : null}
+        {access.owner ? <SettingsSection icon={UserX} title="Delete Account" collapsible /> : null}
+      </div>
+    </div>
   );
 }

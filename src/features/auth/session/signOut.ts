@@ -8,8 +8,24 @@ import type { QueryClient } from "@tanstack/react-query";
 import { useAuthStore } from "../../../lib/tokenStore";
 import { endNativeSession } from "./nativeSession";
 
+// Where the page goes once signed out, when the sign-out chose it (the password change
+// lands on the sign-in page with its notice). The sign-in guard around the page follows it
+// instead of its own redirect, which would otherwise win the race to the sign-in page.
+let destination: string | null = null;
+
+/** The place the last sign-out asked to land on, if any. */
+export function signOutDestination(): string | null {
+  return destination;
+}
+
+/** Forgotten once a signed-in page is shown again. */
+export function forgetSignOutDestination(): void {
+  destination = null;
+}
+
 /** Resolves once the shell has answered; never rejects. */
-export function signOutOfSession(queryClient: QueryClient): Promise<void> {
+export function signOutOfSession(queryClient: QueryClient, landOn: string | null = null): Promise<void> {
+  destination = landOn;
   let ending: Promise<void>;
   try {
     ending = endNativeSession();
