@@ -153,6 +153,55 @@ describe("company documents in a browser", () => {
     assert.equal((await allDocuments()).some((document) => document.title === "Crane checklist"), false);
   });
 
+  it("adds, renames and deletes folders both ways, refuses a deletion after the count changed, and limits a folder to chosen people", async () => {
+    await openAs(page);
+    const dialog = page.getByRole("dialog");
+    await page.getByRole("button", { name: "Add Folder" }).click();
+    await dialog.getByLabel("Folder Name").fill("   ");
+    assert.equal(await dialog.getByRole("button", { name: "Save Folder" }).isDisabled(), true, "a name of spaces saves nothing");
+    await dialog.getByLabel("Folder Name").fill("  Permits  ");
+    await dialog.getByRole("button", { name: "Save Folder" }).click();
+    await page.getByRole("heading", { name: "Permits", level: 2 }).waitFor();
+    await page.getByRole("button", { name: "Rename Folder" }).click();
+    await dialog.getByLabel("Folder Name").fill("Permits 2026");
+    await dialog.getByRole("button", { name: "Save Folder" }).click();
+    await page.getByRole("heading", { name: "Permits 2026", level: 2 }).waitFor();
+    await page.getByRole("button", { name: "Delete Folder" }).click();
+    await dialog.getByText("This folder contains 0 files.").waitFor();
+    await dialog.getByRole("button", { name: "Keep Files" }).click();
+    await page.getByRole("heading", { name: "All Files", level: 2 }).waitFor();
+    await folderEntry("Permits 2026").waitFor({ state: "detached" });
+
+    await folderEntry("Procedures").click();
+    await page.getByRole("button", { name: "Delete Folder" }).click();
+    await dialog.getByText("This folder contains 1 file.").waitFor();
+    const procedures = (await apiOk("GET", "/documents/folders", owner)).find((folder) => folder.name === "Procedures");
+    await apiOk("POST", "/documents", owner, { title: "Added elsewhere", filename: "a.txt", file_url: "data:text/plain;base64,YQ==", folder_id: procedures.id });
+    await dialog.getByRole("button", { name: "Delete Folder And Files" }).click();
+    await dialog.getByRole("alert").getByText(/changed since you opened it/).waitFor();
+    await dialog.getByRole("button", { name: "Cancel" }).click();
+    await dialog.waitFor({ state: "hidden" });
+    await page.getByRole("button", { name: "Delete Folder" }).click();
+    await dialog.getByText("This folder contains 2 files.").waitFor();
+    await dialog.getByRole("button", { name: "Delete Folder And Files" }).click();
+    await page.getByRole("heading", { name: "All Files", level: 2 }).waitFor();
+    assert.equal((await allDocuments()).some((document) => document.title === "Equipment manual"), false, "deleted with its folder");
+
+    await folderEntry("Safety").click();
+    await page.getByRole("button", { name: "Folder Access" }).click();
+    await dialog.getByLabel("Everyone with Documents access").uncheck();
+    await dialog.getByLabel("Avery Admin").check();
+    assert.equal(await dialog.getByLabel("Dana Demo").count(), 0, "the owner is never listed");
+    await dialog.getByRole("button", { name: "Save Access" }).click();
+    await dialog.waitFor({ state: "hidden" });
+    const safety = (await apiOk("GET", "/documents/folders", owner)).find((folder) => folder.name === "Safety");
+    assert.deepEqual(safety.allowed_user_ids, [2]);
+    const crew = (await apiOk("GET", "/auth/users", owner)).find((user) => user.email === DEMO_MEMBER.email);
+    await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, { overrides: { documents: true } });
+    const crewToken = await apiSignIn(DEMO_MEMBER);
+    assert.equal((await allDocuments(crewToken)).some((document) => document.folder_id === safety.id), false, "not chosen, not shown");
+  });
+
   it("shows an employee without the download right only titles, file lines and View, and the stand-in refuses the download", async () => {
     const crew = (await apiOk("GET", "/auth/users", owner)).find((user) => user.email === DEMO_MEMBER.email);
     await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, { overrides: { documents: true, documents_download: false } });

@@ -145,6 +145,7 @@ describe("stand-in: company documents", () => {
     const crew2 = service.store.findUserByEmail(CREW2);
     assert.equal((await call(OWNER, "PUT", `/documents/folders/${leadership.id}/access`, { allowed_user_ids: [crew2.tenant_user_id] })).status, 204);
     assert.equal((await call(CREW2, "GET", `/documents/${payPlan.id}/download`)).status, 200);
+    assert.equal((await call(OWNER, "PUT", `/documents/folders/${leadership.id}/access`, { allowed_user_ids: [99] })).status, 422, "only people of the workspace");
     assert.equal((await call(ADMIN, "GET", `/documents/${payPlan.id}/view`)).status, 404, "no longer allowed");
   });
 

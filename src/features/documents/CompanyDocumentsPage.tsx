@@ -2,7 +2,7 @@
 // the right; administrators upload and delete, the download right saves files.
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { Upload, X } from "lucide-react";
+import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { ErrorNotice, Notice, formButtonClass, formPanelClass, primaryButtonClass } from "@/components/form";
@@ -16,6 +16,8 @@ import { UploadForm } from "./components/UploadForm";
 import { DocumentList, type DocumentRights } from "./components/DocumentList";
 import { DocumentPager } from "./components/DocumentPager";
 import { DocumentViewer } from "./viewer/DocumentViewer";
+import { DeleteFolderDialog, FolderAccessDialog, FolderDialog } from "./components/FolderDialogs";
+import { useFolderDialogs } from "./hooks/useFolderDialogs";
 
 export function CompanyDocumentsPage() {
   const queryClient = useQueryClient();
@@ -39,7 +41,9 @@ export function CompanyDocumentsPage() {
   const page = useDocumentPage(openFolder, offset);
   const lookAhead = useDocumentPage(openFolder, offset + DOCUMENT_PAGE_SIZE, { enabled: needsLookAhead(page.data) });
   const hasNext = hasNextDocumentPage(page.data, lookAhead.data);
-  const folderName = openFolder === null ? "All Files" : (folders.data?.find((folder) => folder.id === openFolder)?.name ?? "Folder");
+  const currentFolder = folders.data?.find((folder) => folder.id === openFolder) ?? null;
+  const folderName = openFolder === null ? "All Files" : (currentFolder?.name ?? "Folder");
+  const isOwner = user?.is_owner === true;
 
   function openEntry(folderId: OpenFolder) {
     setOpenFolder(folderId);
@@ -47,6 +51,9 @@ export function CompanyDocumentsPage() {
     setErrorText("");
     setStatusText("");
   }
+  const folderDialogs = useFolderDialogs(openFolder, openEntry);
+  const dialog = folderDialogs.dialog;
+  const iconButton = `${formButtonClass} inline-flex items-center`;
 
   async function upload(file: File, title: string): Promise<boolean> {
     setUploading(true);
@@ -72,10 +79,27 @@ export function CompanyDocumentsPage() {
         title="Documents"
         actions={
           rights.manage && (
-            <button type="button" className={primaryButtonClass} disabled={uploading} onClick={() => setUploadShown((shown) => !shown)}>
-              <Upload aria-hidden="true" className="h-4 w-4" />
-              Upload Document
-            </button>
+            <>
+              <button type="button" className={primaryButtonClass} disabled={uploading} onClick={() => setUploadShown((shown) => !shown)}>
+                <Upload aria-hidden="true" className="h-4 w-4" />
+                Upload Document
+              </button>
+              {currentFolder && (
+                <>
+                  <button type="button" className={iconButton} aria-label="Rename Folder" title="Rename Folder" onClick={() => folderDialogs.open({ kind: "rename", folder: currentFolder })}>
+                    <Pencil aria-hidden="true" className="h-4 w-4" />
+                  </button>
+                  {isOwner && (
+                    <button type="button" className={iconButton} aria-label="Folder Access" title="Folder Access" onClick={() => folderDialogs.open({ kind: "access", folder: currentFolder })}>
+                      <FolderLock aria-hidden="true" className="h-4 w-4" />
+                    </button>
+                  )}
+                  <button type="button" className={iconButton} aria-label="Delete Folder" title="Delete Folder" onClick={() => folderDialogs.open({ kind: "delete", folder: currentFolder })}>
+                    <Trash2 aria-hidden="true" className="h-4 w-4" />
+                  </button>
+                </>
+              )}
+            </>
           )
         }
       />
@@ -95,7 +119,7 @@ export function CompanyDocumentsPage() {
       {banner && <ErrorNotice>{banner}</ErrorNotice>}
       {statusText && <Notice>{statusText}</Notice>}
       <div className="grid gap-6 md:grid-cols-[16rem_1fr]">
-        <FolderColumn folders={folders} openFolder={openFolder} onOpen={openEntry} />
+        <FolderColumn folders={folders} openFolder={openFolder} onOpen={openEntry} onAdd={rights.manage ? () => folderDialogs.open({ kind: "add" }) : undefined} />
         <section aria-labelledby="open-folder-title" className="flex min-w-0 flex-col gap-4">
           <h2 id="open-folder-title" className="text-xl font-semibold break-words">
             {folderName}
@@ -123,6 +147,34 @@ export function CompanyDocumentsPage() {
         </section>
       </div>
       {viewing && <DocumentViewer key={viewing.id} document={viewing} onClose={() => setViewing(null)} />}
+      {(dialog?.kind === "add" || dialog?.kind === "rename") && (
+        <FolderDialog
+          folder={dialog.kind === "rename" ? dialog.folder : null}
+          saving={folderDialogs.saving}
+          error={folderDialogs.error}
+          onClose={folderDialogs.close}
+          onSave={(name) => void folderDialogs.saveName(name)}
+        />
+      )}
+      {dialog?.kind === "delete" && (
+        <DeleteFolderDialog
+          folder={dialog.folder}
+          isOwner={isOwner}
+          saving={folderDialogs.saving}
+          error={folderDialogs.error}
+          onClose={folderDialogs.close}
+          onDelete={(deleteContents) => void folderDialogs.deleteFolder(dialog.folder, deleteContents)}
+        />
+      )}
+      {dialog?.kind === "access" && isOwner && (
+        <FolderAccessDialog
+          folder={dialog.folder}
+          saving={folderDialogs.saving}
+          error={folderDialogs.error}
+          onClose={folderDialogs.close}
+          onSave={(ids) => void folderDialogs.saveAccess(dialog.folder, ids)}
+        />
+      )}
       {confirmation}
     </div>
   );

@@ -3,7 +3,7 @@
 // limited to chosen people by the owner.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { requireRole, scoped } from "../../access.mjs";
-import { t } from "../../validation.mjs";
+import { fieldError, t, validationFailure } from "../../validation.mjs";
 import { DOCUMENTS_AREA, DOCUMENT_FOLDERS, COMPANY_DOCUMENTS, MANAGERS, canSeeFolder, documentsIn, publicFolder, visibleFolder } from "./documentRecords.mjs";
 
 const FOLDER = { name: t.string({ required: true, trim: true, max: 120 }) };
@@ -81,6 +81,11 @@ export const routes = [
       requireRole(context.user, "owner");
       const folder = visibleFolder(context, context.params.id);
       const ids = context.input.allowed_user_ids;
+      const members = new Set(context.store.usersOf(context.customer.id).map((user) => user.tenant_user_id));
+      const strangers = (ids ?? []).filter((id) => !members.has(id));
+      if (strangers.length > 0) {
+        throw validationFailure([fieldError(["body", "allowed_user_ids"], "value_error", `Value error, Not people of this workspace: ${strangers.join(", ")}.`)]);
+      }
       folder.allowed_user_ids = ids === null ? null : [...new Set(ids)].sort((left, right) => left - right);
       return noContent();
     },

@@ -1,21 +1,31 @@
 import type { UseQueryResult } from "@tanstack/react-query";
-import { Folder, Files } from "lucide-react";
+import { Folder, FolderPlus, Files } from "lucide-react";
 import type { DocumentFolder, OpenFolder } from "../api/documentsApi";
 
 interface FolderColumnProps {
   folders: UseQueryResult<DocumentFolder[]>;
   openFolder: OpenFolder;
   onOpen: (folderId: OpenFolder) => void;
+  /** Given to managers: opens the new-folder dialog. */
+  onAdd?: () => void;
 }
 
 const entryClass = (current: boolean) =>
   `flex min-h-11 w-full items-center gap-2 rounded-lg px-3 text-left text-sm ${current ? "bg-ink/10 font-semibold" : "hover:bg-ink/5"}`;
 
 /** "All Files" and the folders by name; a failed list leaves "All Files" usable. */
-export function FolderColumn({ folders, openFolder, onOpen }: FolderColumnProps) {
+export function FolderColumn({ folders, openFolder, onOpen, onAdd }: FolderColumnProps) {
   return (
     <nav aria-label="Folders" className="flex flex-col gap-2">
-      <h2 className="text-sm font-semibold tracking-wide text-graphite uppercase">Folders</h2>
+      <div className="flex items-center justify-between gap-2">
+        <h2 className="text-sm font-semibold tracking-wide text-graphite uppercase">Folders</h2>
+        {onAdd && (
+          <button type="button" className="inline-flex min-h-11 items-center gap-1 rounded-lg px-2 text-sm font-semibold hover:bg-ink/5" onClick={onAdd}>
+            <FolderPlus aria-hidden="true" className="h-4 w-4" />
+            Add Folder
+          </button>
+        )}
+      </div>
       <ul className="flex flex-col gap-1">
         <li>
           <button type="button" className={entryClass(openFolder === null)} aria-current={openFolder === null ? "true" : undefined} onClick={() => onOpen(null)}>
