@@ -2,7 +2,8 @@
 // leaves a changed form through the discard prompt and an unchanged one at
 // once, quick-updates it, edits its details and inspection items, archives,
 // finds and restores it, deletes an active record for good, finds the open
-// sections again after a reload, and loses nothing when a create is refused.
+// sections again after a reload, takes a deleted part reference back with
+// "Undo", and loses nothing when a create is refused.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
@@ -130,6 +131,19 @@ describe("equipment page", () => {
     await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
     await page.getByRole("button", { name: /^Parts Reference/, expanded: true }).waitFor();
     await page.getByRole("button", { name: /^Details/, expanded: true }).first().waitFor();
+
+    // A part reference is added, deleted without a question and taken back from the undo bar.
+    const addPart = page.getByRole("form", { name: "Add part reference" });
+    await addPart.getByRole("textbox", { name: "Part", exact: true }).fill("Fuel filter");
+    await addPart.getByRole("textbox", { name: "Vendor" }).fill("Valley Equipment");
+    await addPart.getByRole("button", { name: "Add" }).click();
+    const partsBody = page.locator("#equipment-section-parts");
+    await partsBody.getByText("Fuel filter").waitFor();
+    await partsBody.getByRole("listitem").filter({ hasText: "Fuel filter" }).getByRole("button", { name: "Delete" }).click();
+    await partsBody.getByText("Fuel filter").waitFor({ state: "detached" });
+    await page.getByRole("button", { name: "Undo" }).click();
+    await partsBody.getByText("Fuel filter").waitFor();
+    await partsBody.getByText("Valley Equipment").waitFor();
 
     await injectFault({ path: "/equipment", method: "POST", mode: "respond", status: 409, body: { detail: "Equipment limit reached for this plan." } });
     await page.getByRole("button", { name: "New Equipment" }).click();

@@ -1,6 +1,7 @@
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { UndoProvider } from "@/components/UndoProvider";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { Equipment } from "./api/equipmentRecords";
@@ -25,6 +26,7 @@ function equipment(id: number, name: string, fields: Partial<Record<keyof Equipm
 let records: ReturnType<typeof equipment>[];
 let routes: Record<string, Handler>;
 let requests: { key: string; search: string; body?: unknown }[];
+let parts: Record<string, unknown>[];
 
 beforeEach(() => {
   localStorage.clear();
@@ -34,8 +36,10 @@ beforeEach(() => {
     equipment(3, "Old Trailer", { archived_at: "2026-11-01T00:00:00Z", is_archived: true, equipment_type: "trailer" }),
   ];
   requests = [];
+  parts = [{ id: 40, equipment_id: 2, part: "Oil filter", part_number: "HH164", vendor: null, source_url: null, last_cost: "18.40", quantity_on_hand: 2, reorder: false, notes: null, created_at: "2026-01-01T00:00:00Z", updated_at: "2026-01-01T00:00:00Z" }];
   const detail = (id: number) => ({
-    equipment: records.find((record) => record.id === id), inspections: [], maintenance_records: [], upcoming_maintenance: [], repair_records: [], parts: [],
+    equipment: records.find((record) => record.id === id), inspections: [], maintenance_records: [], upcoming_maintenance: [], repair_records: [],
+    parts: parts.filter((part) => part.equipment_id === id),
   });
   routes = {
     "GET /businesses": () => json(200, BUSINESSES),
@@ -46,7 +50,7 @@ beforeEach(() => {
     "fetch",
     vi.fn(async (input: string, init: RequestInit = {}) => {
       const id = /\/equipment\/(\d+)/.exec(input)?.[1];
-      const key = routeKey(input, init).replace(/\/equipment\/\d+/, "/equipment/:id");
+      const key = routeKey(input, init).replace(/\/\d+(?=\/|$)/g, "/:id");
       requests.push({ key, search: new URL(input).search, body: init.body ? JSON.parse(String(init.body)) : undefined });
       const handler = routes[key];
       return handler ? handler({ ...init, id: Number(id) } as RequestInit) : json(404, { detail: "Not found" });
@@ -60,7 +64,9 @@ function renderPage() {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
-      <EquipmentPage />
+      <UndoProvider>
+        <EquipmentPage />
+      </UndoProvider>
     </QueryClientProvider>,
   );
   return userEvent.setup();
@@ -180,5 +186,36 @@ describe("EquipmentPage", () => {
     const bar = within(screen.getByRole("toolbar", { name: "Equipment actions" }));
     await user.click(bar.getByRole("button", { name: "Maintenance" }));
     expect(JSON.parse(localStorage.getItem(OPEN_SECTIONS_KEY) ?? "null")).toEqual(["details", "maintenance"]);
+  });
+
+  it("puts a refused repair back and takes a deleted part back from the undo bar", async () => {
+    const user = renderPage();
+    await detailHeading();
+    await user.click(screen.getByRole("button", { name: /^Repair History/ }));
+    await user.click(screen.getByRole("button", { name: /^Parts Reference/ }));
+    routes["POST /equipment/:id/repairs"] = () => json(500, { detail: "Repairs are read-only today." });
+    const repairs = within(screen.getByRole("form", { name: "Add repair record" }));
+    await user.type(repairs.getByRole("textbox", { name: "Issue" }), "Flat tire");
+    await user.click(repairs.getByRole("button", { name: "Add" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Repairs are read-only today.");
+    await waitFor(() => expect(repairs.getByRole("textbox", { name: "Issue" })).toHaveValue("Flat tire"));
+
+    routes["DELETE /equipment/records/parts/:id"] = () => {
+      parts = [];
+      return new Response(null, { status: 204 });
+    };
+    routes["POST /equipment/:id/parts"] = (init) => {
+      parts = [{ ...JSON.parse(String(init.body)), id: 41, equipment_id: 2 }];
+      return json(201, parts[0]);
+    };
+    expect(screen.getByText("HH164")).toBeInTheDocument();
+    await user.click(within(screen.getByText("Oil filter").closest("li")!).getByRole("button", { name: "Delete" }));
+    await screen.findByText("No parts reference yet.");
+    await user.click(await screen.findByRole("button", { name: "Undo" }));
+    await screen.findByText("HH164");
+    const recreated = requests.filter((request) => request.key === "POST /equipment/:id/parts").at(-1);
+    expect(recreated?.body).toEqual({
+      part: "Oil filter", part_number: "HH164", vendor: null, source_url: null, last_cost: 18.4, quantity_on_hand: 2, reorder: false, notes: null,
+    });
   });
 });

@@ -24,6 +24,7 @@ import { EquipmentList } from "./components/EquipmentList";
 import { EquipmentPageHeader } from "./components/EquipmentPageHeader";
 import { FleetCountCards } from "./components/FleetCountCards";
 import { NewEquipmentForm } from "./components/NewEquipmentForm";
+import { useDeleteWithUndo } from "./hooks/useDeleteWithUndo";
 import { useRefreshEquipment } from "./hooks/useRefreshEquipment";
 import { errorText } from "./lib/errorText";
 import { fleetCounts } from "./lib/fleetCounts";
@@ -36,6 +37,7 @@ const NO_EQUIPMENT: Equipment[] = [];
 
 export function EquipmentPage() {
   const refreshEquipment = useRefreshEquipment();
+  const deleteWithUndo = useDeleteWithUndo(refreshEquipment);
   const businessesQuery = useBusinesses();
   const businesses = businessesQuery.data?.businesses ?? NO_BUSINESSES;
 
@@ -227,6 +229,7 @@ export function EquipmentPage() {
             onSaveDetails={(body: EquipmentDetailsBody) =>
               saveRecord(() => updateEquipment(detail.equipment.id, body), "Equipment details could not be saved.")
             }
+            writes={{ write: saveRecord, deleteWithUndo }}
           />
         ) : (
           <p className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">Select equipment to view details.</p>

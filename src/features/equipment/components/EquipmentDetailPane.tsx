@@ -7,6 +7,9 @@ import { EquipmentDetailsForm } from "./EquipmentDetailsForm";
 import { EquipmentHeaderCard } from "./EquipmentHeaderCard";
 import { EquipmentQuickUpdateForm } from "./EquipmentQuickUpdateForm";
 import { EquipmentSection } from "./EquipmentSection";
+import type { LogbookWrites } from "./logbookPieces";
+import { PartsLog } from "./PartsLog";
+import { RepairLog } from "./RepairLog";
 
 // Reservations are loaded by the reservations panel; until it is shown, none.
 const NO_RESERVATIONS: ReservationSpan[] = [];
@@ -26,6 +29,7 @@ interface EquipmentDetailPaneProps {
   onRestore: () => void;
   onQuickUpdate: (body: EquipmentQuickUpdateBody) => Promise<void>;
   onSaveDetails: (body: EquipmentDetailsBody) => Promise<void>;
+  writes: LogbookWrites;
 }
 
 /** The selected record: header, actions, quick update and its sections, in that order. */
@@ -61,9 +65,14 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
       {section("inspection", "Monthly Inspection", detail.inspections.length)}
       {section("maintenance", "Maintenance History", detail.maintenance_records.length)}
       {section("upcoming", "Upcoming Maintenance", detail.upcoming_maintenance.filter((item) => !item.completed).length)}
-      {section("repairs", "Repair History", detail.repair_records.length)}
-      {section("parts", "Parts Reference", detail.parts.length)}
-      {section("documents", "Documents / Links")}
+      {section("repairs", "Repair History", detail.repair_records.length, <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />)}
+      {section("parts", "Parts Reference", detail.parts.length, <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />)}
+      {section(
+        "documents",
+        "Documents / Links",
+        undefined,
+        <p className="text-sm text-graphite">Document storage is reserved for a future file/link attachment pass. Use Notes or Parts links for now.</p>,
+      )}
     </div>
   );
 }

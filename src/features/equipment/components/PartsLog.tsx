@@ -1,0 +1,60 @@
+import { addEquipmentPart, deleteEquipmentPart } from "../api/equipmentApi";
+import type { EquipmentPart } from "../api/equipmentRecords";
+import { textValue } from "../lib/formValues";
+import { recreateBody } from "../lib/recreateBodies";
+import { useEntryRow } from "../hooks/useEntryRow";
+import { TextControl } from "./formControls";
+import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+
+/** "Parts Reference": the add row (part, number, vendor) above the parts in natural order. */
+export function PartsLog({ equipmentId, records, writes }: { equipmentId: number; records: EquipmentPart[]; writes: LogbookWrites }) {
+  const row = useEntryRow({ part: "", partNumber: "", vendor: "" });
+  const add = () =>
+    row
+      .send(["part", "partNumber", "vendor"], (sent) =>
+        writes.write(
+          () =>
+            addEquipmentPart(equipmentId, {
+              part: sent.part.trim(),
+              part_number: textValue(sent.partNumber),
+              vendor: textValue(sent.vendor),
+              source_url: null,
+              last_cost: null,
+              quantity_on_hand: null,
+              reorder: false,
+              notes: null,
+            }),
+          "Part reference could not be added.",
+        ),
+      )
+      .catch(() => undefined);
+  return (
+    <>
+      <AddRow label="Add part reference" disabled={row.saving || row.values.part.trim() === ""} onSubmit={add}>
+        <TextControl label="Part" value={row.values.part} onChange={row.set("part")} />
+        <TextControl label="Part Number" value={row.values.partNumber} onChange={row.set("partNumber")} />
+        <TextControl label="Vendor" value={row.values.vendor} onChange={row.set("vendor")} />
+      </AddRow>
+      <LogList empty="No parts reference yet.">
+        {records.map((record) => {
+          const reference = [record.part_number, record.vendor].filter(Boolean).join(" · ");
+          return (
+            <LogRow
+              key={record.id}
+              onDelete={() =>
+                writes.deleteWithUndo(
+                  "Part reference",
+                  () => deleteEquipmentPart(record.id),
+                  () => addEquipmentPart(equipmentId, recreateBody("part", record)),
+                )
+              }
+            >
+              <strong className="block">{record.part}</strong>
+              <span className="text-graphite">{reference || "No reference details"}</span>
+            </LogRow>
+          );
+        })}
+      </LogList>
+    </>
+  );
+}

@@ -1,0 +1,50 @@
+/** The shared look of the logbook sections: a one-row add form and list rows with a trash button. */
+import type { FormEvent, ReactNode } from "react";
+import { Trash2 } from "lucide-react";
+import { primaryButtonClass } from "@/components/form";
+
+export interface LogbookWrites {
+  /** Runs a write; a failure lands in the page error banner and rejects. Success reads the record again. */
+  write: (request: () => Promise<unknown>, fallback: string) => Promise<void>;
+  /** Deletes an entry and offers to undo it. */
+  deleteWithUndo: (label: string, remove: () => Promise<void>, recreate: () => Promise<unknown>) => Promise<void>;
+}
+
+export function AddRow({ label, disabled, onSubmit, children }: { label: string; disabled: boolean; onSubmit: () => void; children: ReactNode }) {
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (!disabled) onSubmit();
+  };
+  return (
+    <form aria-label={label} onSubmit={submit} className="mb-4 grid items-end gap-3 sm:grid-cols-[repeat(auto-fit,minmax(9rem,1fr))_auto]">
+      {children}
+      <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={disabled}>
+        Add
+      </button>
+    </form>
+  );
+}
+
+export function LogList({ empty, children }: { empty: string; children: ReactNode[] }) {
+  if (children.length === 0) {
+    return <p className="rounded-lg border border-dashed border-ink/15 p-4 text-center text-sm text-graphite">{empty}</p>;
+  }
+  return <ul className="flex flex-col gap-2">{children}</ul>;
+}
+
+export function LogRow({ children, deleteLabel = "Delete", onDelete }: { children: ReactNode; deleteLabel?: string; onDelete: () => void }) {
+  return (
+    <li className="flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm">
+      <div className="min-w-0 break-words">{children}</div>
+      <button
+        type="button"
+        aria-label={deleteLabel}
+        title={deleteLabel}
+        onClick={onDelete}
+        className="inline-flex size-9 shrink-0 items-center justify-center rounded-lg text-graphite hover:bg-ink/5 hover:text-red-700"
+      >
+        <Trash2 aria-hidden="true" className="size-4" />
+      </button>
+    </li>
+  );
+}
