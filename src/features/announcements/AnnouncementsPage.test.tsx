@@ -78,6 +78,7 @@ beforeEach(() => {
 });
 
 describe("AnnouncementsPage", () => {
+  // A page of 100 cards: text queries keep it quick where role queries would weigh every button's name.
   it("pages by 100 and starts again at the first page after visiting the history", async () => {
     const user = userEvent.setup();
     fake.pages.set("false:0", Array.from({ length: 100 }, (_, index) => announcement(index + 1)));
@@ -85,21 +86,21 @@ describe("AnnouncementsPage", () => {
     renderInbox();
 
     expect(await screen.findByText("Notice 100")).toBeInTheDocument();
-    expect(screen.queryByRole("button", { name: "Previous" })).not.toBeInTheDocument();
-    await user.click(screen.getByRole("button", { name: "Next" }));
+    expect(screen.queryByText("Previous")).not.toBeInTheDocument();
+    await user.click(screen.getByText("Next"));
     expect(await screen.findByText("No current announcements.")).toBeInTheDocument();
-    expect(screen.queryByRole("button", { name: "Next" })).not.toBeInTheDocument();
-    expect(screen.getByRole("button", { name: "Previous" })).toBeInTheDocument();
+    expect(screen.queryByText("Next")).not.toBeInTheDocument();
+    expect(screen.getByText("Previous")).toBeInTheDocument();
 
-    await user.click(screen.getByRole("button", { name: "History" }));
-    expect(await screen.findByRole("heading", { name: "Announcement History" })).toBeInTheDocument();
+    await user.click(screen.getByText("History"));
+    expect(await screen.findByText("Announcement History")).toBeInTheDocument();
     const old = await screen.findByRole("article", { name: "Old notice" });
     expect(old).toHaveTextContent(" · Dismissed");
     expect(within(old).queryByRole("button", { name: "Mark as Read" })).not.toBeInTheDocument();
     expect(within(old).queryByRole("button", { name: "Dismiss" })).not.toBeInTheDocument();
     expect(screen.queryByText("Receive optional announcements")).not.toBeInTheDocument();
 
-    await user.click(screen.getByRole("button", { name: "Back" }));
+    await user.click(screen.getByText("Back"));
     expect(await screen.findByText("Notice 1")).toBeInTheDocument();
     // Back shows the first page again (read again from the service), never the 100 offset.
     expect([...new Set(listCalls())]).toEqual([
