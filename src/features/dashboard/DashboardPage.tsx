@@ -10,7 +10,7 @@ import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { useAllWorkspaceProjects } from "./api/dashboardProjects";
 import { CustomizeDashboardDialog } from "./components/CustomizeDashboardDialog";
-import { DashboardGrid } from "./components/DashboardGrid";
+import { DashboardGrid, type DashboardGridProps } from "./components/DashboardGrid";
 import { FirstRunChoicePanel, type FirstRunDestination } from "./components/FirstRunChoicePanel";
 import { FirstUsefulSetup } from "./components/FirstUsefulSetup";
 import { ResetLayoutDialog } from "./components/ResetLayoutDialog";
@@ -18,7 +18,9 @@ import { useDashboardLayout } from "./hooks/useDashboardLayout";
 import { useFirstRunChoice } from "./hooks/useFirstRunChoice";
 import { defaultDashboardLayout, withWidgetVisible } from "./lib/dashboardLayout";
 import { moveWidget } from "./lib/moveWidget";
+import type { DashboardWidgetId } from "./lib/dashboardWidgets";
 import { visibleWidgetIds } from "./lib/widgetVisibility";
+import { useWidgetContent } from "./widgets/useWidgetContent";
 
 export function DashboardPage() {
   const { data: user } = useCurrentUser();
@@ -91,7 +93,7 @@ function Overview() {
           </button>
         </div>
       ) : (
-        <DashboardGrid
+        <WidgetGrid
           visibleIds={visibleIds}
           saving={saving}
           onDrop={(draggedId, targetId) =>
@@ -115,4 +117,10 @@ function Overview() {
       {dialog === "reset" && <ResetLayoutDialog saving={saving} onReset={reset} onCancel={() => setDialog(null)} />}
     </section>
   );
+}
+
+/** The grid with each widget's content. */
+function WidgetGrid(props: Omit<DashboardGridProps, "renderContent"> & { visibleIds: readonly DashboardWidgetId[] }) {
+  const renderContent = useWidgetContent(props.visibleIds);
+  return <DashboardGrid {...props} renderContent={renderContent} />;
 }

@@ -7,7 +7,7 @@
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import type { QueryReaderOptions } from "@/lib/queryReader";
-import { getCalendarEvent, getCalendarRange } from "./calendarApi";
+import { getCalendarAgenda, getCalendarEvent, getCalendarRange, getEquipmentReservations } from "./calendarApi";
 import type { CalendarEvent, CalendarRange } from "./calendarRecords";
 
 export const calendarKeys = {
@@ -16,6 +16,11 @@ export const calendarKeys = {
   events: ["calendar-event"] as const,
   event: (eventId: number) => ["calendar-event", eventId] as const,
   reminder: (reminderId: string) => ["calendar-reminder", reminderId] as const,
+  /** One day's agenda for every workspace. */
+  agenda: (day: string) => ["calendar-agenda", day, "all"] as const,
+  reservations: ["equipment-reservations"] as const,
+  /** The dashboard's reservations from a day on. */
+  dashboardReservations: (start: string) => ["equipment-reservations", "dashboard", start] as const,
 };
 
 /** What a notification's reminder opens: its day and, when it is for an event, the event. */
@@ -31,6 +36,14 @@ export function getCalendarReminder(reminderId: string): Promise<CalendarReminde
 
 export function calendarRangeOptions(start: string, end: string) {
   return queryOptions({ queryKey: calendarKeys.range(start, end), queryFn: () => getCalendarRange(start, end) });
+}
+
+export function calendarAgendaOptions(day: string) {
+  return queryOptions({ queryKey: calendarKeys.agenda(day), queryFn: () => getCalendarAgenda(day) });
+}
+
+export function dashboardReservationsOptions(start: string) {
+  return queryOptions({ queryKey: calendarKeys.dashboardReservations(start), queryFn: () => getEquipmentReservations(start) });
 }
 
 export function calendarEventOptions(eventId: number) {

@@ -151,6 +151,14 @@ export interface CalendarRange {
   equipment_reservations: EquipmentReservation[];
   subcontractor_schedules: SubcontractorSchedule[];
   lead_follow_ups: CalendarLeadFollowUp[];
+  /** Equipment service items near the day (agenda answers only). */
+  upcoming_maintenance?: AgendaMaintenance[];
+}
+
+export interface AgendaMaintenance {
+  equipment_id?: number;
+  service_item: string;
+  is_due: boolean;
 }
 
 export interface CalendarProviderConnection {

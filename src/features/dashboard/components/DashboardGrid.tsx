@@ -1,5 +1,5 @@
 // The grid of visible widget cards: masonry placement and drag reordering.
-import { useRef } from "react";
+import { useRef, type ReactNode } from "react";
 import { DASHBOARD_WIDGETS_BY_ID, type DashboardWidgetId } from "../lib/dashboardWidgets";
 import { useWidgetDrag } from "../hooks/useWidgetDrag";
 import { useWidgetPlacement } from "../hooks/useWidgetPlacement";
@@ -10,9 +10,11 @@ export interface DashboardGridProps {
   visibleIds: readonly DashboardWidgetId[];
   saving: boolean;
   onDrop: (draggedId: string, targetId: string) => void;
+  /** The content of a widget's card. */
+  renderContent?: (id: DashboardWidgetId) => ReactNode;
 }
 
-export function DashboardGrid({ visibleIds, saving, onDrop }: DashboardGridProps) {
+export function DashboardGrid({ visibleIds, saving, onDrop, renderContent }: DashboardGridProps) {
   const gridRef = useRef<HTMLDivElement>(null);
   useWidgetPlacement(gridRef, visibleIds.join(" "));
   const drag = useWidgetDrag({ visibleIds, disabled: saving, onDrop });
@@ -35,7 +37,9 @@ export function DashboardGrid({ visibleIds, saving, onDrop }: DashboardGridProps
             dropTarget={drag.dropTargetId === id && drag.draggedId !== id}
             handleDisabled={saving}
             onHandlePointerDown={(event) => drag.onHandlePointerDown(id, event)}
-          />
+          >
+            {renderContent?.(id)}
+          </DashboardWidgetCard>
         ))}
       </div>
       {dragged && drag.preview && <DragPreview title={dragged.title} x={drag.preview.x} y={drag.preview.y} />}
