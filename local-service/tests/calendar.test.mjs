@@ -83,6 +83,23 @@ describe("calendar stand-in", () => {
       assert.ok(answer.calendar_events.length >= 1);
       assert.ok(answer.calendar_events.every((event) => event.start_date <= "2026-12-14" && event.end_date >= "2026-12-14"));
     });
+
+    it("lists the open service items of the agenda's day with their due state on that day", async () => {
+      const items = async (day) => (await call(OWNER, "GET", `/calendar/agenda?day=${day}`)).json.upcoming_maintenance;
+      const today = await items("2026-12-13");
+      const byItem = Object.fromEntries(today.map((item) => [item.service_item, item.is_due]));
+      // Overdue by date and by reading, due today, and due later within the month; completed and far-off items stay out.
+      assert.equal(byItem["Annual DOT inspection"], true);
+      assert.equal(byItem["Registration renewal"], true);
+      assert.equal(byItem["500-hour service"], true);
+      assert.equal(byItem["1000-hour service"], undefined);
+      assert.equal(byItem["Grease bucket pins"], undefined);
+      assert.equal(byItem["Replace tracks"], undefined);
+      // The day the agenda is read for decides: a week earlier the renewal is not yet due.
+      const earlier = Object.fromEntries((await items("2026-12-06")).map((item) => [item.service_item, item.is_due]));
+      assert.equal(earlier["Registration renewal"], false);
+      assert.equal((await call(HARBOR, "GET", "/calendar/agenda?day=2026-12-13")).json.upcoming_maintenance.some((item) => item.service_item === "Annual DOT inspection"), false);
+    });
   });
 
   describe("recurrence expansion", () => {

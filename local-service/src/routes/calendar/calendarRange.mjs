@@ -13,6 +13,9 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECT_ITEMS, PROJECTS } from "../../store/seed/projects.mjs";
 import { leadFollowUpsIn } from "../leads/leadAccess.mjs";
 import { liveBusinessIds } from "../field-notes/projectAccess.mjs";
+import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
+import { workedBusinessIds } from "../equipment/equipmentAccess.mjs";
+import { dueState } from "../equipment/equipmentLogbooks.mjs";
 
 const DEFAULT_TASK_COLOR = "#28534f";
 const DEFAULT_WORK_DAYS = [1, 2, 3, 4, 5];
@@ -98,6 +101,22 @@ export function calendarRange({ store, customer, user }, start, end) {
   };
 }
 
+// The agenda lists open service items due within this many days of its day, besides those already due.
+const MAINTENANCE_AHEAD_DAYS = 30;
+
+/** Open service items of the user's live equipment, due on the day or soon after, with the service's due state. */
+function upcomingMaintenanceOn({ store, customer, user }, day) {
+  const businesses = workedBusinessIds(store, customer, user);
+  const horizon = dateOfDay(dayNumber(day) + MAINTENANCE_AHEAD_DAYS);
+  return scoped(store.table(EQUIPMENT_UPCOMING), customer).flatMap((item) => {
+    const equipment = store.table(EQUIPMENT).get(item.equipment_id);
+    if (item.completed || !equipment || equipment.archived_at || !businesses.has(equipment.business_id)) return [];
+    const { is_due } = dueState(item, equipment, day);
+    if (!is_due && !(item.due_date !== null && item.due_date <= horizon)) return [];
+    return [{ id: item.id, equipment_id: equipment.id, equipment_name: equipment.name, service_item: item.service_item, due_date: item.due_date, is_due }];
+  });
+}
+
 export const routes = [
   {
     method: "GET",
@@ -111,6 +130,9 @@ export const routes = [
     path: "/calendar/agenda",
     ...CALENDAR_AREA,
     query: { day: t.date({ required: true }) },
-    handler: (context) => calendarRange(context, context.queryInput.day, context.queryInput.day),
+    handler: (context) => ({
+      ...calendarRange(context, context.queryInput.day, context.queryInput.day),
+      upcoming_maintenance: upcomingMaintenanceOn(context, context.queryInput.day),
+    }),
   },
 ];
