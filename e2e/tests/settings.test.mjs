@@ -3,7 +3,7 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiGet, apiSignIn, injectFault, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiGet, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
 
 const getJson = async (path, token) => (await apiGet(path, token)).json();
 
@@ -209,5 +209,34 @@ describe("settings page in a browser", () => {
     await section.getByText("Backend save failed. Previous settings were restored.").waitFor();
     await section.getByRole("switch", { name: "Equipment visible", checked: true }).waitFor();
     await page.getByRole("navigation", { name: "Main Menu" }).getByRole("link", { name: "Equipment" }).waitFor();
+  });
+
+  it("opens the review form from its address and resends a refused review with the same submission id", async () => {
+    const token = await apiSignIn();
+    await page.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
+    await page.goto("/app/settings#leave-a-review");
+    const form = page.locator("#leave-a-review");
+    const name = form.getByLabel("Name to display");
+    await page.waitForFunction(() => document.querySelector("#leave-a-review input[name=display_name]")?.value === "Dana Demo");
+    await form.getByLabel("Rating").selectOption({ label: "5 stars" });
+    const body = form.getByLabel("Your review");
+    await body.fill("Too short");
+    await form.getByRole("button", { name: "Send Review" }).click();
+    assert.equal(await body.evaluate((field) => field.validity.valid), false);
+    await body.fill("Our crews finally see the week at a glance.");
+    await name.fill("Dana from Dana Demo");
+    await injectFault({ path: "/reviews", method: "POST", mode: "respond", status: 503, times: 1 });
+    await form.getByRole("button", { name: "Send Review" }).click();
+    await form.getByRole("alert").waitFor();
+    assert.equal(await body.inputValue(), "Our crews finally see the week at a glance.");
+    await form.getByRole("button", { name: "Send Review" }).click();
+    await form.getByText("Thank you. Your review was sent to VELMORA for review.", { exact: false }).waitFor();
+    const sent = (await receivedRequests("/reviews")).map((request) => request.body);
+    assert.equal(sent.length, 2);
+    assert.equal(sent[0].submission_id, sent[1].submission_id);
+    assert.deepEqual(
+      { ...sent[1], submission_id: undefined },
+      { rating: 5, body: "Our crews finally see the week at a glance.", display_name: "Dana from Dana Demo", publication_consent: false, platform: "web", submission_id: undefined },
+    );
   });
 });

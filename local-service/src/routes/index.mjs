@@ -16,6 +16,7 @@ import * as registration from "./auth/registration.mjs";
 import * as accountLinks from "./auth/accountLinks.mjs";
 import * as session from "./auth/session.mjs";
 import * as profile from "./auth/profile.mjs";
+import * as reviews from "./settings/reviews.mjs";
 import * as nativeHandoff from "./auth/nativeHandoff.mjs";
 import * as testAccounts from "./auth/testAccounts.mjs";
 import * as businesses from "./businesses/businesses.mjs";
@@ -86,6 +87,7 @@ export const ROUTE_MODULES = [
   accountLinks,
   session,
   profile,
+  reviews,
   nativeHandoff,
   testAccounts,
   businesses,

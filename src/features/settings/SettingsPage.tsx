@@ -25,6 +25,7 @@ import { ProfileSettings } from "./account/ProfileSettings";
 import { AppearanceSettings } from "./account/AppearanceSettings";
 import { PasswordSettings } from "./account/PasswordSettings";
 import { NavigationSettings } from "./navigation/NavigationSettings";
+import { ReviewForm } from "./review/ReviewForm";
 import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
 import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
@@ -103,7 +104,9 @@ export function SettingsPage() {
         </SettingsSection>
         {access.owner ? <SettingsSection icon={Download} title="Export Your Data" collapsible /> : null}
         <div id="leave-a-review" className={anchorClass}>
-          <SettingsSection icon={Star} title="Leave a Review" collapsible defaultOpen={reviewOpen} />
+          <SettingsSection icon={Star} title="Leave a Review" collapsible defaultOpen={reviewOpen}>
+            <ReviewForm name={user.data?.full_name ?? ""} />
+          </SettingsSection>
         </div>
         {access.admin ? <SettingsSection icon={Archive} title="Deleted Businesses" collapsible /> : null}
         {access.owner ? <SettingsSection icon={UserX} title="Delete Account" collapsible /> : null}
