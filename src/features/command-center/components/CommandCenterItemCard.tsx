@@ -203,5 +203,23 @@ function cardStateClass(completed: boolean, dragged: boolean): string {
   return completed ? "border-ink/10 opacity-60" : "border-ink/10";
 }
 
-/** Drawn again only when its own item, business or state changes. */
-export const CommandCenterItemCard = memo(CommandCenterItemCardView);
+/** Whether two versions of an item look the same on a card: the position only orders the cards. */
+function sameShownItem(a: CommandCenterItem, b: CommandCenterItem): boolean {
+  if (a === b) return true;
+  const keys = Object.keys(a) as (keyof CommandCenterItem)[];
+  return keys.length === Object.keys(b).length && keys.every((key) => key === "position" || a[key] === b[key]);
+}
+
+function sameCardProps(previous: CommandCenterItemCardProps, next: CommandCenterItemCardProps): boolean {
+  const keys = Object.keys(next) as (keyof CommandCenterItemCardProps)[];
+  return (
+    keys.length === Object.keys(previous).length &&
+    keys.every((key) => (key === "item" ? sameShownItem(previous.item, next.item) : previous[key] === next[key]))
+  );
+}
+
+/**
+ * Drawn again only when its own item, business or state changes; a reorder,
+ * which renumbers every card of a section, draws only the moved one again.
+ */
+export const CommandCenterItemCard = memo(CommandCenterItemCardView, sameCardProps);
