@@ -35,6 +35,13 @@ describe("company documents in a browser", () => {
   const documentsList = (target = page) => target.getByRole("list", { name: "Documents" });
   const folderEntry = (name) => page.getByRole("navigation", { name: "Folders" }).getByRole("button", { name, exact: true });
   const pager = () => page.getByRole("navigation", { name: "Document pages" });
+  const eventuallyFiled = async (read, folderId, message = "filed") => {
+    const deadline = Date.now() + 15_000;
+    while ((await read())?.folder_id !== folderId) {
+      if (Date.now() > deadline) assert.fail(message);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
   const allDocuments = async (token = owner) => [...(await apiOk("GET", "/documents", token)), ...(await apiOk("GET", "/documents?offset=100", token))];
 
   it("browses folders and pages, and views a PDF, a picture and a text file in place", async () => {
@@ -200,6 +207,43 @@ describe("company documents in a browser", () => {
     await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, { overrides: { documents: true } });
     const crewToken = await apiSignIn(DEMO_MEMBER);
     assert.equal((await allDocuments(crewToken)).some((document) => document.folder_id === safety.id), false, "not chosen, not shown");
+  });
+
+  it("files documents by mouse drag and by Ctrl+X then Ctrl+V, uploads files dropped on a folder entry, and shows the refusal for a restricted folder", async () => {
+    await openAs(page);
+    const titleOf = async (title) => (await allDocuments()).find((document) => document.title === title);
+    const forms = (await apiOk("GET", "/documents/folders", owner)).find((folder) => folder.name === "Forms");
+    const entry = (title) => documentsList().getByRole("listitem").filter({ hasText: title });
+    await entry("Crew photo").dragTo(folderEntry("Forms"));
+    await eventuallyFiled(() => titleOf("Crew photo"), forms.id);
+
+    await entry("Safety notes").focus();
+    await page.keyboard.press("Control+x");
+    await folderEntry("Forms").focus();
+    await page.keyboard.press("Control+v");
+    await eventuallyFiled(() => titleOf("Safety notes"), forms.id);
+    await folderEntry("All Files").press("Control+v");
+    await eventuallyFiled(() => titleOf("Safety notes"), forms.id, "the cut mark is forgotten after a paste");
+
+    await folderEntry("Forms").evaluate((target) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(["one"], "dropped-one.txt", { type: "text/plain" }));
+      transfer.items.add(new File(["two"], "dropped-two.txt", { type: "text/plain" }));
+      for (const type of ["dragover", "drop"]) target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    });
+    await page.getByRole("status").getByText("2 files uploaded.").waitFor();
+    assert.equal((await titleOf("dropped-two.txt")).folder_id, forms.id, "into the folder dropped on, not the open one");
+
+    const admin = await browser.context.newPage();
+    try {
+      await openAs(admin, { email: "avery.admin@velmora.test", password: DEMO_OWNER.password });
+      await admin.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "Leadership" }).click();
+      await documentsList(admin).getByText("Pay plan").waitFor();
+      await documentsList(admin).getByRole("listitem").filter({ hasText: "Pay plan" }).dragTo(admin.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "All Files" }));
+      await admin.getByRole("alert").getByText("Only the Owner can move a document out of a restricted folder.").waitFor();
+    } finally {
+      await admin.close();
+    }
   });
 
   it("shows an employee without the download right only titles, file lines and View, and the stand-in refuses the download", async () => {

@@ -18,6 +18,8 @@ import { DocumentPager } from "./components/DocumentPager";
 import { DocumentViewer } from "./viewer/DocumentViewer";
 import { DeleteFolderDialog, FolderAccessDialog, FolderDialog } from "./components/FolderDialogs";
 import { useFolderDialogs } from "./hooks/useFolderDialogs";
+import { useDocumentMoves } from "./hooks/useDocumentMoves";
+import { DROP_TARGET_ATTRIBUTE, dropTargetValue } from "./lib/dropTargets";
 
 export function CompanyDocumentsPage() {
   const queryClient = useQueryClient();
@@ -52,6 +54,7 @@ export function CompanyDocumentsPage() {
     setStatusText("");
   }
   const folderDialogs = useFolderDialogs(openFolder, openEntry);
+  const moves = useDocumentMoves({ manage: rights.manage, uploading, setUploading, setErrorText, setStatusText });
   const dialog = folderDialogs.dialog;
   const iconButton = `${formButtonClass} inline-flex items-center`;
 
@@ -72,7 +75,7 @@ export function CompanyDocumentsPage() {
     }
   }
 
-  const banner = errorText || actions.downloadError || actions.deleteError;
+  const banner = errorText || actions.downloadError || actions.deleteError || moves.moveError;
   return (
     <div className="mx-auto w-full max-w-6xl px-4 pb-10">
       <PageHeader
@@ -119,11 +122,24 @@ export function CompanyDocumentsPage() {
       {banner && <ErrorNotice>{banner}</ErrorNotice>}
       {statusText && <Notice>{statusText}</Notice>}
       <div className="grid gap-6 md:grid-cols-[16rem_1fr]">
-        <FolderColumn folders={folders} openFolder={openFolder} onOpen={openEntry} onAdd={rights.manage ? () => folderDialogs.open({ kind: "add" }) : undefined} />
-        <section aria-labelledby="open-folder-title" className="flex min-w-0 flex-col gap-4">
+        <FolderColumn
+          folders={folders}
+          openFolder={openFolder}
+          onOpen={openEntry}
+          onAdd={rights.manage ? () => folderDialogs.open({ kind: "add" }) : undefined}
+          targetProps={rights.manage ? (folderId) => moves.dropTargetProps(folderId, true) : undefined}
+          highlighted={moves.targetInView}
+        />
+        <section
+          aria-labelledby="open-folder-title"
+          className="flex min-w-0 flex-col gap-4"
+          {...{ [DROP_TARGET_ATTRIBUTE]: dropTargetValue(openFolder) }}
+          {...(rights.manage ? moves.dropTargetProps(openFolder, false) : {})}
+        >
           <h2 id="open-folder-title" className="text-xl font-semibold break-words">
             {folderName}
           </h2>
+          {rights.manage && <p className="text-sm text-graphite">Drag files into a folder, or drop files here to upload.</p>}
           <DocumentList
             page={page}
             folders={folders.data}
@@ -134,6 +150,7 @@ export function CompanyDocumentsPage() {
             onView={setViewing}
             onDownload={(document) => void actions.download(document)}
             onDelete={(document) => void actions.remove(document)}
+            entryProps={rights.manage ? moves.entryProps : undefined}
           />
           {page.data?.length === DOCUMENT_PAGE_SIZE && lookAhead.isError && (
             <p role="alert" className="text-sm text-red-700">

@@ -19,6 +19,8 @@ interface DocumentListProps {
   onView: (document: Document) => void;
   onDownload: (document: Document) => void;
   onDelete: (document: Document) => void;
+  /** Drag and cut handlers of an entry, for managers. */
+  entryProps?: (documentId: number) => object;
 }
 
 function EmptyPage({ offset, manage }: { offset: number; manage: boolean }) {
@@ -36,7 +38,7 @@ function EmptyPage({ offset, manage }: { offset: number; manage: boolean }) {
   );
 }
 
-export function DocumentList({ page, folders, offset, rights, downloadingId, deletingId, onView, onDownload, onDelete }: DocumentListProps) {
+export function DocumentList({ page, folders, offset, rights, downloadingId, deletingId, onView, onDownload, onDelete, entryProps }: DocumentListProps) {
   if (page.isPending) {
     return (
       <div role="status" aria-label="Loading documents…" className="flex flex-col gap-2">
@@ -62,7 +64,7 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
   return (
     <ul aria-label="Documents" className="flex flex-col gap-2">
       {page.data.map((document) => (
-        <li key={document.id} className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3">
+        <li key={document.id} className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3" {...entryProps?.(document.id)}>
           <FileText aria-hidden="true" className="h-5 w-5 shrink-0 text-graphite" />
           <div className="min-w-0 flex-1">
             <p className="font-semibold break-words">{document.title}</p>

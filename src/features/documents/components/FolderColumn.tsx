@@ -1,6 +1,7 @@
 import type { UseQueryResult } from "@tanstack/react-query";
 import { Folder, FolderPlus, Files } from "lucide-react";
 import type { DocumentFolder, OpenFolder } from "../api/documentsApi";
+import { DROP_TARGET_ATTRIBUTE, dropTargetValue } from "../lib/dropTargets";
 
 interface FolderColumnProps {
   folders: UseQueryResult<DocumentFolder[]>;
@@ -8,13 +9,22 @@ interface FolderColumnProps {
   onOpen: (folderId: OpenFolder) => void;
   /** Given to managers: opens the new-folder dialog. */
   onAdd?: () => void;
+  /** Drop and paste handlers of a folder entry (null: "All Files"), for managers. */
+  targetProps?: (folderId: OpenFolder) => object;
+  /** The entry a drag is over. */
+  highlighted?: OpenFolder;
 }
 
 const entryClass = (current: boolean) =>
-  `flex min-h-11 w-full items-center gap-2 rounded-lg px-3 text-left text-sm ${current ? "bg-ink/10 font-semibold" : "hover:bg-ink/5"}`;
+  `flex min-h-11 w-full items-center gap-2 rounded-lg px-3 text-left text-sm data-[drop-highlight]:ring-2 data-[drop-highlight]:ring-pine ${current ? "bg-ink/10 font-semibold" : "hover:bg-ink/5"}`;
 
 /** "All Files" and the folders by name; a failed list leaves "All Files" usable. */
-export function FolderColumn({ folders, openFolder, onOpen, onAdd }: FolderColumnProps) {
+export function FolderColumn({ folders, openFolder, onOpen, onAdd, targetProps, highlighted }: FolderColumnProps) {
+  const target = (folderId: OpenFolder) => ({
+    [DROP_TARGET_ATTRIBUTE]: dropTargetValue(folderId),
+    ...targetProps?.(folderId),
+    ...(highlighted === folderId ? { "data-drop-highlight": "" } : {}),
+  });
   return (
     <nav aria-label="Folders" className="flex flex-col gap-2">
       <div className="flex items-center justify-between gap-2">
@@ -28,7 +38,13 @@ export function FolderColumn({ folders, openFolder, onOpen, onAdd }: FolderColum
       </div>
       <ul className="flex flex-col gap-1">
         <li>
-          <button type="button" className={entryClass(openFolder === null)} aria-current={openFolder === null ? "true" : undefined} onClick={() => onOpen(null)}>
+          <button
+            type="button"
+            className={entryClass(openFolder === null)}
+            aria-current={openFolder === null ? "true" : undefined}
+            onClick={() => onOpen(null)}
+            {...target(null)}
+          >
             <Files aria-hidden="true" className="h-4 w-4 shrink-0" />
             All Files
           </button>
@@ -40,6 +56,7 @@ export function FolderColumn({ folders, openFolder, onOpen, onAdd }: FolderColum
               className={entryClass(openFolder === folder.id)}
               aria-current={openFolder === folder.id ? "true" : undefined}
               onClick={() => onOpen(folder.id)}
+              {...target(folder.id)}
             >
               <Folder aria-hidden="true" className="h-4 w-4 shrink-0" />
               <span className="min-w-0 break-words">{folder.name}</span>

@@ -1,0 +1,124 @@
+// Filing documents into folders (mouse drag, keyboard cut and paste) and
+// uploading files dropped from outside, one move or batch at a time.
+import { useState, type DragEvent, type KeyboardEvent } from "react";
+import { useQueryClient } from "@tanstack/react-query";
+import { DOCUMENT_DRAG_TYPE, moveDocument, type OpenFolder } from "../api/documentsApi";
+import { uploadCompanyDocument } from "../api/uploadCompanyDocument";
+import { dropUploadOutcome, parseDroppedDocumentId } from "../lib/dropTargets";
+import { invalidateDocumentLists } from "./useDocumentActions";
+
+interface MoveOptions {
+  manage: boolean;
+  uploading: boolean;
+  setUploading: (uploading: boolean) => void;
+  setErrorText: (text: string) => void;
+  setStatusText: (text: string) => void;
+}
+
+const isCommand = (event: KeyboardEvent, letter: string) => (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === letter;
+
+export function useDocumentMoves({ manage, uploading, setUploading, setErrorText, setStatusText }: MoveOptions) {
+  const queryClient = useQueryClient();
+  const [moving, setMoving] = useState(false);
+  const [moveError, setMoveError] = useState("");
+  const [cutId, setCutId] = useState<number | null>(null);
+  const [targetInView, setTargetInView] = useState<OpenFolder | undefined>(undefined);
+  const busy = uploading || moving;
+
+  async function move(documentId: number, folderId: OpenFolder): Promise<boolean> {
+    setMoving(true);
+    setMoveError("");
+    try {
+      await moveDocument(documentId, folderId);
+      void invalidateDocumentLists(queryClient);
+      return true;
+    } catch (failure) {
+      setMoveError((failure instanceof Error && failure.message) || "Move failed.");
+      return false;
+    } finally {
+      setMoving(false);
+    }
+  }
+
+  async function uploadDropped(files: File[], folderId: OpenFolder) {
+    setUploading(true);
+    setErrorText("");
+    setStatusText("");
+    let count = 0;
+    let failure: string | undefined;
+    for (const file of files) {
+      try {
+        await uploadCompanyDocument(file, file.name, folderId);
+        count += 1;
+      } catch (error) {
+        failure = (error instanceof Error && error.message) || "Upload failed.";
+        break;
+      }
+    }
+    const outcome = dropUploadOutcome(count, failure);
+    setStatusText(outcome.status);
+    setErrorText(outcome.error);
+    setUploading(false);
+    void invalidateDocumentLists(queryClient);
+  }
+
+  const accepts = (event: DragEvent) =>
+    manage && !busy && (event.dataTransfer.types.includes(DOCUMENT_DRAG_TYPE) || event.dataTransfer.types.includes("Files"));
+
+  /** Props of a drop target for `folderId` (null: out of any folder); `highlight` for folder entries. */
+  function dropTargetProps(folderId: OpenFolder, highlight: boolean) {
+    return {
+      onDragOver(event: DragEvent) {
+        if (!accepts(event)) return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = event.dataTransfer.types.includes("Files") ? "copy" : "move";
+        if (highlight) setTargetInView(folderId);
+      },
+      onDragLeave() {
+        if (highlight) setTargetInView(undefined);
+      },
+      onDrop(event: DragEvent) {
+        event.preventDefault();
+        event.stopPropagation();
+        setTargetInView(undefined);
+        if (!manage || busy) return;
+        if (event.dataTransfer.types.includes(DOCUMENT_DRAG_TYPE)) {
+          const id = parseDroppedDocumentId(event.dataTransfer.getData(DOCUMENT_DRAG_TYPE));
+          if (id !== null) void move(id, folderId);
+          return;
+        }
+        const files = [...event.dataTransfer.files];
+        if (files.length > 0) void uploadDropped(files, folderId);
+      },
+      // Pasting works on the folder entries only.
+      onKeyDown: highlight
+        ? (event: KeyboardEvent) => {
+            if (!manage || cutId === null || !isCommand(event, "v")) return;
+            event.preventDefault();
+            void move(cutId, folderId).then((moved) => moved && setCutId(null));
+          }
+        : undefined,
+    };
+  }
+
+  /** Props of a document entry: dragged by the mouse, cut with Ctrl/Cmd+X. */
+  function entryProps(documentId: number) {
+    if (!manage) return {};
+    return {
+      tabIndex: 0,
+      title: "Drag to move. Or press Ctrl/Cmd+X, then Ctrl/Cmd+V on a folder.",
+      draggable: !busy,
+      onDragStart(event: DragEvent) {
+        event.dataTransfer.setData(DOCUMENT_DRAG_TYPE, String(documentId));
+        event.dataTransfer.effectAllowed = "move";
+      },
+      onKeyDown(event: KeyboardEvent) {
+        if (!isCommand(event, "x")) return;
+        event.preventDefault();
+        setCutId(documentId);
+      },
+    };
+  }
+
+  return { busy, moveError, targetInView, dropTargetProps, entryProps };
+}
