@@ -45,7 +45,11 @@ export function SectionCard({ section, sectionKey, collapsed, onToggle, selectio
         <ChevronDown aria-hidden="true" className={`h-5 w-5 shrink-0 text-graphite transition-transform ${collapsed ? "-rotate-90" : ""}`} />
       </button>
       {!collapsed && (
-        <div id={bodyId} className="space-y-3 border-t border-ink/10 p-4">
+        <div
+          id={bodyId}
+          // A body off screen skips its style and layout until scrolled to: seven long sections draw at once.
+          className="space-y-3 border-t border-ink/10 p-4 [contain-intrinsic-size:auto_32rem] [content-visibility:auto]"
+        >
           {metrics.length > 0 && (
             <div className="grid gap-3 sm:grid-cols-2 2xl:grid-cols-4">
               {metrics.map((metric) => (
