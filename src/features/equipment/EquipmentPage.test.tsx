@@ -27,6 +27,7 @@ let records: ReturnType<typeof equipment>[];
 let routes: Record<string, Handler>;
 let requests: { key: string; search: string; body?: unknown }[];
 let parts: Record<string, unknown>[];
+let maintenance: Record<string, unknown>[];
 
 beforeEach(() => {
   localStorage.clear();
@@ -37,8 +38,10 @@ beforeEach(() => {
   ];
   requests = [];
   parts = [{ id: 40, equipment_id: 2, part: "Oil filter", part_number: "HH164", vendor: null, source_url: null, last_cost: "18.40", quantity_on_hand: 2, reorder: false, notes: null, created_at: "2026-01-01T00:00:00Z", updated_at: "2026-01-01T00:00:00Z" }];
+  maintenance = [{ id: 50, equipment_id: 2, service_date: "2026-11-02", hours_miles: "120", work_performed: "Oil change", parts_used: null, vendor: null, cost: "0", performed_by: null, notes: null, created_at: "2026-11-02T00:00:00Z", updated_at: "2026-11-02T10:00:00Z" }];
   const detail = (id: number) => ({
-    equipment: records.find((record) => record.id === id), inspections: [], maintenance_records: [], upcoming_maintenance: [], repair_records: [],
+    equipment: records.find((record) => record.id === id), inspections: [], maintenance_records: maintenance.filter((entry) => entry.equipment_id === id),
+    upcoming_maintenance: [], repair_records: [],
     parts: parts.filter((part) => part.equipment_id === id),
   });
   routes = {
@@ -217,5 +220,21 @@ describe("EquipmentPage", () => {
     expect(recreated?.body).toEqual({
       part: "Oil filter", part_number: "HH164", vendor: null, source_url: null, last_cost: 18.4, quantity_on_hand: 2, reorder: false, notes: null,
     });
+  });
+
+  it("edits a maintenance record against the version it loaded and keeps the editor open when refused", async () => {
+    const user = renderPage();
+    await detailHeading();
+    await user.click(screen.getByRole("button", { name: /^Maintenance History/ }));
+    expect(screen.getByText("120 hours / miles · $0.00")).toBeInTheDocument();
+    routes["PATCH /equipment/records/maintenance/:id"] = () => json(409, { detail: "This maintenance record was changed by someone else." });
+    await user.click(screen.getByRole("button", { name: "Edit maintenance record Oil change" }));
+    const editor = within(screen.getByRole("form", { name: "Edit maintenance record Oil change" }));
+    await user.clear(editor.getByRole("textbox", { name: "Work Performed" }));
+    await user.type(editor.getByRole("textbox", { name: "Work Performed" }), "Oil and filter");
+    await user.click(editor.getByRole("button", { name: "Save Changes" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("This maintenance record was changed by someone else.");
+    expect(editor.getByRole("textbox", { name: "Work Performed" })).toHaveValue("Oil and filter");
+    expect(requests.at(-1)?.body).toMatchObject({ work_performed: "Oil and filter", hours_miles: 120, cost: 0, expected_updated_at: "2026-11-02T10:00:00Z" });
   });
 });

@@ -8,6 +8,7 @@ import { EquipmentHeaderCard } from "./EquipmentHeaderCard";
 import { EquipmentQuickUpdateForm } from "./EquipmentQuickUpdateForm";
 import { EquipmentSection } from "./EquipmentSection";
 import type { LogbookWrites } from "./logbookPieces";
+import { MaintenanceLog } from "./MaintenanceLog";
 import { PartsLog } from "./PartsLog";
 import { RepairLog } from "./RepairLog";
 
@@ -63,7 +64,12 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         <EquipmentDetailsForm key={`details-${equipment.id}`} equipment={equipment} businesses={props.businesses} onSave={props.onSaveDetails} />,
       )}
       {section("inspection", "Monthly Inspection", detail.inspections.length)}
-      {section("maintenance", "Maintenance History", detail.maintenance_records.length)}
+      {section(
+        "maintenance",
+        "Maintenance History",
+        detail.maintenance_records.length,
+        <MaintenanceLog key={`maintenance-${equipment.id}`} equipment={equipment} records={detail.maintenance_records} writes={props.writes} />,
+      )}
       {section("upcoming", "Upcoming Maintenance", detail.upcoming_maintenance.filter((item) => !item.completed).length)}
       {section("repairs", "Repair History", detail.repair_records.length, <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />)}
       {section("parts", "Parts Reference", detail.parts.length, <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />)}

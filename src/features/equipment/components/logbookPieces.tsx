@@ -32,10 +32,19 @@ export function LogList({ empty, children }: { empty: string; children: ReactNod
   return <ul className="flex flex-col gap-2">{children}</ul>;
 }
 
-export function LogRow({ children, deleteLabel = "Delete", onDelete }: { children: ReactNode; deleteLabel?: string; onDelete: () => void }) {
+interface LogRowProps {
+  children: ReactNode;
+  deleteLabel?: string;
+  onDelete: () => void;
+  /** Further buttons before the trash button. */
+  extra?: ReactNode;
+}
+
+export function LogRow({ children, deleteLabel = "Delete", onDelete, extra }: LogRowProps) {
   return (
     <li className="flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm">
       <div className="min-w-0 break-words">{children}</div>
+      {extra}
       <button
         type="button"
         aria-label={deleteLabel}

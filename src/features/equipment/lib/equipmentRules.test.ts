@@ -4,6 +4,7 @@ import { formatReading } from "./equipmentDisplay";
 import { fleetCounts } from "./fleetCounts";
 import { numberValue, textValue, yearValue } from "./formValues";
 import { OPEN_SECTIONS_KEY, readOpenSections, writeOpenSections } from "./openSections";
+import { maintenanceDetails } from "./maintenanceText";
 
 describe("formatReading", () => {
   it.each([
@@ -98,5 +99,17 @@ describe("stored open sections", () => {
   it("writes the whole set back", () => {
     writeOpenSections(new Set(["upcoming", "details"]));
     expect(localStorage.getItem(OPEN_SECTIONS_KEY)).toBe('["upcoming","details"]');
+  });
+});
+
+describe("maintenanceDetails", () => {
+  const record = { hours_miles: null, vendor: null, performed_by: null, cost: null };
+  it.each([
+    [{}, "No additional details"],
+    [{ cost: 0 }, "$0.00"],
+    [{ hours_miles: 125.46, vendor: "Valley", performed_by: "Sam", cost: 19.5 }, "125.5 hours / miles · Valley · Performed by Sam · $19.50"],
+    [{ hours_miles: 0, vendor: "" }, "0 hours / miles"],
+  ])("%j reads %s", (fields, text) => {
+    expect(maintenanceDetails({ ...record, ...fields })).toBe(text);
   });
 });

@@ -1,0 +1,89 @@
+import { useState, type FormEvent } from "react";
+import { Field, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { updateMaintenanceRecord } from "../api/equipmentApi";
+import type { MaintenanceRecord } from "../api/equipmentRecords";
+import { numberText, numberValue, textValue } from "../lib/formValues";
+import { TextControl } from "./formControls";
+import type { LogbookWrites } from "./logbookPieces";
+
+function editorValues(record: MaintenanceRecord) {
+  return {
+    serviceDate: record.service_date,
+    hoursMiles: numberText(record.hours_miles),
+    workPerformed: record.work_performed,
+    partsUsed: record.parts_used ?? "",
+    vendor: record.vendor ?? "",
+    cost: numberText(record.cost),
+    performedBy: record.performed_by ?? "",
+    notes: record.notes ?? "",
+  };
+}
+
+interface MaintenanceRecordEditorProps {
+  record: MaintenanceRecord;
+  writes: LogbookWrites;
+  onClose: () => void;
+}
+
+/** Edits one past maintenance record against the version loaded; a refusal keeps the editor open. Keyed by `updated_at`. */
+export function MaintenanceRecordEditor({ record, writes, onClose }: MaintenanceRecordEditorProps) {
+  const [values, setValues] = useState(() => editorValues(record));
+  const [saving, setSaving] = useState(false);
+  const set = (key: keyof typeof values) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
+  const blank = values.workPerformed.trim() === "";
+
+  async function save(event: FormEvent) {
+    event.preventDefault();
+    if (saving || blank) return;
+    setSaving(true);
+    try {
+      await writes.write(
+        () =>
+          updateMaintenanceRecord(record.id, {
+            service_date: values.serviceDate,
+            hours_miles: numberValue(values.hoursMiles),
+            work_performed: values.workPerformed.trim(),
+            parts_used: textValue(values.partsUsed),
+            vendor: textValue(values.vendor),
+            cost: numberValue(values.cost),
+            performed_by: textValue(values.performedBy),
+            notes: textValue(values.notes),
+            expected_updated_at: record.updated_at,
+          }),
+        "Maintenance record could not be saved.",
+      );
+      onClose();
+    } catch {
+      // The page error banner says why; the editor stays open with its values.
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <li>
+      <form aria-label={`Edit maintenance record ${record.work_performed}`} onSubmit={save} className={formPanelClass}>
+        <div className="grid gap-3 sm:grid-cols-2">
+          <TextControl label="Service Date" type="date" value={values.serviceDate} onChange={set("serviceDate")} />
+          <TextControl label="Hours / Miles" type="number" step="0.1" value={values.hoursMiles} onChange={set("hoursMiles")} />
+          <TextControl label="Work Performed" value={values.workPerformed} onChange={set("workPerformed")} required />
+          <TextControl label="Parts Used" value={values.partsUsed} onChange={set("partsUsed")} />
+          <TextControl label="Vendor" value={values.vendor} onChange={set("vendor")} />
+          <TextControl label="Cost" type="number" step="0.01" value={values.cost} onChange={set("cost")} />
+          <TextControl label="Performed By" value={values.performedBy} onChange={set("performedBy")} />
+        </div>
+        <Field label="Notes">
+          <textarea className={formInputClass} rows={3} value={values.notes} onChange={(event) => set("notes")(event.target.value)} />
+        </Field>
+        <div className="flex justify-end gap-2">
+          <button type="button" className={`${secondaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={onClose}>
+            Cancel
+          </button>
+          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || blank}>
+            Save Changes
+          </button>
+        </div>
+      </form>
+    </li>
+  );
+}
