@@ -2,7 +2,8 @@
 // leaves a changed form through the discard prompt and an unchanged one at
 // once, quick-updates it, edits its details and inspection items, archives,
 // finds and restores it, deletes an active record for good, finds the open
-// sections again after a reload, takes a deleted part reference back with
+// sections again after a reload, logs an inspection and edits maintenance,
+// takes a deleted part reference back with
 // "Undo", and loses nothing when a create is refused.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -131,6 +132,30 @@ describe("equipment page", () => {
     await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
     await page.getByRole("button", { name: /^Parts Reference/, expanded: true }).waitFor();
     await page.getByRole("button", { name: /^Details/, expanded: true }).first().waitFor();
+
+    // An inspection is logged with its ticked items; a maintenance record is added and edited.
+    await listItem("Generator 7").click();
+    await detailHeading("Generator 7").waitFor();
+    const inspection = page.getByRole("form", { name: "Monthly inspection" });
+    await inspection.getByRole("checkbox", { name: "Lights" }).check();
+    await inspection.getByRole("checkbox", { name: "Grease" }).check();
+    await inspection.getByRole("textbox", { name: "Repairs Needed" }).fill("Hose clamp loose");
+    await inspection.getByRole("button", { name: "Save Inspection" }).click();
+    await page.locator("#equipment-section-inspection").getByRole("listitem").filter({ hasText: "Out of Service · No location" }).waitFor();
+    assert.equal(await inspection.getByRole("checkbox", { name: "Grease" }).isChecked(), false);
+    await page.getByRole("button", { name: /^Maintenance History/ }).click();
+    const addMaintenance = page.getByRole("form", { name: "Add maintenance record" });
+    await addMaintenance.getByRole("textbox", { name: "Work Performed" }).fill("Drained tank");
+    await addMaintenance.getByRole("spinbutton", { name: "Cost" }).fill("0");
+    await addMaintenance.getByRole("button", { name: "Add" }).click();
+    await page.getByRole("button", { name: "Edit maintenance record Drained tank" }).click();
+    const editor = page.getByRole("form", { name: "Edit maintenance record Drained tank" });
+    await editor.getByRole("textbox", { name: "Vendor" }).fill("Valley Equipment");
+    await editor.getByRole("button", { name: "Save Changes" }).click();
+    await editor.waitFor({ state: "detached" });
+    await page.locator("#equipment-section-maintenance").getByText("Valley Equipment · $0.00").waitFor();
+    const inspected = (await writes()).find((write) => write.call.endsWith("/inspections"));
+    assert.deepEqual([inspected.body.safety_items, inspected.body.greased, inspected.body.fluids_ok], ["Lights\nGrease", true, false]);
 
     // A part reference is added, deleted without a question and taken back from the undo bar.
     const addPart = page.getByRole("form", { name: "Add part reference" });

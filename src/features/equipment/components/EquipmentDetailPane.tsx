@@ -8,6 +8,7 @@ import { EquipmentHeaderCard } from "./EquipmentHeaderCard";
 import { EquipmentQuickUpdateForm } from "./EquipmentQuickUpdateForm";
 import { EquipmentSection } from "./EquipmentSection";
 import type { LogbookWrites } from "./logbookPieces";
+import { InspectionLog } from "./InspectionLog";
 import { MaintenanceLog } from "./MaintenanceLog";
 import { PartsLog } from "./PartsLog";
 import { RepairLog } from "./RepairLog";
@@ -63,7 +64,12 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         undefined,
         <EquipmentDetailsForm key={`details-${equipment.id}`} equipment={equipment} businesses={props.businesses} onSave={props.onSaveDetails} />,
       )}
-      {section("inspection", "Monthly Inspection", detail.inspections.length)}
+      {section(
+        "inspection",
+        "Monthly Inspection",
+        detail.inspections.length,
+        <InspectionLog key={`inspection-${equipment.id}`} equipment={equipment} records={detail.inspections} writes={props.writes} />,
+      )}
       {section(
         "maintenance",
         "Maintenance History",

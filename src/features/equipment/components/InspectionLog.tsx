@@ -1,0 +1,109 @@
+import { useRef, useState, type FormEvent } from "react";
+import { Save } from "lucide-react";
+import { Field, formInputClass, primaryButtonClass } from "@/components/form";
+import { todayInTimeZone } from "@/lib/dates";
+import { addEquipmentInspection, deleteEquipmentInspection } from "../api/equipmentApi";
+import type { Equipment, EquipmentInspection } from "../api/equipmentRecords";
+import { formatBusinessDate } from "../lib/equipmentDisplay";
+import { EDITABLE_EQUIPMENT_STATUSES, EQUIPMENT_PRIORITIES, EQUIPMENT_STATUSES, enumLabel } from "../lib/equipmentEnums";
+import { parseInspectionItems } from "../lib/inspectionItems";
+import { clearedInspection, inspectionBody, inspectionDraft, tickItem, type InspectionDraft } from "../lib/inspectionDraft";
+import { recreateBody } from "../lib/recreateBodies";
+import { NotApplicableControl, SelectControl, TextControl, TickBox } from "./formControls";
+import { LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+
+interface InspectionLogProps {
+  equipment: Equipment;
+  records: EquipmentInspection[];
+  writes: LogbookWrites;
+}
+
+/** "Monthly Inspection": the inspection form (`EquipmentInspectionForm`) above the inspections. Mounted afresh per record. */
+export function InspectionLog({ equipment, records, writes }: InspectionLogProps) {
+  const [draft, setDraft] = useState(() => inspectionDraft(equipment, todayInTimeZone()));
+  const current = useRef(draft);
+  current.current = draft;
+  const [saving, setSaving] = useState(false);
+  const set =
+    <K extends keyof InspectionDraft>(key: K) =>
+    (value: InspectionDraft[K]) =>
+      setDraft((previous) => ({ ...previous, [key]: value }));
+  const items = parseInspectionItems(equipment.inspection_items);
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    if (saving) return;
+    const sent = current.current;
+    const cleared = clearedInspection(sent);
+    setDraft(cleared);
+    setSaving(true);
+    try {
+      await writes.write(() => addEquipmentInspection(equipment.id, inspectionBody(sent)), "Inspection could not be saved.");
+    } catch {
+      // The cleared checklist and texts come back unless the user started a new one meanwhile.
+      setDraft((now) =>
+        now.ticked.length === 0 && now.repairsNeeded === "" && now.notes === ""
+          ? { ...now, ticked: sent.ticked, greased: sent.greased, fluidsOk: sent.fluidsOk, repairsNeeded: sent.repairsNeeded, notes: sent.notes }
+          : now,
+      );
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <>
+      <form aria-label="Monthly inspection" onSubmit={submit} className="mb-4 space-y-3">
+        <div className="grid items-end gap-3 sm:grid-cols-2 xl:grid-cols-3">
+          <TextControl label="Date" type="date" value={draft.date} onChange={set("date")} required />
+          <NotApplicableControl
+            label="Hours / Miles"
+            type="number"
+            step="0.1"
+            value={draft.hoursMiles}
+            onChange={set("hoursMiles")}
+            notApplicable={draft.hoursMilesNa}
+            onNotApplicableChange={set("hoursMilesNa")}
+          />
+          <TextControl label="Location" value={draft.location} onChange={set("location")} />
+          <SelectControl label="Status" value={draft.status} options={EDITABLE_EQUIPMENT_STATUSES} onChange={set("status")} />
+          <SelectControl label="Priority" value={draft.priority} options={EQUIPMENT_PRIORITIES} onChange={set("priority")} />
+          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving}>
+            <Save aria-hidden="true" className="size-4" />
+            Save Inspection
+          </button>
+        </div>
+        <div className="flex flex-wrap gap-x-4">
+          {items.map((item) => (
+            <TickBox key={item} label={item} checked={draft.ticked.includes(item)} onChange={(checked) => setDraft((now) => tickItem(now, item, checked))} />
+          ))}
+        </div>
+        <div className="grid gap-3 sm:grid-cols-2">
+          <Field label="Repairs Needed">
+            <textarea className={formInputClass} rows={2} value={draft.repairsNeeded} onChange={(event) => set("repairsNeeded")(event.target.value)} />
+          </Field>
+          <Field label="Notes">
+            <textarea className={formInputClass} rows={2} value={draft.notes} onChange={(event) => set("notes")(event.target.value)} />
+          </Field>
+        </div>
+      </form>
+      <LogList empty="No records yet.">
+        {records.map((record) => (
+          <LogRow
+            key={record.id}
+            onDelete={() =>
+              writes.deleteWithUndo(
+                "Inspection",
+                () => deleteEquipmentInspection(record.id),
+                () => addEquipmentInspection(equipment.id, recreateBody("inspection", record)),
+              )
+            }
+          >
+            {formatBusinessDate(record.inspection_date)} · {record.status ? enumLabel(EQUIPMENT_STATUSES, record.status) : "Inspection"} ·{" "}
+            {record.location ?? "No location"}
+          </LogRow>
+        ))}
+      </LogList>
+    </>
+  );
+}
