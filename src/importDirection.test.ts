@@ -57,6 +57,10 @@ const SHARED_FEATURE_MODULES = [
   "features/command-center/commandCenterApi",
   // The intelligence summary, read by the dashboard under the same key.
   "features/intelligence/intelligenceApi",
+  // The leads, read by the dashboard for its follow-ups.
+  "features/leads/leadsApi",
+  // The report editor, also shown read-only by the dashboard's report review.
+  "features/field-forms/ReportEditor",
 ];
 
 /**

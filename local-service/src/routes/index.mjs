@@ -23,6 +23,7 @@ import * as businesses from "./businesses/businesses.mjs";
 import * as personalWorkspace from "./businesses/personalWorkspace.mjs";
 import * as navigation from "./shell/navigation.mjs";
 import * as dashboardSettings from "./dashboard/dashboardSettings.mjs";
+import * as overview from "./dashboard/overview.mjs";
 import * as appearance from "./shell/appearance.mjs";
 import * as search from "./shell/search.mjs";
 import * as maintenance from "./shell/maintenance.mjs";
@@ -94,6 +95,7 @@ export const ROUTE_MODULES = [
   personalWorkspace,
   navigation,
   dashboardSettings,
+  overview,
   appearance,
   search,
   maintenance,

@@ -4,3 +4,4 @@ export { ProjectPhotos, type ProjectPhotosProps } from "./reports/ProjectPhotos"
 export { ProjectPhotoCard } from "./reports/ProjectPhotoCard";
 export { preparePhoto } from "./lib/preparePhoto";
 export type { PendingPhoto } from "./reports/usePhotoAttachment";
+export type { FieldReport } from "./api/fieldFormsApi";

@@ -1,0 +1,79 @@
+// The Overview's widget contents in a browser, against the stand-in: the
+// owner's figures as the service computes them, and one failing read that
+// leaves the other widgets their figures.
+import { after, afterEach, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { apiOk, clearFaults, injectFault, resetService } from "../support/service.mjs";
+
+const card = (page, title) => page.locator(`[data-dashboard-grid] article[aria-label="${title}"]`);
+
+/** The value under a tile's label inside a card. */
+const tile = (page, title, label) => card(page, title).locator("dl > div", { hasText: label }).locator("dd");
+
+/** Today in the primary business's zone, as the dashboard reckons it. */
+async function dashboardToday(token) {
+  const list = await apiOk("GET", "/businesses", token);
+  const business = list.businesses.find((entry) => entry.id === list.primary_business_id) ?? list.businesses[0];
+  return new Intl.DateTimeFormat("en-CA", { timeZone: business?.timezone || "America/Denver" }).format(new Date());
+}
+
+describe("overview widgets", () => {
+  let browser;
+  let token;
+  before(async () => {
+    await resetService();
+    browser = await launchBrowser();
+    token = await signInBrowser(browser.context);
+  });
+  after(() => browser.close());
+  afterEach(() => clearFaults());
+
+  it("shows the owner the service's figures in every summary widget", async () => {
+    const { page } = browser;
+    const today = await dashboardToday(token);
+    const [intelligence, agenda, items, reservations] = await Promise.all([
+      apiOk("GET", "/intelligence", token),
+      apiOk("GET", `/calendar/agenda?day=${today}`, token),
+      apiOk("GET", "/command-center/items?all_businesses=true", token),
+      apiOk("GET", `/calendar/equipment-reservations?start=${today}`, token),
+    ]);
+    await page.goto("/app");
+
+    const active = intelligence.business_health.metrics.find((metric) => metric.label === "Active Projects")?.value ?? "0";
+    await tile(page, "Projects", "Active Projects").filter({ hasText: new RegExp(`^${active}$`) }).waitFor();
+
+    const due = agenda.upcoming_maintenance.filter((entry) => entry.is_due);
+    const inspections = due.filter((entry) => /inspect/i.test(entry.service_item)).length;
+    assert.ok(due.length > inspections && inspections > 0, "the seed has due maintenance and inspections today");
+    await tile(page, "Equipment", "Inspection Due").filter({ hasText: new RegExp(`^${inspections}$`) }).waitFor();
+    assert.equal(await tile(page, "Equipment", "Maintenance Due").textContent(), String(due.length - inspections));
+    assert.equal(
+      await tile(page, "Equipment", "Active / Upcoming").textContent(),
+      String(new Set(reservations.map((entry) => entry.equipment_id)).size),
+    );
+
+    assert.ok(agenda.calendar_events.length > 0, "the seed has calendar items today");
+    await card(page, "Calendar").getByRole("button", { name: agenda.calendar_events[0].title }).first().waitFor();
+
+    const focus = items.filter((item) => item.section === "today");
+    assert.ok(focus.length > 0, "the seed has focus items");
+    await tile(page, "Command Center Priorities", "Focus").filter({ hasText: new RegExp(`^${Math.min(6, focus.length)}$`) }).waitFor();
+    await card(page, "Command Center Priorities").getByRole("button", { name: focus[0].title }).first().waitFor();
+
+    const risks = intelligence.upcoming_risks.items;
+    assert.ok(risks.length > 0, "the seed has risks");
+    await card(page, "Risks").getByRole("button", { name: risks[0].title }).first().click();
+    await page.waitForURL((url) => url.pathname !== "/app");
+  });
+
+  it("says only in the projects list that the agenda failed, while the other widgets keep their figures", async () => {
+    const { page } = browser;
+    await injectFault({ path: "/calendar/agenda", mode: "respond", status: 500, body: { detail: "Agenda down" }, times: 0 });
+    const intelligence = await apiOk("GET", "/intelligence", token);
+    await page.goto("/app");
+    await card(page, "Projects").getByRole("alert").filter({ hasText: "Scheduled project work could not load." }).waitFor();
+    await card(page, "Calendar").getByText("No calendar items today.").waitFor();
+    await card(page, "Risks").getByRole("button", { name: intelligence.upcoming_risks.items[0].title }).first().waitFor();
+  });
+});

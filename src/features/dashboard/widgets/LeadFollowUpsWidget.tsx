@@ -1,0 +1,17 @@
+import { useLeads } from "@/features/leads/leadsApi";
+import { useAuthStore } from "@/lib/tokenStore";
+import { followUpRows } from "../lib/leadFollowUps";
+import { FetchedWidgetList } from "./FetchedWidgetList";
+
+const TEXTS = {
+  failed: "Lead follow-ups could not load.",
+  loading: "Loading follow-ups…",
+  empty: "No follow-ups due today or overdue.",
+};
+
+/** Open leads whose follow-up is due by the dashboard's today. */
+export function LeadFollowUpsWidget({ today }: { today: string }) {
+  const token = useAuthStore((state) => state.token);
+  const leads = useLeads({ enabled: Boolean(token), retry: false });
+  return <FetchedWidgetList query={leads} rowsOf={(list) => followUpRows(list, today)} texts={TEXTS} />;
+}
