@@ -44,11 +44,14 @@ describe("stand-in: intelligence and completed history", () => {
     // Planned maintenance due by date or by the meter reading counts; a completed item does not.
     const [truck, trailer] = service.store.table("equipment").where((record) => record.customer_id === 1 && !record.archived_at && record.current_hours_miles !== null);
     const upcoming = service.store.table("equipment-upcoming");
+    // Only these items: the seeded ones would come first in the list.
+    for (const seeded of upcoming.all()) upcoming.delete(seeded.id);
+    const dueBefore = Number(metric((await call("GET", "/intelligence")).json.equipment_intelligence, "Maintenance Due"));
     upcoming.insert({ equipment_id: truck.id, service_item: "Oil change", due_date: service.store.now().toISOString().slice(0, 10), due_at_hours_miles: null, completed: false });
     upcoming.insert({ equipment_id: trailer.id, service_item: "Grease", due_date: null, due_at_hours_miles: Number(trailer.current_hours_miles) - 1, completed: false });
     upcoming.insert({ equipment_id: trailer.id, service_item: "Done already", due_date: "2020-01-01", due_at_hours_miles: null, completed: true });
     const equipment = (await call("GET", "/intelligence")).json.equipment_intelligence;
-    assert.equal(metric(equipment, "Maintenance Due"), String(Number(metric(json.equipment_intelligence, "Maintenance Due")) + 2));
+    assert.equal(metric(equipment, "Maintenance Due"), String(dueBefore + 2));
     assert.deepEqual(equipment.items.slice(0, 2).map((item) => item.subtitle), ["Oil change", "Grease"]);
 
     // Another customer's facts are its own.
