@@ -157,6 +157,14 @@ describe("equipment page", () => {
     const inspected = (await writes()).find((write) => write.call.endsWith("/inspections"));
     assert.deepEqual([inspected.body.safety_items, inspected.body.greased, inspected.body.fluids_ok], ["Lights\nGrease", true, false]);
 
+    // A planned item due by reading shows what the service computed from the record's reading (502).
+    await page.getByRole("button", { name: /^Upcoming Maintenance/ }).click();
+    const addUpcoming = page.getByRole("form", { name: "Add upcoming maintenance" });
+    await addUpcoming.getByRole("textbox", { name: "Service Item" }).fill("Belt check");
+    await addUpcoming.getByRole("spinbutton", { name: "Due At" }).fill("600");
+    await addUpcoming.getByRole("button", { name: "Add" }).click();
+    await page.locator("#equipment-section-upcoming").getByText("Due in 98 hours / miles").waitFor();
+
     // A part reference is added, deleted without a question and taken back from the undo bar.
     const addPart = page.getByRole("form", { name: "Add part reference" });
     await addPart.getByRole("textbox", { name: "Part", exact: true }).fill("Fuel filter");

@@ -12,6 +12,7 @@ import { InspectionLog } from "./InspectionLog";
 import { MaintenanceLog } from "./MaintenanceLog";
 import { PartsLog } from "./PartsLog";
 import { RepairLog } from "./RepairLog";
+import { UpcomingLog } from "./UpcomingLog";
 
 // Reservations are loaded by the reservations panel; until it is shown, none.
 const NO_RESERVATIONS: ReservationSpan[] = [];
@@ -76,7 +77,12 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         detail.maintenance_records.length,
         <MaintenanceLog key={`maintenance-${equipment.id}`} equipment={equipment} records={detail.maintenance_records} writes={props.writes} />,
       )}
-      {section("upcoming", "Upcoming Maintenance", detail.upcoming_maintenance.filter((item) => !item.completed).length)}
+      {section(
+        "upcoming",
+        "Upcoming Maintenance",
+        detail.upcoming_maintenance.filter((item) => !item.completed).length,
+        <UpcomingLog equipment={equipment} items={detail.upcoming_maintenance} writes={props.writes} />,
+      )}
       {section("repairs", "Repair History", detail.repair_records.length, <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />)}
       {section("parts", "Parts Reference", detail.parts.length, <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />)}
       {section(

@@ -1,0 +1,75 @@
+import { useState } from "react";
+import { addUpcomingMaintenance, deleteUpcomingMaintenance } from "../api/equipmentApi";
+import type { Equipment, UpcomingMaintenance } from "../api/equipmentRecords";
+import { EQUIPMENT_PRIORITIES } from "../lib/equipmentEnums";
+import { numberValue, optionalDateValue } from "../lib/formValues";
+import { maintenanceDueText } from "../lib/maintenanceDue";
+import { recreateBody } from "../lib/recreateBodies";
+import { useEntryRow } from "../hooks/useEntryRow";
+import { EquipmentPriorityBadge } from "./EquipmentBadges";
+import { SelectControl, TextControl } from "./formControls";
+import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+
+interface UpcomingLogProps {
+  equipment: Equipment;
+  items: UpcomingMaintenance[];
+  writes: LogbookWrites;
+}
+
+/** "Upcoming Maintenance": the entry row (`UpcomingMaintenanceForm`) above the items, open ones first, due ones in danger colours. */
+export function UpcomingLog({ equipment, items, writes }: UpcomingLogProps) {
+  const row = useEntryRow({ serviceItem: "", dueAt: "", dueDate: "" });
+  const [priority, setPriority] = useState("medium");
+  const add = () =>
+    row
+      .send(["serviceItem", "dueAt", "dueDate"], (sent) =>
+        writes.write(
+          () =>
+            addUpcomingMaintenance(equipment.id, {
+              service_item: sent.serviceItem.trim(),
+              due_at_hours_miles: numberValue(sent.dueAt),
+              due_date: optionalDateValue(sent.dueDate),
+              current_hours_miles: equipment.current_hours_miles,
+              priority,
+              completed: false,
+              notes: null,
+            }),
+          "Upcoming maintenance could not be added.",
+        ),
+      )
+      .catch(() => undefined);
+
+  return (
+    <>
+      <AddRow label="Add upcoming maintenance" disabled={row.saving || row.values.serviceItem.trim() === ""} onSubmit={add}>
+        <TextControl label="Service Item" value={row.values.serviceItem} onChange={row.set("serviceItem")} />
+        <TextControl label="Due At" type="number" step="0.1" value={row.values.dueAt} onChange={row.set("dueAt")} />
+        <TextControl label="Due Date" type="date" value={row.values.dueDate} onChange={row.set("dueDate")} />
+        <SelectControl label="Priority" value={priority} options={EQUIPMENT_PRIORITIES} onChange={setPriority} />
+      </AddRow>
+      <LogList empty="No upcoming maintenance yet.">
+        {items.map((item) => {
+          const due = maintenanceDueText(item);
+          return (
+            <LogRow
+              key={item.id}
+              onDelete={() =>
+                writes.deleteWithUndo(
+                  "Upcoming maintenance",
+                  () => deleteUpcomingMaintenance(item.id),
+                  () => addUpcomingMaintenance(equipment.id, recreateBody("upcoming", item)),
+                )
+              }
+              extra={<EquipmentPriorityBadge priority={item.priority} />}
+            >
+              <span data-due={item.is_due ? "" : undefined} className={item.is_due ? "text-red-700" : undefined}>
+                <strong className="block">{item.service_item}</strong>
+                {due ? <span className="block">{due}</span> : null}
+              </span>
+            </LogRow>
+          );
+        })}
+      </LogList>
+    </>
+  );
+}
