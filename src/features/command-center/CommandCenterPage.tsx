@@ -44,11 +44,13 @@ export function CommandCenterPage() {
   const [chosen, setChosen] = useState<CommandCenterScope | null>(null);
   const scope = effectiveScope(chosen, businessList);
   const itemsQuery = useCommandCenterItems(scope, { enabled: businessesQuery.isSuccess });
-  const items = itemsQuery.data ?? NO_ITEMS;
+  const writes = useItemWrites();
+  // A reorder or move just dropped shows before the cache has told its readers.
+  const local = writes.localItems?.scope === scope ? writes.localItems.items : undefined;
+  const items = local ?? itemsQuery.data ?? NO_ITEMS;
   const itemsLoading = businessesQuery.isSuccess && itemsQuery.isPending;
   const folding = useFoldingPreferences();
   const { unfoldKeys } = folding;
-  const writes = useItemWrites();
 
   // Taken when the page opens (not when the program starts), in the default business zone.
   const [defaultAnchor] = useState(() => todayInTimeZone());

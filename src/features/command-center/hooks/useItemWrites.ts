@@ -36,6 +36,7 @@ export function useItemWrites() {
   const { registerUndo } = useUndo();
   const [saveError, setSaveError] = useState<string | null>(null);
   const [inFlight, setInFlight] = useState(0);
+  const [localItems, setLocalItems] = useState<{ scope: CommandCenterScope; items: CommandCenterItem[] } | null>(null);
 
   const refresh = useCallback(
     () =>
@@ -107,9 +108,19 @@ export function useItemWrites() {
   const optimistic = useCallback(
     async (scope: CommandCenterScope, change: (items: CommandCenterItem[]) => CommandCenterItem[], send: () => Promise<void>, counts: boolean) => {
       const key = commandCenterKeys.itemsOf(scope);
-      await queryClient.cancelQueries({ queryKey: key });
+      // Only a read in flight needs waiting for: its cancellation puts back the state it found, over a write made meanwhile.
+      const reading = queryClient.isFetching({ queryKey: key }) > 0;
+      if (reading) await queryClient.cancelQueries({ queryKey: key });
       const snapshot = queryClient.getQueryData<CommandCenterItem[]>(key);
-      if (snapshot) queryClient.setQueryData(key, change(snapshot));
+      if (snapshot) {
+        const changed = change(snapshot);
+        queryClient.setQueryData(key, changed);
+        if (!reading) {
+          // The cache tells its readers a moment later; the page shows the change with the end of the drag already.
+          setLocalItems({ scope, items: changed });
+          setTimeout(() => setLocalItems(null), 0);
+        }
+      }
       if (counts) setInFlight((count) => count + 1);
       try {
         await send();
@@ -137,5 +148,5 @@ export function useItemWrites() {
     [optimistic],
   );
 
-  return { create, saveEdit, saveSeries, toggleCompletion, remove, reorder, move, saveError, writing: inFlight > 0 };
+  return { create, saveEdit, saveSeries, toggleCompletion, remove, reorder, move, localItems, saveError, writing: inFlight > 0 };
 }
