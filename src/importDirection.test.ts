@@ -45,6 +45,8 @@ const SHARED_FEATURE_MODULES = [
   "features/field-forms/chat/chatApi",
   // Who is assigned to a project (the employees page edits it, the form assignment offers its people).
   "features/employees/api/projectAssignmentsApi",
+  // The update check of the desktop client, offered on the settings page too.
+  "features/updater/NativeUpdateProvider",
   // The company-logo field of a business, also used by the finance documents.
   "features/settings/CompanyLogoUpload",
   // The workspace's users (documents access, chat) and the timekeeping records and week view (projects' job sites, settings' class codes).

@@ -3,7 +3,7 @@
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiGet, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, SERVICE_URL, DEMO_OWNER, apiGet, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
 
 const getJson = async (path, token) => (await apiGet(path, token)).json();
 
@@ -238,5 +238,17 @@ describe("settings page in a browser", () => {
       { ...sent[1], submission_id: undefined },
       { rating: 5, body: "Our crews finally see the week at a glance.", display_name: "Dana from Dana Demo", publication_consent: false, platform: "web", submission_id: undefined },
     );
+  });
+
+  it("tells the version and the address, answers the update check in a browser, and shows the release highlights", async () => {
+    await openSettings();
+    const version = page.locator("section", { has: page.getByRole("heading", { name: "Version" }) });
+    await version.getByText(new URL(SERVICE_URL).host, { exact: true }).waitFor();
+    await version.getByRole("button", { name: "Check for Updates" }).click();
+    await version.getByText("Update checks are available in the VELMORA macOS application.").waitFor();
+    await version.getByRole("button", { name: /What's New Version 2\.4\.4/ }).click();
+    assert.equal(await page.locator("#settings-whats-new-panel li").count(), 2);
+    const support = page.locator("section", { has: page.getByRole("heading", { name: "Support" }) });
+    assert.equal(await support.getByRole("link", { name: "Email Support" }).getAttribute("href"), "mailto:support@velmora.app?subject=VELMORA%20support");
   });
 });

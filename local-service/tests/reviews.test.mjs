@@ -13,7 +13,7 @@ const review = (fields = {}) => ({
   ...fields,
 });
 
-describe("stand-in: reviews", () => {
+describe("stand-in: reviews and the application settings", () => {
   let service;
   let owner;
   before(async () => (service = await startService()));
@@ -55,5 +55,11 @@ describe("stand-in: reviews", () => {
       assert.deepEqual(answer.json.detail.map((entry) => entry.loc), [["body", field]]);
     }
     assert.equal((await send(review({ body: `  ${"x".repeat(10)}  ` }))).status, 201);
+  });
+
+  it("names the address the web application is served at, to signed-in users only", async () => {
+    const answer = await service.request("GET", "/settings/app", { token: owner });
+    assert.deepEqual(answer.json, { frontend_url: service.origin });
+    assert.equal((await service.request("GET", "/settings/app")).status, 401);
   });
 });

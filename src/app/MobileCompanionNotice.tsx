@@ -1,8 +1,8 @@
 // Shown instead of the public sign-up pages inside the mobile companion shell, where
 // only existing work accounts sign in.
 import { Link } from "react-router";
+import { SUPPORT_MAILTO } from "@/lib/supportMailbox";
 
-export const SUPPORT_MAILTO = "mailto:support@velmora.app?subject=VELMORA%20support";
 
 export function MobileCompanionNotice() {
   return (

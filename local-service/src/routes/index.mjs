@@ -17,6 +17,7 @@ import * as accountLinks from "./auth/accountLinks.mjs";
 import * as session from "./auth/session.mjs";
 import * as profile from "./auth/profile.mjs";
 import * as reviews from "./settings/reviews.mjs";
+import * as appSettings from "./settings/appSettings.mjs";
 import * as nativeHandoff from "./auth/nativeHandoff.mjs";
 import * as testAccounts from "./auth/testAccounts.mjs";
 import * as businesses from "./businesses/businesses.mjs";
@@ -89,6 +90,7 @@ export const ROUTE_MODULES = [
   session,
   profile,
   reviews,
+  appSettings,
   nativeHandoff,
   testAccounts,
   businesses,

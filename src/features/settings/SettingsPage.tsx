@@ -26,6 +26,8 @@ import { AppearanceSettings } from "./account/AppearanceSettings";
 import { PasswordSettings } from "./account/PasswordSettings";
 import { NavigationSettings } from "./navigation/NavigationSettings";
 import { ReviewForm } from "./review/ReviewForm";
+import { VersionSettings } from "./version/VersionSettings";
+import { SupportSettings } from "./support/SupportSettings";
 import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
 import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
@@ -73,9 +75,13 @@ export function SettingsPage() {
               <AppearanceSettings account={user.data?.email} />
             </SettingsSection>
           </div>
-          <SettingsSection icon={Info} title="Version" />
+          <SettingsSection icon={Info} title="Version">
+            <VersionSettings />
+          </SettingsSection>
         </div>
-        <SettingsSection icon={LifeBuoy} title="Support" />
+        <SettingsSection icon={LifeBuoy} title="Support">
+          <SupportSettings />
+        </SettingsSection>
         <div id="businesses" className={anchorClass}>
           <SettingsSection icon={Building2} title="Businesses">
             <div className="space-y-4">
