@@ -209,7 +209,7 @@ describe("company documents in a browser", () => {
     assert.equal((await allDocuments(crewToken)).some((document) => document.folder_id === safety.id), false, "not chosen, not shown");
   });
 
-  it("files documents by mouse drag and by Ctrl+X then Ctrl+V, uploads files dropped on a folder entry, and shows the refusal for a restricted folder", async () => {
+  it("files documents by mouse drag, by their move handle (Escape forgets the drag) and by Ctrl+X then Ctrl+V, uploads files dropped on a folder entry, and shows the refusal for a restricted folder", async () => {
     await openAs(page);
     const titleOf = async (title) => (await allDocuments()).find((document) => document.title === title);
     const forms = (await apiOk("GET", "/documents/folders", owner)).find((folder) => folder.name === "Forms");
@@ -224,6 +224,25 @@ describe("company documents in a browser", () => {
     await eventuallyFiled(() => titleOf("Safety notes"), forms.id);
     await folderEntry("All Files").press("Control+v");
     await eventuallyFiled(() => titleOf("Safety notes"), forms.id, "the cut mark is forgotten after a paste");
+
+    const dragHandle = async (title, target, { escape = false } = {}) => {
+      const from = await page.getByRole("button", { name: `Move ${title}` }).boundingBox();
+      const to = await target.boundingBox();
+      await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(to.x + to.width / 2, to.y + to.height / 2, { steps: 8 });
+      await target.and(page.locator("[data-drop-highlight]")).waitFor();
+      if (escape) {
+        await page.keyboard.press("Escape");
+        await page.locator("[data-drop-highlight]").waitFor({ state: "detached" });
+      }
+      await page.mouse.up();
+    };
+    await dragHandle("Site plan picture", folderEntry("Forms"), { escape: true });
+    await dragHandle("Site plan picture", folderEntry("Forms"));
+    await eventuallyFiled(() => titleOf("Site plan picture"), forms.id);
+    const picture = await titleOf("Site plan picture");
+    assert.equal((await receivedRequests(`/documents/${picture.id}`)).filter((request) => request.method === "PATCH").length, 1, "Escape moved nothing");
 
     await folderEntry("Forms").evaluate((target) => {
       const transfer = new DataTransfer();

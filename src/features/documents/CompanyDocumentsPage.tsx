@@ -1,6 +1,6 @@
 // The company documents page: folders on the left, one page of documents on
 // the right; administrators upload and delete, the download right saves files.
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
@@ -54,7 +54,8 @@ export function CompanyDocumentsPage() {
     setStatusText("");
   }
   const folderDialogs = useFolderDialogs(openFolder, openEntry);
-  const moves = useDocumentMoves({ manage: rights.manage, uploading, setUploading, setErrorText, setStatusText });
+  const folderIds = useMemo(() => (folders.data ?? []).map((folder) => folder.id), [folders.data]);
+  const moves = useDocumentMoves({ manage: rights.manage, uploading, setUploading, setErrorText, setStatusText, folderIds, shown: page.data });
   const dialog = folderDialogs.dialog;
   const iconButton = `${formButtonClass} inline-flex items-center`;
 
@@ -151,6 +152,7 @@ export function CompanyDocumentsPage() {
             onDownload={(document) => void actions.download(document)}
             onDelete={(document) => void actions.remove(document)}
             entryProps={rights.manage ? moves.entryProps : undefined}
+            handleProps={rights.manage ? moves.handleProps : undefined}
           />
           {page.data?.length === DOCUMENT_PAGE_SIZE && lookAhead.isError && (
             <p role="alert" className="text-sm text-red-700">

@@ -1,5 +1,5 @@
 import type { UseQueryResult } from "@tanstack/react-query";
-import { FileText } from "lucide-react";
+import { FileText, GripVertical } from "lucide-react";
 import { formButtonClass } from "@/components/form";
 import type { Document, DocumentFolder } from "../api/documentsApi";
 import { folderLabelOf, formatDocumentMeta, isViewableMediaType } from "../lib/documentMeta";
@@ -21,6 +21,8 @@ interface DocumentListProps {
   onDelete: (document: Document) => void;
   /** Drag and cut handlers of an entry, for managers. */
   entryProps?: (documentId: number) => object;
+  /** Pointer handlers of an entry's move handle, for managers. */
+  handleProps?: (documentId: number) => object;
 }
 
 function EmptyPage({ offset, manage }: { offset: number; manage: boolean }) {
@@ -38,7 +40,7 @@ function EmptyPage({ offset, manage }: { offset: number; manage: boolean }) {
   );
 }
 
-export function DocumentList({ page, folders, offset, rights, downloadingId, deletingId, onView, onDownload, onDelete, entryProps }: DocumentListProps) {
+export function DocumentList({ page, folders, offset, rights, downloadingId, deletingId, onView, onDownload, onDelete, entryProps, handleProps }: DocumentListProps) {
   if (page.isPending) {
     return (
       <div role="status" aria-label="Loading documents…" className="flex flex-col gap-2">
@@ -65,6 +67,17 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
     <ul aria-label="Documents" className="flex flex-col gap-2">
       {page.data.map((document) => (
         <li key={document.id} className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3" {...entryProps?.(document.id)}>
+          {handleProps && (
+            <button
+              type="button"
+              aria-label={`Move ${document.title}`}
+              title="Drag to a folder"
+              className="inline-flex min-h-11 cursor-grab touch-none items-center rounded-lg px-1 text-graphite select-none hover:bg-ink/5 disabled:opacity-50"
+              {...handleProps(document.id)}
+            >
+              <GripVertical aria-hidden="true" className="h-5 w-5" />
+            </button>
+          )}
           <FileText aria-hidden="true" className="h-5 w-5 shrink-0 text-graphite" />
           <div className="min-w-0 flex-1">
             <p className="font-semibold break-words">{document.title}</p>

@@ -1,8 +1,9 @@
 // Filing documents into folders (mouse drag, keyboard cut and paste) and
 // uploading files dropped from outside, one move or batch at a time.
-import { useState, type DragEvent, type KeyboardEvent } from "react";
+import { useEffect, useRef, useState, type DragEvent, type KeyboardEvent, type PointerEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { DOCUMENT_DRAG_TYPE, moveDocument, type OpenFolder } from "../api/documentsApi";
+import { DOCUMENT_DRAG_TYPE, moveDocument, type Document, type OpenFolder } from "../api/documentsApi";
+import { createDocumentPointerDrag } from "../lib/documentPointerDrag";
 import { uploadCompanyDocument } from "../api/uploadCompanyDocument";
 import { dropUploadOutcome, parseDroppedDocumentId } from "../lib/dropTargets";
 import { invalidateDocumentLists } from "./useDocumentActions";
@@ -13,11 +14,14 @@ interface MoveOptions {
   setUploading: (uploading: boolean) => void;
   setErrorText: (text: string) => void;
   setStatusText: (text: string) => void;
+  /** The folders of the folder list and the documents of the page shown, read by the pointer drag. */
+  folderIds: readonly number[];
+  shown: readonly Document[] | undefined;
 }
 
 const isCommand = (event: KeyboardEvent, letter: string) => (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === letter;
 
-export function useDocumentMoves({ manage, uploading, setUploading, setErrorText, setStatusText }: MoveOptions) {
+export function useDocumentMoves({ manage, uploading, setUploading, setErrorText, setStatusText, folderIds, shown }: MoveOptions) {
   const queryClient = useQueryClient();
   const [moving, setMoving] = useState(false);
   const [moveError, setMoveError] = useState("");
@@ -60,6 +64,45 @@ export function useDocumentMoves({ manage, uploading, setUploading, setErrorText
     setErrorText(outcome.error);
     setUploading(false);
     void invalidateDocumentLists(queryClient);
+  }
+
+  // The pointer drag outlives renders: it reads the latest page state through a ref.
+  const latest = useRef({ disabled: !manage || busy, folderIds, shown, move });
+  latest.current = { disabled: !manage || busy, folderIds, shown, move };
+  const [pointerDrag] = useState(() =>
+    createDocumentPointerDrag({
+      isDisabled: () => latest.current.disabled,
+      folderIds: () => latest.current.folderIds,
+      onTargetInView: setTargetInView,
+      onMove(documentId, target) {
+        const document = latest.current.shown?.find((entry) => entry.id === documentId);
+        if (document && (document.folder_id ?? null) !== target) void latest.current.move(documentId, target);
+      },
+    }),
+  );
+  useEffect(() => {
+    const onKey = (event: globalThis.KeyboardEvent) => event.key === "Escape" && pointerDrag.forget();
+    window.addEventListener("keydown", onKey);
+    window.addEventListener("blur", pointerDrag.forget);
+    return () => {
+      window.removeEventListener("keydown", onKey);
+      window.removeEventListener("blur", pointerDrag.forget);
+      pointerDrag.forget();
+    };
+  }, [pointerDrag]);
+
+  /** Props of a document's move handle. */
+  function handleProps(documentId: number) {
+    return {
+      disabled: busy,
+      draggable: false,
+      onDragStart: (event: DragEvent) => event.preventDefault(),
+      onPointerDown: (event: PointerEvent) => pointerDrag.start(documentId, event),
+      onPointerMove: (event: PointerEvent) => pointerDrag.move(event),
+      onPointerUp: (event: PointerEvent) => pointerDrag.finish(event),
+      onPointerCancel: (event: PointerEvent) => pointerDrag.cancel(event),
+      onLostPointerCapture: (event: PointerEvent) => pointerDrag.cancel(event),
+    };
   }
 
   const accepts = (event: DragEvent) =>
@@ -120,5 +163,5 @@ export function useDocumentMoves({ manage, uploading, setUploading, setErrorText
     };
   }
 
-  return { busy, moveError, targetInView, dropTargetProps, entryProps };
+  return { busy, moveError, targetInView, dropTargetProps, entryProps, handleProps };
 }
