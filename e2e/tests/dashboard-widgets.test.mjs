@@ -1,10 +1,12 @@
 // The Overview's widget contents in a browser, against the stand-in: the
-// owner's figures as the service computes them, and one failing read that
-// leaves the other widgets their figures.
+// owner's figures as the service computes them, one failing read that leaves
+// the other widgets their figures, and the review of submitted reports.
 import { after, afterEach, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { apiOk, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { apiOk, apiSignIn, clearFaults, DEMO_OWNER, injectFault, resetService } from "../support/service.mjs";
+
+const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 
 const card = (page, title) => page.locator(`[data-dashboard-grid] article[aria-label="${title}"]`);
 
@@ -75,5 +77,46 @@ describe("overview widgets", () => {
     await card(page, "Projects").getByRole("alert").filter({ hasText: "Scheduled project work could not load." }).waitFor();
     await card(page, "Calendar").getByText("No calendar items today.").waitFor();
     await card(page, "Risks").getByRole("button", { name: intelligence.upcoming_risks.items[0].title }).first().waitFor();
+  });
+
+  it("lists due follow-ups and the crew on the clock, and a reviewed report leaves the list", async () => {
+    const { page } = browser;
+    const [crew, reports] = await Promise.all([apiOk("GET", "/overview/employees", token), apiOk("GET", "/overview/reports", token)]);
+    assert.ok(crew.length > 0 && reports.length > 1, "the seed has open shifts and reports awaiting review");
+    await page.goto("/app");
+    await card(page, "Employees").getByRole("button", { name: crew[0].employee_name }).first().waitFor();
+    await card(page, "Lead Follow-Ups").getByRole("button").first().waitFor();
+
+    const list = card(page, "Reports");
+    const [first] = reports;
+    await list.getByRole("button", { name: first.title }).first().click();
+    const dialog = page.getByRole("dialog", { name: "Review Report" });
+    await dialog.getByText("Marking reviewed clears this report from your Overview. It stays saved in Forms.").waitFor();
+    await dialog.getByRole("button", { name: "Mark Reviewed" }).click();
+    await dialog.waitFor({ state: "detached" });
+    await page.waitForFunction(
+      (count) => document.querySelectorAll('[data-dashboard-grid] article[aria-label="Reports"] li').length === count,
+      reports.length - 1,
+    );
+    assert.ok(!(await apiOk("GET", "/overview/reports", token)).some((entry) => entry.id === first.id));
+  });
+
+  it("shows the service's refusal of a stale version in the review dialog", async () => {
+    const { page } = browser;
+    const [report] = await apiOk("GET", "/overview/reports", token);
+    await page.goto("/app");
+    await card(page, "Reports").getByRole("button", { name: report.title }).first().click();
+    const dialog = page.getByRole("dialog", { name: "Review Report" });
+    const mark = dialog.getByRole("button", { name: "Mark Reviewed" });
+    await mark.waitFor();
+    await dialog.getByText("Marking reviewed clears this report", { exact: false }).waitFor();
+    // Another manager reviews it meanwhile, which changes its version.
+    const admin = await apiSignIn(ADMIN);
+    const current = await apiOk("GET", `/overview/reports/${report.id}`, admin);
+    await apiOk("POST", `/overview/reports/${report.id}/review`, admin, { version: current.version });
+    await mark.click();
+    await dialog.getByRole("alert").filter({ hasText: "This report changed since you opened it." }).waitFor();
+    await dialog.getByRole("button", { name: "Close" }).last().click();
+    await dialog.waitFor({ state: "detached" });
   });
 });
