@@ -49,7 +49,7 @@ function startXvfb() {
  * state; `links` are given on its command line as the operating system would)
  * and returns helpers to run script in its main window.
  */
-export async function launchDesktopShell({ dataHome, links = [] }) {
+export async function launchDesktopShell({ dataHome, links = [], env: extraEnv = {} }) {
   const xvfb = await startXvfb();
   // Addresses the shell hands to the system browser are written here instead.
   const openedLinksFile = path.join(dataHome, "opened-links.txt");
@@ -60,6 +60,7 @@ export async function launchDesktopShell({ dataHome, links = [] }) {
     GDK_BACKEND: "x11",
     NO_AT_BRIDGE: "1",
     VELMORA_TEST_OPENED_LINKS: openedLinksFile,
+    ...extraEnv,
   };
   delete env.WAYLAND_DISPLAY;
   let driver = null;
@@ -183,12 +184,13 @@ export async function launchDesktopShellWithRetry(makeOptions, attempts = 3) {
 
 /**
  * Launches a shell whose data lives in a new folder under the system's temporary folder (a fresh
- * sub-folder per attempt). Answers the shell and that folder, which the caller removes when done.
+ * sub-folder per attempt), with `env` added to its environment. Answers the shell and that folder,
+ * which the caller removes when done.
  */
-export async function launchShellInTempHome(name) {
+export async function launchShellInTempHome(name, { env } = {}) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-e2e-desktop-${name}-`));
   try {
-    const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+    const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")), env }));
     return { shell, dataHome };
   } catch (error) {
     await rm(dataHome, { recursive: true, force: true });

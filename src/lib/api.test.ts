@@ -152,6 +152,48 @@ describe("apiRequest: error answers", () => {
   });
 });
 
+describe("apiRequest: a token renewed while the request travelled", () => {
+  const refused = () => answer(401, JSON.stringify({ detail: "Not authenticated" }), { status: 401 });
+
+  it.each([
+    ["renewed before the refusal arrived", "GET", false],
+    ["renewed while the refusal arrived (renewal under way)", "POST", true],
+  ])("sends a request refused with the old token once more with the new one: %s", async (_case, method, pending) => {
+    useAuthStore.setState({ token: "old" });
+    let finishRenewal = () => undefined as void;
+    fetchMock.mockImplementationOnce(async () => {
+      if (pending) {
+        useAuthStore.getState().trackRenewal(new Promise<void>((resolve) => (finishRenewal = resolve)));
+        setTimeout(() => {
+          useAuthStore.setState({ token: "new" });
+          finishRenewal();
+        }, 20);
+      } else useAuthStore.setState({ token: "new" });
+      return refused();
+    });
+    fetchMock.mockResolvedValueOnce(answer(200, JSON.stringify({ ok: true })));
+    await expect(apiRequest("/chat/notifications/open/x", { method, body: "{}" })).resolves.toEqual({ ok: true });
+    expect([sentHeaders(0).Authorization, sentHeaders(1).Authorization]).toEqual(["Bearer old", "Bearer new"]);
+  });
+
+  it("passes a refusal on when the token did not change, sending nothing more", async () => {
+    useAuthStore.setState({ token: "same" });
+    fetchMock.mockResolvedValue(refused());
+    expect((await rejectionOf(apiRequest("/auth/me"))).status).toBe(401);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+  });
+
+  it("passes a second refusal on: one more attempt only", async () => {
+    useAuthStore.setState({ token: "old" });
+    fetchMock.mockImplementation(async () => {
+      useAuthStore.setState({ token: `${useAuthStore.getState().token}+` });
+      return refused();
+    });
+    expect((await rejectionOf(apiRequest("/auth/me"))).status).toBe(401);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+});
+
 describe("apiRequest: success answers", () => {
   it("resolves a 204 with nothing, even when a Blob was asked for", async () => {
     fetchMock.mockResolvedValue(answer(204, null));

@@ -125,14 +125,26 @@ export async function apiRequest(path: string, options: ApiRequestOptions = {}):
     headers[name] = value;
   }
 
-  let response: Response;
-  for (let attempt = 1; ; attempt += 1) {
-    try {
-      response = await transportFetch(url, { ...init, headers });
-      break;
-    } catch (reason) {
-      if (attempt >= attempts) throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(reason));
-      await wait(API_RETRY_DELAY_MS);
+  const send = async (sentHeaders: Record<string, string>): Promise<Response> => {
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        return await transportFetch(url, { ...init, headers: sentHeaders });
+      } catch (reason) {
+        if (attempt >= attempts) throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(reason));
+        await wait(API_RETRY_DELAY_MS);
+      }
+    }
+  };
+
+  let response = await send(headers);
+  if (response.status === 401 && headers.Authorization !== undefined && callerHeaders?.Authorization === undefined) {
+    // The token may have been renewed while this request travelled (the service revokes the old
+    // one at once): a 401 never reached the route, so it is sent once more with the new token.
+    const renewal = useAuthStore.getState().renewal;
+    if (renewal) await renewal.catch(() => undefined);
+    const current = useAuthStore.getState().token;
+    if (current && current !== token) {
+      response = await send({ ...headers, Authorization: `Bearer ${current}` });
     }
   }
 

@@ -20,6 +20,10 @@ export interface AuthState {
   refreshToken: (token: string) => void;
   /** Sign-out: removes the token and the session's keys. */
   clearToken: () => void;
+  /** The renewal of the token now under way, or null: a request refused meanwhile waits for it. */
+  renewal: Promise<unknown> | null;
+  /** Marks a renewal as under way until it settles. */
+  trackRenewal: (renewal: Promise<unknown>) => void;
 }
 
 /** The token stored by an earlier page of this session; local storage wins. */
@@ -34,8 +38,17 @@ function removeStoredToken(): void {
   window.sessionStorage.removeItem(TOKEN_STORAGE_KEY);
 }
 
-export const useAuthStore = create<AuthState>()((set) => ({
+export const useAuthStore = create<AuthState>()((set, get) => ({
   token: typeof window === "undefined" ? null : readStoredToken(),
+  renewal: null,
+
+  trackRenewal(renewal) {
+    set({ renewal });
+    const settle = () => {
+      if (get().renewal === renewal) set({ renewal: null });
+    };
+    renewal.then(settle, settle);
+  },
 
   setToken(token, remember = false) {
     clearAppStorage({ preserveProjectNavigation: true });

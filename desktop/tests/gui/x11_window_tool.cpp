@@ -6,6 +6,8 @@
 //   velmora_x11_window_tool close  <title>                sends WM_DELETE_WINDOW
 //   velmora_x11_window_tool resize <title> <w> <h>
 //   velmora_x11_window_tool move   <title> <x> <y>
+//   velmora_x11_window_tool blur   <title>                moves the input focus away from every window
+//   velmora_x11_window_tool focused <title>               prints "yes" when the window holds the input focus
 //   velmora_x11_window_tool props  <title>                prints the WM_NORMAL_HINTS minimum size
 //   velmora_x11_window_tool enter  <title> <text>         focuses the window, selects the focused field's
 //                                                        text (Ctrl+A), types <text> and presses Return
@@ -122,7 +124,7 @@ void enter_text(Display* d, Window w, const std::string& text, bool keep_field) 
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s wait|close|resize|move|props|enter|prepend <title> [args]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s wait|close|resize|move|blur|focused|props|enter|prepend <title> [args]\n", argv[0]);
     return 2;
   }
   XSetErrorHandler(ignore_vanished_windows);
@@ -162,6 +164,25 @@ int main(int argc, char** argv) {
     enter_text(d, w, argv[3], false);
   } else if (cmd == "prepend" && argc == 4) {
     enter_text(d, w, argv[3], true);
+  } else if (cmd == "blur") {
+    // The focus to no window at all: the application is in the background (no window manager needed).
+    XSetInputFocus(d, None, RevertToNone, CurrentTime);
+  } else if (cmd == "focused") {
+    // "yes" when the window or one of its children holds the input focus.
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    bool inside = false;
+    for (Window at = focus; at != None && at != PointerRoot && !inside;) {
+      if (at == w) inside = true;
+      Window root = None, parent = None, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d, at, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      if (parent == root) break;
+      at = parent;
+    }
+    std::printf("%s\n", inside ? "yes" : "no");
   } else if (cmd == "props") {
     XSizeHints hints{};
     long supplied = 0;

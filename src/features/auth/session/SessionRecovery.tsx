@@ -73,6 +73,7 @@ export function SessionRecovery({ queryClient }: { queryClient: QueryClient }): 
           inFlight.current = null;
         });
       inFlight.current = refresh;
+      useAuthStore.getState().trackRenewal(refresh);
       await refresh;
     }
 
