@@ -119,4 +119,23 @@ describe("overview widgets", () => {
     await dialog.getByRole("button", { name: "Close" }).last().click();
     await dialog.waitFor({ state: "detached" });
   });
+
+  it("shows an administrator without the forms area the follow-ups and the crew, but not the reports", async () => {
+    const users = await apiOk("GET", "/auth/users", token);
+    const admin = users.find((user) => user.email === ADMIN.email);
+    await apiOk("PUT", `/auth/users/${admin.id}/permissions`, token, { overrides: { forms: false } });
+    const adminToken = await apiSignIn(ADMIN);
+    const page = await browser.context.newPage();
+    try {
+      // The context signs each new tab in as the owner on its first load; this tab then continues as the administrator.
+      await page.goto("/app");
+      await page.evaluate((value) => window.sessionStorage.setItem("project-velmora-token", value), adminToken);
+      await page.reload();
+      await card(page, "Lead Follow-Ups").getByRole("button").first().waitFor();
+      await card(page, "Employees").getByRole("button").first().waitFor();
+      assert.equal(await card(page, "Reports").count(), 0);
+    } finally {
+      await page.close();
+    }
+  });
 });
