@@ -21,6 +21,7 @@ export const OBJECT_LABELS = {
   feedback_item: "Feedback",
   calendar_event: "Calendar",
   company_document: "Company Document",
+  document_folder: "Document Folder",
   user_permissions: "User Permissions",
 };
 
@@ -31,6 +32,7 @@ export const CATEGORIES = ["notes", "tasks", "documents", "equipment", "financia
 const DEFAULT_CATEGORY = {
   equipment: "equipment",
   company_document: "documents",
+  document_folder: "documents",
   project: "project_events",
   field_note_item: "project_events",
   calendar_event: "project_events",

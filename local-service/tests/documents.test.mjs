@@ -1,6 +1,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
+import { historyOf } from "../src/history.mjs";
 import { contentMatches, safeFileName, samplePdf, samplePng, sampleJpeg } from "../src/routes/documents/documentFiles.mjs";
 
 const OWNER = "demo@velmora.test";
@@ -170,6 +171,22 @@ describe("stand-in: company documents", () => {
     assert.equal((await call(OWNER, "PATCH", `/documents/${payPlan.id}`, { folder_id: leadership.id })).status, 204);
     assert.equal((await call(ADMIN, "DELETE", keep.replace("false", "true"))).status, 204);
     assert.equal(await documentTitled("Pay plan"), undefined, "deleted with its folder");
+    assert.equal((await call(OWNER, "PUT", `/documents/folders/${made.json.id}/access`, { allowed_user_ids: [1] })).status, 204);
+
+    // Every folder write is on the customer's history, and so is each document deleted with its folder.
+    const events = historyOf(service.store, 1).filter((event) => event.object_type === "document_folder" || event.object_title === "Pay plan");
+    assert.deepEqual(
+      events.map((event) => [event.event_type, event.object_type, event.object_title]).sort(),
+      [
+        ["create", "document_folder", "Permits"],
+        ["delete", "company_document", "Pay plan"],
+        ["delete", "document_folder", "Leadership"],
+        ["delete", "document_folder", "Procedures"],
+        ["update", "company_document", "Pay plan"],
+        ["update", "document_folder", "Permits 2026"],
+        ["update", "document_folder", "Permits 2026"],
+      ].sort(),
+    );
   });
 });
 

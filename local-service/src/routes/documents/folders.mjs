@@ -1,6 +1,7 @@
 // Document folders: listed by name (only those the user may see), created and
 // renamed by administrators, deleted with or without their documents, and
 // limited to chosen people by the owner.
+import { recordHistory } from "../../history.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { requireRole, scoped } from "../../access.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
@@ -35,6 +36,7 @@ export const routes = [
     handler(context) {
       refuseTakenName(context, context.input.name);
       const folder = context.store.table(DOCUMENT_FOLDERS).insert({ customer_id: context.customer.id, name: context.input.name, allowed_user_ids: null });
+      recordHistory(context, { eventType: "create", objectType: "document_folder", record: folder });
       return created(publicFolder(context.store, context.customer, folder));
     },
   },
@@ -47,6 +49,7 @@ export const routes = [
       const folder = visibleFolder(context, context.params.id);
       refuseTakenName(context, context.input.name, folder.id);
       folder.name = context.input.name;
+      recordHistory(context, { eventType: "update", objectType: "document_folder", record: folder });
       return publicFolder(context.store, context.customer, folder);
     },
   },
@@ -65,10 +68,13 @@ export const routes = [
         throw new HttpError(403, "Only the Owner can keep the files of a restricted folder.");
       }
       for (const document of contents) {
-        if (queryInput.delete_contents) store.table(COMPANY_DOCUMENTS).delete(document.id);
-        else document.folder_id = null;
+        if (queryInput.delete_contents) {
+          store.table(COMPANY_DOCUMENTS).delete(document.id);
+          recordHistory(context, { eventType: "delete", objectType: "company_document", record: document });
+        } else document.folder_id = null;
       }
       store.table(DOCUMENT_FOLDERS).delete(folder.id);
+      recordHistory(context, { eventType: "delete", objectType: "document_folder", record: folder });
       return noContent();
     },
   },
@@ -87,6 +93,7 @@ export const routes = [
         throw validationFailure([fieldError(["body", "allowed_user_ids"], "value_error", `Value error, Not people of this workspace: ${strangers.join(", ")}.`)]);
       }
       folder.allowed_user_ids = ids === null ? null : [...new Set(ids)].sort((left, right) => left - right);
+      recordHistory(context, { eventType: "update", objectType: "document_folder", record: folder });
       return noContent();
     },
   },

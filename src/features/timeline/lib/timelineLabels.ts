@@ -15,6 +15,7 @@ const OBJECT_LABELS: Record<string, string> = {
   feedback_item: "Feedback",
   calendar_event: "Calendar",
   company_document: "Company Document",
+  document_folder: "Document Folder",
   user_permissions: "User Permissions",
 };
 
