@@ -8,6 +8,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
+import { eventually } from "./eventually.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..", "..");
 
@@ -195,5 +196,34 @@ export async function launchShellInTempHome(name, { env } = {}) {
   } catch (error) {
     await rm(dataHome, { recursive: true, force: true });
     throw error;
+  }
+}
+
+/**
+ * Reads the display's clipboard as the page would paste it: Control+V typed through the driver
+ * into a temporary text area, until `accept(text)` holds. Answers the text.
+ */
+export async function pastedClipboardText(shell, accept, { message = "the text on the clipboard" } = {}) {
+  await shell.run(
+    `const area = document.createElement("textarea");
+     area.id = "clipboard-probe";
+     area.style.position = "fixed";
+     area.style.top = "0";
+     area.style.left = "0";
+     document.body.appendChild(area);
+     return true;`,
+  );
+  try {
+    return await eventually(
+      async () => {
+        await shell.run(`document.getElementById("clipboard-probe").value = ""; return true;`);
+        await shell.type(`document.getElementById("clipboard-probe")`, "\uE009v\uE000");
+        return shell.run(`return document.getElementById("clipboard-probe").value;`);
+      },
+      accept,
+      { message },
+    );
+  } finally {
+    await shell.run(`document.getElementById("clipboard-probe")?.remove(); return true;`);
   }
 }

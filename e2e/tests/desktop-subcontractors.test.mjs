@@ -6,7 +6,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
+import { desktopSkipReason, launchShellInTempHome, pastedClipboardText } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -51,26 +51,7 @@ describe("subcontractors page in the desktop shell", { skip: skip ?? false }, ()
     await shell.waitFor(`return Boolean(${button("Copy for AI")});`, { message: "the copy menu" });
     await shell.click(button("Copy for AI"));
 
-    await shell.run(
-      `const area = document.createElement("textarea");
-       area.id = "clipboard-probe";
-       area.style.position = "fixed";
-       area.style.top = "0";
-       area.style.left = "0";
-       document.body.appendChild(area);
-       return true;`,
-    );
-    // Control+V in a text area pastes what the display's clipboard holds (this Xvfb display is fresh, so it held nothing before).
-    const copied = await eventually(
-      async () => {
-        await shell.run(`document.getElementById("clipboard-probe").value = ""; return true;`);
-        await shell.type(`document.getElementById("clipboard-probe")`, "\uE009v\uE000");
-        return shell.run(`return document.getElementById("clipboard-probe").value;`);
-      },
-      (text) => text.startsWith("Subcontractor Compliance\n\n☐ "),
-      { message: "the checklist on the clipboard" },
-    );
-    await shell.run(`document.getElementById("clipboard-probe").remove(); return true;`);
+    const copied = await pastedClipboardText(shell, (text) => text.startsWith("Subcontractor Compliance\n\n☐ "), { message: "the checklist on the clipboard" });
     assert.match(copied, /\(Summit Roofing Co\.\) - /);
     assert.ok(copied.split("\n").length > 11, "every issue, not only the nine shown");
   });

@@ -1,0 +1,46 @@
+// The intelligence page in the real executable under Xvfb: "Copy Checklist"
+// with nothing selected reaches the display's clipboard with every fact, read
+// back by pasting it into a text area with the keyboard.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { rm } from "node:fs/promises";
+import { desktopSkipReason, launchShellInTempHome, pastedClipboardText } from "../support/desktopShell.mjs";
+import { DEMO_OWNER, resetService } from "../support/service.mjs";
+
+const skip = desktopSkipReason();
+
+const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+
+describe("intelligence page in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+
+  before(async () => {
+    await resetService();
+    ({ shell, dataHome } = await launchShellInTempHome("intelligence"));
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo("/app/intelligence");
+    await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Velmora Intelligence");`, {
+      message: "the intelligence page",
+    });
+  });
+  after(async () => {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  });
+
+  it("puts the checklist of every fact on the clipboard", async () => {
+    await shell.waitFor(`return ${button("Copy")}?.disabled === false && document.querySelectorAll("main section[aria-label] button[aria-expanded]").length === 7;`, {
+      message: "the seven sections",
+    });
+    // Clicked through the driver, as a user would: the copy then runs inside a user gesture.
+    await shell.click(button("Copy"));
+    await shell.waitFor(`return Boolean(${button("Copy Checklist")});`, { message: "the copy menu" });
+    await shell.click(button("Copy Checklist"));
+
+    const copied = await pastedClipboardText(shell, (text) => text.startsWith("☐ Business Health: Active Projects - "), { message: "the checklist on the clipboard" });
+    const lines = copied.split("\n");
+    assert.ok(lines.every((line) => line.startsWith("☐ ")), "one unticked line per fact");
+    assert.ok(lines.some((line) => line.startsWith("☐ Timeline Highlights: ")), "the last section's facts too");
+  });
+});
