@@ -34,21 +34,19 @@ describe("overview in the desktop shell", { skip: skip ?? false }, () => {
        return cards.length === 10 && cards.every((card) => card.style.position === "absolute");`,
       { message: "the ten placed widget cards", timeoutMs: 30000 },
     );
-    const boxes = await shell.run(
-      `return [...document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id]")].map((card) => {
+    // The cards grow as their figures arrive and are placed again in the next frame: wait for a placement
+    // without overlap (a lasting overlap fails here).
+    const boxes = await shell.waitFor(
+      `const boxes = [...document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id]")].map((card) => {
          const box = card.getBoundingClientRect();
          return { id: card.dataset.dashboardWidgetId, left: box.left, top: box.top, right: box.right, bottom: box.bottom };
-       });`,
+       });
+       const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+       return boxes.every((a, i) => boxes.every((b, j) => j <= i || !overlap(a, b))) ? boxes : null;`,
+      { message: "the cards placed without overlap", timeoutMs: 20000 },
     );
     assert.equal(boxes[0].id, "project-summary");
-    for (let i = 0; i < boxes.length; i += 1) {
-      assert.ok(boxes[i].right > boxes[i].left && boxes[i].bottom > boxes[i].top, `${boxes[i].id} has a size`);
-      for (let j = i + 1; j < boxes.length; j += 1) {
-        const [a, b] = [boxes[i], boxes[j]];
-        const overlapping = a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
-        assert.ok(!overlapping, `${a.id} overlaps ${b.id}`);
-      }
-    }
+    for (const box of boxes) assert.ok(box.right > box.left && box.bottom > box.top, `${box.id} has a size`);
     assert.ok(new Set(boxes.map((box) => Math.round(box.left))).size > 1, "the window is wide enough for more than one column");
   });
 });
