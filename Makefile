@@ -21,7 +21,7 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev 
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-desktop test-fuzz test-e2e clean
+.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-desktop test-fuzz test-e2e test-fuzz-and-e2e clean
 
 all: desktop
 
@@ -77,7 +77,7 @@ run: deps client
 # spaces). Each phase's wall time is printed at the end, also when one fails,
 # which ends the run there.
 TEST_PHASES := deps:install test-web:web_unit_tests desktop:desktop_build test-desktop:desktop_tests \
-  test-fuzz:fuzz test-e2e:end-to-end
+  test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
 	@status=0; times=(); all=$$(date +%s); \
 	for phase in $(TEST_PHASES); do \
@@ -106,12 +106,20 @@ test-fuzz:
 	    build/fuzz/work/$$t desktop/fuzz/corpus/$$t 2>&1 | tail -1 || exit 1; \
 	done
 
+# The fuzz targets use one processor each while the end-to-end files wait on
+# browsers and the shell, so the two run side by side; both must pass.
+test-fuzz-and-e2e:
+	@$(MAKE) --no-print-directory test-fuzz > build/fuzz-run.log 2>&1 & fuzz=$$!; \
+	status=0; $(MAKE) --no-print-directory test-e2e || status=$$?; \
+	wait $$fuzz || { echo "fuzz: FAILED"; status=1; }; \
+	echo "── fuzz"; cat build/fuzz-run.log; exit $$status
+
 test-desktop:
 	cd $(BUILD_DIR) && ctest -LE gui --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest -L gui --output-on-failure
 
 # End-to-end files run in parallel workers, each with its own stand-in;
-# E2E_WORKERS sets how many (default: half the processors).
+# E2E_WORKERS sets how many (default: three for every four processors).
 E2E_WORKERS ?=
 test-e2e: npm-deps
 	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)); fi
