@@ -5,7 +5,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { DOCUMENT_DRAG_TYPE, moveDocument, type Document, type OpenFolder } from "../api/documentsApi";
 import { createDocumentPointerDrag } from "../lib/documentPointerDrag";
 import { uploadCompanyDocument } from "../api/uploadCompanyDocument";
-import { dropUploadOutcome, parseDroppedDocumentId } from "../lib/dropTargets";
+import { parseDroppedDocumentId, runDropUpload } from "../lib/dropTargets";
 import { invalidateDocumentLists } from "./useDocumentActions";
 
 interface MoveOptions {
@@ -48,18 +48,7 @@ export function useDocumentMoves({ manage, uploading, setUploading, setErrorText
     setUploading(true);
     setErrorText("");
     setStatusText("");
-    let count = 0;
-    let failure: string | undefined;
-    for (const file of files) {
-      try {
-        await uploadCompanyDocument(file, file.name, folderId);
-        count += 1;
-      } catch (error) {
-        failure = (error instanceof Error && error.message) || "Upload failed.";
-        break;
-      }
-    }
-    const outcome = dropUploadOutcome(count, failure);
+    const outcome = await runDropUpload(files, (file) => uploadCompanyDocument(file, file.name, folderId));
     setStatusText(outcome.status);
     setErrorText(outcome.error);
     setUploading(false);

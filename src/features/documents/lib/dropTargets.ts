@@ -29,3 +29,17 @@ export function dropUploadOutcome(count: number, failure?: string): { status: st
   if (failure === undefined) return { status: `${count} ${count === 1 ? "file" : "files"} uploaded.`, error: "" };
   return { status: "", error: count > 0 ? `${failure} ${count} files were uploaded before this error.` : failure };
 }
+
+/** Uploads dropped files one after another; the first failure ends the batch. Answers the closing texts. */
+export async function runDropUpload(files: readonly File[], upload: (file: File) => Promise<unknown>): Promise<{ status: string; error: string }> {
+  let count = 0;
+  for (const file of files) {
+    try {
+      await upload(file);
+    } catch (error) {
+      return dropUploadOutcome(count, (error instanceof Error && error.message) || "Upload failed.");
+    }
+    count += 1;
+  }
+  return dropUploadOutcome(count);
+}
