@@ -183,6 +183,19 @@ describe("ChatPage", () => {
     await thread("Casey Crew");
   });
 
+  it("opens a direct message of a business that is not the active one, and keeps that business while typing and sending", async () => {
+    const { sent } = installService({ notification: { business_id: 3, peer_id: 9 } });
+    renderChat(`?notificationId=${NOTIFICATION}`);
+    const direct = await thread("Mara Quinn");
+    expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveDisplayValue("Canyon Remodeling");
+    await userEvent.type(within(direct).getByRole("textbox", { name: "Message" }), "On my way{Enter}");
+    await waitFor(() => expect(sent).toHaveLength(1));
+    expect(new URLSearchParams(sent[0].query).get("business_id")).toBe("3");
+    expect(sent[0].body.recipient_id).toBe(9);
+    expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveDisplayValue("Canyon Remodeling");
+    expect(await thread("Mara Quinn")).toBeInTheDocument();
+  });
+
   it("shows the active business's General with an alert for a refused notification", async () => {
     installService();
     renderChat(`?notificationId=${NOTIFICATION}`);
