@@ -119,8 +119,9 @@ describe("application shell in a browser", () => {
     assert.equal(await menu.getByRole("link", { name: "Time Clock" }).count(), 1);
 
     await testControl("PUT", "/__test__/accounts/permissions", { email: DEMO_MEMBER.email, permissions: ["calendar"] });
-    await page.getByRole("heading", { name: "Calendar" }).waitFor({ timeout: 16_000 });
-    await menu.getByRole("link", { name: "Calendar" }).waitFor();
+    // The next refresh of the user (every 15 s) brings the area; the page then draws in its own time.
+    await menu.getByRole("link", { name: "Calendar" }).waitFor({ timeout: 16_000 });
+    await page.getByRole("heading", { name: "Calendar" }).waitFor();
   });
 
   it("recovers from a page module that is gone after an update: one reload by itself, then the button", async () => {
