@@ -61,8 +61,9 @@ describe("finance workspace in a browser", () => {
     await field("Abbreviation").fill("PL");
     await page.getByRole("button", { name: "Add supplier" }).click();
     await notice("Supplier created.").waitFor();
-    assert.match(await page.getByRole("combobox", { name: "Supplier" }).locator("option:checked").innerText(), /Pine Lumber \(PL\)/);
+    // The new supplier is chosen once the list has been read again.
     await page.getByRole("heading", { name: "Pine Lumber price list" }).waitFor();
+    await page.getByRole("combobox", { name: "Supplier" }).locator("option:checked", { hasText: /Pine Lumber \(PL\)/ }).waitFor({ state: "attached" });
 
     await page.getByText("Import Supplier Prices").click();
     await page.getByLabel("Upload CSV / XLSX (5 MB maximum)").setInputFiles({ name: "pine.csv", mimeType: "text/csv", buffer: Buffer.from(PRICE_FILE) });
