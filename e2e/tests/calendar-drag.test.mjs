@@ -65,6 +65,11 @@ describe("calendar drag and drop", () => {
 
   /** Presses on the element, moves the mouse in steps onto the target's lower part and releases there. */
   async function dragTo(handle, target) {
+    // Seeded events can push the target below the window: scroll just far enough to show it, the handle staying above.
+    await handle.scrollIntoViewIfNeeded();
+    await target.evaluate((element) => {
+      if (element.getBoundingClientRect().bottom > window.innerHeight) element.scrollIntoView({ block: "end" });
+    });
     const from = await handle.boundingBox();
     const to = await target.boundingBox();
     await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);

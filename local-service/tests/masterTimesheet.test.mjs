@@ -164,6 +164,8 @@ describe("rates and master timesheet routes", () => {
   const master = (period, start, token = owner, business = 2) => service.request("GET", `/timekeeping/master?business_id=${business}&period=${period}&start=${start}`, { token });
   const saveRate = (body, token = owner, business = 2) => service.request("POST", `/timekeeping/rates?business_id=${business}`, { token, body });
   const today = () => service.store.now().toISOString().slice(0, 10);
+  // Last week is always over, so its seeded shifts are finished whatever day and hour the test runs.
+  const lastWeek = () => new Date(service.store.now().getTime() - 7 * 86_400_000).toISOString().slice(0, 10);
 
   it("refuses everyone but the owner", async () => {
     const admin = await service.signIn("avery.admin@velmora.test");
@@ -215,14 +217,14 @@ describe("rates and master timesheet routes", () => {
   });
 
   it("answers the seeded report with missing rates and prices it once a rate is saved", async () => {
-    const week = (await master("week", today())).json;
+    const week = (await master("week", lastWeek())).json;
     assert.match(week.basis, /no overtime premium/);
     const unpaid = week.people.find((entry) => entry.payroll_cents === null && entry.seconds > 0);
     assert.ok(unpaid, "a seeded worker has no pay rate");
     assert.ok(week.total.missing_pay_seconds >= unpaid.seconds);
     assert.ok(week.people.some((entry) => entry.payroll_cents > 0));
     assert.equal((await saveRate({ user_id: unpaid.id, effective_on: "2020-01-01", amount: "25" })).status, 201);
-    const priced = (await master("week", today())).json.people.find((entry) => entry.id === unpaid.id);
+    const priced = (await master("week", lastWeek())).json.people.find((entry) => entry.id === unpaid.id);
     assert.equal(priced.payroll_cents > 0, true);
     assert.ok(Math.abs(priced.payroll_cents - Math.round((priced.seconds * 2500) / 3600)) <= 10, "priced per shift at $25 an hour");
     // Class names carry the code first.
