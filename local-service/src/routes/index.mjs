@@ -49,7 +49,7 @@ import * as projectTemplates from "./project-templates/projectTemplates.mjs";
 import * as subcontractors from "./subcontractors/subcontractors.mjs";
 import * as calendarEvents from "./calendar/events.mjs";
 import * as calendarRange from "./calendar/calendarRange.mjs";
-import * as equipmentReservations from "./calendar/equipmentReservations.mjs";
+import * as equipmentReservations from "./equipment/equipmentReservations.mjs";
 import * as calendarReminders from "./calendar/reminders.mjs";
 import * as calendarProviders from "./calendar/providers.mjs";
 import * as subcontractorRecords from "./subcontractors/subcontractorRecords.mjs";

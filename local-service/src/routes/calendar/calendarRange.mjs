@@ -6,7 +6,7 @@
 import { HttpError } from "../../http.mjs";
 import { t } from "../../validation.mjs";
 import { CALENDAR_AREA, eventsSeenBy, publicEvent } from "./events.mjs";
-import { reservationsSeenBy } from "./equipmentReservations.mjs";
+import { reservationsSeenBy } from "../equipment/equipmentReservations.mjs";
 import { dateOfDay, dayNumber, occurrenceDates } from "./recurrence.mjs";
 import { scoped } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";

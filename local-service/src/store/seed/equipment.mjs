@@ -6,6 +6,8 @@
 // A few records carry logbooks: a long maintenance history, inspections,
 // repairs, parts, and upcoming items due by date and by reading (overdue, today,
 // later) besides completed ones.
+import { EQUIPMENT_RESERVATIONS } from "./calendar.mjs";
+import { PROJECTS } from "./projects.mjs";
 export const EQUIPMENT = "equipment";
 export const EQUIPMENT_INSPECTIONS = "equipment-inspections";
 export const EQUIPMENT_MAINTENANCE = "equipment-maintenance";
@@ -166,6 +168,32 @@ function seedLogbooks(store, context, record) {
   store.table(EQUIPMENT_PARTS).insert({ ...base, part: "Air filter 10", part_number: null, vendor: "Valley Equipment", source_url: null, last_cost: null, quantity_on_hand: 0, reorder: true, notes: null, ...stamp(-80) });
 }
 
+// Reservations of the demo fleet beside the calendar's: active ones (one for a
+// project), upcoming ones, and two overlapping pairs, one sharing only a day.
+function seedReservations(store, context) {
+  const table = store.table(EQUIPMENT_RESERVATIONS);
+  const reserve = (equipment, project, start, end, notes) =>
+    table.insert({
+      customer_id: equipment.customer_id,
+      business_id: equipment.business_id,
+      equipment_id: equipment.id,
+      project_id: project?.id ?? null,
+      project_name: project?.name ?? null,
+      start_date: context.date(start),
+      end_date: context.date(end),
+      notes,
+    });
+  const projectOf = (equipment, index) =>
+    store.table(PROJECTS).where((project) => project.business_id === equipment.business_id && !project.archived_at)[index] ?? null;
+  const skidSteer = store.table(EQUIPMENT).get(1);
+  const truck = store.table(EQUIPMENT).get(3);
+  reserve(skidSteer, projectOf(skidSteer, 0), -1, 1, "Grading the east lot");
+  reserve(truck, projectOf(truck, 1), -2, 3, "Material runs");
+  reserve(truck, null, 10, 12, null);
+  reserve(truck, projectOf(truck, 0), 12, 14, "Second crew asked for it too");
+  reserve(truck, null, 20, 21, "Fleet inspection day");
+}
+
 function archive(record, context, days) {
   Object.assign(record, { archived_at: context.at(days), is_archived: true });
 }
@@ -192,6 +220,8 @@ export default {
     for (const [customerId, fleet] of Object.entries(OTHER_FLEETS)) insertFleet(store, context, Number(customerId), fleet);
 
     for (const id of [1, 3, 8]) seedLogbooks(store, context, store.table(EQUIPMENT).get(id));
+
+    seedReservations(store, context);
 
     // Some retired records of every customer.
     const byName = (customerId, name) => store.table(EQUIPMENT).where((record) => record.customer_id === customerId && record.name === name)[0];

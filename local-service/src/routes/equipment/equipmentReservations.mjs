@@ -1,0 +1,150 @@
+// Equipment reservations: a piece of equipment booked over a span of business
+// dates, optionally for a project of its business. The calendar, the dashboard
+// and the equipment page read them; each answer counts the other reservations
+// of the same equipment whose spans share at least one day with it.
+import { HttpError, created, noContent } from "../../http.mjs";
+import { recordHistory } from "../../history.mjs";
+import { hasAreaAccess } from "../../permissions.mjs";
+import { EQUIPMENT } from "../../store/seed/equipment.mjs";
+import { EQUIPMENT_RESERVATIONS } from "../../store/seed/calendar.mjs";
+import { PROJECTS } from "../../store/seed/projects.mjs";
+import { seedContext } from "../../store/seed/context.mjs";
+import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { workedBusinessIds } from "./equipmentAccess.mjs";
+
+export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
+const NOT_FOUND = "Reservation not found.";
+
+const RESERVATION = {
+  business_id: t.integer({ required: true }),
+  equipment_id: t.integer({ required: true, min: 1 }),
+  project_id: t.integer({ nullable: true, default: null }),
+  start_date: t.date({ required: true }),
+  end_date: t.date({ required: true }),
+  notes: t.string({ nullable: true, trim: true, max: 4000, default: null }),
+};
+
+/** Two reservations of one equipment share a day: spans are whole days, ends included. */
+export function overlaps(a, b) {
+  return a.id !== b.id && a.equipment_id === b.equipment_id && a.start_date <= b.end_date && b.start_date <= a.end_date;
+}
+
+/** Every reservation with `has_conflict` and `conflict_count` from the others of the list. */
+export function withConflicts(reservations) {
+  return reservations.map((reservation) => {
+    const conflicts = reservations.filter((other) => overlaps(reservation, other)).length;
+    return { ...reservation, has_conflict: conflicts > 0, conflict_count: conflicts };
+  });
+}
+
+/** The customer's reservations as the service answers them, conflicts counted, by start date then id. */
+export function reservationsSeenBy(store, customer) {
+  const own = store
+    .table(EQUIPMENT_RESERVATIONS)
+    .where((reservation) => reservation.customer_id === customer.id)
+    .map(({ customer_id: _customer, ...reservation }) => reservation)
+    .sort((a, b) => a.start_date.localeCompare(b.start_date) || a.end_date.localeCompare(b.end_date) || a.id - b.id);
+  return withConflicts(own);
+}
+
+/** The calendar's or the equipment register's area opens reservations. */
+function requireReservationArea(user) {
+  if (!hasAreaAccess(user, "equipment") && !hasAreaAccess(user, "calendar")) throw new HttpError(403, RESERVATION_REFUSED);
+}
+
+/** The 422 problems of a new reservation: a business of the user, its own active equipment and project, a span in order. */
+export function reservationProblems(store, customer, user, input) {
+  const errors = [];
+  const at = (field, message) => errors.push(fieldError(["body", field], "value_error", `Value error, ${message}`));
+  if (!workedBusinessIds(store, customer, user).has(input.business_id)) at("business_id", "Choose one of your businesses");
+  const equipment = store.table(EQUIPMENT).get(input.equipment_id);
+  if (!equipment || equipment.customer_id !== customer.id || equipment.business_id !== input.business_id) {
+    at("equipment_id", "Choose equipment of this business");
+  } else if (equipment.archived_at) {
+    at("equipment_id", "Archived equipment cannot be reserved");
+  }
+  if (input.project_id !== null) {
+    const project = store.table(PROJECTS).get(input.project_id);
+    if (!project || project.customer_id !== customer.id || project.business_id !== input.business_id || project.archived_at) {
+      at("project_id", "Choose an active project of this business");
+    }
+  }
+  if (input.end_date < input.start_date) at("end_date", "End date must be on or after the start date");
+  return errors;
+}
+
+export const routes = [
+  {
+    method: "GET",
+    path: "/calendar/equipment-reservations",
+    query: { start: t.date(), business_id: t.integer(), equipment_id: t.integer() },
+    handler({ store, customer, user, queryInput: { start, business_id: businessId, equipment_id: equipmentId } }) {
+      requireReservationArea(user);
+      const worked = workedBusinessIds(store, customer, user);
+      return reservationsSeenBy(store, customer).filter(
+        (reservation) =>
+          worked.has(reservation.business_id) &&
+          (start === undefined || reservation.end_date >= start) &&
+          (businessId === undefined || reservation.business_id === businessId) &&
+          (equipmentId === undefined || reservation.equipment_id === equipmentId),
+      );
+    },
+  },
+  {
+    method: "POST",
+    path: "/calendar/equipment-reservations",
+    body: RESERVATION,
+    handler(context) {
+      const { store, customer, user, input } = context;
+      requireReservationArea(user);
+      const errors = reservationProblems(store, customer, user, input);
+      if (errors.length > 0) throw validationFailure(errors);
+      const project = input.project_id === null ? null : store.table(PROJECTS).get(input.project_id);
+      const record = store.table(EQUIPMENT_RESERVATIONS).insert({ customer_id: customer.id, ...input, project_name: project?.name ?? null, notes: input.notes || null });
+      recordHistory(context, { eventType: "create", objectType: "equipment", record, title: `Reservation ${record.start_date} – ${record.end_date}` });
+      return created(reservationsSeenBy(store, customer).find((reservation) => reservation.id === record.id));
+    },
+  },
+  {
+    method: "DELETE",
+    path: "/calendar/equipment-reservations/:id",
+    handler(context) {
+      const { store, customer, user, params } = context;
+      requireReservationArea(user);
+      const record = store.table(EQUIPMENT_RESERVATIONS).get(params.id);
+      if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id)) throw new HttpError(404, NOT_FOUND);
+      store.table(EQUIPMENT_RESERVATIONS).delete(record.id);
+      recordHistory(context, { eventType: "delete", objectType: "equipment", record, title: `Reservation ${record.start_date} – ${record.end_date}` });
+      return noContent();
+    },
+  },
+];
+
+export const testRoutes = [
+  // {count}: adds reservations of one equipment for the equipment benchmark, every fifth overlapping the one before.
+  {
+    method: "POST",
+    path: "/equipment/:id/reservations/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 5000 }) },
+    handler({ store, params, input }) {
+      const equipment = store.table(EQUIPMENT).get(params.id);
+      if (!equipment) throw new HttpError(404, "Equipment not found.");
+      const context = seedContext(store.now());
+      const table = store.table(EQUIPMENT_RESERVATIONS);
+      for (let index = 0; index < input.count; index += 1) {
+        const start = index * 2 - (index % 5 === 4 ? 1 : 0);
+        table.insert({
+          customer_id: equipment.customer_id,
+          business_id: equipment.business_id,
+          equipment_id: equipment.id,
+          project_id: null,
+          project_name: index % 3 === 0 ? null : `Grown project ${index + 1}`,
+          start_date: context.date(start),
+          end_date: context.date(start + 1),
+          notes: index % 4 === 0 ? `Crew note ${index + 1}` : null,
+        });
+      }
+      return { count: table.where((reservation) => reservation.equipment_id === equipment.id).length };
+    },
+  },
+];
