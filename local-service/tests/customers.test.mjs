@@ -238,6 +238,12 @@ describe("customer isolation", () => {
     [DEMO_FOREMAN, "DELETE", "/feedback/5/permanent", undefined, 403],
     [DEMO_ADMIN, "GET", "/feedback", undefined, 200],
     [OPERATOR, "POST", "/feedback/submit", { title: "Operator idea" }, 403],
+    // The account deletion request is the owner's alone.
+    [DEMO_ADMIN, "GET", "/settings/account-deletion-request", undefined, 403],
+    [DEMO_ADMIN, "POST", "/settings/account-deletion-request", undefined, 403],
+    [DEMO_CREW, "POST", "/settings/account-deletion-request", undefined, 403],
+    [OPERATOR, "POST", "/settings/account-deletion-request", undefined, 403],
+    [HARBOR_OWNER, "GET", "/settings/account-deletion-request", undefined, 200],
   ];
 
   for (const [email, method, path, body, status] of CASES) {

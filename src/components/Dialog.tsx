@@ -16,6 +16,8 @@ export interface DialogProps {
   closeOnBackdrop?: boolean;
   /** Whether Escape calls `onClose` (it does by default); false leaves only the close button. */
   closeOnEscape?: boolean;
+  /** "alertdialog" for a dialog that warns before an action that cannot be undone. */
+  role?: "dialog" | "alertdialog";
 }
 
 /** Id of every dialog's title heading; the dialog is labelled by it. */
@@ -36,6 +38,7 @@ export function Dialog({
   closeLabel = "Close",
   closeOnBackdrop = false,
   closeOnEscape = true,
+  role,
 }: DialogProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
   const onCloseRef = useRef(onClose);
@@ -49,6 +52,7 @@ export function Dialog({
   return createPortal(
     <dialog
       ref={dialogRef}
+      role={role}
       aria-labelledby={DIALOG_TITLE_ID}
       onClick={closeOnBackdrop ? onBackdropPress : undefined}
       className={`fixed inset-0 m-auto max-h-[90dvh] w-[calc(100vw-2rem)] ${

@@ -39,6 +39,9 @@ import * as reportPhotos from "./field-forms/photos.mjs";
 import * as publicReviews from "./start/publicReviews.mjs";
 import * as consoleCustomers from "./console/customers.mjs";
 import * as consoleAudit from "./console/auditTrail.mjs";
+import * as consoleDeletionRequests from "./console/deletionRequests.mjs";
+import * as consoleReviews from "./console/reviews.mjs";
+import * as accountDeletionRequest from "./settings/accountDeletionRequest.mjs";
 import * as contacts from "./contacts/contacts.mjs";
 import * as projects from "./field-notes/projects.mjs";
 import * as projectAssignments from "./field-notes/projectAssignments.mjs";
@@ -112,6 +115,9 @@ export const ROUTE_MODULES = [
   publicReviews,
   consoleCustomers,
   consoleAudit,
+  consoleDeletionRequests,
+  consoleReviews,
+  accountDeletionRequest,
   contacts,
   projects,
   projectAssignments,

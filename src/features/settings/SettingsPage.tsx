@@ -28,6 +28,7 @@ import { NavigationSettings } from "./navigation/NavigationSettings";
 import { ReviewForm } from "./review/ReviewForm";
 import { VersionSettings } from "./version/VersionSettings";
 import { SupportSettings } from "./support/SupportSettings";
+import { AccountDeletionSettings } from "./deletion/AccountDeletionSettings";
 import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
 import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
@@ -115,7 +116,11 @@ export function SettingsPage() {
           </SettingsSection>
         </div>
         {access.admin ? <SettingsSection icon={Archive} title="Deleted Businesses" collapsible /> : null}
-        {access.owner ? <SettingsSection icon={UserX} title="Delete Account" collapsible /> : null}
+        {access.owner ? (
+          <SettingsSection icon={UserX} title="Delete Account" collapsible>
+            <AccountDeletionSettings />
+          </SettingsSection>
+        ) : null}
       </div>
     </div>
   );

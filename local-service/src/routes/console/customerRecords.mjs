@@ -4,6 +4,7 @@
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { TIMELINE_EVENTS } from "../../history.mjs";
 import { CONSOLE_AUDIT } from "./auditTrail.mjs";
+import { ACCOUNT_DELETION_REQUESTS } from "../settings/accountDeletionRequest.mjs";
 
 export const LOCAL_TEST_ENVIRONMENT = "local/test";
 // The improvement suggestions customers send; the feedback routes keep them here.
@@ -13,8 +14,9 @@ const CLOSED_IMPROVEMENT_STATUSES = new Set(["complete", "archived"]);
 export const SUSPEND_FIRST = "Suspend this customer’s access before deleting a production customer.";
 export const PROTECTED_CUSTOMER = "This customer is protected and cannot be suspended or deleted.";
 
-// Service records that are not the customer's data, whatever they refer to.
-const NOT_CUSTOMER_DATA = new Set([CONSOLE_AUDIT]);
+// Service records that are not the customer's data, whatever they refer to: the
+// deletion requests outlive the customer, so the operators see how they ended.
+const NOT_CUSTOMER_DATA = new Set([CONSOLE_AUDIT, ACCOUNT_DELETION_REQUESTS]);
 
 const RESOURCE_DESCRIPTIONS = {
   users: "Sign-in accounts of the customer’s owner and members",

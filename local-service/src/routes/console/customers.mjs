@@ -48,6 +48,20 @@ function confirmedAction({ store, user, params, input }, action, run) {
   });
 }
 
+/**
+ * The guarded permanent deletion: refused while the preview names a blocker,
+ * and made after a final backup unless a disposable test customer skips it.
+ */
+export function permanentlyDelete(store, customer, { skipBackup = false } = {}) {
+  const preview = deletionPreview(store, customer);
+  if (!preview.ready) throw new HttpError(409, preview.blockers[0]);
+  if (skipBackup && !preview.can_skip_backup) throw new HttpError(409, BACKUP_REQUIRED);
+  if (!skipBackup) {
+    store.table(FINAL_BACKUPS).insert({ customer_name: customer.name, resources: preview.resources, made_at: store.now().toISOString() });
+  }
+  removeCustomer(store, customer);
+}
+
 export const routes = [
   {
     method: "GET",
@@ -83,14 +97,7 @@ export const routes = [
     handler: (context) => {
       const { store, input } = context;
       return confirmedAction(context, "permanent_delete", (customer) => {
-        const preview = deletionPreview(store, customer);
-        if (!preview.ready) throw new HttpError(409, preview.blockers[0]);
-        const skipBackup = input.skip_backup === true;
-        if (skipBackup && !preview.can_skip_backup) throw new HttpError(409, BACKUP_REQUIRED);
-        if (!skipBackup) {
-          store.table(FINAL_BACKUPS).insert({ customer_name: customer.name, resources: preview.resources, made_at: store.now().toISOString() });
-        }
-        removeCustomer(store, customer);
+        permanentlyDelete(store, customer, { skipBackup: input.skip_backup === true });
         return noContent();
       });
     },

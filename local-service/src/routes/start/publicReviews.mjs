@@ -1,10 +1,19 @@
 // The service's published customer reviews, read by the public landing page
-// without a token. Tests can replace the published list.
+// without a token: those operators approved in the console, then the seeded
+// ones. Tests can replace the seeded list.
 import { noContent } from "../../http.mjs";
 import { fieldError, validationFailure } from "../../validation.mjs";
 import { PUBLIC_REVIEWS } from "../../store/seed/publicReviews.mjs";
+import { publishedReviews } from "../console/reviews.mjs";
 
-export const routes = [{ method: "GET", path: "/public/reviews", access: "public", handler: ({ store }) => store.collection(PUBLIC_REVIEWS).get("list") }];
+export const routes = [
+  {
+    method: "GET",
+    path: "/public/reviews",
+    access: "public",
+    handler: ({ store }) => [...publishedReviews(store), ...store.collection(PUBLIC_REVIEWS).get("list")],
+  },
+];
 
 export const testRoutes = [
   // Replaces the published list (any JSON list, kept as given).
