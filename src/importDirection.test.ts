@@ -63,6 +63,8 @@ const SHARED_FEATURE_MODULES = [
   "features/leads/leadsApi",
   // The report editor, also shown read-only by the dashboard's report review.
   "features/field-forms/ReportEditor",
+  // The star rating of a review, drawn by the landing page and the console's review moderation.
+  "features/start/ReviewStars",
 ];
 
 /**

@@ -11,6 +11,8 @@ export interface ConsoleDialogProps {
   blocked?: boolean;
   /** Shows the eyebrow in the danger colour (irreversible actions). */
   danger?: boolean;
+  /** "alertdialog" for a question before an irreversible action. */
+  role?: "dialog" | "alertdialog";
   children?: ReactNode;
 }
 
@@ -18,7 +20,7 @@ export interface ConsoleDialogProps {
  * The console's modal frame: a dimmed backdrop and a centred panel that
  * scrolls once it is taller than nine tenths of the window.
  */
-export function ConsoleDialog({ title, eyebrow, onClose, blocked = false, danger = false, children }: ConsoleDialogProps) {
+export function ConsoleDialog({ title, eyebrow, onClose, blocked = false, danger = false, role = "dialog", children }: ConsoleDialogProps) {
   const titleId = useId();
   const panelRef = useRef<HTMLDivElement>(null);
   const onCloseRef = useRef(onClose);
@@ -37,7 +39,7 @@ export function ConsoleDialog({ title, eyebrow, onClose, blocked = false, danger
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/50 p-4">
       <div
         ref={panelRef}
-        role="dialog"
+        role={role}
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}

@@ -83,3 +83,9 @@ export function formatMediumDate(instant: string | null | undefined): string | n
   const date = parseInstant(instant);
   return date ? formatter(undefined, { dateStyle: "medium" }).format(date) : null;
 }
+
+/** Medium date and short time in the runtime locale (Mar 5, 2025, 3:05 PM); a broken instant as given. */
+export function formatMediumDateTime(instant: string): string {
+  const date = parseInstant(instant);
+  return date ? formatter(undefined, { dateStyle: "medium", timeStyle: "short" }).format(date) : instant;
+}
