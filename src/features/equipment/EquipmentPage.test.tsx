@@ -2,6 +2,7 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { UndoProvider } from "@/components/UndoProvider";
+import { formatCalendarDate, todayInTimeZone } from "@/lib/dates";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { Equipment } from "./api/equipmentRecords";
@@ -25,9 +26,12 @@ function equipment(id: number, name: string, fields: Partial<Record<keyof Equipm
 
 let records: ReturnType<typeof equipment>[];
 let routes: Record<string, Handler>;
-let requests: { key: string; search: string; body?: unknown }[];
+let requests: { key: string; url: string; search: string; body?: unknown }[];
 let parts: Record<string, unknown>[];
 let maintenance: Record<string, unknown>[];
+let reservations: Record<string, unknown>[];
+let upcoming: Record<string, unknown>[];
+let client: QueryClient;
 
 beforeEach(() => {
   localStorage.clear();
@@ -38,23 +42,26 @@ beforeEach(() => {
   ];
   requests = [];
   parts = [{ id: 40, equipment_id: 2, part: "Oil filter", part_number: "HH164", vendor: null, source_url: null, last_cost: "18.40", quantity_on_hand: 2, reorder: false, notes: null, created_at: "2026-01-01T00:00:00Z", updated_at: "2026-01-01T00:00:00Z" }];
+  reservations = [];
+  upcoming = [];
   maintenance = [{ id: 50, equipment_id: 2, service_date: "2026-11-02", hours_miles: "120", work_performed: "Oil change", parts_used: null, vendor: null, cost: "0", performed_by: null, notes: null, created_at: "2026-11-02T00:00:00Z", updated_at: "2026-11-02T10:00:00Z" }];
   const detail = (id: number) => ({
     equipment: records.find((record) => record.id === id), inspections: [], maintenance_records: maintenance.filter((entry) => entry.equipment_id === id),
-    upcoming_maintenance: [], repair_records: [],
+    upcoming_maintenance: upcoming.filter((item) => item.equipment_id === id), repair_records: [],
     parts: parts.filter((part) => part.equipment_id === id),
   });
   routes = {
     "GET /businesses": () => json(200, BUSINESSES),
     "GET /equipment": () => json(200, records),
     "GET /equipment/:id": (init) => json(200, detail(Number((init as RequestInit & { id: number }).id))),
+    "GET /calendar/equipment-reservations": () => json(200, reservations.filter((entry) => entry.equipment_id === Number(new URL(String(requests.at(-1)?.url)).searchParams.get("equipment_id")))),
   };
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit = {}) => {
       const id = /\/equipment\/(\d+)/.exec(input)?.[1];
       const key = routeKey(input, init).replace(/\/\d+(?=\/|$)/g, "/:id");
-      requests.push({ key, search: new URL(input).search, body: init.body ? JSON.parse(String(init.body)) : undefined });
+      requests.push({ key, url: input, search: new URL(input).search, body: init.body ? JSON.parse(String(init.body)) : undefined });
       const handler = routes[key];
       return handler ? handler({ ...init, id: Number(id) } as RequestInit) : json(404, { detail: "Not found" });
     }),
@@ -64,7 +71,7 @@ beforeEach(() => {
 afterEach(() => vi.unstubAllGlobals());
 
 function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
       <UndoProvider>
@@ -236,5 +243,191 @@ describe("EquipmentPage", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent("This maintenance record was changed by someone else.");
     expect(editor.getByRole("textbox", { name: "Work Performed" })).toHaveValue("Oil and filter");
     expect(requests.at(-1)?.body).toMatchObject({ work_performed: "Oil and filter", hours_miles: 120, cost: 0, expected_updated_at: "2026-11-02T10:00:00Z" });
+  });
+});
+
+describe("EquipmentPage reservations", () => {
+  const today = todayInTimeZone();
+  const dayFrom = (days: number) => {
+    const date = new Date(`${today}T00:00:00Z`);
+    date.setUTCDate(date.getUTCDate() + days);
+    return date.toISOString().slice(0, 10);
+  };
+  const reservation = (id: number, fields: Record<string, unknown> = {}) => ({
+    id, business_id: 3, equipment_id: 1, project_id: null, project_name: null, start_date: dayFrom(1), end_date: dayFrom(2), notes: null,
+    has_conflict: false, conflict_count: 0, ...fields,
+  });
+  const panel = () => within(screen.getByRole("region", { name: "Active & Upcoming Reservations" }));
+  const openTruck10 = async (user: ReturnType<typeof userEvent.setup>) => {
+    await detailHeading();
+    await user.click(listButton("Truck 10"));
+    await screen.findByRole("heading", { level: 2, name: "Truck 10" });
+  };
+
+  it("lists the record's reservations from today with their status, conflict and the header's availability", async () => {
+    reservations = [
+      reservation(7, { project_name: "Ridge Roof", start_date: dayFrom(-1), end_date: dayFrom(1), notes: "East lot", has_conflict: true, conflict_count: 2 }),
+      reservation(8, { start_date: dayFrom(-3), end_date: dayFrom(4) }),
+      reservation(9, { start_date: dayFrom(-9), end_date: dayFrom(-8) }),
+    ];
+    const user = renderPage();
+    await openTruck10(user);
+    await panel().findByText("Ridge Roof");
+    expect(requests.filter((request) => request.key === "GET /calendar/equipment-reservations").at(-1)?.search).toBe(`?start=${today}&equipment_id=1`);
+    const cards = panel().getAllByRole("listitem");
+    expect(cards.map((card) => within(card).getAllByText(/^(Active|Upcoming)$/)[0].textContent)).toEqual(["Active", "Active", "Upcoming"]);
+    expect(within(cards[0]).getByText("Reservation conflict (2)")).toBeInTheDocument();
+    expect(within(cards[0]).getByText("East lot")).toBeInTheDocument();
+    expect(within(cards[1]).getByText("Reservation")).toBeInTheDocument();
+    expect(within(cards[1]).getByRole("button", { name: "Delete reservation for general use" })).toBeInTheDocument();
+    expect(panel().getByTestId("reservation-count")).toHaveTextContent("3");
+    // The active reservation that ends last names the day in the header.
+    const end = formatCalendarDate(dayFrom(4), { month: "short", day: "numeric" });
+    expect(screen.getByText(`Reserved through ${end}`)).toBeInTheDocument();
+  });
+
+  it("reserves after a date error and a refusal, offering only the active projects of the record's business", async () => {
+    routes["GET /field-notes/projects"] = () =>
+      json(200, [
+        { id: 31, name: "Canyon Kitchen", business_id: 3, archived_at: null },
+        { id: 32, name: "Summit Reroof", business_id: 2, archived_at: null },
+        { id: 33, name: "Old Canyon Deck", business_id: 3, archived_at: "2026-01-01T00:00:00Z" },
+      ]);
+    let refuse = true;
+    routes["POST /calendar/equipment-reservations"] = () => {
+      if (refuse) return json(422, { detail: [{ loc: ["body", "project_id"], type: "value_error", msg: "Value error, Choose an active project of this business" }] });
+      reservations.push(reservation(20, { project_name: "Canyon Kitchen" }));
+      return json(201, reservations.at(-1));
+    };
+    const user = renderPage();
+    await openTruck10(user);
+    await user.click(screen.getByRole("button", { name: "Reserve Equipment" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Reserve Truck 10" }));
+    await dialog.findByRole("option", { name: "Canyon Kitchen" });
+    expect(dialog.getAllByRole("option").map((option) => option.textContent)).toEqual(["No project", "Canyon Kitchen"]);
+    expect(requests.find((request) => request.key === "GET /field-notes/projects")?.search).toBe("");
+    expect(dialog.getByLabelText("Start date")).toHaveValue(today);
+
+    await user.clear(dialog.getByLabelText("End date"));
+    await user.type(dialog.getByLabelText("End date"), dayFrom(-1));
+    expect(dialog.getByRole("alert")).toHaveTextContent("End date must be on or after the start date.");
+    expect(dialog.getByRole("button", { name: "Reserve Equipment" })).toBeDisabled();
+    await user.clear(dialog.getByLabelText("Start date"));
+    await user.type(dialog.getByLabelText("Start date"), dayFrom(-2));
+    expect(dialog.queryByRole("alert")).toBeNull();
+
+    await user.selectOptions(dialog.getByRole("combobox", { name: "Project" }), "31");
+    await user.type(dialog.getByRole("textbox", { name: "Notes (optional)" }), "  Cabinets  ");
+    await user.click(dialog.getByRole("button", { name: "Reserve Equipment" }));
+    expect(await dialog.findByRole("alert")).toHaveTextContent("Project: Choose an active project of this business");
+    expect(dialog.getByRole("textbox", { name: "Notes (optional)" })).toHaveValue("  Cabinets  ");
+
+    refuse = false;
+    await user.click(dialog.getByRole("button", { name: "Reserve Equipment" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(writes().map((request) => request.body).at(-1)).toEqual({
+      business_id: 3, equipment_id: 1, project_id: 31, start_date: dayFrom(-2), end_date: dayFrom(-1), notes: "Cabinets",
+    });
+    await panel().findByText("Canyon Kitchen");
+  });
+
+  it("deletes once on a double press, drops the card from every cached list at once and shows a refusal in the dialog", async () => {
+    reservations = [reservation(7, { project_name: "Ridge Roof" }), reservation(8)];
+    let release: (response: Response) => void = () => undefined;
+    routes["DELETE /calendar/equipment-reservations/:id"] = () => new Promise<Response>((resolve) => (release = resolve));
+    const user = renderPage();
+    await openTruck10(user);
+    await panel().findByText("Ridge Roof");
+    client.setQueryData(["equipment-reservations", "dashboard", today], [reservation(7), reservation(99, { equipment_id: 2 })]);
+
+    await user.click(panel().getByRole("button", { name: "Delete reservation for general use" }));
+    const refused = within(screen.getByRole("alertdialog", { name: "Delete this equipment reservation?" }));
+    expect(screen.getByRole("alertdialog")).toHaveAccessibleDescription(
+      `This reservation from ${formatCalendarDate(dayFrom(1))} through ${formatCalendarDate(dayFrom(2))} will be permanently deleted. The equipment record will remain.`,
+    );
+    await user.click(refused.getByRole("button", { name: "Delete Reservation" }));
+    release(json(409, { detail: "The reservation is in use." }));
+    expect(await refused.findByRole("alert")).toHaveTextContent("The reservation is in use.");
+    await user.click(refused.getByRole("button", { name: "Cancel" }));
+
+    await user.click(panel().getByRole("button", { name: "Delete reservation for Ridge Roof" }));
+    const dialog = within(screen.getByRole("alertdialog"));
+    expect(dialog.queryByRole("alert")).toBeNull();
+    const confirm = dialog.getByRole("button", { name: "Delete Reservation" });
+    await user.click(confirm);
+    await user.click(confirm);
+    expect(dialog.getByRole("button", { name: "Deleting…" })).toBeDisabled();
+    expect(panel().getByRole("button", { name: "Delete reservation for general use" })).toBeDisabled();
+    reservations = reservations.filter((entry) => entry.id !== 7);
+    release(new Response(null, { status: 204 }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    expect(writes().map((request) => request.key)).toEqual(["DELETE /calendar/equipment-reservations/:id", "DELETE /calendar/equipment-reservations/:id"]);
+    expect(client.getQueryData(["equipment-reservations", "dashboard", today])).toEqual([reservation(99, { equipment_id: 2 })]);
+    await waitFor(() => expect(panel().queryByText("Ridge Roof")).toBeNull());
+  });
+
+  it("reads nothing in the Archived view", async () => {
+    reservations = [reservation(7, { equipment_id: 3 })];
+    const user = renderPage();
+    await detailHeading();
+    await user.click(screen.getByRole("button", { name: "Archived" }));
+    await screen.findByRole("heading", { level: 2, name: "Old Trailer" });
+    expect(panel().getByText("No active or upcoming reservations.")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Reserve Equipment" })).toBeNull();
+    expect(requests.filter((request) => request.key === "GET /calendar/equipment-reservations").map((request) => request.search)).not.toContainEqual(
+      expect.stringContaining("equipment_id=3"),
+    );
+  });
+});
+
+describe("EquipmentPage upcoming maintenance selection", () => {
+  const entry = (id: number, equipmentId: number, serviceItem: string, completed = false) => ({
+    id, equipment_id: equipmentId, service_item: serviceItem, due_at_hours_miles: null, due_date: null, current_hours_miles: null, priority: "medium",
+    completed, notes: null, due_in: null, is_due: false, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z",
+  });
+
+  it("keeps the selection across records and copies the shown record's open items", async () => {
+    localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["upcoming"]));
+    upcoming = [entry(61, 2, "Oil change"), entry(62, 2, "Replace filter"), entry(63, 2, "Grease pins", true), entry(71, 1, "Annual inspection"), entry(72, 1, "Tires")];
+    const user = renderPage();
+    await detailHeading();
+    const copy = async (label: string) => {
+      await user.click(screen.getByRole("button", { name: "Copy" }));
+      await user.click(screen.getByRole("button", { name: label }));
+      return navigator.clipboard.readText();
+    };
+
+    expect(screen.queryByRole("checkbox", { name: "Select Oil change" })).toBeNull();
+    await user.click(screen.getByRole("button", { name: "Selection Mode" }));
+    await user.click(screen.getByRole("checkbox", { name: "Select Replace filter" }));
+    await user.click(screen.getByRole("checkbox", { name: "Select Grease pins" }));
+    expect(screen.getByText("2 selected")).toBeInTheDocument();
+    // The completed item is ticked but never copied.
+    expect(await copy("Copy Selected")).toBe("Replace filter");
+    await user.click(screen.getByRole("button", { name: "Select All" }));
+    expect(screen.getByText("2 selected")).toBeInTheDocument();
+    expect(await copy("Copy Checklist")).toBe("☐ Oil change\n☐ Replace filter");
+
+    await user.click(listButton("Truck 10"));
+    await screen.findByRole("heading", { level: 2, name: "Truck 10" });
+    expect(screen.getByText("2 selected")).toBeInTheDocument();
+    expect(await copy("Copy for AI")).toBe("Equipment Maintenance: Truck 10\n\n☐ Annual inspection\n☐ Tires");
+    await user.click(screen.getByRole("button", { name: "Clear" }));
+    expect(screen.getByText("0 selected")).toBeInTheDocument();
+
+    // Turning the mode off hides the boxes but keeps the set.
+    await user.click(screen.getByRole("checkbox", { name: "Select Tires" }));
+    await user.click(screen.getByRole("button", { name: "Selection Mode" }));
+    expect(screen.queryByRole("checkbox", { name: "Select Tires" })).toBeNull();
+    expect(await copy("Copy Selected")).toBe("Tires");
+  });
+
+  it("shows no toolbar when every item is completed", async () => {
+    localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["upcoming"]));
+    upcoming = [entry(63, 2, "Grease pins", true)];
+    renderPage();
+    await detailHeading();
+    expect(screen.getByText("Grease pins")).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Selection Mode" })).toBeNull();
   });
 });

@@ -7,6 +7,7 @@
 import { useMemo, useState } from "react";
 import { ErrorNotice } from "@/components/form";
 import { useBusinesses, type Business } from "@/features/businesses/businessesApi";
+import { todayInTimeZone } from "@/lib/dates";
 import {
   archiveEquipment,
   createEquipment,
@@ -17,6 +18,7 @@ import {
 } from "./api/equipmentApi";
 import { useEquipmentDetail, useEquipmentList } from "./api/equipmentQueries";
 import type { Equipment, EquipmentDetailsBody, EquipmentQuickUpdateBody, EquipmentScope, NewEquipmentBody } from "./api/equipmentRecords";
+import { DeleteReservationDialog } from "./components/DeleteReservationDialog";
 import { DiscardDraftDialog } from "./components/DiscardDraftDialog";
 import { EquipmentActionDialog, type EquipmentAction } from "./components/EquipmentActionDialog";
 import { EquipmentDetailPane } from "./components/EquipmentDetailPane";
@@ -24,8 +26,11 @@ import { EquipmentList } from "./components/EquipmentList";
 import { EquipmentPageHeader } from "./components/EquipmentPageHeader";
 import { FleetCountCards } from "./components/FleetCountCards";
 import { NewEquipmentForm } from "./components/NewEquipmentForm";
+import { ReserveEquipmentDialog } from "./components/ReserveEquipmentDialog";
 import { useDeleteWithUndo } from "./hooks/useDeleteWithUndo";
 import { useRefreshEquipment } from "./hooks/useRefreshEquipment";
+import { useReservationDialogs } from "./hooks/useReservationDialogs";
+import { useUpcomingSelection } from "./hooks/useUpcomingSelection";
 import { errorText } from "./lib/errorText";
 import { fleetCounts } from "./lib/fleetCounts";
 import { readOpenSections, writeOpenSections, type SectionKey } from "./lib/openSections";
@@ -53,6 +58,10 @@ export function EquipmentPage() {
   const [action, setAction] = useState<EquipmentAction | null>(null);
   const [actionRunning, setActionRunning] = useState(false);
   const [openSections, setOpenSections] = useState(() => readOpenSections());
+  const reservationDialogs = useReservationDialogs();
+  const upcomingSelection = useUpcomingSelection();
+  // Worked out at each drawing, so the reservations' key moves on after midnight in the default zone.
+  const today = todayInTimeZone();
 
   const scope: EquipmentScope = workspaceChoice ?? businessesQuery.data?.primary_business_id ?? "all";
   const listQuery = useEquipmentList(scope, archivedView, { enabled: businessesQuery.isSuccess });
@@ -230,6 +239,9 @@ export function EquipmentPage() {
               saveRecord(() => updateEquipment(detail.equipment.id, body), "Equipment details could not be saved.")
             }
             writes={{ write: saveRecord, deleteWithUndo }}
+            today={today}
+            reservationDialogs={reservationDialogs}
+            upcomingSelection={upcomingSelection}
           />
         ) : (
           <p className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">Select equipment to view details.</p>
@@ -243,6 +255,25 @@ export function EquipmentPage() {
           error={pageError}
           onCancel={() => (actionRunning ? undefined : setAction(null))}
           onConfirm={confirmAction}
+        />
+      )}
+      {reservationDialogs.reserveFor && (
+        <ReserveEquipmentDialog
+          key={reservationDialogs.reserveFor.id}
+          equipment={reservationDialogs.reserveFor}
+          today={today}
+          error={reservationDialogs.error}
+          onReserve={reservationDialogs.reserve}
+          onCancel={reservationDialogs.closeReserve}
+        />
+      )}
+      {reservationDialogs.toDelete && (
+        <DeleteReservationDialog
+          reservation={reservationDialogs.toDelete}
+          deleting={reservationDialogs.deleting}
+          error={reservationDialogs.error}
+          onCancel={reservationDialogs.closeDelete}
+          onConfirm={reservationDialogs.confirmDelete}
         />
       )}
     </section>

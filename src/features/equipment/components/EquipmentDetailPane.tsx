@@ -1,11 +1,16 @@
 import type { Business } from "@/features/businesses/businessesApi";
+import type { EquipmentReservation } from "@/features/calendar/calendarApi";
 import type { EquipmentDetail, EquipmentDetailsBody, EquipmentQuickUpdateBody } from "../api/equipmentRecords";
-import { equipmentAvailability, type ReservationSpan } from "../lib/availability";
+import { useEquipmentReservations } from "../hooks/useEquipmentReservations";
+import type { ReservationDialogs } from "../hooks/useReservationDialogs";
+import type { UpcomingSelection } from "../hooks/useUpcomingSelection";
+import { equipmentAvailability } from "../lib/availability";
 import type { SectionKey } from "../lib/openSections";
 import { EquipmentActionsBar } from "./EquipmentActionsBar";
 import { EquipmentDetailsForm } from "./EquipmentDetailsForm";
 import { EquipmentHeaderCard } from "./EquipmentHeaderCard";
 import { EquipmentQuickUpdateForm } from "./EquipmentQuickUpdateForm";
+import { EquipmentReservationsPanel } from "./EquipmentReservationsPanel";
 import { EquipmentSection } from "./EquipmentSection";
 import type { LogbookWrites } from "./logbookPieces";
 import { InspectionLog } from "./InspectionLog";
@@ -14,8 +19,7 @@ import { PartsLog } from "./PartsLog";
 import { RepairLog } from "./RepairLog";
 import { UpcomingLog } from "./UpcomingLog";
 
-// Reservations are loaded by the reservations panel; until it is shown, none.
-const NO_RESERVATIONS: ReservationSpan[] = [];
+const NO_RESERVATIONS: EquipmentReservation[] = [];
 
 interface EquipmentDetailPaneProps {
   detail: EquipmentDetail;
@@ -33,12 +37,19 @@ interface EquipmentDetailPaneProps {
   onQuickUpdate: (body: EquipmentQuickUpdateBody) => Promise<void>;
   onSaveDetails: (body: EquipmentDetailsBody) => Promise<void>;
   writes: LogbookWrites;
+  /** Today in the default business zone, worked out at each drawing of the page. */
+  today: string;
+  reservationDialogs: ReservationDialogs;
+  upcomingSelection: UpcomingSelection;
 }
 
 /** The selected record: header, actions, quick update and its sections, in that order. */
 export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
   const { detail, openSections } = props;
   const { equipment } = detail;
+  // Nothing is read in the Archived view; availability reads an empty list while loading or after a failure.
+  const reservationsQuery = useEquipmentReservations(equipment.id, props.today, !props.archivedView);
+  const reservations = (!props.archivedView && reservationsQuery.data) || NO_RESERVATIONS;
   const section = (key: SectionKey, title: string, count?: number, body?: React.ReactNode) => (
     <EquipmentSection sectionKey={key} title={title} count={count} open={openSections.has(key)} onToggle={() => props.onToggleSection(key)}>
       {body}
@@ -49,16 +60,26 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
       <EquipmentHeaderCard
         equipment={equipment}
         business={props.businessesById.get(equipment.business_id)}
-        availability={equipmentAvailability(equipment, NO_RESERVATIONS)}
+        availability={equipmentAvailability(equipment, reservations, props.today)}
         busy={props.actionRunning}
         onArchive={props.onArchive}
         onRestore={props.onRestore}
         onDelete={props.onDelete}
       />
       {!props.archivedView && (
-        <EquipmentActionsBar onMaintenance={() => props.onJumpToSection("maintenance")} onEdit={() => props.onJumpToSection("details")} />
+        <EquipmentActionsBar
+          onReserve={() => props.reservationDialogs.openReserve(equipment)}
+          onMaintenance={() => props.onJumpToSection("maintenance")} onEdit={() => props.onJumpToSection("details")} />
       )}
       <EquipmentQuickUpdateForm key={`quick-${equipment.id}`} equipment={equipment} onSave={props.onQuickUpdate} />
+      <EquipmentReservationsPanel
+        reservations={reservations}
+        loading={!props.archivedView && reservationsQuery.isPending}
+        failed={!props.archivedView && reservationsQuery.isError}
+        today={props.today}
+        deleting={props.reservationDialogs.deleting}
+        onDelete={props.reservationDialogs.openDelete}
+      />
       {section(
         "details",
         "Details",
@@ -81,7 +102,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         "upcoming",
         "Upcoming Maintenance",
         detail.upcoming_maintenance.filter((item) => !item.completed).length,
-        <UpcomingLog equipment={equipment} items={detail.upcoming_maintenance} writes={props.writes} />,
+        <UpcomingLog equipment={equipment} items={detail.upcoming_maintenance} writes={props.writes} selection={props.upcomingSelection} />,
       )}
       {section("repairs", "Repair History", detail.repair_records.length, <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />)}
       {section("parts", "Parts Reference", detail.parts.length, <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />)}

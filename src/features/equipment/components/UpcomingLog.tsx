@@ -1,4 +1,5 @@
 import { useState } from "react";
+import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { addUpcomingMaintenance, deleteUpcomingMaintenance } from "../api/equipmentApi";
 import type { Equipment, UpcomingMaintenance } from "../api/equipmentRecords";
 import { EQUIPMENT_PRIORITIES } from "../lib/equipmentEnums";
@@ -6,6 +7,8 @@ import { numberValue, optionalDateValue } from "../lib/formValues";
 import { maintenanceDueText } from "../lib/maintenanceDue";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
+import type { UpcomingSelection } from "../hooks/useUpcomingSelection";
+import { aiChecklistText, checklistText, copySelectedText, itemsToCopy, openItems } from "../lib/upcomingCopy";
 import { EquipmentPriorityBadge } from "./EquipmentBadges";
 import { SelectControl, TextControl } from "./formControls";
 import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
@@ -14,10 +17,11 @@ interface UpcomingLogProps {
   equipment: Equipment;
   items: UpcomingMaintenance[];
   writes: LogbookWrites;
+  selection: UpcomingSelection;
 }
 
 /** "Upcoming Maintenance": the entry row (`UpcomingMaintenanceForm`) above the items, open ones first, due ones in danger colours. */
-export function UpcomingLog({ equipment, items, writes }: UpcomingLogProps) {
+export function UpcomingLog({ equipment, items, writes, selection }: UpcomingLogProps) {
   const row = useEntryRow({ serviceItem: "", dueAt: "", dueDate: "" });
   const [priority, setPriority] = useState("medium");
   const add = () =>
@@ -39,8 +43,29 @@ export function UpcomingLog({ equipment, items, writes }: UpcomingLogProps) {
       )
       .catch(() => undefined);
 
+  const open = openItems(items);
+  const toCopy = itemsToCopy(items, selection.selected);
+  const copyAction = (label: string, text: () => string) => ({ label, disabled: toCopy.length === 0, onCopy: () => void copyText(text()) });
+
   return (
     <>
+      {open.length > 0 && (
+        <div className="mb-3">
+          <SelectionToolbar
+            enabled={selection.enabled}
+            selectedCount={selection.selected.size}
+            totalCount={open.length}
+            onToggleEnabled={selection.toggleEnabled}
+            onSelectAll={() => selection.replace(open.map((item) => item.id))}
+            onClear={selection.clear}
+            copyActions={[
+              copyAction("Copy Selected", () => copySelectedText(toCopy)),
+              copyAction("Copy Checklist", () => checklistText(toCopy)),
+              copyAction("Copy for AI", () => aiChecklistText(equipment.name, toCopy)),
+            ]}
+          />
+        </div>
+      )}
       <AddRow label="Add upcoming maintenance" disabled={row.saving || row.values.serviceItem.trim() === ""} onSubmit={add}>
         <TextControl label="Service Item" value={row.values.serviceItem} onChange={row.set("serviceItem")} />
         <TextControl label="Due At" type="number" step="0.1" value={row.values.dueAt} onChange={row.set("dueAt")} />
@@ -62,10 +87,21 @@ export function UpcomingLog({ equipment, items, writes }: UpcomingLogProps) {
               }
               extra={<EquipmentPriorityBadge priority={item.priority} />}
             >
-              <span data-due={item.is_due ? "" : undefined} className={item.is_due ? "text-red-700" : undefined}>
-                <strong className="block">{item.service_item}</strong>
-                {due ? <span className="block">{due}</span> : null}
-              </span>
+              <div className="flex items-start gap-2">
+                {selection.enabled ? (
+                  <input
+                    type="checkbox"
+                    className="mt-1"
+                    aria-label={`Select ${item.service_item}`}
+                    checked={selection.selected.has(item.id)}
+                    onChange={() => selection.toggle(item.id)}
+                  />
+                ) : null}
+                <span data-due={item.is_due ? "" : undefined} className={item.is_due ? "text-red-700" : undefined}>
+                  <strong className="block">{item.service_item}</strong>
+                  {due ? <span className="block">{due}</span> : null}
+                </span>
+              </div>
             </LogRow>
           );
         })}

@@ -1,0 +1,100 @@
+import { useState, type FormEvent } from "react";
+import { useQuery } from "@tanstack/react-query";
+import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { getProjects } from "@/features/field-notes/projectsApi";
+import type { Equipment } from "../api/equipmentRecords";
+import { reservableProjects, reservationDateError, type ReserveValues } from "../lib/reservationTexts";
+import { EquipmentModal } from "./EquipmentModal";
+
+// Every project of the user is read; the dialog offers those of the equipment's business.
+const PROJECTS_KEY = ["projects", "equipment-reservation"] as const;
+
+interface ReserveEquipmentDialogProps {
+  equipment: Equipment;
+  today: string;
+  error: string | null;
+  /** Sends the reservation; resolves once it has settled (the page keeps the error). */
+  onReserve: (values: ReserveValues) => Promise<void>;
+  onCancel: () => void;
+}
+
+/** The reservation form of one record; built afresh for each record it opens for. */
+export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onCancel }: ReserveEquipmentDialogProps) {
+  const [values, setValues] = useState<ReserveValues>({ projectId: "", startDate: today, endDate: today, notes: "" });
+  const [saving, setSaving] = useState(false);
+  const projectsQuery = useQuery({ queryKey: PROJECTS_KEY, queryFn: () => getProjects("all") });
+  const projects = reservableProjects(projectsQuery.data ?? [], equipment.business_id);
+  const dateError = reservationDateError(values.startDate, values.endDate);
+  const set = (key: keyof ReserveValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    if (dateError || saving) return;
+    setSaving(true);
+    try {
+      await onReserve(values);
+    } finally {
+      setSaving(false);
+    }
+  }
+
+  return (
+    <EquipmentModal
+      role="dialog"
+      title={`Reserve ${equipment.name}`}
+      text="Choose a project and reservation dates. Add notes if the crew needs context."
+      onBack={saving ? null : onCancel}
+    >
+      <form className="flex flex-col gap-3" onSubmit={submit} noValidate>
+        <Field label="Project">
+          <select className={formSelectClass} value={values.projectId} onChange={(event) => set("projectId")(event.target.value)}>
+            <option value="">No project</option>
+            {projects.map((project) => (
+              <option key={project.id} value={String(project.id)}>
+                {project.name}
+              </option>
+            ))}
+          </select>
+        </Field>
+        <div className="grid gap-3 sm:grid-cols-2">
+          <Field label="Start date">
+            <input className={formInputClass} type="date" value={values.startDate} onChange={(event) => set("startDate")(event.target.value)} />
+          </Field>
+          <Field label="End date">
+            <input
+              className={formInputClass}
+              type="date"
+              min={values.startDate}
+              value={values.endDate}
+              onChange={(event) => set("endDate")(event.target.value)}
+            />
+          </Field>
+        </div>
+        <Field label="Notes (optional)">
+          <input
+            className={formInputClass}
+            type="text"
+            maxLength={4000}
+            placeholder="Why is this equipment being reserved?"
+            value={values.notes}
+            onChange={(event) => set("notes")(event.target.value)}
+          />
+        </Field>
+        {dateError ? (
+          <p role="alert" className="text-sm text-red-700">
+            {dateError}
+          </p>
+        ) : null}
+        {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+        <div className="flex justify-end gap-2">
+          <button type="button" className={`${secondaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={onCancel}>
+            Cancel
+          </button>
+          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || dateError !== null}>
+            {saving ? "Reserving…" : "Reserve Equipment"}
+          </button>
+        </div>
+      </form>
+    </EquipmentModal>
+  );
+}
