@@ -15,7 +15,7 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { createServiceServer } from "../../local-service/src/app.mjs";
+import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
@@ -126,16 +126,10 @@ async function measure(server, label, loaded) {
 
 async function main() {
   if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const staticDir = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-static-"));
-  const server = createServiceServer({ staticDir, controls: true });
-  server.on("request", (req, res) => {
+  const { server, close } = await startBenchStandIn(apiBase, "calendar", (req, res) => {
     if (req.method === "GET" && /^\/api\/v1\/calendar\?/.test(req.url)) res.on("finish", () => rangeAnswers.push(Date.now()));
   });
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-    });
     const rows = [await measure(server, "seeded demo data", false), await measure(server, `+${LOAD} events`, true)];
     console.log(`\nCalendar page in the desktop shell, median of ${RUNS} runs (max in brackets)`);
     console.log("data              | month after answer   | all workspaces       | week after answer    | back to month        | month items drawn");
@@ -144,9 +138,7 @@ async function main() {
     }
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
   } finally {
-    server.close();
-    server.closeAllConnections();
-    await rm(staticDir, { recursive: true, force: true });
+    await close();
   }
 }
 

@@ -14,7 +14,7 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { createServiceServer } from "../../local-service/src/app.mjs";
+import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
 
 const option = (name, fallback) => {
@@ -108,16 +108,10 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 async function main() {
   if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const staticDir = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-chat-static-"));
-  const server = createServiceServer({ staticDir, controls: true });
-  server.on("request", (req, res) => {
+  const { close } = await startBenchStandIn(apiBase, "chat", (req, res) => {
     if (req.method === "GET" && req.url.startsWith("/api/v1/chat/messages?")) res.on("finish", () => answers.push({ url: req.url, at: Date.now() }));
   });
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-    });
     const rows = [
       ["General, 1 message (yardstick)", { businessId: 3, lastText: "Canyon crew: plans are in the office.", older: 0 }],
       ["General, 10,000 messages", { businessId: 2, lastText: "(#10000)", older: OLDER }],
@@ -134,9 +128,7 @@ async function main() {
     }
     console.log(`target: each page drawn within ${TARGET_MS} ms of its answer; a poll without news changes nothing, no stall over ${LONG_TASK_MS} ms`);
   } finally {
-    server.close();
-    server.closeAllConnections();
-    await rm(staticDir, { recursive: true, force: true });
+    await close();
   }
 }
 

@@ -14,7 +14,7 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { createServiceServer } from "../../local-service/src/app.mjs";
+import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
 
 const runsIndex = process.argv.indexOf("--runs");
@@ -109,25 +109,17 @@ async function measure(label, loaded) {
 
 async function main() {
   if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const staticDir = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-subcontractors-static-"));
-  const server = createServiceServer({ staticDir, controls: true });
-  server.on("request", (req, res) => {
+  const { close } = await startBenchStandIn(apiBase, "subcontractors", (req, res) => {
     if (req.method === "GET" && /^\/api\/v1\/subcontractors(\?|$)/.test(req.url)) res.on("finish", () => listAnswers.push(Date.now()));
   });
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-    });
     const rows = [await measure("seeded demo data", false), await measure(`+${LOAD} subcontractors`, true)];
     console.log(`\nSubcontractors page in the desktop shell, All Businesses, median of ${RUNS} runs (max in brackets)`);
     console.log("data                                  | draw after answer    | to Archived          | back to Active");
     for (const row of rows) console.log(`${row.label.padEnd(37)} | ${cell(row.draws)} | ${cell(row.archived)} | ${cell(row.active)}`);
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
   } finally {
-    server.close();
-    server.closeAllConnections();
-    await rm(staticDir, { recursive: true, force: true });
+    await close();
   }
 }
 

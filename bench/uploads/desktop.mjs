@@ -13,7 +13,7 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { createServiceServer } from "../../local-service/src/app.mjs";
+import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
 import { benchOption, medianMaxCell as cell, median, runBench } from "../support/pageBench.mjs";
 
@@ -63,15 +63,10 @@ return { uploaded, sent: performance.now() - started };
 
 async function main() {
   if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const staticDir = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-uploads-static-"));
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-uploads-desktop-"));
-  const server = createServiceServer({ staticDir, controls: true });
+  const { close } = await startBenchStandIn(apiBase, "uploads");
   let shell;
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-    });
     ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
     await shell.signIn(OWNER);
     const login = await fetch(`${apiBase.href}/auth/login`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(OWNER) });
@@ -95,10 +90,8 @@ async function main() {
     console.log(median(uploads) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
   } finally {
     await shell?.close();
-    server.close();
-    server.closeAllConnections();
+    await close();
     await rm(dataHome, { recursive: true, force: true });
-    await rm(staticDir, { recursive: true, force: true });
   }
 }
 
