@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { installFakeShell } from "@/lib/desktop/testing";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { MasterTimesheet as Report, PersonTotals } from "../api/masterTimesheetApi";
@@ -168,6 +169,30 @@ describe("MasterTimesheet", () => {
     vi.stubGlobal("print", printing);
     await user.click(print);
     expect(printing).toHaveBeenCalledOnce();
+  });
+
+  it("prints through the desktop shell's print command, and says so when the shell cannot", async () => {
+    serve();
+    const user = renderView();
+    await screen.findByText(/^Pay is hours/);
+    const print = screen.getByRole("button", { name: "Print / Save PDF" });
+    await vi.waitFor(() => expect(print).toBeEnabled());
+    // Installed once the reports are drawn, so only the print goes through it.
+    let fails = true;
+    const shell = installFakeShell(() => {
+      if (fails) throw "The print request could not be delivered";
+      return null;
+    });
+    try {
+      await user.click(print);
+      expect(await screen.findByRole("alert")).toHaveTextContent("The print dialog could not be opened.");
+      fails = false;
+      await user.click(print);
+      await vi.waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
+      expect(shell.commands()).toEqual(["print_finance_document", "print_finance_document"]);
+    } finally {
+      delete window.__VELMORA_IPC__;
+    }
   });
 
   it("says so when a period has no one, and reads today in the default zone when the business zone is unknown", async () => {

@@ -7,6 +7,7 @@ import { useDeferredValue, useEffect, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import { formInputClass, formSelectClass, secondaryButtonClass } from "@/components/form";
+import { printPage } from "@/lib/printPage";
 import { masterTimesheetQueries, type MasterTimesheet as MasterTimesheetAnswer, type PeriodKind } from "../api/masterTimesheetApi";
 import { formatReportDay, formatReportMonth, monthStartOf, stepPeriod } from "../lib/masterReport";
 import { mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
@@ -47,6 +48,7 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
   const [kind, setKind] = useState<PeriodKind>("week");
   const [date, setDate] = useState(today);
   const [ratesOpen, setRatesOpen] = useState(false);
+  const [printFailed, setPrintFailed] = useState(false);
   const weekStart = mondayOfWeek(date);
   const monthStart = monthStartOf(date);
   const week = useQuery(masterTimesheetQueries.period(businessId, "week", weekStart));
@@ -102,7 +104,10 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
             }}
           />
         </label>
-        <button type="button" className={secondaryButtonClass} disabled={loading || behind || week.isFetching || month.isFetching || week.isError || month.isError} onClick={() => window.print()}>
+        <button type="button" className={secondaryButtonClass} disabled={loading || behind || week.isFetching || month.isFetching || week.isError || month.isError} onClick={() => {
+            setPrintFailed(false);
+            printPage().catch(() => setPrintFailed(true));
+          }}>
           Print / Save PDF
         </button>
         <button type="button" className={secondaryButtonClass} aria-controls={RATES_PANEL_ID} aria-expanded={ratesOpen} onClick={() => setRatesOpen(!ratesOpen)}>
@@ -114,6 +119,7 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
         <span className="ml-4">{`Month: ${monthName}`}</span>
       </p>
       {loading && <p role="status">Loading timesheet totals…</p>}
+      {printFailed && <p role="alert">The print dialog could not be opened.</p>}
       {week.isError && <RetryAlert period="Weekly" onRetry={() => void week.refetch()} />}
       {month.isError && <RetryAlert period="Monthly" onRetry={() => void month.refetch()} />}
       <MasterReport
