@@ -68,6 +68,52 @@ describe("stand-in: businesses and the personal workspace", () => {
     });
   }
 
+  describe("deletion with work still open", () => {
+    const newBusinessId = async () => (await call("POST", "/businesses", { name: "Ridge Electric" })).json.id;
+    const openShift = (businessId) =>
+      service.store.table("time-entries").insert({ customer_id: 1, business_id: businessId, user_id: 1, clock_in_at: service.store.now().toISOString(), clock_out_at: null });
+    const invoice = (businessId, amount) =>
+      service.store.table("finance-invoices").insert({ customer_id: 1, business_id: businessId, estimate_id: null, kind: "final", amount_cents: amount });
+    const payment = (businessId, invoiceId, kind, amount) =>
+      service.store.table("finance-events").insert({ customer_id: 1, business_id: businessId, invoice_id: invoiceId, kind, detail: { amount_cents: amount }, created_at: service.store.now().toISOString() });
+
+    it("refuses a seeded business with running shifts and unpaid invoices, explaining both and changing nothing", async () => {
+      const refused = await call("DELETE", "/businesses/3");
+      assert.equal(refused.status, 409);
+      assert.match(refused.json.detail, /^Canyon Remodeling cannot be deleted while it has open records: 2 shifts still clocked in and \d+ invoices with a balance due\. First clock out the open shifts and record or reverse the payments still due\.$/);
+      assert.deepEqual((await call("GET", "/businesses/deleted")).json, []);
+      assert.ok((await call("GET", "/businesses")).json.businesses.some((business) => business.id === 3));
+    });
+
+    for (const [name, open, expected] of [
+      ["one running shift", (id) => openShift(id), "Ridge Electric cannot be deleted while it has open records: 1 shift still clocked in. First clock out the open shifts."],
+      ["an invoice partly paid", (id) => payment(id, invoice(id, 5000).id, "payment_recorded", 4999), "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due."],
+      ["an invoice whose payment was reversed", (id) => {
+        const { id: invoiceId } = invoice(id, 5000);
+        payment(id, invoiceId, "payment_recorded", 5000);
+        payment(id, invoiceId, "payment_reversed", 5000);
+      }, "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due."],
+    ]) {
+      it(`refuses a business with ${name}`, async () => {
+        const id = await newBusinessId();
+        open(id);
+        const refused = await call("DELETE", `/businesses/${id}`);
+        assert.deepEqual([refused.status, refused.json.detail], [409, expected]);
+      });
+    }
+
+    it("deletes once the shifts are clocked out and the invoices paid in full; other businesses' open work does not count", async () => {
+      const id = await newBusinessId();
+      const shift = openShift(id);
+      const { id: invoiceId } = invoice(id, 5000);
+      openShift(2);
+      assert.equal((await call("DELETE", `/businesses/${id}`)).status, 409);
+      shift.clock_out_at = service.store.now().toISOString();
+      payment(id, invoiceId, "payment_recorded", 5000);
+      assert.equal((await call("DELETE", `/businesses/${id}`)).status, 204);
+    });
+  });
+
   it("keeps the personal entry and answers 404 for unknown ids", async () => {
     assert.equal((await call("DELETE", "/businesses/1")).status, 400);
     assert.equal((await call("PATCH", "/businesses/99", { name: "X" })).status, 404);

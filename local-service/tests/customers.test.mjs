@@ -266,10 +266,12 @@ describe("customer isolation", () => {
     assert.deepEqual(await ids(DEMO_OWNER), [1, 2, 3]);
     assert.deepEqual(await ids(DEMO_CREW), [1, 2], "a member sees the personal entry and their own businesses");
     assert.deepEqual(await ids(HARBOR_OWNER), [4, 5, 6, 7]);
-    assert.equal((await call(DEMO_OWNER, "DELETE", "/businesses/3")).status, 204);
+    // A business of its own: the seeded ones have shifts and invoices still open.
+    const removed = (await call(DEMO_OWNER, "POST", "/businesses", { name: "Short-lived Branch" })).json.id;
+    assert.equal((await call(DEMO_OWNER, "DELETE", `/businesses/${removed}`)).status, 204);
     assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);
-    assert.deepEqual((await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id), [3]);
-    assert.equal((await call(HARBOR_OWNER, "POST", "/businesses/3/restore")).status, 404);
+    assert.deepEqual((await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id), [removed]);
+    assert.equal((await call(HARBOR_OWNER, "POST", `/businesses/${removed}/restore`)).status, 404);
     const created = await call(HARBOR_OWNER, "POST", "/businesses", { name: "Harbor Annex" });
     assert.ok(!(await ids(DEMO_OWNER)).includes(created.json.id));
     assert.equal(created.json.customer_id, undefined, "answers do not show the customer");

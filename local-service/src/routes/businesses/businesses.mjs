@@ -5,6 +5,7 @@ import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
 import { businessAccessOf } from "../../store/seed/workforce.mjs";
+import { openRecordsRefusal } from "./openRecords.mjs";
 import { t } from "../../validation.mjs";
 
 const NOT_FOUND = "Business not found.";
@@ -102,6 +103,8 @@ export const routes = [
       const { store, customer } = context;
       const business = findLive(context);
       if (business.is_personal) throw new HttpError(400, "The personal workspace cannot be deleted.");
+      const refusal = openRecordsRefusal(store, business);
+      if (refusal) throw new HttpError(409, refusal);
       business.deleted_at = store.now().toISOString();
       const remaining = live(store, customer);
       for (const member of store.usersOf(customer.id)) {
