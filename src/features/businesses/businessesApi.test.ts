@@ -1,5 +1,11 @@
 import { QueryClient } from "@tanstack/react-query";
-import { businessKeys, businessesApi, businessesQueryOptions, deletedBusinessesQueryOptions } from "./businessesApi";
+import {
+  businessKeys,
+  businessesApi,
+  businessesQueryOptions,
+  deletedBusinessesQueryOptions,
+  invalidateBusinessDependents,
+} from "./businessesApi";
 import { getApiBaseUrl } from "../../lib/api";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
@@ -54,5 +60,27 @@ describe("business queries", () => {
     await client.fetchQuery(options() as Parameters<QueryClient["fetchQuery"]>[0]);
     expect(fetchMock.mock.calls[0][0]).toBe(`${getApiBaseUrl()}${path}`);
     expect(client.getQueryData(value)).toEqual({ read: 1 });
+  });
+});
+
+describe("after a business write", () => {
+  it("invalidates every business-dependent key as a prefix, and nothing else", async () => {
+    const client = new QueryClient();
+    const dependent = [
+      ["businesses"],
+      ["personal-workspace", "token-a"],
+      ["contacts", 3],
+      ["deleted-businesses"],
+      ["current-user"],
+      ["command-center-items", { view: "today" }],
+      ["field-notes", "projects"],
+      ["calendar", "2026-12"],
+    ];
+    const unrelated = [["equipment"], ["timekeeping", "week"], ["app-settings"]];
+    for (const key of [...dependent, ...unrelated]) client.setQueryData(key, "cached");
+    await invalidateBusinessDependents(client);
+    const invalidated = (key: unknown[]) => client.getQueryState(key)?.isInvalidated;
+    expect(dependent.filter((key) => !invalidated(key))).toEqual([]);
+    expect(unrelated.filter(invalidated)).toEqual([]);
   });
 });

@@ -4,8 +4,9 @@
  * `businessKeys.all` (read through `useBusinesses` or `businessesQueryOptions`)
  * so one request serves the whole interface.
  */
-import { queryOptions, useQuery } from "@tanstack/react-query";
+import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
+import { currentUserKeys } from "@/lib/currentUser";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 
 /** Query keys of the businesses. */
@@ -116,4 +117,24 @@ export function useBusinesses(options: QueryReaderOptions<BusinessList, typeof b
 /** Reads the recoverably deleted businesses. */
 export function useDeletedBusinesses(options: QueryReaderOptions<Business[], typeof businessKeys.deleted> = {}) {
   return useQuery({ ...deletedBusinessesQueryOptions(), ...options });
+}
+
+/**
+ * What other pages keep per business (each key a prefix): read again after a
+ * business is created, edited, deleted or activated.
+ */
+export const BUSINESS_DEPENDENT_KEYS = [
+  businessKeys.all,
+  ["personal-workspace"],
+  ["contacts"],
+  businessKeys.deleted,
+  currentUserKeys.all,
+  ["command-center-items"],
+  ["field-notes"],
+  ["calendar"],
+] as const;
+
+/** Invalidates every business-dependent key at once and settles when all have. */
+export async function invalidateBusinessDependents(queryClient: QueryClient): Promise<void> {
+  await Promise.all(BUSINESS_DEPENDENT_KEYS.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
 }

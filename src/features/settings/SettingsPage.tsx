@@ -29,6 +29,9 @@ import { ReviewForm } from "./review/ReviewForm";
 import { VersionSettings } from "./version/VersionSettings";
 import { SupportSettings } from "./support/SupportSettings";
 import { AccountDeletionSettings } from "./deletion/AccountDeletionSettings";
+import { BusinessManager } from "./businesses/BusinessManager";
+import { ActiveWorkspaceIndicator } from "./businesses/ActiveWorkspaceIndicator";
+import { DeletedBusinesses } from "./businesses/DeletedBusinesses";
 import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
 import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
@@ -84,10 +87,10 @@ export function SettingsPage() {
           <SupportSettings />
         </SettingsSection>
         <div id="businesses" className={anchorClass}>
-          <SettingsSection icon={Building2} title="Businesses">
+          <SettingsSection icon={Building2} title="Businesses" actions={access.admin ? <ActiveWorkspaceIndicator /> : undefined}>
             <div className="space-y-4">
               <PersonalWorkspaceCard />
-              {access.admin ? null : <p className="text-sm text-graphite">Business access is managed by your Owner or Administrator.</p>}
+              {access.admin ? <BusinessManager /> : <p className="text-sm text-graphite">Business access is managed by your Owner or Administrator.</p>}
             </div>
           </SettingsSection>
         </div>
@@ -115,7 +118,11 @@ export function SettingsPage() {
             <ReviewForm name={user.data?.full_name ?? ""} />
           </SettingsSection>
         </div>
-        {access.admin ? <SettingsSection icon={Archive} title="Deleted Businesses" collapsible /> : null}
+        {access.admin ? (
+          <SettingsSection icon={Archive} title="Deleted Businesses" collapsible>
+            <DeletedBusinesses />
+          </SettingsSection>
+        ) : null}
         {access.owner ? (
           <SettingsSection icon={UserX} title="Delete Account" collapsible>
             <AccountDeletionSettings />
