@@ -1,4 +1,4 @@
-import type { FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { Plus } from "lucide-react";
 import { ColorPicker } from "@/components/ColorPicker";
 import { formInputClass, primaryButtonClass } from "@/components/form";
@@ -20,6 +20,8 @@ interface NewBusinessFormProps {
 
 /** "Create a new business": a disclosure, closed at first, whose values belong to the manager. */
 export function NewBusinessForm({ draft, onChange, onCreate, isCreating }: NewBusinessFormProps) {
+  // The fields are drawn once the disclosure is first opened; their values live in the manager.
+  const [opened, setOpened] = useState(false);
   const set = <K extends keyof BusinessDraft>(field: K, value: BusinessDraft[K]) => onChange({ ...draft, [field]: value });
   const canCreate = draft.name.trim() !== "" && hasValidSchedule(draft) && !isCreating;
 
@@ -30,8 +32,9 @@ export function NewBusinessForm({ draft, onChange, onCreate, isCreating }: NewBu
   };
 
   return (
-    <details className="rounded-xl border border-ink/10 bg-surface">
+    <details className="rounded-xl border border-ink/10 bg-surface" onToggle={(event) => setOpened(opened || event.currentTarget.open)}>
       <summary className="min-h-11 cursor-pointer px-4 py-3 text-sm font-semibold text-ink">Create a new business</summary>
+      {opened ? (
       <form onSubmit={submit} className="space-y-4 border-t border-ink/10 p-4">
         <p className="text-sm text-graphite">
           These values apply only to the new business. Saved settings are shown on each business card below.
@@ -67,6 +70,7 @@ export function NewBusinessForm({ draft, onChange, onCreate, isCreating }: NewBu
           Create business
         </button>
       </form>
+      ) : null}
     </details>
   );
 }

@@ -1,4 +1,4 @@
-import { useId } from "react";
+import { useId, useMemo } from "react";
 import { formSelectClass } from "@/components/form";
 import { timeZoneOptions } from "@/lib/dates";
 
@@ -12,6 +12,8 @@ interface TimeZoneSelectProps {
 /** The zone of a business: the stored one, the device's and every zone the platform knows. */
 export function TimeZoneSelect({ label, hint, value, onChange }: TimeZoneSelectProps) {
   const hintId = useId();
+  // Some four hundred zones: listed again only when the chosen one changes, not on every keystroke of the form.
+  const zones = useMemo(() => timeZoneOptions(value), [value]);
   return (
     <div>
       <label className="block">
@@ -23,7 +25,7 @@ export function TimeZoneSelect({ label, hint, value, onChange }: TimeZoneSelectP
           onChange={(event) => onChange(event.target.value)}
           className={formSelectClass}
         >
-          {timeZoneOptions(value).map((zone) => (
+          {zones.map((zone) => (
             <option key={zone} value={zone}>
               {zone}
             </option>
