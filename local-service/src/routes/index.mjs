@@ -18,6 +18,7 @@ import * as session from "./auth/session.mjs";
 import * as profile from "./auth/profile.mjs";
 import * as reviews from "./settings/reviews.mjs";
 import * as appSettings from "./settings/appSettings.mjs";
+import * as dataExport from "./settings/dataExport.mjs";
 import * as nativeHandoff from "./auth/nativeHandoff.mjs";
 import * as testAccounts from "./auth/testAccounts.mjs";
 import * as businesses from "./businesses/businesses.mjs";
@@ -94,6 +95,7 @@ export const ROUTE_MODULES = [
   profile,
   reviews,
   appSettings,
+  dataExport,
   nativeHandoff,
   testAccounts,
   businesses,

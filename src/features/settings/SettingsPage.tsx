@@ -32,6 +32,8 @@ import { AccountDeletionSettings } from "./deletion/AccountDeletionSettings";
 import { BusinessManager } from "./businesses/BusinessManager";
 import { ActiveWorkspaceIndicator } from "./businesses/ActiveWorkspaceIndicator";
 import { DeletedBusinesses } from "./businesses/DeletedBusinesses";
+import { ClassCodeSettings } from "./classCodes/ClassCodeSettings";
+import { DataExportSettings } from "./export/DataExportSettings";
 import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
 import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
@@ -95,15 +97,22 @@ export function SettingsPage() {
           </SettingsSection>
         </div>
         {access.owner ? (
-          <SettingsSection
-            icon={HardHat}
-            collapsible
-            title={
-              <>
-                Workers’ Comp <br className="sm:hidden" />
-                Class Codes
-              </>
-            }
+          <ClassCodeSettings
+            renderSection={(content, status) => (
+              <SettingsSection
+                icon={HardHat}
+                collapsible
+                status={status}
+                title={
+                  <>
+                    Workers’ Comp <br className="sm:hidden" />
+                    Class Codes
+                  </>
+                }
+              >
+                {content}
+              </SettingsSection>
+            )}
           />
         ) : null}
         <SettingsSection icon={KeyRound} title="Password" collapsible>
@@ -112,7 +121,11 @@ export function SettingsPage() {
         <SettingsSection icon={ListOrdered} title="Navigation" collapsible>
           <NavigationSettings />
         </SettingsSection>
-        {access.owner ? <SettingsSection icon={Download} title="Export Your Data" collapsible /> : null}
+        {access.owner ? (
+          <SettingsSection icon={Download} title="Export Your Data" collapsible>
+            <DataExportSettings />
+          </SettingsSection>
+        ) : null}
         <div id="leave-a-review" className={anchorClass}>
           <SettingsSection icon={Star} title="Leave a Review" collapsible defaultOpen={reviewOpen}>
             <ReviewForm name={user.data?.full_name ?? ""} />

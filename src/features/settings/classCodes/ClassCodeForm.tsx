@@ -1,0 +1,101 @@
+import { useState, type FormEvent } from "react";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { dangerButtonClass, ErrorNotice, Field, formInputClass, Notice, secondaryButtonClass } from "@/components/form";
+import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/features/timekeeping/timekeepingApi";
+import { settingsPrimaryButtonClass } from "../components/settingsStyles";
+
+interface ClassCodeFormProps {
+  business: { id: number };
+  /** The code to edit or delete; without one the form adds a code to `business`. */
+  code?: ClassCode;
+}
+
+/** Adds a class code to a business, or edits or deletes one. */
+export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
+  const queryClient = useQueryClient();
+  const [codeText, setCodeText] = useState(code?.code ?? "");
+  const [description, setDescription] = useState(code?.description ?? "");
+  const [confirming, setConfirming] = useState(false);
+  const [added, setAdded] = useState(false);
+  const refresh = () => queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
+
+  const save = useMutation({
+    mutationFn: () => saveClassCode(code?.business_id ?? business.id, { code: codeText.trim(), description: description.trim() }, code?.id),
+    onSuccess: async () => {
+      if (!code) {
+        setCodeText("");
+        setDescription("");
+        setAdded(true);
+      }
+      await refresh();
+    },
+  });
+  const remove = useMutation({
+    mutationFn: () => deleteClassCode(code!.id),
+    onSuccess: refresh,
+  });
+  const busy = save.isPending || remove.isPending;
+  const blank = codeText.trim() === "" || description.trim() === "";
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (busy || blank) return;
+    setAdded(false);
+    remove.reset();
+    save.mutate();
+  };
+  const failure = save.error ?? remove.error;
+  const label = code ? `Edit class code ${code.code}` : "Add class code";
+
+  return (
+    <form aria-label={label} onSubmit={submit} className="space-y-3">
+      <div className="grid gap-3 sm:grid-cols-[minmax(0,1fr)_minmax(0,2fr)]">
+        <Field label="Code">
+          <input className={formInputClass} value={codeText} maxLength={64} required onChange={(event) => setCodeText(event.target.value)} />
+        </Field>
+        <Field label="Description">
+          <input
+            className={formInputClass}
+            value={description}
+            maxLength={500}
+            required
+            onChange={(event) => setDescription(event.target.value)}
+          />
+        </Field>
+      </div>
+      <div className="flex flex-wrap gap-2">
+        <button type="submit" disabled={busy || blank} className={settingsPrimaryButtonClass}>
+          {code ? "Save class code" : "Add class code"}
+        </button>
+        {code ? (
+          <button type="button" disabled={busy} onClick={() => setConfirming(true)} className={secondaryButtonClass}>
+            Delete class code
+          </button>
+        ) : null}
+      </div>
+      {code && confirming ? (
+        <div className="space-y-2 rounded-lg border border-red-200 p-3">
+          <p className="text-sm text-ink">Delete {code.code}? Recorded shifts and their history will be preserved.</p>
+          <div className="flex gap-2">
+            <button
+              type="button"
+              disabled={remove.isPending}
+              onClick={() => {
+                save.reset();
+                remove.mutate();
+              }}
+              className={dangerButtonClass}
+            >
+              Confirm deletion
+            </button>
+            <button type="button" onClick={() => setConfirming(false)} className={secondaryButtonClass}>
+              Cancel
+            </button>
+          </div>
+        </div>
+      ) : null}
+      {added ? <Notice>Class code added.</Notice> : null}
+      {failure ? <ErrorNotice>{failure.message}</ErrorNotice> : null}
+    </form>
+  );
+}
