@@ -43,6 +43,8 @@ import * as consoleAudit from "./console/auditTrail.mjs";
 import * as consoleDeletionRequests from "./console/deletionRequests.mjs";
 import * as consoleReviews from "./console/reviews.mjs";
 import * as accountDeletionRequest from "./settings/accountDeletionRequest.mjs";
+import * as consoleAnnouncements from "./console/announcements.mjs";
+import * as consoleImprovements from "./console/improvements.mjs";
 import * as contacts from "./contacts/contacts.mjs";
 import * as projects from "./field-notes/projects.mjs";
 import * as projectAssignments from "./field-notes/projectAssignments.mjs";
@@ -120,6 +122,8 @@ export const ROUTE_MODULES = [
   consoleDeletionRequests,
   consoleReviews,
   accountDeletionRequest,
+  consoleAnnouncements,
+  consoleImprovements,
   contacts,
   projects,
   projectAssignments,
