@@ -1,5 +1,14 @@
+import { AnnouncementForm } from "./AnnouncementForm";
+import { AnnouncementHistory } from "./AnnouncementHistory";
 import { ConsoleSectionHeading } from "./ConsoleSectionHeading";
 
+/** In-app notices to chosen or all customers, sent in two steps, with their delivery history. */
 export function ConsoleAnnouncements() {
-  return <ConsoleSectionHeading title="Customer Announcements" />;
+  return (
+    <section>
+      <ConsoleSectionHeading title="Customer Announcements" />
+      <AnnouncementForm />
+      <AnnouncementHistory />
+    </section>
+  );
 }

@@ -9,6 +9,8 @@ export interface ConsoleDialogProps {
   onClose: () => void;
   /** While true the mobile back gesture is swallowed; the close button still calls onClose. */
   blocked?: boolean;
+  /** Disables the close button (while an action runs that the dialog must see to its end). */
+  closeDisabled?: boolean;
   /** Shows the eyebrow in the danger colour (irreversible actions). */
   danger?: boolean;
   /** "alertdialog" for a question before an irreversible action. */
@@ -20,7 +22,16 @@ export interface ConsoleDialogProps {
  * The console's modal frame: a dimmed backdrop and a centred panel that
  * scrolls once it is taller than nine tenths of the window.
  */
-export function ConsoleDialog({ title, eyebrow, onClose, blocked = false, danger = false, role = "dialog", children }: ConsoleDialogProps) {
+export function ConsoleDialog({
+  title,
+  eyebrow,
+  onClose,
+  blocked = false,
+  closeDisabled = false,
+  danger = false,
+  role = "dialog",
+  children,
+}: ConsoleDialogProps) {
   const titleId = useId();
   const panelRef = useRef<HTMLDivElement>(null);
   const onCloseRef = useRef(onClose);
@@ -44,7 +55,7 @@ export function ConsoleDialog({ title, eyebrow, onClose, blocked = false, danger
         aria-labelledby={titleId}
         tabIndex={-1}
         onKeyDown={(event) => {
-          if (event.key !== "Escape") return;
+          if (event.key !== "Escape" || closeDisabled) return;
           event.stopPropagation();
           onCloseRef.current();
         }}
@@ -60,6 +71,7 @@ export function ConsoleDialog({ title, eyebrow, onClose, blocked = false, danger
           <button
             type="button"
             aria-label="Close"
+            disabled={closeDisabled}
             onClick={() => onCloseRef.current()}
             className="inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg text-graphite transition hover:bg-linen focus-visible:outline-2 focus-visible:outline-icon-accent"
           >
