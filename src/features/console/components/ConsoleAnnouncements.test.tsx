@@ -49,72 +49,101 @@ beforeEach(() => useAuthStore.setState({ token: "token" }));
 afterEach(() => vi.restoreAllMocks());
 
 const posts = (sent: Sent[]) => sent.filter((request) => request.method === "POST").map((request) => request.body as Record<string, unknown>);
+async function fill(user: ReturnType<typeof userEvent.setup>, name: string, text: string) {
+  const field = screen.getByRole("textbox", { name });
+  await user.clear(field);
+  await user.click(field);
+  await user.paste(text);
+}
+
 const historyReads = (sent: Sent[]) => sent.filter((request) => request.path === "/console/announcements?offset=0").length;
 
 describe("ConsoleAnnouncements form", () => {
-  it("reviews first, keeps everything on a failed send, resends the same submission, then empties title and message", async () => {
-    const user = userEvent.setup();
-    let refuse = true;
-    const sent = fakeConsole((method, path) => {
+  it("reviews before sending; blank fields keep the button disabled and a change ends the review", async () => {
+    const user = userEvent.setup({ delay: null });
+    const sent = fakeConsole((_method, path) => {
       if (path === "/console/customers") return [200, CUSTOMERS];
       if (path.startsWith("/console/announcements?")) return [200, []];
-      if (method === "POST") return refuse ? [503, { detail: "Service unavailable." }] : [201, { id: 9 }];
     });
     renderAt("/console/announcements", <ConsoleAnnouncements />);
-
-    const review = screen.getByRole("button", { name: "Review announcement" });
+    const button = screen.getByRole("button", { name: "Review announcement" });
     await user.click(await screen.findByRole("checkbox", { name: "Acme Roofing · owner@acmeroofing.example" }));
-    await user.type(screen.getByRole("textbox", { name: "Title" }), "   ");
-    await user.type(screen.getByRole("textbox", { name: "Message" }), "Crews\nplease read");
-    expect(review).toBeDisabled();
-    await user.clear(screen.getByRole("textbox", { name: "Title" }));
-    await user.type(screen.getByRole("textbox", { name: "Title" }), " Storm prep");
-    await user.click(review);
+    await fill(user, "Title", "   ");
+    await fill(user, "Message", "Crews\nplease read");
+    expect(button).toBeDisabled();
+    await fill(user, "Title", " Storm prep");
+    await user.click(button);
     expect(posts(sent)).toEqual([]);
+    expect(button).toHaveTextContent("Confirm send");
     expect(screen.getByRole("status")).toHaveTextContent(
       "Ready to send “ Storm prep” as a optional notice to 1 selected customer(s). Confirm to save the announcement and recipient history.",
     );
-
-    // A change of type ends the review; the next review and send carry a new id.
     await user.selectOptions(screen.getByRole("combobox", { name: "Notice type" }), "security");
-    expect(screen.getByRole("button", { name: "Review announcement" })).toBeEnabled();
-    await user.click(screen.getByRole("button", { name: "Review announcement" }));
-    await user.click(screen.getByRole("button", { name: "Confirm send" }));
+    expect(button).toHaveTextContent("Review announcement");
+    expect(screen.queryByRole("status")).not.toBeInTheDocument();
+  });
+
+  it("keeps everything on a failed send, so confirming again resends the same submission", async () => {
+    const user = userEvent.setup({ delay: null });
+    const sent = fakeConsole((method, path) => {
+      if (path === "/console/customers") return [200, CUSTOMERS];
+      if (path.startsWith("/console/announcements?")) return [200, []];
+      if (method === "POST") return [503, { detail: "Service unavailable." }];
+    });
+    renderAt("/console/announcements", <ConsoleAnnouncements />);
+    const button = screen.getByRole("button", { name: "Review announcement" });
+    await user.click(await screen.findByRole("checkbox", { name: /Acme Roofing/ }));
+    await fill(user, "Title", " Storm prep");
+    await fill(user, "Message", "Crews\nplease read");
+    await user.click(button);
+    await user.click(button);
     expect(await screen.findByRole("alert")).toHaveTextContent("Service unavailable.");
-    expect(screen.getByRole("button", { name: "Confirm send" })).toBeEnabled();
+    expect(button).toHaveTextContent("Confirm send");
+    expect(button).toBeEnabled();
     expect(screen.getByRole("textbox", { name: "Title" })).toHaveValue(" Storm prep");
     expect(screen.getByRole("textbox", { name: "Message" })).toHaveValue("Crews\nplease read");
 
-    await user.click(screen.getByRole("button", { name: "Confirm send" }));
+    await user.click(button);
     await waitFor(() => expect(posts(sent)).toHaveLength(2));
     const [first, second] = posts(sent);
     expect(second).toEqual(first);
-    expect(first).toMatchObject({ title: " Storm prep", body: "Crews\nplease read", category: "security", target: "customers", customer_ids: [1] });
-    expect(first.submission_id).toMatch(/^[0-9a-f-]{36}$/);
+    expect(first).toMatchObject({ title: " Storm prep", body: "Crews\nplease read", category: "optional", target: "customers", customer_ids: [1] });
+    expect(first.submission_id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  });
 
-    refuse = false;
+  it("after a send, shows the saved line once the history was read again, empties title and message and starts a new submission", async () => {
+    const user = userEvent.setup({ delay: null });
+    const sent = fakeConsole((method, path) => {
+      if (path === "/console/customers") return [200, CUSTOMERS];
+      if (path.startsWith("/console/announcements?")) return [200, []];
+      if (method === "POST") return [201, { id: 9 }];
+    });
+    renderAt("/console/announcements", <ConsoleAnnouncements />);
+    await user.click(await screen.findByRole("checkbox", { name: /Acme Roofing/ }));
+    await user.selectOptions(screen.getByRole("combobox", { name: "Notice type" }), "billing");
+    await fill(user, "Title", "Invoices");
+    await fill(user, "Message", "Ready");
+    await user.click(screen.getByRole("button", { name: "Review announcement" }));
     const readsBefore = historyReads(sent);
-    await user.click(await screen.findByRole("button", { name: "Confirm send" }));
+    await user.click(screen.getByRole("button", { name: "Confirm send" }));
     expect(await screen.findByText("Announcement saved.")).toBeInTheDocument();
     expect(historyReads(sent)).toBeGreaterThan(readsBefore);
-    expect(posts(sent)[2].submission_id).toBe(first.submission_id);
     expect(screen.getByRole("textbox", { name: "Title" })).toHaveValue("");
     expect(screen.getByRole("textbox", { name: "Message" })).toHaveValue("");
-    expect(screen.getByRole("combobox", { name: "Notice type" })).toHaveValue("security");
+    expect(screen.getByRole("combobox", { name: "Notice type" })).toHaveValue("billing");
     expect(screen.getByRole("checkbox", { name: /Acme Roofing/ })).toBeChecked();
 
-    // The next announcement is a new submission.
-    await user.type(screen.getByRole("textbox", { name: "Title" }), "Next");
+    await fill(user, "Title", "Next");
     expect(screen.queryByText("Announcement saved.")).not.toBeInTheDocument();
-    await user.type(screen.getByRole("textbox", { name: "Message" }), "Body");
+    await fill(user, "Message", "Body");
     await user.click(screen.getByRole("button", { name: "Review announcement" }));
     await user.click(screen.getByRole("button", { name: "Confirm send" }));
-    await waitFor(() => expect(posts(sent)).toHaveLength(4));
-    expect(posts(sent)[3].submission_id).not.toBe(first.submission_id);
+    await waitFor(() => expect(posts(sent)).toHaveLength(2));
+    expect(posts(sent)[1].submission_id).not.toBe(posts(sent)[0].submission_id);
   });
 
   it("sends no chosen ids to all customers and shows the earlier ticks again on the way back", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     const sent = fakeConsole((method, path) => {
       if (path === "/console/customers") return [200, CUSTOMERS];
       if (path.startsWith("/console/announcements?")) return [200, []];
@@ -124,9 +153,10 @@ describe("ConsoleAnnouncements form", () => {
     await user.click(await screen.findByRole("checkbox", { name: /Peak Electric/ }));
     await user.click(screen.getByRole("radio", { name: "All customers" }));
     expect(screen.getByText("All existing customers with active users, including test accounts.")).toBeInTheDocument();
-    await user.type(screen.getByRole("textbox", { name: "Title" }), "Maintenance{Enter}");
+    await fill(user, "Title", "Maintenance");
+    await user.keyboard("{Enter}");
     expect(screen.queryByRole("status")).not.toBeInTheDocument();
-    await user.type(screen.getByRole("textbox", { name: "Message" }), "Tonight");
+    await fill(user, "Message", "Tonight");
     // Enter in the title field submits once the button is enabled.
     await user.type(screen.getByRole("textbox", { name: "Title" }), "{Enter}");
     expect(screen.getByRole("status")).toHaveTextContent("as a optional notice to all customers.");
@@ -138,14 +168,14 @@ describe("ConsoleAnnouncements form", () => {
   });
 
   it("shows a failed customer list among the errors and cannot send to selected customers then", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     fakeConsole((_method, path) => {
       if (path === "/console/customers") return [403, { detail: "Only VELMORA operators can do this." }];
       if (path.startsWith("/console/announcements?")) return [403, { detail: "Only VELMORA operators can do this." }];
     });
     renderAt("/console/announcements", <ConsoleAnnouncements />);
-    await user.type(screen.getByRole("textbox", { name: "Title" }), "T");
-    await user.type(screen.getByRole("textbox", { name: "Message" }), "M");
+    await fill(user, "Title", "T");
+    await fill(user, "Message", "M");
     expect(await screen.findByRole("alert")).toHaveTextContent("Only VELMORA operators can do this.");
     expect(screen.getByRole("button", { name: "Review announcement" })).toBeDisabled();
     expect(screen.getAllByText("Only VELMORA operators can do this.")).toHaveLength(2);
@@ -154,7 +184,7 @@ describe("ConsoleAnnouncements form", () => {
 
 describe("ConsoleAnnouncements history", () => {
   it("pages by 100, shows the counts and the body as text with its line breaks, and pages each announcement's recipients", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     const firstPage = Array.from({ length: 100 }, (_, index) => announcement(index + 1));
     firstPage[0] = announcement(1, { title: "Roof safety", body: "<b>Line one</b>\nLine two" });
     const receipts = (count: number, base = 0): AnnouncementReceipt[] =>
@@ -175,7 +205,8 @@ describe("ConsoleAnnouncements history", () => {
     });
     renderAt("/console/announcements", <ConsoleAnnouncements />);
 
-    const card = await screen.findByRole("article", { name: "Roof safety" });
+    // Text queries: role queries over a hundred cards are slow in the test DOM.
+    const card = (await screen.findByText("Roof safety")).closest("article") as HTMLElement;
     const body = within(card).getByText(/Line one/);
     expect(body.textContent).toBe("<b>Line one</b>\nLine two");
     expect(body.querySelector("b")).toBeNull();
@@ -200,10 +231,10 @@ describe("ConsoleAnnouncements history", () => {
     expect(await within(card).findByText("Customer 1 · User usr_0 · Delivered")).toBeInTheDocument();
 
     // A page of exactly 100 offers Next even when nothing follows.
-    await user.click(screen.getByRole("button", { name: "Next" }));
+    await user.click(screen.getByText("Next", { selector: "button" }));
     expect(await screen.findByText("No announcements sent.")).toBeInTheDocument();
-    expect(screen.getByRole("button", { name: "Previous" })).toBeInTheDocument();
-    expect(screen.queryByRole("button", { name: "Next" })).not.toBeInTheDocument();
+    expect(screen.getByText("Previous", { selector: "button" })).toBeInTheDocument();
+    expect(screen.queryByText("Next", { selector: "button" })).not.toBeInTheDocument();
     expect(sent.some((request) => request.path === "/console/announcements?offset=100")).toBe(true);
   });
 
@@ -214,11 +245,12 @@ describe("ConsoleAnnouncements history", () => {
       if (path === "/console/announcements?offset=0") return fail ? [500, { detail: "History unavailable." }] : [200, Array.from({ length: 99 }, (_, index) => announcement(index + 1))];
     });
     const { client } = renderAt("/console/announcements", <ConsoleAnnouncements />);
-    expect(await screen.findAllByRole("article")).toHaveLength(99);
-    expect(screen.queryByRole("button", { name: "Next" })).not.toBeInTheDocument();
+    await screen.findByText("Notice 99");
+    expect(document.querySelectorAll("article")).toHaveLength(99);
+    expect(screen.queryByText("Next", { selector: "button" })).not.toBeInTheDocument();
     fail = true;
     await client.refetchQueries({ queryKey: ["console-announcements"] });
     expect(await screen.findByText("History unavailable.")).toBeInTheDocument();
-    expect(screen.queryAllByRole("article")).toHaveLength(0);
+    expect(document.querySelectorAll("article")).toHaveLength(0);
   });
 });

@@ -37,7 +37,7 @@ const card = (title: string) => screen.getByRole("article", { name: title });
 
 describe("ConsoleImprovements", () => {
   it("shows each card with its texts, filters by status and search, and says why nothing shows", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     fakeService({ "GET /console/improvements": () => json(200, list) });
     renderAt("/console/improvements", <ConsoleImprovements />);
     await screen.findByRole("article", { name: "Faster invoices" });
@@ -89,7 +89,7 @@ describe("ConsoleImprovements", () => {
   });
 
   it("changes a status at once, disabling every choice until the answer, and explains a refused change", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     let release: (response: Response) => void = () => undefined;
     const sent = fakeService({
       "GET /console/improvements": () => json(200, list),
@@ -118,7 +118,7 @@ describe("ConsoleImprovements", () => {
   });
 
   it("deletes after the question, keeping the dialog on a refusal, and closes once both lists were read again", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     let refuse = true;
     let customersRead = 0;
     fakeService({
@@ -153,7 +153,7 @@ describe("ConsoleImprovements", () => {
   });
 
   it("disables the dialog's buttons while the deletion runs", async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     fakeService({
       "GET /console/improvements": () => json(200, list),
       "DELETE /console/improvements/1": () => new Promise<Response>(() => undefined),
