@@ -1,0 +1,129 @@
+// The owner's settings in the real executable under Xvfb: the data export saved through the
+// shell's own save dialog (a dismissed dialog first, then a save of the same archive without a
+// second export), "Check for Updates" answered at once without any check, and "Email Support"
+// handed to the mail handler registered in the test's own XDG data folder, or, with none, the
+// page's fallback sentence while the window stays where it is.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { chmod, mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import { unzipSync, strFromU8 } from "fflate";
+import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
+import { DEMO_OWNER, SERVICE_URL, receivedRequests, resetService } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
+
+const skip = desktopSkipReason();
+const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
+const execFileAsync = promisify(execFile);
+const SUPPORT_URL = "mailto:support@velmora.app?subject=VELMORA%20support";
+const OPEN_ERROR = "Your email app couldn’t be opened. Copy the email address to use it in webmail.";
+
+/** The paths of every request the stand-in has received so far. */
+const requestedPaths = async () => (await (await fetch(`${SERVICE_URL}/__control/requests`)).json()).map((request) => request.path);
+
+const sectionSummary = (title) => `[...document.querySelectorAll("main details > summary")].find((summary) => summary.textContent.includes(${JSON.stringify(title)}))`;
+const buttonNamed = (label) => `[...document.querySelectorAll("main button, main a")].find((element) => element.textContent.trim() === ${JSON.stringify(label)})`;
+
+describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
+  let shell;
+  let dataHome;
+  let xdgDataHome;
+  let config;
+  const x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 25_000 });
+  const pageText = () => shell.run(`return document.querySelector("main").textContent;`);
+
+  before(async () => {
+    await resetService();
+    // The user's own configuration must not offer a mail handler: the test's folders alone decide.
+    config = path.join(process.env.TMPDIR ?? "/tmp", `velmora-e2e-config-${process.pid}`);
+    await mkdir(config, { recursive: true });
+    ({ shell, dataHome } = await launchShellInTempHome("settings-export", { env: { XDG_CONFIG_HOME: config } }));
+    const run = (await readdir(dataHome)).find((name) => name.startsWith("run-"));
+    xdgDataHome = path.join(dataHome, run);
+    // Watched from the first look-up on, so a handler added later is seen.
+    await mkdir(path.join(xdgDataHome, "applications"), { recursive: true });
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60000 });
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo("/app/settings");
+    await shell.waitFor(`return document.querySelector("main h1")?.textContent === "Velmora Settings" && document.body.textContent.includes("${DEMO_OWNER.email}");`, {
+      message: "the settings page",
+      timeoutMs: 30000,
+    });
+  });
+  after(async () => {
+    await shell?.close();
+    if (dataHome) await rm(dataHome, { recursive: true, force: true });
+    if (config) await rm(config, { recursive: true, force: true });
+  });
+
+  it("saves the export through the save dialog after a dismissed one, without building it twice", async () => {
+    await shell.click(sectionSummary("Export Your Data"));
+    await shell.click(buttonNamed("Export Your Data"));
+    await x11("wait", "Export Your Data", "30000");
+    await x11("close", "Export Your Data");
+    await shell.waitFor(`return ${buttonNamed("Save Export Again")} !== undefined;`, { message: "the export held after the dismissed dialog" });
+    assert.ok((await pageText()).includes("Save cancelled. You can try saving again."));
+
+    const folder = path.join(dataHome, "saved");
+    await mkdir(folder);
+    await shell.click(buttonNamed("Save Export Again"));
+    await x11("wait", "Export Your Data", "20000");
+    await x11("prepend", "Export Your Data", `${folder}/`);
+    await shell.waitFor(`return document.querySelector("main").textContent.includes("Your export was saved.");`, { message: "the saved notice", timeoutMs: 30000 });
+    const saved = await readFile(path.join(folder, "velmora-data-export.zip"));
+    assert.deepEqual([...saved.subarray(0, 4)], [0x50, 0x4b, 0x03, 0x04]);
+    const files = unzipSync(new Uint8Array(saved));
+    assert.ok(strFromU8(files["records/businesses.json"]).includes("Summit Roofing Co."));
+    assert.equal((await receivedRequests("/settings/data-export")).length, 1, "one export for the dismissed and the accepted dialog");
+    assert.ok(await shell.run(`return ${buttonNamed("Export Your Data")} !== undefined;`));
+  });
+
+  it("answers Check for Updates at once without checking", async () => {
+    const before = new Set(await requestedPaths());
+    await shell.click(buttonNamed("Check for Updates"));
+    await shell.waitFor(`return document.querySelector("main").textContent.includes("Update checks are available in the VELMORA macOS application.");`, {
+      message: "the update message",
+    });
+    assert.ok(await shell.run(`return ${buttonNamed("Check for Updates")} !== undefined;`), "never shown as checking");
+    // Only the page's usual reads reach the service meanwhile; nothing asks about updates.
+    const during = (await requestedPaths()).filter((requested) => !before.has(requested));
+    assert.deepEqual(during.filter((requested) => /update|release|version/i.test(requested)), []);
+  });
+
+  it("shows the fallback sentence without a mail handler, then opens the registered one", async () => {
+    await shell.click(buttonNamed("Email Support"));
+    await shell.waitFor(`return document.querySelector("main").textContent.includes(${JSON.stringify(OPEN_ERROR)});`, { message: "the open-error sentence" });
+    assert.equal(await shell.run(`return location.pathname;`), "/app/settings");
+    assert.deepEqual(await shell.openedLinks(), []);
+
+    // A mail handler of the test's own, found through the shell's XDG data folder.
+    const received = path.join(dataHome, "mail-handler.txt");
+    const script = path.join(dataHome, "mail-handler.sh");
+    await writeFile(script, `#!/bin/sh\nprintf '%s\\n' "$@" >> '${received}'\n`);
+    await chmod(script, 0o755);
+    const applications = path.join(xdgDataHome, "applications");
+    await writeFile(
+      path.join(applications, "velmora-test-mail.desktop"),
+      `[Desktop Entry]\nType=Application\nName=Test Mail\nExec=${script} %u\nMimeType=x-scheme-handler/mailto;\nNoDisplay=true\n`,
+    );
+    await writeFile(path.join(applications, "mimeapps.list"), "[Default Applications]\nx-scheme-handler/mailto=velmora-test-mail.desktop\n");
+
+    // The shell notices the new handler through its folder watch; click until the handler runs.
+    const lines = await eventually(
+      async () => {
+        const text = await readFile(received, "utf8").catch(() => null);
+        if (text !== null) return text.split("\n").filter(Boolean);
+        if (await shell.run(`return ${buttonNamed("Email Support")} !== undefined;`)) await shell.click(buttonNamed("Email Support"));
+        return null;
+      },
+      (value) => value !== null,
+      { timeoutMs: 20_000, message: "the mail handler's call" },
+    );
+    assert.deepEqual(lines, [SUPPORT_URL]);
+    assert.equal(await shell.run(`return location.pathname;`), "/app/settings");
+    await shell.waitFor(`return !document.querySelector("main").textContent.includes(${JSON.stringify(OPEN_ERROR)});`, { message: "the error cleared" });
+  });
+});
