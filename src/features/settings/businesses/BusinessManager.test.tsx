@@ -64,38 +64,52 @@ afterEach(() => {
 const card = (name: string) => screen.getByRole("article", { name });
 
 describe("BusinessManager", () => {
-  it("creates from trimmed values with initials from the name, then starts a fresh form", async () => {
+  async function openCreateForm() {
     const user = userEvent.setup({ delay: null });
-    renderWith(<BusinessManager />, { "POST /businesses": () => json(201, { id: 9 }) });
     await screen.findByRole("article", { name: "Summit Roofing" });
     await user.click(screen.getByText("Create a new business"));
-    await screen.findByLabelText("Business Name");
-    const create = screen.getByRole("button", { name: "Create business" });
-    expect(create).toBeDisabled();
-    await user.type(screen.getByLabelText("Business Name"), "  Blue Ridge Roofing ");
-    expect(create).toBeEnabled();
+    const name = await screen.findByLabelText("Business Name");
+    return { user, name, create: screen.getByRole("button", { name: "Create business" }) };
+  }
 
+  it("creates from trimmed values with initials from the name, then starts a fresh form", async () => {
+    renderWith(<BusinessManager />, { "POST /businesses": () => json(201, { id: 9 }) });
+    const { user, name, create } = await openCreateForm();
+    expect(create).toBeDisabled();
+    await user.click(name);
+    await user.paste("  Blue Ridge Roofing ");
     const hours = screen.getByLabelText("Hours Per Workday");
-    for (const [text, enabled] of [["7.3", false], ["", false], ["7.5", true]] as const) {
+    await user.clear(hours);
+    await user.paste("7.5");
+    await user.click(screen.getByLabelText("Saturday"));
+    await user.click(screen.getByLabelText("Monday"));
+
+    await user.click(create);
+    await waitFor(() => expect(name).toHaveValue(""));
+    expect(sent).toEqual([
+      {
+        key: "POST /businesses",
+        body: expect.objectContaining({ name: "Blue Ridge Roofing", icon: "BR", logo_url: null, work_days: [2, 3, 4, 5, 6], hours_per_workday: 7.5 }),
+      },
+    ]);
+    expect(screen.getByText("Create a new business").closest("details")).toHaveAttribute("open");
+  });
+
+  it("keeps the create button disabled for invalid hours and without a work day", async () => {
+    renderWith(<BusinessManager />);
+    const { user, name, create } = await openCreateForm();
+    await user.click(name);
+    await user.paste("Acme");
+    expect(create).toBeEnabled();
+    const hours = screen.getByLabelText("Hours Per Workday");
+    for (const [text, enabled] of [["7.3", false], ["", false], ["24", true]] as const) {
       await user.clear(hours);
-      if (text) await user.type(hours, text);
+      if (text) await user.paste(text);
       expect(create.hasAttribute("disabled"), `hours ${JSON.stringify(text)}`).toBe(!enabled);
     }
     for (const day of ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday"]) await user.click(screen.getByLabelText(day));
     expect(screen.getByRole("alert")).toHaveTextContent("Select at least one work day.");
     expect(create).toBeDisabled();
-    await user.click(screen.getByLabelText("Saturday"));
-    await user.click(screen.getByLabelText("Monday"));
-
-    await user.click(create);
-    await waitFor(() => expect(screen.getByLabelText("Business Name")).toHaveValue(""));
-    expect(sent).toEqual([
-      {
-        key: "POST /businesses",
-        body: expect.objectContaining({ name: "Blue Ridge Roofing", icon: "BR", logo_url: null, work_days: [1, 6], hours_per_workday: 7.5 }),
-      },
-    ]);
-    expect(screen.getByText("Create a new business").closest("details")).toHaveAttribute("open");
   });
 
   it("keeps the typed values and the message when a creation is refused", async () => {
