@@ -4,17 +4,23 @@
 // finds and restores it, deletes an active record for good, finds the open
 // sections again after a reload, logs an inspection and edits maintenance,
 // takes a deleted part reference back with
-// "Undo", and loses nothing when a create is refused.
+// "Undo", and loses nothing when a create is refused; reserves a record after a
+// date error and a refusal, sees the conflict flagged, deletes a reservation,
+// and copies selected maintenance items for an AI assistant.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { eventually } from "../support/eventually.mjs";
 import { SERVICE_URL, injectFault, resetService } from "../support/service.mjs";
 
 describe("equipment page", () => {
   let browser;
   let page;
   let pageErrors;
-  before(async () => (browser = await launchBrowser()));
+  before(async () => {
+    browser = await launchBrowser();
+    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+  });
   after(() => browser.close());
   beforeEach(async () => {
     await resetService();
@@ -186,6 +192,90 @@ describe("equipment page", () => {
     await page.getByRole("alert").getByText("Equipment limit reached for this plan.").waitFor();
     assert.equal(await newForm().getByRole("textbox", { name: "Equipment name" }).inputValue(), "Spare Trailer");
     assert.equal(await newForm().getByRole("textbox", { name: "Location" }).inputValue(), "Back lot");
+    assert.deepEqual(pageErrors, []);
+  });
+
+  it("reserves with a date error, a refusal and a conflict, deletes a reservation and copies maintenance items", async () => {
+    await openEquipment();
+    // The list draws only the entries near its scrolled view: scroll down until the record is drawn.
+    await eventually(
+      async () => {
+        if ((await listItem("Truck 10").count()) > 0) return true;
+        await list().locator(".overflow-y-auto").evaluate((scroller) => scroller.scrollBy(0, scroller.clientHeight / 2));
+        return false;
+      },
+      Boolean,
+      { message: "Truck 10 drawn in the list" },
+    );
+    await listItem("Truck 10").click();
+    await detailHeading("Truck 10").waitFor();
+    const panel = page.getByRole("region", { name: "Active & Upcoming Reservations" });
+    // The seeded reservations: one running now, two that share a day.
+    await panel.getByText("Active", { exact: true }).first().waitFor();
+    await panel.getByText("Reservation conflict (1)").first().waitFor();
+    const cards = panel.getByRole("listitem");
+    const seeded = await cards.count();
+
+    // A reservation left at once, then one with the dates the wrong way round.
+    const actions = page.getByRole("toolbar", { name: "Equipment actions" });
+    await actions.getByRole("button", { name: "Reserve Equipment" }).click();
+    const dialog = page.getByRole("dialog", { name: "Reserve Truck 10" });
+    await dialog.getByRole("button", { name: "Cancel" }).click();
+    await dialog.waitFor({ state: "detached" });
+    await actions.getByRole("button", { name: "Reserve Equipment" }).click();
+    const today = await dialog.getByLabel("Start date").inputValue();
+    const day = (offset) => {
+      const date = new Date(`${today}T00:00:00Z`);
+      date.setUTCDate(date.getUTCDate() + offset);
+      return date.toISOString().slice(0, 10);
+    };
+    await dialog.getByLabel("End date").fill(day(-1));
+    await dialog.getByRole("alert").getByText("End date must be on or after the start date.").waitFor();
+    assert.equal(await dialog.getByRole("button", { name: "Reserve Equipment" }).isDisabled(), true);
+    // Over the seeded pair, a day either way.
+    await dialog.getByLabel("Start date").fill(day(9));
+    await dialog.getByLabel("End date").fill(day(13));
+    await dialog.getByRole("alert").waitFor({ state: "detached" });
+    const project = dialog.getByRole("combobox", { name: "Project" });
+    await project.locator("option").nth(1).waitFor({ state: "attached" });
+    const projectName = (await project.locator("option").nth(1).textContent()).trim();
+    await project.selectOption({ label: projectName });
+    await dialog.getByRole("textbox", { name: "Notes (optional)" }).fill("Second crew, east lot");
+    await injectFault({ path: "/calendar/equipment-reservations", method: "POST", mode: "respond", status: 409, body: { detail: "The equipment is locked for an audit." } });
+    await dialog.getByRole("button", { name: "Reserve Equipment" }).click();
+    await dialog.getByRole("alert").getByText("The equipment is locked for an audit.").waitFor();
+    assert.equal(await dialog.getByRole("textbox", { name: "Notes (optional)" }).inputValue(), "Second crew, east lot");
+    await dialog.getByRole("button", { name: "Reserve Equipment" }).click();
+    await dialog.waitFor({ state: "detached" });
+    const mine = cards.filter({ hasText: "Second crew, east lot" });
+    await mine.getByText("Reservation conflict (2)").waitFor();
+    await mine.getByText(projectName, { exact: true }).waitFor();
+    await panel.getByText("Reservation conflict (2)").nth(2).waitFor();
+
+    // Deleting it: the card leaves and the seeded pair is down to one conflict each again.
+    await mine.getByRole("button", { name: `Delete reservation for ${projectName}` }).click();
+    const removal = page.getByRole("alertdialog", { name: "Delete this equipment reservation?" });
+    await removal.getByText(`The ${projectName} reservation from`, { exact: false }).waitFor();
+    await removal.getByRole("button", { name: "Delete Reservation" }).click();
+    await removal.waitFor({ state: "detached" });
+    await mine.waitFor({ state: "detached" });
+    await panel.getByText("Reservation conflict (2)").first().waitFor({ state: "detached" });
+    assert.equal(await cards.count(), seeded);
+
+    // Two open items selected and copied for an AI assistant, in list order.
+    const upcomingHeader = page.getByRole("button", { name: /^Upcoming Maintenance/ });
+    if ((await upcomingHeader.getAttribute("aria-expanded")) !== "true") await upcomingHeader.click();
+    const upcoming = page.locator("#equipment-section-upcoming");
+    await upcoming.getByRole("button", { name: "Selection Mode" }).click();
+    await upcoming.getByRole("checkbox", { name: "Select Replace tracks" }).check();
+    await upcoming.getByRole("checkbox", { name: "Select Annual DOT inspection" }).check();
+    await upcoming.getByText("2 selected").waitFor();
+    const listed = await upcoming.getByRole("checkbox").evaluateAll((boxes) => boxes.map((box) => box.getAttribute("aria-label").slice("Select ".length)));
+    const picked = listed.filter((name) => name === "Replace tracks" || name === "Annual DOT inspection");
+    await upcoming.getByRole("button", { name: "Copy" }).click();
+    await upcoming.getByRole("button", { name: "Copy for AI" }).click();
+    const expected = ["Equipment Maintenance: Truck 10", "", ...picked.map((name) => `☐ ${name}`)].join("\n");
+    await eventually(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text === expected, { message: "the checklist on the clipboard" });
     assert.deepEqual(pageErrors, []);
   });
 });

@@ -8,6 +8,18 @@ type Span = Pick<EquipmentReservation, "start_date" | "end_date">;
 
 export const DATE_ORDER_ERROR = "End date must be on or after the start date.";
 
+// A long list formats the same few days again and again, and each format builds a formatter: keep the texts.
+const dayTexts = new Map<string, string>();
+function dayText(date: string): string {
+  let text = dayTexts.get(date);
+  if (text === undefined) {
+    if (dayTexts.size >= 2000) dayTexts.clear();
+    text = formatCalendarDate(date);
+    dayTexts.set(date, text);
+  }
+  return text;
+}
+
 const projectName = (reservation: Named) => (reservation.project_name ? reservation.project_name : null);
 
 /** "Active" while today lies in the span; anything else the service answers reads "Upcoming". */
@@ -24,7 +36,7 @@ export function deleteReservationLabel(reservation: Named): string {
 }
 
 export function reservedSpanText(reservation: Span): string {
-  return `Reserved ${formatCalendarDate(reservation.start_date)} – ${formatCalendarDate(reservation.end_date)}`;
+  return `Reserved ${dayText(reservation.start_date)} – ${dayText(reservation.end_date)}`;
 }
 
 export function conflictText(reservation: Pick<EquipmentReservation, "has_conflict" | "conflict_count">): string | null {
@@ -33,7 +45,7 @@ export function conflictText(reservation: Pick<EquipmentReservation, "has_confli
 
 export function deleteReservationText(reservation: Named & Span): string {
   const which = projectName(reservation) ? `The ${projectName(reservation)} reservation` : "This reservation";
-  const span = `${formatCalendarDate(reservation.start_date)} through ${formatCalendarDate(reservation.end_date)}`;
+  const span = `${dayText(reservation.start_date)} through ${dayText(reservation.end_date)}`;
   return `${which} from ${span} will be permanently deleted. The equipment record will remain.`;
 }
 
