@@ -30,7 +30,7 @@ export interface BusinessCardProps {
 }
 
 const iconButtonClass =
-  "inline-flex h-10 w-10 items-center justify-center rounded-lg border border-ink/15 text-ink hover:bg-ink/5 disabled:cursor-not-allowed disabled:opacity-50";
+  "inline-flex h-10 w-10 items-center justify-center rounded-lg border border-ink/20 text-ink hover:bg-ink/5 disabled:cursor-not-allowed disabled:opacity-50";
 
 /** One business, in view mode (a click on its upper part activates it) or in edit mode. */
 export function BusinessCard(props: BusinessCardProps) {
