@@ -103,6 +103,9 @@ export async function openWebDriverSession(driver, { binary = null, args = [] } 
     /** `element` is a reference a script returned: clicked or typed into as the user would, with a user gesture. */
     clickElement: (element) => call("POST", `/element/${elementId(element)}/click`, {}),
     sendKeys: (element, text) => call("POST", `/element/${elementId(element)}/value`, { text }),
+    /** Runs W3C input actions (`sources`: one list per input source, ticks side by side); then releases what they hold. */
+    performActions: (sources) => call("POST", "/actions", { actions: sources }),
+    releaseActions: () => call("DELETE", "/actions"),
     /** Ends the session, which closes the program's window; never throws. */
     close: () => call("DELETE", "").catch(() => undefined),
   };

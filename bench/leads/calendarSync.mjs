@@ -9,26 +9,11 @@
 //
 //   node bench/leads/calendarSync.mjs [--runs 3]
 //
-// A measurement, not a test. The desktop shell is not measured here.
-import { benchOption, control, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+// A measurement, not a test. calendarSyncDesktop.mjs measures the same in the desktop shell.
+import { benchOption, median, runBench, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import { BARE_EVENT, LEADS, prepare, RUN_LEADS, TARGET_MS_PER_ITEM } from "./calendarSyncSetup.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
-const LEADS = 1000;
-const TARGET_MS_PER_ITEM = 20;
-const CREW = `velmora-calendar:v1:${encodeURIComponent(JSON.stringify({ provider: "google", id: "crew-schedule@group.calendar.google.test" }))}`;
-
-async function prepare(origin, totalLeads) {
-  await control(origin, "POST", "/__control/reset");
-  // The seed holds 400 leads of the demo customer.
-  await control(origin, "POST", "/api/v1/__test__/leads/grow", { count: totalLeads - 400 });
-  const token = await signIn(origin);
-  await fetch(`${origin}/api/v1/businesses/2`, {
-    method: "PATCH",
-    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
-    body: JSON.stringify({ apple_calendar_id: CREW, apple_calendar_name: "Crew Schedule" }),
-  });
-  return token;
-}
 
 /** Opens the leads page; answers the activity reads' settle time after the list answer, and the page. */
 async function openLeads(browser, origin, token) {
@@ -59,15 +44,15 @@ async function openLeads(browser, origin, token) {
  */
 async function bareWrites(page, token, count) {
   return page.evaluate(
-    async ({ token, count }) => {
-      const body = JSON.stringify({ calendar_id: "family@group.calendar.google.test", external_event_id: null, title: "Floor", notes: "", all_day: true, start_date: "2026-12-20", end_date: "2026-12-20", timezone: "America/Denver", recurrence_rule: null });
+    async ({ token, count, event }) => {
+      const body = JSON.stringify(event);
       const start = performance.now();
       for (let index = 0; index < count; index += 1) {
         await fetch("/api/v1/calendar/synchronization/google/events", { method: "POST", headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" }, body });
       }
       return (performance.now() - start) / count;
     },
-    { token, count },
+    { token, count, event: BARE_EVENT },
   );
 }
 
@@ -104,7 +89,7 @@ async function main() {
 
     // Enough leads that the primary business wants about 500 items.
     const runs = [];
-    for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, 1800));
+    for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, RUN_LEADS));
     const items = runs[0].pending;
     const stored = median(runs.map((entry) => entry.toStored));
     const notice = median(runs.map((entry) => entry.toNotice));

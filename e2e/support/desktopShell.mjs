@@ -138,6 +138,31 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
     async type(expression, text) {
       await session.sendKeys(await session.execute(`return ${expression};`), text);
     },
+    /**
+     * Moves, presses and releases the mouse through the driver's pointer actions, so the page gets
+     * the pointer events a user's hand would give. `actions` are W3C pointer actions
+     * (pointerMove with viewport `x`/`y`, pointerDown, pointerUp, pause); `keys`, when given, are key
+     * actions ticking beside them (keyDown, keyUp, pause). Nothing stays pressed after.
+     */
+    async pointer(actions, keys = []) {
+      const sources = [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }];
+      if (keys.length > 0) sources.push({ type: "key", id: "keyboard", actions: keys });
+      try {
+        await session.performActions(sources);
+      } finally {
+        await session.releaseActions().catch(() => undefined);
+      }
+    },
+    /** Presses the mouse at `from`, moves in `steps` to `to` and releases it there (viewport pixels, {x, y}). */
+    drag(from, to, { steps = 6 } = {}) {
+      const at = ({ x, y }) => ({ type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y), duration: 0 });
+      const path = Array.from({ length: steps }, (_, index) => {
+        const share = (index + 1) / steps;
+        return at({ x: from.x + (to.x - from.x) * share, y: from.y + (to.y - from.y) * share });
+      });
+      // The first step sideways passes the movement threshold before the pointer leaves the handle.
+      return this.pointer([at(from), { type: "pointerDown", button: 0 }, at({ x: from.x + 8, y: from.y }), ...path, { type: "pointerUp", button: 0 }]);
+    },
     /** Signs in through the native sign-in form and waits for the application. */
     async signIn({ email, password }) {
       await this.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
