@@ -1,6 +1,22 @@
 // Synthetic customer records for the console benchmark, shaped as the service sends them.
 const DAY = 86_400_000;
 
+/** The signed-in operator as /auth/me answers it. */
+export const OPERATOR = {
+  id: "usr_operator",
+  email: "operator@velmora.test",
+  full_name: "Olive Operator",
+  role: "admin",
+  is_owner: false,
+  is_foreman: false,
+  permissions: null,
+  must_change_password: false,
+  legal_acceptance_required: false,
+  terms_version: "2026-09-25",
+  privacy_version: "2026-09-11",
+  eula_version: "2026-07-30",
+};
+
 export function syntheticCustomers(count, now = Date.now()) {
   return Array.from({ length: count }, (_, index) => {
     const local = index % 25 === 0;

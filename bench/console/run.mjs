@@ -9,27 +9,13 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import { benchOption, CHANGE_PROBE, median, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";
-import { syntheticCustomers } from "./customers.mjs";
+import { OPERATOR, syntheticCustomers } from "./customers.mjs";
 
 const SIZES = benchOption("sizes", "20,2000").split(",").map(Number);
 const RUNS = Number(benchOption("runs", "5"));
 const QUERY = "harbor 1";
 const TARGETS = { draw: 300, keystroke: 50 };
 
-const OPERATOR = {
-  id: "usr_operator",
-  email: "operator@velmora.test",
-  full_name: "Olive Operator",
-  role: "admin",
-  is_owner: false,
-  is_foreman: false,
-  permissions: null,
-  must_change_password: false,
-  legal_acceptance_required: false,
-  terms_version: "2026-09-25",
-  privacy_version: "2026-09-11",
-  eula_version: "2026-07-30",
-};
 
 // In the page: the moment the list's answer arrives and the moment of each key
 // press (the frame after the latest change of the document comes from CHANGE_PROBE).

@@ -49,6 +49,15 @@ beforeEach(() => useAuthStore.setState({ token: "token" }));
 afterEach(() => vi.restoreAllMocks());
 
 const posts = (sent: Sent[]) => sent.filter((request) => request.method === "POST").map((request) => request.body as Record<string, unknown>);
+/** Customers listed, an empty history, and every send answered with `sendAnswer`. */
+function formService(sendAnswer?: [number, unknown]) {
+  return fakeConsole((method, path) => {
+    if (path === "/console/customers") return [200, CUSTOMERS];
+    if (path.startsWith("/console/announcements?")) return [200, []];
+    if (method === "POST") return sendAnswer;
+  });
+}
+
 async function fill(user: ReturnType<typeof userEvent.setup>, name: string, text: string) {
   const field = screen.getByRole("textbox", { name });
   await user.clear(field);
@@ -61,10 +70,7 @@ const historyReads = (sent: Sent[]) => sent.filter((request) => request.path ===
 describe("ConsoleAnnouncements form", () => {
   it("reviews before sending; blank fields keep the button disabled and a change ends the review", async () => {
     const user = userEvent.setup({ delay: null });
-    const sent = fakeConsole((_method, path) => {
-      if (path === "/console/customers") return [200, CUSTOMERS];
-      if (path.startsWith("/console/announcements?")) return [200, []];
-    });
+    const sent = formService();
     renderAt("/console/announcements", <ConsoleAnnouncements />);
     const button = screen.getByRole("button", { name: "Review announcement" });
     await user.click(await screen.findByRole("checkbox", { name: "Acme Roofing · owner@acmeroofing.example" }));
@@ -85,11 +91,7 @@ describe("ConsoleAnnouncements form", () => {
 
   it("keeps everything on a failed send, so confirming again resends the same submission", async () => {
     const user = userEvent.setup({ delay: null });
-    const sent = fakeConsole((method, path) => {
-      if (path === "/console/customers") return [200, CUSTOMERS];
-      if (path.startsWith("/console/announcements?")) return [200, []];
-      if (method === "POST") return [503, { detail: "Service unavailable." }];
-    });
+    const sent = formService([503, { detail: "Service unavailable." }]);
     renderAt("/console/announcements", <ConsoleAnnouncements />);
     const button = screen.getByRole("button", { name: "Review announcement" });
     await user.click(await screen.findByRole("checkbox", { name: /Acme Roofing/ }));
@@ -113,11 +115,7 @@ describe("ConsoleAnnouncements form", () => {
 
   it("after a send, shows the saved line once the history was read again, empties title and message and starts a new submission", async () => {
     const user = userEvent.setup({ delay: null });
-    const sent = fakeConsole((method, path) => {
-      if (path === "/console/customers") return [200, CUSTOMERS];
-      if (path.startsWith("/console/announcements?")) return [200, []];
-      if (method === "POST") return [201, { id: 9 }];
-    });
+    const sent = formService([201, { id: 9 }]);
     renderAt("/console/announcements", <ConsoleAnnouncements />);
     await user.click(await screen.findByRole("checkbox", { name: /Acme Roofing/ }));
     await user.selectOptions(screen.getByRole("combobox", { name: "Notice type" }), "billing");
@@ -144,11 +142,7 @@ describe("ConsoleAnnouncements form", () => {
 
   it("sends no chosen ids to all customers and shows the earlier ticks again on the way back", async () => {
     const user = userEvent.setup({ delay: null });
-    const sent = fakeConsole((method, path) => {
-      if (path === "/console/customers") return [200, CUSTOMERS];
-      if (path.startsWith("/console/announcements?")) return [200, []];
-      if (method === "POST") return [201, { id: 9 }];
-    });
+    const sent = formService([201, { id: 9 }]);
     renderAt("/console/announcements", <ConsoleAnnouncements />);
     await user.click(await screen.findByRole("checkbox", { name: /Peak Electric/ }));
     await user.click(screen.getByRole("radio", { name: "All customers" }));
