@@ -80,7 +80,8 @@ export function AccountDeletionSettings() {
       {!dialogOpen && errorLine ? <ErrorNotice>{errorLine}</ErrorNotice> : null}
       <button
         type="button"
-        className={dangerButtonClass + DISABLED}
+        // The red fill alone is too close to the dark page: a light hairline keeps the button's edge visible there.
+        className={`${dangerButtonClass} border border-transparent dark:border-ink/40${DISABLED}`}
         disabled={pending || request.isPending}
         onClick={open}
       >
