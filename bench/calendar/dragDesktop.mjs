@@ -71,6 +71,8 @@ async function measure(server, label, loaded) {
     const events = await shell.run(`return document.querySelectorAll("[aria-label^='Move event ']").length;`);
     const times = [];
     for (let run = 0; run < RUNS; run += 1) times.push(...(await dragOnce(shell)));
+    const writes = (await control(apiBase.origin, "GET", "/__control/requests")).filter((entry) => entry.method !== "GET" && entry.path.startsWith("/api/v1/calendar/"));
+    if (writes.length > 0) throw new Error(`A drag wrote to the calendar (${writes[0].method} ${writes[0].path}): Escape did not cancel it.`);
     return { label, events, times };
   } finally {
     await shell.close();

@@ -25,7 +25,7 @@ export const MOVE_PROBE = () => {
 
 /**
  * In the page: the points a drag crosses, one per day of the month grid inside the window (days
- * below it have no element under the pointer), there, back and there again.
+ * outside it have no element under the pointer), there, back and there again.
  */
 export const DAY_POINTS = () => {
   const shown = [...document.querySelectorAll("[data-calendar-date]")]
@@ -33,7 +33,7 @@ export const DAY_POINTS = () => {
       const box = node.getBoundingClientRect();
       return { x: box.left + box.width / 2, y: Math.min(box.top + box.height * 0.85, box.top + 120) };
     })
-    .filter((point) => point.y < window.innerHeight - 10);
+    .filter((point) => point.y > 10 && point.y < window.innerHeight - 10 && point.x > 0 && point.x < window.innerWidth);
   return [...shown, ...[...shown].reverse(), ...shown];
 };
 
