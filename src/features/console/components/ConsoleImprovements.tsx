@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { Search } from "lucide-react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { formInputClass, formSelectClass } from "@/components/form";
@@ -18,9 +18,9 @@ export function ConsoleImprovements() {
   const [deleting, setDeleting] = useState<ConsoleImprovement | null>(null);
   const improvements = useQuery(consoleImprovementsQuery());
   const indexed = useMemo(() => indexImprovements(improvements.data ?? []), [improvements.data]);
-  // Typing stays immediate while a long list filters behind it.
-  const deferredSearch = useDeferredValue(search);
-  const shown = useMemo(() => filterImprovements(indexed, deferredSearch, status), [indexed, deferredSearch, status]);
+  // Filtering thousands of prepared search texts takes about a millisecond, so it runs with
+  // the keystroke itself: deferring it would only add a second drawing per key.
+  const shown = useMemo(() => filterImprovements(indexed, search, status), [indexed, search, status]);
 
   const statusChange = useMutation({
     mutationFn: ({ id, next }: { id: ConsoleImprovement["id"]; next: ImprovementStatus }) => updateImprovementStatus(id, next),
