@@ -8,6 +8,7 @@ import { recordHistory } from "../../history.mjs";
 import { EQUIPMENT_AREA, findEquipment, workedBusinessIds } from "./equipmentAccess.mjs";
 import { publicEntry } from "./equipmentLogbooks.mjs";
 import equipmentSeed, {
+  growLogbooks,
   EDITABLE_STATUS_KEYS,
   EQUIPMENT,
   EQUIPMENT_INSPECTIONS,
@@ -243,6 +244,18 @@ export const testRoutes = [
       if (!store.customers.get(input.customer_id)) throw new HttpError(404, "No such customer.");
       equipmentSeed.grow(store, seedContext(store.now()), { count: input.count, customerId: input.customer_id });
       return { count: store.table(EQUIPMENT).where((record) => record.customer_id === input.customer_id).length };
+    },
+  },
+  // {entries, upcoming}: more maintenance records and planned items of one record, for the equipment benchmark.
+  {
+    method: "POST",
+    path: "/equipment/:id/logbooks/grow",
+    body: { entries: t.integer({ default: 500, min: 0, max: 20_000 }), upcoming: t.integer({ default: 100, min: 0, max: 5_000 }) },
+    handler({ store, params, input }) {
+      const record = store.table(EQUIPMENT).get(params.id);
+      if (!record) throw new HttpError(404, "Equipment not found.");
+      growLogbooks(store, seedContext(store.now()), record, input);
+      return { ...input };
     },
   },
 ];

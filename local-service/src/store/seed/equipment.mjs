@@ -194,6 +194,27 @@ function seedReservations(store, context) {
   reserve(truck, null, 20, 21, "Fleet inspection day");
 }
 
+/** For benchmarks: `entries` more maintenance records and `upcoming` more planned items (a third of them done) of one record. */
+export function growLogbooks(store, context, record, { entries, upcoming }) {
+  const base = { customer_id: record.customer_id, equipment_id: record.id };
+  const reading = record.current_hours_miles ?? 0;
+  for (let index = 0; index < entries; index += 1) {
+    const days = -(index % 700) - 1;
+    store.table(EQUIPMENT_MAINTENANCE).insert({
+      ...base, service_date: context.date(days), hours_miles: Math.max(0, Math.round((reading - index * 3.5) * 10) / 10), work_performed: `${WORK[index % WORK.length]} ${index + 1}`,
+      parts_used: index % 3 === 0 ? "Filter kit" : null, vendor: index % 2 ? "Valley Equipment" : null, cost: index % 4 === 0 ? null : Math.round((index * 7.25 + 9.99) * 100) / 100,
+      performed_by: index % 2 ? null : "Shop crew", notes: null, created_at: context.at(days), updated_at: context.at(days),
+    });
+  }
+  for (let index = 0; index < upcoming; index += 1) {
+    const byDate = index % 2 === 0;
+    store.table(EQUIPMENT_UPCOMING).insert({
+      ...base, service_item: `Planned service ${index + 1}`, due_at_hours_miles: byDate ? null : reading + (index - 50) * 10, due_date: byDate ? context.date(index - 30) : null,
+      current_hours_miles: reading, priority: PRIORITY_KEYS[index % PRIORITY_KEYS.length], completed: index % 3 === 2, notes: null, created_at: context.at(-index), updated_at: context.at(-index),
+    });
+  }
+}
+
 function archive(record, context, days) {
   Object.assign(record, { archived_at: context.at(days), is_archived: true });
 }

@@ -14,9 +14,19 @@ export function equipmentReading(record: Pick<Equipment, "current_hours_miles" |
   return formatReading(record.current_hours_miles, record.hours_miles_na);
 }
 
+// Long logbooks and reservation lists show the same few days again and again, and each format builds a formatter: keep the texts.
+const dayTexts = new Map<string, string>();
+
 /** A business date with the default short month, day and year; empty for none. */
 export function formatBusinessDate(date: string | null | undefined): string {
-  return date ? formatCalendarDate(date) : "";
+  if (!date) return "";
+  let text = dayTexts.get(date);
+  if (text === undefined) {
+    if (dayTexts.size >= 5000) dayTexts.clear();
+    text = formatCalendarDate(date);
+    dayTexts.set(date, text);
+  }
+  return text;
 }
 
 /** The type label and the location ("No location" when none). */

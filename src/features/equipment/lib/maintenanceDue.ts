@@ -1,6 +1,7 @@
 /** The due text of a planned maintenance item: by its due date when it has one, else by the service's `due_in`. */
-import { formatCalendarDate, todayInTimeZone } from "@/lib/dates";
+import { todayInTimeZone } from "@/lib/dates";
 import type { UpcomingMaintenance } from "../api/equipmentRecords";
+import { formatBusinessDate } from "./equipmentDisplay";
 
 const DAY_MS = 86_400_000;
 const READING = new Intl.NumberFormat("en-US", { maximumFractionDigits: 1 });
@@ -20,7 +21,7 @@ export function maintenanceDueText(item: Pick<UpcomingMaintenance, "due_date" | 
     const now = utcDay(today);
     if (due === null || now === null) return null;
     const days = Math.round((due - now) / DAY_MS);
-    const date = formatCalendarDate(item.due_date);
+    const date = formatBusinessDate(item.due_date);
     if (days === 0) return `Due today · ${date}`;
     return days > 0 ? `Due in ${days} ${plural(days)} · ${date}` : `Overdue by ${-days} ${plural(-days)} · ${date}`;
   }

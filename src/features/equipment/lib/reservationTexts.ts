@@ -1,24 +1,13 @@
 /** What a reservation's card, delete dialog and reserve form say, and the body a new reservation sends. */
-import { dateRangeStatus, formatCalendarDate } from "@/lib/dates";
+import { dateRangeStatus } from "@/lib/dates";
 import type { EquipmentReservation, EquipmentReservationInput } from "@/features/calendar/calendarApi";
 import type { Project } from "@/features/field-notes/projectsApi";
+import { formatBusinessDate } from "./equipmentDisplay";
 
 type Named = Pick<EquipmentReservation, "project_name">;
 type Span = Pick<EquipmentReservation, "start_date" | "end_date">;
 
 export const DATE_ORDER_ERROR = "End date must be on or after the start date.";
-
-// A long list formats the same few days again and again, and each format builds a formatter: keep the texts.
-const dayTexts = new Map<string, string>();
-function dayText(date: string): string {
-  let text = dayTexts.get(date);
-  if (text === undefined) {
-    if (dayTexts.size >= 2000) dayTexts.clear();
-    text = formatCalendarDate(date);
-    dayTexts.set(date, text);
-  }
-  return text;
-}
 
 const projectName = (reservation: Named) => (reservation.project_name ? reservation.project_name : null);
 
@@ -36,7 +25,7 @@ export function deleteReservationLabel(reservation: Named): string {
 }
 
 export function reservedSpanText(reservation: Span): string {
-  return `Reserved ${dayText(reservation.start_date)} – ${dayText(reservation.end_date)}`;
+  return `Reserved ${formatBusinessDate(reservation.start_date)} – ${formatBusinessDate(reservation.end_date)}`;
 }
 
 export function conflictText(reservation: Pick<EquipmentReservation, "has_conflict" | "conflict_count">): string | null {
@@ -45,7 +34,7 @@ export function conflictText(reservation: Pick<EquipmentReservation, "has_confli
 
 export function deleteReservationText(reservation: Named & Span): string {
   const which = projectName(reservation) ? `The ${projectName(reservation)} reservation` : "This reservation";
-  const span = `${dayText(reservation.start_date)} through ${dayText(reservation.end_date)}`;
+  const span = `${formatBusinessDate(reservation.start_date)} through ${formatBusinessDate(reservation.end_date)}`;
   return `${which} from ${span} will be permanently deleted. The equipment record will remain.`;
 }
 
