@@ -39,8 +39,17 @@ const ANSWERS = [
 
 const CAPTIONS = ["North slope before tear-off", "", "Underlayment dried in", "Chimney flashing <detail>", "Ridge line at end of day"];
 
+// Every reset seeds the same photos: each is drawn once per process, and each
+// reset stores a copy of its own.
+const drawnPhotos = new Map();
+
 /** A small picture of its own for each photo: a two-colour gradient of blocks. */
 export function seedPhotoBytes(number) {
+  if (!drawnPhotos.has(number)) drawnPhotos.set(number, drawPhoto(number));
+  return Buffer.from(drawnPhotos.get(number));
+}
+
+function drawPhoto(number) {
   const hue = (number * 47) % 360;
   const [r, g, b] = [Math.round(128 + 100 * Math.cos((hue * Math.PI) / 180)), 140, Math.round(128 + 100 * Math.sin((hue * Math.PI) / 180))];
   return blockJpeg(160, 120, (x, y) => [Math.min(255, r + x * 4), Math.max(0, g - y * 6), Math.min(255, b + (x + y) * 3)]);

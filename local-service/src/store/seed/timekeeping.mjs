@@ -100,6 +100,19 @@ function punchPosition(site, roll, random) {
   return { location: { latitude: base.latitude + jitter(), longitude: base.longitude + jitter(), accuracy_meters: 8 + Math.round(random() * 20) } };
 }
 
+// Every reset places the same seeded shift starts (a wall-clock time on a day
+// in a zone) again; working each out once per process keeps resets quick.
+const shiftStarts = new Map();
+function shiftStart(day, minutes, zone) {
+  const key = `${zone} ${day} ${minutes}`;
+  let instant = shiftStarts.get(key);
+  if (instant === undefined) {
+    instant = Date.parse(zonedInstant(day, minutes, zone));
+    shiftStarts.set(key, instant);
+  }
+  return instant;
+}
+
 /**
  * Shifts of one worker on the given business days. `shape` picks the worker's
  * pattern: "day" (weekdays, some Saturdays), "night" (22:00 starts, overnight),
@@ -166,7 +179,7 @@ function seedShifts(store, context, options) {
       shape === "daily" || (shape === "night" ? weekday <= 4 : weekday >= 1 && weekday <= 5 ? random() > 0.06 : weekday === 6 && saturdays && random() < 0.6);
     if (!works) continue;
     const startMinutes = shape === "night" ? 22 * 60 : 390 + Math.floor(random() * 60);
-    const inMs = Date.parse(zonedInstant(day, startMinutes, business.timezone));
+    const inMs = shiftStart(day, startMinutes, business.timezone);
     const outMs = inMs + (8 * 60 + Math.floor(random() * 150)) * 60_000;
     // Only finished shifts: the one running now is added below, for the workers who have one.
     if (outMs > now) continue;
