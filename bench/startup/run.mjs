@@ -14,10 +14,11 @@
 // is on screen (not the loading placeholder), the same test for every program. The stand-in serves the API and, for Chromium,
 // the page, on the build's service base URL; nothing else may listen there.
 import { spawn, execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir, loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { processTree } from "../support/processTree.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
@@ -58,29 +59,6 @@ function buildTool(name, packages) {
 const bare = buildTool("bare_webview", ["webkit2gtk-4.1", "gtk+-3.0"]);
 const watcher = buildTool("screen_watch", ["x11"]);
 
-// Every process below `pid`, itself included.
-function processTree(pid) {
-  const children = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const tree = [];
-  const stack = [pid];
-  while (stack.length) {
-    const p = stack.pop();
-    tree.push(p);
-    stack.push(...(children.get(p) ?? []));
-  }
-  return tree;
-}
 
 // RSS and PSS summed over a process tree, in MiB (PSS shares pages fairly between processes).
 function treeMemory(pid) {

@@ -9,9 +9,15 @@ const DEFAULT_LARGE_BYTES = 100 * 1024 * 1024;
 const modeOf = (store) => store.collection("data-export-mode", () => ({ mode: "zip", bytes: DEFAULT_LARGE_BYTES }));
 
 function archiveFor(store, customerId) {
-  const { mode, bytes } = modeOf(store);
+  const setting = modeOf(store);
+  const { mode, bytes } = setting;
   if (mode === "not-zip") return { body: Buffer.from("This is not an archive.\n"), type: "application/zip" };
-  const archive = buildExportArchive(store, customerId, { paddingBytes: mode === "large" ? bytes : 0 });
+  if (mode === "large") {
+    // Built once per setting, so that repeated requests (benchmarks) answer the same bytes at once.
+    if (setting.large?.customerId !== customerId) setting.large = { customerId, body: buildExportArchive(store, customerId, { paddingBytes: bytes }) };
+    return { body: setting.large.body, type: "application/zip" };
+  }
+  const archive = buildExportArchive(store, customerId);
   return { body: archive, type: mode === "wrong-type" ? "application/octet-stream" : "application/zip" };
 }
 
@@ -42,7 +48,7 @@ export const testRoutes = [
     path: "/settings/data-export",
     body: { mode: t.enum(EXPORT_MODES, { required: true }), bytes: t.integer({ min: 1, max: 200 * 1024 * 1024 }) },
     handler({ store, input }) {
-      Object.assign(modeOf(store), { mode: input.mode, bytes: input.bytes ?? DEFAULT_LARGE_BYTES });
+      Object.assign(modeOf(store), { mode: input.mode, bytes: input.bytes ?? DEFAULT_LARGE_BYTES, large: null });
       return noContent();
     },
   },

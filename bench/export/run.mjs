@@ -1,0 +1,263 @@
+// The account's data export at 100 MiB, saved in the desktop shell (the real executable under
+// Xvfb through WebKitWebDriver) and downloaded in Debian's Chromium.
+//
+// Desktop: from the press on "Export Your Data" to "Your export was saved.", less the time the
+// save dialog stood open (found and accepted by the X11 window tool): the answer read through
+// the shell's HTTP facility, checked, and written through the file facility. Yardstick: the web
+// view's own fetch of the same bytes (POST, read whole). Targets: ≤ 3× the yardstick, and the
+// peak memory of the shell's whole process tree (PSS) ≤ 3× the archive above its idle level.
+// Chromium: the press to the finished download, beside Chromium's own fetch of the same bytes.
+//
+//   VELMORA_API_BASE_URL=http://127.0.0.1:8931/api/v1 make client JOBS=4   (once; and the X11 tool:
+//   cmake --build build/desktop --target velmora_x11_window_tool)
+//   VELMORA_API_BASE_URL=http://127.0.0.1:8931/api/v1 node bench/export/run.mjs [--runs 3]
+//
+// A measurement, not a test.
+import { execFile } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdir, mkdtemp, readFile, rm } from "node:fs/promises";
+import { readFileSync, readdirSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { processTree } from "../support/processTree.mjs";
+import { promisify } from "node:util";
+import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { benchOption, control, DEMO_OWNER, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+
+const RUNS = Number(benchOption("runs", "3"));
+const ARCHIVE_PADDING = 100 * 1024 * 1024;
+const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8931/api/v1");
+const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
+const execFileAsync = promisify(execFile);
+const MiB = 1024 * 1024;
+
+// ---- the process tree and its memory ---------------------------------------------------------
+
+
+/** PSS and RSS of the tree in bytes. */
+function treeMemory(pid) {
+  let pss = 0;
+  let rss = 0;
+  for (const member of processTree(pid)) {
+    try {
+      const rollup = readFileSync(`/proc/${member}/smaps_rollup`, "utf8");
+      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+    } catch {
+      // gone
+    }
+  }
+  return { pss, rss };
+}
+
+/** Samples the tree every 25 ms until stopped; answers the peaks. */
+function memorySampler(pid) {
+  const peak = { pss: 0, rss: 0 };
+  const sample = () => {
+    const now = treeMemory(pid);
+    peak.pss = Math.max(peak.pss, now.pss);
+    peak.rss = Math.max(peak.rss, now.rss);
+  };
+  sample();
+  const timer = setInterval(sample, 25);
+  return () => {
+    clearInterval(timer);
+    sample();
+    return peak;
+  };
+}
+
+/** The shell process that runs with `dataHome` as its XDG data folder. */
+function shellPid(dataHome) {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const cmdline = readFileSync(`/proc/${entry}/cmdline`, "utf8");
+      if (!cmdline.includes("--automation")) continue;
+      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`XDG_DATA_HOME=${dataHome}`)) return Number(entry);
+    } catch {
+      // not ours to read, or gone
+    }
+  }
+  throw new Error("the shell's process was not found");
+}
+
+/** Memory once nothing moved for a while: the lowest of a few samples. */
+async function idleMemory(pid) {
+  let low = { pss: Infinity, rss: Infinity };
+  for (let i = 0; i < 8; i += 1) {
+    const now = treeMemory(pid);
+    low = { pss: Math.min(low.pss, now.pss), rss: Math.min(low.rss, now.rss) };
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  return low;
+}
+
+// ---- in the page -------------------------------------------------------------------------------
+
+const button = (label) => `[...document.querySelectorAll("main button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+
+// Notes the press and the saved notice with the page's clock.
+const ARM_PROBE = String.raw`
+window.__exportTimes = {};
+const target = ${button("Export Your Data")};
+target.addEventListener("click", () => (window.__exportTimes.pressedAt = performance.now()), { capture: true, once: true });
+const observer = new MutationObserver(() => {
+  const main = document.querySelector("main").textContent;
+  if (main.includes("Your export was saved.")) { window.__exportTimes.savedAt = performance.now(); observer.disconnect(); }
+  if (main.includes("Please try again")) { window.__exportTimes.failed = main; observer.disconnect(); }
+});
+observer.observe(document.querySelector("main"), { childList: true, subtree: true, characterData: true });
+return true;
+`;
+
+// Started here and read back later: a long fetch outlasts the driver's script time-out.
+const FETCH_PROBE = String.raw`
+const [url, token] = args;
+window.__fetchResult = null;
+const started = performance.now();
+fetch(url, { method: "POST", headers: { Authorization: "Bearer " + token } })
+  .then((response) => response.arrayBuffer().then((bytes) => ({ ms: performance.now() - started, size: bytes.byteLength, status: response.status })))
+  .catch((error) => ({ error: String(error) }))
+  .then((result) => (window.__fetchResult = result));
+return true;
+`;
+
+// ---- the two runtimes ------------------------------------------------------------------------
+
+async function desktopRuns(origin, token, archive) {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-export-"));
+  let shell;
+  try {
+    const runHome = await mkdtemp(path.join(dataHome, "run-"));
+    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: runHome })));
+    const x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 60_000 });
+    await shell.signIn(DEMO_OWNER);
+    await shell.goTo("/app/settings");
+    await shell.waitFor(`return ${button("Export Your Data")} !== undefined || [...document.querySelectorAll("main summary")].some((s) => s.textContent.includes("Export Your Data"));`, {
+      timeoutMs: 30000,
+      message: "the settings page",
+    });
+    await shell.run(`[...document.querySelectorAll("main details > summary")].find((s) => s.textContent.includes("Export Your Data")).click(); return true;`);
+    await shell.waitFor(`return ${button("Export Your Data")} !== undefined;`, { message: "the export button" });
+    const pid = shellPid(runHome);
+
+    const saves = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      const idle = await idleMemory(pid);
+      await shell.run(ARM_PROBE);
+      const stop = memorySampler(pid);
+      await shell.click(button("Export Your Data"));
+      // The dialog opens once the archive arrived and passed its checks; a failure shows on the page instead.
+      for (const deadline = Date.now() + 180_000; ; ) {
+        const shown = await x11("wait", "Export Your Data", "2000").then(() => true, () => false);
+        if (shown) break;
+        const failed = await shell.run(`return window.__exportTimes.failed ?? null;`);
+        if (failed || Date.now() > deadline) throw new Error(failed ?? "no save dialog");
+      }
+      const shownAt = Date.now();
+      const target = path.join(dataHome, `export-${run}`);
+      await mkdir(target);
+      await x11("prepend", "Export Your Data", `${target}/`);
+      const acceptedAt = Date.now();
+      const times = await shell.waitFor(`const t = window.__exportTimes; return t.savedAt || t.failed ? t : null;`, { timeoutMs: 180000, message: "the saved notice" });
+      const peak = stop();
+      if (times.failed) throw new Error(times.failed);
+      const saved = await readFile(path.join(target, "velmora-data-export.zip"));
+      if (createHash("sha256").update(saved).digest("hex") !== archive.sha256) throw new Error("the saved file is not the archive");
+      await rm(target, { recursive: true, force: true });
+      const dialog = acceptedAt - shownAt;
+      console.log(`  desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`);
+      saves.push({ total: times.savedAt - times.pressedAt, dialog, ms: times.savedAt - times.pressedAt - dialog, pss: peak.pss - idle.pss, rss: peak.rss - idle.rss });
+    }
+
+    const fetches = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      const idle = await idleMemory(pid);
+      const stop = memorySampler(pid);
+      await shell.run(FETCH_PROBE, `${origin}/api/v1/settings/data-export`, token);
+      const result = await shell.waitFor(`return window.__fetchResult;`, { timeoutMs: 180000, message: "the web view's fetch" });
+      if (result.error) throw new Error(result.error);
+      const peak = stop();
+      if (result.size !== archive.size) throw new Error(`the web view's fetch read ${result.size} bytes`);
+      fetches.push({ ms: result.ms, pss: peak.pss - idle.pss });
+    }
+    return { saves, fetches };
+  } finally {
+    await shell?.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+async function chromiumRuns(browser, origin, token, archive) {
+  const context = await signedInContext(browser, origin, token);
+  try {
+    const page = await context.newPage();
+    await page.goto("/app/settings");
+    await page.locator("main details > summary", { hasText: "Export Your Data" }).click();
+    const downloads = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      const started = Date.now();
+      const [download] = await Promise.all([page.waitForEvent("download", { timeout: 180000 }), page.getByRole("button", { name: "Export Your Data" }).click()]);
+      const file = await download.path();
+      const ms = Date.now() - started;
+      const size = (await readFile(file)).length;
+      if (size !== archive.size) throw new Error(`Chromium saved ${size} bytes`);
+      await download.delete();
+      downloads.push(ms);
+    }
+    const fetches = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      fetches.push(
+        await page.evaluate(
+          async ([url, bearer]) => {
+            const started = performance.now();
+            const response = await fetch(url, { method: "POST", headers: { Authorization: `Bearer ${bearer}` } });
+            await response.arrayBuffer();
+            return performance.now() - started;
+          },
+          [`${origin}/api/v1/settings/data-export`, token],
+        ),
+      );
+    }
+    return { downloads, fetches };
+  } finally {
+    await context.close();
+  }
+}
+
+const ms = (values) => `${median(values).toFixed(0).padStart(6)} ms (max ${Math.max(...values).toFixed(0)})`;
+const mib = (values) => `${(median(values) / MiB).toFixed(0).padStart(6)} MiB (max ${(Math.max(...values) / MiB).toFixed(0)})`;
+
+async function main() {
+  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora) for this API address.");
+  await withPageBench({ name: "export", controls: true, apiBase }, async ({ origin, browser }) => {
+    await control(origin, "PUT", "/api/v1/__test__/settings/data-export", { mode: "large", bytes: ARCHIVE_PADDING });
+    const token = await signIn(origin);
+    const first = await fetch(`${origin}/api/v1/settings/data-export`, { method: "POST", headers: { Authorization: `Bearer ${token}` } });
+    const bytes = Buffer.from(await first.arrayBuffer());
+    const archive = { size: bytes.length, sha256: createHash("sha256").update(bytes).digest("hex") };
+    console.log(`Archive: ${archive.size.toLocaleString("en")} bytes (${(archive.size / MiB).toFixed(1)} MiB); load average ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}, ${os.cpus().length} processors`);
+
+    const desktop = await desktopRuns(origin, token, archive);
+    const chromium = await chromiumRuns(browser, origin, token, archive);
+
+    const saveMs = median(desktop.saves.map((entry) => entry.ms));
+    const fetchMs = median(desktop.fetches.map((entry) => entry.ms));
+    const peak = Math.max(...desktop.saves.map((entry) => entry.pss));
+    console.log(`\nData export of ${(archive.size / MiB).toFixed(1)} MiB, median of ${RUNS} runs\n`);
+    console.log(`Desktop shell, press to "Your export was saved." less the open dialog:  ${ms(desktop.saves.map((entry) => entry.ms))}`);
+    console.log(`  (press to notice ${ms(desktop.saves.map((entry) => entry.total))}; dialog open ${ms(desktop.saves.map((entry) => entry.dialog))})`);
+    console.log(`  yardstick, the web view's own fetch of the same bytes:               ${ms(desktop.fetches.map((entry) => entry.ms))}`);
+    console.log(`  ratio ${(saveMs / fetchMs).toFixed(2)}×   target ≤ 3×`);
+    console.log(`  process tree above idle during the save, PSS:                       ${mib(desktop.saves.map((entry) => entry.pss))}   target ≤ ${((3 * archive.size) / MiB).toFixed(0)} MiB`);
+    console.log(`  (RSS ${mib(desktop.saves.map((entry) => entry.rss))}; during the yardstick fetch, PSS ${mib(desktop.fetches.map((entry) => entry.pss))})`);
+    console.log(`Chromium, press to the finished download:                           ${ms(chromium.downloads)}`);
+    console.log(`  Chromium's own fetch of the same bytes:                             ${ms(chromium.fetches)}`);
+    console.log(`\nLoad average afterwards ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+    console.log(saveMs <= 3 * fetchMs && peak <= 3 * archive.size ? "Targets met." : "Target missed.");
+  });
+}
+
+runBench(main);
