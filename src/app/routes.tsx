@@ -2,8 +2,10 @@
 import { Navigate, type RouteObject } from "react-router";
 import { AreaGuard, type AreaKey } from "../lib/permissions";
 import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage";
+import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
+import { appQueryClient } from "../lib/queryClient";
 import { MobileCompanionGate } from "./MobileCompanionGate";
-import { lazyPage, withPageSuspense } from "./pageSuspense";
+import { PageLoadingFallback, lazyPage, withPageSuspense } from "./pageSuspense";
 import { StaleChunkRecoveryScreen } from "./staleChunkRecovery";
 
 const LoginPage = lazyPage(() => import("../features/auth/LoginPage"), "LoginPage");
@@ -45,6 +47,13 @@ function guarded(area: AreaKey, element: React.ReactNode) {
 
 const errorElement = <StaleChunkRecoveryScreen />;
 
+/** Once the history is chosen, its first page is asked for while its module loads, not after. */
+function openTimeline() {
+  prefetchFirstTimelinePage(appQueryClient);
+  TimelinePage.preload().catch(() => undefined);
+  return null;
+}
+
 export const appChildRoutes: RouteObject[] = [
   { path: "chat", element: withPageSuspense(<ChatPage />) },
   { path: "forms", element: withPageSuspense(<FieldFormsPage />) },
@@ -68,7 +77,13 @@ export const appChildRoutes: RouteObject[] = [
   { path: "equipment", element: guarded("equipment", withPageSuspense(<EquipmentPage />)) },
   { path: "subcontractors", element: guarded("subcontractors", withPageSuspense(<SubcontractorsPage />)) },
   { path: "field-notes", element: <Navigate to="/app/projects" replace /> },
-  { path: "timeline", element: guarded("timeline", withPageSuspense(<TimelinePage />)) },
+  {
+    path: "timeline",
+    loader: openTimeline,
+    shouldRevalidate: () => false,
+    HydrateFallback: PageLoadingFallback,
+    element: guarded("timeline", withPageSuspense(<TimelinePage />)),
+  },
   { path: "feedback", element: withPageSuspense(<FeedbackPage />) },
   { path: "announcements", element: withPageSuspense(<AnnouncementsPage />) },
   { path: "settings", element: withPageSuspense(<SettingsPage />) },

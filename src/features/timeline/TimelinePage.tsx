@@ -2,7 +2,7 @@ import { useCallback, useMemo, useState } from "react";
 import { PageHeader } from "@/components/PageHeader";
 import { ErrorNotice, formButtonClass } from "@/components/form";
 import { useBusinesses } from "@/features/businesses/businessesApi";
-import { useTimelineEvents, type TimelineFilters as Filters } from "./api/timelineApi";
+import { DEFAULT_TIMELINE_FILTERS, useTimelineEvents, type TimelineFilters as Filters } from "./api/timelineApi";
 import { NoteForm } from "./components/NoteForm";
 import { TimelineFilters } from "./components/TimelineFilters";
 import { Period, type BusinessLookup } from "./components/TimelineHistory";
@@ -19,7 +19,7 @@ const toggled = (set: ReadonlySet<string>, key: string) => {
 
 /** The completed history, newest first by period and day, with filters and historical notes. */
 export function TimelinePage() {
-  const [filters, setFilters] = useState<Filters>({ category: "all", objectType: "all", objectId: "" });
+  const [filters, setFilters] = useState<Filters>(DEFAULT_TIMELINE_FILTERS);
   const [openPeriods, setOpenPeriods] = useState<ReadonlySet<string>>(() => new Set(["today"]));
   const [closedDays, setClosedDays] = useState<ReadonlySet<string>>(() => new Set());
   const timeline = useTimelineEvents(filters);

@@ -43,6 +43,16 @@ export interface NewTimelineNote {
 
 export const TIMELINE_PAGE_SIZE = 50;
 
+/** The filters the page opens with: every category and kind of record. */
+export const DEFAULT_TIMELINE_FILTERS: TimelineFilters = { category: "all", objectType: "all", objectId: "" };
+
+/**
+ * How long an answer counts as just read when the page mounts. The route asks for
+ * the first page while the page's module arrives; the page that mounts a moment
+ * later reads that answer instead of asking again. Filter changes ask as before.
+ */
+export const TIMELINE_FRESH_MS = 2_000;
+
 export const timelineKeys = {
   all: ["timeline-events"] as const,
   list: ({ objectType, objectId, category }: TimelineFilters) => [...timelineKeys.all, objectType, objectId, category] as const,
@@ -82,5 +92,8 @@ export function timelineQueryOptions(filters: TimelineFilters) {
 }
 
 export function useTimelineEvents(filters: TimelineFilters) {
-  return useInfiniteQuery(timelineQueryOptions(filters));
+  return useInfiniteQuery({
+    ...timelineQueryOptions(filters),
+    refetchOnMount: (query) => Date.now() - query.state.dataUpdatedAt >= TIMELINE_FRESH_MS,
+  });
 }
