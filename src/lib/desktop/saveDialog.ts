@@ -40,21 +40,23 @@ export async function save(options: SaveDialogOptions = {}): Promise<string | nu
   return typeof path === "string" && path.length > 0 ? path : null;
 }
 
-async function contentBytes(data: Blob | ArrayBuffer | Uint8Array): Promise<Uint8Array> {
-  if (data instanceof Uint8Array) return data;
-  if (data instanceof ArrayBuffer) return new Uint8Array(data);
-  return new Uint8Array(await data.arrayBuffer());
+/** The bytes from `start` to `end`; a blob is read one slice at a time, never copied whole. */
+async function sliceBytes(data: Blob | Uint8Array, start: number, end: number): Promise<Uint8Array> {
+  if (data instanceof Uint8Array) return data.subarray(start, end);
+  return new Uint8Array(await data.slice(start, end).arrayBuffer());
 }
 
 /** Writes `data` unchanged to `path` (a path the save dialog returned). */
 export async function writeFile(path: string, data: Blob | ArrayBuffer | Uint8Array): Promise<void> {
-  const bytes = await contentBytes(data);
+  const content = data instanceof ArrayBuffer ? new Uint8Array(data) : data;
+  const size = content instanceof Uint8Array ? content.length : content.size;
   let offset = 0;
   do {
-    const slice = bytes.subarray(offset, Math.min(offset + WRITE_SLICE_BYTES, bytes.length));
+    const end = Math.min(offset + WRITE_SLICE_BYTES, size);
+    const slice = await sliceBytes(content, offset, end);
     await invoke("fs.write_file", { path, data: bytesToBase64(slice), append: offset > 0 });
-    offset += slice.length;
-  } while (offset < bytes.length);
+    offset = end;
+  } while (offset < size);
 }
 
 /** The one filter the save dialog offers for `fileName`. */
