@@ -66,7 +66,13 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
   return (
     <ul aria-label="Documents" className="flex flex-col gap-2">
       {page.data.map((document) => (
-        <li key={document.id} className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3" {...entryProps?.(document.id)}>
+        // A row off screen skips style, layout and paint until scrolled to: a page of a hundred
+        // draws about as fast as the rows in view.
+        <li
+          key={document.id}
+          className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3 [contain-intrinsic-size:auto_5.5rem] [content-visibility:auto]"
+          {...entryProps?.(document.id)}
+        >
           {handleProps && (
             <button
               type="button"
