@@ -50,8 +50,9 @@ entry().click();
 const section = (key) => document.getElementById("equipment-section-" + key);
 const headerCount = (key) => Number(section(key)?.querySelector("button span span")?.textContent ?? "-1");
 const rows = (key) => section(key)?.querySelectorAll("li").length ?? 0;
+// A logbook draws its rows with its count, all of them or (a long one) those near its view.
 const paneDrawn = () =>
-  headingShown() && badge() > 0 && cards() > 0 && headerCount("maintenance") > 0 && rows("maintenance") >= headerCount("maintenance") && rows("upcoming") >= headerCount("upcoming") && rows("upcoming") > 0;
+  headingShown() && badge() > 0 && cards() > 0 && headerCount("maintenance") > 0 && rows("maintenance") > 0 && rows("upcoming") > 0;
 await waitFor(paneDrawn);
 const drawnFrame = await nextFrame();
 const drawnAt = Date.now() - (performance.now() - drawnFrame);

@@ -430,4 +430,32 @@ describe("EquipmentPage upcoming maintenance selection", () => {
     expect(screen.getByText("Grease pins")).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Selection Mode" })).toBeNull();
   });
+
+  it("draws long logbooks from their first rows yet counts, selects and copies every item, and edits a drawn record", async () => {
+    localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["maintenance", "upcoming"]));
+    maintenance = Array.from({ length: 150 }, (_, index) => ({
+      ...maintenance[0], id: 100 + index, work_performed: `Job ${index + 1}`,
+    }));
+    upcoming = Array.from({ length: 120 }, (_, index) => entry(200 + index, 2, `Item ${index + 1}`));
+    const user = renderPage();
+    await detailHeading();
+    const section = (key: string) => within(document.getElementById(`equipment-section-${key}`) as HTMLElement);
+    expect(section("maintenance").getByRole("button", { name: /^Maintenance History/ })).toHaveTextContent("150");
+    for (const [key, total, first] of [["maintenance", 150, "Job 1"], ["upcoming", 120, "Item 1"]] as const) {
+      const rows = section(key).getAllByRole("listitem");
+      expect(rows.length).toBeGreaterThan(0);
+      expect(rows.length).toBeLessThan(total);
+      expect(within(rows[0]).getByText(new RegExp(first + "$"))).toBeInTheDocument();
+    }
+
+    await user.click(screen.getByRole("button", { name: "Selection Mode" }));
+    await user.click(screen.getByRole("button", { name: "Select All" }));
+    expect(screen.getByText("120 selected")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Copy" }));
+    await user.click(screen.getByRole("button", { name: "Copy Selected" }));
+    expect(await navigator.clipboard.readText()).toBe(upcoming.map((item) => item.service_item).join("\n"));
+
+    await user.click(screen.getByRole("button", { name: "Edit maintenance record Job 2" }));
+    expect(screen.getByRole("form", { name: "Edit maintenance record Job 2" })).toBeInTheDocument();
+  });
 });

@@ -96,13 +96,20 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         "maintenance",
         "Maintenance History",
         detail.maintenance_records.length,
-        <MaintenanceLog key={`maintenance-${equipment.id}`} equipment={equipment} records={detail.maintenance_records} writes={props.writes} />,
+        <MaintenanceLog key={`maintenance-${equipment.id}`} equipment={equipment} records={detail.maintenance_records}
+          writes={props.writes}
+          shown={openSections.has("maintenance")}
+        />,
       )}
       {section(
         "upcoming",
         "Upcoming Maintenance",
         detail.upcoming_maintenance.filter((item) => !item.completed).length,
-        <UpcomingLog equipment={equipment} items={detail.upcoming_maintenance} writes={props.writes} selection={props.upcomingSelection} />,
+        <UpcomingLog equipment={equipment} items={detail.upcoming_maintenance}
+          writes={props.writes}
+          selection={props.upcomingSelection}
+          shown={openSections.has("upcoming")}
+        />,
       )}
       {section("repairs", "Repair History", detail.repair_records.length, <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />)}
       {section("parts", "Parts Reference", detail.parts.length, <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />)}

@@ -9,17 +9,22 @@ import { maintenanceDetails } from "../lib/maintenanceText";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
 import { TextControl } from "./formControls";
-import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+import { LogEntries } from "./LogEntries";
+import { AddRow, LogRow, type LogbookWrites } from "./logbookPieces";
 import { MaintenanceRecordEditor } from "./MaintenanceRecordEditor";
 
 interface MaintenanceLogProps {
   equipment: Equipment;
   records: MaintenanceRecord[];
   writes: LogbookWrites;
+  /** Whether its section is open. */
+  shown: boolean;
 }
 
+const ESTIMATED_ROW_HEIGHT = 70;
+
 /** "Maintenance History": the add row above the records, newest first, each editable. Mounted afresh per record. */
-export function MaintenanceLog({ equipment, records, writes }: MaintenanceLogProps) {
+export function MaintenanceLog({ equipment, records, writes, shown }: MaintenanceLogProps) {
   const row = useEntryRow({ date: todayInTimeZone(), hoursMiles: numberText(equipment.current_hours_miles), work: "", cost: "" });
   const [editingId, setEditingId] = useState<number | null>(null);
   const add = () =>
@@ -50,13 +55,26 @@ export function MaintenanceLog({ equipment, records, writes }: MaintenanceLogPro
         <TextControl label="Work Performed" value={row.values.work} onChange={row.set("work")} />
         <TextControl label="Cost" type="number" step="0.01" value={row.values.cost} onChange={row.set("cost")} />
       </AddRow>
-      <LogList empty="No records yet.">
-        {records.map((record) =>
+      <LogEntries
+        items={records}
+        empty="No records yet."
+        shown={shown}
+        keyOf={(record) => record.id}
+        estimatedHeight={ESTIMATED_ROW_HEIGHT}
+        pinnedKey={editingId}
+        renderRow={(record, place) =>
           record.id === editingId ? (
-            <MaintenanceRecordEditor key={`${record.id}-${record.updated_at}`} record={record} writes={writes} onClose={() => setEditingId(null)} />
+            <MaintenanceRecordEditor
+              key={`${record.id}-${record.updated_at}`}
+              record={record}
+              writes={writes}
+              onClose={() => setEditingId(null)}
+              place={place}
+            />
           ) : (
             <LogRow
               key={record.id}
+              place={place}
               deleteLabel={`Delete maintenance record ${record.work_performed}`}
               onDelete={() =>
                 writes.deleteWithUndo(
@@ -84,9 +102,9 @@ export function MaintenanceLog({ equipment, records, writes }: MaintenanceLogPro
               {record.parts_used ? <span className="block">Parts: {record.parts_used}</span> : null}
               {record.notes ? <span className="block whitespace-pre-line">{record.notes}</span> : null}
             </LogRow>
-          ),
-        )}
-      </LogList>
+          )
+        }
+      />
     </>
   );
 }

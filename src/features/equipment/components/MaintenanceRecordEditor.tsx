@@ -4,7 +4,7 @@ import { updateMaintenanceRecord } from "../api/equipmentApi";
 import type { MaintenanceRecord } from "../api/equipmentRecords";
 import { numberText, numberValue, textValue } from "../lib/formValues";
 import { TextControl } from "./formControls";
-import type { LogbookWrites } from "./logbookPieces";
+import { placedRowProps, type LogbookWrites, type RowPlace } from "./logbookPieces";
 
 function editorValues(record: MaintenanceRecord) {
   return {
@@ -23,10 +23,12 @@ interface MaintenanceRecordEditorProps {
   record: MaintenanceRecord;
   writes: LogbookWrites;
   onClose: () => void;
+  /** In a drawn-as-scrolled logbook: where the editor sits. */
+  place?: RowPlace;
 }
 
 /** Edits one past maintenance record against the version loaded; a refusal keeps the editor open. Keyed by `updated_at`. */
-export function MaintenanceRecordEditor({ record, writes, onClose }: MaintenanceRecordEditorProps) {
+export function MaintenanceRecordEditor({ record, writes, onClose, place }: MaintenanceRecordEditorProps) {
   const [values, setValues] = useState(() => editorValues(record));
   const [saving, setSaving] = useState(false);
   const set = (key: keyof typeof values) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
@@ -61,7 +63,7 @@ export function MaintenanceRecordEditor({ record, writes, onClose }: Maintenance
   }
 
   return (
-    <li>
+    <li {...placedRowProps(place)}>
       <form aria-label={`Edit maintenance record ${record.work_performed}`} onSubmit={save} className={formPanelClass}>
         <div className="grid gap-3 sm:grid-cols-2">
           <TextControl label="Service Date" type="date" value={values.serviceDate} onChange={set("serviceDate")} />

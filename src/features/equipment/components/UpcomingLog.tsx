@@ -11,17 +11,22 @@ import type { UpcomingSelection } from "../hooks/useUpcomingSelection";
 import { aiChecklistText, checklistText, copySelectedText, itemsToCopy, openItems } from "../lib/upcomingCopy";
 import { EquipmentPriorityBadge } from "./EquipmentBadges";
 import { SelectControl, TextControl } from "./formControls";
-import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+import { LogEntries } from "./LogEntries";
+import { AddRow, LogRow, type LogbookWrites } from "./logbookPieces";
 
 interface UpcomingLogProps {
   equipment: Equipment;
   items: UpcomingMaintenance[];
   writes: LogbookWrites;
+  /** Whether its section is open. */
+  shown: boolean;
   selection: UpcomingSelection;
 }
 
+const ESTIMATED_ROW_HEIGHT = 64;
+
 /** "Upcoming Maintenance": the entry row (`UpcomingMaintenanceForm`) above the items, open ones first, due ones in danger colours. */
-export function UpcomingLog({ equipment, items, writes, selection }: UpcomingLogProps) {
+export function UpcomingLog({ equipment, items, writes, shown, selection }: UpcomingLogProps) {
   const row = useEntryRow({ serviceItem: "", dueAt: "", dueDate: "" });
   const [priority, setPriority] = useState("medium");
   const add = () =>
@@ -72,12 +77,18 @@ export function UpcomingLog({ equipment, items, writes, selection }: UpcomingLog
         <TextControl label="Due Date" type="date" value={row.values.dueDate} onChange={row.set("dueDate")} />
         <SelectControl label="Priority" value={priority} options={EQUIPMENT_PRIORITIES} onChange={setPriority} />
       </AddRow>
-      <LogList empty="No upcoming maintenance yet.">
-        {items.map((item) => {
+      <LogEntries
+        items={items}
+        empty="No upcoming maintenance yet."
+        shown={shown}
+        keyOf={(item) => item.id}
+        estimatedHeight={ESTIMATED_ROW_HEIGHT}
+        renderRow={(item, place) => {
           const due = maintenanceDueText(item);
           return (
             <LogRow
               key={item.id}
+              place={place}
               onDelete={() =>
                 writes.deleteWithUndo(
                   "Upcoming maintenance",
@@ -104,8 +115,8 @@ export function UpcomingLog({ equipment, items, writes, selection }: UpcomingLog
               </div>
             </LogRow>
           );
-        })}
-      </LogList>
+        }}
+      />
     </>
   );
 }

@@ -32,17 +32,37 @@ export function LogList({ empty, children }: { empty: string; children: ReactNod
   return <ul className="flex flex-col gap-2">{children}</ul>;
 }
 
+/** Where a row of a drawn-as-scrolled logbook sits: its place, its offset and the measuring of its height. */
+export interface RowPlace {
+  index: number;
+  offset: number;
+  /** None while the section is closed: hidden rows measure nothing, so they keep their estimated height. */
+  measure?: (element: HTMLElement | null) => void;
+}
+
+/** The props a logbook row's `<li>` takes from its place; none in a plain list. */
+export function placedRowProps(place: RowPlace | undefined, className = "") {
+  if (!place) return { className };
+  return {
+    "data-index": place.index,
+    ref: place.measure,
+    className: `${className} absolute top-0 left-0 w-full`,
+    style: { transform: `translateY(${place.offset}px)` },
+  };
+}
+
 interface LogRowProps {
   children: ReactNode;
   deleteLabel?: string;
   onDelete: () => void;
   /** Further buttons before the trash button. */
   extra?: ReactNode;
+  place?: RowPlace;
 }
 
-export function LogRow({ children, deleteLabel = "Delete", onDelete, extra }: LogRowProps) {
+export function LogRow({ children, deleteLabel = "Delete", onDelete, extra, place }: LogRowProps) {
   return (
-    <li className="flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm">
+    <li {...placedRowProps(place, "flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm")}>
       <div className="min-w-0 break-words">{children}</div>
       {extra}
       <button
