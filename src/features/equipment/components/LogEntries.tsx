@@ -2,15 +2,14 @@ import { useRef, type ReactNode } from "react";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { LogList, type RowPlace } from "./logbookPieces";
 
-interface LogEntriesProps<T> {
+interface LogEntriesProps<T extends { id: number }> {
   items: readonly T[];
   empty: string;
-  keyOf: (item: T) => number | string;
   /** Whether the section is open; a closed one draws a screenful of estimated rows. */
   shown: boolean;
   estimatedHeight: number;
   /** A row kept drawn while scrolled out of view (an open editor keeps its typed values). */
-  pinnedKey?: number | string | null;
+  pinnedId?: number | null;
   /** One `<li>` per item, keyed, placed by `placedRowProps` when a place is given. */
   renderRow: (item: T, place?: RowPlace) => ReactNode;
 }
@@ -21,13 +20,13 @@ const PLAIN_LIST_LIMIT = 30;
 const ROW_GAP = 8;
 
 /** The rows of a logbook below its add row, or its empty text. */
-export function LogEntries<T>(props: LogEntriesProps<T>) {
+export function LogEntries<T extends { id: number }>(props: LogEntriesProps<T>) {
   const { items, empty, renderRow } = props;
   if (items.length > PLAIN_LIST_LIMIT) return <VirtualLogEntries {...props} />;
   return <LogList empty={empty}>{items.map((item) => renderRow(item))}</LogList>;
 }
 
-function VirtualLogEntries<T>({ items, keyOf, shown, estimatedHeight, pinnedKey, renderRow }: LogEntriesProps<T>) {
+function VirtualLogEntries<T extends { id: number }>({ items, shown, estimatedHeight, pinnedId, renderRow }: LogEntriesProps<T>) {
   const scroller = useRef<HTMLDivElement>(null);
   const virtualizer = useEntryListVirtualizer({
     count: items.length,
@@ -35,10 +34,10 @@ function VirtualLogEntries<T>({ items, keyOf, shown, estimatedHeight, pinnedKey,
     estimatedHeight,
     gap: ROW_GAP,
     overscan: 6,
-    keyOf: (index) => keyOf(items[index]),
+    keyOf: (index) => items[index].id,
   });
   const rows = virtualizer.getVirtualItems();
-  const pinned = pinnedKey == null ? -1 : items.findIndex((item) => keyOf(item) === pinnedKey);
+  const pinned = pinnedId == null ? -1 : items.findIndex((item) => item.id === pinnedId);
   const drawn = pinned >= 0 && !rows.some((row) => row.index === pinned) ? [...rows, virtualizer.measurementsCache[pinned]] : rows;
   return (
     <div ref={scroller} className="max-h-[60vh] overflow-y-auto">

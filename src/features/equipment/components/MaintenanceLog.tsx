@@ -59,9 +59,8 @@ export function MaintenanceLog({ equipment, records, writes, shown }: Maintenanc
         items={records}
         empty="No records yet."
         shown={shown}
-        keyOf={(record) => record.id}
         estimatedHeight={ESTIMATED_ROW_HEIGHT}
-        pinnedKey={editingId}
+        pinnedId={editingId}
         renderRow={(record, place) =>
           record.id === editingId ? (
             <MaintenanceRecordEditor

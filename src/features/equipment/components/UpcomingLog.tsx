@@ -81,7 +81,6 @@ export function UpcomingLog({ equipment, items, writes, shown, selection }: Upco
         items={items}
         empty="No upcoming maintenance yet."
         shown={shown}
-        keyOf={(item) => item.id}
         estimatedHeight={ESTIMATED_ROW_HEIGHT}
         renderRow={(item, place) => {
           const due = maintenanceDueText(item);
