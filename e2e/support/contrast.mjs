@@ -56,6 +56,9 @@ export function findContrastFailures(page) {
     const visible = (element) => {
       const rect = element.getBoundingClientRect();
       if (rect.width < 1 || rect.height < 1) return false;
+      // The inside of a closed disclosure is not drawn (its styles are not even kept up to date); only its summary is.
+      const disclosure = element.closest("details:not([open])");
+      if (disclosure && !element.closest("summary")?.parentElement?.isSameNode(disclosure)) return false;
       for (let node = element; node; node = node.parentElement) {
         const style = getComputedStyle(node);
         if (style.visibility === "hidden" || style.display === "none" || Number(style.opacity) === 0) return false;

@@ -38,6 +38,10 @@ export const primaryButtonClass =
 export const secondaryButtonClass =
   "h-11 rounded-lg border border-ink/15 px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
 
+/** A secondary action outlined with the theme's hairline (ink at 20 %), whose edge stays readable in both appearances. */
+export const outlinedButtonClass =
+  "h-11 rounded-lg border border-ink/20 px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
+
 /** An action that removes something for good. */
 export const dangerButtonClass =
   "flex h-11 items-center gap-2 rounded-lg bg-red-700 px-4 text-sm font-semibold text-white transition hover:bg-red-800";

@@ -11,5 +11,6 @@ export {
   formPanelClass,
   primaryButtonClass,
   secondaryButtonClass,
+  outlinedButtonClass,
   dangerButtonClass,
 } from "./formStyles";

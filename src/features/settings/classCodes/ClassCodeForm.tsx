@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { dangerButtonClass, ErrorNotice, Field, formInputClass, Notice, secondaryButtonClass } from "@/components/form";
+import { dangerButtonClass, ErrorNotice, Field, formInputClass, Notice, outlinedButtonClass } from "@/components/form";
 import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/features/timekeeping/timekeepingApi";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 
@@ -68,7 +68,7 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
           {code ? "Save class code" : "Add class code"}
         </button>
         {code ? (
-          <button type="button" disabled={busy} onClick={() => setConfirming(true)} className={secondaryButtonClass}>
+          <button type="button" disabled={busy} onClick={() => setConfirming(true)} className={outlinedButtonClass}>
             Delete class code
           </button>
         ) : null}
@@ -88,7 +88,7 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
             >
               Confirm deletion
             </button>
-            <button type="button" onClick={() => setConfirming(false)} className={secondaryButtonClass}>
+            <button type="button" onClick={() => setConfirming(false)} className={outlinedButtonClass}>
               Cancel
             </button>
           </div>
