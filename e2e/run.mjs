@@ -9,7 +9,8 @@
 //
 // Every worker runs its files one at a time against a stand-in of its own (own
 // process, port and data, test controls on) that serves the built interface on
-// the API's own origin, pointed at that stand-in. The first worker's stand-in
+// the API's own origin, pointed at that stand-in, and keeps one Chromium running
+// in which each browser a file opens is a fresh context of its own. The first worker's stand-in
 // listens on the API address the desktop build was compiled with, so it also
 // runs the desktop-shell files, first; a private build (--build) uses free
 // ports only, and the desktop files then skip.
@@ -27,6 +28,7 @@ import { runTestFile } from "./support/testFileRun.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const SERVICE_PROCESS = path.join(repoRoot, "e2e/support/serviceProcess.mjs");
+const BROWSER_PROCESS = path.join(repoRoot, "e2e/support/browserProcess.mjs");
 // How long each file took when it last ran here, so that the longest start first.
 const DURATIONS_FILE = path.join(repoRoot, "build/e2e-durations.json");
 const temporaryDirs = [];
@@ -111,9 +113,12 @@ async function temporaryDir(prefix) {
   return dir;
 }
 
-/** Starts a stand-in process on `port` (0: any free one) serving `staticDir`; answers {port, origin, stop}. */
-function startService(port, staticDir) {
-  const child = spawn(process.execPath, [SERVICE_PROCESS, String(port), staticDir], { cwd: repoRoot, stdio: ["pipe", "pipe", "inherit"] });
+/**
+ * Starts a helper process (`script` with `args`) that prints one JSON line when
+ * ready and stops when its standard input closes; answers {answer, child, stop}.
+ */
+function startHelper(script, args, name) {
+  const child = spawn(process.execPath, [script, ...args], { cwd: repoRoot, stdio: ["pipe", "pipe", "inherit"] });
   const stop = () => {
     if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
     return new Promise((resolve) => {
@@ -123,15 +128,19 @@ function startService(port, staticDir) {
   };
   return new Promise((resolve, reject) => {
     child.once("error", reject);
-    child.once("exit", (code) => reject(new Error(`The stand-in for port ${port} ended early (exit ${code}).`)));
-    createInterface({ input: child.stdout }).once("line", (line) => {
-      const answer = JSON.parse(line);
-      if (answer.error) {
-        const reason = port ? `Port ${port} is busy (${answer.error}); stop what uses it or run with --build for private ports.` : answer.error;
-        reject(new Error(reason));
-      } else resolve({ port: answer.port, origin: `http://127.0.0.1:${answer.port}`, stop });
-    });
+    child.once("exit", (code) => reject(new Error(`${name} ended early (exit ${code}).`)));
+    createInterface({ input: child.stdout }).once("line", (line) => resolve({ answer: JSON.parse(line), child, stop }));
   });
+}
+
+/** Starts a stand-in process on `port` (0: any free one) serving `staticDir`; answers {port, origin, stop}. */
+async function startService(port, staticDir) {
+  const { answer, stop } = await startHelper(SERVICE_PROCESS, [String(port), staticDir], `The stand-in for port ${port}`);
+  if (answer.error) {
+    const reason = port ? `Port ${port} is busy (${answer.error}); stop what uses it or run with --build for private ports.` : answer.error;
+    throw new Error(reason);
+  }
+  return { port: answer.port, origin: `http://127.0.0.1:${answer.port}`, stop };
 }
 
 /** The interface built for `apiBase`: dist-windows (or VELMORA_E2E_DIST), or a private build with --build. */
@@ -196,6 +205,23 @@ function printResult(result, worker) {
   process.stdout.write(`\n── ${result.file} · ${verdict} · ${result.seconds.toFixed(1)} s · worker ${worker.number}\n${result.report}\n`);
 }
 
+function usesBrowser(file) {
+  return file.startsWith("e2e/tests/") && !isDesktopFile(file);
+}
+
+/** The worker's running Chromium (in a process of its own), started on first use and again if it has gone. */
+async function workerBrowser(worker) {
+  if (!worker.browser) {
+    const { answer, child, stop } = await startHelper(BROWSER_PROCESS, [], `Worker ${worker.number}'s browser`);
+    const browser = { wsEndpoint: answer.wsEndpoint, stop };
+    worker.browser = browser;
+    child.once("exit", () => {
+      if (worker.browser === browser) worker.browser = null;
+    });
+  }
+  return worker.browser.wsEndpoint;
+}
+
 /** Each worker takes its own files first (the desktop ones), then the next shared file, until none is left. */
 async function runFiles(workers, sharedFiles) {
   const results = [];
@@ -210,7 +236,8 @@ async function runFiles(workers, sharedFiles) {
         ...(process.stdout.isTTY && !process.env.NO_COLOR ? { FORCE_COLOR: "1" } : {}),
       };
       for (let file = worker.files.shift() ?? shared.shift(); file; file = worker.files.shift() ?? shared.shift()) {
-        const result = await runTestFile(file, { cwd: repoRoot, env });
+        const browserEnv = usesBrowser(file) ? { VELMORA_E2E_BROWSER_WS: await workerBrowser(worker) } : {};
+        const result = await runTestFile(file, { cwd: repoRoot, env: { ...env, ...browserEnv } });
         result.worker = worker.number;
         worker.ran += 1;
         results.push(result);
@@ -251,7 +278,7 @@ async function main() {
   try {
     results = await runFiles(workers, sharedFiles);
   } finally {
-    await Promise.all(workers.map((worker) => worker.service.stop()));
+    await Promise.all(workers.map((worker) => Promise.all([worker.service.stop(), worker.browser?.stop()])));
   }
 
   recordDurations(durations, results);

@@ -1,5 +1,8 @@
 // Debian's Chromium through playwright-core: headless, a fresh profile per
-// launch, nothing talking to the network but the stand-in.
+// launch, nothing talking to the network but the stand-in. Under e2e/run.mjs
+// each worker keeps one Chromium running (VELMORA_E2E_BROWSER_WS) and every
+// launch opens a fresh context of its own in it, with storage, cookies,
+// permissions and cache of its own, which starts far quicker than a browser.
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -7,6 +10,7 @@ import { chromium } from "playwright-core";
 import { SERVICE_URL, apiSignIn, DEMO_OWNER } from "./service.mjs";
 
 const CHROMIUM = process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium";
+const SHARED_BROWSER = process.env.VELMORA_E2E_BROWSER_WS;
 const LAUNCH_ARGS = [
   "--no-sandbox",
   "--disable-gpu",
@@ -17,20 +21,13 @@ const LAUNCH_ARGS = [
 ];
 
 /**
- * Opens a browser context with a fresh user-data-dir (in `timezoneId`'s zone when given). Returns {context, page, close};
+ * Opens a browser context with a fresh profile (in `timezoneId`'s zone when given). Returns {context, page, close};
  * `consoleErrors` collects the page's console errors and uncaught exceptions.
  */
 export async function launchBrowser({ viewport = { width: 1400, height: 900 }, timezoneId } = {}) {
-  const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
-    headless: true,
-    args: LAUNCH_ARGS,
-    viewport,
-    baseURL: SERVICE_URL,
-    ...(timezoneId ? { timezoneId } : {}),
-  });
-  const page = context.pages()[0] ?? (await context.newPage());
+  const contextOptions = { viewport, baseURL: SERVICE_URL, ...(timezoneId ? { timezoneId } : {}) };
+  const opened = SHARED_BROWSER ? await openSharedContext(contextOptions) : await launchOwnBrowser(contextOptions);
+  const { context, page } = opened;
   const consoleErrors = [];
   page.on("console", (message) => {
     if (message.type() === "error") consoleErrors.push(message.text());
@@ -41,10 +38,51 @@ export async function launchBrowser({ viewport = { width: 1400, height: 900 }, t
     page,
     consoleErrors,
     async close() {
+      // A route handler still fetching when the browser closes must not fail the file after its tests.
+      await context.unrouteAll({ behavior: "ignoreErrors" });
+      await opened.close();
+    },
+  };
+}
+
+/** A browser of its own with a fresh profile (a test file run by itself). */
+async function launchOwnBrowser(contextOptions) {
+  const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-"));
+  const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, headless: true, args: LAUNCH_ARGS, ...contextOptions });
+  const page = context.pages()[0] ?? (await context.newPage());
+  return {
+    context,
+    page,
+    async close() {
       await context.close();
       await rm(profile, { recursive: true, force: true });
     },
   };
+}
+
+/** A fresh context in the worker's running browser; closing it ends the connection too. */
+async function openSharedContext(contextOptions) {
+  const browser = await chromium.connect(SHARED_BROWSER);
+  try {
+    const context = await browser.newContext(contextOptions);
+    const page = await context.newPage();
+    return {
+      context,
+      page,
+      async close() {
+        await context.close();
+        await browser.close();
+      },
+    };
+  } catch (error) {
+    await browser.close();
+    throw error;
+  }
+}
+
+/** Starts the Chromium a worker's files share (see above); answers {wsEndpoint, close}. */
+export function launchBrowserServer() {
+  return chromium.launchServer({ executablePath: CHROMIUM, headless: true, args: LAUNCH_ARGS });
 }
 
 /**
