@@ -106,6 +106,9 @@ describe("company documents in the desktop shell", { skip: skip ?? false }, () =
     try {
       // The dialog offers the document's own file name; the folder is typed before it.
       const target = path.join(folder, "site-safety-guide.pdf");
+      // As a user would, scroll to the row first: rows off screen are not drawn until scrolled to,
+      // and the driver will not press a button that is not drawn.
+      await shell.run(`${button("Download Site safety guide")}.scrollIntoView({ block: "center" }); await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))); return true;`);
       await shell.click(button("Download Site safety guide"));
       const env = { ...process.env, DISPLAY: shell.display };
       await execFileAsync(X11_TOOL, ["wait", "Company Document", "20000"], { env, timeout: 25_000 });
