@@ -1,30 +1,53 @@
 // Dashboard benchmark: the time from navigating to /app until every visible
 // widget shows its figures (each shared and own read answered and drawn, no
-// loading text left), with the seed (the yardstick) and with 1,000 leads and
-// 500 command-center items grown through the stand-in's test routes. The
-// stand-in's answer times of the same page load are reported apart, and so is
-// the time since the first widget read (the application's own start before it
-// is the same for every page).
-// Measured in Debian's Chromium against a private stand-in on a free port.
+// loading text left), with the seed (the yardstick) and with the load grown
+// through the stand-in's test routes: 2,000 projects holding 10,000 items in the
+// primary business, 1,000 leads, 500 command-center items and 300 equipment
+// reservations. The stand-in's answer times of the same page load are reported
+// apart, and so is the time since the first widget read (the application's own
+// start before it is the same for every page).
+// Measured in Debian's Chromium against a private stand-in.
 //
-//   node bench/dashboard/run.mjs [--leads 1000] [--items 500] [--runs 3]
+//   node bench/dashboard/run.mjs [--runs 3] [--projects 2000] [--project-items 10000]
+//        [--leads 1000] [--items 500] [--reservations 300] [--trace]
 //
-// A measurement, not a test.
-import { benchOption, control, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
-import { medianOfRuns } from "../support/shellAndChromium.mjs";
+// Two builds side by side, alternating run by run (each built beforehand for the
+// same address, e.g. VELMORA_API_BASE_URL=http://127.0.0.1:8962/api/v1 npx vite build --outDir DIR):
+//
+//   node bench/dashboard/run.mjs --port 8962 --builds before=DIR_A,after=DIR_B [--runs 5]
+//
+// `--trace` prints, for the last grown run, each read's start and end since the
+// navigation began. A measurement, not a test.
+import { mkdtemp, rm, symlink, unlink } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { createServiceServer } from "../../local-service/src/app.mjs";
+import { benchOption, control, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
 
-const LEADS = Number(benchOption("leads", "1000"));
-const ITEMS = Number(benchOption("items", "500"));
 const RUNS = Number(benchOption("runs", "3"));
+const LOAD = {
+  projects: Number(benchOption("projects", "2000")),
+  projectItems: Number(benchOption("project-items", "10000")),
+  leads: Number(benchOption("leads", "1000")),
+  items: Number(benchOption("items", "500")),
+  reservations: Number(benchOption("reservations", "300")),
+};
+const TRACE = process.argv.includes("--trace");
 const TARGET_MS = 1000;
 const READS = ["/intelligence", "/calendar/agenda", "/calendar/equipment-reservations", "/command-center/items", "/field-notes/projects", "/field-notes", "/leads", "/overview/employees", "/overview/reports"];
 
-async function prepare(origin, grown) {
+/** Resets the stand-in and, when `grown`, adds the load to the demo customer. */
+export async function prepareDashboardData(origin, grown) {
   await control(origin, "POST", "/__control/reset");
   if (!grown) return;
-  await control(origin, "POST", "/api/v1/__test__/leads/grow", { count: LEADS });
-  await control(origin, "POST", "/api/v1/__test__/command-center/grow", { count: ITEMS });
+  await control(origin, "POST", "/api/v1/__test__/projects/grow", { count: LOAD.projects, items: LOAD.projectItems });
+  await control(origin, "POST", "/api/v1/__test__/leads/grow", { count: LOAD.leads });
+  await control(origin, "POST", "/api/v1/__test__/command-center/grow", { count: LOAD.items });
+  await control(origin, "POST", "/api/v1/__test__/calendar/equipment-reservations/grow", { count: LOAD.reservations });
 }
+
+export const LOAD_LABEL = `+${LOAD.projects} projects (${LOAD.projectItems} items), +${LOAD.leads} leads, +${LOAD.items} cc items, +${LOAD.reservations} reservations`;
 
 async function measure(browser, origin) {
   const context = await signedInContext(browser, origin, await signIn(origin));
@@ -45,6 +68,10 @@ async function measure(browser, origin) {
           sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
           slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
           widgets: grid.querySelectorAll("article").length,
+          trace: performance
+            .getEntriesByType("resource")
+            .filter((entry) => entry.startTime <= shown)
+            .map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, server: entry.responseStart - entry.requestStart, end: entry.responseEnd, size: entry.encodedBodySize })),
         };
       },
       READS,
@@ -56,16 +83,96 @@ async function measure(browser, origin) {
   }
 }
 
-async function main() {
+const KEYS = ["shown", "sinceFirstRead", "slowestAnswer"];
+const ms = (value, width) => `${value.toFixed(1)} ms`.padStart(width);
+
+function printRow(label, results) {
+  const figure = (key) => median(results.map((result) => result[key]));
+  const max = Math.max(...results.map((result) => result.shown));
+  console.log(`${label.padEnd(40)} | ${String(results[0].widgets).padStart(7)} | ${`${figure("shown").toFixed(1)} ms (${max.toFixed(0)})`.padStart(22)} | ${ms(figure("sinceFirstRead"), 27)} | ${ms(figure("slowestAnswer"), 23)}`);
+}
+
+function printTrace(results) {
+  if (!TRACE) return;
+  console.log("  last grown run, since the navigation began (start → end, stand-in's answer time):");
+  for (const entry of results.at(-1).trace) {
+    console.log(`    ${entry.start.toFixed(0).padStart(6)} → ${entry.end.toFixed(0).padStart(6)} ms  (${entry.server.toFixed(0).padStart(4)} ms, ${String(entry.size).padStart(8)} B)  ${entry.name.slice(0, 110)}`);
+  }
+}
+
+function printHeader() {
+  console.log(`\nOverview, every widget visible, Chromium, median of ${RUNS} runs (max in brackets); the seed is the yardstick; load ${loadNow()}`);
+  console.log("data                                     | widgets |      all figures shown | since the first widget read | slowest stand-in answer");
+}
+
+function loadNow() {
+  return os.loadavg().map((value) => value.toFixed(1)).join(" ");
+}
+
+async function single() {
   await withPageBench({ name: "dashboard", controls: true }, async ({ origin, browser }) => {
-    console.log(`\nOverview, every widget visible, Chromium, median of ${RUNS} runs; the seed is the yardstick`);
-    console.log("data                      | widgets | all figures shown | since the first widget read | slowest stand-in answer");
-    for (const [label, grown] of [["seeded", false], [`+${LEADS} leads, +${ITEMS} items`, true]]) {
-      const figures = await medianOfRuns({ runs: RUNS, prepare: () => prepare(origin, grown), measure: () => measure(browser, origin), keys: ["shown", "sinceFirstRead", "slowestAnswer"] });
-      console.log(`${label.padEnd(25)} | ${String(figures.widgets).padStart(7)} | ${`${figures.shown.toFixed(1)} ms`.padStart(17)} | ${`${figures.sinceFirstRead.toFixed(1)} ms`.padStart(27)} | ${`${figures.slowestAnswer.toFixed(1)} ms`.padStart(23)}`);
+    printHeader();
+    for (const [label, grown] of [["seeded", false], [LOAD_LABEL, true]]) {
+      const results = [];
+      for (let run = 0; run < RUNS; run += 1) {
+        await prepareDashboardData(origin, grown);
+        results.push(await measure(browser, origin));
+      }
+      printRow(label, results);
+      if (grown) printTrace(results);
     }
-    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app`);
+    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
   });
 }
 
-runBench(main);
+/** Serves each prebuilt interface in turn (a link the stand-in serves from, switched between runs). */
+async function compare(builds, port) {
+  const scratch = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-compare-"));
+  const served = path.join(scratch, "served");
+  const server = createServiceServer({ staticDir: served, controls: true });
+  await new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", resolve);
+  });
+  const origin = `http://127.0.0.1:${port}`;
+  const browser = await chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+  const serve = async (dir) => {
+    await unlink(served).catch(() => {});
+    await symlink(path.resolve(dir), served);
+  };
+  try {
+    printHeader();
+    for (const [label, grown] of [["seeded", false], ["grown", true]]) {
+      const results = new Map(builds.map(([name]) => [name, []]));
+      for (let run = 0; run < RUNS; run += 1) {
+        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
+          await serve(dir);
+          await prepareDashboardData(origin, grown);
+          results.get(name).push(await measure(browser, origin));
+        }
+      }
+      for (const [name] of builds) {
+        printRow(`${name}: ${grown ? LOAD_LABEL.slice(0, 30) : label}`, results.get(name));
+        if (grown) printTrace(results.get(name));
+      }
+    }
+    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
+  } finally {
+    await browser.close();
+    server.close();
+    server.closeAllConnections();
+    await rm(scratch, { recursive: true, force: true });
+  }
+}
+
+const buildsOption = benchOption("builds", null);
+if (import.meta.url === `file://${process.argv[1]}`) {
+  runBench(() =>
+    buildsOption
+      ? compare(
+          buildsOption.split(",").map((entry) => entry.split("=")),
+          Number(benchOption("port", "8962")),
+        )
+      : single(),
+  );
+}

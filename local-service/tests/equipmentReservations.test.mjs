@@ -135,4 +135,16 @@ describe("stand-in: equipment reservations", () => {
     assert.ok(truck.length >= 50);
     assert.ok(truck.some((reservation) => reservation.project_name?.startsWith("Grown project") && reservation.has_conflict));
   });
+
+  it("grows the customer's reservations over its equipment for the benchmark, a third holding today", async () => {
+    const before = (await call("GET", "/calendar/equipment-reservations")).json.length;
+    const grown = await service.testRoute("POST", "/calendar/equipment-reservations/grow", { count: 30 });
+    assert.equal(grown.status, 200);
+    const all = (await call("GET", "/calendar/equipment-reservations")).json;
+    assert.equal(all.length, before + 30);
+    const added = all.filter((reservation) => reservation.id > Math.max(...all.map((entry) => entry.id)) - 30);
+    assert.ok(new Set(added.map((reservation) => reservation.equipment_id)).size > 1, "spread over the equipment");
+    assert.equal(added.filter((reservation) => reservation.start_date <= today() && today() <= reservation.end_date).length, 10);
+    assert.equal((await service.testRoute("POST", "/calendar/equipment-reservations/grow", { count: 1, customer_id: 9999 })).status, 404);
+  });
 });

@@ -195,6 +195,21 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     assert.equal((await call("GET", "/businesses")).json.primary_business_id, json.business_ids[0]);
   });
 
+  it("grows the primary business's projects and items for measurements", async () => {
+    const primary = (await call("GET", "/businesses")).json.primary_business_id;
+    const before = (await projectsOf(`?business_id=${primary}&include_archived=true`)).length;
+    const { status, json } = await service.testRoute("POST", "/projects/grow", { count: 40, items: 200 });
+    assert.equal(status, 200);
+    assert.equal(json.business_id, primary);
+    const after = await projectsOf(`?business_id=${primary}&include_archived=true`);
+    assert.equal(after.length, before + 40);
+    assert.equal(json.projects, after.length);
+    const grownIds = new Set(after.slice(-40).map((project) => project.id));
+    const items = (await call("GET", `/field-notes?business_id=${primary}&include_archived=true`)).json;
+    assert.equal(items.filter((item) => grownIds.has(item.project_id)).length, 200);
+    assert.equal((await service.testRoute("POST", "/projects/grow", { count: 1, customer_id: 9999 })).status, 404);
+  });
+
   it("keeps JSON bodies in the test request log and a history event of each change", async () => {
     const [project] = await projectsOf("?business_id=2");
     await call("PATCH", `/field-notes/projects/${project.id}`, { name: "Logged" });

@@ -121,6 +121,35 @@ export const routes = [
 ];
 
 export const testRoutes = [
+  // {count, customer_id?}: adds reservations spread over the customer's active equipment, starting
+  // between yesterday and twelve days ahead, a third of them holding today, for the dashboard benchmark.
+  {
+    method: "POST",
+    path: "/calendar/equipment-reservations/grow",
+    body: { count: t.integer({ required: true, min: 1, max: 5000 }), customer_id: t.integer({ default: 1, min: 1 }) },
+    handler({ store, input }) {
+      if (!store.customers.get(input.customer_id)) throw new HttpError(404, "Customer not found.");
+      const fleet = store.table(EQUIPMENT).where((equipment) => equipment.customer_id === input.customer_id && !equipment.archived_at);
+      if (fleet.length === 0) throw new HttpError(404, "The customer has no active equipment.");
+      const context = seedContext(store.now());
+      const table = store.table(EQUIPMENT_RESERVATIONS);
+      for (let index = 0; index < input.count; index += 1) {
+        const equipment = fleet[index % fleet.length];
+        const start = index % 3 === 0 ? -(index % 2) : 1 + (index % 12);
+        table.insert({
+          customer_id: equipment.customer_id,
+          business_id: equipment.business_id,
+          equipment_id: equipment.id,
+          project_id: null,
+          project_name: index % 3 === 0 ? null : `Grown project ${index + 1}`,
+          start_date: context.date(start),
+          end_date: context.date(start + 1 + (index % 3)),
+          notes: index % 4 === 0 ? `Crew note ${index + 1}` : null,
+        });
+      }
+      return { count: table.where((reservation) => reservation.customer_id === input.customer_id).length };
+    },
+  },
   // {count}: adds reservations of one equipment for the equipment benchmark, every fifth overlapping the one before.
   {
     method: "POST",

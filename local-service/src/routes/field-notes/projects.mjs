@@ -129,13 +129,49 @@ export const routes = [
   },
 ];
 
+/** The business a customer's members start on (their primary), else the customer's first live one. */
+function primaryBusinessOf(store, customerId) {
+  const chosen = store.usersOf(customerId).map((user) => user.primary_business_id).find((id) => id != null);
+  const business = chosen == null ? null : store.table(BUSINESSES).get(chosen);
+  return business ?? store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal && !entry.deleted_at)[0] ?? null;
+}
+
 /**
+ * Measurements: POST /__test__/projects/grow {customer_id, count, items} adds
+ * `count` projects holding about `items` items in all (spread evenly) to the customer's primary
+ * business, beside its seeded ones (the dashboard's load). Answers the
+ * business's project and item counts.
+ *
  * Measurements: POST /__test__/projects/load {customer_id, businesses, projects, items, primary}
  * adds that many businesses to the customer, holding that many projects and items
  * spread evenly over them; with `primary` the first becomes every member's
  * primary business. Answers the new business ids.
  */
 export const testRoutes = [
+  {
+    method: "POST",
+    path: "/projects/grow",
+    body: {
+      customer_id: t.integer({ default: 1, min: 1 }),
+      count: t.integer({ required: true, min: 1, max: 20_000 }),
+      items: t.integer({ default: 0, min: 0, max: 500_000 }),
+    },
+    handler({ store, input }) {
+      if (!store.customers.get(input.customer_id)) throw new HttpError(404, "Customer not found.");
+      const business = primaryBusinessOf(store, input.customer_id);
+      if (!business) throw new HttpError(404, "The customer has no business.");
+      seedCustomerProjects(store, seedContext(store.now()), input.customer_id, [business], {
+        projectsPerBusiness: input.count,
+        itemsPerProject: Math.round(input.items / input.count),
+        extras: false,
+      });
+      return {
+        business_id: business.id,
+        projects: store.table(PROJECTS).where((project) => project.business_id === business.id).length,
+        items: store.table(PROJECT_ITEMS).where((item) => item.business_id === business.id).length,
+      };
+    },
+  },
   {
     method: "POST",
     path: "/projects/load",
