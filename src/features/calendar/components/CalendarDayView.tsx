@@ -1,7 +1,8 @@
 /** One day in three sections: all-day events, timed events with start-time drop zones, and project tasks. */
 import { Plus } from "lucide-react";
 import { formatClockTime, formatShortDate, weekdayLongName } from "../lib/calendarDates";
-import { CALENDAR_DROP_TIMES, dropTargetKey, isTaskWorkDay } from "../lib/calendarLayout";
+import { useIsDropTarget } from "../drag/dropTargetStore";
+import { CALENDAR_DROP_TIMES, isTaskWorkDay } from "../lib/calendarLayout";
 import { CalendarEventCard } from "./CalendarEventChips";
 import { CalendarTaskCard } from "./CalendarTaskCard";
 import { CalendarDaySection, CalendarDragPreview, CalendarDropZone } from "./CalendarViewParts";
@@ -40,23 +41,14 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
         </button>
       </div>
       <CalendarDaySection title="All Day">
-        <CalendarDropZone
-          target={{ date: day, allDay: true }}
-          active={props.dropTargetId === dropTargetKey({ date: day, allDay: true })}
-          draggingEvent={dragging}
-        >
+        <CalendarDropZone target={{ date: day, allDay: true }} draggingEvent={dragging}>
           {allDay.length === 0 ? <p className="text-sm text-muted">No all-day events.</p> : allDay.map(card)}
         </CalendarDropZone>
       </CalendarDaySection>
       <CalendarDaySection title="Timed">
         {timed.map(card)}
         {CALENDAR_DROP_TIMES.map((time) => (
-          <CalendarDropZone
-            key={time}
-            target={{ date: day, startTime: time }}
-            active={props.dropTargetId === dropTargetKey({ date: day, startTime: time })}
-            draggingEvent={dragging}
-          >
+          <CalendarDropZone key={time} target={{ date: day, startTime: time }} draggingEvent={dragging}>
             <p className="flex justify-between text-xs text-muted">
               <span>{formatClockTime(time)}</span>
               <span>Drop here to set start time</span>
@@ -66,15 +58,7 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
       </CalendarDaySection>
       <CalendarDaySection title="Project Tasks">
         <div data-calendar-drop-date={day} data-calendar-drop-kind="date" className="space-y-2">
-          {taskDrag && props.dropTargetId === day && (
-            <CalendarDragPreview
-              label={
-                props.projectTaskResizePreview
-                  ? `Finish: ${formatShortDate(props.projectTaskResizePreview.finish)}`
-                  : "Drop project task here"
-              }
-            />
-          )}
+          {taskDrag && <TaskDropPreview day={day} resizing={props.projectTaskResizePreview !== null} />}
           {tasks.length === 0 && <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">No project tasks.</p>}
           {tasks.map((task) => (
             <CalendarTaskCard
@@ -93,4 +77,10 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
       </CalendarDaySection>
     </div>
   );
+}
+
+/** The task drop preview of the day, shown while the day is the drop target of a task drag. */
+function TaskDropPreview({ day, resizing }: { day: string; resizing: boolean }) {
+  if (!useIsDropTarget(day)) return null;
+  return <CalendarDragPreview label={resizing ? `Finish: ${formatShortDate(day)}` : "Drop project task here"} />;
 }

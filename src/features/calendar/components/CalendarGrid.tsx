@@ -1,7 +1,8 @@
 /**
  * The month and week grid: weekday header, week rows of day cells, and the bars
  * of multi-day items over each row. While a drag moves over the grid only the
- * rows the drop target enters or leaves draw again.
+ * day cells and outlines the drop target enters or leaves draw again: they read
+ * it from the page's drop-target store, the rows do not.
  */
 import { memo, useMemo, useRef } from "react";
 import type { CalendarLeadFollowUp, CalendarEvent } from "../api/calendarRecords";
@@ -10,6 +11,7 @@ import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calenda
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarLeadChip } from "./CalendarLeadChip";
 import { CalendarTaskCard } from "./CalendarTaskCard";
+import { useIsDropTarget } from "../drag/dropTargetStore";
 import { CalendarDragPreview } from "./CalendarViewParts";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
 
@@ -98,16 +100,37 @@ export function CalendarDayCell(props: CalendarDayCellProps) {
   );
 }
 
-function dragPreviewLabel(props: CalendarGridProps, isDropTarget: boolean): string | null {
-  if (!isDropTarget) return null;
-  if (props.projectTaskResizePreview) return `Finish: ${formatShortDate(props.projectTaskResizePreview.finish)}`;
+/** What a day cell shows while it is the drop target of the running drag. */
+function dragPreviewLabel(props: CalendarGridProps, day: string): string | null {
+  if (props.projectTaskResizePreview) return `Finish: ${formatShortDate(day)}`;
   if (props.draggedProjectTask) return "Drop project task here";
   if (props.draggedEvent) return "Drop to move event";
   return null;
 }
 
+type TargetedDayCellProps = Omit<CalendarDayCellProps, "isDropTarget" | "dragPreviewLabel"> & { dropLabel: string | null };
+
+function TargetedDayCell({ dropLabel, ...props }: TargetedDayCellProps) {
+  const isDropTarget = useIsDropTarget(props.day);
+  return <CalendarDayCell {...props} isDropTarget={isDropTarget} dragPreviewLabel={isDropTarget ? dropLabel : null} />;
+}
+
 // A cell draws again only when its own drop target, selection or items change.
-const MemoDayCell = memo(CalendarDayCell);
+const MemoDayCell = memo(TargetedDayCell);
+
+function DayOutlineContent({ day, isSelected, isToday }: { day: string; isSelected: boolean; isToday: boolean }) {
+  const isDropTarget = useIsDropTarget(day);
+  const outline = isDropTarget
+    ? "outline-2 -outline-offset-2 outline-accent"
+    : isSelected
+      ? "outline-2 -outline-offset-2 outline-primary"
+      : isToday
+        ? "outline-1 -outline-offset-1 outline-accent/40"
+        : "";
+  return <div data-calendar-selected-outline={isSelected ? day : undefined} className={outline} />;
+}
+
+const DayOutline = memo(DayOutlineContent);
 
 function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row: string[] }) {
   const data = props.data;
@@ -134,30 +157,26 @@ function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row:
   const previewId = props.projectTaskResizePreview?.task.id;
   return (
     <div className="relative grid grid-cols-7">
-      {row.map((day, column) => {
-        const isDropTarget = props.dropTargetId === day;
-        return (
-          <MemoDayCell
-            key={day}
-            day={day}
-            compact={compact}
-            laneCount={taskLanes + eventLanes}
-            column={column}
-            isSelected={day === props.selectedDate}
-            isToday={day === props.today}
-            isCurrentMonth={day.slice(0, 7) === cursorMonth}
-            isDropTarget={isDropTarget}
-            dragPreviewLabel={dragPreviewLabel(props, isDropTarget)}
-            events={dayItems[column].events}
-            leadFollowUps={dayItems[column].leads}
-            draggedEvent={props.draggedEvent}
-            onSelectDate={props.onSelectDate}
-            onEditEvent={props.onEditEvent}
-            onEventPointerStart={props.onEventPointerStart}
-            onOpenLead={props.onOpenLead}
-          />
-        );
-      })}
+      {row.map((day, column) => (
+        <MemoDayCell
+          key={day}
+          day={day}
+          compact={compact}
+          laneCount={taskLanes + eventLanes}
+          column={column}
+          isSelected={day === props.selectedDate}
+          isToday={day === props.today}
+          isCurrentMonth={day.slice(0, 7) === cursorMonth}
+          dropLabel={dragPreviewLabel(props, day)}
+          events={dayItems[column].events}
+          leadFollowUps={dayItems[column].leads}
+          draggedEvent={props.draggedEvent}
+          onSelectDate={props.onSelectDate}
+          onEditEvent={props.onEditEvent}
+          onEventPointerStart={props.onEventPointerStart}
+          onOpenLead={props.onOpenLead}
+        />
+      ))}
       {(taskSegments.length > 0 || eventBars.length > 0) && (
         <div
           data-calendar-week-dates={row.join(",")}
@@ -216,17 +235,9 @@ function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row:
         </div>
       )}
       <div aria-hidden className="pointer-events-none absolute inset-0 grid grid-cols-7">
-        {row.map((day) => {
-          const outline =
-            props.dropTargetId === day
-              ? "outline-2 -outline-offset-2 outline-accent"
-              : day === props.selectedDate
-                ? "outline-2 -outline-offset-2 outline-primary"
-                : day === props.today
-                  ? "outline-1 -outline-offset-1 outline-accent/40"
-                  : "";
-          return <div key={day} data-calendar-selected-outline={day === props.selectedDate ? day : undefined} className={outline} />;
-        })}
+        {row.map((day) => (
+          <DayOutline key={day} day={day} isSelected={day === props.selectedDate} isToday={day === props.today} />
+        ))}
       </div>
     </div>
   );
@@ -251,7 +262,7 @@ function sameRow(previous: { props: CalendarGridProps; row: string[] }, next: { 
   if (previous.row.join() !== row.join()) return false;
   if (ROW_FIELDS.some((field) => previous.props[field] !== next.props[field])) return false;
   if (previous.props.cursorDate.slice(0, 7) !== next.props.cursorDate.slice(0, 7)) return false;
-  return (["dropTargetId", "selectedDate", "today"] as const).every(
+  return (["selectedDate", "today"] as const).every(
     (field) => inRow(row, previous.props[field]) === inRow(row, next.props[field]),
   );
 }

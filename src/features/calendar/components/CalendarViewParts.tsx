@@ -1,5 +1,6 @@
 /** Small pieces the grid and the day view share: sections, drop zones and drag previews. */
 import type { ReactNode } from "react";
+import { useIsDropTarget } from "../drag/dropTargetStore";
 import { dropTargetKey, type CalendarDropTarget } from "../lib/calendarLayout";
 
 export function CalendarDaySection({ title, empty, children }: { title: string; empty?: ReactNode; children?: ReactNode }) {
@@ -24,21 +25,14 @@ export function dropAttributes(target: CalendarDropTarget) {
   };
 }
 
-export function CalendarDropZone({
-  target,
-  active,
-  draggingEvent,
-  children,
-}: {
-  target: CalendarDropTarget;
-  active: boolean;
-  draggingEvent: boolean;
-  children?: ReactNode;
-}) {
+/** A drop zone of the day view, highlighted while it is the drop target of a drag. */
+export function CalendarDropZone({ target, draggingEvent, children }: { target: CalendarDropTarget; draggingEvent: boolean; children?: ReactNode }) {
+  const key = dropTargetKey(target);
+  const active = useIsDropTarget(key);
   return (
     <div
       {...dropAttributes(target)}
-      data-drop-key={dropTargetKey(target)}
+      data-drop-key={key}
       className={`space-y-2 rounded-md border border-dashed p-2 ${active ? "border-accent bg-accent/10" : "border-line"}`}
     >
       {active && draggingEvent && <p className="text-xs font-medium">Drop to move event</p>}

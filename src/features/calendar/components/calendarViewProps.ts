@@ -7,7 +7,6 @@ import type { TaskPointerStart } from "./CalendarTaskCard";
 export interface CalendarViewProps {
   data: CalendarRange | undefined;
   draggedEvent: CalendarEvent | null;
-  dropTargetId: string | null;
   draggedProjectTask: CalendarProjectTask | null;
   projectTaskResizePreview: TaskResizePreview | null;
   unlockingProjectTaskIds: ReadonlySet<number>;

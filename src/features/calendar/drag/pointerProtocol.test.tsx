@@ -1,8 +1,10 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
+import { useState } from "react";
 import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
 import { CalendarEventChip } from "../components/CalendarEventChips";
 import { CalendarTaskCard } from "../components/CalendarTaskCard";
 import { makeEvent, makeTask } from "../testing/calendarFixtures";
+import { createDropTargetStore, DropTargetContext, useDropTargetKey } from "./dropTargetStore";
 import { useEventDrag } from "./useEventDrag";
 import { useTaskDrag } from "./useTaskDrag";
 
@@ -17,6 +19,11 @@ function cellsFixture() {
     </div>
   );
 }
+/** The drop target as the page's cells read it. */
+function DropOutput() {
+  return <output data-testid="drop">{useDropTargetKey() ?? "none"}</output>;
+}
+
 beforeEach(() => {
   document.elementFromPoint = (x: number) => document.querySelector(`[data-testid="cell-${DAYS[Math.floor(x / 100)]}"]`);
 });
@@ -26,14 +33,15 @@ const moveTo = (x: number, y = 10) => act(() => void fireEvent.pointerMove(windo
 const releaseAt = (x: number, y = 10) => act(() => void fireEvent.pointerUp(window, pointer(x, y)));
 
 function EventHarness({ event, lockBusy = false, onDrop }: { event: CalendarEvent; lockBusy?: boolean; onDrop: (...args: unknown[]) => void }) {
-  const drag = useEventDrag({ lockBusy, onDrop });
+  const [dropTargets] = useState(createDropTargetStore);
+  const drag = useEventDrag({ lockBusy, dropTargets, onDrop });
   return (
-    <>
+    <DropTargetContext.Provider value={dropTargets}>
       {cellsFixture()}
       <CalendarEventChip event={event} isDragging={drag.draggedEvent !== null} onClick={() => undefined} onPointerStart={drag.start} />
-      <output data-testid="drop">{drag.dropKey ?? "none"}</output>
+      <DropOutput />
       <output data-testid="dragged">{drag.draggedEvent?.title ?? "none"}</output>
-    </>
+    </DropTargetContext.Provider>
   );
 }
 
@@ -115,15 +123,16 @@ describe("event pointer protocol", () => {
 });
 
 function TaskHarness({ task, blocked, onDrop }: { task: CalendarProjectTask; blocked: { current: boolean }; onDrop: (...args: unknown[]) => void }) {
-  const drag = useTaskDrag({ isBlocked: () => blocked.current, onDrop });
+  const [dropTargets] = useState(createDropTargetStore);
+  const drag = useTaskDrag({ isBlocked: () => blocked.current, dropTargets, onDrop });
   return (
-    <>
+    <DropTargetContext.Provider value={dropTargets}>
       {cellsFixture()}
       <CalendarTaskCard task={task} onOpen={() => undefined} onPointerStart={drag.start} />
-      <output data-testid="drop">{drag.dropKey ?? "none"}</output>
+      <DropOutput />
       <output data-testid="preview">{drag.resizePreview?.finish ?? "none"}</output>
       <output data-testid="dragged">{drag.draggedTask?.title ?? "none"}</output>
-    </>
+    </DropTargetContext.Provider>
   );
 }
 

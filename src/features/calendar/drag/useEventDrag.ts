@@ -11,6 +11,7 @@ import { dropTargetKey } from "../lib/calendarLayout";
 import type { EventPointerStart } from "../components/CalendarEventChips";
 import { hitTestCalendarTarget } from "./dropTarget";
 import { hasMovedEnough } from "./dragThreshold";
+import { setDropTarget, type DropTargetStore } from "./dropTargetStore";
 import type { EventDropTarget } from "./movedEvent";
 import { useDragSession } from "./useDragSession";
 
@@ -24,13 +25,14 @@ export interface EventDragState {
 export interface EventDragOptions {
   /** A lock change is running: no drag starts. */
   lockBusy: boolean;
+  /** Where the target under the pointer is kept while the drag moves. */
+  dropTargets: DropTargetStore;
   /** A moved drag was released over a target. */
   onDrop(event: CalendarEvent, target: EventDropTarget): void;
 }
 
-export function useEventDrag({ lockBusy, onDrop }: EventDragOptions) {
+export function useEventDrag({ lockBusy, dropTargets, onDrop }: EventDragOptions) {
   const [draggedEvent, setDraggedEvent] = useState<CalendarEvent | null>(null);
-  const [dropKey, setDropKey] = useState<string | null>(null);
   const latest = useRef({ lockBusy, onDrop });
   latest.current = { lockBusy, onDrop };
 
@@ -38,11 +40,14 @@ export function useEventDrag({ lockBusy, onDrop }: EventDragOptions) {
     pointermove(pointer) {
       const state = session.dragRef.current;
       if (!state) return;
-      if (!session.moved.current && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
-      session.moved.current = true;
-      setDraggedEvent(state.event);
+      if (!session.moved.current) {
+        if (!hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
+        session.moved.current = true;
+        setDraggedEvent(state.event);
+      }
+      // Later moves change the drop target alone, which only the cells it enters and leaves draw.
       const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
-      setDropKey(target ? dropTargetKey(target) : null);
+      setDropTarget(dropTargets, "event", target ? dropTargetKey(target) : null);
     },
     pointerup(pointer) {
       const state = session.dragRef.current;
@@ -62,8 +67,8 @@ export function useEventDrag({ lockBusy, onDrop }: EventDragOptions) {
   const end = useCallback(() => {
     clear();
     setDraggedEvent(null);
-    setDropKey(null);
-  }, [clear]);
+    setDropTarget(dropTargets, "event", null);
+  }, [clear, dropTargets]);
 
   const start: EventPointerStart = useCallback(
     (event, pointer, resize) => {
@@ -73,5 +78,5 @@ export function useEventDrag({ lockBusy, onDrop }: EventDragOptions) {
     [begin],
   );
 
-  return { draggedEvent, dropKey, start, isDragging: session.drag !== null };
+  return { draggedEvent, start, isDragging: session.drag !== null };
 }

@@ -10,6 +10,7 @@ import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
 import type { TaskPointerStart, TaskPressMode } from "../components/CalendarTaskCard";
 import { hitTestCalendarTarget } from "./dropTarget";
 import { hasMovedEnough } from "./dragThreshold";
+import { setDropTarget, type DropTargetStore } from "./dropTargetStore";
 import { useDragSession } from "./useDragSession";
 
 export interface TaskDragState {
@@ -21,14 +22,15 @@ export interface TaskDragState {
 
 export interface TaskDragOptions {
   isBlocked(task: CalendarProjectTask): boolean;
+  /** Where the date under the pointer is kept while the drag moves. */
+  dropTargets: DropTargetStore;
   /** A moved drag was released over a date. */
   onDrop(task: CalendarProjectTask, day: string, mode: TaskPressMode): void;
 }
 
-export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
+export function useTaskDrag({ isBlocked, dropTargets, onDrop }: TaskDragOptions) {
   const [draggedTask, setDraggedTask] = useState<CalendarProjectTask | null>(null);
   const [resizePreview, setResizePreview] = useState<TaskResizePreview | null>(null);
-  const [dropKey, setDropKey] = useState<string | null>(null);
   const latest = useRef({ isBlocked, onDrop });
   latest.current = { isBlocked, onDrop };
 
@@ -46,11 +48,11 @@ export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
       if (state.mode === "resize") {
         const start = state.task.scheduled_start;
         const finish = target && (!start || target.date >= start) ? target.date : null;
-        setResizePreview(finish ? { task: state.task, finish } : null);
-        setDropKey(finish);
+        setResizePreview((shown) => (shown?.task === state.task && shown.finish === finish ? shown : finish ? { task: state.task, finish } : null));
+        setDropTarget(dropTargets, "task", finish);
       } else {
         setDraggedTask(state.task);
-        setDropKey(target ? dropTargetKey({ date: target.date }) : null);
+        setDropTarget(dropTargets, "task", target ? dropTargetKey({ date: target.date }) : null);
       }
     },
     pointerup(pointer) {
@@ -68,8 +70,8 @@ export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
     clear();
     setDraggedTask(null);
     setResizePreview(null);
-    setDropKey(null);
-  }, [clear]);
+    setDropTarget(dropTargets, "task", null);
+  }, [clear, dropTargets]);
 
   const start: TaskPointerStart = useCallback(
     (task, pointer, mode) => {
@@ -82,5 +84,5 @@ export function useTaskDrag({ isBlocked, onDrop }: TaskDragOptions) {
     [begin, end],
   );
 
-  return { draggedTask, resizePreview, dropKey, start, end, draggingTaskId: session.drag?.task.id ?? null };
+  return { draggedTask, resizePreview, start, end, draggingTaskId: session.drag?.task.id ?? null };
 }

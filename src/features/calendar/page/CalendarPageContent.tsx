@@ -25,6 +25,7 @@ import { isTaskScheduleLocked } from "../components/CalendarTaskCard";
 import { EventLockContext } from "../components/eventLock";
 import { calendarEventKey } from "../api/calendarApi";
 import { RecurringMoveConfirmation, TaskShiftConfirmation } from "../drag/DragConfirmations";
+import { createDropTargetStore, DropTargetContext } from "../drag/dropTargetStore";
 import { useEventDrag } from "../drag/useEventDrag";
 import { useEventMove } from "../drag/useEventMove";
 import { useJustDropped } from "../drag/useJustDropped";
@@ -265,8 +266,10 @@ export function CalendarPageContent({ account }: { account: string }) {
       if (viewRef.current === "day" || !isDateInRange(saved.start_date, shownRangeRef.current)) setCursorDate(saved.start_date);
     },
   });
+  const [dropTargets] = useState(createDropTargetStore);
   const eventDrag = useEventDrag({
     lockBusy: eventMove.lock.busy,
+    dropTargets,
     onDrop: (event, target) => {
       justDroppedEvent.mark(calendarEventKey(event));
       eventMove.dropEvent(event, target);
@@ -280,6 +283,7 @@ export function CalendarPageContent({ account }: { account: string }) {
   });
   const taskDrag = useTaskDrag({
     isBlocked: taskSchedule.isBlocked,
+    dropTargets,
     onDrop: (task, day, mode) => {
       justDroppedTask.mark(task.id);
       taskSchedule.changeSchedule({ task, day, mode });
@@ -296,7 +300,6 @@ export function CalendarPageContent({ account }: { account: string }) {
   const viewProps: CalendarViewProps = {
     data: filtered,
     draggedEvent: eventDrag.draggedEvent,
-    dropTargetId: eventDrag.dropKey ?? taskDrag.dropKey,
     draggedProjectTask: taskDrag.draggedTask,
     projectTaskResizePreview: taskDrag.resizePreview,
     unlockingProjectTaskIds: taskSchedule.unlocking,
@@ -311,6 +314,7 @@ export function CalendarPageContent({ account }: { account: string }) {
 
   return (
     <EventLockContext.Provider value={eventMove.lock}>
+      <DropTargetContext.Provider value={dropTargets}>
       <div className="pb-10">
         {reminderId && reminder.isError && (
           <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
@@ -461,6 +465,7 @@ export function CalendarPageContent({ account }: { account: string }) {
           </aside>
         </div>
       </div>
+      </DropTargetContext.Provider>
     </EventLockContext.Provider>
   );
 }
