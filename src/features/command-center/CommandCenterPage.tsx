@@ -14,11 +14,12 @@ import { useCommandCenterItems, type CommandCenterItem, type CommandCenterScope 
 import { AllWorkspacesView } from "./components/AllWorkspacesView";
 import { SavingContext } from "./components/savingState";
 import { SectionCard } from "./components/SectionCard";
-import { CardIconSymbols } from "./components/CardIcons";
+import { CardIconStyles } from "./components/CardIcons";
 import { DragPreview } from "./components/DragPreview";
 import { RecurringSeriesManager } from "./components/RecurringSeriesManager";
 import type { ListContext } from "./components/SectionItems";
 import { useFoldingPreferences } from "./hooks/useFoldingPreferences";
+import { useInAppLinks } from "./hooks/useInAppLinks";
 import { DragStoreContext, useItemDrag } from "./hooks/useItemDrag";
 import { useItemWrites } from "./hooks/useItemWrites";
 import { collapsePrefix, procedureGroupKey, sectionKey, type AllViewMode } from "./lib/collapse";
@@ -38,6 +39,7 @@ function initialEntries(today: string): Record<string, CaptureEntry> {
 export function CommandCenterPage() {
   const [searchParams] = useSearchParams();
   const dailyClose = searchParams.get("workflow") === DAILY_CLOSE_WORKFLOW;
+  const followInAppLink = useInAppLinks();
   const businessesQuery = useBusinesses();
   const businessList = businessesQuery.data;
   const { workspace: personal } = usePersonalWorkspace();
@@ -166,8 +168,8 @@ export function CommandCenterPage() {
   const bannerName = dailyCloseName(scope, personal.name, businessList, chosen);
 
   return (
-    <div className="mx-auto max-w-7xl px-4 pb-16 sm:px-6">
-      <CardIconSymbols />
+    <div onClick={followInAppLink} className="mx-auto max-w-7xl px-4 pb-16 sm:px-6">
+      <CardIconStyles />
       <PageHeader
         title="Command Center"
         actions={

@@ -3,7 +3,6 @@
  * follow-up links to the lead's editor instead of offering its own actions.
  */
 import { memo, useContext, useState, type FormEvent } from "react";
-import { Link } from "react-router";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { CommandCenterItem } from "../commandCenterApi";
@@ -163,9 +162,9 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
               <BusinessBadge business={business} compact={!allWorkspaces} />
             </div>
             {leadPath ? (
-              <Link to={leadPath} aria-label="Edit item" className={iconButtonClass}>
+              <a href={leadPath} data-in-app-link="" aria-label="Edit item" className={iconButtonClass}>
                 <CardIcon name="edit" className="size-4" />
-              </Link>
+              </a>
             ) : (
               !lead && (
                 <>
@@ -181,17 +180,17 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
               )
             )}
           </div>
-          <div className="mt-1">
-            {leadPath ? (
-              <Link to={leadPath} className={`${titleClass} hover:underline`}>
+          {leadPath ? (
+            <p className="mt-1">
+              <a href={leadPath} data-in-app-link="" className={`${titleClass} hover:underline`}>
                 {item.title}
-              </Link>
-            ) : (
-              <p className={titleClass}>{item.title}</p>
-            )}
-            {item.description && <p className="mt-1 text-sm whitespace-pre-line text-graphite">{item.description}</p>}
-            {item.section === "recurring" && <ScheduleChips item={item} />}
-          </div>
+              </a>
+            </p>
+          ) : (
+            <p className={`mt-1 ${titleClass}`}>{item.title}</p>
+          )}
+          {item.description && <p className="mt-1 text-sm whitespace-pre-line text-graphite">{item.description}</p>}
+          {item.section === "recurring" && <ScheduleChips item={item} />}
         </>
       )}
     </article>

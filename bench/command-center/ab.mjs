@@ -1,0 +1,157 @@
+// Side-by-side form of run.mjs: the interface built from two source trees
+// (say a checkout of main and this worktree), each served by its own stand-in,
+// measured alternately in one run so both see the same machine load.
+//
+//   node bench/command-center/ab.mjs --a /path/to/other/tree [--b .] [--runs 5] [--items 2000]
+//        [--ports 8951,8952] [--profile a|b] [--shots folder]
+//
+// With --profile, one more grown run of that side records a CPU profile of the
+// switch to every workspace and prints the functions with the most self time.
+// With --shots, each side's page is saved as pictures (one workspace, every
+// workspace grouped, both with the seed) to compare the looks.
+// A measurement, not a test.
+import { spawn } from "node:child_process";
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { createServiceServer } from "../../local-service/src/app.mjs";
+import { benchOption, control, median, runBench, signIn, signedInContext } from "../support/pageBench.mjs";
+import { PAGE_PROBE } from "./pageProbe.mjs";
+
+const ITEMS = Number(benchOption("items", "2000"));
+const RUNS = Number(benchOption("runs", "5"));
+const PORTS = benchOption("ports", "8951,8952").split(",").map(Number);
+const TREES = { a: path.resolve(benchOption("a", ".")), b: path.resolve(benchOption("b", ".")) };
+const PROFILE = benchOption("profile", "");
+const SHOTS = benchOption("shots", "");
+const ADDED_BUSINESSES = ["Ridge Line Gutters", "Mesa Concrete", "Aspen Siding"];
+
+function build(tree, outDir, apiBaseUrl) {
+  return new Promise((resolve, reject) => {
+    const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
+      cwd: tree,
+      stdio: "inherit",
+      env: { ...process.env, VELMORA_API_BASE_URL: apiBaseUrl },
+    });
+    child.on("exit", (code) => (code === 0 ? resolve() : reject(new Error(`The build of ${tree} failed.`))));
+  });
+}
+
+async function api(origin, token, method, route, body) {
+  const response = await fetch(`${origin}/api/v1${route}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${method} ${route} answered ${response.status}`);
+  return response.json();
+}
+
+async function prepare(origin) {
+  await control(origin, "POST", "/__control/reset");
+  const token = await signIn(origin);
+  for (const name of ADDED_BUSINESSES) await api(origin, token, "POST", "/businesses", { name, icon: name.slice(0, 2).toUpperCase() });
+  const seeded = (await api(origin, token, "GET", "/command-center/items?all_businesses=true")).length;
+  await control(origin, "POST", "/api/v1/__test__/command-center/grow", { count: ITEMS - seeded });
+}
+
+async function measure(browser, origin, profile = false) {
+  const context = await signedInContext(browser, origin, await signIn(origin), {
+    probes: [() => window.localStorage.setItem("project-velmora-command-center-all-view-mode", "grouped")],
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto("/app");
+    await page.locator('a[href="/app/command-center"]').first().waitFor();
+    if (!profile) return await page.evaluate(`(async () => { ${PAGE_PROBE} })()`);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Profiler.enable");
+    await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+    await cdp.send("Profiler.start");
+    const figures = await page.evaluate(`(async () => { ${PAGE_PROBE} })()`);
+    const { profile: cpu } = await cdp.send("Profiler.stop");
+    printProfile(cpu);
+    return figures;
+  } finally {
+    await context.close();
+  }
+}
+
+async function screenshots(browser, origin, name) {
+  await control(origin, "POST", "/__control/reset");
+  const context = await signedInContext(browser, origin, await signIn(origin), {
+    probes: [() => window.localStorage.setItem("project-velmora-command-center-all-view-mode", "grouped")],
+  });
+  try {
+    const page = await context.newPage();
+    await page.goto("/app/command-center");
+    await page.locator("article[data-command-center-item-id]").first().waitFor();
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(SHOTS, `${name}-workspace.png`), fullPage: true });
+    await page.getByLabel("Workspace").selectOption({ label: "All" });
+    await page.locator("main section[aria-label] article").first().waitFor();
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(SHOTS, `${name}-all-grouped.png`), fullPage: true });
+  } finally {
+    await context.close();
+  }
+}
+
+function printProfile(cpu) {
+  const byId = new Map(cpu.nodes.map((node) => [node.id, node]));
+  const self = new Map();
+  const deltas = cpu.timeDeltas;
+  cpu.samples.forEach((id, index) => {
+    const node = byId.get(id);
+    const { functionName, url, lineNumber, columnNumber } = node.callFrame;
+    const key = `${functionName || "(anonymous)"} ${url ? path.basename(url) : ""}:${lineNumber}:${columnNumber}`;
+    self.set(key, (self.get(key) ?? 0) + (deltas[index + 1] ?? 0) / 1000);
+  });
+  const rows = [...self].sort((x, y) => y[1] - x[1]).slice(0, 40);
+  for (const [key, ms] of rows) console.log(`${ms.toFixed(1).padStart(8)} ms  ${key}`);
+}
+
+async function main() {
+  const sides = {};
+  const browser = await chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+  try {
+    for (const [index, name] of ["a", "b"].entries()) {
+      const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-cc-${name}-`));
+      const origin = `http://127.0.0.1:${PORTS[index]}`;
+      await build(TREES[name], dist, `${origin}/api/v1`);
+      const server = createServiceServer({ staticDir: dist, controls: true });
+      await new Promise((resolve, reject) => server.once("error", reject).listen(PORTS[index], "127.0.0.1", resolve));
+      sides[name] = { dist, origin, server, results: [] };
+    }
+    for (let run = 0; run < RUNS; run += 1) {
+      for (const name of run % 2 === 0 ? ["a", "b"] : ["b", "a"]) {
+        const side = sides[name];
+        await prepare(side.origin);
+        const load = os.loadavg()[0].toFixed(1);
+        const figures = await measure(browser, side.origin);
+        side.results.push(figures);
+        console.log(`run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`);
+      }
+    }
+    for (const name of ["a", "b"]) {
+      const results = sides[name].results;
+      const pick = (key) => median(results.map((result) => result[key]).filter((value) => value !== null));
+      console.log(`${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`);
+    }
+    if (SHOTS) for (const name of ["a", "b"]) await screenshots(browser, sides[name].origin, name);
+    if (PROFILE) {
+      await prepare(sides[PROFILE].origin);
+      await measure(browser, sides[PROFILE].origin, true);
+    }
+  } finally {
+    await browser.close();
+    for (const side of Object.values(sides)) {
+      side.server.close();
+      side.server.closeAllConnections();
+      await rm(side.dist, { recursive: true, force: true });
+    }
+  }
+}
+
+runBench(main);
