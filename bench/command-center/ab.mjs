@@ -64,8 +64,15 @@ async function measure(browser, origin, profile = false) {
     const page = await context.newPage();
     await page.goto("/app");
     await page.locator('a[href="/app/command-center"]').first().waitFor();
-    if (!profile) return await page.evaluate(`(async () => { ${PAGE_PROBE} })()`);
     const cdp = await context.newCDPSession(page);
+    if (!profile) {
+      // The page's main-thread processor time over the whole probe: a figure the machine's load barely moves.
+      await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
+      const threadTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ThreadTime").value * 1000;
+      const before = await threadTime();
+      const figures = await page.evaluate(`(async () => { ${PAGE_PROBE} })()`);
+      return { ...figures, cpu: (await threadTime()) - before };
+    }
     await cdp.send("Profiler.enable");
     await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
     await cdp.send("Profiler.start");
@@ -131,13 +138,13 @@ async function main() {
         const load = os.loadavg()[0].toFixed(1);
         const figures = await measure(browser, side.origin);
         side.results.push(figures);
-        console.log(`run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`);
+        console.log(`run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, main-thread cpu ${figures.cpu.toFixed(0)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`);
       }
     }
     for (const name of ["a", "b"]) {
       const results = sides[name].results;
       const pick = (key) => median(results.map((result) => result[key]).filter((value) => value !== null));
-      console.log(`${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`);
+      console.log(`${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, cpu ${pick("cpu").toFixed(0)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`);
     }
     if (SHOTS) for (const name of ["a", "b"]) await screenshots(browser, sides[name].origin, name);
     if (PROFILE) {
