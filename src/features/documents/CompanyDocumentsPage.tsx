@@ -1,6 +1,6 @@
 // The company documents page: folders on the left, one page of documents on
 // the right; administrators upload and delete, the download right saves files.
-import { useMemo, useState } from "react";
+import { Activity, useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
@@ -13,7 +13,7 @@ import { hasNextDocumentPage, needsLookAhead } from "./lib/documentPaging";
 import { invalidateDocumentLists, useDocumentActions } from "./hooks/useDocumentActions";
 import { FolderColumn } from "./components/FolderColumn";
 import { UploadForm } from "./components/UploadForm";
-import { DocumentList, type DocumentRights } from "./components/DocumentList";
+import { DocumentList, DocumentRowIcons, type DocumentRights } from "./components/DocumentList";
 import { DocumentPager } from "./components/DocumentPager";
 import { DocumentViewer } from "./viewer/DocumentViewer";
 import { DeleteFolderDialog, FolderAccessDialog, FolderDialog } from "./components/FolderDialogs";
@@ -75,6 +75,9 @@ export function CompanyDocumentsPage() {
       setUploading(false);
     }
   }
+
+  const pageLists = [{ listOffset: offset, listPage: page, hidden: false }];
+  if (hasNext) pageLists.push({ listOffset: offset + DOCUMENT_PAGE_SIZE, listPage: lookAhead, hidden: true });
 
   const banner = errorText || actions.downloadError || actions.deleteError || moves.moveError;
   return (
@@ -141,19 +144,27 @@ export function CompanyDocumentsPage() {
             {folderName}
           </h2>
           {rights.manage && <p className="text-sm text-graphite">Drag files into a folder, or drop files here to upload.</p>}
-          <DocumentList
-            page={page}
-            folders={folders.data}
-            offset={offset}
-            rights={rights}
-            downloadingId={actions.downloadingId}
-            deletingId={actions.deletingId}
-            onView={setViewing}
-            onDownload={(document) => void actions.download(document)}
-            onDelete={(document) => void actions.remove(document)}
-            entryProps={rights.manage ? moves.entryProps : undefined}
-            handleProps={rights.manage ? moves.handleProps : undefined}
-          />
+          <DocumentRowIcons />
+          {/* The next page's list is built hidden while the browser is idle, once its answer is in:
+              "Next" then reveals it instead of building a hundred rows. Each list is keyed by its
+              offset, so the hidden one is the very list shown after "Next". */}
+          {pageLists.map(({ listOffset, listPage, hidden }) => (
+            <Activity key={listOffset} mode={hidden ? "hidden" : "visible"}>
+              <DocumentList
+                page={listPage}
+                folders={folders.data}
+                offset={listOffset}
+                rights={rights}
+                downloadingId={actions.downloadingId}
+                deletingId={actions.deletingId}
+                onView={setViewing}
+                onDownload={(document) => void actions.download(document)}
+                onDelete={(document) => void actions.remove(document)}
+                entryProps={rights.manage ? moves.entryProps : undefined}
+                handleProps={rights.manage ? moves.handleProps : undefined}
+              />
+            </Activity>
+          ))}
           {page.data?.length === DOCUMENT_PAGE_SIZE && lookAhead.isError && (
             <p role="alert" className="text-sm text-red-700">
               Unable to check for more documents.{" "}

@@ -26,9 +26,13 @@ interface DocumentListProps {
   handleProps?: (documentId: number) => object;
 }
 
-// The two icons every row repeats, drawn once with the list.
+// The two icons every row repeats, drawn once by the page for all its lists.
 const ROW_ICON_PREFIX = "document-row-icon";
 const ROW_ICONS = { grip: GripVertical, file: FileText };
+
+export function DocumentRowIcons() {
+  return <IconSymbols prefix={ROW_ICON_PREFIX} icons={ROW_ICONS} />;
+}
 
 function EmptyPage({ offset, manage }: { offset: number; manage: boolean }) {
   const text =
@@ -69,9 +73,7 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
   }
   if (page.data.length === 0) return <EmptyPage offset={offset} manage={rights.manage} />;
   return (
-    <>
-      <IconSymbols prefix={ROW_ICON_PREFIX} icons={ROW_ICONS} />
-      <ul aria-label="Documents" className="flex flex-col gap-2">
+    <ul aria-label="Documents" className="flex flex-col gap-2">
         {page.data.map((document) => (
           // A row off screen skips style, layout and paint until scrolled to: a page of a hundred
           // draws about as fast as the rows in view.
@@ -128,7 +130,6 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
             </div>
           </li>
         ))}
-      </ul>
-    </>
+    </ul>
   );
 }
