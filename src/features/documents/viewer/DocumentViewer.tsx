@@ -2,6 +2,7 @@ import { useEffect, useState } from "react";
 import { Dialog } from "@/components/Dialog";
 import { viewDocument, type Document } from "../api/documentsApi";
 import { DocumentPreview } from "./DocumentPreview";
+import { preparePdfRenderer } from "./pdfRenderer";
 
 export const VIEW_FAILED = "Unable to view this file.";
 
@@ -12,6 +13,8 @@ export function DocumentViewer({ document, onClose }: { document: Pick<Document,
 
   useEffect(() => {
     let open = true;
+    // The renderer starts while the file downloads; a failure shows once the file is opened.
+    if (document.media_type === "application/pdf") preparePdfRenderer().catch(() => undefined);
     viewDocument(document.id).then(
       (answer) => open && setFile(answer),
       (failure: unknown) => open && setError((failure instanceof Error && failure.message) || VIEW_FAILED),
@@ -19,7 +22,7 @@ export function DocumentViewer({ document, onClose }: { document: Pick<Document,
     return () => {
       open = false;
     };
-  }, [document.id]);
+  }, [document.id, document.media_type]);
 
   return (
     <Dialog title={document.title} wide onClose={onClose}>
