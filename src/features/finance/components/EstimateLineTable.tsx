@@ -27,8 +27,8 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
   const shade = index % 2 === 0 ? "bg-ink/5" : "";
   return (
     <>
-      <tr className={shade}>
-        <td className="p-1">
+      <tr role="row" className={shade}>
+        <td role="cell" className="p-1">
           <input
             aria-label={`Line ${number} description`}
             placeholder="Enter A Line Item"
@@ -37,7 +37,7 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
             onChange={(event) => onLine(index, { description: event.target.value })}
           />
         </td>
-        <td className="p-1">
+        <td role="cell" className="p-1">
           <input
             aria-label={`Line ${number} quantity`}
             type="number"
@@ -48,7 +48,7 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
             onChange={(event) => onLine(index, { quantity: event.target.value })}
           />
         </td>
-        <td className="p-1 text-right">
+        <td role="cell" className="p-1 text-right">
           {typedPrice ? (
             <input
               aria-label={`Line ${number} unit cost`}
@@ -63,21 +63,21 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
             unitPriceText(calculated, product)
           )}
         </td>
-        <td className="p-1 text-right">
+        <td role="cell" className="p-1 text-right">
           {calculated ? formatCents(calculated.cost_cents) : "—"}
           {calculated?.missing_price ? <div className="text-sm text-red-700">Missing Price</div> : null}
         </td>
-        <td className="p-1 text-center">
+        <td role="cell" className="p-1 text-center">
           <input aria-label={`Line ${number} taxable`} type="checkbox" checked={line.taxable} onChange={(event) => onLine(index, { taxable: event.target.checked })} />
         </td>
-        <td className="p-1">
+        <td role="cell" className="p-1">
           <button type="button" aria-label={`Remove line ${number}`} className={secondaryButtonClass} onClick={() => onRemove(index)}>
             Remove
           </button>
         </td>
       </tr>
-      <tr className={shade}>
-        <td colSpan={6} className="px-1 pb-2">
+      <tr role="row" className={`estimate-line-options ${shade}`}>
+        <td role="cell" colSpan={6} aria-colspan={6} className="px-1 pb-2">
           <details>
             <summary className="cursor-pointer text-sm">Options</summary>
             <label className="mt-1 block text-sm">
@@ -108,7 +108,8 @@ interface EstimateLineTableProps {
 export function EstimateLineTable({ lines, calculatedLines, productsById, onLine, onRemove }: EstimateLineTableProps) {
   return (
     <div className="overflow-x-auto">
-      <table className="w-full min-w-[600px] table-fixed text-sm">
+      {/* Explicit roles: on screen the rows are laid out as grids, which would otherwise drop the table's meaning. */}
+      <table className="estimate-lines w-full min-w-[600px] table-fixed text-sm" role="table">
         <colgroup>
           <col style={{ width: "55%" }} />
           <col />
@@ -117,17 +118,17 @@ export function EstimateLineTable({ lines, calculatedLines, productsById, onLine
           <col />
           <col />
         </colgroup>
-        <thead>
-          <tr className="text-left">
-            <th>Line Item</th>
-            <th>Qty</th>
-            <th>Unit Price</th>
-            <th>Amount</th>
-            <th>Tax</th>
-            <th />
+        <thead role="rowgroup">
+          <tr role="row" className="text-left">
+            <th role="columnheader">Line Item</th>
+            <th role="columnheader">Qty</th>
+            <th role="columnheader">Unit Price</th>
+            <th role="columnheader">Amount</th>
+            <th role="columnheader">Tax</th>
+            <th role="columnheader" />
           </tr>
         </thead>
-        <tbody>
+        <tbody role="rowgroup">
           {lines.map((line, index) => (
             <LineRows
               key={index}
