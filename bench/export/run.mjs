@@ -3,7 +3,7 @@
 //
 // Desktop: from the press on "Export Your Data" to "Your export was saved.", less the time the
 // save dialog stood open (found and accepted by the X11 window tool): the answer read through
-// the shell's HTTP facility, checked, and written through the file facility. Yardstick: the web
+// the shell's HTTP facility, checked, and sent raw to the chosen file's one-time address. Yardstick: the web
 // view's own fetch of the same bytes (POST, read whole). Targets: ≤ 3× the yardstick, and the
 // peak memory of the shell's whole process tree (PSS) ≤ 3× the archive above its idle level.
 // Chromium: the press to the finished download, beside Chromium's own fetch of the same bytes.

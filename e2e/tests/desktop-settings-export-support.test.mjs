@@ -1,11 +1,13 @@
 // The owner's settings in the real executable under Xvfb: the data export saved through the
 // shell's own save dialog (a dismissed dialog first, then a save of the same archive without a
-// second export), "Check for Updates" answered at once without any check, and "Email Support"
+// second export) and written raw through a one-time address that only the top frame of the page
+// that asked can use, once, "Check for Updates" answered at once without any check, and "Email Support"
 // handed to the mail handler registered in the test's own XDG data folder, or, with none, the
 // page's fallback sentence while the window stays where it is.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
+import { createHash } from "node:crypto";
 import { chmod, mkdir, readFile, readdir, rm, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -79,6 +81,49 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
     assert.ok(strFromU8(files["records/businesses.json"]).includes("Summit Roofing Co."));
     assert.equal((await receivedRequests("/settings/data-export")).length, 1, "one export for the dismissed and the accepted dialog");
     assert.ok(await shell.run(`return ${buttonNamed("Export Your Data")} !== undefined;`));
+  });
+
+  it("writes a chosen file only through its own address, once, from the top frame of the page that asked", async () => {
+    const folder = path.join(dataHome, "addressed");
+    await mkdir(folder);
+    // Opens the save dialog for a write address (the page's command, as the save path sends it) and accepts it in `folder`.
+    const chooseFile = async (name) => {
+      await shell.run(`window.__testWriteAddress = window.__VELMORA_IPC__.invoke("dialog.save", { defaultPath: args[0], title: "Write Address", writeAddress: true }); return true;`, name);
+      await x11("wait", "Write Address", "20000");
+      await x11("prepend", "Write Address", `${folder}/`);
+      return shell.run(`return await window.__testWriteAddress;`);
+    };
+    const STATUS = `const status = async (promise) => { try { return (await promise).status; } catch (e) { return "failed: " + e; } };`;
+
+    const refused = await chooseFile("refused.bin");
+    assert.equal(refused.path, path.join(folder, "refused.bin"));
+    assert.match(refused.writeAddress, /^\/__velmora\/body\/[0-9a-f]{32}$/);
+    const refusals = await shell.run(`${STATUS}
+      const address = args[0];
+      const frame = document.createElement("iframe");
+      document.body.append(frame);
+      const fromFrame = await status(frame.contentWindow.fetch(address, { method: "POST", body: "from a frame" }));
+      frame.remove();
+      const withoutKey = await status(fetch(address, { method: "POST", body: "without the key" }));
+      const afterwards = await status(window.__VELMORA_IPC__.body(address, { body: new TextEncoder().encode("too late") }));
+      const guessed = await status(window.__VELMORA_IPC__.body("/__velmora/body/" + "0123456789abcdef".repeat(2), { body: "guess" }));
+      return { fromFrame, withoutKey, afterwards, guessed };`, refused.writeAddress);
+    assert.deepEqual(refusals, { fromFrame: 404, withoutKey: 404, afterwards: 404, guessed: 404 });
+    assert.deepEqual(await readdir(folder), [], "nothing written for a refused claim");
+
+    const chosen = await chooseFile("bytes.bin");
+    const written = await shell.run(`${STATUS}
+      const bytes = new Uint8Array(3 * 1024 * 1024 + 5);
+      for (let i = 0; i < bytes.length; i += 65536) crypto.getRandomValues(bytes.subarray(i, Math.min(bytes.length, i + 65536)));
+      const response = await window.__VELMORA_IPC__.body(args[0], { body: bytes });
+      const again = await status(window.__VELMORA_IPC__.body(args[0], { body: new TextEncoder().encode("again") }));
+      const digest = [...new Uint8Array(await crypto.subtle.digest("SHA-256", bytes))].map((b) => b.toString(16).padStart(2, "0")).join("");
+      return { status: response.status, cache: response.headers.get("cache-control"), again, digest };`, chosen.writeAddress);
+    const file = await readFile(chosen.path);
+    assert.deepEqual({ ...written, digest: undefined }, { status: 204, cache: "no-store", again: 404, digest: undefined });
+    assert.equal(file.length, 3 * 1024 * 1024 + 5);
+    assert.equal(createHash("sha256").update(file).digest("hex"), written.digest, "the file holds the bytes sent, unchanged");
+    assert.deepEqual(await readdir(folder), ["bytes.bin"], "no temporary file left beside it");
   });
 
   it("answers Check for Updates at once without checking", async () => {

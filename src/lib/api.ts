@@ -158,12 +158,7 @@ export async function apiRequest(path: string, options: ApiRequestOptions = {}):
 
   if (response.status === 204) return undefined;
 
-  if (responseType === "blob") {
-    if (isDesktopShellRuntime()) {
-      const content = await response.arrayBuffer();
-      return new Blob([content], { type: response.headers.get("Content-Type") ?? "" });
-    }
-    return response.blob();
-  }
+  // The answer's bytes become the Blob as they are (in the shell too): no second copy.
+  if (responseType === "blob") return response.blob();
   return response.json();
 }

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "plugin_call.h"
 #include "support/fake_app_handle.h"
 #include "support/temp_dir.h"
+#include "velmora/framework/body_addresses.h"
 #include "velmora/framework/byte_base64.h"
 #include "velmora/framework/standard_plugins.h"
 
@@ -84,6 +86,58 @@ TEST_F(SaveAndWrite, WritesOnlyWhereTheSaveDialogPointed) {
   EXPECT_EQ(read_file(path("victim.txt")), "keep me");
 }
 
+// The bytes sent to the address the dialog gave out reach the chosen file only
+// whole: until the body ends, and after a failed one, the file is as it was.
+TEST_F(SaveAndWrite, AWriteAddressWritesTheChosenFileWholeOrNotAtAll) {
+  const std::string chosen = path("export.zip");
+  std::ofstream(chosen) << "old archive";
+  dialog_backend->choice = chosen;
+  auto* files = dynamic_cast<fw::FileWriteAddressServer*>(dialog.get());
+  ASSERT_NE(files, nullptr);
+  auto address = [&] {
+    auto saved = call(*dialog, app, "save", {{"defaultPath", "export.zip"}, {"writeAddress", true}});
+    EXPECT_TRUE(saved.ok) << saved.error();
+    EXPECT_EQ(saved.value["path"], chosen);
+    std::string where = saved.value["writeAddress"].get<std::string>();
+    EXPECT_TRUE(where.starts_with(fw::kBodyAddressPath)) << where;
+    return *fw::body_address_id(where);
+  };
+  auto claim = [](const std::string& id) { return fw::BodyClaim{id, fw::BodyDirection::Upload, {"main", 0}, true}; };
+  auto folder = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+    return names;
+  };
+
+  // A claim from elsewhere gets nothing and spends the address.
+  std::string first = address();
+  fw::BodyClaim other_window = claim(first);
+  other_window.requester.window_label = "account";
+  EXPECT_EQ(files->claim_file_write(other_window), nullptr);
+  EXPECT_EQ(files->claim_file_write(claim(first)), nullptr);
+
+  const std::string piece1("PK\x03\x04\0\xff", 6), piece2(3 << 20, '\x7f');
+  auto writer = files->claim_file_write(claim(address()));
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(writer->write(piece1), std::nullopt);
+  EXPECT_EQ(writer->write(piece2), std::nullopt);
+  EXPECT_EQ(read_file(chosen), "old archive");
+  EXPECT_EQ(folder().size(), 2u);  // the file and its temporary sibling
+  EXPECT_EQ(writer->finish(), std::nullopt);
+  EXPECT_EQ(read_file(chosen), piece1 + piece2);
+  EXPECT_EQ(folder(), std::set<std::string>{"export.zip"});
+
+  auto failing = files->claim_file_write(claim(address()));
+  ASSERT_NE(failing, nullptr);
+  EXPECT_EQ(failing->write("half"), std::nullopt);
+  failing->fail();
+  EXPECT_EQ(read_file(chosen), piece1 + piece2);
+  EXPECT_EQ(folder(), std::set<std::string>{"export.zip"});
+
+  // Without the option the answer is the path alone.
+  EXPECT_EQ(call(*dialog, app, "save", Json::object()).value, chosen);
+}
+
 TEST_F(SaveAndWrite, CancelledDialogAllowsNothing) {
   dialog_backend->choice = std::nullopt;
   auto cancelled = call(*dialog, app, "save", {{"defaultPath", "Report.pdf"}});
@@ -129,6 +183,7 @@ TEST_F(SaveAndWrite, ErrorsAreClearTexts) {
       {dialog.get(), "save", {{"filters", "zip"}}, "`filters`"},
       {dialog.get(), "save", {{"filters", Json::array({{{"name", "x"}}})}}, "`filters`"},
       {dialog.get(), "save", {{"defaultPath", 3}}, "`defaultPath`"},
+      {dialog.get(), "save", {{"writeAddress", "yes"}}, "`writeAddress`"},
       {dialog.get(), "open", Json::object(), "Command dialog.open not found"},
   };
   for (const auto& c : cases) {

@@ -30,6 +30,15 @@ declare global {
   }
 }
 
+/** The bridge's way to one-time body addresses. */
+export type BodyChannel = NonNullable<DesktopIpc["body"]>;
+
+/** The bridge's way to body addresses, when this shell has one. */
+export function bodyChannel(): BodyChannel | null {
+  const ipc = typeof window === "undefined" ? undefined : window.__VELMORA_IPC__;
+  return ipc && typeof ipc.body === "function" ? ipc.body.bind(ipc) : null;
+}
+
 /** Text of the rejection when the page does not run inside the desktop shell. */
 export const NO_BRIDGE_ERROR = "The desktop bridge is not available";
 

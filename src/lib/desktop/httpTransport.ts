@@ -32,7 +32,7 @@
  * Redirects are never followed: a 3xx answer reaches the caller as it is.
  */
 import { base64ToBytes, bytesToBase64 } from "./base64";
-import { invoke, type DesktopIpc } from "./bridge";
+import { bodyChannel, invoke, type BodyChannel } from "./bridge";
 
 export interface NativeResponseHead {
   status: number;
@@ -76,14 +76,6 @@ async function requestBodyBytes(body: BodyInit | null | undefined, headers: Head
   const implied = carrier.headers.get("content-type");
   if (implied && !headers.has("content-type")) headers.set("content-type", implied);
   return new Uint8Array(await carrier.arrayBuffer());
-}
-
-type BodyChannel = NonNullable<DesktopIpc["body"]>;
-
-/** The bridge's way to body addresses, when this shell has one. */
-function bodyChannel(): BodyChannel | null {
-  const ipc = typeof window === "undefined" ? undefined : window.__VELMORA_IPC__;
-  return ipc && typeof ipc.body === "function" ? ipc.body.bind(ipc) : null;
 }
 
 function requestUrl(input: RequestInfo | URL): string {

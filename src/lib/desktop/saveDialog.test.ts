@@ -57,6 +57,56 @@ describe("saveBlobThroughDialog", () => {
   });
 });
 
+describe("saveBlobThroughDialog with a shell that takes raw bytes", () => {
+  /** The fake shell's dialog answers a write address; `answer` is what the address replies. */
+  function installRawShell(answer: () => Response | Promise<Response>) {
+    const shell = installFakeShell((command) =>
+      command === "dialog.save" ? { path: "/home/u/export.zip", writeAddress: "/__velmora/body/" + "ab".repeat(16) } : null,
+    );
+    const sent: Array<{ address: string; body: unknown }> = [];
+    window.__VELMORA_IPC__!.body = async (address, init) => {
+      sent.push({ address, body: init?.body });
+      return answer();
+    };
+    return { shell, sent };
+  }
+
+  it("asks the dialog for a write address and sends the blob's bytes there, never through a command", async () => {
+    const { shell, sent } = installRawShell(() => new Response(null, { status: 204 }));
+    const blob = new Blob([new Uint8Array([0, 255, 80, 75])], { type: "application/zip" });
+
+    await expect(saveBlobThroughDialog(blob)).resolves.toBe("saved");
+
+    expect(shell.calls).toEqual([
+      {
+        command: "dialog.save",
+        args: { defaultPath: "velmora-data-export.zip", filters: [{ name: "ZIP archive", extensions: ["zip"] }], writeAddress: true },
+      },
+    ]);
+    expect(sent.map((s) => s.address)).toEqual(["/__velmora/body/" + "ab".repeat(16)]);
+    expect(sent[0].body).toEqual(new Uint8Array([0, 255, 80, 75]));
+  });
+
+  it("answers cancelled and sends nothing when the dialog is dismissed", async () => {
+    const { shell, sent } = installRawShell(() => new Response(null, { status: 204 }));
+    window.__VELMORA_IPC__!.invoke = async (command, args) => {
+      shell.calls.push({ command, args: args ?? {} });
+      return null;
+    };
+    await expect(saveBlobThroughDialog(new Blob(["x"]), "Report.pdf")).resolves.toBe("cancelled");
+    expect(sent).toEqual([]);
+  });
+
+  it.each([
+    ["the shell's text when the write fails", () => new Response("cannot write /home/u/export.zip.tmp-1: No space left on device", { status: 500 }), "cannot write /home/u/export.zip.tmp-1: No space left on device"],
+    ["a general text when the address answers nothing", () => new Response(null, { status: 404 }), "The file could not be written."],
+    ["a general text when the request fails", () => Promise.reject(new TypeError("Load failed")), "The file could not be written."],
+  ])("rejects with %s", async (_name, answer, text) => {
+    installRawShell(answer);
+    await expect(saveBlobThroughDialog(new Blob(["x"]))).rejects.toBe(text);
+  });
+});
+
 describe("writeFile", () => {
   it("sends large content in slices, the first truncating and the rest appending", async () => {
     const shell = installFakeShell(() => null);

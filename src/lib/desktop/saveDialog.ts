@@ -9,13 +9,17 @@
  *   "dialog.save"     { defaultPath?: string, title?: string,
  *                       filters?: { name: string, extensions: string[] }[] }
  *                     -> the chosen absolute path, or null when the user cancelled
+ *                     with writeAddress: true -> { path, writeAddress } or null: the bytes
+ *                     sent (POST) to that one-time address through the bridge's `body`
+ *                     are written to the file as they arrive, without base64 or JSON;
+ *                     the shell answers 204, or 500 with the failure's text
  *   "fs.write_file"   { path: string, data: string (base64), append?: boolean } -> null
  *                     (truncates the file unless `append`; large content is sent in slices)
  *   "fs.open"         { path: string, options?: { append?: boolean, truncate?: boolean } } -> rid: number
  *   "fs.write"        { rid: number, data: string (base64) } -> number of bytes written
  */
 import { bytesToBase64 } from "./base64";
-import { invoke } from "./bridge";
+import { bodyChannel, invoke, type BodyChannel } from "./bridge";
 
 export interface SaveDialogFilter {
   name: string;
@@ -59,6 +63,21 @@ export async function writeFile(path: string, data: Blob | ArrayBuffer | Uint8Ar
   } while (offset < size);
 }
 
+/** Sends the bytes of `blob` to the chosen file's write address; rejects with the shell's text on failure. */
+async function sendToWriteAddress(channel: BodyChannel, address: string, blob: Blob): Promise<void> {
+  let answer: Response;
+  try {
+    // The engine cannot hand a Blob body to the shell's scheme (it drops the
+    // window), so its bytes go as one buffer, read at the last moment.
+    answer = await channel(address, { body: new Uint8Array(await blob.arrayBuffer()) });
+  } catch {
+    throw "The file could not be written.";
+  }
+  if (answer.ok) return;
+  const text = await answer.text().catch(() => "");
+  throw text || "The file could not be written.";
+}
+
 /** The one filter the save dialog offers for `fileName`. */
 export function saveFilterFor(fileName: string): SaveDialogFilter {
   const extension = fileName.split(".").pop() ?? "";
@@ -78,7 +97,16 @@ export async function saveBlobThroughDialog(
   fileName: string = DEFAULT_EXPORT_FILE_NAME,
   title?: string,
 ): Promise<"cancelled" | "saved"> {
-  const path = await save({ defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] });
+  const options: SaveDialogOptions = { defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] };
+  const channel = bodyChannel();
+  if (channel) {
+    // The bytes go to the file raw, through the address the dialog's answer carries.
+    const chosen = await invoke<{ path: string; writeAddress: string } | null>("dialog.save", { ...options, writeAddress: true });
+    if (chosen === null || typeof chosen !== "object" || typeof chosen.writeAddress !== "string") return "cancelled";
+    await sendToWriteAddress(channel, chosen.writeAddress, blob);
+    return "saved";
+  }
+  const path = await save(options);
   if (path === null) return "cancelled";
   await writeFile(path, blob);
   return "saved";

@@ -122,6 +122,65 @@ void serve_upload(WebKitURISchemeRequest* request, std::shared_ptr<fw::RequestBo
   read_more(std::move(read));
 }
 
+fw::FileWriteAddressServer* file_write_server(GtkAppHandle& app) {
+  return dynamic_cast<fw::FileWriteAddressServer*>(app.application().find_plugin("dialog"));
+}
+
+// A request body written to a file piece by piece as it arrives: only one
+// piece is held at a time, whatever the size.
+struct FileWriteRead {
+  GObjectRef<WebKitURISchemeRequest> request;
+  GObjectRef<GInputStream> body;
+  std::shared_ptr<fw::RequestBodyWriter> writer;
+  std::string buffer = std::string(kUploadReadBytes, '\0');
+};
+
+void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
+  auto* body = new std::string(text);
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes));
+  finish(request, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes)), status, "text/plain",
+         {{"Cache-Control", "no-store"}});
+  g_bytes_unref(bytes);
+}
+
+void file_write_read(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<FileWriteRead> read(static_cast<FileWriteRead*>(data));
+  GError* error = nullptr;
+  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  if (n < 0) {
+    g_error_free(error);
+    read->writer->fail();
+    return finish_text(read->request.get(), 500, "The file could not be written: its content did not arrive");
+  }
+  std::optional<std::string> failed;
+  if (n > 0) {
+    failed = read->writer->write(std::string_view(read->buffer.data(), static_cast<std::size_t>(n)));
+    if (!failed) {
+      FileWriteRead* raw = read.release();
+      return g_input_stream_read_async(raw->body.get(), raw->buffer.data(), raw->buffer.size(), G_PRIORITY_DEFAULT,
+                                       nullptr, file_write_read, raw);
+    }
+  } else {
+    g_input_stream_close(read->body.get(), nullptr, nullptr);
+    failed = read->writer->finish();
+  }
+  if (failed) return finish_text(read->request.get(), 500, *failed);
+  finish_empty(read->request.get(), 204);
+}
+
+void serve_file_write(WebKitURISchemeRequest* request, std::shared_ptr<fw::RequestBodyWriter> writer) {
+  auto body = adopt_gobject(webkit_uri_scheme_request_get_http_body(request));
+  if (!body) {
+    auto failed = writer->finish();  // an empty file
+    return failed ? finish_text(request, 500, *failed) : finish_empty(request, 204);
+  }
+  auto* read = new FileWriteRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(writer)};
+  g_input_stream_read_async(read->body.get(), read->buffer.data(), read->buffer.size(), G_PRIORITY_DEFAULT, nullptr,
+                            file_write_read, read);
+}
+
 // Answers a body address; 404 and nothing else for any claim that does not fit.
 void serve_body_address(GtkAppHandle& app, WebKitURISchemeRequest* request, std::string id) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
@@ -130,9 +189,13 @@ void serve_body_address(GtkAppHandle& app, WebKitURISchemeRequest* request, std:
   if (server && verb == "GET") {
     if (auto source = server->claim_download(claim_of(app, request, std::move(id), fw::BodyDirection::Download)))
       return serve_download(request, std::move(source));
-  } else if (server && verb == "POST") {
-    if (auto sink = server->claim_upload(claim_of(app, request, std::move(id), fw::BodyDirection::Upload)))
-      return serve_upload(request, std::move(sink));
+  } else if (verb == "POST") {
+    // Each facility knows only its own ids: a claim finds its address in one of them at most.
+    fw::BodyClaim claim = claim_of(app, request, std::move(id), fw::BodyDirection::Upload);
+    if (server)
+      if (auto sink = server->claim_upload(claim)) return serve_upload(request, std::move(sink));
+    if (fw::FileWriteAddressServer* files = file_write_server(app))
+      if (auto writer = files->claim_file_write(claim)) return serve_file_write(request, std::move(writer));
   }
   finish_empty(request, 404);
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace velmora::fw {
 
@@ -89,34 +90,71 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> write_file_replacing(const std::string& path, std::string_view bytes) {
+std::optional<std::string> ReplacingFile::open() {
   unsigned char suffix[8];
-  if (RAND_bytes(suffix, sizeof suffix) != 1) return "cannot name a temporary file for " + path;
+  if (RAND_bytes(suffix, sizeof suffix) != 1) return "cannot name a temporary file for " + path_;
   char hex[sizeof suffix * 2 + 1];
   for (std::size_t i = 0; i < sizeof suffix; ++i) std::snprintf(hex + 2 * i, 3, "%02x", suffix[i]);
-  std::string tmp = path + ".tmp-" + hex;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return failure("cannot create", tmp, errno);
-  bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;
+  tmp_ = path_ + ".tmp-" + hex;
+  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_);
+  if (fd_ < 0) {
+    int error = errno;
+    tmp_.clear();
+    return failure("cannot create", path_ + ".tmp-" + hex, error);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReplacingFile::write(std::string_view bytes) {
+  if (fd_ < 0)
+    if (auto failed = open()) return failed;
+  if (write_all(fd_, bytes)) return std::nullopt;
   int error = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) {
+  std::string tmp = tmp_;
+  discard();
+  return failure("cannot write", tmp, error);
+}
+
+std::optional<std::string> ReplacingFile::commit(bool durable) {
+  if (fd_ < 0)
+    if (auto failed = open()) return failed;
+  int error = 0;
+  if (durable && ::fsync(fd_) != 0) error = errno;
+  if (::close(fd_) != 0 && error == 0) error = errno;
+  fd_ = -1;
+  std::string tmp = std::exchange(tmp_, std::string());
+  if (error != 0) {
     ::unlink(tmp.c_str());
     return failure("cannot write", tmp, error);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
     error = errno;
     ::unlink(tmp.c_str());
-    return failure("cannot replace", path, error);
+    return failure("cannot replace", path_, error);
   }
+  if (!durable) return std::nullopt;
   // Make the rename itself durable; a failure here does not undo the write.
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   int dfd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
   return std::nullopt;
+}
+
+void ReplacingFile::discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(tmp_.c_str());
+  tmp_.clear();
+}
+
+std::optional<std::string> write_file_replacing(const std::string& path, std::string_view bytes) {
+  ReplacingFile file(path, 0600);
+  if (auto failed = file.write(bytes)) return failed;
+  return file.commit(true);
 }
 
 std::optional<std::string> read_private_file(const std::string& path, std::size_t max_bytes) {

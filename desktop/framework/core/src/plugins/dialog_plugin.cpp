@@ -1,13 +1,32 @@
 // The page's dialog facility: the save dialog. Every path it returns is added
-// to the allow list of the file facility, which writes nowhere else.
+// to the allow list of the file facility, which writes nowhere else. Asked
+// for it, the answer also carries a one-time body address bound to the chosen
+// file: the page sends the bytes there raw, and they are written to a
+// temporary file beside it, renamed over it once whole.
+#include "velmora/framework/body_addresses.h"
 #include "velmora/framework/command_args.h"
+#include "velmora/framework/private_files.h"
 #include "velmora/framework/standard_plugins.h"
 
 namespace velmora::fw {
 
 namespace {
 
-class DialogPlugin : public Plugin {
+// The chosen file, written from the body sent to its address.
+class AddressedFileWrite : public BodyEndpoint, public RequestBodyWriter {
+ public:
+  explicit AddressedFileWrite(std::string path) : file_(std::move(path), 0666) {}
+
+  std::optional<std::string> write(std::string_view bytes) override { return file_.write(bytes); }
+  std::optional<std::string> finish() override { return file_.commit(false); }
+  void fail() override { file_.discard(); }
+  void abandon() override { file_.discard(); }
+
+ private:
+  ReplacingFile file_;
+};
+
+class DialogPlugin : public Plugin, public FileWriteAddressServer {
  public:
   DialogPlugin(std::shared_ptr<SaveDialogBackend> backend, std::shared_ptr<WriteAllowList> allow_list)
       : backend_(std::move(backend)), allow_list_(std::move(allow_list)) {}
@@ -24,6 +43,8 @@ class DialogPlugin : public Plugin {
     if (!title) return resolver.reject(title.error());
     auto default_path = optional_string_arg(request, "defaultPath");
     if (!default_path) return resolver.reject(default_path.error());
+    auto write_address = flag_arg(request, "writeAddress");
+    if (!write_address) return resolver.reject(write_address.error());
     dialog.title = title->value_or("");
     dialog.default_path = default_path->value_or("");
     if (const Json* filters = optional_arg(request, "filters")) {
@@ -45,20 +66,34 @@ class DialogPlugin : public Plugin {
 
     auto backend = backend_;
     auto allow_list = allow_list_;
-    bool posted = app.post_to_main([backend, allow_list, dialog = std::move(dialog), resolver]() mutable {
-      backend->show_save_dialog(dialog, [allow_list, resolver](Result<std::optional<std::string>> chosen) mutable {
+    // Only the page that asked may write through the address.
+    std::shared_ptr<BodyAddressRegistry> addresses = *write_address ? addresses_ : nullptr;
+    BodyAddressOwner owner{request.window_label, request.document};
+    bool posted = app.post_to_main([backend, allow_list, addresses, owner, dialog = std::move(dialog), resolver]() mutable {
+      backend->show_save_dialog(dialog, [allow_list, addresses, owner, resolver](
+                                            Result<std::optional<std::string>> chosen) mutable {
         if (!chosen) return resolver.reject(chosen.error());
         if (!chosen->has_value() || (*chosen)->empty()) return resolver.resolve(nullptr);
-        allow_list->allow(**chosen);
-        resolver.resolve(**chosen);
+        const std::string& path = **chosen;
+        allow_list->allow(path);
+        if (!addresses) return resolver.resolve(path);
+        std::string id = addresses->issue(BodyDirection::Upload, owner, std::make_shared<AddressedFileWrite>(path));
+        resolver.resolve(Json{{"path", path}, {"writeAddress", kBodyAddressPath + id}});
       });
     });
     if (!posted) resolver.reject("The save dialog is not available");
   }
 
+  std::shared_ptr<RequestBodyWriter> claim_file_write(const BodyClaim& claim) override {
+    return std::dynamic_pointer_cast<AddressedFileWrite>(addresses_->claim(claim));
+  }
+
+  void on_exit(AppHandle&) override { addresses_->clear(); }
+
  private:
   std::shared_ptr<SaveDialogBackend> backend_;
   std::shared_ptr<WriteAllowList> allow_list_;
+  std::shared_ptr<BodyAddressRegistry> addresses_ = std::make_shared<BodyAddressRegistry>();
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 // hexadecimal. It can be claimed once, within a short life, and only by the top
 // frame of the document that asked for it (same window, no navigation since).
 // Any other claim finds nothing, and the address is spent all the same.
+// The file facility gives out the same kind of address for writing a file
+// the user chose.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::fw {
@@ -111,6 +114,19 @@ class RequestBodySink {
   virtual void fail(const std::string& why) = 0;
 };
 
+// Where a request body sent to an address is written as it arrives (a file the
+// user chose), so that only one piece of it is ever held.
+class RequestBodyWriter {
+ public:
+  virtual ~RequestBodyWriter() = default;
+  // The next bytes; an error text stops the body and nothing is kept.
+  virtual std::optional<std::string> write(std::string_view bytes) = 0;
+  // Every byte arrived: keep them; an error text when they could not be kept.
+  virtual std::optional<std::string> finish() = 0;
+  // The body could not be received: nothing is kept.
+  virtual void fail() = 0;
+};
+
 // What the embedded origin's scheme asks of the facility that issued the addresses.
 class BodyAddressServer {
  public:
@@ -118,6 +134,15 @@ class BodyAddressServer {
   // Null: answer 404 and nothing else.
   virtual std::shared_ptr<RawBodySource> claim_download(const BodyClaim& claim) = 0;
   virtual std::shared_ptr<RequestBodySink> claim_upload(const BodyClaim& claim) = 0;
+};
+
+// What the embedded origin's scheme asks of the facility that gives out
+// addresses for writing a file (a "POST" to one; claims as for uploads).
+class FileWriteAddressServer {
+ public:
+  virtual ~FileWriteAddressServer() = default;
+  // Null: answer 404 and nothing else.
+  virtual std::shared_ptr<RequestBodyWriter> claim_file_write(const BodyClaim& claim) = 0;
 };
 
 // The id of a request path "<kBodyAddressPath><id>", or nothing when the path is
