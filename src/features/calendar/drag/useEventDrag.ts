@@ -6,6 +6,7 @@
  * the drag without a change.
  */
 import { useCallback, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import type { CalendarEvent } from "../api/calendarRecords";
 import { dropTargetKey } from "../lib/calendarLayout";
 import type { EventPointerStart } from "../components/CalendarEventChips";
@@ -43,7 +44,8 @@ export function useEventDrag({ lockBusy, dropTargets, onDrop }: EventDragOptions
       if (!session.moved.current) {
         if (!hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
         session.moved.current = true;
-        setDraggedEvent(state.event);
+        // The page draws the drag before the target is highlighted, so the highlighted cell shows its label at once.
+        flushSync(() => setDraggedEvent(state.event));
       }
       // Later moves change the drop target alone, which only the cells it enters and leaves draw.
       const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);

@@ -5,6 +5,7 @@
  * that becomes blocked during the drag ends it at the next pointer move.
  */
 import { useCallback, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import type { CalendarProjectTask } from "../api/calendarRecords";
 import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
 import type { TaskPointerStart, TaskPressMode } from "../components/CalendarTaskCard";
@@ -42,16 +43,18 @@ export function useTaskDrag({ isBlocked, dropTargets, onDrop }: TaskDragOptions)
         end();
         return;
       }
-      if (!session.moved.current && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
+      const starting = !session.moved.current;
+      if (starting && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
       session.moved.current = true;
       const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
+      // The page draws the drag (preview, dragged task) before the target is highlighted, so the highlighted cell shows its label at once.
       if (state.mode === "resize") {
         const start = state.task.scheduled_start;
         const finish = target && (!start || target.date >= start) ? target.date : null;
-        setResizePreview((shown) => (shown?.task === state.task && shown.finish === finish ? shown : finish ? { task: state.task, finish } : null));
+        flushSync(() => setResizePreview((shown) => (shown?.task === state.task && shown.finish === finish ? shown : finish ? { task: state.task, finish } : null)));
         setDropTarget(dropTargets, "task", finish);
       } else {
-        setDraggedTask(state.task);
+        if (starting) flushSync(() => setDraggedTask(state.task));
         setDropTarget(dropTargets, "task", target ? dropTargetKey({ date: target.date }) : null);
       }
     },
