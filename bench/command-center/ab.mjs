@@ -16,7 +16,8 @@ import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 import { createServiceServer } from "../../local-service/src/app.mjs";
-import { benchOption, control, median, runBench, signIn, signedInContext } from "../support/pageBench.mjs";
+import { benchOption, median, runBench } from "../support/pageBench.mjs";
+import { groupedViewContext, prepareItems } from "./grownData.mjs";
 import { PAGE_PROBE } from "./pageProbe.mjs";
 
 const ITEMS = Number(benchOption("items", "2000"));
@@ -25,7 +26,6 @@ const PORTS = benchOption("ports", "8951,8952").split(",").map(Number);
 const TREES = { a: path.resolve(benchOption("a", ".")), b: path.resolve(benchOption("b", ".")) };
 const PROFILE = benchOption("profile", "");
 const SHOTS = benchOption("shots", "");
-const ADDED_BUSINESSES = ["Ridge Line Gutters", "Mesa Concrete", "Aspen Siding"];
 
 function build(tree, outDir, apiBaseUrl) {
   return new Promise((resolve, reject) => {
@@ -38,28 +38,8 @@ function build(tree, outDir, apiBaseUrl) {
   });
 }
 
-async function api(origin, token, method, route, body) {
-  const response = await fetch(`${origin}/api/v1${route}`, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${route} answered ${response.status}`);
-  return response.json();
-}
-
-async function prepare(origin) {
-  await control(origin, "POST", "/__control/reset");
-  const token = await signIn(origin);
-  for (const name of ADDED_BUSINESSES) await api(origin, token, "POST", "/businesses", { name, icon: name.slice(0, 2).toUpperCase() });
-  const seeded = (await api(origin, token, "GET", "/command-center/items?all_businesses=true")).length;
-  await control(origin, "POST", "/api/v1/__test__/command-center/grow", { count: ITEMS - seeded });
-}
-
 async function measure(browser, origin, profile = false) {
-  const context = await signedInContext(browser, origin, await signIn(origin), {
-    probes: [() => window.localStorage.setItem("project-velmora-command-center-all-view-mode", "grouped")],
-  });
+  const context = await groupedViewContext(browser, origin);
   try {
     const page = await context.newPage();
     await page.goto("/app");
@@ -86,10 +66,8 @@ async function measure(browser, origin, profile = false) {
 }
 
 async function screenshots(browser, origin, name) {
-  await control(origin, "POST", "/__control/reset");
-  const context = await signedInContext(browser, origin, await signIn(origin), {
-    probes: [() => window.localStorage.setItem("project-velmora-command-center-all-view-mode", "grouped")],
-  });
+  await prepareItems(origin);
+  const context = await groupedViewContext(browser, origin);
   try {
     const page = await context.newPage();
     await page.goto("/app/command-center");
@@ -134,7 +112,7 @@ async function main() {
     for (let run = 0; run < RUNS; run += 1) {
       for (const name of run % 2 === 0 ? ["a", "b"] : ["b", "a"]) {
         const side = sides[name];
-        await prepare(side.origin);
+        await prepareItems(side.origin, ITEMS);
         const load = os.loadavg()[0].toFixed(1);
         const figures = await measure(browser, side.origin);
         side.results.push(figures);
@@ -148,7 +126,7 @@ async function main() {
     }
     if (SHOTS) for (const name of ["a", "b"]) await screenshots(browser, sides[name].origin, name);
     if (PROFILE) {
-      await prepare(sides[PROFILE].origin);
+      await prepareItems(sides[PROFILE].origin, ITEMS);
       await measure(browser, sides[PROFILE].origin, true);
     }
   } finally {

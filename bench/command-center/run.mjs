@@ -9,40 +9,18 @@
 //   node bench/command-center/run.mjs [--items 2000] [--runs 3]
 //
 // A measurement, not a test.
-import { benchOption, control, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import { benchOption, runBench, withPageBench } from "../support/pageBench.mjs";
 import { medianOfRuns } from "../support/shellAndChromium.mjs";
+import { groupedViewContext, prepareItems } from "./grownData.mjs";
 import { PAGE_PROBE } from "./pageProbe.mjs";
 
 const ITEMS = Number(benchOption("items", "2000"));
 const RUNS = Number(benchOption("runs", "3"));
 const DRAW_TARGET_MS = 300;
 const DIM_TARGET_MS = 50;
-const ADDED_BUSINESSES = ["Ridge Line Gutters", "Mesa Concrete", "Aspen Siding"];
-
-async function api(origin, token, method, path, body) {
-  const response = await fetch(`${origin}/api/v1${path}`, {
-    method,
-    headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${method} ${path} answered ${response.status}`);
-  return response.json();
-}
-
-/** Back to the seed; for the grown case three more businesses and items up to `items` in all. */
-async function prepare(origin, grown) {
-  await control(origin, "POST", "/__control/reset");
-  if (!grown) return;
-  const token = await signIn(origin);
-  for (const name of ADDED_BUSINESSES) await api(origin, token, "POST", "/businesses", { name, icon: name.slice(0, 2).toUpperCase() });
-  const seeded = (await api(origin, token, "GET", "/command-center/items?all_businesses=true")).length;
-  await control(origin, "POST", "/api/v1/__test__/command-center/grow", { count: ITEMS - seeded });
-}
 
 async function measure(browser, origin) {
-  const context = await signedInContext(browser, origin, await signIn(origin), {
-    probes: [() => window.localStorage.setItem("project-velmora-command-center-all-view-mode", "grouped")],
-  });
+  const context = await groupedViewContext(browser, origin);
   try {
     const page = await context.newPage();
     await page.goto("/app");
@@ -63,7 +41,7 @@ async function main() {
     console.log(`\nCommand center, every workspace grouped by business, Chromium, median of ${RUNS} runs; the seed is the yardstick`);
     console.log("data       | workspaces | cards | grouped draw | complete dim | other cards changed");
     for (const [label, grown] of [["seeded", false], [`${ITEMS} items`, true]]) {
-      const figures = await medianOfRuns({ runs: RUNS, prepare: () => prepare(origin, grown), measure: () => measure(browser, origin), keys: ["draw", "dim", "redrawn"] });
+      const figures = await medianOfRuns({ runs: RUNS, prepare: () => prepareItems(origin, grown ? ITEMS : undefined), measure: () => measure(browser, origin), keys: ["draw", "dim", "redrawn"] });
       printRow(label, figures);
     }
     console.log(`targets with ${ITEMS} items: grouped draw ≤ ${DRAW_TARGET_MS} ms after the answer; dim ≤ ${DIM_TARGET_MS} ms after the answer, no other card changed`);
