@@ -13,10 +13,15 @@ export const FALLBACK_TIME_ZONES: readonly string[] = [
   "America/New_York",
 ];
 
+// A zone the platform accepted once stays accepted; pages ask for the same few zones at every drawing.
+const validZones = new Set<string>();
+
 /** True when the platform's date formatter accepts the zone name. */
 export function isValidTimeZone(zone: string): boolean {
+  if (validZones.has(zone)) return true;
   try {
     new Intl.DateTimeFormat("en-US", { timeZone: zone }).format(new Date());
+    validZones.add(zone);
     return true;
   } catch {
     return false;

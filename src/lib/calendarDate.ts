@@ -1,5 +1,6 @@
 /** Business calendar dates: today in a zone, display formatting and date ranges. */
 import { DEFAULT_BUSINESS_TIMEZONE, resolveBusinessTimeZone } from "./businessTimezone";
+import { dateFormatter } from "./dateFormatter";
 
 export type DateRangeStatus = "upcoming" | "active" | "expired";
 
@@ -13,7 +14,7 @@ type ZoneOrInstant = string | Date | null | undefined;
 export function todayInTimeZone(first?: ZoneOrInstant, second?: ZoneOrInstant): string {
   const zone = typeof first === "string" ? first : typeof second === "string" ? second : DEFAULT_BUSINESS_TIMEZONE;
   const instant = first instanceof Date ? first : second instanceof Date ? second : new Date();
-  const parts = new Intl.DateTimeFormat("en-US", {
+  const parts = dateFormatter("en-US", {
     timeZone: resolveBusinessTimeZone(zone),
     year: "numeric",
     month: "2-digit",
@@ -39,7 +40,7 @@ export function formatCalendarDate(
   options: Intl.DateTimeFormatOptions = DEFAULT_FORMAT,
   locale?: string | string[],
 ): string {
-  return new Intl.DateTimeFormat(locale, { ...options, timeZone: "UTC" }).format(midnightUtc(date));
+  return dateFormatter(locale, { ...options, timeZone: "UTC" }).format(midnightUtc(date));
 }
 
 /** Midnight UTC of the day named by "year-month-day"; an invalid date when there is no such day. */

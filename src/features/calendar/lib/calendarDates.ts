@@ -4,6 +4,7 @@
  * change in the device's zone never shifts a day. Weeks run Sunday to Saturday.
  */
 import { formatCalendarDate } from "@/lib/calendarDate";
+import { dateFormatter } from "@/lib/dateFormatter";
 import type { CalendarView } from "@/lib/userPreferencesStorage";
 
 export interface CalendarViewRange {
@@ -112,7 +113,7 @@ export function formatClockTime(time: string, locale?: string | string[]): strin
   const match = /^(\d{1,2}):(\d{2})/.exec(time);
   if (!match) return time;
   const instant = new Date(Date.UTC(2000, 0, 1, Number(match[1]), Number(match[2])));
-  return new Intl.DateTimeFormat(locale, { hour: "numeric", minute: "2-digit", timeZone: "UTC" }).format(instant);
+  return dateFormatter(locale, { hour: "numeric", minute: "2-digit", timeZone: "UTC" }).format(instant);
 }
 
 /** The local calendar date of the device. */

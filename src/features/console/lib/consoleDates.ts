@@ -1,4 +1,5 @@
 // Date texts of the console: a customer's last activity and medium dates.
+import { dateFormatter } from "@/lib/dateFormatter";
 
 export interface LastActivityOptions {
   now?: Date;
@@ -13,19 +14,7 @@ export interface LastActivityText {
 
 const MS_PER_DAY = 86_400_000;
 
-// Building a formatter costs far more than using one, and a long list formats
-// the same few patterns over and over.
-const formatters = new Map<string, Intl.DateTimeFormat>();
-
-function formatter(locale: string | undefined, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
-  const key = JSON.stringify([locale ?? null, options]);
-  let cached = formatters.get(key);
-  if (!cached) {
-    cached = new Intl.DateTimeFormat(locale, options);
-    formatters.set(key, cached);
-  }
-  return cached;
-}
+const formatter = dateFormatter;
 
 function parseInstant(instant: string | null | undefined): Date | null {
   if (!instant) return null;
