@@ -4,7 +4,7 @@ import type { CalendarEvent } from "../api/calendarRecords";
 import { eventColorStyle } from "../lib/calendarColors";
 import { isSeriesOccurrence } from "../lib/dailyAgenda";
 import { formatEventTimes } from "../lib/eventTimes";
-import { ChipIcon } from "./chipIcons";
+import { chipIconOf, type ChipIconName } from "./chipIcons";
 import { useEventLock } from "./eventLock";
 
 export type EventPointerStart = (event: CalendarEvent, pointer: ReactPointerEvent<HTMLElement>, resize: boolean) => void;
@@ -37,7 +37,10 @@ export function CalendarEventFrame({
   const lock = useEventLock();
   const locked = event.is_schedule_locked;
   const withHandles = !locked && !event.is_completed;
-  const iconButton = "flex shrink-0 items-center px-0.5 opacity-80 hover:opacity-100";
+  const iconButton = (name: ChipIconName, extra = "") => {
+    const icon = chipIconOf(name);
+    return { className: `flex shrink-0 items-center px-0.5 opacity-80 hover:opacity-100 ${extra} ${icon.className}`, style: icon.style };
+  };
   return (
     <div
       className={`flex min-w-0 items-stretch rounded border border-l-4 ${UNSELECTABLE}`}
@@ -49,38 +52,32 @@ export function CalendarEventFrame({
         <button
           type="button"
           aria-label={`Move event ${event.title}`}
-          className={`${iconButton} cursor-grab`}
+          {...iconButton("grip", "cursor-grab")}
           onPointerDown={handlePress(onPointerStart, event, false)}
           onClick={(click) => click.stopPropagation()}
-        >
-          <ChipIcon name="grip" />
-        </button>
+        />
       )}
       <div className="min-w-0 flex-1">{children}</div>
       {withHandles && (
         <button
           type="button"
           aria-label={`Resize event ${event.title}`}
-          className={`${iconButton} cursor-ew-resize`}
+          {...iconButton("resize", "cursor-ew-resize")}
           onPointerDown={handlePress(onPointerStart, event, true)}
           onClick={(click) => click.stopPropagation()}
-        >
-          <ChipIcon name="resize" />
-        </button>
+        />
       )}
       {!event.is_completed && (
         <button
           type="button"
           aria-label={`${locked ? "Unlock" : "Lock"} event ${event.title}`}
-          className={iconButton}
+          {...iconButton(locked ? "locked" : "unlocked")}
           disabled={lock.busy}
           onClick={(click) => {
             click.stopPropagation();
             lock.toggle(event);
           }}
-        >
-          <ChipIcon name={locked ? "locked" : "unlocked"} />
-        </button>
+        />
       )}
     </div>
   );

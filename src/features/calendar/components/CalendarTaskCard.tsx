@@ -1,9 +1,9 @@
 /** A project task's workday: a compact bar in the grid, a full card in the day view and the agenda. */
 import type { PointerEvent as ReactPointerEvent } from "react";
-import { ArrowLeftRight, GripVertical, Lock, LockOpen } from "lucide-react";
 import type { CalendarProjectTask } from "../api/calendarRecords";
 import { taskColorStyle } from "../lib/calendarColors";
 import { statusText } from "../lib/dailyAgenda";
+import { chipIconOf } from "./chipIcons";
 
 export type TaskPressMode = "move" | "resize";
 export type TaskPointerStart = (task: CalendarProjectTask, pointer: ReactPointerEvent<HTMLElement>, mode: TaskPressMode) => void;
@@ -53,6 +53,9 @@ export function CalendarTaskCard({
     onPointerStart(task, pointer, mode);
   };
   const compactHidden = compact ? "max-sm:hidden" : "";
+  const grip = chipIconOf("grip");
+  const lockIcon = chipIconOf(isUnlocking ? "unlocked" : "locked");
+  const resizeIcon = chipIconOf("resize");
   return (
     <div
       className={`flex h-[27px] min-w-0 items-stretch overflow-hidden rounded border text-xs select-none ${
@@ -69,10 +72,10 @@ export function CalendarTaskCard({
           aria-label={`Drag project task ${name} to another date`}
           title="Drag to move task"
           disabled={busy}
-          className={`flex shrink-0 cursor-grab items-center px-0.5 leading-[25px] ${compact ? "max-sm:flex-1 max-sm:gap-1" : ""}`}
+          className={`flex shrink-0 cursor-grab items-center px-0.5 leading-[25px] ${compact ? "max-sm:flex-1 max-sm:gap-1" : ""} ${grip.className}`}
+          style={grip.style}
           onPointerDown={press("move")}
         >
-          <GripVertical aria-hidden size={12} />
           {compact && <span className="truncate sm:hidden">{task.title}</span>}
         </button>
       )}
@@ -94,14 +97,14 @@ export function CalendarTaskCard({
           aria-label={isUnlocking ? `Unlocking project task ${name}` : `Unlock project task ${name}`}
           title="Unlock task to move or resize it"
           disabled={busy}
-          className="flex shrink-0 items-center gap-1 px-1 leading-[25px]"
+          className={`flex shrink-0 items-center gap-1 px-1 leading-[25px] ${lockIcon.className}`}
+          style={lockIcon.style}
           onPointerDown={(pointer) => pointer.stopPropagation()}
           onClick={(click) => {
             click.stopPropagation();
             onUnlock?.(task);
           }}
         >
-          {isUnlocking ? <LockOpen aria-hidden size={12} /> : <Lock aria-hidden size={12} />}
           {compact && <span className="truncate sm:hidden">{task.title}</span>}
         </button>
       )}
@@ -111,11 +114,10 @@ export function CalendarTaskCard({
           aria-label={`Resize project task ${name}`}
           title="Drag to change finish date"
           disabled={busy}
-          className={`flex shrink-0 cursor-ew-resize items-center px-0.5 leading-[25px] ${compactHidden}`}
+          className={`flex shrink-0 cursor-ew-resize items-center px-0.5 leading-[25px] ${compactHidden} ${resizeIcon.className}`}
+          style={resizeIcon.style}
           onPointerDown={press("resize")}
-        >
-          <ArrowLeftRight aria-hidden size={12} />
-        </button>
+        />
       )}
     </div>
   );

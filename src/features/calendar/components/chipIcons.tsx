@@ -1,7 +1,7 @@
 /**
- * The small handle icons of event chips, drawn as one masked element each: a
- * crowded month shows hundreds of chips, and an inline SVG per handle doubled
- * the page's element count. The shapes are those of the icon set the app uses.
+ * The small handle icons of event chips and task bars, drawn as a mask on the
+ * handle button's own `::before`: a crowded month shows hundreds of chips, and
+ * an inline SVG per handle doubled the page's element count. The shapes are those of the icon set the app uses.
  */
 import type { CSSProperties } from "react";
 
@@ -14,16 +14,25 @@ const SHAPES = {
 
 export type ChipIconName = keyof typeof SHAPES;
 
-const STYLES = Object.fromEntries(
+const IMAGES = Object.fromEntries(
   Object.entries(SHAPES).map(([name, shape]) => {
     const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="black" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">${shape}</svg>`;
-    const image = `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
-    const style: CSSProperties = { WebkitMaskImage: image, maskImage: image, WebkitMaskSize: "100% 100%", maskSize: "100% 100%" };
-    return [name, style];
+    return [name, `url("data:image/svg+xml,${encodeURIComponent(svg)}")`];
   }),
+) as Record<ChipIconName, string>;
+
+const STYLES = Object.fromEntries(
+  Object.entries(IMAGES).map(([name, image]) => [name, { "--chip-icon": image } as CSSProperties]),
 ) as Record<ChipIconName, CSSProperties>;
 
-/** A 12-pixel icon in the current text colour. */
-export function ChipIcon({ name }: { name: ChipIconName }) {
-  return <span aria-hidden data-chip-icon={name} className="block size-3 shrink-0 bg-current" style={STYLES[name]} />;
+/**
+ * The icon of a handle button drawn by the button itself (its `::before`), so
+ * the icon adds no element: spread on the button, the class joined to its own.
+ */
+export function chipIconOf(name: ChipIconName): { className: string; style: CSSProperties } {
+  return {
+    className:
+      "before:block before:size-3 before:shrink-0 before:bg-current before:[-webkit-mask-image:var(--chip-icon)] before:[mask-image:var(--chip-icon)] before:[-webkit-mask-size:100%_100%] before:[mask-size:100%_100%]",
+    style: STYLES[name],
+  };
 }
