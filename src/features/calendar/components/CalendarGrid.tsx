@@ -14,6 +14,7 @@ import { CalendarTaskCard } from "./CalendarTaskCard";
 import { useIsDropTarget } from "../drag/dropTargetStore";
 import { CalendarDragPreview } from "./CalendarViewParts";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
+import { useNearViewport } from "./useNearViewport";
 
 const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 const LANE_HEIGHT = 31;
@@ -155,8 +156,11 @@ function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row:
   const compact = props.view === "month";
   const cursorMonth = props.cursorDate.slice(0, 7);
   const previewId = props.projectTaskResizePreview?.task.id;
+  // The bars lie over the cells, which keep their room (the heading margin), so a row far below draws them later at no shift.
+  const rowElement = useRef<HTMLDivElement>(null);
+  const near = useNearViewport(rowElement, data !== undefined);
   return (
-    <div className="relative grid grid-cols-7">
+    <div ref={rowElement} className="relative grid grid-cols-7">
       {row.map((day, column) => (
         <MemoDayCell
           key={day}
@@ -177,7 +181,7 @@ function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row:
           onOpenLead={props.onOpenLead}
         />
       ))}
-      {(taskSegments.length > 0 || eventBars.length > 0) && (
+      {near && (taskSegments.length > 0 || eventBars.length > 0) && (
         <div
           data-calendar-week-dates={row.join(",")}
           className="pointer-events-none absolute inset-x-0 top-8 grid grid-cols-7 gap-y-1 px-0.5 sm:top-9"
