@@ -54,6 +54,18 @@ function openTimeline() {
   return null;
 }
 
+/**
+ * Once the dashboard is chosen, its module and its reads start at once, while
+ * the application shell loads, instead of one after the other.
+ */
+function openDashboard() {
+  DashboardPage.preload().catch(() => undefined);
+  import("../features/dashboard/api/prefetchDashboard")
+    .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
+    .catch(() => undefined);
+  return null;
+}
+
 export const appChildRoutes: RouteObject[] = [
   { path: "chat", element: withPageSuspense(<ChatPage />) },
   { path: "forms", element: withPageSuspense(<FieldFormsPage />) },
@@ -61,7 +73,13 @@ export const appChildRoutes: RouteObject[] = [
   { path: "employees", element: withPageSuspense(<EmployeesPage />) },
   { path: "time-clock", element: withPageSuspense(<TimeClockPage />) },
   { path: "timesheets", element: withPageSuspense(<TimesheetsPage />) },
-  { index: true, element: withPageSuspense(<DashboardPage />) },
+  {
+    index: true,
+    loader: openDashboard,
+    shouldRevalidate: () => false,
+    HydrateFallback: PageLoadingFallback,
+    element: withPageSuspense(<DashboardPage />),
+  },
   { path: "sample", element: withPageSuspense(<SampleExperiencePage />) },
   { path: "command-center", element: guarded("command_center", withPageSuspense(<CommandCenterPage />)) },
   { path: "businesses", element: <Navigate to="/app/settings#businesses" replace /> },

@@ -1,6 +1,6 @@
 // What the project routes share: the workspace list query, the customer's
 // projects and businesses, the write rule, and records as the service answers them.
-import { publicRecord as customerFree, scoped, scopedFind } from "../../access.mjs";
+import { scoped, scopedFind } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
@@ -17,8 +17,9 @@ export const isMember = (user) => user?.role === "member";
 export const LIST_QUERY = { business_id: t.integer({ min: 1 }), include_archived: t.boolean() };
 
 /** A record without what the service keeps to itself (a project's deletion rules among it). */
-export function publicRecord({ deletion_blocked_reason: _blocked, linked_records: _linked, ...record }) {
-  return customerFree(record);
+export function publicRecord({ deletion_blocked_reason: _blocked, linked_records: _linked, customer_id: _customer, ...record }) {
+  // One copy per record, the customer left out with the rest: the lists run to tens of thousands.
+  return record;
 }
 
 export function liveBusinessIds(store, customer) {
@@ -41,9 +42,12 @@ export function scopedList(
   // A member sees only the projects assigned to them, and their items and sections.
   const assigned = isMember(user) ? assignedProjectIds(store, user) : null;
   return scoped(records, customer)
-    .filter((record) => assigned === null || assigned.has(projectOf(record)))
-    .filter((record) => (wanted === undefined ? businesses.has(businessOf(record)) : businessOf(record) === wanted))
-    .filter((record) => queryInput.include_archived === true || !isArchived(record))
+    .filter(
+      (record) =>
+        (assigned === null || assigned.has(projectOf(record))) &&
+        (wanted === undefined ? businesses.has(businessOf(record)) : businessOf(record) === wanted) &&
+        (queryInput.include_archived === true || !isArchived(record)),
+    )
     .map(publicRecord);
 }
 

@@ -86,7 +86,8 @@ export const routes = [
     query: LIST_QUERY,
     handler(context) {
       const archived = archivedProjectIds(context.store, context.customer);
-      const items = context.store.table(PROJECT_ITEMS).all().sort(byPosition);
+      // The customer's items only are sorted: the table holds every customer's.
+      const items = scoped(context.store.table(PROJECT_ITEMS), context.customer).sort(byPosition);
       return scopedList(context, items, { isArchived: (item) => archived.has(item.project_id) });
     },
   },

@@ -1,6 +1,7 @@
 // The projects of every workspace, read to tell whether the customer has any yet.
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { getProjects, projectKeys, type Project } from "@/features/field-notes/projectsApi";
+import { refetchUnlessFresh } from "./freshOnMount";
 
 export const allWorkspaceProjectsKey = [...projectKeys.all, "all"] as const;
 
@@ -9,5 +10,5 @@ export function allWorkspaceProjectsQueryOptions() {
 }
 
 export function useAllWorkspaceProjects() {
-  return useQuery(allWorkspaceProjectsQueryOptions());
+  return useQuery({ ...allWorkspaceProjectsQueryOptions(), refetchOnMount: refetchUnlessFresh });
 }

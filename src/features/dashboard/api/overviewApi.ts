@@ -4,6 +4,7 @@ import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/r
 import type { FieldReport } from "@/features/field-forms/ReportEditor";
 import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
+import { refetchUnlessFresh } from "./freshOnMount";
 
 export interface ClockedInEmployee {
   id: number | string;
@@ -49,17 +50,25 @@ export async function markReportReviewed(reportId: number, version: unknown): Pr
 }
 
 function polled<T>(queryKey: readonly unknown[], queryFn: () => Promise<T>, token: string | null) {
-  return queryOptions({ queryKey, queryFn, enabled: Boolean(token), refetchInterval: OVERVIEW_POLL_MS, retry: false });
+  return queryOptions({ queryKey, queryFn, enabled: Boolean(token), refetchInterval: OVERVIEW_POLL_MS, retry: false, refetchOnMount: refetchUnlessFresh });
+}
+
+export function clockedInEmployeesQueryOptions(token: string | null) {
+  return polled(overviewKeys.employees(token), getClockedInEmployees, token);
+}
+
+export function overviewReportsQueryOptions(token: string | null) {
+  return polled(overviewKeys.reports(token), getOverviewReports, token);
 }
 
 export function useClockedInEmployees() {
   const token = useAuthStore((state) => state.token);
-  return useQuery(polled(overviewKeys.employees(token), getClockedInEmployees, token));
+  return useQuery(clockedInEmployeesQueryOptions(token));
 }
 
 export function useOverviewReports() {
   const token = useAuthStore((state) => state.token);
-  return useQuery(polled(overviewKeys.reports(token), getOverviewReports, token));
+  return useQuery(overviewReportsQueryOptions(token));
 }
 
 export function useOverviewReport(reportId: number) {

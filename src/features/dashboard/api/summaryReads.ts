@@ -1,12 +1,13 @@
 // The reads the summary widgets share: each fetched once for every widget that
 // shows it, and only while one of those widgets is visible.
-import { useQuery } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import { calendarAgendaOptions, dashboardReservationsOptions } from "@/features/calendar/calendarApi";
 import { dashboardCommandCenterQueryOptions } from "@/features/command-center/commandCenterApi";
 import { getProjectItems, projectItemKeys } from "@/features/field-notes/projectsApi";
 import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import { useAllWorkspaceProjects } from "./dashboardProjects";
+import { refetchUnlessFresh } from "./freshOnMount";
 
 export const dashboardProjectItemsKey = [...projectItemKeys.all, "all"] as const;
 
@@ -25,19 +26,37 @@ export function isReadNeeded(read: SummaryRead, visibleIds: readonly DashboardWi
   return READERS[read].some((id) => visibleIds.includes(id));
 }
 
+export function dashboardProjectItemsQueryOptions() {
+  return queryOptions({ queryKey: dashboardProjectItemsKey, queryFn: () => getProjectItems("all") });
+}
+
+/** The reads that do not depend on the day, with their options. */
+export function summaryReadOptions() {
+  return [
+    ["intelligence", intelligenceQueryOptions()],
+    ["commandCenter", dashboardCommandCenterQueryOptions()],
+    ["projectItems", dashboardProjectItemsQueryOptions()],
+  ] as const;
+}
+
+/** The reads keyed by the dashboard's today, with their options. */
+export function todayReadOptions(today: string) {
+  return [
+    ["agenda", calendarAgendaOptions(today)],
+    ["reservations", dashboardReservationsOptions(today)],
+  ] as const;
+}
+
 export function useSummaryReads(visibleIds: readonly DashboardWidgetId[], today: string) {
   const needed = (read: SummaryRead) => isReadNeeded(read, visibleIds);
+  const onMount = { refetchOnMount: refetchUnlessFresh } as const;
   return {
-    intelligence: useQuery({ ...intelligenceQueryOptions(), enabled: needed("intelligence") }),
-    agenda: useQuery({ ...calendarAgendaOptions(today), enabled: needed("agenda") }),
-    reservations: useQuery({ ...dashboardReservationsOptions(today), enabled: needed("reservations") }),
-    commandCenter: useQuery({ ...dashboardCommandCenterQueryOptions(), enabled: needed("commandCenter") }),
+    intelligence: useQuery({ ...intelligenceQueryOptions(), ...onMount, enabled: needed("intelligence") }),
+    agenda: useQuery({ ...calendarAgendaOptions(today), ...onMount, enabled: needed("agenda") }),
+    reservations: useQuery({ ...dashboardReservationsOptions(today), ...onMount, enabled: needed("reservations") }),
+    commandCenter: useQuery({ ...dashboardCommandCenterQueryOptions(), ...onMount, enabled: needed("commandCenter") }),
     projects: useAllWorkspaceProjects(),
-    projectItems: useQuery({
-      queryKey: dashboardProjectItemsKey,
-      queryFn: () => getProjectItems("all"),
-      enabled: needed("projectItems"),
-    }),
+    projectItems: useQuery({ ...dashboardProjectItemsQueryOptions(), ...onMount, enabled: needed("projectItems") }),
   };
 }
 

@@ -1,5 +1,5 @@
 // Today in the primary business's zone, moving on at that zone's midnight.
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { useBusinesses } from "@/features/businesses/businessesApi";
 import { dashboardToday } from "../lib/dashboardToday";
 
@@ -13,5 +13,6 @@ export function useDashboardToday(): string {
     const timer = window.setInterval(() => setNow(new Date()), CHECK_MS);
     return () => window.clearInterval(timer);
   }, []);
-  return dashboardToday(businesses, now);
+  // Every render of the grid asks; the zone's date only moves with the clock check.
+  return useMemo(() => dashboardToday(businesses, now), [businesses, now]);
 }

@@ -1,5 +1,6 @@
 import { useLeads } from "@/features/leads/leadsApi";
 import { useAuthStore } from "@/lib/tokenStore";
+import { refetchUnlessFresh } from "../api/freshOnMount";
 import { followUpRows } from "../lib/leadFollowUps";
 import { FetchedWidgetList } from "./FetchedWidgetList";
 
@@ -12,6 +13,6 @@ const TEXTS = {
 /** Open leads whose follow-up is due by the dashboard's today. */
 export function LeadFollowUpsWidget({ today }: { today: string }) {
   const token = useAuthStore((state) => state.token);
-  const leads = useLeads({ enabled: Boolean(token), retry: false });
+  const leads = useLeads({ enabled: Boolean(token), retry: false, refetchOnMount: refetchUnlessFresh });
   return <FetchedWidgetList query={leads} rowsOf={(list) => followUpRows(list, today)} texts={TEXTS} />;
 }

@@ -1,0 +1,109 @@
+// Dashboard benchmark in the desktop shell (the real executable under Xvfb
+// through WebKitWebDriver), the counterpart of run.mjs in Chromium: after the
+// native sign-in the page is loaded afresh at /app, and the time from that
+// navigation until every visible widget shows its figures is read in the page
+// (performance.now() of the new document). The seeded demo data is the
+// yardstick; the load is run.mjs's (2,000 projects with 10,000 items, 1,000
+// leads, 500 command-center items, 300 reservations). The stand-in's answer
+// times (request in to answer sent, measured in the stand-in, since the shell's
+// requests go through its native HTTP facility) are reported apart.
+//
+//   export VELMORA_API_BASE_URL=http://127.0.0.1:8961/api/v1 VELMORA_ALLOW_LOCAL_API=true
+//   npm run build && cmake -S desktop -B build/desktop -G Ninja -DVELMORA_API_BASE_URL=$VELMORA_API_BASE_URL \
+//     && cmake --build build/desktop -j4 --target velmora velmora_x11_window_tool velmora_notification_service_stub   (once)
+//   node bench/dashboard/desktop.mjs [--runs 3] [--exe before=PATH_A,after=PATH_B]
+//
+// With `--exe` the named executables (each built for the same address) alternate
+// run by run. The stand-in listens on the port of VELMORA_API_BASE_URL. A measurement, not a test.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { startBenchStandIn } from "../support/benchStandIn.mjs";
+import { benchOption, median, runBench } from "../support/pageBench.mjs";
+import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { LOAD_LABEL, prepareDashboardData } from "./run.mjs";
+
+const RUNS = Number(benchOption("runs", "3"));
+const TARGET_MS = 1000;
+const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8961/api/v1");
+const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
+const WIDGET_READS = /^\/api\/v1\/(intelligence|calendar\/agenda|calendar\/equipment-reservations|command-center\/items|field-notes|leads|overview\/employees|overview\/reports)(\/projects)?(\?|$)/;
+// The stand-in's answer time of each widget read since the page was loaded afresh.
+const answers = [];
+let recording = false;
+
+// In the page: waits for the grid with every widget's figures and answers the
+// moment since the document's navigation began.
+const FIGURES_PROBE = String.raw`
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const deadline = performance.now() + 60000;
+for (;;) {
+  const grid = document.querySelector("[data-dashboard-grid]");
+  if (grid && grid.querySelectorAll("article").length > 0 && !/Loading/.test(grid.textContent)) {
+    return { shown: performance.now(), widgets: grid.querySelectorAll("article").length };
+  }
+  if (performance.now() > deadline) throw new Error("timed out");
+  await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  await sleep(0);
+}
+`;
+
+async function measureOnce(executable) {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-desktop-"));
+  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = executable;
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+  try {
+    await shell.signIn(OWNER);
+    await shell.run(FIGURES_PROBE);
+    // The figures the first time round warmed nothing the fresh load below keeps but the stand-in's data.
+    answers.length = 0;
+    recording = true;
+    await shell.run(`setTimeout(() => location.reload(), 0); return true;`);
+    await shell.waitFor(`return performance.getEntriesByType("navigation")[0]?.type === "reload";`, { timeoutMs: 30000, message: "the reloaded page" });
+    const figures = await shell.run(FIGURES_PROBE);
+    recording = false;
+    return { ...figures, slowestAnswer: Math.max(0, ...answers), answers: answers.length };
+  } finally {
+    recording = false;
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const executables = (benchOption("exe", null)?.split(",") ?? []).map((entry) => entry.split("="));
+  if (executables.length === 0) {
+    if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): build it for this API address first.");
+    executables.push(["shell", null]);
+  }
+  const { close } = await startBenchStandIn(apiBase, "dashboard", (req, res) => {
+    if (!recording || req.method !== "GET" || !WIDGET_READS.test(req.url)) return;
+    const start = performance.now();
+    res.on("finish", () => answers.push(performance.now() - start));
+  });
+  try {
+    const load = () => os.loadavg().map((value) => value.toFixed(1)).join(" ");
+    console.log(`\nOverview in the desktop shell, every widget visible, page loaded afresh at /app; median of ${RUNS} runs (max in brackets); load ${load()}`);
+    console.log("data                                     | widgets |      all figures shown | slowest stand-in answer");
+    for (const [label, grown] of [["seeded", false], [LOAD_LABEL.slice(0, 30), true]]) {
+      const results = new Map(executables.map(([name]) => [name, []]));
+      for (let run = 0; run < RUNS; run += 1) {
+        for (const [name, executable] of run % 2 === 0 ? executables : [...executables].reverse()) {
+          await prepareDashboardData(apiBase.origin, grown);
+          results.get(name).push(await measureOnce(executable));
+        }
+      }
+      for (const [name] of executables) {
+        const list = results.get(name);
+        const shown = list.map((result) => result.shown);
+        const cell = `${median(shown).toFixed(1)} ms (${Math.max(...shown).toFixed(0)})`;
+        console.log(`${`${name}: ${label}`.padEnd(40)} | ${String(list[0].widgets).padStart(7)} | ${cell.padStart(22)} | ${`${median(list.map((result) => result.slowestAnswer)).toFixed(1)} ms`.padStart(23)}`);
+      }
+    }
+    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${load()}`);
+  } finally {
+    await close();
+  }
+}
+
+runBench(main);

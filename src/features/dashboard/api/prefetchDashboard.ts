@@ -1,0 +1,77 @@
+/**
+ * The dashboard's reads, asked for as soon as /app is chosen, so that they run
+ * while the application shell and the page's module load instead of after them.
+ * The page that mounts a moment later takes these answers instead of asking
+ * again (see DASHBOARD_FRESH_MS).
+ */
+import type { FetchQueryOptions, QueryClient } from "@tanstack/react-query";
+import { businessesQueryOptions } from "@/features/businesses/businessesApi";
+import { leadsQueryOptions } from "@/features/leads/leadsApi";
+import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
+import { NAVIGATION_PREFERENCES_QUERY_KEY } from "@/lib/navigation/navigationLayout";
+import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
+import { useAuthStore } from "@/lib/tokenStore";
+import { defaultDashboardLayout } from "../lib/dashboardLayout";
+import { dashboardToday } from "../lib/dashboardToday";
+import { visibleWidgetIds } from "../lib/widgetVisibility";
+import { allWorkspaceProjectsQueryOptions } from "./dashboardProjects";
+import { clockedInEmployeesQueryOptions, overviewReportsQueryOptions } from "./overviewApi";
+import { summaryReadOptions, todayReadOptions, isReadNeeded } from "./summaryReads";
+
+/**
+ * The signed-in user and the hidden navigation items the shell will show the
+ * page with, once both are known (the second when the service's arrangement for
+ * this account is applied); null when either read failed (the page then asks for
+ * its reads itself, as it always did).
+ */
+function userAndHiddenItems(queryClient: QueryClient): Promise<{ user: CurrentUser; hiddenIds: readonly string[] } | null> {
+  const settled = () => {
+    if (queryClient.getQueryState(currentUserKeys.all)?.status === "error") return null;
+    if (queryClient.getQueryState(NAVIGATION_PREFERENCES_QUERY_KEY)?.status === "error") return null;
+    const user = queryClient.getQueryData<CurrentUser>(currentUserKeys.all);
+    const state = useNavigationPreferences.getState();
+    if (!user || !state.loadedFromBackend || state.owner !== user.email.trim().toLowerCase()) return undefined;
+    return { user, hiddenIds: state.hiddenIds };
+  };
+  return new Promise((resolve) => {
+    const check = () => {
+      const answer = settled();
+      if (answer === undefined) return;
+      stopStore();
+      stopCache();
+      resolve(answer);
+    };
+    const stopStore = useNavigationPreferences.subscribe(check);
+    const stopCache = queryClient.getQueryCache().subscribe(check);
+    check();
+  });
+}
+
+/**
+ * Starts what the page reads on opening with the layout it first draws (the
+ * default one, while the saved one loads): only for a signed-in administrator
+ * or owner (members go on to the time clock), and only reads that nothing has
+ * cached or asked for yet; after a visit the page's own queries decide.
+ */
+export async function prefetchDashboardReads(queryClient: QueryClient): Promise<void> {
+  const token = useAuthStore.getState().token;
+  if (!token) return;
+  const known = await userAndHiddenItems(queryClient);
+  if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
+  const { user, hiddenIds } = known;
+
+  const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
+  // The page's own options (retry among them), so that it joins the request as if it had made it.
+  const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => {
+    if (!queryClient.getQueryState(options.queryKey)) void queryClient.prefetchQuery(options as unknown as FetchQueryOptions);
+  };
+  start(allWorkspaceProjectsQueryOptions());
+  for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
+  if (visible.includes("lead-follow-ups")) start({ ...leadsQueryOptions(), retry: false });
+  if (visible.includes("employees-clocked-in")) start(clockedInEmployeesQueryOptions(token));
+  if (visible.includes("submitted-reports")) start(overviewReportsQueryOptions(token));
+
+  const businesses = await queryClient.ensureQueryData(businessesQueryOptions()).catch(() => undefined);
+  if (!businesses || useAuthStore.getState().token !== token) return;
+  for (const [read, options] of todayReadOptions(dashboardToday(businesses))) if (isReadNeeded(read, visible)) start(options);
+}
