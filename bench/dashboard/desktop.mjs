@@ -53,13 +53,15 @@ async function measureOnce(executable) {
   if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = executable;
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
   try {
+    // Under load the shell can take longer than the sign-in helper waits for its form.
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { timeoutMs: 90000, message: "the native sign-in form" });
     await shell.signIn(OWNER);
     await shell.run(FIGURES_PROBE);
     // The figures the first time round warmed nothing the fresh load below keeps but the stand-in's data.
     answers.length = 0;
     recording = true;
     await shell.run(`setTimeout(() => location.reload(), 0); return true;`);
-    await shell.waitFor(`return performance.getEntriesByType("navigation")[0]?.type === "reload";`, { timeoutMs: 30000, message: "the reloaded page" });
+    await shell.waitFor(`return performance.getEntriesByType("navigation")[0]?.type === "reload";`, { timeoutMs: 90000, message: "the reloaded page" });
     const figures = await shell.run(FIGURES_PROBE);
     recording = false;
     return { ...figures, slowestAnswer: Math.max(0, ...answers), answers: answers.length };
