@@ -10,7 +10,7 @@ import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSe
 import { useProjectsViewData } from "../hooks/useProjectsViewData";
 import { useBusinesses, type Business } from "@/features/businesses/businessesApi";
 import { errorMessage } from "../lib/errorMessage";
-import { buildProjectLaborStats } from "../lib/laborStats";
+import { indexProjectLabor, laborStatsFor } from "../lib/laborStats";
 import { buildProjectGroups, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";
 import { NewProjectDialog } from "./NewProjectDialog";
 import { ProjectActionDialog } from "./ProjectActionDialog";
@@ -71,10 +71,9 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     () => buildProjectGroups(shownItems, activeProject ? [activeProject] : data.viewProjects),
     [shownItems, activeProject, data.viewProjects],
   );
-  const stats = useMemo(
-    () => buildProjectLaborStats(data.everyItem, data.allWorkspaceProjects, defaultProject),
-    [data.everyItem, data.allWorkspaceProjects, defaultProject],
-  );
+  // The lists' figures are counted once per answer; opening a project only compares its titles.
+  const laborIndex = useMemo(() => indexProjectLabor(data.everyItem, data.allWorkspaceProjects), [data.everyItem, data.allWorkspaceProjects]);
+  const stats = useMemo(() => laborStatsFor(laborIndex, defaultProject), [laborIndex, defaultProject]);
   const itemActions = useProjectItemActions({
     workspace,
     showArchived: state.showArchived,

@@ -1,9 +1,11 @@
-import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { defaultRangeExtractor, useWindowVirtualizer, type Range } from "@tanstack/react-virtual";
 
 const ESTIMATED_ROW_HEIGHT = 64;
 /** The list's gap between rows, kept inside each measured row. */
 const ROW_GAP = 8;
+const estimateSize = () => ESTIMATED_ROW_HEIGHT;
+const windowRect = () => ({ width: window.innerWidth, height: window.innerHeight });
 
 export interface VirtualSlotsProps {
   ids: readonly number[];
@@ -28,18 +30,39 @@ export function VirtualSlots({ ids, pinned, renderSlot }: VirtualSlotsProps) {
     if (Math.abs(top - scrollMargin) > 1) setScrollMargin(top);
   });
   const pinnedIndexes = useMemo(() => ids.flatMap((id, index) => (pinned.has(id) ? [index] : [])), [ids, pinned]);
-  const virtualizer = useWindowVirtualizer({
-    count: ids.length,
-    estimateSize: () => ESTIMATED_ROW_HEIGHT,
-    overscan: 10,
-    scrollMargin,
-    getItemKey: (index) => ids[index],
-    rangeExtractor: (range: Range) => {
+  // Kept while the ids and pins stay the same: the virtualizer lays out every row again whenever one of these changes.
+  const getItemKey = useCallback((index: number) => ids[index], [ids]);
+  const rangeExtractor = useCallback(
+    (range: Range) => {
       const indexes = defaultRangeExtractor(range);
       const extra = pinnedIndexes.filter((index) => !indexes.includes(index));
       return extra.length === 0 ? indexes : [...indexes, ...extra].sort((left, right) => left - right);
     },
+    [pinnedIndexes],
+  );
+  const virtualizer = useWindowVirtualizer({
+    count: ids.length,
+    estimateSize,
+    overscan: 10,
+    scrollMargin,
+    getItemKey,
+    rangeExtractor,
+    // The window's size from the start, so that the first render already draws rows
+    // (measured in the same layout) instead of an empty list filled a render later.
+    initialRect: windowRect(),
+    initialOffset: () => window.scrollY,
   });
+  // A render of the list alone (scrolling, a row measured, the list moved) draws the
+  // same row elements again, so React skips rows whose place did not change.
+  const slots = useRef({ renderSlot, byId: new Map<number, { index: number; node: ReactNode }>() });
+  if (slots.current.renderSlot !== renderSlot) slots.current = { renderSlot, byId: new Map() };
+  const slotAt = (id: number, index: number) => {
+    const drawn = slots.current.byId.get(id);
+    if (drawn?.index === index) return drawn.node;
+    const node = renderSlot(id, index);
+    slots.current.byId.set(id, { index, node });
+    return node;
+  };
 
   return (
     <div ref={listRef} style={{ position: "relative", height: virtualizer.getTotalSize() }}>
@@ -50,7 +73,7 @@ export function VirtualSlots({ ids, pinned, renderSlot }: VirtualSlotsProps) {
           ref={virtualizer.measureElement}
           style={{ position: "absolute", top: 0, left: 0, width: "100%", paddingBottom: ROW_GAP, transform: `translateY(${row.start - scrollMargin}px)` }}
         >
-          {renderSlot(ids[row.index], row.index)}
+          {slotAt(ids[row.index], row.index)}
         </div>
       ))}
     </div>

@@ -40,18 +40,22 @@ export interface ProjectLaborStats {
   similarProjectStats: SimilarProjectStats | null;
 }
 
+type EstimateTotals = Map<string, { sum: number; count: number }>;
+
+function addEstimate(totals: EstimateTotals, title: string, hours: number | null) {
+  if (!title || hours === null) return;
+  const entry = totals.get(title) ?? { sum: 0, count: 0 };
+  entry.sum += hours;
+  entry.count += 1;
+  totals.set(title, entry);
+}
+
+const averagesOf = (totals: EstimateTotals) => new Map([...totals].map(([title, { sum, count }]) => [title, sum / count]));
+
 export function averageEstimateByTitle(tasks: readonly LaborTask[]): Map<string, number> {
-  const totals = new Map<string, { sum: number; count: number }>();
-  for (const task of tasks) {
-    const title = normalizeTaskTitle(task.title);
-    const hours = readHours(task.estimated_hours);
-    if (!title || hours === null) continue;
-    const entry = totals.get(title) ?? { sum: 0, count: 0 };
-    entry.sum += hours;
-    entry.count += 1;
-    totals.set(title, entry);
-  }
-  return new Map([...totals].map(([title, { sum, count }]) => [title, sum / count]));
+  const totals: EstimateTotals = new Map();
+  for (const task of tasks) addEstimate(totals, normalizeTaskTitle(task.title), readHours(task.estimated_hours));
+  return averagesOf(totals);
 }
 
 export function summarizeProjectEstimates(projectId: number | null, tasks: readonly LaborTask[]): ProjectEstimateSummaryData {
@@ -76,21 +80,58 @@ export function summarizeProjectEstimates(projectId: number | null, tasks: reado
   };
 }
 
-export function similarProjectStats(
-  project: Pick<Project, "id">,
-  tasks: readonly LaborTask[],
-  summaries: ReadonlyMap<number | null, ProjectEstimateSummaryData>,
-): SimilarProjectStats {
-  const ownTitles = new Set(
-    tasks.filter((task) => task.project_id === project.id).map((task) => normalizeTaskTitle(task.title)).filter(Boolean),
-  );
-  const similar = new Set<number>();
-  for (const task of tasks) {
-    if (task.project_id === null || task.project_id === project.id) continue;
-    if (ownTitles.has(normalizeTaskTitle(task.title))) similar.add(task.project_id);
+/**
+ * The task figures that do not depend on which project is open: kept while the
+ * item and project lists stay the same, so opening a project only compares titles.
+ */
+export interface ProjectLaborIndex {
+  taskAverages: Map<string, number>;
+  projectSummaries: Map<number | null, ProjectEstimateSummaryData>;
+  /** Each project's normalized task titles (blank ones left out), each with the place of its first task in the list. */
+  titlesByProject: Map<number | null, Map<string, number>>;
+}
+
+export function indexProjectLabor(items: readonly LaborTask[], projects: readonly Pick<Project, "id">[]): ProjectLaborIndex {
+  const tasks = items.filter((item) => item.category === undefined || item.category === "project_tasks");
+  const byProject = new Map<number | null, LaborTask[]>();
+  const titlesByProject = new Map<number | null, Map<string, number>>();
+  const totals: EstimateTotals = new Map();
+  tasks.forEach((task, place) => {
+    const list = byProject.get(task.project_id);
+    if (list) list.push(task);
+    else byProject.set(task.project_id, [task]);
+    const title = normalizeTaskTitle(task.title);
+    if (!title) return;
+    let titles = titlesByProject.get(task.project_id);
+    if (!titles) titlesByProject.set(task.project_id, (titles = new Map()));
+    if (!titles.has(title)) titles.set(title, place);
+    addEstimate(totals, title, readHours(task.estimated_hours));
+  });
+  const projectSummaries = new Map<number | null, ProjectEstimateSummaryData>();
+  for (const project of projects) projectSummaries.set(project.id, summarizeProjectEstimates(project.id, byProject.get(project.id) ?? []));
+  for (const [projectId, list] of byProject) {
+    if (!projectSummaries.has(projectId)) projectSummaries.set(projectId, summarizeProjectEstimates(projectId, list));
   }
-  const totals = [...similar]
-    .map((id) => summaries.get(id))
+  return { taskAverages: averagesOf(totals), projectSummaries, titlesByProject };
+}
+
+/** How the project's estimated total compares with the projects sharing one of its task titles. */
+export function similarProjectStats(project: Pick<Project, "id">, index: ProjectLaborIndex): SimilarProjectStats {
+  const { projectSummaries: summaries, titlesByProject } = index;
+  const ownTitles = titlesByProject.get(project.id);
+  // Similar projects in the order their first shared title appears in the list, as the totals are summed.
+  const similar: Array<{ id: number; place: number }> = [];
+  if (ownTitles) {
+    for (const [id, titles] of titlesByProject) {
+      if (id === null || id === project.id) continue;
+      let place = Infinity;
+      for (const [title, first] of titles) if (first < place && ownTitles.has(title)) place = first;
+      if (place !== Infinity) similar.push({ id, place });
+    }
+  }
+  const totals = similar
+    .sort((left, right) => left.place - right.place)
+    .map(({ id }) => summaries.get(id))
     .filter((summary): summary is ProjectEstimateSummaryData => summary?.hasEstimates === true)
     .map((summary) => summary.totalEstimated);
   return {
@@ -100,26 +141,19 @@ export function similarProjectStats(
   };
 }
 
+/** The page's figures from the index, for the project shown first (none without one). */
+export function laborStatsFor(index: ProjectLaborIndex, currentProject: Pick<Project, "id"> | null): ProjectLaborStats {
+  return {
+    taskAverages: index.taskAverages,
+    projectSummaries: index.projectSummaries,
+    similarProjectStats: currentProject ? similarProjectStats(currentProject, index) : null,
+  };
+}
+
 export function buildProjectLaborStats(
   items: readonly LaborTask[],
   projects: readonly Pick<Project, "id">[],
   currentProject: Pick<Project, "id"> | null,
 ): ProjectLaborStats {
-  const tasks = items.filter((item) => item.category === undefined || item.category === "project_tasks");
-  const byProject = new Map<number | null, LaborTask[]>();
-  for (const task of tasks) {
-    const list = byProject.get(task.project_id);
-    if (list) list.push(task);
-    else byProject.set(task.project_id, [task]);
-  }
-  const projectSummaries = new Map<number | null, ProjectEstimateSummaryData>();
-  for (const project of projects) projectSummaries.set(project.id, summarizeProjectEstimates(project.id, byProject.get(project.id) ?? []));
-  for (const [projectId, list] of byProject) {
-    if (!projectSummaries.has(projectId)) projectSummaries.set(projectId, summarizeProjectEstimates(projectId, list));
-  }
-  return {
-    taskAverages: averageEstimateByTitle(tasks),
-    projectSummaries,
-    similarProjectStats: currentProject ? similarProjectStats(currentProject, tasks, projectSummaries) : null,
-  };
+  return laborStatsFor(indexProjectLabor(items, projects), currentProject);
 }
