@@ -16,6 +16,7 @@ import { UploadForm } from "./components/UploadForm";
 import { DocumentList, DocumentRowIcons, type DocumentRights } from "./components/DocumentList";
 import { DocumentPager } from "./components/DocumentPager";
 import { DocumentViewer } from "./viewer/DocumentViewer";
+import { usePdfRendererWarmUp } from "./viewer/usePdfRendererWarmUp";
 import { DeleteFolderDialog, FolderAccessDialog, FolderDialog } from "./components/FolderDialogs";
 import { useFolderDialogs } from "./hooks/useFolderDialogs";
 import { useDocumentMoves } from "./hooks/useDocumentMoves";
@@ -46,6 +47,7 @@ export function CompanyDocumentsPage() {
   const currentFolder = folders.data?.find((folder) => folder.id === openFolder) ?? null;
   const folderName = openFolder === null ? "All Files" : (currentFolder?.name ?? "Folder");
   const isOwner = user?.is_owner === true;
+  usePdfRendererWarmUp(page.data?.some((document) => document.media_type === "application/pdf") ?? false);
 
   function openEntry(folderId: OpenFolder) {
     setOpenFolder(folderId);
