@@ -96,6 +96,9 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
   );
 });
 
+/** Lines drawn together: a group out of view is neither laid out nor restyled (see pages.css). */
+const LINES_PER_GROUP = 25;
+
 interface EstimateLineTableProps {
   lines: EstimateDraftLine[];
   calculatedLines: EstimateSnapshotLine[] | undefined;
@@ -128,19 +131,25 @@ export function EstimateLineTable({ lines, calculatedLines, productsById, onLine
             <th role="columnheader" />
           </tr>
         </thead>
-        <tbody role="rowgroup">
-          {lines.map((line, index) => (
-            <LineRows
-              key={index}
-              line={line}
-              index={index}
-              calculated={calculatedLines?.[index]}
-              product={line.product_id === null ? undefined : productsById.get(line.product_id)}
-              onLine={onLine}
-              onRemove={onRemove}
-            />
-          ))}
-        </tbody>
+        {Array.from({ length: Math.ceil(lines.length / LINES_PER_GROUP) }, (_, group) => {
+          const first = group * LINES_PER_GROUP;
+          const count = Math.min(LINES_PER_GROUP, lines.length - first);
+          return (
+            <tbody key={group} role="rowgroup" style={{ containIntrinsicSize: `auto ${count * 5}rem` }}>
+              {lines.slice(first, first + count).map((line, offset) => (
+                <LineRows
+                  key={first + offset}
+                  line={line}
+                  index={first + offset}
+                  calculated={calculatedLines?.[first + offset]}
+                  product={line.product_id === null ? undefined : productsById.get(line.product_id)}
+                  onLine={onLine}
+                  onRemove={onRemove}
+                />
+              ))}
+            </tbody>
+          );
+        })}
       </table>
     </div>
   );
