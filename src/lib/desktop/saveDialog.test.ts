@@ -98,12 +98,15 @@ describe("saveBlobThroughDialog with a shell that takes raw bytes", () => {
   });
 
   it.each([
-    ["the shell's text when the write fails", () => new Response("cannot write /home/u/export.zip.tmp-1: No space left on device", { status: 500 }), "cannot write /home/u/export.zip.tmp-1: No space left on device"],
-    ["a general text when the address answers nothing", () => new Response(null, { status: 404 }), "The file could not be written."],
-    ["a general text when the request fails", () => Promise.reject(new TypeError("Load failed")), "The file could not be written."],
-  ])("rejects with %s", async (_name, answer, text) => {
-    installRawShell(answer);
-    await expect(saveBlobThroughDialog(new Blob(["x"]))).rejects.toBe(text);
+    ["the write failed", () => new Response("cannot write /home/u/export.zip.tmp-1: No space left on device", { status: 500 })],
+    ["the address answered nothing", () => new Response(null, { status: 404 })],
+    ["the request failed", () => Promise.reject(new TypeError("Load failed"))],
+  ])("writes through commands when %s", async (_name, answer) => {
+    const { shell } = installRawShell(answer);
+    await expect(saveBlobThroughDialog(new Blob([new Uint8Array([80, 75, 3, 4])]))).resolves.toBe("saved");
+    expect(shell.commands()).toEqual(["dialog.save", "fs.write_file"]);
+    expect(shell.calls[1].args.path).toBe("/home/u/export.zip");
+    expect(base64ToBytes(shell.calls[1].args.data as string)).toEqual(new Uint8Array([80, 75, 3, 4]));
   });
 });
 

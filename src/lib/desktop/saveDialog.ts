@@ -63,19 +63,13 @@ export async function writeFile(path: string, data: Blob | ArrayBuffer | Uint8Ar
   } while (offset < size);
 }
 
-/** Sends the bytes of `blob` to the chosen file's write address; rejects with the shell's text on failure. */
-async function sendToWriteAddress(channel: BodyChannel, address: string, blob: Blob): Promise<void> {
-  let answer: Response;
+/** Whether the chosen file's write address took `bytes` (the shell answers 204 once they are in the file). */
+async function sentToWriteAddress(channel: BodyChannel, address: string, bytes: Uint8Array<ArrayBuffer>): Promise<boolean> {
   try {
-    // The engine cannot hand a Blob body to the shell's scheme (it drops the
-    // window), so its bytes go as one buffer, read at the last moment.
-    answer = await channel(address, { body: new Uint8Array(await blob.arrayBuffer()) });
+    return (await channel(address, { body: bytes })).ok;
   } catch {
-    throw "The file could not be written.";
+    return false;
   }
-  if (answer.ok) return;
-  const text = await answer.text().catch(() => "");
-  throw text || "The file could not be written.";
 }
 
 /** The one filter the save dialog offers for `fileName`. */
@@ -100,10 +94,14 @@ export async function saveBlobThroughDialog(
   const options: SaveDialogOptions = { defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] };
   const channel = bodyChannel();
   if (channel) {
-    // The bytes go to the file raw, through the address the dialog's answer carries.
+    // The bytes go to the file raw, through the address the dialog's answer carries. The engine
+    // cannot hand a Blob body to the shell's scheme, so they are read first: the address lives
+    // 30 s, too short for reading a large archive on a busy machine.
+    const bytes = new Uint8Array(await blob.arrayBuffer());
     const chosen = await invoke<{ path: string; writeAddress: string } | null>("dialog.save", { ...options, writeAddress: true });
     if (chosen === null || typeof chosen !== "object" || typeof chosen.writeAddress !== "string") return "cancelled";
-    await sendToWriteAddress(channel, chosen.writeAddress, blob);
+    // Should the address be lost (expired, refused), the file is written through commands instead.
+    if (!(await sentToWriteAddress(channel, chosen.writeAddress, bytes))) await writeFile(chosen.path, bytes);
     return "saved";
   }
   const path = await save(options);

@@ -126,13 +126,17 @@ fw::FileWriteAddressServer* file_write_server(GtkAppHandle& app) {
   return dynamic_cast<fw::FileWriteAddressServer*>(app.application().find_plugin("dialog"));
 }
 
+// Each read of a request body costs a trip through the loop's worker threads
+// (hundreds of milliseconds on a busy machine), so a file is read in large pieces.
+constexpr gsize kFileWriteReadBytes = 16 << 20;
+
 // A request body written to a file piece by piece as it arrives: only one
 // piece is held at a time, whatever the size.
 struct FileWriteRead {
   GObjectRef<WebKitURISchemeRequest> request;
   GObjectRef<GInputStream> body;
   std::shared_ptr<fw::RequestBodyWriter> writer;
-  std::string buffer = std::string(kUploadReadBytes, '\0');
+  std::string buffer = std::string(kFileWriteReadBytes, '\0');
 };
 
 void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
