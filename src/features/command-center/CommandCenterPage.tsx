@@ -14,7 +14,7 @@ import { useCommandCenterItems, type CommandCenterItem, type CommandCenterScope 
 import { AllWorkspacesView } from "./components/AllWorkspacesView";
 import { SavingContext } from "./components/savingState";
 import { SectionCard } from "./components/SectionCard";
-import { CardIconStyles } from "./components/CardIcons";
+import { CardIconSymbols } from "./components/CardIcons";
 import { DragPreview } from "./components/DragPreview";
 import { RecurringSeriesManager } from "./components/RecurringSeriesManager";
 import type { ListContext } from "./components/SectionItems";
@@ -169,7 +169,7 @@ export function CommandCenterPage() {
 
   return (
     <div onClick={followInAppLink} className="mx-auto max-w-7xl px-4 pb-16 sm:px-6">
-      <CardIconStyles />
+      <CardIconSymbols />
       <PageHeader
         title="Command Center"
         actions={
