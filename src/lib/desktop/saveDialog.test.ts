@@ -87,6 +87,18 @@ describe("saveBlobThroughDialog with a shell that takes raw bytes", () => {
     expect(sent[0].body).toEqual(new Uint8Array([0, 255, 80, 75]));
   });
 
+  it("sends a blob larger than one slice through the slices, holding memory to one slice", async () => {
+    const { shell, sent } = installRawShell(() => new Response(null, { status: 204 }));
+    window.__VELMORA_IPC__!.invoke = async (command, args) => {
+      shell.calls.push({ command, args: args ?? {} });
+      return command === "dialog.save" ? "/home/u/export.zip" : null;
+    };
+    await expect(saveBlobThroughDialog(new Blob([new Uint8Array(WRITE_SLICE_BYTES + 1)]))).resolves.toBe("saved");
+    expect(sent).toEqual([]);
+    expect(shell.calls[0].args.writeAddress).toBeUndefined();
+    expect(shell.calls.map((c) => c.command)).toEqual(["dialog.save", "fs.write_file", "fs.write_file"]);
+  }, 60_000);
+
   it("answers cancelled and sends nothing when the dialog is dismissed", async () => {
     const { shell, sent } = installRawShell(() => new Response(null, { status: 204 }));
     window.__VELMORA_IPC__!.invoke = async (command, args) => {

@@ -92,7 +92,10 @@ export async function saveBlobThroughDialog(
   title?: string,
 ): Promise<"cancelled" | "saved"> {
   const options: SaveDialogOptions = { defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] };
-  const channel = bodyChannel();
+  // Raw only up to one slice: above that, the whole buffer the engine needs for
+  // the request (and its copies on the way to the shell) costs more memory than
+  // the slices, for no gain in time.
+  const channel = blob.size <= WRITE_SLICE_BYTES ? bodyChannel() : null;
   if (channel) {
     // The bytes go to the file raw, through the address the dialog's answer carries. The engine
     // cannot hand a Blob body to the shell's scheme, so they are read first: the address lives
