@@ -74,62 +74,62 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
   if (page.data.length === 0) return <EmptyPage offset={offset} manage={rights.manage} />;
   return (
     <ul aria-label="Documents" className="flex flex-col gap-2">
-        {page.data.map((document) => (
-          // A row off screen skips style, layout and paint until scrolled to: a page of a hundred
-          // draws about as fast as the rows in view.
-          <li
-            key={document.id}
-            className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3 [contain-intrinsic-size:auto_5.5rem] [content-visibility:auto]"
-            {...entryProps?.(document.id)}
-          >
-            {handleProps && (
-              <button
-                type="button"
-                aria-label={`Move ${document.title}`}
-                title="Drag to a folder"
-                className="inline-flex min-h-11 cursor-grab touch-none items-center rounded-lg px-1 text-graphite select-none hover:bg-ink/5 disabled:opacity-50"
-                {...handleProps(document.id)}
-              >
-                <SymbolIcon id={`${ROW_ICON_PREFIX}-grip`} className="h-5 w-5" />
+      {page.data.map((document) => (
+        // A row off screen skips style, layout and paint until scrolled to: a page of a hundred
+        // draws about as fast as the rows in view.
+        <li
+          key={document.id}
+          className="flex flex-wrap items-center gap-3 rounded-lg border border-ink/10 p-3 [contain-intrinsic-size:auto_5.5rem] [content-visibility:auto]"
+          {...entryProps?.(document.id)}
+        >
+          {handleProps && (
+            <button
+              type="button"
+              aria-label={`Move ${document.title}`}
+              title="Drag to a folder"
+              className="inline-flex min-h-11 cursor-grab touch-none items-center rounded-lg px-1 text-graphite select-none hover:bg-ink/5 disabled:opacity-50"
+              {...handleProps(document.id)}
+            >
+              <SymbolIcon id={`${ROW_ICON_PREFIX}-grip`} className="h-5 w-5" />
+            </button>
+          )}
+          <SymbolIcon id={`${ROW_ICON_PREFIX}-file`} className="h-5 w-5 shrink-0 text-graphite" />
+          <div className="min-w-0 flex-1">
+            <p className="font-semibold break-words">{document.title}</p>
+            <p className="text-sm break-words text-graphite">{document.filename}</p>
+            <p className="text-xs text-graphite">{formatDocumentMeta(document, folderLabelOf(document, folders))}</p>
+          </div>
+          <div className="flex flex-wrap gap-2">
+            {isViewableMediaType(document.media_type) && (
+              <button type="button" className={formButtonClass} aria-label={`View ${document.title}`} onClick={() => onView(document)}>
+                View
               </button>
             )}
-            <SymbolIcon id={`${ROW_ICON_PREFIX}-file`} className="h-5 w-5 shrink-0 text-graphite" />
-            <div className="min-w-0 flex-1">
-              <p className="font-semibold break-words">{document.title}</p>
-              <p className="text-sm break-words text-graphite">{document.filename}</p>
-              <p className="text-xs text-graphite">{formatDocumentMeta(document, folderLabelOf(document, folders))}</p>
-            </div>
-            <div className="flex flex-wrap gap-2">
-              {isViewableMediaType(document.media_type) && (
-                <button type="button" className={formButtonClass} aria-label={`View ${document.title}`} onClick={() => onView(document)}>
-                  View
-                </button>
-              )}
-              {rights.download && (
-                <button
-                  type="button"
-                  className={formButtonClass}
-                  aria-label={`Download ${document.title}`}
-                  disabled={downloadingId !== null}
-                  onClick={() => onDownload(document)}
-                >
-                  {downloadingId === document.id ? "Downloading…" : "Download"}
-                </button>
-              )}
-              {rights.manage && (
-                <button
-                  type="button"
-                  className={`${formButtonClass} text-red-700`}
-                  aria-label={`Delete ${document.title}`}
-                  disabled={deletingId !== null}
-                  onClick={() => onDelete(document)}
-                >
-                  {deletingId === document.id ? "Deleting…" : "Delete"}
-                </button>
-              )}
-            </div>
-          </li>
-        ))}
+            {rights.download && (
+              <button
+                type="button"
+                className={formButtonClass}
+                aria-label={`Download ${document.title}`}
+                disabled={downloadingId !== null}
+                onClick={() => onDownload(document)}
+              >
+                {downloadingId === document.id ? "Downloading…" : "Download"}
+              </button>
+            )}
+            {rights.manage && (
+              <button
+                type="button"
+                className={`${formButtonClass} text-red-700`}
+                aria-label={`Delete ${document.title}`}
+                disabled={deletingId !== null}
+                onClick={() => onDelete(document)}
+              >
+                {deletingId === document.id ? "Deleting…" : "Delete"}
+              </button>
+            )}
+          </div>
+        </li>
+      ))}
     </ul>
   );
 }
