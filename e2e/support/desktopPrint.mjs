@@ -36,7 +36,8 @@ export async function launchShellPrintingToPdf(name) {
   const { shell, dataHome } = launched;
   const close = async () => {
     await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
+    // The web view's helper processes may still be writing there for a moment after the shell ended.
+    await rm(dataHome, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     await rm(printFolder, { recursive: true, force: true });
   };
   return { shell, pdf, close };

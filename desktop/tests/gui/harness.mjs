@@ -17,10 +17,15 @@ export const ASSET_ORIGIN = "velmora-ui://localhost";
 if (!process.env.DISPLAY) throw new Error("GUI tests need a display: run them under xvfb-run");
 if (!existsSync(EXE)) throw new Error(`No shell executable at ${EXE}`);
 
-/** A fresh XDG data home, removed by cleanup(). */
+/**
+ * A fresh XDG data home, removed by cleanup(). The web view's helper processes
+ * can still be writing their storage there for a moment after the shell ended,
+ * so removal tries again while a folder fills up under it.
+ */
 export function freshDataHome() {
   const dir = mkdtempSync(join(tmpdir(), "velmora-gui-"));
-  return { dir, appData: join(dir, "com.velmora.operations"), cleanup: () => rmSync(dir, { recursive: true, force: true }) };
+  const cleanup = () => rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  return { dir, appData: join(dir, "com.velmora.operations"), cleanup };
 }
 
 /**
