@@ -120,6 +120,20 @@ export const routes = [
   },
 ];
 
+/** The `index`th reservation a growth control adds for `equipment`: every third without a project, every fourth with a note. */
+function grownReservation(equipment, index, startDate, endDate) {
+  return {
+    customer_id: equipment.customer_id,
+    business_id: equipment.business_id,
+    equipment_id: equipment.id,
+    project_id: null,
+    project_name: index % 3 === 0 ? null : `Grown project ${index + 1}`,
+    start_date: startDate,
+    end_date: endDate,
+    notes: index % 4 === 0 ? `Crew note ${index + 1}` : null,
+  };
+}
+
 export const testRoutes = [
   // {count, customer_id?}: adds reservations spread over the customer's active equipment, starting
   // between yesterday and twelve days ahead, a third of them holding today, for the dashboard benchmark.
@@ -134,18 +148,8 @@ export const testRoutes = [
       const context = seedContext(store.now());
       const table = store.table(EQUIPMENT_RESERVATIONS);
       for (let index = 0; index < input.count; index += 1) {
-        const equipment = fleet[index % fleet.length];
         const start = index % 3 === 0 ? -(index % 2) : 1 + (index % 12);
-        table.insert({
-          customer_id: equipment.customer_id,
-          business_id: equipment.business_id,
-          equipment_id: equipment.id,
-          project_id: null,
-          project_name: index % 3 === 0 ? null : `Grown project ${index + 1}`,
-          start_date: context.date(start),
-          end_date: context.date(start + 1 + (index % 3)),
-          notes: index % 4 === 0 ? `Crew note ${index + 1}` : null,
-        });
+        table.insert(grownReservation(fleet[index % fleet.length], index, context.date(start), context.date(start + 1 + (index % 3))));
       }
       return { count: table.where((reservation) => reservation.customer_id === input.customer_id).length };
     },
@@ -162,16 +166,7 @@ export const testRoutes = [
       const table = store.table(EQUIPMENT_RESERVATIONS);
       for (let index = 0; index < input.count; index += 1) {
         const start = index * 2 - (index % 5 === 4 ? 1 : 0);
-        table.insert({
-          customer_id: equipment.customer_id,
-          business_id: equipment.business_id,
-          equipment_id: equipment.id,
-          project_id: null,
-          project_name: index % 3 === 0 ? null : `Grown project ${index + 1}`,
-          start_date: context.date(start),
-          end_date: context.date(start + 1),
-          notes: index % 4 === 0 ? `Crew note ${index + 1}` : null,
-        });
+        table.insert(grownReservation(equipment, index, context.date(start), context.date(start + 1)));
       }
       return { count: table.where((reservation) => reservation.equipment_id === equipment.id).length };
     },
