@@ -73,9 +73,18 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
   const lastReadinessMessage = useRef<string | null>(null);
   const busyCount = useRef(0);
 
+  // Status and connection reads may answer after the page has gone: their answers then change nothing.
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
   const update = useCallback((changes: Partial<CalendarSyncState>) => {
     current.current = { ...current.current, ...changes };
-    setState((previous) => ({ ...previous, ...changes }));
+    if (mounted.current) setState((previous) => ({ ...previous, ...changes }));
   }, []);
   const setBusy = useCallback(
     (on: boolean) => {
