@@ -51,8 +51,14 @@ WEB_SETTINGS := build/web-settings-$(shell printf '%s|%s' '$(VELMORA_API_BASE_UR
 $(WEB_SETTINGS):
 	@mkdir -p build && rm -f build/web-settings-* && touch $@
 
+# What `npm run build` does, with the type check beside the bundling instead of
+# before it (neither needs the other's output); a failed check removes the
+# fresh index.html, so the next run checks again.
 dist-windows/index.html: $(WEB_INPUTS) $(WEB_SETTINGS) node_modules/.package-lock.json
-	npm run build --silent
+	@npx tsc -p tsconfig.json --noEmit & check=$$!; status=0; \
+	npx vite build || status=$$?; \
+	wait $$check || { echo "The type check failed."; status=1; }; \
+	if [ $$status -ne 0 ]; then rm -f $@; exit $$status; fi
 	@touch $@
 
 web: npm-deps dist-windows/index.html
