@@ -9,9 +9,14 @@
 //
 //   node bench/documents/run.mjs [--documents 5000] [--runs 5]
 //
+// Several builds side by side, alternating run by run (each built beforehand for
+// the same address, e.g. VELMORA_API_BASE_URL=http://127.0.0.1:8870/api/v1 npx vite build --outDir DIR):
+//
+//   node bench/documents/run.mjs --port 8870 --builds before=DIR_A,after=DIR_B [--runs 5]
+//
 // A measurement, not a test.
 import { execSync } from "node:child_process";
-import { benchOption, control, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import { benchOption, control, median, runBench, signIn, signedInContext, withBuildsBench, withPageBench } from "../support/pageBench.mjs";
 
 const DOCUMENTS = Number(benchOption("documents", "5000"));
 const RUNS = Number(benchOption("runs", "5"));
@@ -54,32 +59,80 @@ async function measure(browser, origin, target, settle) {
   }
 }
 
-async function main() {
+/** Resets the stand-in, grows one folder to DOCUMENTS and names what each folder's pages begin with. */
+async function prepareTargets(origin) {
+  await control(origin, "POST", "/__control/reset");
+  await control(origin, "POST", "/__control/grow", { count: DOCUMENTS, customer_id: 1 });
+  const token = await signIn(origin);
+  const folders = await (await fetch(`${origin}/api/v1/documents/folders`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const grown = folders.find((folder) => folder.document_count === DOCUMENTS);
+  return [
+    ["Safety (130, seed)", { folder: "Safety", firstTitle: "Site safety guide", nextTitle: "Toolbox talk 031" }],
+    [`${grown.name} (${DOCUMENTS})`, { folder: grown.name, firstTitle: "Archived note 1", nextTitle: "Archived note 101" }],
+  ];
+}
+
+/** One run: "Next" pressed the frame it is offered, then in a fresh tab once idle. */
+async function measureRun(browser, origin, target) {
+  const atOnce = await measure(browser, origin, target, false);
+  const settled = await measure(browser, origin, target, true);
+  return { ...atOnce, nextSettled: settled.nextPage };
+}
+
+function printHeader() {
+  console.log(`\nCompany documents, Chromium, median (max) of ${RUNS} runs; the seeded folder is the yardstick`);
+  console.log(`load: ${execSync("uptime").toString().trim()}`);
+  console.log("folder                          | page 1 after choosing | page 2 after Next | Next once idle");
+}
+
+function printRow(label, runs) {
+  const cell = (key) => `${median(runs.map((entry) => entry[key])).toFixed(1)} ms (${Math.max(...runs.map((entry) => entry[key])).toFixed(1)})`;
+  console.log(`${label.padEnd(31)} | ${cell("firstPage").padStart(21)} | ${cell("nextPage").padStart(17)} | ${cell("nextSettled").padStart(14)}`);
+}
+
+function printFooter() {
+  console.log(`targets with ${DOCUMENTS} documents: page 1 ≤ ${FIRST_PAGE_TARGET_MS} ms after the folder is chosen, "Next" ≤ ${NEXT_TARGET_MS} ms`);
+  console.log(`load after: ${execSync("uptime").toString().trim()}`);
+}
+
+async function single() {
   await withPageBench({ name: "documents", controls: true }, async ({ origin, browser }) => {
-    await control(origin, "POST", "/__control/reset");
-    await control(origin, "POST", "/__control/grow", { count: DOCUMENTS, customer_id: 1 });
-    const token = await signIn(origin);
-    const folders = await (await fetch(`${origin}/api/v1/documents/folders`, { headers: { Authorization: `Bearer ${token}` } })).json();
-    const grown = folders.find((folder) => folder.document_count === DOCUMENTS);
-    const targets = [
-      ["Safety (130, seed)", { folder: "Safety", firstTitle: "Site safety guide", nextTitle: "Toolbox talk 031" }],
-      [`${grown.name} (${DOCUMENTS})`, { folder: grown.name, firstTitle: "Archived note 1", nextTitle: "Archived note 101" }],
-    ];
-    console.log(`\nCompany documents, Chromium, median (max) of ${RUNS} runs; the seeded folder is the yardstick`);
-    console.log(`load: ${execSync("uptime").toString().trim()}`);
-    console.log("folder                | page 1 after choosing | page 2 after Next | Next once idle");
+    const targets = await prepareTargets(origin);
+    printHeader();
     for (const [label, target] of targets) {
       const runs = [];
-      for (let run = 0; run < RUNS; run += 1) {
-        const atOnce = await measure(browser, origin, target, false);
-        const settled = await measure(browser, origin, target, true);
-        runs.push({ ...atOnce, nextSettled: settled.nextPage });
-      }
-      const cell = (key) => `${median(runs.map((entry) => entry[key])).toFixed(1)} ms (${Math.max(...runs.map((entry) => entry[key])).toFixed(1)})`;
-      console.log(`${label.padEnd(21)} | ${cell("firstPage").padStart(21)} | ${cell("nextPage").padStart(17)} | ${cell("nextSettled").padStart(14)}`);
+      for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, target));
+      printRow(label, runs);
     }
-    console.log(`targets with ${DOCUMENTS} documents: page 1 ≤ ${FIRST_PAGE_TARGET_MS} ms after the folder is chosen, "Next" ≤ ${NEXT_TARGET_MS} ms`);
+    printFooter();
   });
 }
 
-runBench(main);
+/** Each prebuilt interface in turn, the order swapped run by run. */
+async function compare(builds, port) {
+  await withBuildsBench({ name: "documents", port, controls: true }, async ({ origin, browser, serve }) => {
+    const targets = await prepareTargets(origin);
+    printHeader();
+    for (const [label, target] of targets) {
+      const results = new Map(builds.map(([name]) => [name, []]));
+      for (let run = 0; run < RUNS; run += 1) {
+        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
+          await serve(dir);
+          results.get(name).push(await measureRun(browser, origin, target));
+        }
+      }
+      for (const [name] of builds) printRow(`${name}: ${label}`, results.get(name));
+    }
+    printFooter();
+  });
+}
+
+const buildsOption = benchOption("builds", null);
+runBench(() =>
+  buildsOption
+    ? compare(
+        buildsOption.split(",").map((entry) => entry.split("=")),
+        Number(benchOption("port", "8870")),
+      )
+    : single(),
+);

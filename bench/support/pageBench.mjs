@@ -3,7 +3,7 @@
 // through playwright-core, a signed-in browser context, and the settle, median
 // and table helpers. Each benchmark keeps its own probes, steps and output.
 import { spawn } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
+import { mkdtemp, rm, symlink, unlink } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -56,17 +56,48 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
     const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${server.address().port}`;
     console.log(apiBase ? `Building the interface for ${apiBase.href}…` : "Building the interface…");
     await buildInterface(dist, apiBase ? apiBase.href : `${origin}/api/v1`);
-    browser = await chromium.launch({
-      executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
-      headless: true,
-      args: ["--no-sandbox", "--disable-gpu"],
-    });
+    browser = await launchBenchBrowser();
     await bench({ server, origin, browser });
   } finally {
     await browser?.close();
     server.close();
     server.closeAllConnections();
     await rm(dist, { recursive: true, force: true });
+  }
+}
+
+/** Debian's Chromium, headless, as the benchmarks drive it. */
+function launchBenchBrowser() {
+  return chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+}
+
+/**
+ * Like `withPageBench`, but for interfaces built beforehand (each for the same
+ * address, http://127.0.0.1:`port`/api/v1): the stand-in serves a link that
+ * `serve(dir)` points at one build or another between runs, so several builds
+ * are measured side by side in one run.
+ */
+export async function withBuildsBench({ name, port, controls = false }, bench) {
+  const scratch = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-builds-`));
+  const served = path.join(scratch, "served");
+  const server = createServiceServer({ staticDir: served, controls });
+  let browser;
+  try {
+    await new Promise((resolve, reject) => {
+      server.once("error", reject);
+      server.listen(port, "127.0.0.1", resolve);
+    });
+    browser = await launchBenchBrowser();
+    const serve = async (dir) => {
+      await unlink(served).catch(() => {});
+      await symlink(path.resolve(dir), served);
+    };
+    await bench({ server, origin: `http://127.0.0.1:${port}`, browser, serve });
+  } finally {
+    await browser?.close();
+    server.close();
+    server.closeAllConnections();
+    await rm(scratch, { recursive: true, force: true });
   }
 }
 

@@ -85,8 +85,20 @@ export function documentFoldersQueryOptions() {
   return queryOptions({ queryKey: documentKeys.folders, queryFn: listDocumentFolders });
 }
 
+/**
+ * How long a page of documents counts as fresh. The page after the one shown is
+ * fetched ahead; without a short freshness "Next" would read it again the moment
+ * it is shown. Every change made here invalidates the pages at once, and after
+ * this a page shown again, a reconnection or a retry reads it anew.
+ */
+export const DOCUMENT_PAGE_FRESH_MS = 10_000;
+
 export function documentPageQueryOptions(folderId: OpenFolder, offset: number) {
-  return queryOptions({ queryKey: documentKeys.page(folderId, offset), queryFn: () => listDocuments(folderId, offset) });
+  return queryOptions({
+    queryKey: documentKeys.page(folderId, offset),
+    queryFn: () => listDocuments(folderId, offset),
+    staleTime: DOCUMENT_PAGE_FRESH_MS,
+  });
 }
 
 export function useDocumentFolders(options: QueryReaderOptions<DocumentFolder[], typeof documentKeys.folders> = {}) {

@@ -1,0 +1,126 @@
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { onlineManager, QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { useAuthStore } from "@/lib/tokenStore";
+import { json, routeKey } from "@/test/fakeApi";
+import { DOCUMENT_PAGE_FRESH_MS, DOCUMENT_PAGE_SIZE, type Document } from "./api/documentsApi";
+import { CompanyDocumentsPage } from "./CompanyDocumentsPage";
+
+const ME = { id: 1, email: "owner@example.test", full_name: "Dana Demo", role: "admin", is_owner: true, permissions: ["documents"], must_change_password: false, legal_acceptance_required: false };
+const documentNamed = (id: number, title = `Note ${id}`): Document => ({ id, title, filename: `note-${id}.txt`, media_type: "text/plain", size_bytes: 10, folder_id: null });
+
+// An unfiled list of 250 documents, newest upload first, and every page read the page made.
+let stored: Document[];
+let pageReads: number[];
+
+function serve() {
+  stored = Array.from({ length: 250 }, (_, index) => documentNamed(index + 1));
+  pageReads = [];
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(async (input: string, init: RequestInit = {}) => {
+      const key = routeKey(input, init);
+      if (key === "GET /auth/me") return json(200, ME);
+      if (key === "GET /documents/folders") return json(200, []);
+      if (key === "GET /documents") {
+        const offset = Number(new URL(input).searchParams.get("offset"));
+        pageReads.push(offset);
+        return json(200, stored.slice(offset, offset + DOCUMENT_PAGE_SIZE));
+      }
+      if (key.startsWith("DELETE /documents/")) {
+        const id = Number(key.split("/").at(-1));
+        stored = stored.filter((document) => document.id !== id);
+        return new Response(null, { status: 204 });
+      }
+      if (key === "POST /documents") {
+        const { title } = JSON.parse(String(init.body)) as { title: string };
+        stored = [documentNamed(1000, title), ...stored];
+        return json(201, stored[0]);
+      }
+      return json(404, { detail: "Not found" });
+    }),
+  );
+}
+
+beforeEach(() => {
+  useAuthStore.setState({ token: "token-documents" });
+  serve();
+});
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+  onlineManager.setOnline(true);
+});
+
+function renderPage() {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false, refetchOnWindowFocus: false } } });
+  render(
+    <QueryClientProvider client={client}>
+      <CompanyDocumentsPage />
+    </QueryClientProvider>,
+  );
+  return userEvent.setup();
+}
+
+const shownList = () => screen.getByRole("list", { name: "Documents" });
+const nextButton = () => within(screen.getByRole("navigation", { name: "Document pages" })).getByRole("button", { name: "Next" });
+const reads = (offset: number) => pageReads.filter((read) => read === offset).length;
+
+async function firstPageWithNextOffered() {
+  expect(await within(await screen.findByRole("list", { name: "Documents" })).findByText("Note 1")).toBeInTheDocument();
+  await waitFor(() => expect(nextButton()).toBeEnabled());
+}
+
+describe("CompanyDocumentsPage paging", () => {
+  it("shows the page fetched ahead on Next without reading it again, and a page just left on Previous from memory", async () => {
+    const user = renderPage();
+    await firstPageWithNextOffered();
+    expect([reads(0), reads(100)]).toEqual([1, 1]);
+
+    await user.click(nextButton());
+    expect(within(shownList()).getByText("Note 101")).toBeInTheDocument();
+    expect(screen.getByText("Page 2")).toBeInTheDocument();
+    await waitFor(() => expect(reads(200)).toBe(1));
+    await user.click(screen.getByRole("button", { name: "Previous" }));
+    expect(within(shownList()).getByText("Note 1")).toBeInTheDocument();
+    expect([reads(0), reads(100), reads(200)]).toEqual([1, 1, 1]);
+  });
+
+  it("shows a deletion and an upload at once, however fresh the pages read before", async () => {
+    const user = renderPage();
+    await firstPageWithNextOffered();
+
+    await user.click(within(shownList()).getByRole("button", { name: "Delete Note 2" }));
+    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Confirm" }));
+    // Page 1 read anew: the first document of page 2 moves up into it.
+    expect(await within(shownList()).findByText("Note 101")).toBeInTheDocument();
+    expect(within(shownList()).queryByText("Note 2")).not.toBeInTheDocument();
+
+    await user.click(screen.getByRole("button", { name: "Upload Document" }));
+    const form = screen.getByRole("form", { name: "Upload a document" });
+    await user.type(within(form).getByLabelText("Title"), "Crane checklist");
+    await user.upload(within(form).getByLabelText("File"), new File(["Check the outriggers."], "crane.txt", { type: "text/plain" }));
+    // jsdom holds the file input empty for its own validation, so the form is submitted directly.
+    fireEvent.submit(form);
+    expect(await within(shownList()).findByText("Crane checklist")).toBeInTheDocument();
+    await user.click(nextButton());
+    // The look-ahead was read anew too: page 2 now begins with the document pushed off page 1.
+    expect(await within(shownList()).findByText("Note 101")).toBeInTheDocument();
+  });
+
+  it("reads the shown pages again on reconnection only once they are no longer fresh", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    renderPage();
+    await firstPageWithNextOffered();
+    const readsBefore = pageReads.length;
+
+    act(() => onlineManager.setOnline(false));
+    act(() => onlineManager.setOnline(true));
+    expect(pageReads.length).toBe(readsBefore);
+
+    vi.setSystemTime(Date.now() + DOCUMENT_PAGE_FRESH_MS + 1);
+    act(() => onlineManager.setOnline(false));
+    act(() => onlineManager.setOnline(true));
+    await waitFor(() => expect(pageReads.slice(readsBefore).sort()).toEqual([0, 100]));
+  });
+});
