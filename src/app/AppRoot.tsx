@@ -4,22 +4,26 @@
  * the update provider, the undo provider, the session synchronisation, the
  * session recovery and finally the routed pages.
  */
-import { Suspense, lazy, type ReactElement } from "react";
+import { Suspense, type ReactElement } from "react";
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import type { DataRouter } from "react-router";
 import { RouterProvider } from "react-router/dom";
 import { UndoProvider } from "../components/UndoProvider";
 import { NativeSessionSync } from "../features/auth/NativeSessionSync";
+import { lazyPage } from "./pageSuspense";
 
-export const MaintenanceWarning = lazy(() =>
-  import("../features/maintenance/MaintenanceWarning").then((module) => ({ default: module.MaintenanceWarning })),
-);
-const NativeUpdateProvider = lazy(() =>
-  import("../features/updater/NativeUpdateProvider").then((module) => ({ default: module.NativeUpdateProvider })),
-);
-const SessionRecovery = lazy(() =>
-  import("../features/auth/SessionRecovery").then((module) => ({ default: module.SessionRecovery })),
-);
+export const MaintenanceWarning = lazyPage(() => import("../features/maintenance/MaintenanceWarning"), "MaintenanceWarning");
+const NativeUpdateProvider = lazyPage(() => import("../features/updater/NativeUpdateProvider"), "NativeUpdateProvider");
+const SessionRecovery = lazyPage(() => import("../features/auth/SessionRecovery"), "SessionRecovery");
+
+/**
+ * Starts loading the providers' modules at once, side by side, while the boot
+ * takes over the session: rendered, each would only be asked for once the one
+ * around it had arrived.
+ */
+export function preloadAppRootModules(): void {
+  for (const provider of [MaintenanceWarning, NativeUpdateProvider, SessionRecovery]) provider.preload().catch(() => undefined);
+}
 
 /** The maintenance notice in its own boundary, so it never waits for the rest. */
 export function MaintenanceNotice(): ReactElement {

@@ -11,7 +11,7 @@ import type { DataRouter } from "react-router";
 import { importNativeSession } from "../features/auth/nativeSession";
 import { sendFirstLaunchEvent } from "../features/auth/analytics";
 import { installAndroidBackButton, installAndroidDeepLinks } from "../lib/mobile/androidShell";
-import { AppRoot, MaintenanceNotice } from "./AppRoot";
+import { AppRoot, MaintenanceNotice, preloadAppRootModules } from "./AppRoot";
 import { installFileDropGuard } from "./fileDropGuard";
 import { registerServiceWorker } from "./serviceWorkerRegistration";
 import { renderStandaloneRoute } from "./standaloneRoute";
@@ -35,6 +35,7 @@ export async function bootApplication({ queryClient, router }: { queryClient: Qu
     return;
   }
 
+  preloadAppRootModules();
   installFileDropGuard();
   void sendFirstLaunchEvent();
   await importNativeSession();

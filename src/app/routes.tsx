@@ -55,11 +55,12 @@ function openTimeline() {
 }
 
 /**
- * Once the dashboard is chosen, its module and its reads start at once, while
- * the application shell loads, instead of one after the other.
+ * Once the dashboard is chosen, its module, the modules of the guard and the
+ * shell around it, and its reads start at once, side by side, instead of each
+ * after the one before it has drawn.
  */
 function openDashboard() {
-  DashboardPage.preload().catch(() => undefined);
+  for (const page of [ProtectedRoute, AppShell, DashboardPage]) page.preload().catch(() => undefined);
   import("../features/dashboard/api/prefetchDashboard")
     .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
     .catch(() => undefined);

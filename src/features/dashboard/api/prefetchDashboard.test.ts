@@ -98,6 +98,30 @@ describe("prefetchDashboardReads", () => {
     expect(request).not.toHaveBeenCalled();
   });
 
+  it("starts a read the page has set up but not yet asked for", async () => {
+    const client = new QueryClient();
+    signedIn(client, OWNER);
+    client.getQueryCache().build(client, { queryKey: intelligenceKeys.all });
+    await prefetchDashboardReads(client);
+    expect(pathsOf(request)).toContain("/intelligence");
+  });
+
+  it("stops waiting when the token changes before the user and the arrangement are known", async () => {
+    const client = new QueryClient();
+    useAuthStore.setState({ token: "token-1" });
+    const started = prefetchDashboardReads(client);
+    await Promise.resolve();
+    expect(client.getQueryCache().hasListeners()).toBe(true);
+    useAuthStore.setState({ token: null });
+    await started;
+    expect(client.getQueryCache().hasListeners()).toBe(false);
+
+    // The next account's sign-in settles nothing left over from the first.
+    signedIn(client, OWNER);
+    await Promise.resolve();
+    expect(request).not.toHaveBeenCalled();
+  });
+
   it("asks for nothing without a token", async () => {
     await prefetchDashboardReads(new QueryClient());
     expect(request).not.toHaveBeenCalled();

@@ -21,11 +21,13 @@ import { summaryReadOptions, todayReadOptions, isReadNeeded } from "./summaryRea
 /**
  * The signed-in user and the hidden navigation items the shell will show the
  * page with, once both are known (the second when the service's arrangement for
- * this account is applied); null when either read failed (the page then asks for
- * its reads itself, as it always did).
+ * this account is applied); null when either read failed or the token changed
+ * meanwhile (signed out, or another session): the page then asks for its reads
+ * itself, as it always did, and nothing is left listening.
  */
-function userAndHiddenItems(queryClient: QueryClient): Promise<{ user: CurrentUser; hiddenIds: readonly string[] } | null> {
+function userAndHiddenItems(queryClient: QueryClient, token: string): Promise<{ user: CurrentUser; hiddenIds: readonly string[] } | null> {
   const settled = () => {
+    if (useAuthStore.getState().token !== token) return null;
     if (queryClient.getQueryState(currentUserKeys.all)?.status === "error") return null;
     if (queryClient.getQueryState(NAVIGATION_PREFERENCES_QUERY_KEY)?.status === "error") return null;
     const user = queryClient.getQueryData<CurrentUser>(currentUserKeys.all);
@@ -39,10 +41,12 @@ function userAndHiddenItems(queryClient: QueryClient): Promise<{ user: CurrentUs
       if (answer === undefined) return;
       stopStore();
       stopCache();
+      stopToken();
       resolve(answer);
     };
     const stopStore = useNavigationPreferences.subscribe(check);
     const stopCache = queryClient.getQueryCache().subscribe(check);
+    const stopToken = useAuthStore.subscribe(check);
     check();
   });
 }
@@ -56,14 +60,18 @@ function userAndHiddenItems(queryClient: QueryClient): Promise<{ user: CurrentUs
 export async function prefetchDashboardReads(queryClient: QueryClient): Promise<void> {
   const token = useAuthStore.getState().token;
   if (!token) return;
-  const known = await userAndHiddenItems(queryClient);
+  const known = await userAndHiddenItems(queryClient, token);
   if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
   const { user, hiddenIds } = known;
 
   const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
   // The page's own options (retry among them), so that it joins the request as if it had made it.
+  // A query the page has already set up but not yet asked for (its first render came
+  // first, its effects wait for the rest of the shell) is started here too.
   const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => {
-    if (!queryClient.getQueryState(options.queryKey)) void queryClient.prefetchQuery(options as unknown as FetchQueryOptions);
+    const state = queryClient.getQueryState(options.queryKey);
+    if (state && (state.data !== undefined || state.fetchStatus !== "idle")) return;
+    void queryClient.prefetchQuery(options as unknown as FetchQueryOptions);
   };
   start(allWorkspaceProjectsQueryOptions());
   for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
