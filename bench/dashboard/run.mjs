@@ -18,12 +18,8 @@
 //
 // `--trace` prints, for the last grown run, each read's start and end since the
 // navigation began. A measurement, not a test.
-import { mkdtemp, rm, symlink, unlink } from "node:fs/promises";
 import os from "node:os";
-import path from "node:path";
-import { chromium } from "playwright-core";
-import { createServiceServer } from "../../local-service/src/app.mjs";
-import { benchOption, control, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import { benchOption, buildsOption, control, median, runBench, signIn, signedInContext, withPageBench, withBuildsBench } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const LOAD = {
@@ -125,22 +121,9 @@ async function single() {
   });
 }
 
-/** Serves each prebuilt interface in turn (a link the stand-in serves from, switched between runs). */
+/** Each prebuilt interface in turn, alternating run by run. */
 async function compare(builds, port) {
-  const scratch = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-compare-"));
-  const served = path.join(scratch, "served");
-  const server = createServiceServer({ staticDir: served, controls: true });
-  await new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(port, "127.0.0.1", resolve);
-  });
-  const origin = `http://127.0.0.1:${port}`;
-  const browser = await chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
-  const serve = async (dir) => {
-    await unlink(served).catch(() => {});
-    await symlink(path.resolve(dir), served);
-  };
-  try {
+  await withBuildsBench({ name: "dashboard", port, controls: true }, async ({ origin, browser, serve }) => {
     printHeader();
     for (const [label, grown] of [["seeded", false], ["grown", true]]) {
       const results = new Map(builds.map(([name]) => [name, []]));
@@ -157,22 +140,10 @@ async function compare(builds, port) {
       }
     }
     console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
-  } finally {
-    await browser.close();
-    server.close();
-    server.closeAllConnections();
-    await rm(scratch, { recursive: true, force: true });
-  }
+  });
 }
 
-const buildsOption = benchOption("builds", null);
+const builds = buildsOption();
 if (import.meta.url === `file://${process.argv[1]}`) {
-  runBench(() =>
-    buildsOption
-      ? compare(
-          buildsOption.split(",").map((entry) => entry.split("=")),
-          Number(benchOption("port", "8962")),
-        )
-      : single(),
-  );
+  runBench(() => (builds ? compare(builds, Number(benchOption("port", "8962"))) : single()));
 }

@@ -9,9 +9,27 @@
 //
 //   node bench/projects/sections.mjs [--runs 5]
 //
-// It builds the interface into a temporary folder first. A measurement, not a test.
+// It builds the interface into a temporary folder first. Two builds side by side,
+// alternating run by run (each built beforehand for the same address, e.g.
+// VELMORA_API_BASE_URL=http://127.0.0.1:8840/api/v1 npx vite build --outDir DIR):
+//
+//   node bench/projects/sections.mjs --port 8840 --builds before=DIR_A,after=DIR_B [--runs 5]
+//
+// A measurement, not a test.
 import os from "node:os";
-import { benchOption, CHANGE_PROBE, control, medianMaxCell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  buildsOption,
+  CHANGE_PROBE,
+  control,
+  medianMaxCell,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+  withBuildsBench,
+} from "../support/pageBench.mjs";
 import { LIST_ANSWER_PROBE } from "./listAnswerProbe.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
@@ -95,45 +113,86 @@ async function dragMoves(page) {
   return page.evaluate(() => window.__inputTimes.pointermove.splice(0));
 }
 
-async function measure(browser, origin, label, projectId, { drag }) {
-  const draws = [];
-  const keys = [];
-  const moves = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    const { context, page, draw } = await openProject(browser, origin, projectId);
-    draws.push(draw);
-    if (drag) moves.push(...(await dragMoves(page)));
-    else keys.push(...(await keyboardMoves(page)));
-    await context.close();
-  }
-  return { label, draws, keys, moves };
+/** One run of a row: the project opened afresh, then its keyboard moves or its drag. */
+async function measureRun(browser, origin, projectId, { drag }, into) {
+  const { context, page, draw } = await openProject(browser, origin, projectId);
+  into.draws.push(draw);
+  if (drag) into.moves.push(...(await dragMoves(page)));
+  else into.keys.push(...(await keyboardMoves(page)));
+  await context.close();
 }
 
-async function main() {
+const emptyRow = (label) => ({ label, draws: [], keys: [], moves: [] });
+
+/** The seeded project (the yardstick) and the two loaded ones, after a reset. */
+async function prepareProjects(origin) {
+  await control(origin, "POST", "/__control/reset");
+  const [seeded, large, dragged] = await projectsOf(origin, await signIn(origin));
+  await control(origin, "POST", `/api/v1/__test__/projects/${large.id}/section-load`, { category: "project_tasks", items: 2000 });
+  await control(origin, "POST", `/api/v1/__test__/projects/${dragged.id}/section-load`, { category: "project_tasks", items: 500 });
+  return [
+    ["seeded project", seeded.id, { drag: false }],
+    ["2,000-item task section", large.id, { drag: false }],
+    ["seeded project (drag)", seeded.id, { drag: true }],
+    ["500-item task section (drag)", dragged.id, { drag: true }],
+  ];
+}
+
+const loadNow = () => os.loadavg().map((value) => value.toFixed(2)).join(" ");
+
+function printTable(heading, rows) {
+  console.log(`\n${heading}: median (max in brackets)`);
+  console.log("data                                  | section draw after answers | keyboard move re-render | pointer move of a drag");
+  for (const row of rows) {
+    const cell = (values) => (values.length ? medianMaxCell(values) : "—".padStart(7)).padEnd(24);
+    console.log(`${row.label.padEnd(37)} | ${cell(row.draws).padEnd(26)} | ${cell(row.keys)} | ${cell(row.moves)}`);
+  }
+}
+
+const aboveTarget = (moves) => `${moves.length} moves, ${moves.filter((value) => value > TARGETS.pointer).length} above ${TARGETS.pointer} ms`;
+
+function printTargets(loadBefore) {
+  console.log(`targets with the loads: draw ≤ ${TARGETS.draw} ms, keyboard move ≤ ${TARGETS.key} ms, each pointer move ≤ ${TARGETS.pointer} ms`);
+  console.log(`machine load (1/5/15 min) before ${loadBefore}, after ${loadNow()} on ${os.cpus().length} cores`);
+}
+
+async function single() {
   await withPageBench({ name: "project-sections", controls: true }, async ({ origin, browser }) => {
-    await control(origin, "POST", "/__control/reset");
-    const [seeded, large, dragged] = await projectsOf(origin, await signIn(origin));
-    await control(origin, "POST", `/api/v1/__test__/projects/${large.id}/section-load`, { category: "project_tasks", items: 2000 });
-    await control(origin, "POST", `/api/v1/__test__/projects/${dragged.id}/section-load`, { category: "project_tasks", items: 500 });
-    const loadBefore = os.loadavg();
-    const rows = [
-      await measure(browser, origin, "seeded project", seeded.id, { drag: false }),
-      await measure(browser, origin, "2,000-item task section", large.id, { drag: false }),
-      await measure(browser, origin, "seeded project (drag)", seeded.id, { drag: true }),
-      await measure(browser, origin, "500-item task section (drag)", dragged.id, { drag: true }),
-    ];
-    const loadAfter = os.loadavg();
-    console.log(`\nProject sections, ${RUNS} runs: median (max in brackets)`);
-    console.log("data                          | section draw after answers | keyboard move re-render | pointer move of a drag");
-    for (const row of rows) {
-      const cell = (values) => (values.length ? medianMaxCell(values) : "—".padStart(7)).padEnd(24);
-      console.log(`${row.label.padEnd(29)} | ${cell(row.draws).padEnd(26)} | ${cell(row.keys)} | ${cell(row.moves)}`);
+    const plan = await prepareProjects(origin);
+    const loadBefore = loadNow();
+    const rows = [];
+    for (const [label, projectId, mode] of plan) {
+      const row = emptyRow(label);
+      for (let run = 0; run < RUNS; run += 1) await measureRun(browser, origin, projectId, mode, row);
+      rows.push(row);
     }
-    const moves = rows.at(-1).moves;
-    console.log(`pointer moves over 500 rows: ${moves.length}, ${moves.filter((value) => value > TARGETS.pointer).length} above ${TARGETS.pointer} ms`);
-    console.log(`targets with the loads: draw ≤ ${TARGETS.draw} ms, keyboard move ≤ ${TARGETS.key} ms, each pointer move ≤ ${TARGETS.pointer} ms`);
-    console.log(`machine load (1/5/15 min) before ${loadBefore.map((value) => value.toFixed(2)).join(" ")}, after ${loadAfter.map((value) => value.toFixed(2)).join(" ")} on ${os.cpus().length} cores`);
+    printTable(`Project sections, ${RUNS} runs`, rows);
+    console.log(`pointer moves over 500 rows: ${aboveTarget(rows.at(-1).moves)}`);
+    printTargets(loadBefore);
   });
 }
 
-runBench(main);
+/** Each prebuilt interface in turn, alternating run by run within each row. */
+async function compare(builds, port) {
+  await withBuildsBench({ name: "project-sections", port, controls: true }, async ({ origin, browser, serve }) => {
+    const plan = await prepareProjects(origin);
+    const loadBefore = loadNow();
+    const rows = [];
+    for (const [label, projectId, mode] of plan) {
+      const byBuild = new Map(builds.map(([name]) => [name, emptyRow(`${name}: ${label}`)]));
+      for (let run = 0; run < RUNS; run += 1) {
+        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
+          await serve(dir);
+          await measureRun(browser, origin, projectId, mode, byBuild.get(name));
+        }
+      }
+      rows.push(...byBuild.values());
+    }
+    printTable(`Project sections, ${RUNS} runs of each build, alternating`, rows);
+    for (const row of rows.filter((entry) => entry.label.endsWith("500-item task section (drag)"))) console.log(`${row.label}: ${aboveTarget(row.moves)}`);
+    printTargets(loadBefore);
+  });
+}
+
+const builds = buildsOption();
+runBench(() => (builds ? compare(builds, Number(benchOption("port", "8840"))) : single()));

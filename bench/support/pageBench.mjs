@@ -101,6 +101,12 @@ export async function withBuildsBench({ name, port, controls = false }, bench) {
   }
 }
 
+/** `--builds name=DIR,name=DIR` as [name, dir] pairs, or null without the option. */
+export function buildsOption() {
+  const value = benchOption("builds", null);
+  return value === null ? null : value.split(",").map((entry) => entry.split("="));
+}
+
 /** Runs a benchmark's `main`, exiting with a failure status when it throws. */
 export function runBench(main) {
   main().catch((error) => {

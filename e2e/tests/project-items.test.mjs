@@ -122,7 +122,7 @@ describe("project sections and items in a browser", () => {
     await page.mouse.down();
     await page.mouse.move(from.x + from.width / 2, to.y + to.height * 0.75, { steps: 8 });
     await page.mouse.up();
-    await eventually(async () => (await itemsOf(project.id, "materials")).map((item) => item.id), (ids) => ids[0] === before[1] && ids.indexOf(before[0]) > 0);
+    await eventually(async () => (await itemsOf(project.id, "materials")).map((item) => item.id), (ids) => ids[0] === before[1] && ids.indexOf(before[0]) >= 2);
 
     await page.getByRole("button", { name: "Drag section: Tasks" }).focus();
     await page.keyboard.press("ArrowDown");

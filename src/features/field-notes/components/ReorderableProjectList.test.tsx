@@ -37,17 +37,20 @@ function renderList(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>
   return onRefresh;
 }
 
-const shownOrder = () => [...document.querySelectorAll("[data-row]")].map((row) => row.getAttribute("data-row"));
+const documentOrder = () => [...document.querySelectorAll("[data-row]")].map((row) => row.getAttribute("data-row"));
+// Each row's slot carries its shown place as its flex order (during a drag the document keeps the drag's first order).
+const slotsInShownOrder = () =>
+  [...document.querySelectorAll("[data-row]")].map((row) => row.parentElement!).sort((left, right) => Number(left.style.order) - Number(right.style.order));
+const shownOrder = () => slotsInShownOrder().map((slot) => slot.querySelector("[data-row]")!.getAttribute("data-row"));
 const handle = (title: string) => screen.getByRole("button", { name: `Drag ${title}` });
 const pointer = (clientY: number, extra: Record<string, unknown> = {}) => ({ pointerId: 5, pointerType: "mouse", button: 0, clientY, ...extra });
 
 describe("ReorderableProjectList", () => {
   let scrollBy: ReturnType<typeof vi.fn>;
   beforeEach(() => {
-    // jsdom lays nothing out: each slot is a 40-pixel row in document order.
+    // jsdom lays nothing out: each slot is a 40-pixel row in its shown place.
     vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
-      const slots = [...document.querySelectorAll("[data-row]")].map((row) => row.parentElement);
-      const index = slots.indexOf(this);
+      const index = slotsInShownOrder().indexOf(this);
       return { top: index * ROW_HEIGHT, height: ROW_HEIGHT, bottom: (index + 1) * ROW_HEIGHT, left: 0, right: 100, width: 100, x: 0, y: index * ROW_HEIGHT, toJSON: () => ({}) };
     });
     scrollBy = vi.fn();
@@ -78,6 +81,10 @@ describe("ReorderableProjectList", () => {
   it("drags by the pointer's height over the rows, scrolls near the window's edge and saves once on release", async () => {
     const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
     const onRefresh = renderList(saveOrder);
+    // The browser takes the pointer capture from a handle whose element leaves the document, even to be put back elsewhere.
+    const removals = new MutationObserver(() => {});
+    removals.observe(document.body, { childList: true, subtree: true });
+    const draggedSlot = handle("Alpha").closest("[data-row]")!.parentElement;
     fireEvent.pointerDown(handle("Alpha"), pointer(20));
     expect(handle("Alpha")).toHaveAttribute("aria-pressed", "true");
     fireEvent.pointerMove(handle("Alpha"), pointer(50));
@@ -90,9 +97,15 @@ describe("ReorderableProjectList", () => {
     fireEvent.pointerMove(handle("Alpha"), pointer(70, { pointerId: 9 }));
     expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
     fireEvent.pointerMove(handle("Alpha"), pointer(100));
+    const removed = removals.takeRecords().flatMap((record) => [...record.removedNodes]);
+    expect(removed.some((node) => node.contains(draggedSlot))).toBe(false);
+    expect(documentOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+    expect(shownOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
     fireEvent.pointerUp(handle("Alpha"), pointer(100));
     fireEvent.lostPointerCapture(handle("Alpha"), pointer(100));
+    removals.disconnect();
     expect(handle("Alpha")).toHaveAttribute("aria-pressed", "false");
+    expect(documentOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
     await waitFor(() => expect(onRefresh).toHaveBeenCalledTimes(1));
     expect(saveOrder).toHaveBeenCalledTimes(1);
     expect(saveOrder).toHaveBeenCalledWith([1, 2, 3]);

@@ -1,5 +1,5 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { defaultRangeExtractor, useWindowVirtualizer, type Range } from "@tanstack/react-virtual";
+import { defaultRangeExtractor, useWindowVirtualizer, type Range, type VirtualItem } from "@tanstack/react-virtual";
 
 const ESTIMATED_ROW_HEIGHT = 64;
 /** The list's gap between rows, kept inside each measured row. */
@@ -11,6 +11,8 @@ export interface VirtualSlotsProps {
   ids: readonly number[];
   /** Rendered wherever the window is: the dragged entry, open forms, the focused task. */
   pinned: ReadonlySet<number>;
+  /** During a drag, each id's place in the document (rows are placed by their shown place, whatever their document order). */
+  documentRank?: ReadonlyMap<number, number> | null;
   renderSlot: (id: number, index: number) => ReactNode;
 }
 
@@ -19,7 +21,7 @@ export interface VirtualSlotsProps {
  * not the list). Rows are measured as they render; each keeps its key, so a
  * moved row keeps its state.
  */
-export function VirtualSlots({ ids, pinned, renderSlot }: VirtualSlotsProps) {
+export function VirtualSlots({ ids, pinned, documentRank = null, renderSlot }: VirtualSlotsProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
   // Sections above can open and close, so where the list starts is read after every render.
@@ -66,7 +68,7 @@ export function VirtualSlots({ ids, pinned, renderSlot }: VirtualSlotsProps) {
 
   return (
     <div ref={listRef} style={{ position: "relative", height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((row) => (
+      {inDocumentOrder(virtualizer.getVirtualItems(), ids, documentRank).map((row) => (
         <div
           key={row.key}
           data-index={row.index}
@@ -78,4 +80,11 @@ export function VirtualSlots({ ids, pinned, renderSlot }: VirtualSlotsProps) {
       ))}
     </div>
   );
+}
+
+/** The drawn rows in the order they keep in the document: their shown order, or during a drag their rank. */
+function inDocumentOrder(rows: VirtualItem[], ids: readonly number[], documentRank: ReadonlyMap<number, number> | null) {
+  if (documentRank === null) return rows;
+  const rank = (row: VirtualItem) => documentRank.get(ids[row.index]) ?? documentRank.size;
+  return [...rows].sort((left, right) => rank(left) - rank(right));
 }

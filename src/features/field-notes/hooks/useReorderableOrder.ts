@@ -45,7 +45,8 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
   const latestServer = useRef(serverIds);
   const [pending, setPending] = useState(0);
   const [lastError, setLastError] = useState<string | null>(null);
-  const [draggingId, setDraggingId] = useState<number | null>(null);
+  // The dragged entry and the order the gesture began with (the order its rows keep in the document).
+  const [dragged, setDragged] = useState<{ itemId: number; originalIds: number[] } | null>(null);
   const gesture = useRef<Gesture | null>(null);
   const chain = useRef<Promise<void>>(Promise.resolve());
   const sequence = useRef(0);
@@ -117,7 +118,7 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
       const current = gesture.current;
       if (!current || current.pointerId !== pointerId) return;
       gesture.current = null;
-      setDraggingId(null);
+      setDragged(null);
       if (commit && current.changed) save(working.current);
       else if (!commit) setDisplayed(current.originalIds);
     },
@@ -155,7 +156,7 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
         event.preventDefault();
         event.currentTarget.setPointerCapture?.(event.pointerId);
         gesture.current = { changed: false, itemId, originalIds: working.current, pointerId: event.pointerId };
-        setDraggingId(itemId);
+        setDragged({ itemId, originalIds: working.current });
       },
       onPointerMove(event: PointerEvent<HTMLElement>) {
         const current = gesture.current;
@@ -185,5 +186,15 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
     else elements.current.delete(itemId);
   }, []);
 
-  return { displayed, pending, lastError, draggingId, moveBy, dragHandlePropsFor, register };
+  return {
+    displayed,
+    pending,
+    lastError,
+    draggingId: dragged?.itemId ?? null,
+    /** The order the rows keep in the document during a drag, or null. */
+    dragOriginIds: dragged?.originalIds ?? null,
+    moveBy,
+    dragHandlePropsFor,
+    register,
+  };
 }
