@@ -101,7 +101,7 @@ export function CustomerDocument({ estimate, invoice, inline = false }: Customer
         </p>
         {invoice ? <p>Expires {formatFinanceDate(invoice.snapshot.due_on)}</p> : null}
         {/* Explicit roles: on screen the rows are laid out as grids, which would otherwise drop the table's meaning. */}
-        <table className="finance-lines my-4 w-full table-fixed" role="table">
+        <table className="finance-lines grid-row-table my-4 w-full table-fixed" role="table">
           <colgroup>
             <col style={{ width: "70%" }} />
             <col style={{ width: "10%" }} />

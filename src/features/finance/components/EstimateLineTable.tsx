@@ -112,7 +112,7 @@ export function EstimateLineTable({ lines, calculatedLines, productsById, onLine
   return (
     <div className="overflow-x-auto">
       {/* Explicit roles: on screen the rows are laid out as grids, which would otherwise drop the table's meaning. */}
-      <table className="estimate-lines w-full min-w-[600px] table-fixed text-sm" role="table">
+      <table className="estimate-lines grid-row-table w-full min-w-[600px] table-fixed text-sm" role="table">
         <colgroup>
           <col style={{ width: "55%" }} />
           <col />
