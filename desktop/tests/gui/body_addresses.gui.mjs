@@ -36,7 +36,8 @@ before(async () => {
       req.on("end", () => {
         const body = Buffer.concat(parts);
         received.push({ length: body.length, sha256: createHash("sha256").update(body).digest("hex"), type: req.headers["content-type"] });
-        res.writeHead(200, { "Content-Type": "application/octet-stream" }).end(body);  // chunked: unknown length
+        // Chunked (unknown length), with a head of its own that the page must see.
+        res.writeHead(201, "Stored", { "Content-Type": req.headers["content-type"] ?? "application/octet-stream" }).end(body);
       });
       return;
     }
@@ -81,7 +82,7 @@ const HEAD = `
   };
 `;
 
-test("a multi-megabyte binary body goes up and comes back byte for byte through addresses", async () => {
+test("a multi-megabyte binary body goes up and comes back byte for byte through addresses, under the service's head", async () => {
   const answer = await inPage(`
     const size = 6 * 1024 * 1024 + 7;
     const sent = new Uint8Array(size);
@@ -89,14 +90,20 @@ test("a multi-megabyte binary body goes up and comes back byte for byte through 
     const response = await window.__VELMORA_DESKTOP_FETCH__(api + "/test/echo", {
       method: "POST", body: new Blob([sent], { type: "application/x-test" }),
     });
+    const blob = await response.clone().blob();
     const back = new Uint8Array(await response.arrayBuffer());
     const hex = async (b) => [...new Uint8Array(await crypto.subtle.digest("SHA-256", b))]
       .map((x) => x.toString(16).padStart(2, "0")).join("");
-    return { status: response.status, length: back.length, same: back.length === size && back.every((b, i) => b === sent[i]),
+    return { status: response.status, statusText: response.statusText, type: response.headers.get("content-type"),
+             blobType: blob.type, blobSize: blob.size, length: back.length, same: back.length === size && back.every((b, i) => b === sent[i]),
              sha256: await hex(sent) };
   `);
   assert.equal(answer.err, undefined, answer.err);
-  assert.equal(answer.ok.status, 200);
+  assert.deepEqual(
+    [answer.ok.status, answer.ok.statusText, answer.ok.type, answer.ok.blobType, answer.ok.blobSize],
+    [201, "Stored", "application/x-test", "application/x-test", 6 * 1024 * 1024 + 7],
+    "the answer carries the service's head, not the address's",
+  );
   assert.equal(answer.ok.length, 6 * 1024 * 1024 + 7);
   assert.ok(answer.ok.same, "the body came back unchanged");
   assert.deepEqual(received.at(-1), { length: 6 * 1024 * 1024 + 7, sha256: answer.ok.sha256, type: "application/x-test" });

@@ -298,6 +298,51 @@ describe("desktopFetch with body addresses", () => {
     expect(fake.commands()).not.toContain("http.fetch_read_body");
   });
 
+  it("shows the service's head on a body read from an address, clones included", async () => {
+    const fake = installFakeHttp(() => ({
+      status: 422,
+      statusText: "Unprocessable Entity",
+      headers: [["content-type", "application/pdf"], ["x-request-id", "r-7"]],
+      body: large,
+    }));
+    withBodyAddresses(fake);
+
+    const response = await desktopFetch(`${API}/documents/7/file`);
+
+    expect([response.status, response.statusText, response.ok, response.url]).toEqual([
+      422,
+      "Unprocessable Entity",
+      false,
+      `${API}/documents/7/file`,
+    ]);
+    expect(response.headers.get("x-request-id")).toBe("r-7");
+    const copy = response.clone();
+    expect([copy.status, copy.headers.get("content-type")]).toEqual([422, "application/pdf"]);
+    const blob = await copy.blob();
+    expect(blob.type).toBe("application/pdf");
+    expect(sameBytes(new Uint8Array(await blob.arrayBuffer()), large)).toBe(true);
+    expect(sameBytes(new Uint8Array(await response.arrayBuffer()), large)).toBe(true);
+  });
+
+  it.each([
+    ["a view into part of a buffer", (b: Uint8Array) => new Uint8Array(b.buffer, 3, b.length - 3), 3],
+    ["a data view", (b: Uint8Array) => new DataView(b.buffer, 1, b.length - 1), 1],
+    ["a whole buffer", (b: Uint8Array) => b.buffer, 0],
+  ])("sends the bytes of %s as they were when called, by address or inline", async (_, view, from) => {
+    for (const size of [1024, 256 * 1024]) {
+      const fake = installFakeHttp(() => ({ status: 204 }));
+      const { sent } = withBodyAddresses(fake);
+      const bytes = large.slice(0, size);
+      const pending = desktopFetch(`${API}/uploads`, { method: "POST", body: view(bytes) as BodyInit });
+      bytes.fill(0);
+      await pending;
+
+      const start = fake.calls.find((c) => c.command === "http.fetch")!.args;
+      const got = start.body === null ? sent.get(1)! : base64ToBytes(start.body as string);
+      expect(sameBytes(got, large.subarray(from, size))).toBe(true);
+    }
+  });
+
   it("keeps small bodies in script messages", async () => {
     const fake = installFakeHttp(() => ({ status: 200, body: new TextEncoder().encode("ok") }));
     const { sent } = withBodyAddresses(fake);

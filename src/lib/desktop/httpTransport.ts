@@ -66,6 +66,10 @@ function abortError(signal: AbortSignal): unknown {
 /** The request's bytes, serialised the way fetch would, with the Content-Type that implies. */
 async function requestBodyBytes(body: BodyInit | null | undefined, headers: Headers): Promise<Uint8Array<ArrayBuffer> | null> {
   if (body === undefined || body === null) return null;
+  // Bytes are copied at once, as fetch takes them; a copy through a Response
+  // costs several times as much for a body of megabytes.
+  if (ArrayBuffer.isView(body)) return new Uint8Array(body.buffer, body.byteOffset, body.byteLength).slice();
+  if (body instanceof ArrayBuffer) return new Uint8Array(body).slice();
   if (body instanceof Blob) {
     if (body.type && !headers.has("content-type")) headers.set("content-type", body.type);
     return new Uint8Array(await body.arrayBuffer());
@@ -162,12 +166,8 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
   });
 }
 
-/** The body read from its address: the bytes as the shell streams them. */
-async function rawBodyStream(
-  channel: BodyChannel,
-  address: string,
-  signal: AbortSignal | undefined | null,
-): Promise<ReadableStream<Uint8Array>> {
+/** The engine's answer from a body address: the bytes as the shell streams them. */
+async function rawBodyAnswer(channel: BodyChannel, address: string, signal: AbortSignal | undefined | null): Promise<Response> {
   let answer: Response;
   try {
     answer = await channel(address, { signal: signal ?? undefined });
@@ -176,7 +176,30 @@ async function rawBodyStream(
     throw new TypeError("The response body could not be read.");
   }
   if (!answer.ok || !answer.body) throw new TypeError("The response body could not be read.");
-  return answer.body;
+  return answer;
+}
+
+/**
+ * The engine's answer from a body address, shown with the service's status and
+ * headers. Its body stays the engine's own: a Response built around that stream
+ * would pass every piece of a large body through script, a quarter of the time
+ * of a download of megabytes. What depends on the content type (blob, form
+ * data) reads it from the service's headers, as a built Response would.
+ */
+function withServiceHead(answer: Response, head: NativeResponseHead, statusText: string): Response {
+  const { headers } = new Response(null, { headers: head.headers });
+  const typed = async () => new Response(await Response.prototype.blob.call(answer), { headers });
+  Object.defineProperties(answer, {
+    status: { value: head.status, configurable: true },
+    statusText: { value: statusText, configurable: true },
+    ok: { value: head.status >= 200 && head.status <= 299, configurable: true },
+    headers: { value: headers, configurable: true },
+    url: { value: head.url, configurable: true },
+    blob: { value: async () => (await typed()).blob(), configurable: true },
+    formData: { value: async () => (await typed()).formData(), configurable: true },
+    clone: { value: () => withServiceHead(Response.prototype.clone.call(answer), head, statusText), configurable: true },
+  });
+  return answer;
 }
 
 /**
@@ -254,16 +277,12 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   const nullBody = NULL_BODY_STATUSES.has(head.status) || method === "HEAD";
   if (nullBody) invoke("http.fetch_cancel_body", { rid: head.rid }).catch(() => undefined);
 
-  let body: ReadableStream<Uint8Array> | null = null;
-  if (!nullBody && head.bodyAddress !== undefined && channel) {
-    body = await rawBodyStream(channel, head.bodyAddress, signal);
-  } else if (!nullBody) {
-    body = bodyStream(head.rid, signal);
-  }
-
   // A status text that a Response cannot carry is dropped rather than failing the request.
   const statusText = /^[\t\x20-\x7e\x80-\xff]*$/.test(head.statusText) ? head.statusText : "";
-  const response = new Response(body, {
+  if (!nullBody && head.bodyAddress !== undefined && channel) {
+    return withServiceHead(await rawBodyAnswer(channel, head.bodyAddress, signal), head, statusText);
+  }
+  const response = new Response(nullBody ? null : bodyStream(head.rid, signal), {
     status: head.status,
     statusText,
     headers: head.headers,
