@@ -111,6 +111,28 @@ describe("ReorderableProjectList", () => {
     expect(saveOrder).toHaveBeenCalledWith([1, 2, 3]);
   });
 
+  it("draws again only the rows whose place changed when a row moves", async () => {
+    const drawn: string[] = [];
+    const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
+    render(
+      <ReorderableProjectList
+        category="materials"
+        projectId={7}
+        items={entries}
+        onRefresh={async () => {}}
+        saveOrder={saveOrder}
+        renderItem={(entry, handles) => {
+          drawn.push(entry.title);
+          return <button type="button" onClick={() => handles.onMove(1)}>{`Down ${entry.title}`}</button>;
+        }}
+      />,
+    );
+    drawn.length = 0;
+    fireEvent.click(screen.getByRole("button", { name: "Down Alpha" }));
+    expect(drawn.sort()).toEqual(["Alpha", "Bravo"]);
+    await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(1));
+  });
+
   it("restores the order from before a cancelled drag, and ignores a right-button press", () => {
     const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
     renderList(saveOrder);
@@ -197,8 +219,14 @@ describe("ReorderableProjectList", () => {
       renderLong(saveOrder, [150]);
       await waitFor(() => expect(shownOrder()).toContain("Row 1"));
       const lastRendered = Math.max(...shownOrder().filter((title) => title !== "Row 150").map((title) => Number(title!.slice(4))));
+      const removals = new MutationObserver(() => {});
+      removals.observe(document.body, { childList: true, subtree: true });
+      const draggedRow = handle("Row 1").closest("[data-row]")!;
       fireEvent.pointerDown(handle("Row 1"), pointer(20));
       fireEvent.pointerMove(handle("Row 1"), pointer((lastRendered + 3) * ROW_HEIGHT));
+      // Moved far down, the dragged row's element stays where it was in the document (its handle keeps the pointer).
+      expect(removals.takeRecords().some((record) => [...record.removedNodes].some((node) => node.contains(draggedRow)))).toBe(false);
+      removals.disconnect();
       fireEvent.pointerUp(handle("Row 1"), pointer((lastRendered + 3) * ROW_HEIGHT));
       await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(1));
       expect(saveOrder.mock.calls[0][0].indexOf(1)).toBe(lastRendered);
