@@ -9,6 +9,11 @@
 // falls on all three alike; medians and the spread (min–max) are printed.
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24" node bench/startup/run.mjs [path/to/velmora] [rounds]
+//     [--against path/to/earlier/velmora]
+//
+// --against adds a fourth program, an earlier build of the shell (a saved copy
+// of the executable), to the same interleaved rounds: on a busy machine a
+// change is only seen against its predecessor measured alongside it.
 //
 // "Visible" is seen from outside, on the X screen: the moment the sign-in card
 // is on screen (not the loading placeholder), the same test for every program. The stand-in serves the API and, for Chromium,
@@ -22,8 +27,11 @@ import { processTree } from "../support/processTree.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
-const shell = resolve(process.argv[2] ?? join(root, "build/desktop/src/velmora"));
-const rounds = Number(process.argv[3] ?? 9);
+const args = process.argv.slice(2);
+const againstAt = args.indexOf("--against");
+const earlier = againstAt >= 0 ? resolve(args.splice(againstAt, 2)[1] ?? "") : null;
+const shell = resolve(args[0] ?? join(root, "build/desktop/src/velmora"));
+const rounds = Number(args[1] ?? 9);
 const dist = resolve(process.env.VELMORA_WEB_DIST ?? join(root, "dist-windows"));
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1");
 const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
@@ -38,7 +46,9 @@ if (!process.env.DISPLAY) {
   console.error('Needs a display: run under xvfb-run -a -s "-screen 0 1600x1000x24".');
   process.exit(2);
 }
-for (const [what, path] of [["shell executable", shell], ["built interface", join(dist, "index.html")], ["Chromium", chromium]]) {
+const required = [["shell executable", shell], ["built interface", join(dist, "index.html")], ["Chromium", chromium]];
+if (earlier) required.push(["earlier shell executable", earlier]);
+for (const [what, path] of required) {
   if (!existsSync(path)) {
     console.error(`No ${what} at ${path}.`);
     process.exit(2);
@@ -154,9 +164,10 @@ const programs = {
       `--app=${apiBase.origin}/`,
     ]),
 };
+if (earlier) programs.earlier = () => measure("earlier", earlier, []);
 
-const results = { shell: [], bare: [], chromium: [] };
 const names = Object.keys(programs);
+const results = Object.fromEntries(names.map((name) => [name, []]));
 const loadBefore = loadavg();
 for (let round = -1; round < rounds; round += 1) {
   const order = names.map((_, i) => names[(i + Math.max(round, 0)) % names.length]);
@@ -200,3 +211,7 @@ for (const name of names) {
 const ratio = (a, b, key) => summary[a][key].median / summary[b][key].median;
 console.log(`shell / chromium  visible ${ratio("shell", "chromium", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "chromium", "pss").toFixed(2)}x (target ≤ 0.85x)   RSS ${ratio("shell", "chromium", "rss").toFixed(2)}x`);
 console.log(`shell / bare      visible ${ratio("shell", "bare", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "bare", "pss").toFixed(2)}x   RSS ${ratio("shell", "bare", "rss").toFixed(2)}x`);
+if (earlier) {
+  console.log(`earlier build: ${earlier}`);
+  console.log(`shell / earlier   visible ${ratio("shell", "earlier", "visible").toFixed(2)}x   PSS ${ratio("shell", "earlier", "pss").toFixed(2)}x   RSS ${ratio("shell", "earlier", "rss").toFixed(2)}x`);
+}

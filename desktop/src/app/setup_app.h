@@ -1,5 +1,5 @@
 #pragma once
-// The start-up hook: runs once when the event loop is ready.
+// The start-up hook: runs once, on the main thread, just before the event loop starts.
 #include "native_auth/native_session.h"
 #include "velmora/framework/app_builder.h"
 

@@ -101,8 +101,8 @@ fw::Result<void> GtkAppHandle::init() {
                        g_signal_connect(session, "create-web-view",
                                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
                                           auto* self = static_cast<GtkAppHandle*>(d);
-                                          // The session may ask before the loop ran the start-up
-                                          // hook: the window it wants is the one the hook opens.
+                                          // The window it wants is the one the start-up hook
+                                          // opens (before the loop runs; run it here if not yet).
                                           if (!self->first_webview()) self->run_startup_hook();
                                           return self->first_webview();
                                         }),
@@ -142,17 +142,13 @@ fw::Result<void> GtkAppHandle::init() {
 }
 
 void GtkAppHandle::run() {
-  // The start-up hook runs once the loop is ready.
-  g_idle_add(
-      [](gpointer data) -> gboolean {
-        auto* self = static_cast<GtkAppHandle*>(data);
-        self->run_startup_hook();
-        // Without a window nothing can end the loop: end the process as a closed window would.
-        if (!self->first_webview()) gtk_main_quit();
-        return G_SOURCE_REMOVE;
-      },
-      this);
-  gtk_main();
+  // The start-up hook runs before the loop takes over: the window it opens
+  // starts loading its page (and the engine its helper processes) at once,
+  // rather than after the loop's first turn. What the hook posts to the main
+  // loop runs once the loop is running.
+  run_startup_hook();
+  // Without a window nothing can end the loop: end the process as a closed window would.
+  if (first_webview()) gtk_main();
   loop_ended_ = true;
   app_->notify_exit(*this);
   std::fflush(nullptr);

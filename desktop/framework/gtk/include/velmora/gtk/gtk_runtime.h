@@ -17,8 +17,8 @@ inline constexpr const char* kAssetOrigin = "velmora-ui://localhost";
 class GtkRuntime {
  public:
   virtual ~GtkRuntime() = default;
-  // Runs the event loop; the start-up hook runs once the loop is ready. Ends
-  // the process: 0 when the last window closed, 101 when the hook failed.
+  // Runs the start-up hook, then the event loop. Ends the process: 0 when the
+  // last window closed (or the hook opened none), 101 when the hook failed.
   [[noreturn]] virtual void run() = 0;
 };
 
