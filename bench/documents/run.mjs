@@ -26,7 +26,7 @@ const NEXT_TARGET_MS = 100;
 // In the page: click the folder, then "Next", each timed to the frame showing the expected first title.
 const PROBE = async ({ folder, firstTitle, nextTitle, settle }) => {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
-  const firstTitleShown = () => document.querySelector("ul[aria-label=Documents] li p")?.textContent;
+  const firstTitleShown = () => document.querySelector(":not([hidden]) > ul[aria-label=Documents] li p")?.textContent;
   const until = async (condition) => {
     while (!condition()) await frame();
     await frame();

@@ -45,6 +45,8 @@ function serve() {
 beforeEach(() => {
   useAuthStore.setState({ token: "token-documents" });
   serve();
+  // The clock stands still unless a test moves it: a slow run never outlives the pages' freshness.
+  vi.useFakeTimers({ toFake: ["Date"] });
 });
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -109,7 +111,6 @@ describe("CompanyDocumentsPage paging", () => {
   });
 
   it("reads the shown pages again on reconnection only once they are no longer fresh", async () => {
-    vi.useFakeTimers({ toFake: ["Date"] });
     renderPage();
     await firstPageWithNextOffered();
     const readsBefore = pageReads.length;

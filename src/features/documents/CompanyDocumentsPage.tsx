@@ -1,15 +1,14 @@
 // The company documents page: folders on the left, one page of documents on
 // the right; administrators upload and delete, the download right saves files.
-import { Activity, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { ErrorNotice, Notice, formButtonClass, formPanelClass, primaryButtonClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
-import { DOCUMENT_PAGE_SIZE, useDocumentFolders, useDocumentPage, type Document, type OpenFolder } from "./api/documentsApi";
+import { DOCUMENT_PAGE_SIZE, useDocumentFolders, type Document, type OpenFolder } from "./api/documentsApi";
 import { uploadCompanyDocument } from "./api/uploadCompanyDocument";
-import { hasNextDocumentPage, needsLookAhead } from "./lib/documentPaging";
 import { invalidateDocumentLists, useDocumentActions } from "./hooks/useDocumentActions";
 import { FolderColumn } from "./components/FolderColumn";
 import { UploadForm } from "./components/UploadForm";
@@ -20,6 +19,7 @@ import { usePdfRendererWarmUp } from "./viewer/usePdfRendererWarmUp";
 import { DeleteFolderDialog, FolderAccessDialog, FolderDialog } from "./components/FolderDialogs";
 import { useFolderDialogs } from "./hooks/useFolderDialogs";
 import { useDocumentMoves } from "./hooks/useDocumentMoves";
+import { useDocumentPageLists } from "./hooks/useDocumentPageLists";
 import { DROP_TARGET_ATTRIBUTE, dropTargetValue } from "./lib/dropTargets";
 
 export function CompanyDocumentsPage() {
@@ -41,9 +41,7 @@ export function CompanyDocumentsPage() {
   const actions = useDocumentActions(confirm);
 
   const folders = useDocumentFolders();
-  const page = useDocumentPage(openFolder, offset);
-  const lookAhead = useDocumentPage(openFolder, offset + DOCUMENT_PAGE_SIZE, { enabled: needsLookAhead(page.data) });
-  const hasNext = hasNextDocumentPage(page.data, lookAhead.data);
+  const { page, lookAhead, hasNext, lists, turnTo } = useDocumentPageLists(openFolder, offset, setOffset);
   const currentFolder = folders.data?.find((folder) => folder.id === openFolder) ?? null;
   const folderName = openFolder === null ? "All Files" : (currentFolder?.name ?? "Folder");
   const isOwner = user?.is_owner === true;
@@ -77,9 +75,6 @@ export function CompanyDocumentsPage() {
       setUploading(false);
     }
   }
-
-  const pageLists = [{ listOffset: offset, listPage: page, hidden: false }];
-  if (hasNext) pageLists.push({ listOffset: offset + DOCUMENT_PAGE_SIZE, listPage: lookAhead, hidden: true });
 
   const banner = errorText || actions.downloadError || actions.deleteError || moves.moveError;
   return (
@@ -147,11 +142,10 @@ export function CompanyDocumentsPage() {
           </h2>
           {rights.manage && <p className="text-sm text-graphite">Drag files into a folder, or drop files here to upload.</p>}
           <DocumentRowIcons />
-          {/* The next page's list is built hidden while the browser is idle, once its answer is in:
-              "Next" then reveals it instead of building a hundred rows. Each list is keyed by its
-              offset, so the hidden one is the very list shown after "Next". */}
-          {pageLists.map(({ listOffset, listPage, hidden }) => (
-            <Activity key={listOffset} mode={hidden ? "hidden" : "visible"}>
+          {/* Besides the page shown, the next page's list is built hidden and the page just left
+              stays hidden for a moment: "Next" and "Previous" show a list already built. */}
+          {lists.map(({ listOffset, listPage, hidden }) => (
+            <div key={listOffset} hidden={hidden}>
               <DocumentList
                 page={listPage}
                 folders={folders.data}
@@ -165,7 +159,7 @@ export function CompanyDocumentsPage() {
                 entryProps={rights.manage ? moves.entryProps : undefined}
                 handleProps={rights.manage ? moves.handleProps : undefined}
               />
-            </Activity>
+            </div>
           ))}
           {page.data?.length === DOCUMENT_PAGE_SIZE && lookAhead.isError && (
             <p role="alert" className="text-sm text-red-700">
@@ -175,7 +169,7 @@ export function CompanyDocumentsPage() {
               </button>
             </p>
           )}
-          {page.isSuccess && (offset > 0 || hasNext) && <DocumentPager offset={offset} hasNext={hasNext} onOffset={setOffset} />}
+          {page.isSuccess && (offset > 0 || hasNext) && <DocumentPager offset={offset} hasNext={hasNext} onOffset={turnTo} />}
         </section>
       </div>
       {viewing && <DocumentViewer key={viewing.id} document={viewing} onClose={() => setViewing(null)} />}

@@ -1,4 +1,5 @@
 import { useEffect } from "react";
+import { onceIdle } from "../lib/onceIdle";
 import { preparePdfRenderer } from "./pdfRenderer";
 
 /**
@@ -8,12 +9,6 @@ import { preparePdfRenderer } from "./pdfRenderer";
 export function usePdfRendererWarmUp(wanted: boolean) {
   useEffect(() => {
     if (!wanted) return;
-    const start = () => void preparePdfRenderer().catch(() => undefined);
-    if (typeof window.requestIdleCallback === "function") {
-      const handle = window.requestIdleCallback(start, { timeout: 3000 });
-      return () => window.cancelIdleCallback(handle);
-    }
-    const handle = window.setTimeout(start, 500);
-    return () => window.clearTimeout(handle);
+    return onceIdle(() => void preparePdfRenderer().catch(() => undefined), 3000);
   }, [wanted]);
 }
