@@ -5,6 +5,7 @@
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "./api";
+import { refetchUnlessFresh } from "./freshOnMount";
 import type { QueryReaderOptions } from "./queryReader";
 
 export { APP_VERSION } from "./appVersion";
@@ -39,8 +40,12 @@ export function getCurrentUser(): Promise<CurrentUser> {
   return apiRequest<CurrentUser>("/auth/me");
 }
 
+/**
+ * The guard, the shell and the page each read the user as they mount, one just
+ * after the other: a reader mounting within moments of an answer takes it.
+ */
 export function currentUserQueryOptions() {
-  return queryOptions({ queryKey: currentUserKeys.all, queryFn: getCurrentUser });
+  return queryOptions({ queryKey: currentUserKeys.all, queryFn: getCurrentUser, refetchOnMount: refetchUnlessFresh });
 }
 
 /** Reads the shared current-user record; `options` tunes this reader only (interval, enabled…). */

@@ -7,6 +7,7 @@
 import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import { currentUserKeys } from "@/lib/currentUser";
+import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 
 /** Query keys of the businesses. */
@@ -101,8 +102,9 @@ export const businessesApi = {
   restoreBusiness,
 };
 
+/** The shell and the page read the list as they mount, one just after the other: a reader mounting within moments of an answer takes it. */
 export function businessesQueryOptions() {
-  return queryOptions({ queryKey: businessKeys.all, queryFn: getBusinesses });
+  return queryOptions({ queryKey: businessKeys.all, queryFn: getBusinesses, refetchOnMount: refetchUnlessFresh });
 }
 
 export function deletedBusinessesQueryOptions() {

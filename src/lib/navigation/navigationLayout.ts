@@ -48,6 +48,11 @@ let savesInFlight = 0;
 let saveChain: Promise<unknown> = Promise.resolve();
 let newestSave: Promise<NavigationPreferences> | null = null;
 
+/** The signed-in account's arrangement as the service stores it. */
+export function navigationPreferencesQueryOptions() {
+  return { queryKey: NAVIGATION_PREFERENCES_QUERY_KEY, queryFn: loadNavigationPreferences };
+}
+
 export async function loadNavigationPreferences(): Promise<LoadedNavigationPreferences> {
   const generation = saveGeneration;
   const answer = await apiRequest<NavigationWire>("/settings/navigation");

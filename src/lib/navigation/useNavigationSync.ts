@@ -2,15 +2,16 @@
 // carries an arrangement made on this device before the service stored one over to it once.
 import { useEffect, useRef } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { refetchUnlessFresh } from "../freshOnMount";
 import { useAuthStore } from "../tokenStore";
 import {
   NAVIGATION_PREFERENCES_QUERY_KEY,
   isNavigationReadSuperseded,
-  loadNavigationPreferences,
+  navigationPreferencesQueryOptions,
   saveNavigationPreferences,
   type LoadedNavigationPreferences,
 } from "./navigationLayout";
-import { isCustomNavigation, useNavigationPreferences, type NavigationPreferences } from "./navigationPreferences";
+import { isCustomNavigation, useNavigationPreferences, type NavItemId, type NavigationPreferences } from "./navigationPreferences";
 
 // Page-wide memory of the one-time migration.
 const migration = { inFlight: false, attemptedFingerprint: null as string | null };
@@ -34,11 +35,11 @@ export function useNavigationSync(email: string | null | undefined): { loading: 
   const owner = useNavigationPreferences((state) => state.owner);
   const loadedFromBackend = useNavigationPreferences((state) => state.loadedFromBackend);
   const query = useQuery({
-    queryKey: NAVIGATION_PREFERENCES_QUERY_KEY,
-    queryFn: loadNavigationPreferences,
+    ...navigationPreferencesQueryOptions(),
     enabled: Boolean(token),
     staleTime: 0,
-    refetchOnMount: "always",
+    // An answer asked for a moment ago, ahead of the shell (the dashboard's start), is taken as it is.
+    refetchOnMount: refetchUnlessFresh,
     refetchOnReconnect: true,
     refetchOnWindowFocus: true,
   });
@@ -125,6 +126,21 @@ export function useNavigationSync(email: string | null | undefined): { loading: 
   const otherAccount = Boolean(accountKey && owner && owner !== accountKey);
   const loading = Boolean(token) && ((query.isPending && query.isFetching && !loadedFromBackend) || otherAccount);
   return { loading };
+}
+
+/**
+ * The hidden items the shell will show once it has applied `loaded` for the
+ * account `accountKey` (lower-case e-mail), as the effect above does; null when
+ * that is not known yet: a save is under way, or this device's own arrangement
+ * is to be carried over to the service first.
+ */
+export function hiddenIdsOnceApplied(loaded: LoadedNavigationPreferences, accountKey: string): readonly NavItemId[] | null {
+  if (isNavigationReadSuperseded(loaded)) return null;
+  if (loaded.hasSavedPreferences) return loaded.preferences.hiddenIds;
+  const store = useNavigationPreferences.getState();
+  const keptHere = store.owner === null || store.owner === accountKey;
+  if (keptHere && isCustomNavigation(store)) return null;
+  return loaded.preferences.hiddenIds;
 }
 
 /** Forgets the migration memory (used when the page is reset between tests). */

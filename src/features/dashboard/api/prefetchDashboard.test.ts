@@ -10,7 +10,10 @@ import { prefetchDashboardReads } from "./prefetchDashboard";
 
 const OWNER = { id: 1, email: "Owner@Example.test", role: "admin", is_owner: true };
 const BUSINESSES = { businesses: [{ id: 2, timezone: "UTC" }], primary_business_id: 2 };
-const pathsOf = (request: { mock: { calls: unknown[][] } }) => request.mock.calls.map(([path]) => String(path).split("?")[0]).sort();
+// The guard's and the shell's own reads, which the start asks for ahead of them.
+const SHELL_READS = ["/auth/me", "/businesses", "/settings/navigation"];
+const allPathsOf = (request: { mock: { calls: unknown[][] } }) => request.mock.calls.map(([path]) => String(path).split("?")[0]).sort();
+const pathsOf = (request: { mock: { calls: unknown[][] } }) => allPathsOf(request).filter((path) => !SHELL_READS.includes(path));
 const ALL_READS = [
   "/calendar/agenda",
   "/calendar/equipment-reservations",
@@ -35,7 +38,8 @@ function signedIn(client: QueryClient, user: object, hiddenIds: string[] = []) {
 describe("prefetchDashboardReads", () => {
   let request: ReturnType<typeof vi.spyOn>;
   beforeEach(() => {
-    request = vi.spyOn(api, "apiRequest").mockResolvedValue([]);
+    // The guard's and the shell's reads stay unanswered unless a test answers them.
+    request = vi.spyOn(api, "apiRequest").mockImplementation(async (path: string) => (SHELL_READS.includes(path) ? new Promise(() => {}) : []));
   });
   afterEach(() => {
     vi.restoreAllMocks();
@@ -82,20 +86,19 @@ describe("prefetchDashboardReads", () => {
     useAuthStore.setState({ token: "token-1" });
     const started = prefetchDashboardReads(client);
     await Promise.resolve();
-    expect(request).not.toHaveBeenCalled();
+    expect(pathsOf(request)).toEqual([]);
     signedIn(client, OWNER);
     await started;
     expect(pathsOf(request)).toEqual(ALL_READS);
 
     request.mockClear();
-    const failed = new QueryClient();
+    request.mockImplementation(async (path: string) => (path === "/settings/navigation" ? Promise.reject(new Error("down")) : []));
+    const failed = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     useNavigationPreferences.getState().resetForAccount(null);
     useAuthStore.setState({ token: "token-1" });
     failed.setQueryData(currentUserKeys.all, OWNER);
-    const waiting = prefetchDashboardReads(failed);
-    await failed.prefetchQuery({ queryKey: NAVIGATION_PREFERENCES_QUERY_KEY, queryFn: () => Promise.reject(new Error("down")), retry: false });
-    await waiting;
-    expect(request).not.toHaveBeenCalled();
+    await prefetchDashboardReads(failed);
+    expect(pathsOf(request)).toEqual([]);
   });
 
   it("starts a read the page has set up but not yet asked for", async () => {
@@ -119,7 +122,46 @@ describe("prefetchDashboardReads", () => {
     // The next account's sign-in settles nothing left over from the first.
     signedIn(client, OWNER);
     await Promise.resolve();
-    expect(request).not.toHaveBeenCalled();
+    expect(pathsOf(request)).toEqual([]);
+  });
+
+  it("asks for the user, the arrangement and the businesses itself, and starts the reads from their answers before the shell applies them", async () => {
+    const answers: Record<string, unknown> = {
+      "/auth/me": OWNER,
+      "/settings/navigation": { order: [], hidden_ids: ["leads"] },
+      "/businesses": BUSINESSES,
+    };
+    request.mockImplementation(async (path: string) => answers[path] ?? []);
+    const client = new QueryClient();
+    useAuthStore.setState({ token: "token-1" });
+    await prefetchDashboardReads(client);
+    expect(allPathsOf(request).filter((path) => SHELL_READS.includes(path))).toEqual(SHELL_READS);
+    expect(pathsOf(request)).toEqual(ALL_READS.filter((path) => path !== "/leads"));
+    expect(useNavigationPreferences.getState().loadedFromBackend).toBe(false);
+  });
+
+  it.each([
+    ["this device's own arrangement is to be carried over first", { order: [], hidden_ids: [] }, ["command-center"]],
+    ["the service's saved arrangement decides over this device's", { order: [], hidden_ids: ["leads"] }, ["command-center"]],
+  ])("waits for the shell when %s", async (_case, stored, localHidden) => {
+    request.mockImplementation(async (path: string) => (path === "/auth/me" ? OWNER : path === "/settings/navigation" ? stored : []));
+    const client = new QueryClient();
+    useAuthStore.setState({ token: "token-1" });
+    const store = useNavigationPreferences.getState();
+    store.resetForAccount(null);
+    store.setItemVisible(localHidden[0], false);
+    let settled = false;
+    const started = prefetchDashboardReads(client).then(() => (settled = true));
+    await vi.waitFor(() => expect(client.getQueryData(NAVIGATION_PREFERENCES_QUERY_KEY)).toBeDefined());
+    await Promise.resolve();
+    const savedDecides = stored.hidden_ids.length > 0;
+    expect(settled).toBe(savedDecides);
+    if (!savedDecides) {
+      useNavigationPreferences.getState().setOwner("owner@example.test");
+      useNavigationPreferences.getState().applyBackendPreferences({ order: store.order, hiddenIds: localHidden });
+    }
+    await started;
+    expect(pathsOf(request).includes("/command-center/items")).toBe(savedDecides);
   });
 
   it("asks for nothing without a token", async () => {

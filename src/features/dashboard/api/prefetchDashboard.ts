@@ -5,11 +5,16 @@
  * again (see DASHBOARD_FRESH_MS).
  */
 import type { FetchQueryOptions, QueryClient } from "@tanstack/react-query";
-import { businessesQueryOptions } from "@/features/businesses/businessesApi";
+import { businessKeys, businessesQueryOptions, type BusinessList } from "@/features/businesses/businessesApi";
 import { leadsQueryOptions } from "@/features/leads/leadsApi";
-import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
-import { NAVIGATION_PREFERENCES_QUERY_KEY } from "@/lib/navigation/navigationLayout";
+import { currentUserKeys, currentUserQueryOptions, type CurrentUser } from "@/lib/currentUser";
+import {
+  NAVIGATION_PREFERENCES_QUERY_KEY,
+  navigationPreferencesQueryOptions,
+  type LoadedNavigationPreferences,
+} from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
+import { hiddenIdsOnceApplied } from "@/lib/navigation/useNavigationSync";
 import { useAuthStore } from "@/lib/tokenStore";
 import { defaultDashboardLayout } from "../lib/dashboardLayout";
 import { dashboardToday } from "../lib/dashboardToday";
@@ -31,9 +36,14 @@ function userAndHiddenItems(queryClient: QueryClient, token: string): Promise<{ 
     if (queryClient.getQueryState(currentUserKeys.all)?.status === "error") return null;
     if (queryClient.getQueryState(NAVIGATION_PREFERENCES_QUERY_KEY)?.status === "error") return null;
     const user = queryClient.getQueryData<CurrentUser>(currentUserKeys.all);
+    if (!user) return undefined;
+    const account = user.email.trim().toLowerCase();
     const state = useNavigationPreferences.getState();
-    if (!user || !state.loadedFromBackend || state.owner !== user.email.trim().toLowerCase()) return undefined;
-    return { user, hiddenIds: state.hiddenIds };
+    if (state.loadedFromBackend && state.owner === account) return { user, hiddenIds: state.hiddenIds };
+    // The service's answer, before the shell has applied it, where it alone decides.
+    const loaded = queryClient.getQueryData<LoadedNavigationPreferences>(NAVIGATION_PREFERENCES_QUERY_KEY);
+    const hiddenIds = loaded ? hiddenIdsOnceApplied(loaded, account) : null;
+    return hiddenIds ? { user, hiddenIds } : undefined;
   };
   return new Promise((resolve) => {
     const check = () => {
@@ -60,26 +70,40 @@ function userAndHiddenItems(queryClient: QueryClient, token: string): Promise<{ 
 export async function prefetchDashboardReads(queryClient: QueryClient): Promise<void> {
   const token = useAuthStore.getState().token;
   if (!token) return;
-  const known = await userAndHiddenItems(queryClient, token);
-  if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
-  const { user, hiddenIds } = known;
-
-  const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
-  // The page's own options (retry among them), so that it joins the request as if it had made it.
-  // A query the page has already set up but not yet asked for (its first render came
+  // The reader's own options (retry among them), so that it joins the request as if it had made it.
+  // A query a reader has already set up but not yet asked for (its first render came
   // first, its effects wait for the rest of the shell) is started here too.
   const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => {
     const state = queryClient.getQueryState(options.queryKey);
     if (state && (state.data !== undefined || state.fetchStatus !== "idle")) return;
     void queryClient.prefetchQuery(options as unknown as FetchQueryOptions);
   };
+  // The guard's sign-in check, the shell's arrangement and business list (the page's today
+  // too), asked for now rather than once their modules have arrived and drawn; they take
+  // these answers when they mount.
+  start(currentUserQueryOptions());
+  start(navigationPreferencesQueryOptions());
+  start(businessesQueryOptions());
+
+  const known = await userAndHiddenItems(queryClient, token);
+  if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
+  const { user, hiddenIds } = known;
+
+  const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
+  const startTodayReads = (businesses: BusinessList) => {
+    for (const [read, options] of todayReadOptions(dashboardToday(businesses))) if (isReadNeeded(read, visible)) start(options);
+  };
+  // Usually the list has answered by now: today's reads then go first.
+  const listed = queryClient.getQueryData<BusinessList>(businessKeys.all);
+  if (listed) startTodayReads(listed);
   start(allWorkspaceProjectsQueryOptions());
   for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
   if (visible.includes("lead-follow-ups")) start({ ...leadsQueryOptions(), retry: false });
   if (visible.includes("employees-clocked-in")) start(clockedInEmployeesQueryOptions(token));
   if (visible.includes("submitted-reports")) start(overviewReportsQueryOptions(token));
 
+  if (listed) return;
   const businesses = await queryClient.ensureQueryData(businessesQueryOptions()).catch(() => undefined);
   if (!businesses || useAuthStore.getState().token !== token) return;
-  for (const [read, options] of todayReadOptions(dashboardToday(businesses))) if (isReadNeeded(read, visible)) start(options);
+  startTodayReads(businesses);
 }
