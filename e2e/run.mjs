@@ -17,7 +17,7 @@
 //
 // Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT (the first worker's port).
 import { spawn } from "node:child_process";
-import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { cp, mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -95,12 +95,27 @@ function recordDurations(durations, results) {
 
 /**
  * The longest files first, so that no long file starts when the others are
- * nearly done; a file not timed yet may be long and goes first. Without any
- * timings (a fresh clone) the order stays as given.
+ * nearly done; a file not timed yet may be long and goes first. Files not timed
+ * (all of them in a fresh clone, as on CI) keep the browser files before the
+ * stand-in's own and go largest first within each: a larger file holds more
+ * steps, so it is the better guess at a longer one than the name.
  */
 function longestFirst(files, durations) {
   const expected = (file) => durations[file] ?? Number.POSITIVE_INFINITY;
-  return [...files].sort((a, b) => (expected(a) === expected(b) ? 0 : expected(b) > expected(a) ? 1 : -1));
+  const sizeOf = (file) => {
+    try {
+      return statSync(path.resolve(repoRoot, file)).size;
+    } catch {
+      return 0; // a missing file fails when it runs, with node's own message
+    }
+  };
+  const bytes = new Map(files.map((file) => [file, sizeOf(file)]));
+  const untimedRank = (file) => (file.startsWith("e2e/tests/") ? 0 : 1);
+  return [...files].sort((a, b) => {
+    if (expected(a) !== expected(b)) return expected(b) > expected(a) ? 1 : -1;
+    if (expected(a) !== Number.POSITIVE_INFINITY) return 0;
+    return untimedRank(a) - untimedRank(b) || bytes.get(b) - bytes.get(a);
+  });
 }
 
 function isDesktopFile(file) {
