@@ -33,6 +33,9 @@ namespace {
 using detail::CurlDeleter;
 using detail::CurlTransfer;
 
+// The largest upload piece libcurl takes.
+constexpr long kLargeBodyBytes = 2L << 20;
+
 std::string lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -196,6 +199,9 @@ std::optional<std::string> prepare_curl_transfer(const HttpRequest& request, con
   } else if (t->body) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body->size()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, t->body->data());
+    // Each write of the body is one turn of the transfer loop: in the default
+    // pieces (64 KiB) a body of megabytes takes hundreds of them.
+    if (t->body->size() > static_cast<std::size_t>(kLargeBodyBytes)) curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   } else if (request.method == "GET") {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
