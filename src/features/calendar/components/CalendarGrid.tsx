@@ -18,6 +18,18 @@ import { useNearViewport } from "./useNearViewport";
 
 const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
 const LANE_HEIGHT = 31;
+// A day cell's least height (its min-height class), the room of its padding and date, and the least room
+// an item chip and the "+N more" line take with the gap before them.
+const CELL_MIN_HEIGHT = { compact: 132, full: 220 };
+const CELL_TOP_ROOM = 8 + 24;
+const CHIP_ROOM = 22 + 4;
+const MORE_ROOM = 16 + 4;
+
+/** How many items a day cell shows before "+N more". */
+const cellLimit = (compact: boolean) => (compact ? 3 : 5);
+
+/** The room above a cell's own items: its bars' lanes, or a small gap without any. */
+const headingMarginOf = (laneCount: number) => (laneCount > 0 ? 4 : 8) + LANE_HEIGHT * laneCount;
 
 export interface CalendarGridProps extends CalendarViewProps {
   view: "month" | "week";
@@ -51,11 +63,11 @@ export interface CalendarDayCellProps {
 
 export function CalendarDayCell(props: CalendarDayCellProps) {
   const { day, compact, laneCount, isSelected, isToday, isCurrentMonth, isDropTarget, events, leadFollowUps } = props;
-  const limit = compact ? 3 : 5;
+  const limit = cellLimit(compact);
   const shownEvents = events.slice(0, limit);
   const shownLeads = leadFollowUps.slice(0, Math.max(0, limit - shownEvents.length));
   const overflow = events.length + leadFollowUps.length - limit;
-  const headingMargin = (laneCount > 0 ? 4 : 8) + LANE_HEIGHT * laneCount;
+  const headingMargin = headingMarginOf(laneCount);
   return (
     <div
       role="button"
@@ -133,32 +145,32 @@ function DayOutlineContent({ day, isSelected, isToday }: { day: string; isSelect
 
 const DayOutline = memo(DayOutlineContent);
 
-function CalendarWeekRowContent({ props, row }: { props: CalendarGridProps; row: string[] }) {
+/** A week row's items: its day cells' own items, its multi-day event bars and task segments, and their lanes. */
+interface RowLayout {
+  dayItems: { events: CalendarEvent[]; leads: CalendarLeadFollowUp[] }[];
+  eventBars: ReturnType<typeof layoutEventBars>;
+  taskSegments: ReturnType<typeof layoutTaskBars>;
+  taskLanes: number;
+  eventLanes: number;
+}
+
+interface WeekRowProps {
+  props: CalendarGridProps;
+  row: string[];
+  layout: RowLayout;
+  /** Where the row's top lies at the least, from the grid's top: the least heights of the rows above. */
+  leastTop: number;
+}
+
+function CalendarWeekRowContent({ props, row, layout, leastTop }: WeekRowProps) {
   const data = props.data;
-  const rowKey = row.join(",");
-  const preview = props.projectTaskResizePreview;
-  // The row's items are worked out once per range answer (and resize preview), not at each drawing during a drag.
-  const { dayItems, eventBars } = useMemo(() => {
-    const all = data?.calendar_events ?? [];
-    const days = rowKey.split(",");
-    return {
-      eventBars: layoutEventBars(all, days),
-      dayItems: days.map((day) => ({
-        events: all.filter((event) => !isMultiDayEvent(event) && event.start_date <= day && event.end_date >= day),
-        leads: (data?.lead_follow_ups ?? []).filter((followUp) => followUp.due_on === day),
-      })),
-    };
-  }, [data, rowKey]);
-  const taskSegments = useMemo(() => layoutTaskBars(data?.project_tasks ?? [], rowKey.split(","), preview), [data, rowKey, preview]);
-  const visibleSegments = taskSegments.filter((segment) => !segment.hidden);
-  const taskLanes = visibleSegments.length ? Math.max(...visibleSegments.map((segment) => segment.lane)) + 1 : 0;
-  const eventLanes = eventBars.length ? Math.max(...eventBars.map((bar) => bar.lane)) + 1 : 0;
+  const { dayItems, eventBars, taskSegments, taskLanes, eventLanes } = layout;
   const compact = props.view === "month";
   const cursorMonth = props.cursorDate.slice(0, 7);
   const previewId = props.projectTaskResizePreview?.task.id;
   // The bars lie over the cells, which keep their room (the heading margin), so a row far below draws them later at no shift.
   const rowElement = useRef<HTMLDivElement>(null);
-  const near = useNearViewport(rowElement, data !== undefined);
+  const near = useNearViewport(rowElement, data !== undefined, leastTop);
   return (
     <div ref={rowElement} className="relative grid grid-cols-7">
       {row.map((day, column) => (
@@ -261,9 +273,10 @@ const ROW_FIELDS = [
   "showProjectName",
 ] as const;
 
-function sameRow(previous: { props: CalendarGridProps; row: string[] }, next: { props: CalendarGridProps; row: string[] }): boolean {
+function sameRow(previous: WeekRowProps, next: WeekRowProps): boolean {
   const { row } = next;
   if (previous.row.join() !== row.join()) return false;
+  if (previous.layout !== next.layout || previous.leastTop !== next.leastTop) return false;
   if (ROW_FIELDS.some((field) => previous.props[field] !== next.props[field])) return false;
   if (previous.props.cursorDate.slice(0, 7) !== next.props.cursorDate.slice(0, 7)) return false;
   return (["selectedDate", "today"] as const).every(
@@ -297,11 +310,68 @@ function useStableHandlers(props: CalendarGridProps): GridHandlers {
   );
 }
 
+const laneCount = (lanes: number[]) => (lanes.length ? Math.max(...lanes) + 1 : 0);
+
+/**
+ * Each row's items, worked out once per range answer (and resize preview), not at each drawing during a drag.
+ * The grid holds them so that a row knows the least room the rows above it take, without measuring the page.
+ */
+function useRowLayouts(props: CalendarGridProps, daysKey: string): RowLayout[] {
+  const { data, projectTaskResizePreview: preview } = props;
+  const rowDays = useMemo(() => {
+    const days = daysKey.split(",");
+    const rows: string[][] = [];
+    for (let index = 0; index < days.length; index += 7) rows.push(days.slice(index, index + 7));
+    return rows;
+  }, [daysKey]);
+  const items = useMemo(() => {
+    const all = data?.calendar_events ?? [];
+    return rowDays.map((days) => ({
+      eventBars: layoutEventBars(all, days),
+      dayItems: days.map((day) => ({
+        events: all.filter((event) => !isMultiDayEvent(event) && event.start_date <= day && event.end_date >= day),
+        leads: (data?.lead_follow_ups ?? []).filter((followUp) => followUp.due_on === day),
+      })),
+    }));
+  }, [data, rowDays]);
+  const segments = useMemo(
+    () => rowDays.map((days) => layoutTaskBars(data?.project_tasks ?? [], days, preview)),
+    [data, rowDays, preview],
+  );
+  return useMemo(
+    () =>
+      items.map(({ eventBars, dayItems }, index) => ({
+        eventBars,
+        dayItems,
+        taskSegments: segments[index],
+        taskLanes: laneCount(segments[index].filter((segment) => !segment.hidden).map((segment) => segment.lane)),
+        eventLanes: laneCount(eventBars.map((bar) => bar.lane)),
+      })),
+    [items, segments],
+  );
+}
+
 export function CalendarGrid(gridProps: CalendarGridProps) {
   const handlers = useStableHandlers(gridProps);
   const props = { ...gridProps, ...handlers };
   const rows: string[][] = [];
   for (let index = 0; index < props.days.length; index += 7) rows.push(props.days.slice(index, index + 7));
+  const layouts = useRowLayouts(props, props.days.join(","));
+  const compact = props.view === "month";
+  const leastTops: number[] = [];
+  let top = 0;
+  for (const layout of layouts) {
+    leastTops.push(top);
+    const itemsRoom = Math.max(
+      ...layout.dayItems.map(({ events, leads }) => {
+        const count = events.length + leads.length;
+        const limit = cellLimit(compact);
+        return Math.min(count, limit) * CHIP_ROOM + (count > limit ? MORE_ROOM : 0);
+      }),
+    );
+    const cellMinHeight = compact ? CELL_MIN_HEIGHT.compact : CELL_MIN_HEIGHT.full;
+    top += Math.max(cellMinHeight, CELL_TOP_ROOM + headingMarginOf(layout.taskLanes + layout.eventLanes) + itemsRoom);
+  }
   return (
     <div className="overflow-hidden rounded-lg border-t border-l border-line" data-calendar-view={props.view}>
       <div className="grid grid-cols-7 border-b border-line text-xs font-semibold text-muted">
@@ -311,8 +381,8 @@ export function CalendarGrid(gridProps: CalendarGridProps) {
           </div>
         ))}
       </div>
-      {rows.map((row) => (
-        <CalendarWeekRow key={row[0]} props={props} row={row} />
+      {rows.map((row, index) => (
+        <CalendarWeekRow key={row[0]} props={props} row={row} layout={layouts[index]} leastTop={leastTops[index]} />
       ))}
     </div>
   );
