@@ -35,29 +35,48 @@ const MiB = 1024 * 1024;
 // ---- the process tree and its memory ---------------------------------------------------------
 
 
-/** PSS and RSS of the tree in bytes. */
+/** The kind of a process of the tree: the shell, the web view's page or network process, or another helper. */
+function processKind(pid) {
+  try {
+    const name = readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+    if (name.startsWith("WebKitWebProces")) return "web";
+    if (name.startsWith("WebKitNetworkPr")) return "network";
+    if (name === "velmora") return "shell";
+    return "other";
+  } catch {
+    return "other";
+  }
+}
+
+const KINDS = ["shell", "web", "network", "other"];
+
+/** PSS and RSS of the tree in bytes, with the PSS of each kind of process. */
 function treeMemory(pid) {
   let pss = 0;
   let rss = 0;
+  const kinds = Object.fromEntries(KINDS.map((kind) => [kind, 0]));
   for (const member of processTree(pid)) {
     try {
       const rollup = readFileSync(`/proc/${member}/smaps_rollup`, "utf8");
-      pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+      const memberPss = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+      pss += memberPss;
       rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+      kinds[processKind(member)] += memberPss;
     } catch {
       // gone
     }
   }
-  return { pss, rss };
+  return { pss, rss, kinds };
 }
 
-/** Samples the tree every 25 ms until stopped; answers the peaks. */
+/** Samples the tree every 25 ms until stopped; answers the peaks, the whole tree's and each kind's. */
 function memorySampler(pid) {
-  const peak = { pss: 0, rss: 0 };
+  const peak = { pss: 0, rss: 0, kinds: Object.fromEntries(KINDS.map((kind) => [kind, 0])) };
   const sample = () => {
     const now = treeMemory(pid);
     peak.pss = Math.max(peak.pss, now.pss);
     peak.rss = Math.max(peak.rss, now.rss);
+    for (const kind of KINDS) peak.kinds[kind] = Math.max(peak.kinds[kind], now.kinds[kind]);
   };
   sample();
   const timer = setInterval(sample, 25);
@@ -85,14 +104,17 @@ function shellPid(dataHome) {
 
 /** Memory once nothing moved for a while: the lowest of a few samples. */
 async function idleMemory(pid) {
-  let low = { pss: Infinity, rss: Infinity };
+  let low = { pss: Infinity, rss: Infinity, kinds: Object.fromEntries(KINDS.map((kind) => [kind, Infinity])) };
   for (let i = 0; i < 8; i += 1) {
     const now = treeMemory(pid);
-    low = { pss: Math.min(low.pss, now.pss), rss: Math.min(low.rss, now.rss) };
+    low = { pss: Math.min(low.pss, now.pss), rss: Math.min(low.rss, now.rss), kinds: Object.fromEntries(KINDS.map((kind) => [kind, Math.min(low.kinds[kind], now.kinds[kind])])) };
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
   return low;
 }
+
+/** Each kind's peak above its idle level, in MiB. */
+const kindsAbove = (peak, idle) => KINDS.map((kind) => `${kind} ${((peak.kinds[kind] - idle.kinds[kind]) / MiB).toFixed(0)}`).join(", ");
 
 // ---- in the page -------------------------------------------------------------------------------
 
@@ -102,10 +124,10 @@ const button = (label) => `[...document.querySelectorAll("main button")].find((b
 const ARM_PROBE = String.raw`
 window.__exportTimes = {};
 const target = ${button("Export Your Data")};
-target.addEventListener("click", () => (window.__exportTimes.pressedAt = performance.now()), { capture: true, once: true });
+target.addEventListener("click", () => Object.assign(window.__exportTimes, { pressedAt: performance.now(), pressedWall: Date.now() }), { capture: true, once: true });
 const observer = new MutationObserver(() => {
   const main = document.querySelector("main").textContent;
-  if (main.includes("Your export was saved.")) { window.__exportTimes.savedAt = performance.now(); observer.disconnect(); }
+  if (main.includes("Your export was saved.")) { Object.assign(window.__exportTimes, { savedAt: performance.now(), savedWall: Date.now() }); observer.disconnect(); }
   if (main.includes("Please try again")) { window.__exportTimes.failed = main; observer.disconnect(); }
 });
 observer.observe(document.querySelector("main"), { childList: true, subtree: true, characterData: true });
@@ -153,22 +175,29 @@ async function desktopRuns(origin, token, archive) {
       for (const deadline = Date.now() + 180_000; ; ) {
         const shown = await x11("wait", "Export Your Data", "2000").then(() => true, () => false);
         if (shown) break;
-        const failed = await shell.run(`return window.__exportTimes.failed ?? null;`);
+        // The page can be too busy to answer for a while on a loaded machine.
+        const failed = await shell.run(`return window.__exportTimes.failed ?? null;`).catch(() => null);
         if (failed || Date.now() > deadline) throw new Error(failed ?? "no save dialog");
       }
       const shownAt = Date.now();
+      // The answer's arrival and checks until here; the file's writing after the dialog.
+      const arrivalPeak = stop();
+      const stopWriting = memorySampler(pid);
       const target = path.join(dataHome, `export-${run}`);
       await mkdir(target);
       await x11("prepend", "Export Your Data", `${target}/`);
       const acceptedAt = Date.now();
       const times = await shell.waitFor(`const t = window.__exportTimes; return t.savedAt || t.failed ? t : null;`, { timeoutMs: 180000, message: "the saved notice" });
-      const peak = stop();
+      const writingPeak = stopWriting();
+      const peak = { pss: Math.max(arrivalPeak.pss, writingPeak.pss), rss: Math.max(arrivalPeak.rss, writingPeak.rss) };
       if (times.failed) throw new Error(times.failed);
       const saved = await readFile(path.join(target, "velmora-data-export.zip"));
       if (createHash("sha256").update(saved).digest("hex") !== archive.sha256) throw new Error("the saved file is not the archive");
       await rm(target, { recursive: true, force: true });
       const dialog = acceptedAt - shownAt;
       console.log(`  desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`);
+      console.log(`    press to dialog ${shownAt - times.pressedWall} ms, PSS above idle by process: ${kindsAbove(arrivalPeak, idle)} MiB`);
+      console.log(`    dialog accepted to notice ${times.savedWall - acceptedAt} ms, PSS above idle by process: ${kindsAbove(writingPeak, idle)} MiB`);
       saves.push({ total: times.savedAt - times.pressedAt, dialog, ms: times.savedAt - times.pressedAt - dialog, pss: peak.pss - idle.pss, rss: peak.rss - idle.rss });
     }
 

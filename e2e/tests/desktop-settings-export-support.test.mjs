@@ -87,8 +87,13 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
     const folder = path.join(dataHome, "addressed");
     await mkdir(folder);
     // Opens the save dialog for a write address (the page's command, as the save path sends it) and accepts it in `folder`.
-    const chooseFile = async (name) => {
-      await shell.run(`window.__testWriteAddress = window.__VELMORA_IPC__.invoke("dialog.save", { defaultPath: args[0], title: "Write Address", writeAddress: true }); return true;`, name);
+    // With `size`, the file may come in pieces.
+    const chooseFile = async (name, size) => {
+      await shell.run(
+        `window.__testWriteAddress = window.__VELMORA_IPC__.invoke("dialog.save", { defaultPath: args[0], title: "Write Address", writeAddress: true, ...(args[1] === null ? {} : { size: args[1] }) }); return true;`,
+        name,
+        size ?? null,
+      );
       await x11("wait", "Write Address", "20000");
       await x11("prepend", "Write Address", `${folder}/`);
       return shell.run(`return await window.__testWriteAddress;`);
@@ -124,6 +129,50 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
     assert.equal(file.length, 3 * 1024 * 1024 + 5);
     assert.equal(createHash("sha256").update(file).digest("hex"), written.digest, "the file holds the bytes sent, unchanged");
     assert.deepEqual(await readdir(folder), ["bytes.bin"], "no temporary file left beside it");
+
+    // A file of announced length in pieces: each piece's answer names the next piece's one-time address.
+    // One script per piece, so that each stays short on a busy machine.
+    const sizes = [1024 * 1024, 1024 * 1024, 7];
+    const digest = await shell.run(`
+      window.__testPieces = args[0].map((size) => {
+        const bytes = new Uint8Array(size);
+        for (let i = 0; i < size; i += 65536) crypto.getRandomValues(bytes.subarray(i, Math.min(size, i + 65536)));
+        return bytes;
+      });
+      const whole = new Blob(window.__testPieces);
+      return [...new Uint8Array(await crypto.subtle.digest("SHA-256", await whole.arrayBuffer()))].map((b) => b.toString(16).padStart(2, "0")).join("");`, sizes);
+    const pieced = await chooseFile("pieces.bin", sizes.reduce((a, b) => a + b, 0));
+    const answers = [];
+    let address = pieced.writeAddress;
+    for (let piece = 0; piece < sizes.length; piece += 1) {
+      const answer = await shell.run(`${STATUS}
+        const response = await window.__VELMORA_IPC__.body(args[0], { body: window.__testPieces[args[1]] });
+        const spent = await status(window.__VELMORA_IPC__.body(args[0], { body: new TextEncoder().encode("again") }));
+        return { status: response.status, next: response.headers.get("x-velmora-next"), spent };`, address, piece);
+      answers.push({ ...answer, next: answer.next === null ? null : /^\/__velmora\/body\/[0-9a-f]{32}$/.test(answer.next) });
+      address = answer.next;
+    }
+    assert.deepEqual(answers, [
+      { status: 204, next: true, spent: 404 },
+      { status: 204, next: true, spent: 404 },
+      { status: 204, next: null, spent: 404 },
+    ]);
+    assert.equal(createHash("sha256").update(await readFile(pieced.path)).digest("hex"), digest, "the pieces, byte for byte");
+    assert.deepEqual((await readdir(folder)).sort(), ["bytes.bin", "pieces.bin"]);
+
+    // A sequence left after its first piece, its next address claimed from a frame: nothing under the chosen name, nothing beside it.
+    const left = await chooseFile("left.bin", 1024 * 1024);
+    const cut = await shell.run(`${STATUS}
+      const response = await window.__VELMORA_IPC__.body(args[0], { body: new Uint8Array(512 * 1024) });
+      const next = response.headers.get("x-velmora-next");
+      const frame = document.createElement("iframe");
+      document.body.append(frame);
+      const fromFrame = await status(frame.contentWindow.fetch(next, { method: "POST", body: "from a frame" }));
+      frame.remove();
+      const afterwards = await status(window.__VELMORA_IPC__.body(next, { body: new Uint8Array(512 * 1024) }));
+      return { status: response.status, fromFrame, afterwards };`, left.writeAddress);
+    assert.deepEqual(cut, { status: 204, fromFrame: 404, afterwards: 404 });
+    assert.deepEqual((await readdir(folder)).sort(), ["bytes.bin", "pieces.bin"], "nothing kept of the abandoned sequence");
   });
 
   it("answers Check for Updates at once without checking", async () => {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -123,7 +124,9 @@ TEST_F(SaveAndWrite, AWriteAddressWritesTheChosenFileWholeOrNotAtAll) {
   EXPECT_EQ(writer->write(piece2), std::nullopt);
   EXPECT_EQ(read_file(chosen), "old archive");
   EXPECT_EQ(folder().size(), 2u);  // the file and its temporary sibling
-  EXPECT_EQ(writer->finish(), std::nullopt);
+  fw::FileWriteEnd end = writer->finish();
+  EXPECT_EQ(end.error, std::nullopt);
+  EXPECT_EQ(end.next_address, "");
   EXPECT_EQ(read_file(chosen), piece1 + piece2);
   EXPECT_EQ(folder(), std::set<std::string>{"export.zip"});
 
@@ -136,6 +139,100 @@ TEST_F(SaveAndWrite, AWriteAddressWritesTheChosenFileWholeOrNotAtAll) {
 
   // Without the option the answer is the path alone.
   EXPECT_EQ(call(*dialog, app, "save", Json::object()).value, chosen);
+}
+
+// A file of announced length comes in pieces, each through the one-time
+// address the previous piece's end gave out; it replaces the old file only
+// once every byte is in, and a sequence cut short leaves the old file alone.
+TEST_F(SaveAndWrite, AnAnnouncedFileComesInPiecesThroughOneTimeAddresses) {
+  const std::string chosen = path("export.zip");
+  std::ofstream(chosen) << "old archive";
+  dialog_backend->choice = chosen;
+  auto* files = dynamic_cast<fw::FileWriteAddressServer*>(dialog.get());
+  ASSERT_NE(files, nullptr);
+  auto claim = [](const std::string& address, const char* window = "main") {
+    return fw::BodyClaim{*fw::body_address_id(address), fw::BodyDirection::Upload, {window, 0}, true};
+  };
+  auto first_address = [&](std::uint64_t size) {
+    auto saved = call(*dialog, app, "save", {{"defaultPath", "export.zip"}, {"writeAddress", true}, {"size", size}});
+    EXPECT_TRUE(saved.ok) << saved.error();
+    return saved.value["writeAddress"].get<std::string>();
+  };
+  auto folder = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+    return names;
+  };
+  const std::string head("PK\x03\x04\0\xff", 6), middle(3 << 20, '\x7f'), tail("end");
+  const std::uint64_t size = head.size() + middle.size() + tail.size();
+
+  // Byte for byte, in three pieces; each address serves once.
+  std::string address = first_address(size);
+  std::vector<std::string> used;
+  for (const std::string* piece : {&head, &middle, &tail}) {
+    auto writer = files->claim_file_write(claim(address));
+    ASSERT_NE(writer, nullptr) << address;
+    EXPECT_EQ(writer->write(*piece), std::nullopt);
+    fw::FileWriteEnd end = writer->finish();
+    ASSERT_EQ(end.error, std::nullopt);
+    used.push_back(address);
+    address = end.next_address;
+    if (piece != &tail) {
+      EXPECT_TRUE(address.starts_with(fw::kBodyAddressPath)) << address;
+      EXPECT_EQ(read_file(chosen), "old archive");
+    }
+  }
+  EXPECT_EQ(address, "") << "no address once the file is whole";
+  EXPECT_EQ(read_file(chosen), head + middle + tail);
+  EXPECT_EQ(folder(), std::set<std::string>{"export.zip"});
+  for (const auto& spent : used) EXPECT_EQ(files->claim_file_write(claim(spent)), nullptr) << spent;
+
+  // Sequences cut short: the temporary file goes, the old file stays.
+  std::ofstream(chosen, std::ios::trunc) << "old archive";
+  struct CutShort {
+    const char* what;
+    std::function<void(const std::string& next)> cut;
+  };
+  const std::vector<CutShort> cuts = {
+      {"the next address claimed from another window, then by the page",
+       [&](const std::string& next) {
+         EXPECT_EQ(files->claim_file_write(claim(next, "account")), nullptr);
+         EXPECT_EQ(files->claim_file_write(claim(next)), nullptr);
+       }},
+      {"the next piece longer than announced",
+       [&](const std::string& next) {
+         auto writer = files->claim_file_write(claim(next));
+         ASSERT_NE(writer, nullptr);
+         EXPECT_NE(writer->write(middle + tail + "x"), std::nullopt);
+       }},
+      {"an empty piece before the end",
+       [&](const std::string& next) {
+         auto writer = files->claim_file_write(claim(next));
+         ASSERT_NE(writer, nullptr);
+         EXPECT_NE(writer->finish().error, std::nullopt);
+       }},
+      {"the next piece failing on the way", [&](const std::string& next) {
+         auto writer = files->claim_file_write(claim(next));
+         ASSERT_NE(writer, nullptr);
+         EXPECT_EQ(writer->write("half"), std::nullopt);
+         writer->fail();
+       }}};
+  for (const auto& [what, cut] : cuts) {
+    auto writer = files->claim_file_write(claim(first_address(size)));
+    ASSERT_NE(writer, nullptr) << what;
+    EXPECT_EQ(writer->write(head), std::nullopt) << what;
+    fw::FileWriteEnd end = writer->finish();
+    ASSERT_EQ(end.error, std::nullopt) << what;
+    writer.reset();
+    cut(end.next_address);
+    EXPECT_EQ(read_file(chosen), "old archive") << what;
+    EXPECT_EQ(folder(), std::set<std::string>{"export.zip"}) << what;
+  }
+
+  for (const Json& bad : {Json(-1), Json("10"), Json(1.5)}) {
+    auto refused = call(*dialog, app, "save", {{"writeAddress", true}, {"size", bad}});
+    EXPECT_FALSE(refused.ok) << bad;
+  }
 }
 
 TEST_F(SaveAndWrite, CancelledDialogAllowsNothing) {

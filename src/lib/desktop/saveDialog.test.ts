@@ -1,5 +1,5 @@
 import { base64ToBytes } from "./base64";
-import { saveBlobThroughDialog, saveFilterFor, writeFile, WRITE_SLICE_BYTES } from "./saveDialog";
+import { NEXT_PIECE_HEADER, saveBlobThroughDialog, saveFilterFor, writeFile, WRITE_SLICE_BYTES } from "./saveDialog";
 import { installFakeShell, useFastBase64 } from "./testing";
 
 beforeEach(() => {
@@ -80,23 +80,54 @@ describe("saveBlobThroughDialog with a shell that takes raw bytes", () => {
     expect(shell.calls).toEqual([
       {
         command: "dialog.save",
-        args: { defaultPath: "velmora-data-export.zip", filters: [{ name: "ZIP archive", extensions: ["zip"] }], writeAddress: true },
+        args: {
+          defaultPath: "velmora-data-export.zip",
+          filters: [{ name: "ZIP archive", extensions: ["zip"] }],
+          writeAddress: true,
+          size: 4,
+        },
       },
     ]);
     expect(sent.map((s) => s.address)).toEqual(["/__velmora/body/" + "ab".repeat(16)]);
     expect(sent[0].body).toEqual(new Uint8Array([0, 255, 80, 75]));
   });
 
-  it("sends a blob larger than one slice through the slices, holding memory to one slice", async () => {
-    const { shell, sent } = installRawShell(() => new Response(null, { status: 204 }));
-    window.__VELMORA_IPC__!.invoke = async (command, args) => {
-      shell.calls.push({ command, args: args ?? {} });
-      return command === "dialog.save" ? "/home/u/export.zip" : null;
-    };
+  /** The address of the `n`th piece. */
+  const pieceAddress = (n: number) => "/__velmora/body/" + n.toString(16).padStart(32, "c");
+
+  it("sends a blob larger than one slice in slices, each to the address the previous answer named", async () => {
+    let piece = 0;
+    const { shell, sent } = installRawShell(() => {
+      piece += 1;
+      return new Response(null, { status: 204, headers: { [NEXT_PIECE_HEADER]: pieceAddress(piece) } });
+    });
+    const size = WRITE_SLICE_BYTES * 2 + 3;
+    const content = new Uint8Array(size);
+    content[0] = 80;
+    content[WRITE_SLICE_BYTES] = 7;
+    content[size - 1] = 9;
+
+    await expect(saveBlobThroughDialog(new Blob([content]))).resolves.toBe("saved");
+
+    expect(shell.calls).toHaveLength(1);
+    expect(shell.calls[0].args).toMatchObject({ writeAddress: true, size });
+    expect(sent.map((s) => s.address)).toEqual(["/__velmora/body/" + "ab".repeat(16), pieceAddress(1), pieceAddress(2)]);
+    const bodies = sent.map((s) => s.body as Uint8Array);
+    expect(bodies.map((b) => b.length)).toEqual([WRITE_SLICE_BYTES, WRITE_SLICE_BYTES, 3]);
+    expect([bodies[0][0], bodies[1][0], bodies[2][2]]).toEqual([80, 7, 9]);
+  });
+
+  const carryOn = () => new Response(null, { status: 204, headers: { [NEXT_PIECE_HEADER]: pieceAddress(1) } });
+  it.each([
+    ["the first piece's answer names no next address", [() => new Response(null, { status: 204 })]],
+    ["the next piece's address is refused", [carryOn, () => new Response(null, { status: 404 })]],
+  ])("writes the whole blob through commands when %s", async (_name, answers) => {
+    let piece = 0;
+    const { shell, sent } = installRawShell(() => answers[piece++]());
     await expect(saveBlobThroughDialog(new Blob([new Uint8Array(WRITE_SLICE_BYTES + 1)]))).resolves.toBe("saved");
-    expect(sent).toEqual([]);
-    expect(shell.calls[0].args.writeAddress).toBeUndefined();
-    expect(shell.calls.map((c) => c.command)).toEqual(["dialog.save", "fs.write_file", "fs.write_file"]);
+    expect(sent).toHaveLength(answers.length);
+    expect(shell.commands()).toEqual(["dialog.save", "fs.write_file", "fs.write_file"]);
+    expect(shell.calls.slice(1).map((c) => c.args.append)).toEqual([false, true]);
   }, 60_000);
 
   it("answers cancelled and sends nothing when the dialog is dismissed", async () => {

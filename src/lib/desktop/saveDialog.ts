@@ -12,7 +12,10 @@
  *                     with writeAddress: true -> { path, writeAddress } or null: the bytes
  *                     sent (POST) to that one-time address through the bridge's `body`
  *                     are written to the file as they arrive, without base64 or JSON;
- *                     the shell answers 204, or 500 with the failure's text
+ *                     the shell answers 204, or 500 with the failure's text.
+ *                     With size: n as well, the n bytes may come in pieces: each piece's
+ *                     204 before the last names the next piece's one-time address in
+ *                     its X-Velmora-Next header; the file takes the bytes once all are in
  *   "fs.write_file"   { path: string, data: string (base64), append?: boolean } -> null
  *                     (truncates the file unless `append`; large content is sent in slices)
  *   "fs.open"         { path: string, options?: { append?: boolean, truncate?: boolean } } -> rid: number
@@ -63,10 +66,28 @@ export async function writeFile(path: string, data: Blob | ArrayBuffer | Uint8Ar
   } while (offset < size);
 }
 
-/** Whether the chosen file's write address took `bytes` (the shell answers 204 once they are in the file). */
-async function sentToWriteAddress(channel: BodyChannel, address: string, bytes: Uint8Array<ArrayBuffer>): Promise<boolean> {
+/** The header of a piece's answer that names the address of the next piece. */
+export const NEXT_PIECE_HEADER = "X-Velmora-Next";
+
+/**
+ * Whether the chosen file took all of `blob` through its write addresses (the shell answers 204
+ * once a piece is in the file). The blob goes one slice at a time, each to the address the
+ * previous answer named, so only one slice is ever read out of it.
+ */
+async function sentToWriteAddress(channel: BodyChannel, address: string, blob: Blob): Promise<boolean> {
+  let next = address;
+  let offset = 0;
   try {
-    return (await channel(address, { body: bytes })).ok;
+    for (;;) {
+      const end = Math.min(offset + WRITE_SLICE_BYTES, blob.size);
+      const answer = await channel(next, { body: (await sliceBytes(blob, offset, end)) as Uint8Array<ArrayBuffer> });
+      if (!answer.ok) return false;
+      if (end === blob.size) return true;
+      const named = answer.headers.get(NEXT_PIECE_HEADER);
+      if (named === null) return false;
+      next = named;
+      offset = end;
+    }
   } catch {
     return false;
   }
@@ -92,19 +113,18 @@ export async function saveBlobThroughDialog(
   title?: string,
 ): Promise<"cancelled" | "saved"> {
   const options: SaveDialogOptions = { defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] };
-  // Raw only up to one slice: above that, the whole buffer the engine needs for
-  // the request (and its copies on the way to the shell) costs more memory than
-  // the slices, for no gain in time.
-  const channel = blob.size <= WRITE_SLICE_BYTES ? bodyChannel() : null;
+  const channel = bodyChannel();
   if (channel) {
-    // The bytes go to the file raw, through the address the dialog's answer carries. The engine
-    // cannot hand a Blob body to the shell's scheme, so they are read first: the address lives
-    // 30 s, too short for reading a large archive on a busy machine.
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    const chosen = await invoke<{ path: string; writeAddress: string } | null>("dialog.save", { ...options, writeAddress: true });
+    // The bytes go to the file raw, in slices, through the addresses the dialog's answer and
+    // each slice's answer carry; every address covers the reading and sending of one slice.
+    const chosen = await invoke<{ path: string; writeAddress: string } | null>("dialog.save", {
+      ...options,
+      writeAddress: true,
+      size: blob.size,
+    });
     if (chosen === null || typeof chosen !== "object" || typeof chosen.writeAddress !== "string") return "cancelled";
-    // Should the address be lost (expired, refused), the file is written through commands instead.
-    if (!(await sentToWriteAddress(channel, chosen.writeAddress, bytes))) await writeFile(chosen.path, bytes);
+    // Should an address be lost (expired, refused), the file is written through commands instead.
+    if (!(await sentToWriteAddress(channel, chosen.writeAddress, blob))) await writeFile(chosen.path, blob);
     return "saved";
   }
   const path = await save(options);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "body_stream.h"
 #include "gobject_ref.h"
@@ -127,8 +128,13 @@ fw::FileWriteAddressServer* file_write_server(GtkAppHandle& app) {
 }
 
 // Each read of a request body costs a trip through the loop's worker threads
-// (hundreds of milliseconds on a busy machine), so a file is read in large pieces.
+// (hundreds of milliseconds on a busy machine), so a file is read in large
+// pieces: the whole body when the page said how long it is, up to this much.
 constexpr gsize kFileWriteReadBytes = 16 << 20;
+constexpr gsize kFileWriteReadMinBytes = 64 << 10;
+
+// The header of a file piece's answer that names the next piece's address.
+constexpr const char* kNextAddressHeader = "X-Velmora-Next";
 
 // A request body written to a file piece by piece as it arrives: only one
 // piece is held at a time, whatever the size.
@@ -136,7 +142,7 @@ struct FileWriteRead {
   GObjectRef<WebKitURISchemeRequest> request;
   GObjectRef<GInputStream> body;
   std::shared_ptr<fw::RequestBodyWriter> writer;
-  std::string buffer = std::string(kFileWriteReadBytes, '\0');
+  std::string buffer;
 };
 
 void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
@@ -149,6 +155,16 @@ void finish_text(WebKitURISchemeRequest* request, int status, const std::string&
   g_bytes_unref(bytes);
 }
 
+// Answers the end of a file's body: kept (204), more awaited at the next
+// address (204 naming it), or failed (500 with the failure's text).
+void finish_file_write(WebKitURISchemeRequest* request, fw::RequestBodyWriter& writer) {
+  fw::FileWriteEnd end = writer.finish();
+  if (end.error) return finish_text(request, 500, *end.error);
+  if (end.next_address.empty()) return finish_empty(request, 204);
+  auto empty = adopt_gobject(g_memory_input_stream_new());
+  finish(request, empty.get(), 0, 204, "text/plain", {{"Cache-Control", "no-store"}, {kNextAddressHeader, end.next_address}});
+}
+
 void file_write_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<FileWriteRead> read(static_cast<FileWriteRead*>(data));
   GError* error = nullptr;
@@ -158,50 +174,56 @@ void file_write_read(GObject* source, GAsyncResult* result, gpointer data) {
     read->writer->fail();
     return finish_text(read->request.get(), 500, "The file could not be written: its content did not arrive");
   }
-  std::optional<std::string> failed;
-  if (n > 0) {
-    failed = read->writer->write(std::string_view(read->buffer.data(), static_cast<std::size_t>(n)));
-    if (!failed) {
-      FileWriteRead* raw = read.release();
-      return g_input_stream_read_async(raw->body.get(), raw->buffer.data(), raw->buffer.size(), G_PRIORITY_DEFAULT,
-                                       nullptr, file_write_read, raw);
-    }
-  } else {
+  if (n == 0) {
     g_input_stream_close(read->body.get(), nullptr, nullptr);
-    failed = read->writer->finish();
+    return finish_file_write(read->request.get(), *read->writer);
   }
-  if (failed) return finish_text(read->request.get(), 500, *failed);
-  finish_empty(read->request.get(), 204);
+  if (auto failed = read->writer->write(std::string_view(read->buffer.data(), static_cast<std::size_t>(n))))
+    return finish_text(read->request.get(), 500, *failed);
+  FileWriteRead* raw = read.release();
+  g_input_stream_read_async(raw->body.get(), raw->buffer.data(), raw->buffer.size(), G_PRIORITY_DEFAULT, nullptr,
+                            file_write_read, raw);
 }
 
 void serve_file_write(WebKitURISchemeRequest* request, std::shared_ptr<fw::RequestBodyWriter> writer) {
   auto body = adopt_gobject(webkit_uri_scheme_request_get_http_body(request));
-  if (!body) {
-    auto failed = writer->finish();  // an empty file
-    return failed ? finish_text(request, 500, *failed) : finish_empty(request, 204);
-  }
-  auto* read = new FileWriteRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(writer)};
+  if (!body) return finish_file_write(request, *writer);  // an empty piece
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  goffset length = headers ? soup_message_headers_get_content_length(headers) : 0;
+  // One byte over the announced length, so that its end is seen in the same read.
+  gsize room = length > 0 ? std::clamp<gsize>(static_cast<gsize>(length) + 1, kFileWriteReadMinBytes, kFileWriteReadBytes)
+                          : kFileWriteReadBytes;
+  auto* read = new FileWriteRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(writer),
+                                 std::string(room, '\0')};
   g_input_stream_read_async(read->body.get(), read->buffer.data(), read->buffer.size(), G_PRIORITY_DEFAULT, nullptr,
                             file_write_read, read);
 }
 
+// Serves what a claim was granted, if anything; false when it was refused.
+template <typename Granted, typename Serve>
+bool serve_granted(WebKitURISchemeRequest* request, std::shared_ptr<Granted> granted, Serve serve) {
+  if (!granted) return false;
+  serve(request, std::move(granted));
+  return true;
+}
+
 // Answers a body address; 404 and nothing else for any claim that does not fit.
+// Each facility knows only its own ids: a claim finds its address in one of them at most.
 void serve_body_address(GtkAppHandle& app, WebKitURISchemeRequest* request, std::string id) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   std::string verb = method ? method : "GET";
   fw::BodyAddressServer* server = body_server(app);
-  if (server && verb == "GET") {
-    if (auto source = server->claim_download(claim_of(app, request, std::move(id), fw::BodyDirection::Download)))
-      return serve_download(request, std::move(source));
+  fw::FileWriteAddressServer* files = file_write_server(app);
+  bool served = false;
+  if (verb == "GET") {
+    fw::BodyClaim claim = claim_of(app, request, std::move(id), fw::BodyDirection::Download);
+    served = server && serve_granted(request, server->claim_download(claim), serve_download);
   } else if (verb == "POST") {
-    // Each facility knows only its own ids: a claim finds its address in one of them at most.
     fw::BodyClaim claim = claim_of(app, request, std::move(id), fw::BodyDirection::Upload);
-    if (server)
-      if (auto sink = server->claim_upload(claim)) return serve_upload(request, std::move(sink));
-    if (fw::FileWriteAddressServer* files = file_write_server(app))
-      if (auto writer = files->claim_file_write(claim)) return serve_file_write(request, std::move(writer));
+    served = (server && serve_granted(request, server->claim_upload(claim), serve_upload)) ||
+             (files && serve_granted(request, files->claim_file_write(claim), serve_file_write));
   }
-  finish_empty(request, 404);
+  if (!served) finish_empty(request, 404);
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer data) {

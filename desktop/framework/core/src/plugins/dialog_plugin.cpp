@@ -1,29 +1,65 @@
 // The page's dialog facility: the save dialog. Every path it returns is added
 // to the allow list of the file facility, which writes nowhere else. Asked
 // for it, the answer also carries a one-time body address bound to the chosen
-// file: the page sends the bytes there raw, and they are written to a
+// file: the page sends the bytes there raw (with an announced size, in pieces,
+// each answered by the next piece's address), and they are written to a
 // temporary file beside it, renamed over it once whole.
 #include "velmora/framework/body_addresses.h"
 #include "velmora/framework/command_args.h"
 #include "velmora/framework/private_files.h"
 #include "velmora/framework/standard_plugins.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
 namespace velmora::fw {
 
 namespace {
 
-// The chosen file, written from the body sent to its address.
-class AddressedFileWrite : public BodyEndpoint, public RequestBodyWriter {
+// The chosen file, written from the bodies sent to its addresses: one body,
+// or with an announced length, as many as it takes to bring every byte.
+class AddressedFileWrite : public BodyEndpoint,
+                           public RequestBodyWriter,
+                           public std::enable_shared_from_this<AddressedFileWrite> {
  public:
-  explicit AddressedFileWrite(std::string path) : file_(std::move(path), 0666) {}
+  AddressedFileWrite(std::string path, std::optional<std::uint64_t> size, std::weak_ptr<BodyAddressRegistry> addresses,
+                     BodyAddressOwner owner)
+      : file_(std::move(path), 0666), size_(size), addresses_(std::move(addresses)), owner_(std::move(owner)) {}
 
-  std::optional<std::string> write(std::string_view bytes) override { return file_.write(bytes); }
-  std::optional<std::string> finish() override { return file_.commit(false); }
+  std::optional<std::string> write(std::string_view bytes) override {
+    received_ += bytes.size();
+    piece_ += bytes.size();
+    if (size_ && received_ > *size_) {
+      file_.discard();
+      return "The file could not be written: more bytes arrived than announced";
+    }
+    return file_.write(bytes);
+  }
+
+  FileWriteEnd finish() override {
+    const std::uint64_t piece = std::exchange(piece_, 0);
+    if (!size_ || received_ == *size_) return {file_.commit(false), {}};
+    // An empty piece before the end would only ask for another address.
+    auto addresses = addresses_.lock();
+    if (piece == 0 || !addresses) {
+      file_.discard();
+      return {"The file could not be written: its content did not arrive", {}};
+    }
+    return {std::nullopt, kBodyAddressPath + addresses->issue(BodyDirection::Upload, owner_, shared_from_this())};
+  }
+
   void fail() override { file_.discard(); }
   void abandon() override { file_.discard(); }
 
  private:
   ReplacingFile file_;
+  const std::optional<std::uint64_t> size_;
+  std::uint64_t received_ = 0;
+  std::uint64_t piece_ = 0;
+  const std::weak_ptr<BodyAddressRegistry> addresses_;
+  const BodyAddressOwner owner_;
 };
 
 class DialogPlugin : public Plugin, public FileWriteAddressServer {
@@ -45,6 +81,12 @@ class DialogPlugin : public Plugin, public FileWriteAddressServer {
     if (!default_path) return resolver.reject(default_path.error());
     auto write_address = flag_arg(request, "writeAddress");
     if (!write_address) return resolver.reject(write_address.error());
+    std::optional<std::uint64_t> size;
+    if (const Json* announced = optional_arg(request, "size")) {
+      if (!announced->is_number_unsigned())
+        return resolver.reject(invalid_args_text(request.command, "size", "expected a whole number of bytes"));
+      size = announced->get<std::uint64_t>();
+    }
     dialog.title = title->value_or("");
     dialog.default_path = default_path->value_or("");
     if (const Json* filters = optional_arg(request, "filters")) {
@@ -66,18 +108,19 @@ class DialogPlugin : public Plugin, public FileWriteAddressServer {
 
     auto backend = backend_;
     auto allow_list = allow_list_;
-    // Only the page that asked may write through the address.
+    // Only the page that asked may write through the address (and its continuations).
     std::shared_ptr<BodyAddressRegistry> addresses = *write_address ? addresses_ : nullptr;
     BodyAddressOwner owner{request.window_label, request.document};
-    bool posted = app.post_to_main([backend, allow_list, addresses, owner, dialog = std::move(dialog), resolver]() mutable {
-      backend->show_save_dialog(dialog, [allow_list, addresses, owner, resolver](
+    bool posted = app.post_to_main([backend, allow_list, addresses, owner, size, dialog = std::move(dialog), resolver]() mutable {
+      backend->show_save_dialog(dialog, [allow_list, addresses, owner, size, resolver](
                                             Result<std::optional<std::string>> chosen) mutable {
         if (!chosen) return resolver.reject(chosen.error());
         if (!chosen->has_value() || (*chosen)->empty()) return resolver.resolve(nullptr);
         const std::string& path = **chosen;
         allow_list->allow(path);
         if (!addresses) return resolver.resolve(path);
-        std::string id = addresses->issue(BodyDirection::Upload, owner, std::make_shared<AddressedFileWrite>(path));
+        std::string id = addresses->issue(BodyDirection::Upload, owner,
+                                          std::make_shared<AddressedFileWrite>(path, size, addresses, owner));
         resolver.resolve(Json{{"path", path}, {"writeAddress", kBodyAddressPath + id}});
       });
     });

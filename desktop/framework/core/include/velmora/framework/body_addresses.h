@@ -114,15 +114,24 @@ class RequestBodySink {
   virtual void fail(const std::string& why) = 0;
 };
 
+// What became of a body that arrived whole at a file's address.
+struct FileWriteEnd {
+  std::optional<std::string> error;  // nothing is kept, and the file is as it was
+  std::string next_address;          // the file awaits more bytes there; empty once it is whole
+};
+
 // Where a request body sent to an address is written as it arrives (a file the
-// user chose), so that only one piece of it is ever held.
+// user chose), so that only one piece of it is ever held. A file whose length
+// was announced may come in several bodies, each sent to the one-time address
+// the previous one's end gave out; it is kept only once every byte is in.
 class RequestBodyWriter {
  public:
   virtual ~RequestBodyWriter() = default;
   // The next bytes; an error text stops the body and nothing is kept.
   virtual std::optional<std::string> write(std::string_view bytes) = 0;
-  // Every byte arrived: keep them; an error text when they could not be kept.
-  virtual std::optional<std::string> finish() = 0;
+  // Every byte of this body arrived: the file is kept, or awaits the rest at
+  // a new address; an error text when it could not go on.
+  virtual FileWriteEnd finish() = 0;
   // The body could not be received: nothing is kept.
   virtual void fail() = 0;
 };
