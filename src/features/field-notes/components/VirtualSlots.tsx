@@ -1,4 +1,5 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { flushSync } from "react-dom";
 import { defaultRangeExtractor, useWindowVirtualizer, type Range, type VirtualItem } from "@tanstack/react-virtual";
 
 const ESTIMATED_ROW_HEIGHT = 64;
@@ -24,13 +25,28 @@ export interface VirtualSlotsProps {
 export function VirtualSlots({ ids, pinned, documentRank = null, renderSlot }: VirtualSlotsProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
-  // Sections above can open and close, so where the list starts is read after every render.
+  const margin = useRef(0);
+  // Where the list starts moves when a section above opens or closes, a banner appears or
+  // the window changes width: each of these resizes the document body. The position is read
+  // when the list mounts and then only when the body's size changes, after the browser's own
+  // layout, never inside a render (a scroll render reading it would force a second layout).
   useLayoutEffect(() => {
     const list = listRef.current;
-    if (!list) return;
-    const top = list.getBoundingClientRect().top + window.scrollY;
-    if (Math.abs(top - scrollMargin) > 1) setScrollMargin(top);
-  });
+    if (!list) return undefined;
+    const read = () => list.getBoundingClientRect().top + window.scrollY;
+    margin.current = read();
+    setScrollMargin(margin.current);
+    if (typeof ResizeObserver === "undefined") return undefined;
+    const observer = new ResizeObserver(() => {
+      const top = read();
+      if (Math.abs(top - margin.current) <= 1) return;
+      margin.current = top;
+      // Drawn before this frame paints, so rows never show at the old place.
+      flushSync(() => setScrollMargin(top));
+    });
+    observer.observe(document.body);
+    return () => observer.disconnect();
+  }, []);
   const pinnedIndexes = useMemo(() => ids.flatMap((id, index) => (pinned.has(id) ? [index] : [])), [ids, pinned]);
   // Kept while the ids and pins stay the same: the virtualizer lays out every row again whenever one of these changes.
   const getItemKey = useCallback((index: number) => ids[index], [ids]);
@@ -53,6 +69,10 @@ export function VirtualSlots({ ids, pinned, documentRank = null, renderSlot }: V
     // (measured in the same layout) instead of an empty list filled a render later.
     initialRect: windowRect(),
     initialOffset: () => window.scrollY,
+    // Outside a drag a scroll draws its new rows before the frame paints, so even a jump
+    // never shows a blank list. A drag's auto-scroll steps stay well inside the overscan,
+    // so their render runs as a task of its own instead of inside the pointer's frame.
+    useFlushSync: documentRank === null,
   });
   // A render of the list alone (scrolling, a row measured, the list moved) draws the
   // same row elements again, so React skips rows whose place did not change.
