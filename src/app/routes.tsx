@@ -4,6 +4,7 @@ import { AreaGuard, type AreaKey } from "../lib/permissions";
 import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage";
 import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
 import { appQueryClient } from "../lib/queryClient";
+import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";
 import { PageLoadingFallback, lazyPage, withPageSuspense } from "./pageSuspense";
 import { StaleChunkRecoveryScreen } from "./staleChunkRecovery";
@@ -60,7 +61,11 @@ function openTimeline() {
  * after the one before it has drawn.
  */
 function openDashboard() {
-  for (const page of [ProtectedRoute, AppShell, DashboardPage]) page.preload().catch(() => undefined);
+  ProtectedRoute.preload().catch(() => undefined);
+  // Signed out, the guard sends the user to the sign-in page: loading the shell
+  // and the dashboard first would only hold that page back.
+  if (!useAuthStore.getState().token) return null;
+  for (const page of [AppShell, DashboardPage]) page.preload().catch(() => undefined);
   import("../features/dashboard/api/prefetchDashboard")
     .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
     .catch(() => undefined);
