@@ -189,13 +189,19 @@ async function rawBodyAnswer(channel: BodyChannel, address: string, signal: Abor
 function withServiceHead(answer: Response, head: NativeResponseHead, statusText: string): Response {
   const { headers } = new Response(null, { headers: head.headers });
   const typed = async () => new Response(await Response.prototype.blob.call(answer), { headers });
+  // The engine's blob given the service's type by a slice, which shares its bytes:
+  // a blob read again through a Response would hold a large download twice.
+  const typedBlob = async () => {
+    const [bytes, { type }] = await Promise.all([Response.prototype.blob.call(answer), new Response(null, { headers }).blob()]);
+    return bytes.type === type ? bytes : bytes.slice(0, bytes.size, type);
+  };
   Object.defineProperties(answer, {
     status: { value: head.status, configurable: true },
     statusText: { value: statusText, configurable: true },
     ok: { value: head.status >= 200 && head.status <= 299, configurable: true },
     headers: { value: headers, configurable: true },
     url: { value: head.url, configurable: true },
-    blob: { value: async () => (await typed()).blob(), configurable: true },
+    blob: { value: typedBlob, configurable: true },
     formData: { value: async () => (await typed()).formData(), configurable: true },
     clone: { value: () => withServiceHead(Response.prototype.clone.call(answer), head, statusText), configurable: true },
   });
