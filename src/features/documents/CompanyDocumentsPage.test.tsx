@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { onlineManager, QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey } from "@/test/fakeApi";
-import { DOCUMENT_PAGE_FRESH_MS, DOCUMENT_PAGE_SIZE, type Document } from "./api/documentsApi";
+import { DOCUMENT_PAGE_FRESH_MS, DOCUMENT_PAGE_SIZE, documentKeys, type Document, type DocumentFolder } from "./api/documentsApi";
 import { CompanyDocumentsPage } from "./CompanyDocumentsPage";
 
 const ME = { id: 1, email: "owner@example.test", full_name: "Dana Demo", role: "admin", is_owner: true, permissions: ["documents"], must_change_password: false, legal_acceptance_required: false };
@@ -12,16 +12,18 @@ const documentNamed = (id: number, title = `Note ${id}`): Document => ({ id, tit
 // An unfiled list of 250 documents, newest upload first, and every page read the page made.
 let stored: Document[];
 let pageReads: number[];
+let folders: DocumentFolder[];
 
 function serve() {
   stored = Array.from({ length: 250 }, (_, index) => documentNamed(index + 1));
   pageReads = [];
+  folders = [];
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit = {}) => {
       const key = routeKey(input, init);
       if (key === "GET /auth/me") return json(200, ME);
-      if (key === "GET /documents/folders") return json(200, []);
+      if (key === "GET /documents/folders") return json(200, folders);
       if (key === "GET /documents") {
         const offset = Number(new URL(input).searchParams.get("offset"));
         pageReads.push(offset);
@@ -54,8 +56,10 @@ afterEach(() => {
   onlineManager.setOnline(true);
 });
 
+let client: QueryClient;
+
 function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false, refetchOnWindowFocus: false } } });
+  client = new QueryClient({ defaultOptions: { queries: { retry: false, refetchOnWindowFocus: false } } });
   render(
     <QueryClientProvider client={client}>
       <CompanyDocumentsPage />
@@ -123,5 +127,20 @@ describe("CompanyDocumentsPage paging", () => {
     act(() => onlineManager.setOnline(false));
     act(() => onlineManager.setOnline(true));
     await waitFor(() => expect(pageReads.slice(readsBefore).sort()).toEqual([0, 100]));
+  });
+});
+
+describe("CompanyDocumentsPage folder deletion", () => {
+  it("tells the folder's count as last read, not as it was when the dialog opened", async () => {
+    folders = [{ id: 5, name: "Safety", document_count: 1, restricted: false, allowed_user_ids: null }];
+    const user = renderPage();
+    await user.click(await within(screen.getByRole("navigation", { name: "Folders" })).findByRole("button", { name: "Safety" }));
+    await user.click(screen.getByRole("button", { name: "Delete Folder" }));
+    expect(within(screen.getByRole("dialog")).getByText(/This folder contains 1 file\./)).toBeInTheDocument();
+
+    // A file arrived in the folder and the folder list was read again while the dialog was open.
+    folders = [{ ...folders[0], document_count: 2 }];
+    await act(() => client.invalidateQueries({ queryKey: documentKeys.folders }));
+    expect(await within(screen.getByRole("dialog")).findByText(/This folder contains 2 files\./)).toBeInTheDocument();
   });
 });

@@ -184,7 +184,8 @@ export function CompanyDocumentsPage() {
       )}
       {dialog?.kind === "delete" && (
         <DeleteFolderDialog
-          folder={dialog.folder}
+          // The folder as last read, so a count that changed since the dialog opened shows.
+          folder={folders.data?.find((folder) => folder.id === dialog.folder.id) ?? dialog.folder}
           isOwner={isOwner}
           saving={folderDialogs.saving}
           error={folderDialogs.error}
