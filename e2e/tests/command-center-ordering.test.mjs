@@ -18,7 +18,7 @@ describe("command center schedules and ordering", () => {
   // One reset and sign-in for the file: the paths work in different workspaces (Summit Roofing, Canyon Remodeling).
   before(async () => {
     browser = await launchBrowser();
-    await resetService();
+    await resetService(NOW);
     await setServiceClock(NOW, { frozen: true });
     await signInBrowser(browser.context);
   });

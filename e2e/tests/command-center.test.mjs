@@ -19,7 +19,7 @@ describe("command center page", () => {
   before(async () => (browser = await launchBrowser()));
   after(() => browser.close());
   beforeEach(async () => {
-    await resetService();
+    await resetService(NOW);
     await setServiceClock(NOW, { frozen: true });
     page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));

@@ -41,7 +41,7 @@ describe("lead calendar synchronization", () => {
   before(async () => (browser = await launchBrowser()));
   after(() => browser.close());
   beforeEach(async () => {
-    await resetService();
+    await resetService(NOW);
     await setServiceClock(NOW);
     token = await apiSignIn(OWNER);
     const { events } = await testRoute("GET", `/calendar-providers/google/events?email=${encodeURIComponent(OWNER.email)}`);

@@ -17,7 +17,7 @@ describe("leads page", () => {
   before(async () => (browser = await launchBrowser()));
   after(() => browser.close());
   beforeEach(async () => {
-    await resetService();
+    await resetService(NOW);
     await setServiceClock(NOW);
     page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));
