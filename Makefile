@@ -21,8 +21,7 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev 
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-web-and-desktop test-desktop test-fuzz test-e2e \
-  test-fuzz-and-e2e clean
+.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-desktop test-fuzz test-e2e test-fuzz-and-e2e clean
 
 all: desktop
 
@@ -82,46 +81,23 @@ run: deps client
 
 # The phases of `make test` in order, as target:label (underscores print as
 # spaces). Each phase's wall time is printed at the end, also when one fails,
-# which ends the run there; a phase made of parts side by side writes their
-# times to $(PHASE_PARTS), printed under it.
-TEST_PHASES := deps:install test-web-and-desktop:web_unit_tests_+_desktop test-fuzz-and-e2e:fuzz_and_end-to-end
-PHASE_PARTS := build/test-phase-parts
+# which ends the run there.
+TEST_PHASES := deps:install test-web:web_unit_tests desktop:desktop_build test-desktop:desktop_tests \
+  test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
-	@status=0; times=(); all=$$(date +%s); mkdir -p build; rm -f $(PHASE_PARTS); \
+	@status=0; times=(); all=$$(date +%s); \
 	for phase in $(TEST_PHASES); do \
 	  target=$${phase%%:*}; label=$${phase#*:}; label=$${label//_/ }; start=$$(date +%s); \
 	  $(MAKE) $$target VELMORA_WERROR=$(or $(VELMORA_WERROR),ON) || status=$$?; \
-	  times+=("$$(printf '  %-26s %6d s' "$$label" $$(( $$(date +%s) - start )))$$([ $$status -eq 0 ] || echo '  FAILED')"); \
-	  if [ -f $(PHASE_PARTS) ]; then while read -r part; do times+=("    $$part"); done < $(PHASE_PARTS); rm -f $(PHASE_PARTS); fi; \
+	  times+=("$$(printf '  %-16s %6d s' "$$label" $$(( $$(date +%s) - start )))$$([ $$status -eq 0 ] || echo '  FAILED')"); \
 	  [ $$status -eq 0 ] || break; \
 	done; \
 	printf '\nmake test phases (wall time):\n'; printf '%s\n' "$${times[@]}"; \
-	printf '  %-26s %6d s\n' total $$(( $$(date +%s) - all )); \
+	printf '  %-16s %6d s\n' total $$(( $$(date +%s) - all )); \
 	exit $$status
 
 test-web: npm-deps
 	npx vitest run
-
-# The web unit tests need nothing of the desktop build and leave the processors
-# idle in places (start-up of each file, the last slow files), as the desktop
-# build does (the web build, linking) and its tests more so (they wait on the
-# shell under Xvfb), so the two run side by side; both must pass. The build runs
-# at a lower priority: it only fills what the unit tests leave, so their
-# interaction tests keep the pace their time limits were set for. The unit
-# tests' report follows the desktop's.
-test-web-and-desktop: npm-deps
-	@mkdir -p build; start=$$(date +%s); rm -f $(PHASE_PARTS); \
-	{ $(MAKE) --no-print-directory test-web > build/web-unit-tests.log 2>&1; code=$$?; \
-	  printf '%-24s %6d s%s\n' "web unit tests" $$(( $$(date +%s) - start )) "$$([ $$code -eq 0 ] || echo '  FAILED')" >> $(PHASE_PARTS); \
-	  exit $$code; } & web=$$!; \
-	status=0; nice -n 10 $(MAKE) --no-print-directory desktop || status=$$?; built=$$(date +%s); \
-	printf '%-24s %6d s%s\n' "desktop build" $$(( built - start )) "$$([ $$status -eq 0 ] || echo '  FAILED')" >> $(PHASE_PARTS); \
-	if [ $$status -eq 0 ]; then \
-	  $(MAKE) --no-print-directory test-desktop || status=$$?; \
-	  printf '%-24s %6d s%s\n' "desktop tests" $$(( $$(date +%s) - built )) "$$([ $$status -eq 0 ] || echo '  FAILED')" >> $(PHASE_PARTS); \
-	fi; \
-	wait $$web || { echo "web unit tests: FAILED"; status=1; }; \
-	echo "── web unit tests"; cat build/web-unit-tests.log; exit $$status
 
 # libFuzzer targets (clang) on the committed corpus, a few seconds each; new
 # inputs go to build/fuzz/work, never into the committed corpus.
