@@ -188,7 +188,6 @@ async function rawBodyAnswer(channel: BodyChannel, address: string, signal: Abor
  */
 function withServiceHead(answer: Response, head: NativeResponseHead, statusText: string): Response {
   const { headers } = new Response(null, { headers: head.headers });
-  const typed = async () => new Response(await Response.prototype.blob.call(answer), { headers });
   // The engine's blob given the service's type by a slice, which shares its bytes:
   // a blob read again through a Response would hold a large download twice.
   const typedBlob = async () => {
@@ -202,7 +201,7 @@ function withServiceHead(answer: Response, head: NativeResponseHead, statusText:
     headers: { value: headers, configurable: true },
     url: { value: head.url, configurable: true },
     blob: { value: typedBlob, configurable: true },
-    formData: { value: async () => (await typed()).formData(), configurable: true },
+    formData: { value: async () => new Response(await Response.prototype.blob.call(answer), { headers }).formData(), configurable: true },
     clone: { value: () => withServiceHead(Response.prototype.clone.call(answer), head, statusText), configurable: true },
   });
   return answer;
