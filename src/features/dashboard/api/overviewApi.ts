@@ -4,7 +4,7 @@ import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/r
 import type { FieldReport } from "@/features/field-forms/ReportEditor";
 import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
-import { refetchUnlessFresh } from "./freshOnMount";
+import { refetchUnlessFresh } from "@/lib/freshOnMount";
 
 export interface ClockedInEmployee {
   id: number | string;

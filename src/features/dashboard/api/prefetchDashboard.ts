@@ -2,7 +2,7 @@
  * The dashboard's reads, asked for as soon as /app is chosen, so that they run
  * while the application shell and the page's module load instead of after them.
  * The page that mounts a moment later takes these answers instead of asking
- * again (see DASHBOARD_FRESH_MS).
+ * again (see lib/freshOnMount).
  */
 import type { FetchQueryOptions, QueryClient } from "@tanstack/react-query";
 import { businessKeys, businessesQueryOptions, type BusinessList } from "@/features/businesses/businessesApi";

@@ -7,7 +7,7 @@ import { getProjectItems, projectItemKeys } from "@/features/field-notes/project
 import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import { useAllWorkspaceProjects } from "./dashboardProjects";
-import { refetchUnlessFresh } from "./freshOnMount";
+import { refetchUnlessFresh } from "@/lib/freshOnMount";
 
 export const dashboardProjectItemsKey = [...projectItemKeys.all, "all"] as const;
 

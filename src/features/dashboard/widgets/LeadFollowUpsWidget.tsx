@@ -1,6 +1,6 @@
 import { useLeads } from "@/features/leads/leadsApi";
 import { useAuthStore } from "@/lib/tokenStore";
-import { refetchUnlessFresh } from "../api/freshOnMount";
+import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import { followUpRows } from "../lib/leadFollowUps";
 import { FetchedWidgetList } from "./FetchedWidgetList";
 
