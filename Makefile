@@ -122,7 +122,7 @@ test-fuzz-and-e2e:
 
 test-desktop:
 	cd $(BUILD_DIR) && ctest -LE gui --output-on-failure -j$(JOBS)
-	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest -L gui --output-on-failure
+	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest -L gui --output-on-failure
 
 # End-to-end files run in parallel workers, each with its own stand-in;
 # E2E_WORKERS sets how many (default: half the processors).

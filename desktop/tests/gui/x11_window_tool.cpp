@@ -128,7 +128,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   XSetErrorHandler(ignore_vanished_windows);
+  // An X server started without -noreset resets when its last client leaves, and refuses
+  // connections for a moment while it does; a test that just closed the shell can land there.
   Display* d = XOpenDisplay(nullptr);
+  for (int attempt = 0; !d && attempt < 40; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    d = XOpenDisplay(nullptr);
+  }
   if (!d) {
     std::fprintf(stderr, "no X display\n");
     return 2;
