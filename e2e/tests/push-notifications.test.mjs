@@ -5,6 +5,7 @@ import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
 import { SERVICE_URL } from "../support/service.mjs";
+import { eventually } from "../support/eventually.mjs";
 
 const SCOPE = `${SERVICE_URL}/push-check/`;
 const ID = "0f8e2a4c-1b3d-4e5f-8a9b-0c1d2e3f4a5b";
@@ -66,11 +67,17 @@ describe("chat push worker", () => {
     }, SCOPE);
   }
 
-  function closeAll() {
-    return browser.page.evaluate(async (scope) => {
+  /**
+   * Closes every notification shown and waits until the registration lists none: a close reaches
+   * the browser's notification store in its own time, and a list read before it still holds the
+   * closed one, which a later settle would take for a new notification.
+   */
+  async function closeAll() {
+    await browser.page.evaluate(async (scope) => {
       const registration = await navigator.serviceWorker.getRegistration(scope);
       if (registration) for (const notification of await registration.getNotifications()) notification.close();
     }, SCOPE);
+    await eventually(shown, (list) => list.length === 0, { timeoutMs: 15000, message: "the notifications closed" });
   }
 
   /** Waits until the worker has shown `count` notifications, or a short while for none. */
