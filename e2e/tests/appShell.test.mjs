@@ -36,7 +36,8 @@ describe("application shell in a browser", () => {
   });
 
   /** Signs in like a sign-in that was not remembered: the token in this tab's session storage. */
-  async function openShell(path = "/app", account = DEMO_OWNER) {
+  async function openShell(path = "/app", account = DEMO_OWNER, tab = page) {
+    const page = tab;
     const token = await apiSignIn(account);
     await page.addInitScript((value) => {
       if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
@@ -71,18 +72,31 @@ describe("application shell in a browser", () => {
   });
 
   it("searches after the pause with one request and shows the result groups", async () => {
-    const page = await openShell("/app");
-    await page.getByRole("button", { name: "Account menu, unread announcements" }).click();
-    await page.getByRole("button", { name: "Search" }).click();
-    const box = page.getByRole("searchbox", { name: "Search Velmora" });
-    await box.pressSequentially("roof", { delay: 30 });
-    await page.getByRole("region", { name: "Businesses" }).getByText("Summit Roofing Co.").waitFor();
-    await page.getByRole("region", { name: "Timeline" }).getByText("Roof inspection completed").waitFor();
-    const searches = await receivedRequests("/search");
-    assert.deepEqual(searches.map((request) => request.search), ["?q=roof"]);
-    await page.getByRole("button", { name: /Roof inspection completed/ }).click();
-    await page.waitForURL((url) => url.pathname === "/app/timeline");
-    assert.equal(await page.locator("[data-profile-menu]").count(), 0);
+    // The page's clock stands still while the word is typed, so keys that a busy machine
+    // delivers far apart still fall inside the pause; the clock is the page's own (a browser
+    // context of its own), so the other tests keep the real one.
+    const own = await launchBrowser();
+    try {
+      await own.context.clock.install();
+      const page = await openShell("/app", DEMO_OWNER, own.page);
+      await page.getByRole("button", { name: "Account menu, unread announcements" }).click();
+      await page.getByRole("button", { name: "Search" }).click();
+      const box = page.getByRole("searchbox", { name: "Search Velmora" });
+      await page.clock.pauseAt(Date.now() + 1000);
+      await box.pressSequentially("roof", { delay: 30 });
+      assert.deepEqual(await receivedRequests("/search"), [], "no search before the pause");
+      await page.clock.runFor(1000);
+      await page.clock.resume();
+      await page.getByRole("region", { name: "Businesses" }).getByText("Summit Roofing Co.").waitFor();
+      await page.getByRole("region", { name: "Timeline" }).getByText("Roof inspection completed").waitFor();
+      const searches = await receivedRequests("/search");
+      assert.deepEqual(searches.map((request) => request.search), ["?q=roof"]);
+      await page.getByRole("button", { name: /Roof inspection completed/ }).click();
+      await page.waitForURL((url) => url.pathname === "/app/timeline");
+      assert.equal(await page.locator("[data-profile-menu]").count(), 0);
+    } finally {
+      await own.close();
+    }
   });
 
   it("keeps a chosen light appearance before the service answers, and is dark again after log-out", async () => {
