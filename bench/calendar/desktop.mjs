@@ -9,8 +9,10 @@
 // facility, not the page's fetch.
 //
 //   VELMORA_API_BASE_URL=http://127.0.0.1:18925/api/v1 make desktop   (once)
-//   VELMORA_API_BASE_URL=http://127.0.0.1:18925/api/v1 node bench/calendar/desktop.mjs [--runs 3]
+//   VELMORA_API_BASE_URL=http://127.0.0.1:18925/api/v1 node bench/calendar/desktop.mjs [--runs 3] [--builds name=EXE,name=EXE]
 //
+// With --builds, each run measures every named executable (copies of builds for
+// the same address) one after the other, so builds compare under the same load.
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
@@ -20,8 +22,13 @@ import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
 
-const runsIndex = process.argv.indexOf("--runs");
-const RUNS = runsIndex >= 0 ? Number(process.argv[runsIndex + 1]) : 3;
+const option = (name, fallback) => {
+  const index = process.argv.indexOf(`--${name}`);
+  return index >= 0 ? process.argv[index + 1] : fallback;
+};
+const RUNS = Number(option("runs", "3"));
+// [name, executable] pairs; without --builds, the build the e2e helpers find.
+const BUILDS = option("builds", null)?.split(",").map((entry) => entry.split("=")) ?? [["build", null]];
 const TARGET_MS = 300;
 const LOAD = 2000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18925/api/v1");
@@ -98,7 +105,8 @@ function afterAnswer(drawnAt) {
   return answeredAt === undefined ? null : drawnAt - answeredAt;
 }
 
-async function measureOnce() {
+async function measureOnce(executable) {
+  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-desktop-"));
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
   try {
@@ -115,26 +123,34 @@ async function measureOnce() {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const cell = (values) => (values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`);
 
+/** One row per build: its figures of RUNS runs, the builds taking turns within each run, in the other order every other run. */
 async function measure(server, label, loaded) {
   await post("/__control/reset");
   if (loaded) calendarSchedules.grow(server.store, seedContext(server.store.now()), { count: LOAD, customerId: 1 });
-  const runs = [];
-  for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce());
-  const pick = (key) => runs.map((result) => result[key]).filter((value) => value !== null && value !== undefined);
-  return { label, items: runs[0]?.monthItems, month: pick("month"), filter: pick("filter"), week: pick("week"), back: pick("back") };
+  const runs = BUILDS.map(() => []);
+  for (let run = 0; run < RUNS; run += 1) {
+    const order = [...BUILDS.entries()];
+    for (const [index, [, executable]] of run % 2 === 0 ? order : order.reverse()) runs[index].push(await measureOnce(executable));
+  }
+  return BUILDS.map(([name], index) => {
+    const pick = (key) => runs[index].map((result) => result[key]).filter((value) => value !== null && value !== undefined);
+    const rowLabel = BUILDS.length > 1 ? `${label}, ${name}` : label;
+    return { label: rowLabel, items: runs[index][0]?.monthItems, month: pick("month"), filter: pick("filter"), week: pick("week"), back: pick("back") };
+  });
 }
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (BUILDS.length === 1 && !desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const { server, close } = await startBenchStandIn(apiBase, "calendar", (req, res) => {
     if (req.method === "GET" && /^\/api\/v1\/calendar\?/.test(req.url)) res.on("finish", () => rangeAnswers.push(Date.now()));
   });
   try {
-    const rows = [await measure(server, "seeded demo data", false), await measure(server, `+${LOAD} events`, true)];
+    const rows = [...(await measure(server, "seeded demo data", false)), ...(await measure(server, `+${LOAD} events`, true))];
     console.log(`\nCalendar page in the desktop shell, median of ${RUNS} runs (max in brackets)`);
-    console.log("data              | month after answer   | all workspaces       | week after answer    | back to month        | month items drawn");
+    const width = Math.max(17, ...rows.map((row) => row.label.length));
+    console.log(`${"data".padEnd(width)} | month after answer   | all workspaces       | week after answer    | back to month        | month items drawn`);
     for (const row of rows) {
-      console.log(`${row.label.padEnd(17)} | ${cell(row.month)} | ${cell(row.filter)} | ${cell(row.week)} | ${cell(row.back)} | ${row.items}`);
+      console.log(`${row.label.padEnd(width)} | ${cell(row.month)} | ${cell(row.filter)} | ${cell(row.week)} | ${cell(row.back)} | ${row.items}`);
     }
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
   } finally {

@@ -7,10 +7,28 @@
 //
 //   node bench/calendar/run.mjs [--runs 5]
 //
-// It builds the interface into a temporary folder first. A measurement, not a test.
+// It builds the interface into a temporary folder first. Builds made beforehand
+// (each for http://127.0.0.1:PORT/api/v1) are compared side by side instead,
+// taking turns run by run:
+//
+//   node bench/calendar/run.mjs --port 8962 --builds before=DIR_A,after=DIR_B [--runs 5]
+//
+// A measurement, not a test.
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
-import { benchOption, CHANGE_PROBE, control, medianMaxCell as cell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  buildsOption,
+  CHANGE_PROBE,
+  control,
+  medianMaxCell as cell,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withBuildsBench,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
@@ -32,20 +50,23 @@ const PAGE_PROBES = () => {
   document.addEventListener("click", () => (window.__chosenAt = performance.now()), { capture: true });
 };
 
-async function measure(browser, server, origin, label, loaded) {
+async function prepare(server, origin, loaded) {
   await control(origin, "POST", "/__control/reset");
   if (loaded) calendarSchedules.grow(server.store, seedContext(server.store.now()), { count: LOAD, customerId: 1 });
-  const rows = { month: [], week: [], filter: [], back: [] };
-  let counts = "";
-  for (let run = 0; run < RUNS; run += 1) {
-    const token = await signIn(origin);
-    const context = await signedInContext(browser, origin, token, { viewport: { width: 1440, height: 900 }, probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
+}
+
+/** One run in a fresh signed-in page: the four figures, and the month range's counts when `withCounts`. */
+async function measureRun(browser, origin, withCounts) {
+  const token = await signIn(origin);
+  const context = await signedInContext(browser, origin, token, { viewport: { width: 1440, height: 900 }, probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
+  try {
     const page = await context.newPage();
     await page.goto("/app/calendar");
     await page.getByRole("heading", { name: "Calendar", level: 1 }).waitFor();
     await page.waitForFunction(() => window.__rangeAnsweredAt > 0);
-    rows.month.push((await settledAt(page)) - (await page.evaluate(() => window.__rangeAnsweredAt)));
-    if (run === 0) {
+    const month = (await settledAt(page)) - (await page.evaluate(() => window.__rangeAnsweredAt));
+    let counts = "";
+    if (withCounts) {
       counts = await page.evaluate(async () => {
         const dates = [...document.querySelectorAll("[data-calendar-date]")].map((cell) => cell.getAttribute("data-calendar-date"));
         const token = window.sessionStorage.getItem("project-velmora-token");
@@ -57,32 +78,74 @@ async function measure(browser, server, origin, label, loaded) {
     // The filter change: every workspace instead of the primary one.
     await page.getByRole("button", { name: /^Workspace: / }).click();
     await page.getByRole("group", { name: "Workspace choices" }).getByRole("button", { name: "Select All" }).click();
-    rows.filter.push((await settledAt(page)) - (await page.evaluate(() => window.__chosenAt)));
+    const filter = (await settledAt(page)) - (await page.evaluate(() => window.__chosenAt));
     await page.keyboard.press("Escape");
     await settledAt(page);
     const answeredBefore = await page.evaluate(() => window.__rangeAnsweredAt);
     await page.getByRole("button", { name: "week", exact: true }).click();
     await page.waitForFunction((before) => window.__rangeAnsweredAt > before, answeredBefore);
-    rows.week.push((await settledAt(page)) - (await page.evaluate(() => window.__rangeAnsweredAt)));
+    const week = (await settledAt(page)) - (await page.evaluate(() => window.__rangeAnsweredAt));
     // Back to the month, whose range is cached: the switch alone.
     await page.getByRole("button", { name: "month", exact: true }).click();
-    rows.back.push((await settledAt(page)) - (await page.evaluate(() => window.__chosenAt)));
+    const back = (await settledAt(page)) - (await page.evaluate(() => window.__chosenAt));
+    return { month, filter, week, back, counts };
+  } finally {
     await context.close();
   }
-  return { label, counts, ...rows };
 }
 
-async function main() {
+/** The rows of the runs of one data set: figures per key, the counts of the first run. */
+function row(label, runs) {
+  const pick = (key) => runs.map((run) => run[key]);
+  return { label, counts: runs[0]?.counts ?? "", month: pick("month"), week: pick("week"), filter: pick("filter"), back: pick("back") };
+}
+
+function report(rows) {
+  const width = Math.max(17, ...rows.map((entry) => entry.label.length));
+  console.log(`\nCalendar page, median of ${RUNS} runs (max in brackets)`);
+  console.log(`${"data".padEnd(width)} | month after answer   | all workspaces       | week after answer    | back to month`);
+  for (const entry of rows) {
+    console.log(`${entry.label.padEnd(width)} | ${cell(entry.month)} | ${cell(entry.filter)} | ${cell(entry.week)} | ${cell(entry.back)}`);
+    if (entry.counts) console.log(`  month range: ${entry.counts}`);
+  }
+  console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
+}
+
+const DATA_SETS = [
+  ["seeded demo data", false],
+  [`+${LOAD} events`, true],
+];
+
+async function single() {
   await withPageBench({ name: "calendar", controls: true }, async ({ server, origin, browser }) => {
-    const rows = [await measure(browser, server, origin, "seeded demo data", false), await measure(browser, server, origin, `+${LOAD} events`, true)];
-    console.log(`\nCalendar page, median of ${RUNS} runs (max in brackets)`);
-    console.log("data              | month after answer   | all workspaces       | week after answer    | back to month");
-    for (const row of rows) {
-      console.log(`${row.label.padEnd(17)} | ${cell(row.month)} | ${cell(row.filter)} | ${cell(row.week)} | ${cell(row.back)}`);
-      console.log(`  month range: ${row.counts}`);
+    const rows = [];
+    for (const [label, loaded] of DATA_SETS) {
+      await prepare(server, origin, loaded);
+      const runs = [];
+      for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, run === 0));
+      rows.push(row(label, runs));
     }
-    console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
+    report(rows);
   });
 }
 
-runBench(main);
+async function compare(builds, port) {
+  await withBuildsBench({ name: "calendar", port, controls: true }, async ({ server, origin, browser, serve }) => {
+    const rows = [];
+    for (const [label, loaded] of DATA_SETS) {
+      await prepare(server, origin, loaded);
+      const runs = new Map(builds.map(([name]) => [name, []]));
+      for (let run = 0; run < RUNS; run += 1) {
+        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
+          await serve(dir);
+          runs.get(name).push(await measureRun(browser, origin, run === 0));
+        }
+      }
+      for (const [name] of builds) rows.push(row(`${label}, ${name}`, runs.get(name)));
+    }
+    report(rows);
+  });
+}
+
+const builds = buildsOption();
+runBench(() => (builds ? compare(builds, Number(benchOption("port", "8962"))) : single()));
