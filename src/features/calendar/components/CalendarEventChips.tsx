@@ -37,10 +37,9 @@ export function CalendarEventFrame({
   const lock = useEventLock();
   const locked = event.is_schedule_locked;
   const withHandles = !locked && !event.is_completed;
-  const iconButton = (name: ChipIconName, extra = "") => {
-    const icon = chipIconOf(name);
-    return { className: `flex shrink-0 items-center px-0.5 opacity-80 hover:opacity-100 ${extra} ${icon.className}`, style: icon.style };
-  };
+  const iconButton = (name: ChipIconName, extra = "") => ({
+    className: `flex shrink-0 items-center px-0.5 opacity-80 hover:opacity-100 ${extra} ${chipIconOf(name)}`,
+  });
   return (
     <div
       className={`flex min-w-0 items-stretch rounded border border-l-4 ${UNSELECTABLE}`}
@@ -57,7 +56,7 @@ export function CalendarEventFrame({
           onClick={(click) => click.stopPropagation()}
         />
       )}
-      <div className="min-w-0 flex-1">{children}</div>
+      {children}
       {withHandles && (
         <button
           type="button"
@@ -101,7 +100,7 @@ export function CalendarEventChip({ event, isDragging = false, onClick, onPointe
     <CalendarEventFrame event={event} onPointerStart={onPointerStart}>
       <button
         type="button"
-        className={`block w-full truncate px-1 text-left text-xs leading-5 ${event.is_completed ? "line-through" : ""} ${
+        className={`block min-w-0 flex-1 truncate px-1 text-left text-xs leading-5 ${event.is_completed ? "line-through" : ""} ${
           isDragging ? "scale-95 opacity-50" : ""
         }`}
         onPointerDown={bodyPress(onPointerStart, event)}
@@ -121,7 +120,7 @@ export function CalendarEventCard({ event, isDragging = false, onClick, onPointe
     <CalendarEventFrame event={event} onPointerStart={onPointerStart}>
       <button
         type="button"
-        className={`block w-full px-2 py-1.5 text-left text-sm ${isDragging ? "opacity-50" : ""}`}
+        className={`block min-w-0 flex-1 px-2 py-1.5 text-left text-sm ${isDragging ? "opacity-50" : ""}`}
         onPointerDown={bodyPress(onPointerStart, event)}
         onClick={(click) => {
           click.stopPropagation();

@@ -4,7 +4,7 @@
  * day cells and outlines the drop target enters or leaves draw again: they read
  * it from the page's drop-target store, the rows do not.
  */
-import { memo, useMemo, useRef } from "react";
+import { memo, useMemo, useRef, type CSSProperties } from "react";
 import type { CalendarLeadFollowUp, CalendarEvent } from "../api/calendarRecords";
 import { formatShortDate } from "../lib/calendarDates";
 import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
@@ -31,6 +31,10 @@ const cellLimit = (compact: boolean) => (compact ? 3 : 5);
 /** The room above a cell's own items: its bars' lanes, or a small gap without any. */
 const headingMarginOf = (laneCount: number) => (laneCount > 0 ? 4 : 8) + LANE_HEIGHT * laneCount;
 
+// A cell's column as a class rather than a style of its own: cells and their dates with the same classes share
+// their worked-out style, which a crowded month's first drawing feels.
+const COLUMN_CLASSES = ["col-start-1", "col-start-2", "col-start-3", "col-start-4", "col-start-5", "col-start-6", "col-start-7"];
+
 export interface CalendarGridProps extends CalendarViewProps {
   view: "month" | "week";
   days: string[];
@@ -45,7 +49,6 @@ export interface CalendarGridProps extends CalendarViewProps {
 export interface CalendarDayCellProps {
   day: string;
   compact: boolean;
-  laneCount: number;
   column: number;
   isSelected: boolean;
   isToday: boolean;
@@ -62,12 +65,11 @@ export interface CalendarDayCellProps {
 }
 
 export function CalendarDayCell(props: CalendarDayCellProps) {
-  const { day, compact, laneCount, isSelected, isToday, isCurrentMonth, isDropTarget, events, leadFollowUps } = props;
+  const { day, compact, isSelected, isToday, isCurrentMonth, isDropTarget, events, leadFollowUps } = props;
   const limit = cellLimit(compact);
   const shownEvents = events.slice(0, limit);
   const shownLeads = leadFollowUps.slice(0, Math.max(0, limit - shownEvents.length));
   const overflow = events.length + leadFollowUps.length - limit;
-  const headingMargin = headingMarginOf(laneCount);
   return (
     <div
       role="button"
@@ -78,8 +80,7 @@ export function CalendarDayCell(props: CalendarDayCellProps) {
       data-calendar-date={day}
       data-calendar-drop-date={day}
       data-calendar-drop-kind="date"
-      style={{ gridColumnStart: props.column + 1, gridRowStart: 1 }}
-      className={`flex flex-col gap-1 border-r border-b border-line p-1 text-left ${compact ? "min-h-[132px]" : "min-h-[220px]"} ${
+      className={`${COLUMN_CLASSES[props.column]} row-start-1 flex flex-col gap-1 border-r border-b border-line p-1 text-left ${compact ? "min-h-[132px]" : "min-h-[220px]"} ${
         isCurrentMonth ? "" : "opacity-50"
       } ${isDropTarget ? "bg-accent/10" : ""}`}
       onClick={() => props.onSelectDate(day)}
@@ -90,8 +91,7 @@ export function CalendarDayCell(props: CalendarDayCellProps) {
       }}
     >
       <span
-        className={`flex size-6 items-center justify-center rounded-full text-xs font-semibold ${isToday ? "bg-primary text-white" : ""}`}
-        style={{ marginBottom: headingMargin }}
+        className={`mb-(--calendar-heading-margin) flex size-6 items-center justify-center rounded-full text-xs font-semibold ${isToday ? "bg-primary text-white" : ""}`}
       >
         {Number(day.slice(8))}
       </span>
@@ -172,13 +172,17 @@ function CalendarWeekRowContent({ props, row, layout, leastTop }: WeekRowProps) 
   const rowElement = useRef<HTMLDivElement>(null);
   const near = useNearViewport(rowElement, data !== undefined, leastTop);
   return (
-    <div ref={rowElement} className="relative grid grid-cols-7">
+    // The row sets its dates' margin, the room of its bars' lanes, for all its cells: they then carry no style of their own.
+    <div
+      ref={rowElement}
+      className="relative grid grid-cols-7"
+      style={{ "--calendar-heading-margin": `${headingMarginOf(taskLanes + eventLanes)}px` } as CSSProperties}
+    >
       {row.map((day, column) => (
         <MemoDayCell
           key={day}
           day={day}
           compact={compact}
-          laneCount={taskLanes + eventLanes}
           column={column}
           isSelected={day === props.selectedDate}
           isToday={day === props.today}

@@ -72,8 +72,7 @@ export function CalendarTaskCard({
           aria-label={`Drag project task ${name} to another date`}
           title="Drag to move task"
           disabled={busy}
-          className={`flex shrink-0 cursor-grab items-center px-0.5 leading-[25px] ${compact ? "max-sm:flex-1 max-sm:gap-1" : ""} ${grip.className}`}
-          style={grip.style}
+          className={`flex shrink-0 cursor-grab items-center px-0.5 leading-[25px] ${compact ? "max-sm:flex-1 max-sm:gap-1" : ""} ${grip}`}
           onPointerDown={press("move")}
         >
           {compact && <span className="truncate sm:hidden">{task.title}</span>}
@@ -97,8 +96,7 @@ export function CalendarTaskCard({
           aria-label={isUnlocking ? `Unlocking project task ${name}` : `Unlock project task ${name}`}
           title="Unlock task to move or resize it"
           disabled={busy}
-          className={`flex shrink-0 items-center gap-1 px-1 leading-[25px] ${lockIcon.className}`}
-          style={lockIcon.style}
+          className={`flex shrink-0 items-center gap-1 px-1 leading-[25px] ${lockIcon}`}
           onPointerDown={(pointer) => pointer.stopPropagation()}
           onClick={(click) => {
             click.stopPropagation();
@@ -114,8 +112,7 @@ export function CalendarTaskCard({
           aria-label={`Resize project task ${name}`}
           title="Drag to change finish date"
           disabled={busy}
-          className={`flex shrink-0 cursor-ew-resize items-center px-0.5 leading-[25px] ${compactHidden} ${resizeIcon.className}`}
-          style={resizeIcon.style}
+          className={`flex shrink-0 cursor-ew-resize items-center px-0.5 leading-[25px] ${compactHidden} ${resizeIcon}`}
           onPointerDown={press("resize")}
         />
       )}
