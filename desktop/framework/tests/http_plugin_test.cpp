@@ -232,6 +232,34 @@ TEST_F(HttpFacility, MalformedCallsGetClearErrors) {
   EXPECT_TRUE(server->received().empty());
 }
 
+TEST_F(HttpFacility, ARequestAnswersOnlyThePageThatStartedIt) {
+  start([](const ReceivedRequest&) { return ScriptedResponse{200, "OK", {{"Content-Type", "text/plain"}}, "mine"}; });
+  struct Stranger {
+    const char* name;
+    std::string window;
+    std::uint64_t document;
+  };
+  const Stranger strangers[] = {
+      {"another window", "account", 0},
+      {"the same window after a page load", "main", 1},
+  };
+  for (const auto& s : strangers) {
+    auto rid = fetch({{"url", api("/items/1")}});
+    const std::string unknown = "Unknown request id " + std::to_string(rid);
+    auto as_stranger = [&](const char* command) {
+      return start_call(*http, app, command, {{"rid", rid}}, nullptr, s.window, s.document).get();
+    };
+    EXPECT_EQ(as_stranger("fetch_send").error(), unknown) << s.name;
+    // Cancelling someone else's request answers as for an ended one, and cancels nothing.
+    EXPECT_TRUE(as_stranger("fetch_cancel").ok) << s.name;
+    EXPECT_TRUE(as_stranger("fetch_cancel_body").ok) << s.name;
+    auto head = call(*http, app, "fetch_send", {{"rid", rid}});
+    ASSERT_TRUE(head.ok) << s.name << ": " << head.error();
+    EXPECT_EQ(as_stranger("fetch_read_body").error(), unknown) << s.name;
+    EXPECT_EQ(read_whole_body(*http, app, rid), "mine") << s.name;
+  }
+}
+
 TEST(HttpFacilityConfig, WithoutAUsableBaseUrlEveryRequestIsRefused) {
   FakeAppHandle app;
   for (const char* base : {"", "http://api.velmora.test/api/v1"}) {

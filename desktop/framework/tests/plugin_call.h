@@ -2,6 +2,7 @@
 // Calls one facility command directly (as the router would after admitting it)
 // and waits for its answer.
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -37,7 +38,8 @@ class PendingCall {
 };
 
 inline PendingCall start_call(fw::Plugin& plugin, fw::AppHandle& app, const std::string& command, fw::Json args,
-                              const fw::Json& scope_allow = nullptr, const std::string& window = "main") {
+                              const fw::Json& scope_allow = nullptr, const std::string& window = "main",
+                              std::uint64_t document = 0) {
   auto promise = std::make_shared<std::promise<CallAnswer>>();
   PendingCall pending(promise->get_future());
   fw::InvokeRequest request;
@@ -46,6 +48,7 @@ inline PendingCall start_call(fw::Plugin& plugin, fw::AppHandle& app, const std:
   request.window_label = window;
   request.webview_label = window;
   request.is_local = true;
+  request.document = document;
   plugin.handle(app, command, request, scope_allow,
                 fw::Resolver([promise](bool ok, fw::Json v) { promise->set_value(CallAnswer{ok, std::move(v)}); }));
   return pending;

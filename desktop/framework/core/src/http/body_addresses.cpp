@@ -58,9 +58,7 @@ std::shared_ptr<BodyEndpoint> BodyAddressRegistry::claim(const BodyClaim& claim)
     if (it != entries_.end()) {
       Entry entry = std::move(it->second);
       entries_.erase(it);  // spent, whatever the outcome
-      bool fits = claim.top_frame && claim.direction == entry.direction &&
-                  claim.requester.window_label == entry.owner.window_label &&
-                  claim.requester.document == entry.owner.document;
+      bool fits = claim.top_frame && claim.direction == entry.direction && is_owner(entry.owner, claim.requester);
       if (fits) granted = std::move(entry.endpoint);
       else dropped.push_back(std::move(entry.endpoint));
     }

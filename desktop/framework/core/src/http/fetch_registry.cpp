@@ -214,17 +214,27 @@ std::size_t FetchRequest::buffered_bytes() const {
   return buffered_;
 }
 
-std::shared_ptr<FetchRequest> FetchRegistry::create() {
+std::shared_ptr<FetchRequest> FetchRegistry::create(BodyAddressOwner owner) {
   std::lock_guard lock(mutex_);
-  auto request = std::make_shared<FetchRequest>(next_rid_++);
+  auto request = std::make_shared<FetchRequest>(next_rid_++, std::move(owner));
   requests_[request->rid()] = request;
   return request;
 }
 
-std::shared_ptr<FetchRequest> FetchRegistry::find(std::uint64_t rid) const {
+std::shared_ptr<FetchRequest> FetchRegistry::find(std::uint64_t rid, const BodyAddressOwner& requester) const {
   std::lock_guard lock(mutex_);
   auto it = requests_.find(rid);
-  return it == requests_.end() ? nullptr : it->second;
+  if (it == requests_.end() || !is_owner(it->second->owner(), requester)) return nullptr;
+  return it->second;
+}
+
+std::shared_ptr<FetchRequest> FetchRegistry::take(std::uint64_t rid, const BodyAddressOwner& requester) {
+  std::lock_guard lock(mutex_);
+  auto it = requests_.find(rid);
+  if (it == requests_.end() || !is_owner(it->second->owner(), requester)) return nullptr;
+  auto request = std::move(it->second);
+  requests_.erase(it);
+  return request;
 }
 
 std::shared_ptr<FetchRequest> FetchRegistry::take(std::uint64_t rid) {

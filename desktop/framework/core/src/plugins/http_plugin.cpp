@@ -54,12 +54,13 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     auto rid = resource_id_arg(request);
     if (!rid) return resolver.reject(rid.error());
 
+    // Another page's request answers as an unknown one, and is left alone.
     if (command == "fetch_cancel" || command == "fetch_cancel_body") {
       // Cancelling a request that already ended is not an error.
-      if (auto entry = registry_->take(*rid)) entry->cancel();
+      if (auto entry = registry_->take(*rid, owner_of(request))) entry->cancel();
       return resolver.resolve(nullptr);
     }
-    auto entry = registry_->find(*rid);
+    auto entry = registry_->find(*rid, owner_of(request));
     if (!entry) return resolver.reject("Unknown request id " + std::to_string(*rid));
     if (command == "fetch_send") {
       auto raw = flag_arg(request, "rawBody");
@@ -160,7 +161,7 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     if (!checked) return resolver.reject(checked.error());
     http.url = std::move(*checked);
 
-    auto entry = registry_->create();
+    auto entry = registry_->create(owner_of(request));
     HttpClientOptions client;
     client.scheme = base_rule_->scheme;
     client.ca_file = options_.ca_file;

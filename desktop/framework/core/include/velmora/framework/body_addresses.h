@@ -35,6 +35,12 @@ struct BodyAddressOwner {
   std::uint64_t document = 0;
 };
 
+// Whether `requester` is the very document `owner` names: the same window, and
+// no page load since. What one page was given is no other page's.
+inline bool is_owner(const BodyAddressOwner& owner, const BodyAddressOwner& requester) {
+  return requester.window_label == owner.window_label && requester.document == owner.document;
+}
+
 // What the scheme handler knows about one request for an address.
 struct BodyClaim {
   std::string id;

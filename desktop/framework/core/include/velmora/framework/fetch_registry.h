@@ -2,7 +2,9 @@
 // The HTTP facility's requests in flight, by request id. A request is started
 // by "fetch", answers its head to "fetch_send" and its body in pieces to
 // "fetch_read_body"; it leaves the registry when its body was read to the end
-// or when it is cancelled, which also aborts the transfer.
+// or when it is cancelled, which also aborts the transfer. A request belongs to
+// the page that started it: no other window, and no later page load of the
+// same one, finds it.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -22,9 +24,10 @@ namespace velmora::fw {
 
 class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
  public:
-  explicit FetchRequest(std::uint64_t rid) : rid_(rid) {}
+  FetchRequest(std::uint64_t rid, BodyAddressOwner owner) : rid_(rid), owner_(std::move(owner)) {}
 
   std::uint64_t rid() const { return rid_; }
+  const BodyAddressOwner& owner() const { return owner_; }
 
   // Transfer side (the transfer engine's thread).
   void on_head(HttpResponseHead head) override;
@@ -64,6 +67,7 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   void settle(ReadyRead ready);
 
   const std::uint64_t rid_;
+  const BodyAddressOwner owner_;
   std::atomic<bool> cancelled_{false};
   mutable std::mutex mutex_;
   std::optional<HttpResponseHead> head_;
@@ -77,8 +81,11 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
 
 class FetchRegistry {
  public:
-  std::shared_ptr<FetchRequest> create();
-  std::shared_ptr<FetchRequest> find(std::uint64_t rid) const;
+  std::shared_ptr<FetchRequest> create(BodyAddressOwner owner);
+  // The request `rid` when `requester` owns it; nothing otherwise, as for an unknown id.
+  std::shared_ptr<FetchRequest> find(std::uint64_t rid, const BodyAddressOwner& requester) const;
+  std::shared_ptr<FetchRequest> take(std::uint64_t rid, const BodyAddressOwner& requester);
+  // The shell's own removal of a request whose body was read or dropped.
   std::shared_ptr<FetchRequest> take(std::uint64_t rid);
   void remove(std::uint64_t rid) { take(rid); }
   std::vector<std::shared_ptr<FetchRequest>> take_all();
