@@ -1,7 +1,9 @@
 // Raw HTTP bodies in the real executable: the page's transport moves a large
-// binary body up and down through one-time addresses byte for byte, and an
-// address serves only the top frame of the page that asked for it, once: a
-// frame, a reused or guessed id, or a page after navigation get 404.
+// binary body up and down through one-time addresses byte for byte, streamed
+// or handed over whole by the shell's web-process extension, and an address
+// serves only the top frame of the page that asked for it, once: a frame, a
+// reused or guessed id, another window or a page after navigation get 404,
+// whichever way it is claimed.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
@@ -109,6 +111,46 @@ test("a multi-megabyte binary body goes up and comes back byte for byte through 
   assert.deepEqual(received.at(-1), { length: 6 * 1024 * 1024 + 7, sha256: answer.ok.sha256, type: "application/x-test" });
 });
 
+const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
+
+test("with the shell's web-process extension, bodies asked for whole are handed over in one piece both ways, byte for byte", async () => {
+  const down = 5 * 1024 * 1024 + 3;
+  const up = 4 * 1024 * 1024 + 1;
+  const answer = await inPage(`${HEAD}
+    const hex = async (b) => [...new Uint8Array(await crypto.subtle.digest("SHA-256", b))]
+      .map((x) => x.toString(16).padStart(2, "0")).join("");
+    // Only the bridge holds the extension's carrier; the page's own scripts never see it.
+    const hidden = !("__VELMORA_BODY_CARRIER__" in window);
+
+    const h = await head(arg.down);
+    const got = await ipc.body(h.bodyAddress, { whole: true });
+    const bytes = await got.arrayBuffer();
+
+    const sent = new Uint8Array(arg.up);
+    for (let i = 0; i < sent.length; i += 65536) crypto.getRandomValues(sent.subarray(i, Math.min(sent.length, i + 65536)));
+    const started = await ipc.invoke("http.fetch", { method: "POST", url: api + "/test/echo", bodyAddress: true,
+                                                     headers: [["content-type", "application/x-test"]] });
+    const put = await ipc.body(started.bodyAddress, { body: sent, whole: true });
+    await ipc.invoke("http.fetch_send", { rid: started.rid });
+    await ipc.invoke("http.fetch_cancel_body", { rid: started.rid });
+
+    // The page's transport asks for a body of announced length whole.
+    const viaTransport = await (await window.__VELMORA_DESKTOP_FETCH__(api + "/test/bytes?size=" + arg.down)).arrayBuffer();
+    return { hidden, carried: got.url === "" && put.url === "", status: got.status, cache: got.headers.get("cache-control"),
+             length: bytes.byteLength, sha256: await hex(bytes), putStatus: put.status, sent: await hex(sent),
+             transport: await hex(viaTransport) };
+  `, { down, up });
+  assert.equal(answer.err, undefined, answer.err);
+  const expected = sha256(pattern(down));
+  assert.deepEqual(
+    { ...answer.ok, sent: undefined },
+    { hidden: true, carried: true, status: 200, cache: "no-store", length: down, sha256: expected, putStatus: 204,
+      sent: undefined, transport: expected },
+    "handed over by the extension (a built answer, not the address's), byte for byte",
+  );
+  assert.deepEqual(received.at(-1), { length: up, sha256: answer.ok.sent, type: "application/x-test" });
+});
+
 test("large bodies get an address that is served once, no-store, while small ones stay inline", async () => {
   const answer = await inPage(`${HEAD}
     const small = await head(1000);
@@ -133,6 +175,11 @@ test("a guessed id, a claim without the bridge and a frame's claim answer 404", 
   const answer = await inPage(`${HEAD}
     const status = async (promise) => { try { return (await promise).status; } catch (e) { return "failed: " + e; } };
     const guessed = await status(ipc.body("/__velmora/body/" + "0123456789abcdef".repeat(2)));
+    const guessedWhole = await status(ipc.body("/__velmora/body/" + "0123456789abcdef".repeat(2), { whole: true }));
+    const reused = await head(1 << 20);
+    const firstWhole = await status(ipc.body(reused.bodyAddress, { whole: true }));
+    const againWhole = await status(ipc.body(reused.bodyAddress, { whole: true }));
+    const againStreamed = await status(ipc.body(reused.bodyAddress));
 
     // The page's own script, knowing the address but not the key.
     const bare = await head(1 << 20);
@@ -146,16 +193,23 @@ test("a guessed id, a claim without the bridge and a frame's claim answer 404", 
     const framed = await head(1 << 20);
     const fromFrame = await status(frame.contentWindow.fetch(framed.bodyAddress, { cache: "no-store" }));
     const frameHasBridge = frame.contentWindow.__VELMORA_IPC__ !== undefined;
+    const frameHasCarrier = "__VELMORA_BODY_CARRIER__" in frame.contentWindow;
     frame.remove();
-    return { guessed, withoutKey, afterwards, fromFrame, frameHasBridge, spentAfterFrame: await status(ipc.body(framed.bodyAddress)) };
+    return { guessed, guessedWhole, firstWhole, againWhole, againStreamed, withoutKey, afterwards, fromFrame, frameHasBridge,
+             frameHasCarrier, spentAfterFrame: await status(ipc.body(framed.bodyAddress, { whole: true })) };
   `);
   assert.equal(answer.err, undefined, answer.err);
   assert.deepEqual(answer.ok, {
     guessed: 404,
+    guessedWhole: 404,
+    firstWhole: 200,
+    againWhole: 404,
+    againStreamed: 404,
     withoutKey: 404,
     afterwards: 404,
     fromFrame: 404,
     frameHasBridge: false,
+    frameHasCarrier: false,
     spentAfterFrame: 404,
   });
 });
@@ -163,7 +217,9 @@ test("a guessed id, a claim without the bridge and a frame's claim answer 404", 
 test("an address given to a page is refused after the window navigated", async () => {
   const issued = await inPage(`${HEAD}
     const h = await head(1 << 20);
+    const w = await head(1 << 20);
     sessionStorage.setItem("velmora-test-address", h.bodyAddress);
+    sessionStorage.setItem("velmora-test-whole", w.bodyAddress);
     return h.bodyAddress;
   `);
   assert.equal(issued.err, undefined, issued.err);
@@ -172,9 +228,10 @@ test("an address given to a page is refused after the window navigated", async (
   const answer = await inPage(`
     const address = sessionStorage.getItem("velmora-test-address");
     const r = await ipc.body(address);
-    return { address, status: r.status };
+    const whole = await ipc.body(sessionStorage.getItem("velmora-test-whole"), { whole: true });
+    return { address, status: r.status, whole: whole.status };
   `);
-  assert.deepEqual(answer, { ok: { address: issued.ok, status: 404 } });
+  assert.deepEqual(answer, { ok: { address: issued.ok, status: 404, whole: 404 } });
 });
 
 test("an address given to one window is refused in another window of the shell", async () => {
@@ -185,7 +242,8 @@ test("an address given to one window is refused in another window of the shell",
       const [api, done] = arguments;
       (async (ipc) => { ${script} })(window.__VELMORA_IPC__).then((ok) => done({ ok }), (err) => done({ err: String(err) }));
     `, API_BASE);
-    const issued = await run(`${HEAD} return { label: ipc.metadata.currentWindow.label, address: (await head(1 << 20)).bodyAddress };`);
+    const issued = await run(`${HEAD} return { label: ipc.metadata.currentWindow.label, address: (await head(1 << 20)).bodyAddress,
+                                              whole: (await head(1 << 20)).bodyAddress };`);
     assert.equal(issued.err, undefined, issued.err);
     assert.equal(issued.ok.label, "main");
 
@@ -202,9 +260,10 @@ test("an address given to one window is refused in another window of the shell",
     await two.waitForPage();
     const claimed = await run(`
       const r = await ipc.body(${JSON.stringify(issued.ok.address)});
-      return { label: ipc.metadata.currentWindow.label, status: r.status };
+      const w = await ipc.body(${JSON.stringify(issued.ok.whole)}, { whole: true });
+      return { label: ipc.metadata.currentWindow.label, status: r.status, whole: w.status };
     `);
-    assert.deepEqual(claimed, { ok: { label: "second", status: 404 } });
+    assert.deepEqual(claimed, { ok: { label: "second", status: 404, whole: 404 } });
   } finally {
     // The program lives while a window is open: close the second one, then the session's.
     if ((await two.execute("return window.__VELMORA_IPC__.metadata.currentWindow.label").catch(() => "")) === "second")

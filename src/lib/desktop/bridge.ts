@@ -18,9 +18,12 @@ export interface DesktopIpc {
   listen(event: string, handler: (payload: unknown, event: string) => void): Promise<Unlisten>;
   /**
    * Moves the raw bytes of an HTTP facility body through a one-time address the
-   * shell gave out: reads it (no `body`) or sends `body` to it.
+   * shell gave out: reads it (no `body`) or sends `body` to it. With `whole`
+   * the shell may hand the bytes over in one piece rather than streaming them
+   * (quicker, but held in memory at once): only for a body of known, bounded
+   * length. Either way a refused address answers 404.
    */
-  body?(address: string, init?: { body?: BodyInit; signal?: AbortSignal }): Promise<Response>;
+  body?(address: string, init?: { body?: BodyInit; signal?: AbortSignal; whole?: boolean }): Promise<Response>;
   metadata: { currentWindow: { label: string } };
 }
 

@@ -1,6 +1,6 @@
 import { base64ToBytes, bytesToBase64 } from "./base64";
 import type { DesktopIpc } from "./bridge";
-import { desktopFetch } from "./httpTransport";
+import { desktopFetch, WHOLE_BODY_LIMIT } from "./httpTransport";
 import { useFastBase64 } from "./testing";
 
 interface ScriptedAnswer {
@@ -243,6 +243,8 @@ function withBodyAddresses(fake: ReturnType<typeof installFakeHttp>, { failBody 
   const uploads = new Map<string, number>();
   const downloads = new Map<string, Uint8Array>();
   const sent = new Map<number, Uint8Array>();
+  /** Whether each use of an address asked for the body whole, in order. */
+  const wholes: Array<boolean | undefined> = [];
   let next = 0;
   const address = () => `/__velmora/body/${(next++).toString(16).padStart(32, "0")}`;
   ipc.invoke = async (command, args = {}) => {
@@ -265,6 +267,7 @@ function withBodyAddresses(fake: ReturnType<typeof installFakeHttp>, { failBody 
     return answer;
   };
   ipc.body = async (where, init) => {
+    wholes.push(init?.whole);
     if (failBody) return new Response(null, { status: 404 });
     if (init?.body !== undefined) {
       const rid = uploads.get(where);
@@ -277,7 +280,7 @@ function withBodyAddresses(fake: ReturnType<typeof installFakeHttp>, { failBody 
     downloads.delete(where);
     return body ? new Response(body as Uint8Array<ArrayBuffer>) : new Response(null, { status: 404 });
   };
-  return { sent };
+  return { sent, wholes };
 }
 
 describe("desktopFetch with body addresses", () => {
@@ -341,6 +344,27 @@ describe("desktopFetch with body addresses", () => {
       const got = start.body === null ? sent.get(1)! : base64ToBytes(start.body as string);
       expect(sameBytes(got, large.subarray(from, size))).toBe(true);
     }
+  });
+
+  it.each<[string, [string, string][], boolean]>([
+    ["of announced length", [["content-length", String(large.length)]], true],
+    ["of unknown length", [], false],
+    ["announced past the limit", [["Content-Length", String(WHOLE_BODY_LIMIT + 1)]], false],
+    ["with a malformed length", [["content-length", "12, 12"]], false],
+  ])("asks for a response body %s whole only when it is bounded, byte for byte either way", async (_, headers, whole) => {
+    const fake = installFakeHttp(() => ({ status: 200, headers, body: large }));
+    const { wholes } = withBodyAddresses(fake);
+    const response = await desktopFetch(`${API}/documents/7/file`);
+    expect(sameBytes(new Uint8Array(await response.arrayBuffer()), large)).toBe(true);
+    expect(wholes).toEqual([whole]);
+  });
+
+  it("hands a large request body over whole", async () => {
+    const fake = installFakeHttp(() => ({ status: 204 }));
+    const { sent, wholes } = withBodyAddresses(fake);
+    await desktopFetch(`${API}/uploads`, { method: "POST", body: large });
+    expect(wholes).toEqual([true]);
+    expect(sameBytes(sent.get(1)!, large)).toBe(true);
   });
 
   it("keeps small bodies in script messages", async () => {

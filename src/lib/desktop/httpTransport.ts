@@ -27,7 +27,9 @@
  *
  * Body addresses are one-time paths on the embedded origin, used through the
  * bridge's `body` (which alone may claim them): bytes move there as they are,
- * with no base64 or JSON step, which matters from tens of kilobytes on.
+ * with no base64 or JSON step, which matters from tens of kilobytes on. A body
+ * of known length up to WHOLE_BODY_LIMIT is asked for whole, which the shell
+ * can hand over in one piece instead of streaming it.
  *
  * Redirects are never followed: a 3xx answer reaches the caller as it is.
  */
@@ -45,6 +47,19 @@ export interface NativeResponseHead {
 
 /** Request bodies longer than this go through an address rather than a script message. */
 export const INLINE_REQUEST_BODY_LIMIT = 64 * 1024;
+
+/**
+ * Bodies up to this length are asked for whole from their address: in one
+ * piece, held in memory on both sides at once. Longer ones, and responses of
+ * unknown length, stream.
+ */
+export const WHOLE_BODY_LIMIT = 256 * 1024 * 1024;
+
+/** The length a response head announces, when it announces one. */
+function announcedLength(headers: [string, string][]): number | null {
+  const value = headers.find(([name]) => name.toLowerCase() === "content-length")?.[1];
+  return value !== undefined && /^\d+$/.test(value.trim()) ? Number(value.trim()) : null;
+}
 
 export interface NativeBodyChunk {
   data: string;
@@ -167,10 +182,15 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
 }
 
 /** The engine's answer from a body address: the bytes as the shell streams them. */
-async function rawBodyAnswer(channel: BodyChannel, address: string, signal: AbortSignal | undefined | null): Promise<Response> {
+async function rawBodyAnswer(
+  channel: BodyChannel,
+  address: string,
+  whole: boolean,
+  signal: AbortSignal | undefined | null,
+): Promise<Response> {
   let answer: Response;
   try {
-    answer = await channel(address, { signal: signal ?? undefined });
+    answer = await channel(address, { signal: signal ?? undefined, whole });
   } catch (error) {
     if (signal?.aborted) throw abortError(signal);
     throw new TypeError("The response body could not be read.");
@@ -255,7 +275,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   if (uploadAddress !== undefined && channel && bytes) {
     let sent: Response | null = null;
     try {
-      sent = await channel(uploadAddress, { body: bytes, signal: signal ?? undefined });
+      sent = await channel(uploadAddress, { body: bytes, signal: signal ?? undefined, whole: bytes.length <= WHOLE_BODY_LIMIT });
     } catch {
       // reported below
     }
@@ -285,7 +305,9 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   // A status text that a Response cannot carry is dropped rather than failing the request.
   const statusText = /^[\t\x20-\x7e\x80-\xff]*$/.test(head.statusText) ? head.statusText : "";
   if (!nullBody && head.bodyAddress !== undefined && channel) {
-    return withServiceHead(await rawBodyAnswer(channel, head.bodyAddress, signal), head, statusText);
+    const length = announcedLength(head.headers);
+    const whole = length !== null && length <= WHOLE_BODY_LIMIT;
+    return withServiceHead(await rawBodyAnswer(channel, head.bodyAddress, whole, signal), head, statusText);
   }
   const response = new Response(nullBody ? null : bodyStream(head.rid, signal), {
     status: head.status,

@@ -41,6 +41,12 @@ void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::
 void attach_script_bridge(NativeWindow& window, WebKitUserContentManager* manager);
 void emit_to_webview(WebKitWebView* view, const std::string& event, const std::string& payload_json);
 
+// Bodies handed over whole through the web-process extension, where it is
+// installed next to the executable (body_carrier.cpp): the first before any web
+// view exists, the second for each window.
+void enable_body_carrier(WebKitWebContext* context);
+void attach_body_carrier(NativeWindow& window);
+
 // Whether web views may composite on the GPU; decided once and logged (rendering_facts.cpp).
 bool decide_accelerated_compositing();
 

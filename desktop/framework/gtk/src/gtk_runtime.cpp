@@ -86,6 +86,7 @@ fw::Result<void> GtkAppHandle::init() {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
   auto server = std::make_shared<const fw::AssetServer>(app_->context().assets, app_->context().content_security_policy);
   register_asset_scheme(web_context_, server, *this);
+  enable_body_carrier(web_context_);
   app_->context().assets->setup();
 
 #ifdef VELMORA_TEST_BUILD

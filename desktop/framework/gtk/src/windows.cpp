@@ -233,6 +233,7 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   g_signal_connect(w->webview, "notify::title", G_CALLBACK(on_title_changed), w);
   g_signal_connect(w->webview, "load-changed", G_CALLBACK(on_load_changed), w);
   g_signal_connect(w->webview, "create", G_CALLBACK(on_create), w);
+  attach_body_carrier(*w);
   attach_print_handling(*w);
   g_signal_connect(window_widget, "configure-event", G_CALLBACK(on_configure), w);
   g_signal_connect(window_widget, "window-state-event", G_CALLBACK(on_window_state), w);

@@ -107,13 +107,41 @@ constexpr const char* kScriptBody = R"js(
   var nativeFetch = typeof window.fetch === "function" ? window.fetch.bind(window) : null;
   var bodyOrigin = BODY_ORIGIN;
   var bodyAddress = /^\/__velmora\/body\/[0-9a-f]{32}$/;
+  // Where the shell's web-process extension runs, it hands a body over whole
+  // (one copy, rather than the engine's 8 KiB reads of an address); only this
+  // closure keeps its carrier.
+  var carrier = window[CARRIER];
+  if (carrier) delete window[CARRIER];
+  var bodyKey = BODY_KEY;
+  function carried(address, init) {
+    var id = address.slice(address.lastIndexOf("/") + 1);
+    var sending = init.body !== undefined && init.body !== null;
+    if (init.signal && init.signal.aborted) return Promise.reject(init.signal.reason);
+    return new Promise(function (resolve, reject) {
+      function settle(outcome, value) {
+        if (outcome === "refused") resolve(new Response(null, { status: 404, headers: { "cache-control": "no-store" } }));
+        else if (outcome !== "ok") reject(new TypeError(typeof value === "string" ? value : "The body could not be handed over"));
+        else if (sending) resolve(new Response(null, { status: 204, headers: { "cache-control": "no-store" } }));
+        else resolve(new Response(value, { status: 200, headers: { "cache-control": "no-store", "content-type": "application/octet-stream" } }));
+      }
+      var bytes = init.body;
+      if (sending && ArrayBuffer.isView(bytes) && !(bytes instanceof Uint8Array))
+        bytes = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+      if (sending) carrier.send(id, bodyKey, bytes, settle);
+      else carrier.take(id, bodyKey, settle);
+    });
+  }
   function body(address, init) {
     if (!nativeFetch || !bodyOrigin || location.protocol + "//" + location.host !== bodyOrigin ||
         typeof address !== "string" || !bodyAddress.test(address)) {
       return Promise.reject("Not a body address");
     }
+    if (carrier && init && init.whole === true &&
+        (init.body === undefined || init.body === null || ArrayBuffer.isView(init.body) || init.body instanceof ArrayBuffer)) {
+      return carried(address, init);
+    }
     var headers = {};
-    headers[BODY_HEADER] = BODY_KEY;
+    headers[BODY_HEADER] = bodyKey;
     var sending = init && init.body !== undefined && init.body !== null;
     var options = { method: sending ? "POST" : "GET", headers: headers, cache: "no-store", credentials: "omit",
                     redirect: "error", referrerPolicy: "no-referrer" };
@@ -152,8 +180,11 @@ std::string bridge_init_script(const std::string& key, const std::string& window
                                const std::string& local_origin) {
   std::string body = kScriptBody;
   body = replace_token(body, "var bodyOrigin = BODY_ORIGIN;", "var bodyOrigin = " + script_string(local_origin) + ";");
-  body = replace_token(body, "headers[BODY_HEADER] = BODY_KEY;",
-                       "headers[" + script_string(kBodyClaimHeader) + "] = " + script_string(key) + ";");
+  body = replace_token(body, "headers[BODY_HEADER] = bodyKey;", "headers[" + script_string(kBodyClaimHeader) + "] = bodyKey;");
+  body = replace_token(body, "var bodyKey = BODY_KEY;", "var bodyKey = " + script_string(key) + ";");
+  body = replace_token(body, "var carrier = window[CARRIER];", "var carrier = window[" + script_string(kBodyCarrierName) + "];");
+  body = replace_token(body, "if (carrier) delete window[CARRIER];",
+                       "if (carrier) delete window[" + script_string(kBodyCarrierName) + "];");
   body = replace_token(body, "[HANDLER]", "[" + script_string(kBridgeHandlerName) + "]");
   body = replace_token(body, "key: KEY", "key: " + script_string(key));
   body = replace_token(body, "var label = LABEL;", "var label = " + script_string(window_label) + ";");

@@ -26,6 +26,10 @@ namespace velmora::fw {
 inline constexpr const char* kBodyAddressPath = "/__velmora/body/";
 // The header through which the top frame's bridge proves that it made a claim.
 inline constexpr const char* kBodyClaimHeader = "X-Velmora-Bridge";
+// The property through which the shell's web-process extension gives the top
+// frame's bridge its carrier of whole bodies (see sealed_body.h); the bridge
+// takes it away before any page script runs.
+inline constexpr const char* kBodyCarrierName = "__VELMORA_BODY_CARRIER__";
 
 enum class BodyDirection { Download, Upload };
 

@@ -1,0 +1,224 @@
+// Bodies handed whole between the shell and a page's web process: sealed
+// memory files, and the claims made for them.
+#include "velmora/framework/sealed_body.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+#include "loopback_http_server.h"
+#include "plugin_call.h"
+#include "support/fake_app_handle.h"
+#include "velmora/framework/command_bridge.h"
+#include "velmora/framework/standard_plugins.h"
+
+namespace velmora::testing {
+namespace {
+
+using fw::Json;
+using namespace std::chrono_literals;
+
+std::string all_byte_values(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 4093) & 0xFF);
+  return bytes;
+}
+
+fw::OwnedFd sealed(const std::string& bytes) {
+  auto writer = fw::SealedBodyWriter::create();
+  EXPECT_TRUE(writer) << writer.error();
+  EXPECT_TRUE(writer->append(std::string_view(bytes).substr(0, bytes.size() / 3)));
+  EXPECT_TRUE(writer->append(std::string_view(bytes).substr(bytes.size() / 3)));
+  auto fd = writer->seal();
+  EXPECT_TRUE(fd) << fd.error();
+  return fd ? std::move(*fd) : fw::OwnedFd();
+}
+
+TEST(SealedBodies, ABodyGoesThroughASealedMemoryFileByteForByte) {
+  const std::string body = all_byte_values(3 * 1024 * 1024 + 17);
+  fw::OwnedFd fd = sealed(body);
+  ASSERT_TRUE(fd.valid());
+  // Nobody can change, grow or shrink it any more, nor lift the seals.
+  int seals = fcntl(fd.get(), F_GET_SEALS);
+  EXPECT_EQ(seals & (F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL),
+            F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  EXPECT_NE(ftruncate(fd.get(), 10), 0);
+  EXPECT_LT(pwrite(fd.get(), "x", 1, 0), 0);
+  EXPECT_EQ(mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0), MAP_FAILED);
+
+  auto read = fw::read_sealed_body(fd.get());
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_TRUE(*read == body);
+  auto empty = fw::read_sealed_body(sealed("").get());
+  ASSERT_TRUE(empty) << empty.error();
+  EXPECT_EQ(*empty, "");
+}
+
+TEST(SealedBodies, AFileThatIsNotSealedOrTooLongIsRefused) {
+  struct Case {
+    const char* name;
+    int seals;  // added before the read; -1: a file that cannot be sealed at all
+  };
+  const Case cases[] = {
+      {"no seals", 0},
+      {"only against shrinking", F_SEAL_SHRINK},
+      {"still writable", F_SEAL_SHRINK | F_SEAL_GROW},
+      {"still resizable", F_SEAL_WRITE},
+      {"without sealing support", -1},
+  };
+  for (const auto& c : cases) {
+    fw::OwnedFd fd(memfd_create("test", MFD_CLOEXEC | (c.seals >= 0 ? MFD_ALLOW_SEALING : 0)));
+    ASSERT_TRUE(fd.valid());
+    ASSERT_EQ(write(fd.get(), "bytes", 5), 5);
+    if (c.seals > 0) {
+      ASSERT_EQ(fcntl(fd.get(), F_ADD_SEALS, c.seals), 0) << c.name;
+    }
+    auto read = fw::read_sealed_body(fd.get());
+    EXPECT_FALSE(read) << c.name;
+  }
+  fw::OwnedFd fd = sealed("0123456789");
+  EXPECT_FALSE(fw::read_sealed_body(fd.get(), 9));
+  EXPECT_TRUE(fw::read_sealed_body(fd.get(), 10));
+
+  auto writer = fw::SealedBodyWriter::create(8);
+  ASSERT_TRUE(writer);
+  EXPECT_TRUE(writer->append("12345"));
+  EXPECT_FALSE(writer->append("6789"));
+}
+
+// A response body that arrives in pieces, some at once and some later from another thread.
+class ScriptedSource : public fw::RawBodySource {
+ public:
+  explicit ScriptedSource(std::vector<fw::RawBodyPiece> pieces) : pieces_(std::move(pieces)) {}
+  void read(std::function<void(fw::RawBodyPiece)> deliver) override {
+    fw::RawBodyPiece piece = pieces_.at(next_++);
+    if (next_ % 2) return deliver(std::move(piece));
+    threads_.emplace_back([deliver, piece] { deliver(piece); });
+  }
+  void cancel() override { ++cancelled; }
+  ~ScriptedSource() override {
+    for (auto& t : threads_) t.join();
+  }
+  int cancelled = 0;
+
+ private:
+  std::vector<fw::RawBodyPiece> pieces_;
+  std::size_t next_ = 0;
+  std::vector<std::thread> threads_;
+};
+
+fw::Result<fw::OwnedFd> collected(std::shared_ptr<fw::RawBodySource> source, std::size_t limit = fw::kSealedBodyLimit) {
+  std::promise<fw::Result<fw::OwnedFd>> done;
+  auto result = done.get_future();
+  fw::collect_sealed_body(source, [&](fw::Result<fw::OwnedFd> file) { done.set_value(std::move(file)); }, limit);
+  EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
+  return result.get();
+}
+
+TEST(SealedBodies, AStreamedBodyIsCollectedWholeOrFailsWhole) {
+  auto piece = [](std::string bytes, bool done = false) { return fw::RawBodyPiece{std::move(bytes), done, std::nullopt}; };
+  auto whole = std::make_shared<ScriptedSource>(
+      std::vector<fw::RawBodyPiece>{piece("abc"), piece(""), piece("defg"), piece(all_byte_values(70000)), piece("z", true)});
+  auto file = collected(whole);
+  ASSERT_TRUE(file) << file.error();
+  EXPECT_EQ(*fw::read_sealed_body(file->get()), "abcdefg" + all_byte_values(70000) + "z");
+
+  auto broken = std::make_shared<ScriptedSource>(
+      std::vector<fw::RawBodyPiece>{piece("abc"), fw::RawBodyPiece{"", false, std::string("Connection reset")}});
+  auto failed = collected(broken);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Connection reset");
+
+  // Past the limit the transfer is dropped rather than held.
+  auto endless = std::make_shared<ScriptedSource>(std::vector<fw::RawBodyPiece>{piece("12345"), piece("67890"), piece("x", true)});
+  EXPECT_FALSE(collected(endless, 8));
+  EXPECT_EQ(endless->cancelled, 1);
+}
+
+TEST(SealedBodies, OnlyTheBridgeKeyOfAKnownWindowMakesATopFrameClaim) {
+  const std::string& key = fw::bridge_key();
+  struct Case {
+    const char* name;
+    std::string window;
+    std::string presented;
+    bool top_frame;
+  };
+  const Case cases[] = {
+      {"the bridge's key", "main", key, true},
+      {"no key", "main", "", false},
+      {"a wrong key of the same length", "main", std::string(key.size(), '0'), false},
+      {"the key with more after it", "main", key + "0", false},
+      {"a prefix of the key", "main", key.substr(0, key.size() - 1), false},
+      {"a web view that is no window of the shell", "", key, false},
+  };
+  for (const auto& c : cases) {
+    fw::BodyClaim claim = fw::carried_body_claim("id", fw::BodyDirection::Upload, {c.window, 3}, c.presented);
+    EXPECT_EQ(claim.top_frame, c.top_frame) << c.name;
+    EXPECT_EQ(claim.id, "id");
+    EXPECT_EQ(claim.direction, fw::BodyDirection::Upload);
+    EXPECT_EQ(claim.requester.window_label, c.window);
+    EXPECT_EQ(claim.requester.document, 3u);
+  }
+}
+
+// The facility's download handed over whole: the claim is decided as for the
+// address itself, once, and only for the page that asked for the body.
+TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
+  const std::string download = all_byte_values(5 * 1024 * 1024 + 3);
+  LoopbackHttpServer server([&](const ReceivedRequest&) {
+    return ScriptedResponse{200, "OK", {{"Content-Type", "application/octet-stream"}}, download};
+  });
+  FakeAppHandle app;
+  fw::HttpPluginOptions options;
+  options.api_base_url = server.origin() + "/api/v1";
+  auto http = fw::make_http_plugin(options);
+  auto* bodies = dynamic_cast<fw::BodyAddressServer*>(http.get());
+  ASSERT_NE(bodies, nullptr);
+  auto address_of_body = [&] {
+    auto rid = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1/files/1"}}).value.get<std::uint64_t>();
+    auto head = call(*http, app, "fetch_send", {{"rid", rid}, {"rawBody", true}});
+    EXPECT_TRUE(head.ok) << head.error();
+    return head.value.value("bodyAddress", std::string()).substr(std::string(fw::kBodyAddressPath).size());
+  };
+  const fw::BodyAddressOwner page{"main", 0};
+
+  struct Stranger {
+    const char* name;
+    fw::BodyAddressOwner requester;
+    std::string key;
+  };
+  const Stranger strangers[] = {
+      {"another window", {"account", 0}, fw::bridge_key()},
+      {"a later page load", {"main", 1}, fw::bridge_key()},
+      {"a frame without the key", page, "guess"},
+  };
+  for (const auto& s : strangers) {
+    std::string id = address_of_body();
+    EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, s.requester, s.key)), nullptr)
+        << s.name;
+    // Spent by the refused claim.
+    EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key())), nullptr)
+        << s.name;
+  }
+
+  std::string id = address_of_body();
+  EXPECT_EQ(bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, page, fw::bridge_key())), nullptr);
+  id = address_of_body();
+  auto source = bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key()));
+  ASSERT_NE(source, nullptr);
+  auto file = collected(source);
+  ASSERT_TRUE(file) << file.error();
+  auto body = fw::read_sealed_body(file->get());
+  ASSERT_TRUE(body) << body.error();
+  EXPECT_EQ(body->size(), download.size());
+  EXPECT_TRUE(*body == download);
+  EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key())), nullptr);
+  http->on_exit(app);
+}
+
+}  // namespace
+}  // namespace velmora::testing
