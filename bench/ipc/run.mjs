@@ -9,7 +9,13 @@
 //     message the shell answers at once, without a command behind it).
 // Runs of the two sides alternate; medians and the spread (min–max) are printed.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node bench/ipc/run.mjs [path/to/velmora]
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node bench/ipc/run.mjs [path/to/velmora] \
+//     [--against path/to/earlier/velmora]
+//
+// --against measures an earlier build of the shell (a saved copy of its
+// executable) in the same run: both programs run side by side, and their runs
+// alternate too, so that a change is seen against its predecessor at the same
+// load.
 //
 // The script serves the bodies itself on the build's service base URL
 // (VELMORA_API_BASE_URL, default http://127.0.0.1:8787/api/v1): nothing else may
@@ -19,10 +25,17 @@ import { existsSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { resolve } from "node:path";
 
-const binary = resolve(process.argv[2] ?? "build/desktop/src/velmora");
-if (!existsSync(binary)) {
-  console.error(`No shell executable at ${binary}; build it first (make desktop).`);
-  process.exit(2);
+const args = process.argv.slice(2);
+const againstAt = args.indexOf("--against");
+const earlier = againstAt >= 0 ? resolve(args.splice(againstAt, 2)[1] ?? "") : null;
+const binary = resolve(args[0] ?? "build/desktop/src/velmora");
+const builds = [{ name: "this build", binary }];
+if (earlier) builds.push({ name: "earlier build", binary: earlier });
+for (const { name, binary: path } of builds) {
+  if (!existsSync(path)) {
+    console.error(`No shell executable (${name}) at ${path}; build it first (make desktop).`);
+    process.exit(2);
+  }
 }
 process.env.VELMORA_EXE = binary;
 const { openShellSession } = await import("../../desktop/tests/gui/harness.mjs");
@@ -122,52 +135,77 @@ const spread = (xs, digits = 1) => `${median(xs).toFixed(digits)} (${Math.min(..
 
 let failed = false;
 const loadBefore = loadavg();
-let session;
+const sessions = [];
+const bodyTimes = () => ({ facilityDown: [], ownDown: [], facilityUp: [], ownUp: [] });
 try {
-  session = await openShellSession();
-  await session.waitForPage();
-  await session.setScriptTimeout(900_000);
-  await session.executeAsync(`const done = arguments[0]; const w = () => window.__VELMORA_DESKTOP_FETCH__ ? done() : setTimeout(w, 50); w();`);
+  for (const build of builds) {
+    const session = await openShellSession({ binary: build.binary });
+    sessions.push(session);
+    await session.waitForPage();
+    await session.setScriptTimeout(900_000);
+    await session.executeAsync(`const done = arguments[0]; const w = () => window.__VELMORA_DESKTOP_FETCH__ ? done() : setTimeout(w, 50); w();`);
+    build.session = session;
+    build.result = { bodies: SIZES.map(({ label, bytes }) => ({ label, bytes, times: bodyTimes() })), calls: { command: [], bare: [] } };
+  }
   const api = apiBase.href.replace(/\/$/, "");
-  const result = { bodies: [], calls: { command: [], bare: [] } };
-  for (const { label, bytes, runs } of SIZES) {
-    const times = { facilityDown: [], ownDown: [], facilityUp: [], ownUp: [] };
-    for (let done = 0; done < runs; done += 2) {
-      const part = await session.executeAsync(BODY_SCRIPT, api, bytes, Math.min(2, runs - done), done === 0);
-      if (part.error) throw new Error(part.error);
-      for (const key of Object.keys(times)) times[key].push(...part[key]);
+  // Each build's few runs in turn, the order of the builds alternating.
+  const inTurn = (round) => (round % 2 ? [...builds].reverse() : builds);
+  for (const [index, { bytes, runs }] of SIZES.entries()) {
+    for (let done = 0, round = 0; done < runs; done += 2, round += 1) {
+      for (const build of inTurn(round)) {
+        const part = await build.session.executeAsync(BODY_SCRIPT, api, bytes, Math.min(2, runs - done), done === 0);
+        if (part.error) throw new Error(`${build.name}: ${part.error}`);
+        const { times } = build.result.bodies[index];
+        for (const key of Object.keys(times)) times[key].push(...part[key]);
+      }
     }
-    result.bodies.push({ label, bytes, times });
   }
   for (let i = 0; i < 6; i += 1) {
-    const part = await session.executeAsync(CALL_SCRIPT, 4, 20);
-    if (part.error) throw new Error(part.error);
-    result.calls.command.push(...part.command);
-    result.calls.bare.push(...part.bare);
+    for (const build of inTurn(i)) {
+      const part = await build.session.executeAsync(CALL_SCRIPT, 4, 20);
+      if (part.error) throw new Error(`${build.name}: ${part.error}`);
+      build.result.calls.command.push(...part.command);
+      build.result.calls.bare.push(...part.bare);
+    }
   }
   const loadAfter = loadavg();
   console.log(`load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${cpus().length} cores`);
   console.log("times in ms, median (min–max); ratio = facility throughput / own fetch throughput (targets: ≥ 1.0x at 1 MiB, ≥ 0.8x at 10 MiB)");
-  for (const { label, bytes, times } of result.bodies) {
-    for (const [dir, f, o] of [["download", "facilityDown", "ownDown"], ["upload", "facilityUp", "ownUp"]]) {
-      const ratio = median(times[o]) / median(times[f]);
-      const mibps = (ms) => (bytes / 1048576 / (ms / 1000)).toFixed(0);
+  for (const { name, binary: path, result } of builds) {
+    if (builds.length > 1) console.log(`\n${name}: ${path}`);
+    for (const { label, bytes, times } of result.bodies) {
+      for (const [dir, f, o] of [["download", "facilityDown", "ownDown"], ["upload", "facilityUp", "ownUp"]]) {
+        const ratio = median(times[o]) / median(times[f]);
+        const mibps = (ms) => (bytes / 1048576 / (ms / 1000)).toFixed(0);
+        console.log(
+          `${label.padStart(6)} ${dir.padEnd(8)} facility ${spread(times[f]).padEnd(22)} own fetch ${spread(times[o]).padEnd(22)} ` +
+            `${ratio.toFixed(2)}x  (${mibps(median(times[f]))} vs ${mibps(median(times[o]))} MiB/s, ${times[f].length} runs each)`,
+        );
+      }
+    }
+    const { command, bare } = result.calls;
+    console.log(
+      `empty command round trip ${spread(command, 3)} ms   bare postMessage round trip ${spread(bare, 3)} ms   ` +
+        `${(median(command) / median(bare)).toFixed(2)}x (target ≤ 1.5x; ${command.length} batches of 20)`,
+    );
+  }
+  if (builds.length > 1) {
+    const [now, before] = builds;
+    console.log("\nthis build's facility time / the earlier build's, medians (below 1: quicker now)");
+    for (const [index, { label }] of SIZES.entries()) {
+      const a = now.result.bodies[index].times;
+      const b = before.result.bodies[index].times;
       console.log(
-        `${label.padStart(6)} ${dir.padEnd(8)} facility ${spread(times[f]).padEnd(22)} own fetch ${spread(times[o]).padEnd(22)} ` +
-          `${ratio.toFixed(2)}x  (${mibps(median(times[f]))} vs ${mibps(median(times[o]))} MiB/s, ${times[f].length} runs each)`,
+        `${label.padStart(6)} download ${(median(a.facilityDown) / median(b.facilityDown)).toFixed(2)}x` +
+          `   upload ${(median(a.facilityUp) / median(b.facilityUp)).toFixed(2)}x`,
       );
     }
   }
-  const { command, bare } = result.calls;
-  console.log(
-    `empty command round trip ${spread(command, 3)} ms   bare postMessage round trip ${spread(bare, 3)} ms   ` +
-      `${(median(command) / median(bare)).toFixed(2)}x (target ≤ 1.5x; ${command.length} batches of 20)`,
-  );
 } catch (error) {
   failed = true;
   console.error(String(error));
 } finally {
-  await session?.close();
+  for (const session of sessions) await session.close().catch(() => {});
   server.closeAllConnections();
   server.close();
 }

@@ -113,12 +113,12 @@ export async function waitUntil(fn, ms = 15000, what = "condition") {
  * The executable driven through WebKitWebDriver: the session's browsing
  * context is the window "main". Call close() at the end.
  */
-export async function openShellSession({ args = [], env = {}, dataHome } = {}) {
+export async function openShellSession({ args = [], env = {}, dataHome, binary = EXE } = {}) {
   const home = dataHome ?? freshDataHome();
   let driver = null;
   try {
     driver = await startWebDriver({ env: { ...process.env, XDG_DATA_HOME: home.dir, ...env } });
-    const webdriver = await openWebDriverSession(driver, { binary: EXE, args: ["--automation", ...args] });
+    const webdriver = await openWebDriverSession(driver, { binary, args: ["--automation", ...args] });
     const session = {
       ...webdriver,
       dataHome: home,
