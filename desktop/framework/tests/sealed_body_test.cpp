@@ -101,7 +101,11 @@ class ScriptedSource : public fw::RawBodySource {
   }
   void cancel() override { ++cancelled; }
   ~ScriptedSource() override {
-    for (auto& t : threads_) t.join();
+    // The collector may let go of the source last on a thread of its own.
+    for (auto& t : threads_) {
+      if (t.get_id() == std::this_thread::get_id()) t.detach();
+      else t.join();
+    }
   }
   int cancelled = 0;
 
