@@ -351,6 +351,7 @@ describe("desktopFetch with body addresses", () => {
     ["of unknown length", [], false],
     ["announced past the limit", [["Content-Length", String(WHOLE_BODY_LIMIT + 1)]], false],
     ["with a malformed length", [["content-length", "12, 12"]], false],
+    ["whose length is that of its encoding", [["content-length", "1000"], ["Content-Encoding", "gzip"]], false],
   ])("asks for a response body %s whole only when it is bounded, byte for byte either way", async (_, headers, whole) => {
     const fake = installFakeHttp(() => ({ status: 200, headers, body: large }));
     const { wholes } = withBodyAddresses(fake);

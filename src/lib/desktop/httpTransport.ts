@@ -55,9 +55,15 @@ export const INLINE_REQUEST_BODY_LIMIT = 64 * 1024;
  */
 export const WHOLE_BODY_LIMIT = 256 * 1024 * 1024;
 
-/** The length a response head announces, when it announces one. */
+/**
+ * The length of the body a response head announces, when it announces one. An
+ * encoded body's length is the encoded one, and the shell decodes it: unknown.
+ */
 function announcedLength(headers: [string, string][]): number | null {
-  const value = headers.find(([name]) => name.toLowerCase() === "content-length")?.[1];
+  const header = (wanted: string) => headers.find(([name]) => name.toLowerCase() === wanted)?.[1];
+  const encoding = header("content-encoding")?.trim().toLowerCase();
+  if (encoding && encoding !== "identity") return null;
+  const value = header("content-length");
   return value !== undefined && /^\d+$/.test(value.trim()) ? Number(value.trim()) : null;
 }
 
@@ -181,7 +187,7 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
   });
 }
 
-/** The engine's answer from a body address: the bytes as the shell streams them. */
+/** The answer from a body address: the bytes as the shell streams them, or hands them over whole. */
 async function rawBodyAnswer(
   channel: BodyChannel,
   address: string,
