@@ -31,6 +31,8 @@ struct CurlTransfer {
   HttpResponseHead head;
   bool in_block = false;
   bool head_sent = false;
+  bool flow_controlled = false;  // on the engine: the observer's `has_room` may hold the transfer
+  bool paused = false;           // held until the observer has room again
   std::unique_ptr<CURLU, CurlDeleter> curl_url;
   std::unique_ptr<curl_slist, CurlDeleter> headers;
   std::unique_ptr<CURL, CurlDeleter> easy;

@@ -52,6 +52,12 @@ bool FetchRequest::on_data(std::string_view bytes) {
   return true;
 }
 
+bool FetchRequest::has_room() {
+  std::lock_guard lock(mutex_);
+  full_ = buffered_ >= (full_ ? kBufferBound / 2 + 1 : kBufferBound);
+  return !full_;
+}
+
 void FetchRequest::settle(ReadyRead ready) {
   if (!ready.reader) return;
   PendingRead& reader = *ready.reader;

@@ -91,6 +91,11 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<CurlTransfer*>(user);
+  // A full sink holds the transfer: libcurl keeps these bytes and offers them again once resumed.
+  if (t->flow_controlled && !t->observer->has_room()) {
+    t->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
   // A sink that refuses more bytes ends the transfer (libcurl reports a write error).
   if (!t->observer->on_data(std::string_view(data, size * count))) return 0;
   return size * count;

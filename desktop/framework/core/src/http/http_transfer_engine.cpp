@@ -11,6 +11,8 @@ namespace velmora::fw {
 namespace {
 // How often the engine looks at cancellations while transfers wait on the network.
 constexpr int kPollMillis = 50;
+// How often it asks a full body sink for room while a transfer waits on it.
+constexpr int kPausedPollMillis = 5;
 }  // namespace
 
 struct HttpTransferEngine::Job {
@@ -52,6 +54,7 @@ void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
   job->done = std::move(done);
   if (auto failure = detail::prepare_curl_transfer(request, options, *job->observer, job->transfer))
     return job->done(std::move(failure));
+  job->transfer->flow_controlled = true;
   {
     std::lock_guard lock(mutex_);
     if (!stopping_ && multi_) {
@@ -113,7 +116,17 @@ void HttpTransferEngine::run() {
     // A cancelled transfer ends now, even when libcurl has no reason to call back soon.
     for (std::size_t i = running.size(); i-- > 0;)
       if (running[i]->observer->cancelled()) finish(i, CURLE_ABORTED_BY_CALLBACK);
-    if (!running.empty()) curl_multi_poll(multi, nullptr, 0, kPollMillis, nullptr);
+    // A transfer held for its sink goes on once the sink has room (this may deliver at once).
+    bool held = false;
+    for (auto& job : running) {
+      if (!job->transfer->paused) continue;
+      if (job->observer->has_room()) {
+        job->transfer->paused = false;
+        curl_easy_pause(job->transfer->easy.get(), CURLPAUSE_CONT);
+      }
+      held = held || job->transfer->paused;
+    }
+    if (!running.empty()) curl_multi_poll(multi, nullptr, 0, held ? kPausedPollMillis : kPollMillis, nullptr);
   }
   while (!running.empty()) finish(running.size() - 1, CURLE_ABORTED_BY_CALLBACK);
 }

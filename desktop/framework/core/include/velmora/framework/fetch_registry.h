@@ -24,6 +24,10 @@ namespace velmora::fw {
 
 class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
  public:
+  // Body bytes held for the page at most (give or take one network read) before the
+  // transfer waits for the page to read; it goes on once half of them were read.
+  static constexpr std::size_t kBufferBound = 16 << 20;
+
   FetchRequest(std::uint64_t rid, BodyAddressOwner owner) : rid_(rid), owner_(std::move(owner)) {}
 
   std::uint64_t rid() const { return rid_; }
@@ -33,6 +37,7 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   void on_head(HttpResponseHead head) override;
   bool on_data(std::string_view bytes) override;
   bool cancelled() override { return cancelled_.load(); }
+  bool has_room() override;
   void finish(std::optional<std::string> error);
 
   // Page side. Each answers its resolver now or when the transfer gets there.
@@ -75,6 +80,7 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   std::optional<std::string> error_;
   std::deque<std::string> chunks_;
   std::size_t buffered_ = 0;
+  bool full_ = false;  // the bound was reached and not yet read down to half
   std::vector<Resolver> head_waiters_;
   std::optional<PendingRead> pending_read_;
 };

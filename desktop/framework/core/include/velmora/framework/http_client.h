@@ -47,6 +47,10 @@ class HttpTransferObserver {
   virtual bool on_data(std::string_view bytes) = 0;
   // Polled during the transfer; true aborts it.
   virtual bool cancelled() = 0;
+  // Asked before each piece of the body on the transfer engine (never on the blocking call):
+  // while it answers false the transfer reads nothing more from the network, and the engine
+  // asks again until there is room.
+  virtual bool has_room() { return true; }
 };
 
 // Header names a page may not set (the transport owns them), lower-case.

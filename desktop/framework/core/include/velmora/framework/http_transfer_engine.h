@@ -5,7 +5,9 @@
 //
 // The observer is the transfer's body sink: it receives the head and the body
 // bytes on the engine's thread, must not block, and polls `cancelled()` to
-// abort. `done` runs once on the engine's thread with the failure text, or
+// abort; while its `has_room()` answers false the transfer reads nothing more
+// from the network (the server waits), so a slow reader bounds what is held
+// for it. `done` runs once on the engine's thread with the failure text, or
 // nothing when the response arrived whole.
 #include <condition_variable>
 #include <cstddef>
