@@ -207,6 +207,16 @@ describe("apiRequest: success answers", () => {
     expect(await blob?.text()).toBe("PK");
   });
 
+  it("hands over the answer itself, unread, in response mode; a refusal still fails", async () => {
+    const success = answer(200, "PK", { headers: { "Content-Type": "application/zip" } });
+    fetchMock.mockResolvedValueOnce(success);
+    const response = await apiRequest("/export", { method: "POST", responseType: "response" });
+    expect(response).toBe(success);
+    expect(response.bodyUsed).toBe(false);
+    fetchMock.mockResolvedValueOnce(answer(403, JSON.stringify({ detail: "Owners only." })));
+    expect((await rejectionOf(apiRequest("/export", { method: "POST", responseType: "response" }))).message).toBe("Owners only.");
+  });
+
   it("rejects a success body that is not JSON with the parser's error", async () => {
     fetchMock.mockResolvedValue(answer(200, ""));
     const error = await rejectionOf(apiRequest("/x"));

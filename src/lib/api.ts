@@ -66,7 +66,8 @@ export function isLegalAcceptanceRequiredError(value: unknown): boolean {
 export interface ApiRequestOptions extends Omit<RequestInit, "headers"> {
   /** Send the bearer token (default true). */
   authenticated?: boolean;
-  responseType?: "json" | "blob";
+  /** "response": the answer itself, once known to be a success, for a caller that reads its body as a stream. */
+  responseType?: "json" | "blob" | "response";
   headers?: Record<string, string>;
 }
 
@@ -107,6 +108,7 @@ async function errorFromResponse(response: Response): Promise<ApiError> {
 
 // The general signature comes last, so that tools reading "the" signature (mocks in tests) see it.
 export function apiRequest(path: string, options: ApiRequestOptions & { responseType: "blob" }): Promise<Blob | undefined>;
+export function apiRequest(path: string, options: ApiRequestOptions & { responseType: "response" }): Promise<Response>;
 export function apiRequest<T = unknown>(path: string, options?: ApiRequestOptions): Promise<T>;
 export async function apiRequest(path: string, options: ApiRequestOptions = {}): Promise<unknown> {
   const { authenticated = true, responseType = "json", headers: callerHeaders, ...init } = options;
@@ -156,6 +158,7 @@ export async function apiRequest(path: string, options: ApiRequestOptions = {}):
     throw error;
   }
 
+  if (responseType === "response") return response;
   if (response.status === 204) return undefined;
 
   // The answer's bytes become the Blob as they are (in the shell too): no second copy.

@@ -110,6 +110,12 @@ describe("saving inside the mobile shell", () => {
     expect(share).toHaveBeenCalledWith({ title, dialogTitle, files: ["file:///cache/paper.pdf"] });
   });
 
+  it("shares bytes held in one buffer the same way", async () => {
+    const { writeFile } = installMobile(true);
+    await expect(saveBlobToDevice(new Uint8Array([104, 105, 0, 255]), "export.zip")).resolves.toBe("share-opened");
+    expect(writeFile).toHaveBeenCalledWith({ path: "export.zip", data: btoa("hi\u0000\u00ff"), directory: "CACHE" });
+  });
+
   it("fails with a readable sentence when the device cannot share", async () => {
     const { writeFile } = installMobile(false);
     await expect(saveBlobToDevice(new Blob(["x"]))).rejects.toThrow("File sharing is unavailable on this device.");

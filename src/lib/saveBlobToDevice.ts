@@ -79,16 +79,18 @@ function startBrowserDownload(blob: Blob, fileName: string): SaveBlobResult {
   return "download-started";
 }
 
+/** Saves `data` (a Blob, or bytes already in one buffer) under `fileName`. */
 export async function saveBlobToDevice(
-  blob: Blob,
+  data: Blob | Uint8Array<ArrayBuffer>,
   fileName: string = DEFAULT_SAVE_FILE_NAME,
   title: string = DEFAULT_SAVE_TITLE,
 ): Promise<SaveBlobResult> {
   if (isDesktopShellRuntime()) {
     // Loaded on first use: the dialog and file commands exist only inside the shell.
     const { saveBlobThroughDialog } = await import("./desktop/saveDialog");
-    return saveBlobThroughDialog(blob, fileName, title);
+    return saveBlobThroughDialog(data, fileName, title);
   }
+  const blob = data instanceof Blob ? data : new Blob([data]);
   if (isMobileShellRuntime()) return saveThroughShareSheet(blob, fileName, title);
   return startBrowserDownload(blob, fileName);
 }

@@ -117,6 +117,24 @@ describe("saveBlobThroughDialog with a shell that takes raw bytes", () => {
     expect([bodies[0][0], bodies[1][0], bodies[2][2]]).toEqual([80, 7, 9]);
   });
 
+  it("sends bytes already in one buffer as views of it, slice by slice", async () => {
+    let piece = 0;
+    const { shell, sent } = installRawShell(() => {
+      piece += 1;
+      return new Response(null, { status: 204, headers: { [NEXT_PIECE_HEADER]: pieceAddress(piece) } });
+    });
+    const content = new Uint8Array(WRITE_SLICE_BYTES + 5).map((_, i) => i & 0xff);
+
+    await expect(saveBlobThroughDialog(content)).resolves.toBe("saved");
+
+    expect(shell.calls[0].args).toMatchObject({ writeAddress: true, size: WRITE_SLICE_BYTES + 5 });
+    const bodies = sent.map((s) => s.body as Uint8Array);
+    expect(bodies.map((b) => [b.buffer, b.byteOffset, b.length])).toEqual([
+      [content.buffer, 0, WRITE_SLICE_BYTES],
+      [content.buffer, WRITE_SLICE_BYTES, 5],
+    ]);
+  });
+
   const carryOn = () => new Response(null, { status: 204, headers: { [NEXT_PIECE_HEADER]: pieceAddress(1) } });
   it.each([
     ["the first piece's answer names no next address", [() => new Response(null, { status: 204 })]],

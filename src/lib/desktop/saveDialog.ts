@@ -47,6 +47,11 @@ export async function save(options: SaveDialogOptions = {}): Promise<string | nu
   return typeof path === "string" && path.length > 0 ? path : null;
 }
 
+/** Bytes to save: a Blob, or bytes already in one buffer (sent in views of it, never copied whole). */
+export type SavedBytes = Blob | Uint8Array<ArrayBuffer>;
+
+const sizeOf = (data: SavedBytes) => (data instanceof Blob ? data.size : data.length);
+
 /** The bytes from `start` to `end`; a blob is read one slice at a time, never copied whole. */
 async function sliceBytes(data: Blob | Uint8Array, start: number, end: number): Promise<Uint8Array> {
   if (data instanceof Uint8Array) return data.subarray(start, end);
@@ -70,19 +75,20 @@ export async function writeFile(path: string, data: Blob | ArrayBuffer | Uint8Ar
 export const NEXT_PIECE_HEADER = "X-Velmora-Next";
 
 /**
- * Whether the chosen file took all of `blob` through its write addresses (the shell answers 204
- * once a piece is in the file). The blob goes one slice at a time, each to the address the
- * previous answer named, so only one slice is ever read out of it.
+ * Whether the chosen file took all of `data` through its write addresses (the shell answers 204
+ * once a piece is in the file). The bytes go one slice at a time, each to the address the
+ * previous answer named, so only one slice is ever read out of a blob.
  */
-async function sentToWriteAddress(channel: BodyChannel, address: string, blob: Blob): Promise<boolean> {
+async function sentToWriteAddress(channel: BodyChannel, address: string, data: SavedBytes): Promise<boolean> {
+  const size = sizeOf(data);
   let next = address;
   let offset = 0;
   try {
     for (;;) {
-      const end = Math.min(offset + WRITE_SLICE_BYTES, blob.size);
-      const answer = await channel(next, { body: (await sliceBytes(blob, offset, end)) as Uint8Array<ArrayBuffer> });
+      const end = Math.min(offset + WRITE_SLICE_BYTES, size);
+      const answer = await channel(next, { body: (await sliceBytes(data, offset, end)) as Uint8Array<ArrayBuffer> });
       if (!answer.ok) return false;
-      if (end === blob.size) return true;
+      if (end === size) return true;
       const named = answer.headers.get(NEXT_PIECE_HEADER);
       if (named === null) return false;
       next = named;
@@ -108,7 +114,7 @@ export function saveFilterFor(fileName: string): SaveDialogFilter {
  * shell's error text.
  */
 export async function saveBlobThroughDialog(
-  blob: Blob,
+  blob: SavedBytes,
   fileName: string = DEFAULT_EXPORT_FILE_NAME,
   title?: string,
 ): Promise<"cancelled" | "saved"> {
@@ -120,7 +126,7 @@ export async function saveBlobThroughDialog(
     const chosen = await invoke<{ path: string; writeAddress: string } | null>("dialog.save", {
       ...options,
       writeAddress: true,
-      size: blob.size,
+      size: sizeOf(blob),
     });
     if (chosen === null || typeof chosen !== "object" || typeof chosen.writeAddress !== "string") return "cancelled";
     // Should an address be lost (expired, refused), the file is written through commands instead.

@@ -5,10 +5,10 @@ import { routeKey } from "@/test/fakeApi";
 import type { SaveBlobResult } from "@/lib/saveBlobToDevice";
 import { DataExportSettings } from "./DataExportSettings";
 
-const saved = vi.hoisted(() => ({ results: [] as Array<SaveBlobResult | Error>, blobs: [] as Blob[] }));
+const saved = vi.hoisted(() => ({ results: [] as Array<SaveBlobResult | Error>, blobs: [] as Array<Blob | Uint8Array> }));
 vi.mock("@/lib/saveBlobToDevice", async (original) => ({
   ...(await original<typeof import("@/lib/saveBlobToDevice")>()),
-  saveBlobToDevice: vi.fn(async (blob: Blob) => {
+  saveBlobToDevice: vi.fn(async (blob: Blob | Uint8Array) => {
     saved.blobs.push(blob);
     const next = saved.results.shift() ?? "saved";
     if (next instanceof Error) throw next;

@@ -3,7 +3,7 @@ import { ErrorNotice, Notice } from "@/components/form";
 import { isMobileShellRuntime } from "@/lib/runtime";
 import { DEFAULT_SAVE_FILE_NAME, DEFAULT_SAVE_TITLE, saveBlobToDevice, type SaveBlobResult } from "@/lib/saveBlobToDevice";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
-import { exportAccountData } from "./exportAccountData";
+import { exportAccountData, type ExportArchive } from "./exportAccountData";
 
 const FALLBACK_FAILURE = "Your export could not be downloaded. Please try again.";
 
@@ -20,7 +20,7 @@ export function DataExportSettings() {
   const [status, setStatus] = useState("");
   const [error, setError] = useState("");
   // Kept for another save after a cancelled dialog, so the service is not asked to build it again.
-  const [held, setHeld] = useState<Blob | null>(null);
+  const [held, setHeld] = useState<ExportArchive | null>(null);
   // Set synchronously, so a second click before the next render does nothing.
   const running = useRef(false);
 
