@@ -11,19 +11,21 @@
 //   VELMORA_API_BASE_URL=http://127.0.0.1:8931/api/v1 make client JOBS=4   (once; and the X11 tool:
 //   cmake --build build/desktop --target velmora_x11_window_tool)
 //   VELMORA_API_BASE_URL=http://127.0.0.1:8931/api/v1 node bench/export/run.mjs [--runs 3]
+//     [--against OTHER_BUILD | --builds name=BUILD,name=BUILD]   (a build folder or executable each,
+//     all built for that address; the builds take turns run by run, each in a shell of its own)
 //
 // A measurement, not a test.
 import { execFile } from "node:child_process";
 import { createHash } from "node:crypto";
 import { mkdir, mkdtemp, readFile, rm } from "node:fs/promises";
-import { readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { processTree } from "../support/processTree.mjs";
 import { promisify } from "node:util";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { benchOption, control, DEMO_OWNER, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import { benchOption, buildsOption, control, DEMO_OWNER, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const ARCHIVE_PADDING = 100 * 1024 * 1024;
@@ -148,74 +150,117 @@ return true;
 
 // ---- the two runtimes ------------------------------------------------------------------------
 
-async function desktopRuns(origin, token, archive) {
+/**
+ * The desktop builds to measure: `--builds name=PATH,name=PATH` or `--against PATH` (that build
+ * beside this checkout's), each PATH an executable or a build folder; this checkout's alone otherwise.
+ */
+function desktopBuilds() {
+  const executable = (given) => {
+    const resolved = path.resolve(given);
+    return existsSync(path.join(resolved, "src/velmora")) ? path.join(resolved, "src/velmora") : resolved;
+  };
+  const against = benchOption("against", null);
+  const named = buildsOption() ?? (against ? [["before", against], ["this", desktopExecutable()]] : [["this", desktopExecutable()]]);
+  return named.map(([name, given]) => {
+    const exe = given ? executable(given) : null;
+    if (!exe || !existsSync(exe)) throw new Error(`No desktop executable for ${name}: ${given}`);
+    return { name, exe };
+  });
+}
+
+/** A signed-in shell of one build on the settings page, its export section open. */
+async function openExportShell({ name, exe }) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-export-"));
-  let shell;
+  process.env.VELMORA_E2E_DESKTOP_EXE = exe;
   try {
     const runHome = await mkdtemp(path.join(dataHome, "run-"));
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: runHome })));
-    const x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 60_000 });
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/settings");
-    await shell.waitFor(`return ${button("Export Your Data")} !== undefined || [...document.querySelectorAll("main summary")].some((s) => s.textContent.includes("Export Your Data"));`, {
-      timeoutMs: 30000,
-      message: "the settings page",
-    });
-    await shell.run(`[...document.querySelectorAll("main details > summary")].find((s) => s.textContent.includes("Export Your Data")).click(); return true;`);
-    await shell.waitFor(`return ${button("Export Your Data")} !== undefined;`, { message: "the export button" });
-    const pid = shellPid(runHome);
-
-    const saves = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const idle = await idleMemory(pid);
-      await shell.run(ARM_PROBE);
-      const stop = memorySampler(pid);
-      await shell.click(button("Export Your Data"));
-      // The dialog opens once the archive arrived and passed its checks; a failure shows on the page instead.
-      for (const deadline = Date.now() + 180_000; ; ) {
-        const shown = await x11("wait", "Export Your Data", "2000").then(() => true, () => false);
-        if (shown) break;
-        // The page can be too busy to answer for a while on a loaded machine.
-        const failed = await shell.run(`return window.__exportTimes.failed ?? null;`).catch(() => null);
-        if (failed || Date.now() > deadline) throw new Error(failed ?? "no save dialog");
-      }
-      const shownAt = Date.now();
-      // The answer's arrival and checks until here; the file's writing after the dialog.
-      const arrivalPeak = stop();
-      const stopWriting = memorySampler(pid);
-      const target = path.join(dataHome, `export-${run}`);
-      await mkdir(target);
-      await x11("prepend", "Export Your Data", `${target}/`);
-      const acceptedAt = Date.now();
-      const times = await shell.waitFor(`const t = window.__exportTimes; return t.savedAt || t.failed ? t : null;`, { timeoutMs: 180000, message: "the saved notice" });
-      const writingPeak = stopWriting();
-      const peak = { pss: Math.max(arrivalPeak.pss, writingPeak.pss), rss: Math.max(arrivalPeak.rss, writingPeak.rss) };
-      if (times.failed) throw new Error(times.failed);
-      const saved = await readFile(path.join(target, "velmora-data-export.zip"));
-      if (createHash("sha256").update(saved).digest("hex") !== archive.sha256) throw new Error("the saved file is not the archive");
-      await rm(target, { recursive: true, force: true });
-      const dialog = acceptedAt - shownAt;
-      console.log(`  desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`);
-      console.log(`    press to dialog ${shownAt - times.pressedWall} ms, PSS above idle by process: ${kindsAbove(arrivalPeak, idle)} MiB`);
-      console.log(`    dialog accepted to notice ${times.savedWall - acceptedAt} ms, PSS above idle by process: ${kindsAbove(writingPeak, idle)} MiB`);
-      saves.push({ total: times.savedAt - times.pressedAt, dialog, ms: times.savedAt - times.pressedAt - dialog, pss: peak.pss - idle.pss, rss: peak.rss - idle.rss });
+    const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: runHome }));
+    const session = { name, exe, shell, dataHome, saves: [], fetches: [] };
+    try {
+      session.x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 60_000 });
+      await shell.signIn(DEMO_OWNER);
+      await shell.goTo("/app/settings");
+      await shell.waitFor(`return ${button("Export Your Data")} !== undefined || [...document.querySelectorAll("main summary")].some((s) => s.textContent.includes("Export Your Data"));`, {
+        timeoutMs: 30000,
+        message: "the settings page",
+      });
+      await shell.run(`[...document.querySelectorAll("main details > summary")].find((s) => s.textContent.includes("Export Your Data")).click(); return true;`);
+      await shell.waitFor(`return ${button("Export Your Data")} !== undefined;`, { message: "the export button" });
+      session.pid = shellPid(runHome);
+      return session;
+    } catch (error) {
+      await shell.close();
+      throw error;
     }
-
-    const fetches = [];
-    for (let run = 0; run < RUNS; run += 1) {
-      const idle = await idleMemory(pid);
-      const stop = memorySampler(pid);
-      await shell.run(FETCH_PROBE, `${origin}/api/v1/settings/data-export`, token);
-      const result = await shell.waitFor(`return window.__fetchResult;`, { timeoutMs: 180000, message: "the web view's fetch" });
-      if (result.error) throw new Error(result.error);
-      const peak = stop();
-      if (result.size !== archive.size) throw new Error(`the web view's fetch read ${result.size} bytes`);
-      fetches.push({ ms: result.ms, pss: peak.pss - idle.pss });
-    }
-    return { saves, fetches };
-  } finally {
-    await shell?.close();
+  } catch (error) {
     await rm(dataHome, { recursive: true, force: true });
+    throw error;
+  }
+}
+
+async function closeExportShell(session) {
+  await session.shell.close().catch(() => undefined);
+  await rm(session.dataHome, { recursive: true, force: true });
+}
+
+/** One press on "Export Your Data" to the saved notice, the file checked against the archive. */
+async function saveOnce({ name, shell, pid, x11, dataHome }, archive, run) {
+  const idle = await idleMemory(pid);
+  await shell.run(ARM_PROBE);
+  const stop = memorySampler(pid);
+  await shell.click(button("Export Your Data"));
+  // The dialog opens once the archive arrived and passed its checks; a failure shows on the page instead.
+  for (const deadline = Date.now() + 180_000; ; ) {
+    const shown = await x11("wait", "Export Your Data", "2000").then(() => true, () => false);
+    if (shown) break;
+    // The page can be too busy to answer for a while on a loaded machine.
+    const failed = await shell.run(`return window.__exportTimes.failed ?? null;`).catch(() => null);
+    if (failed || Date.now() > deadline) throw new Error(failed ?? "no save dialog");
+  }
+  const shownAt = Date.now();
+  // The answer's arrival and checks until here; the file's writing after the dialog.
+  const arrivalPeak = stop();
+  const stopWriting = memorySampler(pid);
+  const target = path.join(dataHome, `export-${run}`);
+  await mkdir(target);
+  await x11("prepend", "Export Your Data", `${target}/`);
+  const acceptedAt = Date.now();
+  const times = await shell.waitFor(`const t = window.__exportTimes; return t.savedAt || t.failed ? t : null;`, { timeoutMs: 180000, message: "the saved notice" });
+  const writingPeak = stopWriting();
+  const peak = { pss: Math.max(arrivalPeak.pss, writingPeak.pss), rss: Math.max(arrivalPeak.rss, writingPeak.rss) };
+  if (times.failed) throw new Error(times.failed);
+  const saved = await readFile(path.join(target, "velmora-data-export.zip"));
+  if (createHash("sha256").update(saved).digest("hex") !== archive.sha256) throw new Error("the saved file is not the archive");
+  await rm(target, { recursive: true, force: true });
+  const dialog = acceptedAt - shownAt;
+  console.log(`  ${name} desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`);
+  console.log(`    press to dialog ${shownAt - times.pressedWall} ms, PSS above idle by process: ${kindsAbove(arrivalPeak, idle)} MiB`);
+  console.log(`    dialog accepted to notice ${times.savedWall - acceptedAt} ms, PSS above idle by process: ${kindsAbove(writingPeak, idle)} MiB`);
+  return { total: times.savedAt - times.pressedAt, dialog, ms: times.savedAt - times.pressedAt - dialog, pss: peak.pss - idle.pss, rss: peak.rss - idle.rss };
+}
+
+/** The web view's own fetch of the same bytes (the yardstick). */
+async function fetchOnce({ shell, pid }, origin, token, archive) {
+  const idle = await idleMemory(pid);
+  const stop = memorySampler(pid);
+  await shell.run(FETCH_PROBE, `${origin}/api/v1/settings/data-export`, token);
+  const result = await shell.waitFor(`return window.__fetchResult;`, { timeoutMs: 180000, message: "the web view's fetch" });
+  if (result.error) throw new Error(result.error);
+  const peak = stop();
+  if (result.size !== archive.size) throw new Error(`the web view's fetch read ${result.size} bytes`);
+  return { ms: result.ms, pss: peak.pss - idle.pss };
+}
+
+/** Every build's saves and yardstick fetches, the builds taking turns run by run. */
+async function desktopRuns(origin, token, archive) {
+  const sessions = [];
+  try {
+    for (const build of desktopBuilds()) sessions.push(await openExportShell(build));
+    for (let run = 0; run < RUNS; run += 1) for (const session of sessions) session.saves.push(await saveOnce(session, archive, run));
+    for (let run = 0; run < RUNS; run += 1) for (const session of sessions) session.fetches.push(await fetchOnce(session, origin, token, archive));
+    return sessions;
+  } finally {
+    for (const session of sessions) await closeExportShell(session);
   }
 }
 
@@ -256,11 +301,11 @@ async function chromiumRuns(browser, origin, token, archive) {
   }
 }
 
-const ms = (values) => `${median(values).toFixed(0).padStart(6)} ms (max ${Math.max(...values).toFixed(0)})`;
-const mib = (values) => `${(median(values) / MiB).toFixed(0).padStart(6)} MiB (max ${(Math.max(...values) / MiB).toFixed(0)})`;
+const ms = (values) => `${median(values).toFixed(0).padStart(6)} ms (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
+const mib = (values) => `${(median(values) / MiB).toFixed(0).padStart(6)} MiB (${(Math.min(...values) / MiB).toFixed(0)}–${(Math.max(...values) / MiB).toFixed(0)})`;
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora) for this API address.");
+  if (!desktopExecutable() && !buildsOption()) throw new Error("No desktop build (build/desktop/src/velmora) for this API address.");
   await withPageBench({ name: "export", controls: true, apiBase }, async ({ origin, browser }) => {
     await control(origin, "PUT", "/api/v1/__test__/settings/data-export", { mode: "large", bytes: ARCHIVE_PADDING });
     const token = await signIn(origin);
@@ -272,20 +317,25 @@ async function main() {
     const desktop = await desktopRuns(origin, token, archive);
     const chromium = await chromiumRuns(browser, origin, token, archive);
 
-    const saveMs = median(desktop.saves.map((entry) => entry.ms));
-    const fetchMs = median(desktop.fetches.map((entry) => entry.ms));
-    const peak = Math.max(...desktop.saves.map((entry) => entry.pss));
-    console.log(`\nData export of ${(archive.size / MiB).toFixed(1)} MiB, median of ${RUNS} runs\n`);
-    console.log(`Desktop shell, press to "Your export was saved." less the open dialog:  ${ms(desktop.saves.map((entry) => entry.ms))}`);
-    console.log(`  (press to notice ${ms(desktop.saves.map((entry) => entry.total))}; dialog open ${ms(desktop.saves.map((entry) => entry.dialog))})`);
-    console.log(`  yardstick, the web view's own fetch of the same bytes:               ${ms(desktop.fetches.map((entry) => entry.ms))}`);
-    console.log(`  ratio ${(saveMs / fetchMs).toFixed(2)}×   target ≤ 3×`);
-    console.log(`  process tree above idle during the save, PSS:                       ${mib(desktop.saves.map((entry) => entry.pss))}   target ≤ ${((3 * archive.size) / MiB).toFixed(0)} MiB`);
-    console.log(`  (RSS ${mib(desktop.saves.map((entry) => entry.rss))}; during the yardstick fetch, PSS ${mib(desktop.fetches.map((entry) => entry.pss))})`);
+    console.log(`\nData export of ${(archive.size / MiB).toFixed(1)} MiB, median of ${RUNS} runs`);
+    let met = true;
+    for (const { name, saves, fetches } of desktop) {
+      const saveMs = median(saves.map((entry) => entry.ms));
+      const fetchMs = median(fetches.map((entry) => entry.ms));
+      const peak = Math.max(...saves.map((entry) => entry.pss));
+      met &&= saveMs <= 3 * fetchMs && peak <= 3 * archive.size;
+      console.log(`\nDesktop shell (${name}), press to "Your export was saved." less the open dialog:  ${ms(saves.map((entry) => entry.ms))}`);
+      console.log(`  (press to notice ${ms(saves.map((entry) => entry.total))}; dialog open ${ms(saves.map((entry) => entry.dialog))})`);
+      console.log(`  yardstick, the web view's own fetch of the same bytes:               ${ms(fetches.map((entry) => entry.ms))}`);
+      console.log(`  ratio ${(saveMs / fetchMs).toFixed(2)}×   target ≤ 3×`);
+      console.log(`  process tree above idle during the save, PSS:                       ${mib(saves.map((entry) => entry.pss))}   target ≤ ${((3 * archive.size) / MiB).toFixed(0)} MiB`);
+      console.log(`  (RSS ${mib(saves.map((entry) => entry.rss))}; during the yardstick fetch, PSS ${mib(fetches.map((entry) => entry.pss))})`);
+    }
+    console.log("");
     console.log(`Chromium, press to the finished download:                           ${ms(chromium.downloads)}`);
     console.log(`  Chromium's own fetch of the same bytes:                             ${ms(chromium.fetches)}`);
     console.log(`\nLoad average afterwards ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
-    console.log(saveMs <= 3 * fetchMs && peak <= 3 * archive.size ? "Targets met." : "Target missed.");
+    console.log(met ? "Targets met." : "Target missed.");
   });
 }
 
