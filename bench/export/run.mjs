@@ -323,19 +323,21 @@ async function main() {
       const saveMs = median(saves.map((entry) => entry.ms));
       const fetchMs = median(fetches.map((entry) => entry.ms));
       const peak = Math.max(...saves.map((entry) => entry.pss));
-      met &&= saveMs <= 3 * fetchMs && peak <= 3 * archive.size;
+      const buildMet = saveMs <= 3 * fetchMs && peak <= 3 * archive.size;
+      met &&= buildMet;
       console.log(`\nDesktop shell (${name}), press to "Your export was saved." less the open dialog:  ${ms(saves.map((entry) => entry.ms))}`);
       console.log(`  (press to notice ${ms(saves.map((entry) => entry.total))}; dialog open ${ms(saves.map((entry) => entry.dialog))})`);
       console.log(`  yardstick, the web view's own fetch of the same bytes:               ${ms(fetches.map((entry) => entry.ms))}`);
       console.log(`  ratio ${(saveMs / fetchMs).toFixed(2)}×   target ≤ 3×`);
       console.log(`  process tree above idle during the save, PSS:                       ${mib(saves.map((entry) => entry.pss))}   target ≤ ${((3 * archive.size) / MiB).toFixed(0)} MiB`);
       console.log(`  (RSS ${mib(saves.map((entry) => entry.rss))}; during the yardstick fetch, PSS ${mib(fetches.map((entry) => entry.pss))})`);
+      console.log(`  ${buildMet ? "targets met" : "target missed"}`);
     }
     console.log("");
     console.log(`Chromium, press to the finished download:                           ${ms(chromium.downloads)}`);
     console.log(`  Chromium's own fetch of the same bytes:                             ${ms(chromium.fetches)}`);
     console.log(`\nLoad average afterwards ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
-    console.log(met ? "Targets met." : "Target missed.");
+    console.log(met ? "Targets met." : "Target missed (by at least one build).");
   });
 }
 
