@@ -58,6 +58,15 @@ bool FetchRequest::has_room() {
   return !full_;
 }
 
+void FetchRequest::set_resume(std::function<void()> resume) {
+  std::lock_guard lock(mutex_);
+  resume_ = std::move(resume);
+}
+
+std::function<void()> FetchRequest::resume_if_room_locked() const {
+  return full_ && buffered_ <= kBufferBound / 2 ? resume_ : nullptr;
+}
+
 void FetchRequest::settle(ReadyRead ready) {
   if (!ready.reader) return;
   PendingRead& reader = *ready.reader;
@@ -150,12 +159,14 @@ RawBodyPiece FetchRequest::take_raw_locked() {
 
 void FetchRequest::read_raw(std::function<void(RawBodyPiece)> deliver, std::function<void()> drained) {
   RawBodyPiece piece;
+  std::function<void()> resume;
   {
     std::lock_guard lock(mutex_);
     if (cancelled_) {
       piece.error = "Request cancelled";
     } else if (!chunks_.empty() || finished_) {
       piece = take_raw_locked();
+      resume = resume_if_room_locked();
     } else if (pending_read_) {
       piece.error = "A read of this response body is already pending";
     } else {
@@ -163,6 +174,7 @@ void FetchRequest::read_raw(std::function<void(RawBodyPiece)> deliver, std::func
       return;
     }
   }
+  if (resume) resume();
   bool done = piece.done;
   deliver(std::move(piece));
   if (done && drained) drained();
@@ -172,12 +184,14 @@ void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
   Json answer;
   bool done = false;
   std::optional<std::string> failure;
+  std::function<void()> resume;
   {
     std::lock_guard lock(mutex_);
     if (cancelled_) {
       failure = "Request cancelled";
     } else if (!chunks_.empty()) {
       answer = take_chunk_locked(done);
+      resume = resume_if_room_locked();
     } else if (finished_ && error_) {
       failure = *error_;
     } else if (finished_) {
@@ -190,6 +204,7 @@ void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
       return;
     }
   }
+  if (resume) resume();
   if (failure) {
     resolver.reject(*failure);
     return;

@@ -11,9 +11,15 @@ namespace velmora::fw {
 namespace {
 // How often the engine looks at cancellations while transfers wait on the network.
 constexpr int kPollMillis = 50;
-// How often it asks a full body sink for room while a transfer waits on it.
+// How often it asks a full body sink for room while a transfer waits on it (the sink also wakes
+// it when room frees up).
 constexpr int kPausedPollMillis = 5;
 }  // namespace
+
+struct HttpTransferEngine::Waker {
+  std::mutex mutex;
+  CURLM* multi = nullptr;  // none once the engine is gone
+};
 
 struct HttpTransferEngine::Job {
   std::shared_ptr<HttpTransferObserver> observer;
@@ -24,6 +30,8 @@ struct HttpTransferEngine::Job {
 HttpTransferEngine::HttpTransferEngine() {
   detail::init_curl_once();
   multi_ = curl_multi_init();
+  waker_ = std::make_shared<Waker>();
+  waker_->multi = static_cast<CURLM*>(multi_);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -34,6 +42,10 @@ HttpTransferEngine::~HttpTransferEngine() {
   }
   wake();
   thread_.join();
+  {
+    std::lock_guard lock(waker_->mutex);
+    waker_->multi = nullptr;
+  }
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
@@ -55,6 +67,12 @@ void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
   if (auto failure = detail::prepare_curl_transfer(request, options, *job->observer, job->transfer))
     return job->done(std::move(failure));
   job->transfer->flow_controlled = true;
+  job->observer->set_resume([waker = std::weak_ptr<Waker>(waker_)] {
+    auto alive = waker.lock();
+    if (!alive) return;
+    std::lock_guard lock(alive->mutex);
+    if (alive->multi) curl_multi_wakeup(alive->multi);
+  });
   {
     std::lock_guard lock(mutex_);
     if (!stopping_ && multi_) {

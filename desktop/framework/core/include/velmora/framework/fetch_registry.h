@@ -38,6 +38,7 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   bool on_data(std::string_view bytes) override;
   bool cancelled() override { return cancelled_.load(); }
   bool has_room() override;
+  void set_resume(std::function<void()> resume) override;
   void finish(std::optional<std::string> error);
 
   // Page side. Each answers its resolver now or when the transfer gets there.
@@ -81,6 +82,9 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   std::deque<std::string> chunks_;
   std::size_t buffered_ = 0;
   bool full_ = false;  // the bound was reached and not yet read down to half
+  std::function<void()> resume_;
+  // What wakes the transfer when a read brought a full buffer down to half; needs the lock.
+  std::function<void()> resume_if_room_locked() const;
   std::vector<Resolver> head_waiters_;
   std::optional<PendingRead> pending_read_;
 };

@@ -5,6 +5,7 @@
 // arrive to an observer. Redirects are never followed, TLS peer and host
 // verification stay on, and only the scheme given may be used.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ class HttpTransferObserver {
   // while it answers false the transfer reads nothing more from the network, and the engine
   // asks again until there is room.
   virtual bool has_room() { return true; }
+  // Given by the engine before the transfer starts: the observer calls it (from any thread) once
+  // room frees up after `has_room` answered false, so that the transfer goes on at once.
+  virtual void set_resume(std::function<void()> resume) { (void)resume; }
 };
 
 // Header names a page may not set (the transport owns them), lower-case.

@@ -40,6 +40,7 @@ class HttpTransferEngine {
 
  private:
   struct Job;
+  struct Waker;  // what a transfer's observer may wake the engine through, from any thread
   void run();
   void wake();
 
@@ -49,6 +50,7 @@ class HttpTransferEngine {
   std::size_t active_ = 0;
   bool stopping_ = false;
   void* multi_ = nullptr;  // CURLM*, owned by the engine thread once it runs
+  std::shared_ptr<Waker> waker_;
   std::thread thread_;
 };
 
