@@ -9,11 +9,12 @@
 // falls on all three alike; medians and the spread (min–max) are printed.
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24" node bench/startup/run.mjs [path/to/velmora] [rounds]
-//     [--against path/to/earlier/velmora]
+//     [--against path/to/earlier/velmora]...
 //
-// --against adds a fourth program, an earlier build of the shell (a saved copy
-// of the executable), to the same interleaved rounds: on a busy machine a
-// change is only seen against its predecessor measured alongside it.
+// --against adds an earlier build of the shell (a saved copy of the
+// executable) to the same interleaved rounds: on a busy machine a change is
+// only seen against its predecessor measured alongside it. It can be given more
+// than once (several steps of a change side by side).
 //
 // "Visible" is seen from outside, on the X screen: the moment the sign-in card
 // is on screen (not the loading placeholder), the same test for every program. The stand-in serves the API and, for Chromium,
@@ -28,8 +29,12 @@ import { processTree } from "../support/processTree.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "../..");
 const args = process.argv.slice(2);
-const againstAt = args.indexOf("--against");
-const earlier = againstAt >= 0 ? resolve(args.splice(againstAt, 2)[1] ?? "") : null;
+const earlierBuilds = [];
+for (let at = args.indexOf("--against"); at >= 0; at = args.indexOf("--against")) {
+  earlierBuilds.push(resolve(args.splice(at, 2)[1] ?? ""));
+}
+// The first earlier build is "earlier", the next ones "earlier2", "earlier3", …
+const earlierName = (i) => (i === 0 ? "earlier" : `earlier${i + 1}`);
 const shell = resolve(args[0] ?? join(root, "build/desktop/src/velmora"));
 const rounds = Number(args[1] ?? 9);
 const dist = resolve(process.env.VELMORA_WEB_DIST ?? join(root, "dist-windows"));
@@ -47,7 +52,7 @@ if (!process.env.DISPLAY) {
   process.exit(2);
 }
 const required = [["shell executable", shell], ["built interface", join(dist, "index.html")], ["Chromium", chromium]];
-if (earlier) required.push(["earlier shell executable", earlier]);
+for (const earlier of earlierBuilds) required.push(["earlier shell executable", earlier]);
 for (const [what, path] of required) {
   if (!existsSync(path)) {
     console.error(`No ${what} at ${path}.`);
@@ -164,7 +169,9 @@ const programs = {
       `--app=${apiBase.origin}/`,
     ]),
 };
-if (earlier) programs.earlier = () => measure("earlier", earlier, []);
+earlierBuilds.forEach((earlier, i) => {
+  programs[earlierName(i)] = () => measure(earlierName(i), earlier, []);
+});
 
 const names = Object.keys(programs);
 const results = Object.fromEntries(names.map((name) => [name, []]));
@@ -211,7 +218,8 @@ for (const name of names) {
 const ratio = (a, b, key) => summary[a][key].median / summary[b][key].median;
 console.log(`shell / chromium  visible ${ratio("shell", "chromium", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "chromium", "pss").toFixed(2)}x (target ≤ 0.85x)   RSS ${ratio("shell", "chromium", "rss").toFixed(2)}x`);
 console.log(`shell / bare      visible ${ratio("shell", "bare", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "bare", "pss").toFixed(2)}x   RSS ${ratio("shell", "bare", "rss").toFixed(2)}x`);
-if (earlier) {
-  console.log(`earlier build: ${earlier}`);
-  console.log(`shell / earlier   visible ${ratio("shell", "earlier", "visible").toFixed(2)}x   PSS ${ratio("shell", "earlier", "pss").toFixed(2)}x   RSS ${ratio("shell", "earlier", "rss").toFixed(2)}x`);
-}
+earlierBuilds.forEach((earlier, i) => {
+  const name = earlierName(i);
+  console.log(`${name} build: ${earlier}`);
+  console.log(`shell / ${name.padEnd(9)} visible ${ratio("shell", name, "visible").toFixed(2)}x   PSS ${ratio("shell", name, "pss").toFixed(2)}x   RSS ${ratio("shell", name, "rss").toFixed(2)}x`);
+});
