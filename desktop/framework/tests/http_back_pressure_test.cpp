@@ -74,7 +74,7 @@ class BodyBackPressure : public ::testing::Test {
   // In this order, so that the engine goes first, ending its transfers while all else stands.
   std::string body_;
   std::unique_ptr<LoopbackHttpServer> server_;
-  std::shared_ptr<fw::FetchRequest> request_ = std::make_shared<fw::FetchRequest>(1);
+  std::shared_ptr<fw::FetchRequest> request_ = std::make_shared<fw::FetchRequest>(1, fw::BodyAddressOwner{"main", 1});
   std::promise<std::optional<std::string>> finished_;
   fw::HttpTransferEngine engine_;
 };
