@@ -51,9 +51,11 @@ export const INLINE_REQUEST_BODY_LIMIT = 64 * 1024;
 /**
  * Bodies up to this length are asked for whole from their address: in one
  * piece, held in memory on both sides at once. Longer ones, and responses of
- * unknown length, stream.
+ * unknown length, stream, so that the shell holds only a bounded part of them:
+ * a 100 MiB export read whole arrived sooner but held the whole archive in the
+ * shell as well as in the page.
  */
-export const WHOLE_BODY_LIMIT = 256 * 1024 * 1024;
+export const WHOLE_BODY_LIMIT = 32 * 1024 * 1024;
 
 /**
  * The length of the body a response head announces, when it announces one. An
