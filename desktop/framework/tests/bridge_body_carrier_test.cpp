@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/json.h"
+#include "support/node_runner.h"
 
 namespace {
 
@@ -63,16 +64,6 @@ const settle = async (p) => {
 })();
 )js";
 
-std::string run_node(const std::string& harness_path, const std::string& script_path) {
-  std::string out;
-  FILE* pipe = popen(("node " + harness_path + " " + script_path + " 2>&1").c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
 TEST(BridgeBodyCarrier, WholeBodiesOfBytesGoThroughTheCarrierAndEverythingElseThroughTheAddress) {
   if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
   velmora::testing::TempDir dir;
@@ -82,7 +73,7 @@ TEST(BridgeBodyCarrier, WholeBodiesOfBytesGoThroughTheCarrierAndEverythingElseTh
   std::ofstream(script_path) << velmora::fw::bridge_init_script(key, "main", "velmora-ui://localhost");
   std::ofstream(harness_path) << kHarness;
 
-  std::string out = run_node(harness_path, script_path);
+  std::string out = velmora::testing::run_node(harness_path, script_path);
   Json r = Json::parse(out, nullptr, false);
   ASSERT_FALSE(r.is_discarded()) << out;
 

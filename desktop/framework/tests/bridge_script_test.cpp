@@ -8,6 +8,7 @@
 #include "support/temp_dir.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/json.h"
+#include "support/node_runner.h"
 
 namespace {
 
@@ -54,17 +55,6 @@ const ipc = window.__VELMORA_IPC__;
 })();
 )js";
 
-std::string run_node(const std::string& script_path, const std::string& harness_path) {
-  std::string command = "node " + harness_path + " " + script_path + " 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
 TEST(BridgeScript, InvokesListensAndSettlesUnderNode) {
   if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
   velmora::testing::TempDir dir;
@@ -74,7 +64,7 @@ TEST(BridgeScript, InvokesListensAndSettlesUnderNode) {
   std::ofstream(script_path) << velmora::fw::bridge_init_script(velmora::fw::bridge_key(), label);
   std::ofstream(harness_path) << kHarness;
 
-  std::string out = run_node(script_path, harness_path);
+  std::string out = velmora::testing::run_node(harness_path, script_path);
   Json results = Json::parse(out, nullptr, false);
   ASSERT_FALSE(results.is_discarded()) << out;
 

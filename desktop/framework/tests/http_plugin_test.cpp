@@ -10,18 +10,13 @@
 #include "velmora/framework/byte_base64.h"
 #include "velmora/framework/executor.h"
 #include "velmora/framework/standard_plugins.h"
+#include "support/test_bytes.h"
 
 namespace velmora::testing {
 namespace {
 
 using fw::Json;
 using namespace std::chrono_literals;
-
-std::string all_byte_values(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 256) & 0xFF);
-  return bytes;
-}
 
 // Reads the body of an answered request to its end; counts the reads.
 std::string read_whole_body(fw::Plugin& http, fw::AppHandle& app, std::uint64_t rid, int* reads = nullptr) {

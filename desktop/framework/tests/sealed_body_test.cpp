@@ -15,18 +15,13 @@
 #include "support/fake_app_handle.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/standard_plugins.h"
+#include "support/test_bytes.h"
 
 namespace velmora::testing {
 namespace {
 
 using fw::Json;
 using namespace std::chrono_literals;
-
-std::string all_byte_values(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 4093) & 0xFF);
-  return bytes;
-}
 
 fw::OwnedFd sealed(const std::string& bytes) {
   auto writer = fw::SealedBodyWriter::create();
