@@ -13,6 +13,7 @@
 //   VELMORA_API_BASE_URL=http://127.0.0.1:8931/api/v1 node bench/export/run.mjs [--runs 3]
 //     [--against OTHER_BUILD | --builds name=BUILD,name=BUILD]   (a build folder or executable each,
 //     all built for that address; the builds take turns run by run, each in a shell of its own)
+//     [--timeline]   (each save's memory by process every half second)
 //
 // A measurement, not a test.
 import { execFile } from "node:child_process";
@@ -71,11 +72,18 @@ function treeMemory(pid) {
   return { pss, rss, kinds };
 }
 
-/** Samples the tree every 25 ms until stopped; answers the peaks, the whole tree's and each kind's. */
+/** Whether each save prints its memory over time (`--timeline`), to see which process holds the peak when. */
+const TIMELINE = process.argv.includes("--timeline");
+
+/**
+ * Samples the tree every 25 ms until stopped; answers the peaks, the whole tree's and each kind's
+ * (and with --timeline every sample, as `timeline`).
+ */
 function memorySampler(pid) {
-  const peak = { pss: 0, rss: 0, kinds: Object.fromEntries(KINDS.map((kind) => [kind, 0])) };
+  const peak = { pss: 0, rss: 0, kinds: Object.fromEntries(KINDS.map((kind) => [kind, 0])), timeline: [] };
   const sample = () => {
     const now = treeMemory(pid);
+    if (TIMELINE) peak.timeline.push({ at: Date.now(), ...now });
     peak.pss = Math.max(peak.pss, now.pss);
     peak.rss = Math.max(peak.rss, now.rss);
     for (const kind of KINDS) peak.kinds[kind] = Math.max(peak.kinds[kind], now.kinds[kind]);
@@ -113,6 +121,17 @@ async function idleMemory(pid) {
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
   return low;
+}
+
+/** The samples of `timelines` every `step` ms: time since `start` and each kind's PSS above idle, in MiB. */
+function printTimeline(start, idle, timelines, step = 500) {
+  let next = 0;
+  for (const entry of timelines.flat()) {
+    if (entry.at - start < next) continue;
+    next = entry.at - start + step;
+    const kinds = KINDS.slice(0, 3).map((kind) => `${kind} ${((entry.kinds[kind] - idle.kinds[kind]) / MiB).toFixed(0).padStart(4)}`).join("  ");
+    console.log(`      ${String(entry.at - start).padStart(6)} ms  tree ${((entry.pss - idle.pss) / MiB).toFixed(0).padStart(4)}  ${kinds}`);
+  }
 }
 
 /** Each kind's peak above its idle level, in MiB. */
@@ -236,6 +255,7 @@ async function saveOnce({ name, shell, pid, x11, dataHome }, archive, run) {
   console.log(`  ${name} desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`);
   console.log(`    press to dialog ${shownAt - times.pressedWall} ms, PSS above idle by process: ${kindsAbove(arrivalPeak, idle)} MiB`);
   console.log(`    dialog accepted to notice ${times.savedWall - acceptedAt} ms, PSS above idle by process: ${kindsAbove(writingPeak, idle)} MiB`);
+  if (TIMELINE) printTimeline(times.pressedWall, idle, [arrivalPeak.timeline, writingPeak.timeline]);
   return { total: times.savedAt - times.pressedAt, dialog, ms: times.savedAt - times.pressedAt - dialog, pss: peak.pss - idle.pss, rss: peak.rss - idle.rss };
 }
 
