@@ -1,6 +1,7 @@
 // The owner's settings in the real executable under Xvfb: the data export saved through the
 // shell's own save dialog (a dismissed dialog first, then a save of the same archive without a
-// second export) and written raw through a one-time address that only the top frame of the page
+// second export), an export too long to be handed over whole saved byte for byte from its stream,
+// and written raw through a one-time address that only the top frame of the page
 // that asked can use, once, "Check for Updates" answered at once without any check, and "Email Support"
 // handed to the mail handler registered in the test's own XDG data folder, or, with none, the
 // page's fallback sentence while the window stays where it is.
@@ -14,7 +15,7 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { unzipSync, strFromU8 } from "fflate";
 import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, SERVICE_URL, receivedRequests, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, SERVICE_URL, apiSignIn, receivedRequests, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const skip = desktopSkipReason();
@@ -81,6 +82,31 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
     assert.ok(strFromU8(files["records/businesses.json"]).includes("Summit Roofing Co."));
     assert.equal((await receivedRequests("/settings/data-export")).length, 1, "one export for the dismissed and the accepted dialog");
     assert.ok(await shell.run(`return ${buttonNamed("Export Your Data")} !== undefined;`));
+  });
+
+  it("saves an export too long to be handed over whole byte for byte, read as a stream", async () => {
+    // Just over the transport's whole-body limit (32 MiB), so the answer streams from its address into the page's buffer.
+    const setMode = (body) => fetch(`${API_BASE_URL}/__test__/settings/data-export`, { method: "PUT", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+    assert.equal((await setMode({ mode: "large", bytes: 33 * 1024 * 1024 })).status, 204);
+    try {
+      const token = await apiSignIn();
+      const expected = Buffer.from(await (await fetch(`${API_BASE_URL}/settings/data-export`, { method: "POST", headers: { Authorization: `Bearer ${token}` } })).arrayBuffer());
+      assert.ok(expected.length > 33 * 1024 * 1024);
+      if (!(await shell.run(`return ${buttonNamed("Export Your Data")} !== undefined;`))) await shell.click(sectionSummary("Export Your Data"));
+      const folder = path.join(dataHome, "large");
+      await mkdir(folder);
+      await shell.click(buttonNamed("Export Your Data"));
+      // The dialog opens once the whole archive arrived, which a busy machine can take a while for.
+      for (let tries = 5; !(await x11("wait", "Export Your Data", "20000").then(() => true, () => false)); tries -= 1) assert.ok(tries > 1, "the save dialog opened");
+      await x11("prepend", "Export Your Data", `${folder}/`);
+      await shell.waitFor(`return document.querySelector("main").textContent.includes("Your export was saved.");`, { message: "the saved notice", timeoutMs: 120000 });
+      const saved = await readFile(path.join(folder, "velmora-data-export.zip"));
+      assert.equal(saved.length, expected.length);
+      assert.equal(createHash("sha256").update(saved).digest("hex"), createHash("sha256").update(expected).digest("hex"), "the saved file is the service's archive");
+      await rm(folder, { recursive: true, force: true });
+    } finally {
+      await setMode({ mode: "zip" });
+    }
   });
 
   it("writes a chosen file only through its own address, once, from the top frame of the page that asked", async () => {
