@@ -27,13 +27,13 @@ describe("choosing the dashboard", () => {
     useAuthStore.setState({ token });
     void openDashboard({} as never, undefined);
     // Checked at once: anything asked for only after a module load would not be here yet.
-    expect(request.mock.calls.map(([path]) => path).sort()).toEqual(reads);
+    expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(reads);
   });
 
   it("asks again for nothing already answered", () => {
     useAuthStore.setState({ token: "token-1" });
     appQueryClient.setQueryData(["current-user"], { id: 1 });
     void openDashboard({} as never, undefined);
-    expect(request.mock.calls.map(([path]) => path).sort()).toEqual(["/businesses", "/settings/navigation"]);
+    expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(["/businesses", "/settings/navigation"]);
   });
 });
