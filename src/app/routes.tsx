@@ -2,6 +2,7 @@
 import { Navigate, type RouteObject } from "react-router";
 import { AreaGuard, type AreaKey } from "../lib/permissions";
 import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage";
+import { startSessionReads } from "../features/dashboard/api/startSessionReads";
 import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
 import { appQueryClient } from "../lib/queryClient";
 import { useAuthStore } from "../lib/tokenStore";
@@ -65,10 +66,15 @@ function openDashboard() {
   // Signed out, the guard sends the user to the sign-in page: loading the shell
   // and the dashboard first would only hold that page back.
   if (!useAuthStore.getState().token) return null;
-  for (const page of [AppShell, DashboardPage]) page.preload().catch(() => undefined);
+  // The user, the arrangement and the business list need no module of their own:
+  // asked for now, they are answered while the modules below arrive.
+  startSessionReads(appQueryClient);
+  // The widget reads wait for the first two answers and for this module: asked for
+  // ahead of the pages' modules, it is not queued behind them.
   import("../features/dashboard/api/prefetchDashboard")
     .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
     .catch(() => undefined);
+  for (const page of [AppShell, DashboardPage]) page.preload().catch(() => undefined);
   return null;
 }
 

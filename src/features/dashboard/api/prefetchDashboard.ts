@@ -4,22 +4,20 @@
  * The page that mounts a moment later takes these answers instead of asking
  * again (see lib/freshOnMount).
  */
-import type { FetchQueryOptions, QueryClient } from "@tanstack/react-query";
+import type { QueryClient } from "@tanstack/react-query";
 import { businessKeys, businessesQueryOptions, type BusinessList } from "@/features/businesses/businessesApi";
 import { leadsQueryOptions } from "@/features/leads/leadsApi";
-import { currentUserKeys, currentUserQueryOptions, type CurrentUser } from "@/lib/currentUser";
-import {
-  NAVIGATION_PREFERENCES_QUERY_KEY,
-  navigationPreferencesQueryOptions,
-  type LoadedNavigationPreferences,
-} from "@/lib/navigation/navigationLayout";
+import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
+import { NAVIGATION_PREFERENCES_QUERY_KEY, type LoadedNavigationPreferences } from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { hiddenIdsOnceApplied } from "@/lib/navigation/useNavigationSync";
+import { startRead } from "@/lib/startRead";
 import { useAuthStore } from "@/lib/tokenStore";
 import { defaultDashboardLayout } from "../lib/dashboardLayout";
 import { dashboardToday } from "../lib/dashboardToday";
 import { visibleWidgetIds } from "../lib/widgetVisibility";
 import { allWorkspaceProjectsQueryOptions } from "./dashboardProjects";
+import { startSessionReads } from "./startSessionReads";
 import { clockedInEmployeesQueryOptions, overviewReportsQueryOptions } from "./overviewApi";
 import { summaryReadOptions, todayReadOptions, isReadNeeded } from "./summaryReads";
 
@@ -70,20 +68,11 @@ function userAndHiddenItems(queryClient: QueryClient, token: string): Promise<{ 
 export async function prefetchDashboardReads(queryClient: QueryClient): Promise<void> {
   const token = useAuthStore.getState().token;
   if (!token) return;
-  // The reader's own options (retry among them), so that it joins the request as if it had made it.
   // A query a reader has already set up but not yet asked for (its first render came
   // first, its effects wait for the rest of the shell) is started here too.
-  const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => {
-    const state = queryClient.getQueryState(options.queryKey);
-    if (state && (state.data !== undefined || state.fetchStatus !== "idle")) return;
-    void queryClient.prefetchQuery(options as unknown as FetchQueryOptions);
-  };
-  // The guard's sign-in check, the shell's arrangement and business list (the page's today
-  // too), asked for now rather than once their modules have arrived and drawn; they take
-  // these answers when they mount.
-  start(currentUserQueryOptions());
-  start(navigationPreferencesQueryOptions());
-  start(businessesQueryOptions());
+  const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => startRead(queryClient, options);
+  // Usually the route has asked for these already (the page's today needs the business list too).
+  startSessionReads(queryClient);
 
   const known = await userAndHiddenItems(queryClient, token);
   if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;

@@ -1,0 +1,39 @@
+import type { LoaderFunction } from "react-router";
+import * as api from "../lib/api";
+import { appQueryClient } from "../lib/queryClient";
+import { useAuthStore } from "../lib/tokenStore";
+import { appChildRoutes } from "./routes";
+
+// The reads every signed-in page opens with, which no module of the guard, the shell or the page has to bring.
+const SESSION_READS = ["/auth/me", "/businesses", "/settings/navigation"];
+
+const openDashboard = appChildRoutes.find((route) => route.index)?.loader as LoaderFunction;
+
+describe("choosing the dashboard", () => {
+  let request: ReturnType<typeof vi.spyOn>;
+  beforeEach(() => {
+    request = vi.spyOn(api, "apiRequest").mockImplementation(() => new Promise(() => {}));
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    appQueryClient.clear();
+    useAuthStore.setState({ token: null });
+  });
+
+  it.each([
+    ["signed in: the session's reads go out before any module has arrived", "token-1", SESSION_READS],
+    ["signed out: nothing is asked for, the guard sends the user to sign in", null, []],
+  ])("%s", (_case, token, reads) => {
+    useAuthStore.setState({ token });
+    void openDashboard({} as never, undefined);
+    // Checked at once: anything asked for only after a module load would not be here yet.
+    expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(reads);
+  });
+
+  it("asks again for nothing already answered", () => {
+    useAuthStore.setState({ token: "token-1" });
+    appQueryClient.setQueryData(["current-user"], { id: 1 });
+    void openDashboard({} as never, undefined);
+    expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(["/businesses", "/settings/navigation"]);
+  });
+});
