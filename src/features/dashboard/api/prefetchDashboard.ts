@@ -16,6 +16,7 @@ import {
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { hiddenIdsOnceApplied } from "@/lib/navigation/useNavigationSync";
 import { useAuthStore } from "@/lib/tokenStore";
+import { warmZoneFormattingWhenIdle } from "@/lib/warmZoneFormatting";
 import { defaultDashboardLayout } from "../lib/dashboardLayout";
 import { dashboardToday } from "../lib/dashboardToday";
 import { visibleWidgetIds } from "../lib/widgetVisibility";
@@ -84,6 +85,8 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   start(currentUserQueryOptions());
   start(navigationPreferencesQueryOptions());
   start(businessesQueryOptions());
+  // The page's today is a date in the business's zone: the engine's date data loads while these answers travel.
+  warmZoneFormattingWhenIdle();
 
   const known = await userAndHiddenItems(queryClient, token);
   if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
