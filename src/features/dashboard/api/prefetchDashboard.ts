@@ -13,6 +13,7 @@ import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences
 import { hiddenIdsOnceApplied } from "@/lib/navigation/useNavigationSync";
 import { startRead } from "@/lib/startRead";
 import { useAuthStore } from "@/lib/tokenStore";
+import { warmZoneFormattingWhenIdle } from "@/lib/warmZoneFormatting";
 import { defaultDashboardLayout } from "../lib/dashboardLayout";
 import { dashboardToday } from "../lib/dashboardToday";
 import { visibleWidgetIds } from "../lib/widgetVisibility";
@@ -73,6 +74,8 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => startRead(queryClient, options);
   // Usually the route has asked for these already (the page's today needs the business list too).
   startSessionReads(queryClient);
+  // The page's today is a date in the business's zone: the engine's date data loads while these answers travel.
+  warmZoneFormattingWhenIdle();
 
   const known = await userAndHiddenItems(queryClient, token);
   if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;

@@ -4,6 +4,7 @@ import type { CalendarRange, EquipmentReservation } from "@/features/calendar/ca
 import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
 import type { Project, ProjectItem } from "@/features/field-notes/projectsApi";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
+import { dateFormatter } from "@/lib/dateFormatter";
 import { inAppPath } from "@/lib/inAppPath";
 import { formatHourNumber, readHours } from "@/lib/taskHours";
 
@@ -137,7 +138,7 @@ function shortMonthDay(date: string, locale?: string): string {
   const [year, month, day] = date.split("-").map(Number);
   const local = new Date(year, month - 1, day);
   if (Number.isNaN(local.getTime())) return date;
-  return local.toLocaleDateString(locale, { month: "short", day: "numeric" });
+  return dateFormatter(locale, { month: "short", day: "numeric" }).format(local);
 }
 
 type PriorityItem = Pick<CommandCenterItem, "id" | "section" | "title" | "due_on" | "description">;

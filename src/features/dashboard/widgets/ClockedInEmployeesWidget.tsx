@@ -1,3 +1,4 @@
+import { dateFormatter } from "@/lib/dateFormatter";
 import { useClockedInEmployees, type ClockedInEmployee } from "../api/overviewApi";
 import { joinSubtitle, type WidgetRow } from "../lib/summaryWidgets";
 import { FetchedWidgetList } from "./FetchedWidgetList";
@@ -21,9 +22,9 @@ const CLOCK_IN_FORMAT: Intl.DateTimeFormatOptions = {
 export function clockInText(instant: string, zone: string, locale?: string): string {
   const date = new Date(instant);
   try {
-    return new Intl.DateTimeFormat(locale, { ...CLOCK_IN_FORMAT, timeZone: zone }).format(date);
+    return dateFormatter(locale, { ...CLOCK_IN_FORMAT, timeZone: zone }).format(date);
   } catch {
-    return new Intl.DateTimeFormat(locale, CLOCK_IN_FORMAT).format(date);
+    return dateFormatter(locale, CLOCK_IN_FORMAT).format(date);
   }
 }
 
@@ -39,5 +40,5 @@ export function clockedInRows(employees: readonly ClockedInEmployee[], locale?: 
 /** Who is on the clock now, read again every 30 seconds. */
 export function ClockedInEmployeesWidget() {
   const employees = useClockedInEmployees();
-  return <FetchedWidgetList query={employees} rowsOf={(list) => clockedInRows(list)} texts={TEXTS} />;
+  return <FetchedWidgetList query={employees} rowsOf={clockedInRows} texts={TEXTS} />;
 }

@@ -1,3 +1,5 @@
+import { useCallback } from "react";
+import type { Lead } from "@/features/leads/leadsApi";
 import { useLeads } from "@/features/leads/leadsApi";
 import { useAuthStore } from "@/lib/tokenStore";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";
@@ -14,5 +16,6 @@ const TEXTS = {
 export function LeadFollowUpsWidget({ today }: { today: string }) {
   const token = useAuthStore((state) => state.token);
   const leads = useLeads({ enabled: Boolean(token), retry: false, refetchOnMount: refetchUnlessFresh });
-  return <FetchedWidgetList query={leads} rowsOf={(list) => followUpRows(list, today)} texts={TEXTS} />;
+  const rowsOf = useCallback((list: Lead[]) => followUpRows(list, today), [today]);
+  return <FetchedWidgetList query={leads} rowsOf={rowsOf} texts={TEXTS} />;
 }

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useCallback, useState } from "react";
 import { useOverviewReports, type OverviewReport } from "../api/overviewApi";
 import { joinSubtitle, type WidgetRow } from "../lib/summaryWidgets";
 import { FetchedWidgetList } from "./FetchedWidgetList";
@@ -23,9 +23,10 @@ export function reportRows(reports: readonly OverviewReport[]): WidgetRow[] {
 export function SubmittedReportsWidget() {
   const reports = useOverviewReports();
   const [openId, setOpenId] = useState<number | null>(null);
+  const open = useCallback((row: WidgetRow) => setOpenId(Number(row.key)), []);
   return (
     <>
-      <FetchedWidgetList query={reports} rowsOf={reportRows} texts={TEXTS} onSelect={(row) => setOpenId(Number(row.key))} />
+      <FetchedWidgetList query={reports} rowsOf={reportRows} texts={TEXTS} onSelect={open} />
       {openId !== null && <ReportReviewDialog key={openId} reportId={openId} onClose={() => setOpenId(null)} />}
     </>
   );

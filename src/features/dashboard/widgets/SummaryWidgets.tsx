@@ -1,7 +1,17 @@
 // The contents of the seven summary widgets, from the shared reads. While a
 // read loads or after it failed the widgets show their fallbacks; only the
 // scheduled-work list says that the agenda failed.
-import type { ReactNode } from "react";
+//
+// Each widget is drawn from the answers it shows and nothing else, and draws
+// again only when one of those answers (or the day) changes: the grid draws
+// once per arriving answer, and the figures of the largest answers (every
+// project item, every reservation) are not worth computing again for an
+// answer they do not read.
+import { memo, type ReactNode } from "react";
+import type { CalendarRange, EquipmentReservation } from "@/features/calendar/calendarApi";
+import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { Project, ProjectItem } from "@/features/field-notes/projectsApi";
+import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
 import type { SummaryReads } from "../api/summaryReads";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import {
@@ -18,19 +28,69 @@ import {
 import { WidgetItemList } from "./WidgetItemList";
 import { WidgetMetricGrid } from "./WidgetMetricGrid";
 
-function ScheduledWork({ reads, today }: { reads: SummaryReads; today: string }) {
-  const { agenda } = reads;
-  if (agenda.isError) {
+type Agenda = CalendarRange | undefined;
+type Summary = IntelligenceSummary | undefined;
+
+function ScheduledWork({ agenda, agendaFailed, today }: { agenda: Agenda; agendaFailed: boolean; today: string }) {
+  if (agendaFailed) {
     return (
       <p role="alert" className="rounded-lg border border-red-200 bg-red-50 p-3 text-sm text-red-700">
         Scheduled project work could not load.
       </p>
     );
   }
-  const rows = agenda.data ? scheduledWorkRows(summarizeScheduledWork(agenda.data, today)) : [];
-  const emptyText = agenda.data ? "No project work scheduled today." : "Loading scheduled work…";
+  const rows = agenda ? scheduledWorkRows(summarizeScheduledWork(agenda, today)) : [];
+  const emptyText = agenda ? "No project work scheduled today." : "Loading scheduled work…";
   return <WidgetItemList label="Scheduled project work" rows={rows} emptyText={emptyText} />;
 }
+
+const ProjectSummary = memo(function ProjectSummary(props: { summary: Summary; agenda: Agenda; agendaFailed: boolean; today: string }) {
+  return (
+    <div className="space-y-3">
+      <WidgetMetricGrid tiles={projectTiles(props.summary)} />
+      <hr className="border-ink/10" />
+      <ScheduledWork agenda={props.agenda} agendaFailed={props.agendaFailed} today={props.today} />
+    </div>
+  );
+});
+
+const EquipmentSummary = memo(function EquipmentSummary(props: {
+  reservations: readonly EquipmentReservation[] | undefined;
+  agenda: Agenda;
+  today: string;
+}) {
+  return <WidgetMetricGrid tiles={equipmentTiles(props.reservations, props.agenda?.upcoming_maintenance, props.today)} />;
+});
+
+const SubcontractorsToday = memo(function SubcontractorsToday({ agenda }: { agenda: Agenda }) {
+  return <WidgetItemList rows={subcontractorRows(agenda)} emptyText="No subcontractors scheduled today." />;
+});
+
+const CalendarToday = memo(function CalendarToday({ agenda }: { agenda: Agenda }) {
+  return <WidgetItemList rows={calendarRows(agenda)} emptyText="No calendar items today." />;
+});
+
+const CommandCenterPriorities = memo(function CommandCenterPriorities({ items }: { items: readonly CommandCenterItem[] | undefined }) {
+  const { tiles, rows } = commandCenterPriorities(items);
+  return (
+    <div className="space-y-3">
+      <WidgetMetricGrid tiles={tiles} />
+      <WidgetItemList rows={rows} emptyText="No focus items currently active." />
+    </div>
+  );
+});
+
+const EstimateSnapshot = memo(function EstimateSnapshot(props: {
+  summary: Summary;
+  projects: readonly Project[] | undefined;
+  items: readonly ProjectItem[] | undefined;
+}) {
+  return <WidgetMetricGrid tiles={laborTiles(props.summary, props.projects, props.items)} />;
+});
+
+const UpcomingRisks = memo(function UpcomingRisks({ summary }: { summary: Summary }) {
+  return <WidgetItemList rows={riskRows(summary)} emptyText="No risks found from current records." />;
+});
 
 /** The content of a summary widget, or null for the widgets that fetch their own data. */
 export function summaryWidgetContent(id: DashboardWidgetId, reads: SummaryReads, today: string): ReactNode {
@@ -38,32 +98,19 @@ export function summaryWidgetContent(id: DashboardWidgetId, reads: SummaryReads,
   const agenda = reads.agenda.data;
   switch (id) {
     case "project-summary":
-      return (
-        <div className="space-y-3">
-          <WidgetMetricGrid tiles={projectTiles(summary)} />
-          <hr className="border-ink/10" />
-          <ScheduledWork reads={reads} today={today} />
-        </div>
-      );
+      return <ProjectSummary summary={summary} agenda={agenda} agendaFailed={reads.agenda.isError} today={today} />;
     case "equipment-summary":
-      return <WidgetMetricGrid tiles={equipmentTiles(reads.reservations.data, agenda?.upcoming_maintenance, today)} />;
+      return <EquipmentSummary reservations={reads.reservations.data} agenda={agenda} today={today} />;
     case "subcontractors-today":
-      return <WidgetItemList rows={subcontractorRows(agenda)} emptyText="No subcontractors scheduled today." />;
+      return <SubcontractorsToday agenda={agenda} />;
     case "calendar-today":
-      return <WidgetItemList rows={calendarRows(agenda)} emptyText="No calendar items today." />;
-    case "command-center-priorities": {
-      const { tiles, rows } = commandCenterPriorities(reads.commandCenter.data);
-      return (
-        <div className="space-y-3">
-          <WidgetMetricGrid tiles={tiles} />
-          <WidgetItemList rows={rows} emptyText="No focus items currently active." />
-        </div>
-      );
-    }
+      return <CalendarToday agenda={agenda} />;
+    case "command-center-priorities":
+      return <CommandCenterPriorities items={reads.commandCenter.data} />;
     case "estimate-snapshot":
-      return <WidgetMetricGrid tiles={laborTiles(summary, reads.projects.data, reads.projectItems.data)} />;
+      return <EstimateSnapshot summary={summary} projects={reads.projects.data} items={reads.projectItems.data} />;
     case "upcoming-risks":
-      return <WidgetItemList rows={riskRows(summary)} emptyText="No risks found from current records." />;
+      return <UpcomingRisks summary={summary} />;
     default:
       return null;
   }

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { useNavigate } from "react-router";
 import type { WidgetRow } from "../lib/summaryWidgets";
 
@@ -23,7 +24,7 @@ export interface WidgetItemListProps {
 }
 
 /** Rows as buttons that open their path; an empty list shows its text in a dashed box. */
-export function WidgetItemList({ rows, emptyText, label, onSelect }: WidgetItemListProps) {
+export const WidgetItemList = memo(function WidgetItemList({ rows, emptyText, label, onSelect }: WidgetItemListProps) {
   const navigate = useNavigate();
   if (rows.length === 0) {
     return <p className="rounded-lg border border-dashed border-ink/20 p-3 text-center text-sm text-graphite">{emptyText}</p>;
@@ -45,4 +46,4 @@ export function WidgetItemList({ rows, emptyText, label, onSelect }: WidgetItemL
       ))}
     </ul>
   );
-}
+});
