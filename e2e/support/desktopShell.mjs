@@ -165,7 +165,8 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
     },
     /** Signs in through the native sign-in form and waits for the application. */
     async signIn({ email, password }) {
-      await this.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
+      // A freshly started shell's first page can take well beyond the usual wait on a busy machine.
+      await this.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60_000 });
       await this.run(
         `const [email, password] = args;
          const form = document.querySelector("input[name=email]").form;

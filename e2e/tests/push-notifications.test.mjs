@@ -1,6 +1,14 @@
 // The chat push worker in Chromium: push messages are delivered through the
 // DevTools protocol to a registration of /chat-notifications-sw.js, and the
-// notifications it shows are read back from the page.
+// notifications it shows are read back from the page once the browser reports
+// the push handled.
+//
+// The list is never read while a push is being handled: Chromium drops from its
+// notification store every notification written before a read started that is
+// not on display yet, so a read landing between the worker's showNotification
+// and the display loses that notification for good (a busy machine widens the
+// gap). The DevTools push log says when the worker's push event has finished,
+// and by then what it showed is on display.
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { launchBrowser } from "../support/browser.mjs";
@@ -17,6 +25,9 @@ describe("chat push worker", () => {
   let cdp;
   let registrationId;
   let tagCounter = 0;
+  // The pushes the browser reports handled, oldest first, and who waits for the next.
+  const pushesHandled = [];
+  const pushWaiters = [];
 
   before(async () => {
     browser = await launchBrowser();
@@ -28,16 +39,30 @@ describe("chat push worker", () => {
         if (match) resolve(match.registrationId);
       });
     });
+    cdp.on("BackgroundService.backgroundServiceEventReceived", ({ backgroundServiceEvent: event }) => {
+      if (event.service === "pushMessaging" && event.eventName === "Push event completed") {
+        const status = event.eventMetadata.find((entry) => entry.key === "Status")?.value;
+        pushesHandled.push({ registrationId: event.serviceWorkerRegistrationId, status });
+        for (const waiter of pushWaiters.splice(0)) waiter();
+      }
+    });
+    await cdp.send("BackgroundService.setRecording", { shouldRecord: true, service: "pushMessaging" });
+    await cdp.send("BackgroundService.startObserving", { service: "pushMessaging" });
     await cdp.send("ServiceWorker.enable");
     // A static file of the origin: the application (and its own worker) stays out of the way.
     await browser.page.goto("/manifest.webmanifest");
+    // Pushes reach only an activated worker: "installed" and "activating" come first.
     await browser.page.evaluate(async (scope) => {
-      await navigator.serviceWorker.register("/chat-notifications-sw.js", { scope });
-      await navigator.serviceWorker.getRegistration(scope).then(
-        (registration) =>
-          registration.active ??
-          new Promise((resolve) => (registration.installing ?? registration.waiting).addEventListener("statechange", resolve)),
-      );
+      const registration = await navigator.serviceWorker.register("/chat-notifications-sw.js", { scope });
+      const worker = registration.active ?? registration.waiting ?? registration.installing;
+      if (worker.state !== "activated") {
+        await new Promise((resolve, reject) =>
+          worker.addEventListener("statechange", () => {
+            if (worker.state === "activated") resolve();
+            else if (worker.state === "redundant") reject(new Error("the push worker became redundant"));
+          }),
+        );
+      }
     }, SCOPE);
     registrationId = await registered;
   });
@@ -49,9 +74,23 @@ describe("chat push worker", () => {
     return `${kind}-${String(tagCounter).padStart(8, "0")}-1111-2222-3333-444455556666`;
   }
 
+  /** Delivers a push and waits until the worker has handled it (shown what it shows, or dropped it). */
   async function push(payload) {
     const data = typeof payload === "string" ? payload : JSON.stringify(payload);
+    const handledBefore = pushesHandled.length;
     await cdp.send("ServiceWorker.deliverPushMessage", { origin: SERVICE_URL, registrationId, data });
+    // A busy machine can take several seconds to wake the worker for a push.
+    const deadline = Date.now() + 60000;
+    while (pushesHandled.length === handledBefore) {
+      const left = deadline - Date.now();
+      if (left <= 0) throw new Error(`no push event finished for ${data}`);
+      await new Promise((resolve) => {
+        const timer = setTimeout(resolve, left);
+        pushWaiters.push(() => (clearTimeout(timer), resolve()));
+      });
+    }
+    assert.equal(pushesHandled.length, handledBefore + 1, "one push handled per push delivered");
+    assert.deepEqual(pushesHandled.at(-1), { registrationId, status: "Success" });
   }
 
   function shown() {
@@ -70,7 +109,7 @@ describe("chat push worker", () => {
   /**
    * Closes every notification shown and waits until the registration lists none: a close reaches
    * the browser's notification store in its own time, and a list read before it still holds the
-   * closed one, which a later settle would take for a new notification.
+   * closed one, which a later read would take for a new notification.
    */
   async function closeAll() {
     await browser.page.evaluate(async (scope) => {
@@ -80,26 +119,10 @@ describe("chat push worker", () => {
     await eventually(shown, (list) => list.length === 0, { timeoutMs: 15000, message: "the notifications closed" });
   }
 
-  /** Waits until the worker has shown `count` notifications, or a short while for none. */
-  async function settle(count) {
-    // A busy machine can take several seconds to wake the worker for a push.
-    const deadline = Date.now() + (count === 0 ? 700 : 15000);
-    let list = await shown();
-    while (list.length !== count && Date.now() < deadline) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-      list = await shown();
-    }
-    if (count === 0) {
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      list = await shown();
-    }
-    return list;
-  }
-
   it("shows a chat message as a fixed text, never its content", async () => {
     const tag = uniqueTag();
     await push({ url: `/app/chat?notificationId=${ID}`, tag, body: "Secret message text" });
-    assert.deepEqual(await settle(1), [
+    assert.deepEqual(await shown(), [
       { title: "VELMORA", body: "New Chat message", tag, url: `/app/chat?notificationId=${ID}` },
     ]);
   });
@@ -107,19 +130,19 @@ describe("chat push worker", () => {
   it("shows a calendar reminder with its text, or a fixed text without one", async () => {
     const withText = uniqueTag("calendar");
     await push({ url: `/app/calendar?reminderId=${ID}`, tag: withText, body: "Roof inspection at 9:00" });
-    assert.equal((await settle(1))[0].body, "Roof inspection at 9:00");
+    assert.equal((await shown())[0].body, "Roof inspection at 9:00");
     await closeAll();
     await push({ url: `/app/calendar?reminderId=${OTHER_ID}`, tag: uniqueTag("calendar"), body: 42 });
-    assert.equal((await settle(1))[0].body, "Calendar event reminder");
+    assert.equal((await shown())[0].body, "Calendar event reminder");
   });
 
   it("shows a tag once while it is remembered", async () => {
     const tag = uniqueTag();
     await push({ url: `/app/chat?notificationId=${ID}`, tag });
-    await settle(1);
+    assert.equal((await shown()).length, 1);
     await closeAll();
     await push({ url: `/app/chat?notificationId=${ID}`, tag });
-    assert.deepEqual(await settle(0), []);
+    assert.deepEqual(await shown(), []);
   });
 
   it("suppresses a tag remembered more than a day ago once, dropping its entry, then shows it again", async () => {
@@ -140,9 +163,9 @@ describe("chat push worker", () => {
       [tag, Date.now() - DAY_MS - 60000],
     );
     await push({ url: `/app/chat?notificationId=${ID}`, tag });
-    assert.deepEqual(await settle(0), []);
+    assert.deepEqual(await shown(), []);
     await push({ url: `/app/chat?notificationId=${ID}`, tag });
-    assert.equal((await settle(1)).length, 1);
+    assert.equal((await shown()).length, 1);
   });
 
   for (const [name, payload] of [
@@ -156,7 +179,7 @@ describe("chat push worker", () => {
   ]) {
     it(`drops a push with ${name}`, async () => {
       await push(typeof payload === "string" ? payload : { tag: uniqueTag(), ...payload });
-      assert.deepEqual(await settle(0), []);
+      assert.deepEqual(await shown(), []);
     });
   }
 });

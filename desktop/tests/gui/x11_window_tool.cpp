@@ -106,6 +106,20 @@ void press(Display* d, KeySym sym, KeySym modifier = NoSymbol) {
   std::this_thread::sleep_for(std::chrono::milliseconds(15));
 }
 
+// A popup on screen (a name field's completion list): an override-redirect window that is shown.
+bool popup_shown(Display* d) {
+  Window root = DefaultRootWindow(d), parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return false;
+  bool shown = false;
+  for (unsigned int i = 0; i < n && !shown; ++i) {
+    XWindowAttributes attrs;
+    shown = XGetWindowAttributes(d, children[i], &attrs) && attrs.override_redirect && attrs.map_state == IsViewable;
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
 void enter_text(Display* d, Window w, const std::string& text, bool keep_field) {
   XRaiseWindow(d, w);
   XSetInputFocus(d, w, RevertToParent, CurrentTime);
@@ -117,6 +131,15 @@ void enter_text(Display* d, Window w, const std::string& text, bool keep_field) 
     // Printable ASCII keysyms equal their character codes.
     if (c >= 0x20 && c < 0x7f) press(d, static_cast<KeySym>(c));
   }
+  // A file dialog's name field offers the entries of the folder typed before the cursor in a
+  // list of its own, which takes the keyboard while shown and opens whenever that folder has
+  // been read: Return pressed then can be lost. With the cursor at the end, the text before it
+  // is the whole path, a file that does not exist yet, so nothing is offered and the list
+  // closes; Return waits for that.
+  press(d, XK_End);
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       popup_shown(d) && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   press(d, XK_Return);
 }
 
