@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "loopback_http_server.h"
@@ -22,6 +23,13 @@ namespace {
 
 using fw::Json;
 using namespace std::chrono_literals;
+
+// The bytes of a sealed memory file, read through its read-only mapping.
+fw::Result<std::string> content_of(int fd, std::size_t limit = fw::kSealedBodyLimit) {
+  auto mapped = fw::map_sealed_body(fd, limit);
+  if (!mapped) return fw::make_error(mapped.error());
+  return std::string(mapped->bytes);
+}
 
 fw::OwnedFd sealed(const std::string& bytes) {
   auto writer = fw::SealedBodyWriter::create();
@@ -45,10 +53,12 @@ TEST(SealedBodies, ABodyGoesThroughASealedMemoryFileByteForByte) {
   EXPECT_LT(pwrite(fd.get(), "x", 1, 0), 0);
   EXPECT_EQ(mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0), MAP_FAILED);
 
-  auto read = fw::read_sealed_body(fd.get());
-  ASSERT_TRUE(read) << read.error();
-  EXPECT_TRUE(*read == body);
-  auto empty = fw::read_sealed_body(sealed("").get());
+  auto mapped = fw::map_sealed_body(fd.get());
+  ASSERT_TRUE(mapped) << mapped.error();
+  // The mapping keeps the bytes once the descriptor is gone.
+  fd = fw::OwnedFd();
+  EXPECT_TRUE(mapped->bytes == body);
+  auto empty = content_of(sealed("").get());
   ASSERT_TRUE(empty) << empty.error();
   EXPECT_EQ(*empty, "");
 }
@@ -72,12 +82,11 @@ TEST(SealedBodies, AFileThatIsNotSealedOrTooLongIsRefused) {
     if (c.seals > 0) {
       ASSERT_EQ(fcntl(fd.get(), F_ADD_SEALS, c.seals), 0) << c.name;
     }
-    auto read = fw::read_sealed_body(fd.get());
-    EXPECT_FALSE(read) << c.name;
+    EXPECT_FALSE(fw::map_sealed_body(fd.get())) << c.name;
   }
   fw::OwnedFd fd = sealed("0123456789");
-  EXPECT_FALSE(fw::read_sealed_body(fd.get(), 9));
-  EXPECT_TRUE(fw::read_sealed_body(fd.get(), 10));
+  EXPECT_FALSE(fw::map_sealed_body(fd.get(), 9));
+  EXPECT_EQ(content_of(fd.get(), 10).value(), "0123456789");
 
   auto writer = fw::SealedBodyWriter::create(8);
   ASSERT_TRUE(writer);
@@ -124,7 +133,7 @@ TEST(SealedBodies, AStreamedBodyIsCollectedWholeOrFailsWhole) {
       std::vector<fw::RawBodyPiece>{piece("abc"), piece(""), piece("defg"), piece(all_byte_values(70000)), piece("z", true)});
   auto file = collected(whole);
   ASSERT_TRUE(file) << file.error();
-  EXPECT_EQ(*fw::read_sealed_body(file->get()), "abcdefg" + all_byte_values(70000) + "z");
+  EXPECT_EQ(content_of(file->get()).value(), "abcdefg" + all_byte_values(70000) + "z");
 
   auto broken = std::make_shared<ScriptedSource>(
       std::vector<fw::RawBodyPiece>{piece("abc"), fw::RawBodyPiece{"", false, std::string("Connection reset")}});
@@ -211,11 +220,65 @@ TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
   ASSERT_NE(source, nullptr);
   auto file = collected(source);
   ASSERT_TRUE(file) << file.error();
-  auto body = fw::read_sealed_body(file->get());
+  auto body = content_of(file->get());
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(body->size(), download.size());
   EXPECT_TRUE(*body == download);
   EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key())), nullptr);
+  http->on_exit(app);
+}
+
+// The facility's upload handed over whole: the request goes out with the
+// bytes of the mapped file, byte for byte, after the page's descriptor is gone.
+TEST(SealedBodies, AnUploadHandedOverAsASealedFileReachesTheServerByteForByte) {
+  std::mutex mutex;
+  std::vector<ReceivedRequest> received;
+  LoopbackHttpServer server([&](const ReceivedRequest& request) {
+    std::lock_guard lock(mutex);
+    received.push_back(request);
+    return ScriptedResponse{200, "OK", {{"Content-Type", "text/plain"}}, std::to_string(request.body.size())};
+  });
+  FakeAppHandle app;
+  fw::HttpPluginOptions options;
+  options.api_base_url = server.origin() + "/api/v1";
+  auto http = fw::make_http_plugin(options);
+  auto* bodies = dynamic_cast<fw::BodyAddressServer*>(http.get());
+  ASSERT_NE(bodies, nullptr);
+  const fw::BodyAddressOwner page{"main", 0};
+
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"megabytes", all_byte_values(3 * 1024 * 1024 + 5)},
+      {"one byte", "x"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    Json args{{"method", "PUT"}, {"url", server.origin() + "/api/v1/files/1"}, {"headers", Json::array({Json::array({"content-type", "application/octet-stream"})})},
+              {"body", nullptr}, {"bodyAddress", true}};
+    auto started = call(*http, app, "fetch", args);
+    ASSERT_TRUE(started.ok) << started.error();
+    std::string id = started.value.value("bodyAddress", std::string()).substr(std::string(fw::kBodyAddressPath).size());
+    auto sink = bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, page, fw::bridge_key()));
+    ASSERT_NE(sink, nullptr) << c.name;
+    {
+      fw::OwnedFd fd = sealed(c.body);
+      auto mapped = fw::map_sealed_body(fd.get());
+      ASSERT_TRUE(mapped) << mapped.error();
+      sink->deliver_shared(std::move(*mapped));
+    }
+    sink.reset();
+    auto head = call(*http, app, "fetch_send", {{"rid", started.value["rid"]}});
+    ASSERT_TRUE(head.ok) << c.name << ": " << head.error();
+    EXPECT_EQ(head.value["status"], 200) << c.name;
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back().method, "PUT") << c.name;
+    EXPECT_EQ(received.back().header("content-length"), std::to_string(c.body.size())) << c.name;
+    EXPECT_TRUE(received.back().body == c.body) << c.name;
+  }
   http->on_exit(app);
 }
 

@@ -73,12 +73,13 @@ void take_upload(WebKitUserMessage* message, std::shared_ptr<fw::RequestBodySink
     return reply_failed(message, "The request body could not be read");
   }
   fw::OwnedFd file(fd);
-  auto body = fw::read_sealed_body(file.get());
+  // Mapped, not copied: the transfer reads the page's bytes where they are.
+  auto body = fw::map_sealed_body(file.get());
   if (!body) {
     sink->fail(body.error());
     return reply_failed(message, body.error());
   }
-  sink->deliver(std::move(*body));
+  sink->deliver_shared(std::move(*body));
   reply(message, "ok");
 }
 

@@ -8,12 +8,19 @@
 
 namespace velmora::fw {
 
-bool is_embedded_page(const std::string& page_url, const std::string& local_origin) {
+namespace {
+
+bool is_embedded_page(const std::string& page_url, const std::optional<Url>& origin) {
   auto page = parse_url(page_url);
-  auto origin = parse_url(local_origin);
   if (!page || !origin || !page->has_host || !origin->has_host) return false;
   return page->scheme == origin->scheme && page->host == origin->host && page->port == origin->port &&
          page->username.empty() && page->password.empty();
+}
+
+}  // namespace
+
+bool is_embedded_page(const std::string& page_url, const std::string& local_origin) {
+  return is_embedded_page(page_url, parse_url(local_origin));
 }
 
 namespace {
@@ -24,7 +31,7 @@ bool same_key(const std::string& a, const std::string& b) {
 
 class Router : public CommandRouter {
  public:
-  explicit Router(RouterDeps deps) : deps_(std::move(deps)) {}
+  explicit Router(RouterDeps deps) : deps_(std::move(deps)), local_origin_(parse_url(deps_.local_origin)) {}
 
   void on_message(AppHandle& app, const std::string& raw_message, const CallerInfo& caller,
                   Resolver resolver) override {
@@ -53,7 +60,7 @@ class Router : public CommandRouter {
     request.webview_label = caller.webview_label;
     request.page_url = caller.page_url;
     request.document = caller.document;
-    request.is_local = is_embedded_page(caller.page_url, deps_.local_origin);
+    request.is_local = is_embedded_page(caller.page_url, local_origin_);
 
     AccessDecision decision;
     if (deps_.access_table) decision = decide_access(*deps_.access_table, request);
@@ -86,6 +93,8 @@ class Router : public CommandRouter {
   }
 
   RouterDeps deps_;
+  // Parsed once: every command compares its page's URL with it.
+  std::optional<Url> local_origin_;
 };
 
 }  // namespace

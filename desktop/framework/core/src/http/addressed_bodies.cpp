@@ -50,6 +50,13 @@ void AddressedUpload::deliver(std::string body) {
   start_(std::move(http_));
 }
 
+void AddressedUpload::deliver_shared(SharedBytes body) {
+  if (request_->cancelled()) return;
+  http_.body.reset();
+  http_.shared_body = std::move(body);
+  start_(std::move(http_));
+}
+
 void AddressedUpload::fail(const std::string& why) { request_->finish(why); }
 
 }  // namespace velmora::fw

@@ -40,6 +40,7 @@ class AddressedUpload : public BodyEndpoint, public RequestBodySink {
       : request_(std::move(request)), http_(std::move(http)), start_(std::move(start)) {}
 
   void deliver(std::string body) override;
+  void deliver_shared(SharedBytes body) override;
   void fail(const std::string& why) override;
   void abandon() override { fail("The request body was not sent"); }
 

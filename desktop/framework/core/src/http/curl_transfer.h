@@ -28,6 +28,7 @@ struct CurlTransfer {
   HttpTransferObserver* observer = nullptr;
   std::string url;
   std::optional<std::string> body;  // libcurl reads it in place while the transfer runs
+  std::optional<SharedBytes> shared_body;  // instead of `body`: held by its owner, read in place too
   HttpResponseHead head;
   bool in_block = false;
   bool head_sent = false;
@@ -39,7 +40,8 @@ struct CurlTransfer {
 };
 
 // Builds the transfer, or answers the failure text. The observer must outlive it.
-std::optional<std::string> prepare_curl_transfer(const HttpRequest& request, const HttpClientOptions& options,
+// The transfer takes the request's body over rather than copying it.
+std::optional<std::string> prepare_curl_transfer(HttpRequest request, const HttpClientOptions& options,
                                                  HttpTransferObserver& observer, std::unique_ptr<CurlTransfer>& out);
 
 // The failure text of a finished transfer, or nothing when it succeeded.

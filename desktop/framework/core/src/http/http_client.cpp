@@ -123,13 +123,15 @@ bool is_forbidden_request_header(std::string_view name) {
 
 namespace detail {
 
-std::optional<std::string> prepare_curl_transfer(const HttpRequest& request, const HttpClientOptions& options,
+std::optional<std::string> prepare_curl_transfer(HttpRequest request, const HttpClientOptions& options,
                                                  HttpTransferObserver& observer, std::unique_ptr<CurlTransfer>& out) {
   init_curl_once();
   auto t = std::make_unique<CurlTransfer>();
   t->observer = &observer;
   t->url = request.url;
-  t->body = request.body;
+  // Taken over, not copied: a body of megabytes would otherwise be copied once more.
+  t->body = std::move(request.body);
+  t->shared_body = std::move(request.shared_body);
 
   t->curl_url.reset(curl_url());
   if (!t->curl_url || curl_url_set(t->curl_url.get(), CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK)
@@ -201,12 +203,14 @@ std::optional<std::string> prepare_curl_transfer(const HttpRequest& request, con
 
   if (request.method == "HEAD") {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-  } else if (t->body) {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body->size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, t->body->data());
+  } else if (t->body || t->shared_body) {
+    std::string_view body = t->shared_body ? t->shared_body->bytes : std::string_view(*t->body);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    // Never a null pointer: libcurl would read the body from standard input instead.
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     // Each write of the body is one turn of the transfer loop: in the default
     // pieces (64 KiB) a body of megabytes takes hundreds of them.
-    if (t->body->size() > static_cast<std::size_t>(kLargeBodyBytes)) curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
+    if (body.size() > static_cast<std::size_t>(kLargeBodyBytes)) curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   } else if (request.method == "GET") {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);

@@ -64,7 +64,7 @@ void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
   auto job = std::make_unique<Job>();
   job->observer = std::move(observer);
   job->done = std::move(done);
-  if (auto failure = detail::prepare_curl_transfer(request, options, *job->observer, job->transfer))
+  if (auto failure = detail::prepare_curl_transfer(std::move(request), options, *job->observer, job->transfer))
     return job->done(std::move(failure));
   job->transfer->flow_controlled = true;
   job->observer->set_resume([waker = std::weak_ptr<Waker>(waker_)] {

@@ -83,21 +83,19 @@ Result<OwnedFd> SealedBodyWriter::seal() {
   return std::move(fd_);
 }
 
-Result<std::string> read_sealed_body(int fd, std::size_t limit) {
+Result<SharedBytes> map_sealed_body(int fd, std::size_t limit) {
   int seals = ::fcntl(fd, F_GET_SEALS);
   if (seals < 0 || (seals & kRequiredSeals) != kRequiredSeals) return make_error("The body was not handed over sealed");
   struct stat st {};
   if (::fstat(fd, &st) != 0) return make_error(system_error("the body could not be read"));
   if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > limit) return make_error("The request body is too large");
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    ssize_t n = ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return make_error(system_error("the body could not be read"));
-    filled += static_cast<std::size_t>(n);
-  }
-  return bytes;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  if (size == 0) return SharedBytes{};
+  void* at = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  if (at == MAP_FAILED) return make_error(system_error("the body could not be read"));
+  // The mapping keeps the file; the kernel frees its pages once it goes.
+  std::shared_ptr<const void> owner(at, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+  return SharedBytes{std::move(owner), std::string_view(static_cast<const char*>(at), size)};
 }
 
 BodyClaim carried_body_claim(std::string id, BodyDirection direction, BodyAddressOwner requester,

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "velmora/framework/http_client.h"
+
 namespace velmora::fw {
 
 inline constexpr const char* kBodyAddressPath = "/__velmora/body/";
@@ -120,6 +122,9 @@ class RequestBodySink {
  public:
   virtual ~RequestBodySink() = default;
   virtual void deliver(std::string body) = 0;
+  // The body as bytes held elsewhere (a sealed memory file the page handed
+  // over), which the sink may keep and read in place rather than copy.
+  virtual void deliver_shared(SharedBytes body) { deliver(std::string(body.bytes)); }
   // The body could not be received: the request fails.
   virtual void fail(const std::string& why) = 0;
 };

@@ -6,6 +6,7 @@
 // verification stay on, and only the scheme given may be used.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +17,20 @@ namespace velmora::fw {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// Bytes that something else holds (a sealed memory file mapped read-only), valid
+// for as long as `owner` is kept.
+struct SharedBytes {
+  std::shared_ptr<const void> owner;
+  std::string_view bytes;
+};
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;  // sent exactly as given (already checked by the caller)
   HeaderList headers;
   std::optional<std::string> body;
+  // Sent instead of `body` when set: libcurl reads the bytes in place, with no copy.
+  std::optional<SharedBytes> shared_body;
   std::optional<std::chrono::milliseconds> timeout;  // whole request
 };
 

@@ -58,10 +58,12 @@ class SealedBodyWriter {
   std::size_t size_ = 0;
 };
 
-// The whole content of a memory file that another process sealed; refused when
-// it is not sealed against writing and resizing (it could change or shrink
-// while read), or when it is longer than `limit`.
-Result<std::string> read_sealed_body(int fd, std::size_t limit = kSealedBodyLimit);
+// The whole content of a memory file that another process sealed, mapped
+// read-only: the bytes are read in place for as long as the answer's owner is
+// kept (the descriptor may be closed at once). Refused when the file is not
+// sealed against writing and resizing (it could change, or shrink under the
+// reader, while read), or when it is longer than `limit`.
+Result<SharedBytes> map_sealed_body(int fd, std::size_t limit = kSealedBodyLimit);
 
 // The claim of a message that asks for a body to be handed over whole, as the
 // shell can tell: the window and page load of the web view it came from, and
