@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { ASSET_ORIGIN, openShellSession, xwindow } from "./harness.mjs";
+import { ASSET_ORIGIN, openShellSession, waitUntil, xwindow } from "./harness.mjs";
 
 // Addresses handed to the system browser are written here by the test build.
 const linksDir = mkdtempSync(path.join(os.tmpdir(), "velmora-opened-links-"));
@@ -17,14 +17,36 @@ const openedLinks = () => {
   }
 };
 
+// Every interface file the shell serves is written here by the test build.
+const servedAssetsFile = path.join(linksDir, "served.txt");
+const servedAssets = () => {
+  try {
+    return readFileSync(servedAssetsFile, "utf8").split("\n").filter(Boolean);
+  } catch {
+    return [];
+  }
+};
+
 let session;
 before(async () => {
-  session = await openShellSession({ env: { VELMORA_TEST_OPENED_LINKS: openedLinksFile } });
+  session = await openShellSession({
+    env: { VELMORA_TEST_OPENED_LINKS: openedLinksFile, VELMORA_TEST_SERVED_ASSETS: servedAssetsFile },
+  });
   await session.waitForPage();
 });
 after(async () => {
   await session?.close();
   rmSync(linksDir, { recursive: true, force: true });
+});
+
+test("on the way to the sign-in page each interface file is requested once (a preloaded module is not fetched again)", async () => {
+  // The sign-in form comes with the last of the start-up's chunks.
+  await waitUntil(() => session.execute("return document.querySelector('input[type=password]') !== null"), 20000,
+    "the sign-in form");
+  const files = servedAssets().filter((p) => p.startsWith("/app-assets/"));
+  assert.ok(files.length > 1, `the page loads its chunks (${files.length} served)`);
+  const again = files.filter((p, i) => files.indexOf(p) !== i);
+  assert.deepEqual(again, [], "files requested more than once");
 });
 
 test("the page is served from the embedded origin and sees the desktop flag, also after a reload", async () => {

@@ -5,6 +5,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -236,6 +237,16 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
     return serve_body_address(*context.app, request, std::move(*id));
   }
 
+#ifdef VELMORA_TEST_BUILD
+  // Test builds can be asked to write down every interface file they serve, so
+  // tests see how often the engine asks for each.
+  if (const char* record = g_getenv("VELMORA_TEST_SERVED_ASSETS"); record && *record) {
+    if (std::FILE* file = std::fopen(record, "a")) {
+      std::fprintf(file, "%s\n", path.c_str());
+      std::fclose(file);
+    }
+  }
+#endif
   fw::ServedAsset asset = context.assets->serve(path);
   auto* body = new std::string(std::move(asset.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),

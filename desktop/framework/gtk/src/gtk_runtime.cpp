@@ -79,7 +79,11 @@ fw::Result<void> GtkAppHandle::init() {
   auto data_manager = adopt_gobject(webkit_website_data_manager_new(
       "base-data-directory", web_data.c_str(), "base-cache-directory", web_cache.c_str(), nullptr));
   web_context_ = webkit_web_context_new_with_website_data_manager(data_manager.get());
-  webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The smallest cache model that keeps a resource once nothing uses it: with
+  // none (the document viewer's), every module the page preloads is dropped
+  // as soon as it arrives and requested again by its import, on the way to the
+  // first screen.
+  webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
