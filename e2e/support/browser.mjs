@@ -6,8 +6,13 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { chromium } from "playwright-core";
+import { createRequire } from "node:module";
 import { SERVICE_URL, apiSignIn, DEMO_OWNER } from "./service.mjs";
+
+// playwright-core is CommonJS: required rather than imported, because an import
+// first scans its multi-megabyte bundles for export names, close to a second of
+// processor time in every browser file.
+const { chromium } = createRequire(import.meta.url)("playwright-core");
 
 const CHROMIUM = process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium";
 const SHARED_BROWSER = process.env.VELMORA_E2E_BROWSER_WS;

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { DEFAULT_API_BASE_URL, resolveApiBaseUrl } from "./apiBaseUrl";
 
 const desktop = { allowLocalApi: false, isDevelopment: false, isDesktopShell: true };

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import packageManifest from "../../package.json";
 import { APP_VERSION } from "./appVersion";
 

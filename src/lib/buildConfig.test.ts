@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { BUILD_API_BASE_URL } from "./buildConfig";
 
 describe("build configuration", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import {
   DEFAULT_BUSINESS_TIMEZONE,
   dateInTimeZone,

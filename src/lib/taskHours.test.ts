@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { formatHourNumber, formatHours, formatHoursInput, normalizeTaskTitle, parseHoursInput, readHours } from "./taskHours";
 
 describe("task hours", () => {

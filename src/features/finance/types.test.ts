@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Estimate } from "./api/financeRecords";
 import { centsToDecimalText, estimateDraftFromSnapshot, formatCents, newEstimateDraft, newEstimateLine } from "./types";
 import { formatFinanceDate } from "./lib/formatFinanceDate";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { releaseNoteLines, updateFailureMessage } from "./updateText";
 
 describe("releaseNoteLines", () => {

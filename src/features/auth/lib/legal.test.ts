@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { isConsolePath, loginRedirectPath, sanitizeReturnTo } from "./legal";
 
 const ORIGIN = "http://localhost:3000";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { contrastTextColor, eventColorStyle, leadColorStyle, tintColor } from "./calendarColors";
 
 describe("calendar colours", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { deliveryCountsLine, recipientState } from "./announcementDelivery";
 
 describe("recipient state precedence", () => {

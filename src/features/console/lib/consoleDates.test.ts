@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { formatLastActivity, formatMediumDate } from "./consoleDates";
 
 const DENVER = { locale: "en-US", timeZone: "America/Denver" };

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { CONSOLE_SECTIONS, sectionForPath } from "./consoleSections";
 
 describe("sectionForPath", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { customerCountLine, matchesCustomerSearch } from "./customerList";
 
 const production = { is_test_customer: false };

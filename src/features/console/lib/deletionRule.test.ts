@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { canConfirmDeletion } from "./deletionRule";
 
 const NAME = "Sandbox Builders";

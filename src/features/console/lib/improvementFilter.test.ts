@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { ConsoleImprovement } from "../api/consoleRecords";
 import { filterImprovements, indexImprovements, STATUS_CHOICE_LABELS, STATUS_FILTER_LABELS } from "./improvementFilter";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { reviewPublicationAction } from "./reviewModeration";
 
 describe("reviewPublicationAction", () => {

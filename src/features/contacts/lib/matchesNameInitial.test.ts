@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { matchesNameInitial } from "./matchesNameInitial";
 
 const LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ".split("");

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { choosePersonalWorkspace, isPersonalWorkspaceChosen, toggleBusiness } from "./workspaceChoice";
 
 const withPersonal = [

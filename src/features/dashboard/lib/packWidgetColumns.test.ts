@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { packWidgetColumns } from "./packWidgetColumns";
 
 const at = (...pairs: Array<[number, number]>) => pairs.map(([column, top]) => ({ column, top }));

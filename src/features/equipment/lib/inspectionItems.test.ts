@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { DEFAULT_INSPECTION_ITEMS, parseInspectionItems, toggleInspectionItem } from "./inspectionItems";
 
 describe("parseInspectionItems", () => {

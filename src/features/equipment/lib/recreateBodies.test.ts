@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { recreateBody, type LogbookKind } from "./recreateBodies";
 
 const stamp = { id: 9, equipment_id: 3, created_at: "2026-01-01T00:00:00Z", updated_at: "2026-01-02T00:00:00Z" };

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { formatAccuracyPercent, formatCompletedDate, formatHours, formatSignedHours } from "./accuracyFormats";
 
 describe("accuracy formats", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { notificationIdForUrl, safeNotificationUrl } from "./notificationAddress";
 
 const UUID = "0f8b6c1e-2a3d-4e5f-8a9b-0c1d2e3f4a5b";

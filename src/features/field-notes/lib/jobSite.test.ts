@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { canSaveJobSite, canSearchAddress, radiusFeetDraft, radiusLine, radiusMeters, type JobSiteFormState } from "./jobSite";
 
 it.each([

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { buildProjectLaborStats, averageEstimateByTitle, summarizeProjectEstimates } from "./laborStats";
 import { contractSummaryLine, formatProgressPercent, formatProjectDate, formatWorkDaysLeft } from "./progressFormats";
 import { makeItem } from "./testRecords";

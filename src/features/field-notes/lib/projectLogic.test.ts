@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { parseProjectId } from "./parseProjectId";
 import { buildProjectGroups, groupCountLine, groupKindLine } from "./projectGroups";
 import { deletedRecordsText, preservedRecordsText } from "./deletionImpactText";

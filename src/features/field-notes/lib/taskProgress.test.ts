@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { isProgressChanged, progressChanges, progressDraftsOf } from "./taskProgress";
 
 const task = { actual_hours: "2.50" as string | number | null, notes: "Bring the level" as string | null };

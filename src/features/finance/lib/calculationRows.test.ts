@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { EstimateSnapshot, EstimateSnapshotLine } from "../api/financeRecords";
 import { newEstimateDraft, newEstimateLine } from "../types";
 import { calculationRows, olderCalculationRows } from "./calculationRows";

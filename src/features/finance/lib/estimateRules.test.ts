@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { EstimateDraftLine, SupplierProduct } from "../api/financeRecords";
 import { newEstimateDraft, newEstimateLine } from "../types";
 import {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { invoice, work } from "../testing/invoiceFixtures";
 import { centsToDecimalText } from "../types";
 import { approvedWork, billingTypes, remainingToInvoiceCents } from "./invoiceRules";

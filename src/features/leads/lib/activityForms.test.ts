@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Lead, LeadActivity } from "../api/leadRecords";
 import {
   CUSTOM_OUTCOME,

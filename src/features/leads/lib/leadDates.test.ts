@@ -1,3 +1,4 @@
+// @vitest-environment node
 // Dates are local calendar dates: the zone is fixed here so that both daylight-saving changes fall in the tables.
 import { afterAll, beforeAll } from "vitest";
 import { addDays, daysBetween, followUpDateFromChoice, followUpStatus, formatLongDate, lastContactText, localDateText } from "./leadDates";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { canSubmitDeletionRequest, isDeletionPending } from "./deletionConfirmation";
 
 describe("canSubmitDeletionRequest", () => {

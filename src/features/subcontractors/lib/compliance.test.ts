@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach } from "vitest";
 import { makeSubcontractor } from "./testRecords";
 import {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { TimeEntry } from "../api/timekeepingRecords";
 import { correctionBody, INVALID_DATE_TIME, localDateTimeText, parseLocalDateTime, startingDraft } from "./correctionDraft";
 

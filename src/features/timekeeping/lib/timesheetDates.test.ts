@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { addDays, mondayOfWeek, workDateInZone } from "./timesheetDates";
 
 describe("timesheet dates", () => {

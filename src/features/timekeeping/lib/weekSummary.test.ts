@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { TimeEntry } from "../api/timekeepingRecords";
 import { classKeysOf, entriesOfWeek, entryHours, hoursOf } from "./weekSummary";
 
