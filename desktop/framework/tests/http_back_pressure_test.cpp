@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -71,6 +73,14 @@ class BodyBackPressure : public ::testing::Test {
     return arrived.get();
   }
 
+  // A raw read not yet answered.
+  std::future<fw::RawBodyPiece> start_read() {
+    auto promise = std::make_shared<std::promise<fw::RawBodyPiece>>();
+    auto next = promise->get_future();
+    request_->read_raw([promise](fw::RawBodyPiece p) { promise->set_value(std::move(p)); }, nullptr);
+    return next;
+  }
+
   // In this order, so that the engine goes first, ending its transfers while all else stands.
   std::string body_;
   std::unique_ptr<LoopbackHttpServer> server_;
@@ -107,6 +117,61 @@ TEST_F(BodyBackPressure, AWaitingReaderHoldsTheTransferAtTheBoundAndGetsEveryByt
   EXPECT_TRUE(received == body_);
   ASSERT_EQ(finished.wait_for(10s), std::future_status::ready);
   EXPECT_EQ(finished.get(), std::nullopt);
+}
+
+TEST_F(BodyBackPressure, PacedRawReadsStopAtWhatThePageReportedReadPlusTheWindow) {
+  constexpr std::size_t kWindow = fw::FetchRequest::kPaceWindow;
+  serve(patterned_bytes(3 * kWindow + 7));
+  start();
+  request_->report_read(0);
+  std::string received;
+  std::uint64_t reported = 0;
+  int stalls = 0;
+  for (bool done = false; !done;) {
+    auto next = start_read();
+    if (received.size() == reported + kWindow) {
+      // Everything the page may have is handed out: the read waits for its report.
+      ASSERT_EQ(next.wait_for(300ms), std::future_status::timeout) << received.size();
+      ++stalls;
+      // A count beyond what was handed out is taken as all of it, no more.
+      bool overstated = stalls == 2;
+      reported = overstated ? received.size() : received.size() - kWindow / 2;
+      request_->report_read(overstated ? std::numeric_limits<std::uint64_t>::max() : reported);
+    }
+    ASSERT_EQ(next.wait_for(10s), std::future_status::ready) << received.size();
+    auto piece = next.get();
+    ASSERT_FALSE(piece.error) << *piece.error;
+    received += piece.bytes;
+    ASSERT_LE(received.size(), reported + kWindow);
+    done = piece.done;
+  }
+  EXPECT_EQ(stalls, 4);
+  ASSERT_EQ(received.size(), body_.size());
+  EXPECT_TRUE(received == body_);
+  auto finished = finished_.get_future();
+  ASSERT_EQ(finished.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(finished.get(), std::nullopt);
+}
+
+TEST_F(BodyBackPressure, CancellingAPacedReadThatWaitsAnswersItAndEndsTheTransfer) {
+  serve(patterned_bytes(4 * fw::FetchRequest::kPaceWindow));
+  start();
+  request_->report_read(0);
+  std::size_t received = 0;
+  while (received < fw::FetchRequest::kPaceWindow) {
+    auto piece = read_piece();
+    ASSERT_FALSE(piece.error) << *piece.error;
+    received += piece.bytes.size();
+  }
+  auto waiting = start_read();
+  ASSERT_EQ(waiting.wait_for(300ms), std::future_status::timeout);
+
+  request_->cancel();
+  ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(waiting.get().error, "Request cancelled");
+  auto finished = finished_.get_future();
+  ASSERT_EQ(finished.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(request_->buffered_bytes(), 0u);
 }
 
 TEST_F(BodyBackPressure, CancellingAHeldTransferEndsItAtOnce) {

@@ -217,6 +217,7 @@ TEST_F(HttpFacility, MalformedCallsGetClearErrors) {
       {"fetch_send", {{"rid", "1"}}, "`rid`"},
       {"fetch_send", {{"rid", 987654}}, "Unknown request id 987654"},
       {"fetch_read_body", {{"rid", -3}}, "`rid`"},
+      {"fetch_body_read", {{"rid", 987654}, {"read", 0}}, "Unknown request id 987654"},
       {"nope", Json::object(), "Command http.nope not found"},
   };
   for (const auto& c : cases) {
@@ -251,6 +252,8 @@ TEST_F(HttpFacility, ARequestAnswersOnlyThePageThatStartedIt) {
     auto head = call(*http, app, "fetch_send", {{"rid", rid}});
     ASSERT_TRUE(head.ok) << s.name << ": " << head.error();
     EXPECT_EQ(as_stranger("fetch_read_body").error(), unknown) << s.name;
+    auto report = start_call(*http, app, "fetch_body_read", {{"rid", rid}, {"read", 0}}, nullptr, s.window, s.document);
+    EXPECT_EQ(report.get().error(), unknown) << s.name;
     EXPECT_EQ(read_whole_body(*http, app, rid), "mine") << s.name;
   }
 }

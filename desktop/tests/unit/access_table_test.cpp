@@ -47,9 +47,9 @@ TEST(CompiledAccessTable, HasTheResolvedSize) {
     EXPECT_FALSE(list.empty()) << key;
     grants += list.size();
   }
-  EXPECT_EQ(table().grants.size(), 145u);
-  EXPECT_EQ(grants, 149u);
-  EXPECT_EQ(table().scopes.size(), 5u);
+  EXPECT_EQ(table().grants.size(), 146u);
+  EXPECT_EQ(grants, 150u);
+  EXPECT_EQ(table().scopes.size(), 6u);
   EXPECT_TRUE(table().denied.empty());
   EXPECT_TRUE(table().global_scopes.empty());
   EXPECT_TRUE(table().own_commands_subject);
@@ -66,7 +66,8 @@ TEST(CompiledAccessTable, ScopesOnlyOnTheHttpCommands) {
                                                           {"http.fetch_cancel", 2},
                                                           {"http.fetch_send", 3},
                                                           {"http.fetch_read_body", 4},
-                                                          {"http.fetch_cancel_body", 5}}));
+                                                          {"http.fetch_cancel_body", 5},
+                                                          {"http.fetch_body_read", 6}}));
   for (const auto& [id, scope] : table().scopes) {
     ASSERT_EQ(scope.allow.size(), 1u);
     EXPECT_EQ(scope.allow[0], (Json{{"url", "https://" + service_host() + "/api/v1/**"}}));
@@ -169,8 +170,8 @@ TEST(CompiledAccessTable, PermissionManifestsStartWithTheApplicationsOwn) {
 TEST(ApplicationContextAccess, CarriesTheCompiledTableAndManifests) {
   auto context = velmora::build_application_context(nullptr);
   ASSERT_TRUE(context.access_authority.table);
-  EXPECT_EQ(context.access_authority.table->grants.size(), 145u);
-  EXPECT_EQ(context.access_authority.table->scopes.size(), 5u);
+  EXPECT_EQ(context.access_authority.table->grants.size(), 146u);
+  EXPECT_EQ(context.access_authority.table->scopes.size(), 6u);
   Json manifests = Json::parse(context.access_authority.permission_manifests_json);
   EXPECT_EQ(manifests.size(), 19u);
   EXPECT_EQ(manifests.begin().key(), "__app-acl__");

@@ -1,6 +1,6 @@
 import { base64ToBytes, bytesToBase64 } from "./base64";
 import type { DesktopIpc } from "./bridge";
-import { desktopFetch, WHOLE_BODY_LIMIT } from "./httpTransport";
+import { BODY_READ_WINDOW, desktopFetch, WHOLE_BODY_LIMIT } from "./httpTransport";
 import { useFastBase64 } from "./testing";
 
 interface ScriptedAnswer {
@@ -358,6 +358,63 @@ describe("desktopFetch with body addresses", () => {
     const response = await desktopFetch(`${API}/documents/7/file`);
     expect(sameBytes(new Uint8Array(await response.arrayBuffer()), large)).toBe(true);
     expect(wholes).toEqual([whole]);
+    // Only a streamed body is paced by reports of how far it was read.
+    expect(fake.commands().includes("http.fetch_body_read")).toBe(!whole);
+  });
+
+  it("tells the shell how far a streamed body was read, every half window, as the caller reads it", async () => {
+    const piece = new Uint8Array(1024 * 1024);
+    for (let i = 0; i < piece.length; i += 1) piece[i] = (i * 13) & 0xff;
+    const pieces = (2 * BODY_READ_WINDOW) / piece.length + 1;
+    installFakeHttp(() => ({ status: 200, headers: [["content-type", "application/zip"]] }));
+    const ipc = window.__VELMORA_IPC__!;
+    const inner = ipc.invoke.bind(ipc);
+    const reports: Array<Record<string, unknown>> = [];
+    ipc.invoke = async (command, args = {}) => {
+      if (command === "http.fetch_body_read") {
+        reports.push(args);
+        return null;
+      }
+      const answer = await inner(command, args);
+      return command === "http.fetch_send" ? { ...(answer as object), bodyAddress: "/__velmora/body/00" } : answer;
+    };
+    let given = 0;
+    let dropped = false;
+    ipc.body = async () =>
+      new Response(
+        new ReadableStream<Uint8Array>(
+          {
+            pull(controller) {
+              if (given === pieces) return controller.close();
+              given += 1;
+              controller.enqueue(piece);
+            },
+            cancel() {
+              dropped = true;
+            },
+          },
+          { highWaterMark: 0 },
+        ),
+      );
+
+    const response = await desktopFetch(`${API}/settings/data-export`, { method: "POST" });
+    // Paced from the first byte, before the address is read.
+    expect(reports).toEqual([{ rid: 1, read: 0 }]);
+    const reader = response.body!.getReader();
+    const expected = [0];
+    let read = 0;
+    for (let n = 0; n < pieces; n += 1) {
+      const { value } = await reader.read();
+      expect(sameBytes(value!, piece)).toBe(true);
+      read += value!.length;
+      if (read % (BODY_READ_WINDOW / 2) === 0) expected.push(read);
+      // Nothing is taken from the engine ahead of the caller, nor reported.
+      expect(given).toBeLessThanOrEqual(n + 2);
+      expect(reports.map((r) => r.read)).toEqual(expected);
+    }
+    expect(expected).toHaveLength(5);
+    await reader.cancel();
+    expect(dropped).toBe(true);
   });
 
   it("hands a large request body over whole", async () => {

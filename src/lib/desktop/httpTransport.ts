@@ -24,6 +24,9 @@
  *                            called until `done`; the shell frees the request after the last chunk
  *   "http.fetch_cancel"      { rid } -> null   aborts the request (before or after the head)
  *   "http.fetch_cancel_body" { rid } -> null   drops a body that will not be read
+ *   "http.fetch_body_read"   { rid, read } -> null   how many bytes of a body streamed from its
+ *                            address the page has read; from the first report on, the shell
+ *                            hands out at most BODY_READ_WINDOW bytes beyond the last one
  *
  * Body addresses are one-time paths on the embedded origin, used through the
  * bridge's `body` (which alone may claim them): bytes move there as they are,
@@ -56,6 +59,14 @@ export const INLINE_REQUEST_BODY_LIMIT = 64 * 1024;
  * shell as well as in the page.
  */
 export const WHOLE_BODY_LIMIT = 32 * 1024 * 1024;
+
+/**
+ * What the shell streams of a body beyond what the page reported read. The
+ * engine takes a custom scheme's bytes as fast as the shell gives them, whether
+ * or not the page reads them, so without reports they would pile up in the
+ * shell. Reports go every half window, so that the stream never waits for one.
+ */
+export const BODY_READ_WINDOW = 16 * 1024 * 1024;
 
 /**
  * The length of the body a response head announces, when it announces one. An
@@ -189,6 +200,45 @@ function bodyStream(rid: number, signal: AbortSignal | undefined | null): Readab
   });
 }
 
+function reportRead(rid: number, read: number): Promise<void> {
+  // A report for a body that ended or was dropped meanwhile answers as unknown: nothing to do.
+  return invoke("http.fetch_body_read", { rid, read }).then(
+    () => undefined,
+    () => undefined,
+  );
+}
+
+/**
+ * The engine's stream of a body, read only as the caller reads, telling the
+ * shell how far that is. Each piece passes on as it is, with no copy.
+ */
+function pacedBody(rid: number, body: ReadableStream<Uint8Array>): ReadableStream<Uint8Array> {
+  const reader = body.getReader();
+  let read = 0;
+  let reported = 0;
+  return new ReadableStream<Uint8Array>(
+    {
+      async pull(controller) {
+        const { value, done } = await reader.read();
+        if (done) {
+          controller.close();
+          return;
+        }
+        controller.enqueue(value);
+        read += value.length;
+        if (read - reported >= BODY_READ_WINDOW / 2) {
+          reported = read;
+          void reportRead(rid, read);
+        }
+      },
+      cancel(reason) {
+        return reader.cancel(reason);
+      },
+    },
+    { highWaterMark: 0 },
+  );
+}
+
 /** The answer from a body address: the bytes as the shell streams them, or hands them over whole. */
 async function rawBodyAnswer(
   channel: BodyChannel,
@@ -209,9 +259,10 @@ async function rawBodyAnswer(
 
 /**
  * The engine's answer from a body address, shown with the service's status and
- * headers. Its body stays the engine's own: a Response built around that stream
- * would pass every piece of a large body through script, a quarter of the time
- * of a download of megabytes. What depends on the content type (blob, form
+ * headers. A body asked for whole stays the engine's own: a Response built
+ * around that stream would pass every piece of it through script, a quarter of
+ * the time of a download of megabytes. A streamed body does pass through script,
+ * as the price of its pacing (pacedBody). What depends on the content type (blob, form
  * data) reads it from the service's headers, as a built Response would.
  */
 function withServiceHead(answer: Response, head: NativeResponseHead, statusText: string): Response {
@@ -315,7 +366,11 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   if (!nullBody && head.bodyAddress !== undefined && channel) {
     const length = announcedLength(head.headers);
     const whole = length !== null && length <= WHOLE_BODY_LIMIT;
-    return withServiceHead(await rawBodyAnswer(channel, head.bodyAddress, whole, signal), head, statusText);
+    // A streamed body is paced by the page's reads from its first byte on.
+    if (!whole) await reportRead(head.rid, 0);
+    const answer = await rawBodyAnswer(channel, head.bodyAddress, whole, signal);
+    const shown = whole ? answer : new Response(pacedBody(head.rid, answer.body!));
+    return withServiceHead(shown, head, statusText);
   }
   const response = new Response(nullBody ? null : bodyStream(head.rid, signal), {
     status: head.status,

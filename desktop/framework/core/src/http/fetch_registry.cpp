@@ -1,5 +1,8 @@
 #include "velmora/framework/fetch_registry.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "velmora/framework/byte_base64.h"
 
 namespace velmora::fw {
@@ -42,7 +45,7 @@ bool FetchRequest::on_data(std::string_view bytes) {
     }
     chunks_.back().append(bytes);
     buffered_ += bytes.size();
-    if (pending_read_) {
+    if (pending_read_ && (!pending_read_->raw || raw_ready_locked())) {
       if (pending_read_->raw) ready.piece = take_raw_locked();
       else ready.answer = take_chunk_locked(ready.done);
       ready.reader.swap(pending_read_);
@@ -88,7 +91,7 @@ void FetchRequest::finish(std::optional<std::string> error) {
     finished_ = true;
     error_ = std::move(error);
     waiters.swap(head_waiters_);
-    if (pending_read_) {
+    if (pending_read_ && (!pending_read_->raw || raw_ready_locked())) {
       ready.reader.swap(pending_read_);
       if (ready.reader->raw) ready.piece = take_raw_locked();
       else if (!error_ || buffered_ > 0) ready.answer = take_chunk_locked(ready.done);
@@ -145,12 +148,30 @@ Json FetchRequest::take_chunk_locked(bool& done) {
   return answer;
 }
 
+std::uint64_t FetchRequest::raw_credit_locked() const {
+  if (!paced_) return std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t limit = page_read_ + kPaceWindow;
+  return limit > raw_given_ ? limit - raw_given_ : 0;
+}
+
+bool FetchRequest::raw_ready_locked() const {
+  if (chunks_.empty()) return finished_;
+  return raw_credit_locked() > 0;
+}
+
 RawBodyPiece FetchRequest::take_raw_locked() {
   RawBodyPiece piece;
-  if (!chunks_.empty()) {
-    piece.bytes = std::move(chunks_.front());
-    chunks_.pop_front();
+  std::uint64_t credit = raw_credit_locked();
+  if (!chunks_.empty() && credit > 0) {
+    if (chunks_.front().size() <= credit) {
+      piece.bytes = std::move(chunks_.front());
+      chunks_.pop_front();
+    } else {
+      piece.bytes = chunks_.front().substr(0, credit);
+      chunks_.front().erase(0, credit);
+    }
     buffered_ -= piece.bytes.size();
+    raw_given_ += piece.bytes.size();
   }
   if (piece.bytes.empty() && finished_ && error_) piece.error = *error_;
   piece.done = finished_ && !error_ && chunks_.empty();
@@ -164,7 +185,7 @@ void FetchRequest::read_raw(std::function<void(RawBodyPiece)> deliver, std::func
     std::lock_guard lock(mutex_);
     if (cancelled_) {
       piece.error = "Request cancelled";
-    } else if (!chunks_.empty() || finished_) {
+    } else if (raw_ready_locked()) {
       piece = take_raw_locked();
       resume = resume_if_room_locked();
     } else if (pending_read_) {
@@ -211,6 +232,23 @@ void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
   }
   resolver.resolve(std::move(answer));
   if (done && drained) drained();
+}
+
+void FetchRequest::report_read(std::uint64_t read) {
+  ReadyRead ready;
+  std::function<void()> resume;
+  {
+    std::lock_guard lock(mutex_);
+    paced_ = true;
+    page_read_ = std::max(page_read_, std::min(read, raw_given_));
+    if (pending_read_ && pending_read_->raw && raw_ready_locked()) {
+      ready.piece = take_raw_locked();
+      ready.reader.swap(pending_read_);
+      resume = resume_if_room_locked();
+    }
+  }
+  if (resume) resume();
+  settle(std::move(ready));
 }
 
 void FetchRequest::cancel() {

@@ -48,7 +48,7 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     const std::string key = "http." + command;
     if (command == "fetch") return fetch(app, request, scope_allow, std::move(resolver));
     if (command != "fetch_send" && command != "fetch_read_body" && command != "fetch_cancel" &&
-        command != "fetch_cancel_body")
+        command != "fetch_cancel_body" && command != "fetch_body_read")
       return resolver.reject("Command " + key + " not found");
 
     auto rid = resource_id_arg(request);
@@ -62,6 +62,12 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     }
     auto entry = registry_->find(*rid, owner_of(request));
     if (!entry) return resolver.reject("Unknown request id " + std::to_string(*rid));
+    if (command == "fetch_body_read") {
+      auto read = resource_id_arg(request, "read");
+      if (!read) return resolver.reject(read.error());
+      entry->report_read(*read);
+      return resolver.resolve(nullptr);
+    }
     if (command == "fetch_send") {
       auto raw = flag_arg(request, "rawBody");
       if (!raw) return resolver.reject(raw.error());

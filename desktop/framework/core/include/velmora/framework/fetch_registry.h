@@ -27,6 +27,8 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   // Body bytes held for the page at most (give or take one network read) before the
   // transfer waits for the page to read; it goes on once half of them were read.
   static constexpr std::size_t kBufferBound = 16 << 20;
+  // Body bytes a paced raw read hands out beyond what the page reported read.
+  static constexpr std::size_t kPaceWindow = 16 << 20;
 
   FetchRequest(std::uint64_t rid, BodyAddressOwner owner) : rid_(rid), owner_(std::move(owner)) {}
 
@@ -48,6 +50,12 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   // The same as raw bytes, for a body address: `deliver` runs once (on any
   // thread) with every piece buffered so far, or with the next one to arrive.
   void read_raw(std::function<void(RawBodyPiece)> deliver, std::function<void()> drained);
+  // The page has read `read` bytes of the body read raw. The first report paces
+  // the raw reads from then on: they hand out bytes only up to what was reported
+  // plus kPaceWindow, so that what the page has not taken yet does not pile up
+  // between the shell and the page. Later reports raise that limit and answer a
+  // read that waits for it; a count beyond what was handed out counts as all of it.
+  void report_read(std::uint64_t read);
   // Aborts the transfer and rejects whatever waits.
   void cancel();
   void abandon() override { cancel(); }
@@ -63,6 +71,9 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   // Builds the answer of one read from what is buffered; needs the lock.
   Json take_chunk_locked(bool& done);
   RawBodyPiece take_raw_locked();
+  // Whether a raw read can be answered now: bytes within the pace, or the end.
+  bool raw_ready_locked() const;
+  std::uint64_t raw_credit_locked() const;
   // Answers a pending read from the buffer once the transfer moved on; needs the lock.
   struct ReadyRead {
     std::optional<PendingRead> reader;
@@ -87,6 +98,9 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   std::function<void()> resume_if_room_locked() const;
   std::vector<Resolver> head_waiters_;
   std::optional<PendingRead> pending_read_;
+  bool paced_ = false;
+  std::uint64_t raw_given_ = 0;   // bytes handed out by raw reads
+  std::uint64_t page_read_ = 0;   // bytes the page reported read
 };
 
 class FetchRegistry {
