@@ -38,6 +38,7 @@
  */
 import { base64ToBytes, bytesToBase64 } from "./base64";
 import { bodyChannel, invoke, type BodyChannel } from "./bridge";
+import { announcedBodyLength } from "../announcedBodyLength";
 
 export interface NativeResponseHead {
   status: number;
@@ -67,18 +68,6 @@ export const WHOLE_BODY_LIMIT = 32 * 1024 * 1024;
  * shell. Reports go every half window, so that the stream never waits for one.
  */
 export const BODY_READ_WINDOW = 16 * 1024 * 1024;
-
-/**
- * The length of the body a response head announces, when it announces one. An
- * encoded body's length is the encoded one, and the shell decodes it: unknown.
- */
-function announcedLength(headers: [string, string][]): number | null {
-  const header = (wanted: string) => headers.find(([name]) => name.toLowerCase() === wanted)?.[1];
-  const encoding = header("content-encoding")?.trim().toLowerCase();
-  if (encoding && encoding !== "identity") return null;
-  const value = header("content-length");
-  return value !== undefined && /^\d+$/.test(value.trim()) ? Number(value.trim()) : null;
-}
 
 export interface NativeBodyChunk {
   data: string;
@@ -364,7 +353,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   // A status text that a Response cannot carry is dropped rather than failing the request.
   const statusText = /^[\t\x20-\x7e\x80-\xff]*$/.test(head.statusText) ? head.statusText : "";
   if (!nullBody && head.bodyAddress !== undefined && channel) {
-    const length = announcedLength(head.headers);
+    const length = announcedBodyLength((wanted) => head.headers.find(([name]) => name.toLowerCase() === wanted)?.[1]);
     const whole = length !== null && length <= WHOLE_BODY_LIMIT;
     // A streamed body is paced by the page's reads from its first byte on.
     if (!whole) await reportRead(head.rid, 0);

@@ -5,6 +5,7 @@
  */
 import { apiRequest } from "@/lib/api";
 import { isDesktopShellRuntime } from "@/lib/runtime";
+import { announcedBodyLength } from "@/lib/announcedBodyLength";
 
 export const EXPORT_MEDIA_TYPE = "application/zip";
 /** The largest export the client accepts: 128 MiB. */
@@ -32,14 +33,6 @@ export async function isValidExport(blob: Blob | undefined): Promise<boolean> {
 /** The media type a Blob of the answer would carry. */
 async function mediaTypeOf(response: Response): Promise<string> {
   return (await new Response(null, { headers: response.headers }).blob()).type;
-}
-
-/** The body's length as the answer announces it, or null when it does not say (or counts encoded bytes). */
-function announcedLength(response: Response): number | null {
-  const encoding = response.headers.get("content-encoding");
-  if (encoding !== null && encoding.trim().toLowerCase() !== "identity") return null;
-  const value = response.headers.get("content-length");
-  return value !== null && /^\d+$/.test(value.trim()) ? Number(value.trim()) : null;
 }
 
 /**
@@ -73,7 +66,7 @@ async function readWhole(body: ReadableStream<Uint8Array>, announced: number | n
 
 /** The checked archive's bytes from a successful answer, read without ever holding a second copy. */
 async function archiveBytes(response: Response): Promise<Uint8Array<ArrayBuffer>> {
-  const announced = announcedLength(response);
+  const announced = announcedBodyLength((name) => response.headers.get(name));
   const { body } = response;
   // A wrong type or an announced size over the limit is refused before the body is read.
   if (!body || (await mediaTypeOf(response)) !== EXPORT_MEDIA_TYPE || (announced !== null && announced > MAX_EXPORT_BYTES)) {
