@@ -41,3 +41,8 @@ export function useFastBase64() {
   vi.stubGlobal("btoa", (text: string) => Buffer.from(text, "latin1").toString("base64"));
   vi.stubGlobal("atob", (text: string) => Buffer.from(text, "base64").toString("latin1"));
 }
+
+/** Byte comparison without the matcher's element-by-element diff, which is slow for large arrays. */
+export function sameBytes(a: Uint8Array, b: Uint8Array): boolean {
+  return Buffer.from(a.buffer, a.byteOffset, a.byteLength).equals(Buffer.from(b.buffer, b.byteOffset, b.byteLength));
+}
