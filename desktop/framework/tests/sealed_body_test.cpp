@@ -173,26 +173,39 @@ TEST(SealedBodies, OnlyTheBridgeKeyOfAKnownWindowMakesATopFrameClaim) {
   }
 }
 
+// The HTTP facility against a loopback server, with its body addresses, and
+// the page that asks for them.
+struct FacilityFixture {
+  explicit FacilityFixture(LoopbackHttpServer::Handler handler) : server(std::move(handler)) {}
+
+  std::string api(const std::string& path) const { return server.origin() + "/api/v1" + path; }
+
+  LoopbackHttpServer server;  // outlives the app's worker threads
+  FakeAppHandle app;
+  std::unique_ptr<fw::Plugin> http = fw::make_http_plugin(facility_options(server.origin() + "/api/v1"));
+  fw::BodyAddressServer* bodies = dynamic_cast<fw::BodyAddressServer*>(http.get());
+  const fw::BodyAddressOwner page{"main", 0};
+};
+
+// The id of the body address an answer names.
+std::string address_id(const CallAnswer& answer) {
+  return answer.value.value("bodyAddress", std::string()).substr(std::string(fw::kBodyAddressPath).size());
+}
+
 // The facility's download handed over whole: the claim is decided as for the
 // address itself, once, and only for the page that asked for the body.
 TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
   const std::string download = all_byte_values(5 * 1024 * 1024 + 3);
-  LoopbackHttpServer server([&](const ReceivedRequest&) {
+  FacilityFixture f([&](const ReceivedRequest&) {
     return ScriptedResponse{200, "OK", {{"Content-Type", "application/octet-stream"}}, download};
   });
-  FakeAppHandle app;
-  fw::HttpPluginOptions options;
-  options.api_base_url = server.origin() + "/api/v1";
-  auto http = fw::make_http_plugin(options);
-  auto* bodies = dynamic_cast<fw::BodyAddressServer*>(http.get());
-  ASSERT_NE(bodies, nullptr);
+  ASSERT_NE(f.bodies, nullptr);
   auto address_of_body = [&] {
-    auto rid = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1/files/1"}}).value.get<std::uint64_t>();
-    auto head = call(*http, app, "fetch_send", {{"rid", rid}, {"rawBody", true}});
+    auto rid = call(*f.http, f.app, "fetch", {{"url", f.api("/files/1")}}).value.get<std::uint64_t>();
+    auto head = call(*f.http, f.app, "fetch_send", {{"rid", rid}, {"rawBody", true}});
     EXPECT_TRUE(head.ok) << head.error();
-    return head.value.value("bodyAddress", std::string()).substr(std::string(fw::kBodyAddressPath).size());
+    return address_id(head);
   };
-  const fw::BodyAddressOwner page{"main", 0};
 
   struct Stranger {
     const char* name;
@@ -202,21 +215,21 @@ TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
   const Stranger strangers[] = {
       {"another window", {"account", 0}, fw::bridge_key()},
       {"a later page load", {"main", 1}, fw::bridge_key()},
-      {"a frame without the key", page, "guess"},
+      {"a frame without the key", f.page, "guess"},
   };
   for (const auto& s : strangers) {
     std::string id = address_of_body();
-    EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, s.requester, s.key)), nullptr)
+    EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, s.requester, s.key)), nullptr)
         << s.name;
     // Spent by the refused claim.
-    EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key())), nullptr)
+    EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key())), nullptr)
         << s.name;
   }
 
   std::string id = address_of_body();
-  EXPECT_EQ(bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, page, fw::bridge_key())), nullptr);
+  EXPECT_EQ(f.bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, f.page, fw::bridge_key())), nullptr);
   id = address_of_body();
-  auto source = bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key()));
+  auto source = f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key()));
   ASSERT_NE(source, nullptr);
   auto file = collected(source);
   ASSERT_TRUE(file) << file.error();
@@ -224,8 +237,8 @@ TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(body->size(), download.size());
   EXPECT_TRUE(*body == download);
-  EXPECT_EQ(bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, page, fw::bridge_key())), nullptr);
-  http->on_exit(app);
+  EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key())), nullptr);
+  f.http->on_exit(f.app);
 }
 
 // The facility's upload handed over whole: the request goes out with the
@@ -233,18 +246,12 @@ TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
 TEST(SealedBodies, AnUploadHandedOverAsASealedFileReachesTheServerByteForByte) {
   std::mutex mutex;
   std::vector<ReceivedRequest> received;
-  LoopbackHttpServer server([&](const ReceivedRequest& request) {
+  FacilityFixture f([&](const ReceivedRequest& request) {
     std::lock_guard lock(mutex);
     received.push_back(request);
     return ScriptedResponse{200, "OK", {{"Content-Type", "text/plain"}}, std::to_string(request.body.size())};
   });
-  FakeAppHandle app;
-  fw::HttpPluginOptions options;
-  options.api_base_url = server.origin() + "/api/v1";
-  auto http = fw::make_http_plugin(options);
-  auto* bodies = dynamic_cast<fw::BodyAddressServer*>(http.get());
-  ASSERT_NE(bodies, nullptr);
-  const fw::BodyAddressOwner page{"main", 0};
+  ASSERT_NE(f.bodies, nullptr);
 
   struct Case {
     const char* name;
@@ -256,12 +263,12 @@ TEST(SealedBodies, AnUploadHandedOverAsASealedFileReachesTheServerByteForByte) {
       {"empty", ""},
   };
   for (const auto& c : cases) {
-    Json args{{"method", "PUT"}, {"url", server.origin() + "/api/v1/files/1"}, {"headers", Json::array({Json::array({"content-type", "application/octet-stream"})})},
+    Json args{{"method", "PUT"}, {"url", f.api("/files/1")}, {"headers", Json::array({Json::array({"content-type", "application/octet-stream"})})},
               {"body", nullptr}, {"bodyAddress", true}};
-    auto started = call(*http, app, "fetch", args);
+    auto started = call(*f.http, f.app, "fetch", args);
     ASSERT_TRUE(started.ok) << started.error();
-    std::string id = started.value.value("bodyAddress", std::string()).substr(std::string(fw::kBodyAddressPath).size());
-    auto sink = bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, page, fw::bridge_key()));
+    std::string id = address_id(started);
+    auto sink = f.bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, f.page, fw::bridge_key()));
     ASSERT_NE(sink, nullptr) << c.name;
     {
       fw::OwnedFd fd = sealed(c.body);
@@ -270,7 +277,7 @@ TEST(SealedBodies, AnUploadHandedOverAsASealedFileReachesTheServerByteForByte) {
       sink->deliver_shared(std::move(*mapped));
     }
     sink.reset();
-    auto head = call(*http, app, "fetch_send", {{"rid", started.value["rid"]}});
+    auto head = call(*f.http, f.app, "fetch_send", {{"rid", started.value["rid"]}});
     ASSERT_TRUE(head.ok) << c.name << ": " << head.error();
     EXPECT_EQ(head.value["status"], 200) << c.name;
     std::lock_guard lock(mutex);
@@ -279,7 +286,7 @@ TEST(SealedBodies, AnUploadHandedOverAsASealedFileReachesTheServerByteForByte) {
     EXPECT_EQ(received.back().header("content-length"), std::to_string(c.body.size())) << c.name;
     EXPECT_TRUE(received.back().body == c.body) << c.name;
   }
-  http->on_exit(app);
+  f.http->on_exit(f.app);
 }
 
 }  // namespace
