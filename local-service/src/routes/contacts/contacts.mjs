@@ -69,9 +69,13 @@ function byName(contacts) {
     .map(({ contact }) => contact);
 }
 
+/** The customer's live businesses by id, looked up once for a whole list of contacts. */
+function liveBusinessesById(store, customer) {
+  return new Map(liveBusinesses(store, customer).map((business) => [business.id, business]));
+}
+
 /** The contact as the service answers it: links as {id, name, color} of live businesses. */
-function publicContact(store, customer, contact) {
-  const businesses = new Map(liveBusinesses(store, customer).map((business) => [business.id, business]));
+function publicContact(store, customer, contact, businesses = liveBusinessesById(store, customer)) {
   const { customer_id: _customer, owner_user_id: _owner, business_ids, ...fields } = contact;
   return {
     ...fields,
@@ -114,7 +118,8 @@ export const routes = [
       const listed = contactsSeenBy(store, customer, user, search)
         .filter((contact) => includeArchived || contact.archived_at === null)
         .filter((contact) => !type || contact.contact_type === type);
-      return byName(listed).map((contact) => publicContact(store, customer, contact));
+      const businesses = liveBusinessesById(store, customer);
+      return byName(listed).map((contact) => publicContact(store, customer, contact, businesses));
     },
   },
   {

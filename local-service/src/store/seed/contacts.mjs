@@ -111,12 +111,17 @@ function slug(text) {
     .replace(/^\.|\.$/g, "");
 }
 
+const SEVERAL_LINKS = 3;
+
 /** Links for one contact: none (personal), one business or several. */
 function drawLinks(random, businessIds) {
   const roll = random.next();
   if (roll < 0.2 || businessIds.length === 0) return [];
   if (roll < 0.75) return [random.pick(businessIds)];
-  return [...businessIds];
+  if (businessIds.length <= SEVERAL_LINKS) return [...businessIds];
+  // A grown customer has thousands of businesses: a contact works with a few of them, not all.
+  const first = Math.floor(random.next() * businessIds.length);
+  return Array.from({ length: SEVERAL_LINKS }, (_, step) => businessIds[(first + step) % businessIds.length]);
 }
 
 function generatedContact(random, index, type) {
