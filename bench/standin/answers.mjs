@@ -6,7 +6,7 @@
 // Also checks that every build answers the same bytes (the clock frozen, so the
 // seed is the same; provider event ids, random on every seed, set aside).
 //
-//   node bench/standin/answers.mjs [--runs 15] [--resets 30] [--port 8821]
+//   node bench/standin/answers.mjs [--runs 15] [--resets 30] [--port 8825]
 //        [--builds main=/path/to/checkout,branch=.]
 //   BENCH_STANDIN_NODE_FLAGS="--cpu-prof --cpu-prof-dir=/tmp/p" profiles the stand-ins.
 //
@@ -20,7 +20,7 @@ import { benchOption, median } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "15"));
 const RESETS = Number(benchOption("resets", "30"));
-const BASE_PORT = Number(benchOption("port", "8821"));
+const BASE_PORT = Number(benchOption("port", "8825"));
 const NOW = "2031-03-04T15:30:00.000Z";
 const READS = ["/intelligence", "/calendar/agenda", "/calendar/equipment-reservations", "/command-center/items", "/field-notes/projects", "/field-notes", "/leads", "/overview/employees", "/overview/reports"];
 const GROW = [
@@ -129,23 +129,28 @@ async function main() {
         }
       }
     }
-    console.log(`\nThe nine dashboard reads at once on grown data, ms since sent: median (min–max) of ${RUNS} runs`);
-    console.log(`${"read".padEnd(34)} ${servers.map((server) => `${server.name}: first byte        last byte`.padEnd(44)).join(" ")}`);
-    for (const read of READS) {
-      const rows = servers.map((server) => server.reads.map((run) => run.find((entry) => entry.read === read)));
-      console.log(`${`${read} (${rows[0][0].bytes} B)`.padEnd(34)} ${rows.map((row) => `${cell(row.map((entry) => entry.firstByte))}   ${cell(row.map((entry) => entry.lastByte))}`.padEnd(44)).join(" ")}`);
-    }
-    const all = (server) => server.reads.map((run) => Math.max(...run.map((entry) => entry.lastByte)));
-    console.log(`${"all nine answered".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(all(server))}`.padEnd(44)).join(" ")}`);
-    console.log(`${"stand-in CPU ms for the nine".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(server.readCpu)}`.padEnd(44)).join(" ")}`);
+    if (RUNS > 0) printReads(servers);
     console.log(`\nReset, the stand-in's CPU ms per reset: median (min–max) of ${RESETS}`);
     for (const server of servers) console.log(`  ${server.name.padEnd(12)} real time ${cell(server.resets.real)}   given now ${cell(server.resets.now)}`);
-    const digests = servers.map((server) => server.reads[0].map((entry) => `${entry.read} ${entry.digest}`).join("\n"));
-    const same = digests.every((digest) => digest === digests[0]);
-    console.log(`\nanswers ${same ? "identical" : "DIFFER"} between builds${same ? "" : `:\n${digests.join("\n---\n")}`}; load after ${load()}`);
+    console.log(`load after ${load()}`);
   } finally {
     for (const server of servers) server.stop();
   }
+}
+
+function printReads(servers) {
+  console.log(`\nThe nine dashboard reads at once on grown data, ms since sent: median (min–max) of ${RUNS} runs`);
+  console.log(`${"read".padEnd(34)} ${servers.map((server) => `${server.name}: first byte        last byte`.padEnd(44)).join(" ")}`);
+  for (const read of READS) {
+    const rows = servers.map((server) => server.reads.map((run) => run.find((entry) => entry.read === read)));
+    console.log(`${`${read} (${rows[0][0].bytes} B)`.padEnd(34)} ${rows.map((row) => `${cell(row.map((entry) => entry.firstByte))}   ${cell(row.map((entry) => entry.lastByte))}`.padEnd(44)).join(" ")}`);
+  }
+  const all = (server) => server.reads.map((run) => Math.max(...run.map((entry) => entry.lastByte)));
+  console.log(`${"all nine answered".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(all(server))}`.padEnd(44)).join(" ")}`);
+  console.log(`${"stand-in CPU ms for the nine".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(server.readCpu)}`.padEnd(44)).join(" ")}`);
+  const digests = servers.map((server) => server.reads[0].map((entry) => `${entry.read} ${entry.digest}`).join("\n"));
+  const same = digests.every((digest) => digest === digests[0]);
+  console.log(`\nanswers ${same ? "identical" : "DIFFER"} between builds${same ? "" : `:\n${digests.join("\n---\n")}`}`);
 }
 
 main().catch((error) => {
