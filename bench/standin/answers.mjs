@@ -130,8 +130,8 @@ async function main() {
       }
     }
     if (RUNS > 0) printReads(servers);
-    console.log(`\nReset, the stand-in's CPU ms per reset: median (min–max) of ${RESETS}`);
-    for (const server of servers) console.log(`  ${server.name.padEnd(12)} real time ${cell(server.resets.real)}   given now ${cell(server.resets.now)}`);
+    if (RESETS > 0) console.log(`\nReset, the stand-in's CPU ms per reset: median (min–max) of ${RESETS}`);
+    for (const server of RESETS > 0 ? servers : []) console.log(`  ${server.name.padEnd(12)} real time ${cell(server.resets.real)}   given now ${cell(server.resets.now)}`);
     console.log(`load after ${load()}`);
   } finally {
     for (const server of servers) server.stop();
