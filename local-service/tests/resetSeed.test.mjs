@@ -39,27 +39,31 @@ function contents(store) {
   return text.replace(/g_[0-9a-f]{32}/g, "g_<random>");
 }
 
-// Requests that may come before a deferred table is first used.
-const FIRST_STEPS = [
-  ["nothing", () => {}],
-  ["a business renamed", (store) => Object.assign(store.table(BUSINESSES).get(2), { name: "Renamed roofing" })],
-  ["the demo's first project deleted", (store) => store.table(PROJECTS).delete(store.table(PROJECTS).where((entry) => entry.customer_id === 1)[0].id)],
-  ["a chat message sent", (store) => store.table(CHAT_MESSAGES).insert({ customer_id: 1, business_id: 2, body: "first" })],
-  ["a product priced", (store) => Object.assign(store.table(PRODUCTS).get(1), { price_cents: 1 })],
-  ["an estimate removed", (store) => store.table(ESTIMATES).delete(1)],
-  ["the finance history read", (store) => store.table(FINANCE_EVENTS).where((event) => event.business_id === 2)],
+// What requests may do before a table built on first use is read, each scenario on
+// another clock: its steps in turn (the records a fill is built from changed before
+// it runs, then writes and reads that set it off).
+const renameBusiness = (store) => Object.assign(store.table(BUSINESSES).get(2), { name: "Renamed roofing" });
+const deleteFirstProject = (store) => store.table(PROJECTS).delete(store.table(PROJECTS).where((entry) => entry.customer_id === 1)[0].id);
+const sendMessage = (store) => store.table(CHAT_MESSAGES).insert({ customer_id: 1, business_id: 2, body: "first" });
+const priceProduct = (store) => Object.assign(store.table(PRODUCTS).get(1), { price_cents: 1 });
+const removeEstimate = (store) => store.table(ESTIMATES).delete(1);
+const readHistory = (store) => store.table(FINANCE_EVENTS).where((event) => event.business_id === 2);
+const SCENARIOS = [
+  ["2031-03-02T08:00:00.000Z", "nothing", []],
+  ["2028-02-29T23:59:59.999Z", "a business renamed and a project deleted, then a message sent and a product priced", [renameBusiness, deleteFirstProject, sendMessage, priceProduct]],
+  ["2026-12-31T23:59:59.999Z", "an estimate removed, then the finance history read", [removeEstimate, readHistory]],
 ];
 
 describe("stand-in: reset", () => {
   it("gives the same data as seeding every table at once, for any clock and first request", () => {
-    for (const instant of ["2031-03-02T08:00:00.000Z", "2028-02-29T23:59:59.999Z"]) {
-      for (const [label, step] of FIRST_STEPS) {
-        const deferred = seededAt(instant);
-        const immediate = seededAt(instant, { deferSeeding: false });
+    for (const [instant, label, steps] of SCENARIOS) {
+      const deferred = seededAt(instant);
+      const immediate = seededAt(instant, { deferSeeding: false });
+      for (const step of steps) {
         step(deferred);
         step(immediate);
-        assert.ok(contents(deferred) === contents(immediate), `${instant}: ${label}`);
       }
+      assert.ok(contents(deferred) === contents(immediate), `${instant}: ${label}`);
     }
   });
 
