@@ -5,7 +5,7 @@ import { randomUUID } from "node:crypto";
 import { hashPassword, verifyPassword } from "./passwords.mjs";
 import { TokenRegistry, tokenLifetimeFromEnvironment } from "./tokens.mjs";
 import { ServiceClock } from "./clock.mjs";
-import { Table } from "./table.mjs";
+import { Table, fillOnFirstUse } from "./table.mjs";
 import { seedContext } from "./seed/context.mjs";
 import { SEED_MODULES } from "./seed/index.mjs";
 import { DEFAULT_DEMO_PASSWORD, seededUser } from "./seed/customers.mjs";
@@ -25,7 +25,9 @@ export class Store {
     demoPassword = process.env.VELMORA_DEMO_PASSWORD || DEFAULT_DEMO_PASSWORD,
     seedModules = SEED_MODULES,
     tokenLifetimeMs = tokenLifetimeFromEnvironment(),
+    deferSeeding = true,
   } = {}) {
+    this.deferSeeding = deferSeeding;
     this.demoPassword = demoPassword;
     this.tokenLifetimeMs = tokenLifetimeMs;
     this.demoPasswordHash = hashPassword(demoPassword);
@@ -176,6 +178,20 @@ export class Store {
   table(name) {
     if (!this.tables.has(name)) this.tables.set(name, new Table());
     return this.tables.get(name);
+  }
+
+  /**
+   * Seeds the tables `names` when one of them is first used rather than now (see
+   * fillOnFirstUse): `fill(store)` must read only what the seed module handed it
+   * now, since requests may change the rest before it runs, and no other module
+   * may write these tables in between. With `deferSeeding: false` it runs at once.
+   */
+  seedOnFirstUse(names, fill) {
+    // The fill writes into this reset's tables even if a later reset has replaced them.
+    const seeded = Object.create(this, { tables: { value: this.tables } });
+    const tables = names.map((name) => this.table(name));
+    if (this.deferSeeding) fillOnFirstUse(tables, () => fill(seeded));
+    else fill(seeded);
   }
 
   /** A feature's own collection, created by `create` on first use and dropped on reset. */

@@ -40,3 +40,39 @@ export class Table {
     return this.rows.size;
   }
 }
+
+/**
+ * Makes `tables` run `fill` once, the first time any of them is read or written,
+ * so that a reset need not build records no request asks for. Until then each
+ * keeps what it held; `fill` must insert exactly what it would have inserted at once.
+ */
+export function fillOnFirstUse(tables, fill) {
+  const held = tables.map((table) => ({ rows: table.rows, nextId: table.nextId }));
+  let pending = true;
+  const run = () => {
+    if (!pending) return;
+    pending = false;
+    tables.forEach((table, index) => {
+      delete table.rows;
+      delete table.nextId;
+      Object.assign(table, held[index]);
+    });
+    fill();
+  };
+  for (const table of tables) {
+    for (const key of ["rows", "nextId"]) {
+      Object.defineProperty(table, key, {
+        configurable: true,
+        enumerable: true,
+        get() {
+          run();
+          return table[key];
+        },
+        set(value) {
+          run();
+          table[key] = value;
+        },
+      });
+    }
+  }
+}

@@ -126,16 +126,24 @@ const centsText = (cents) => {
 };
 
 /**
- * The snapshot of a draft whose amounts passed `draftAmountErrors`: the draft's
- * fields, each line with its resolved price and amounts, the totals and the
- * lines without a price. `products` and `suppliers` are the business's.
+ * What a calculation looks prices up in: build it once for several calculations on
+ * the same products and suppliers (prices are read from the products when used).
  */
-export function calculateEstimate(draft, products, supplierList) {
-  const prices = {
+export function priceBook(products, supplierList) {
+  return {
     suppliers: new Map(supplierList.map((supplier) => [supplier.id, supplier])),
     byId: new Map(products.map((product) => [product.id, product])),
     byKey: productIndex(products),
   };
+}
+
+/**
+ * The snapshot of a draft whose amounts passed `draftAmountErrors`: the draft's
+ * fields, each line with its resolved price and amounts, the totals and the
+ * lines without a price. `products` and `suppliers` are the business's;
+ * `prices`, their priceBook when already built.
+ */
+export function calculateEstimate(draft, products, supplierList, prices = priceBook(products, supplierList)) {
   const lines = draft.lines.map((line) => {
     const price = resolvePrice(line, draft, prices);
     const quantity = parseDecimal(line.quantity);

@@ -107,15 +107,20 @@ function seedMessages(store, business) {
 export default {
   name: "finance",
   seed(store, context) {
-    store.table(ESTIMATES);
-    store.table(INVOICES);
-    for (const business of store.table(BUSINESSES).where((entry) => !entry.is_personal)) {
-      seedSuppliers(store, context, business, business.id % 2 ? 3 : 4, business.id % 2 ? 100 : 75);
-      const documents = seedFinanceDocuments(store, context, business);
-      seedHistory(store, context, business, documents);
-      seedInvoices(store, context, business, documents);
-      seedMessages(store, business);
-    }
+    // The businesses as they are now (a request may rename one before the records are built on first use).
+    const businesses = store
+      .table(BUSINESSES)
+      .where((entry) => !entry.is_personal)
+      .map(({ id, customer_id, name }) => ({ id, customer_id, name }));
+    store.seedOnFirstUse([ESTIMATES, INVOICES, SUPPLIERS, PRODUCTS, FINANCE_EVENTS, SAVED_MESSAGES], (seeded) => {
+      for (const business of businesses) {
+        seedSuppliers(seeded, context, business, business.id % 2 ? 3 : 4, business.id % 2 ? 100 : 75);
+        const documents = seedFinanceDocuments(seeded, context, business);
+        seedHistory(seeded, context, business, documents);
+        seedInvoices(seeded, context, business, documents);
+        seedMessages(seeded, business);
+      }
+    });
     // A member who reads finance without the admin role; the other employee has no finance area.
     const reader = store.usersOf(1).find((user) => user.email === FINANCE_READER_EMAIL);
     if (reader) setOverrides(store, reader, { ...overridesOf(store, reader), finance: true });

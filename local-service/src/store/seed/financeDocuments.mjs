@@ -3,7 +3,7 @@
 // change orders (one draft, one approved), an older snapshot without the
 // overhead fields, a margin estimate, one with missing prices, and a deposit
 // invoice against the approved revision.
-import { calculateEstimate } from "../../routes/finance/estimateMath.mjs";
+import { calculateEstimate, priceBook } from "../../routes/finance/estimateMath.mjs";
 import { ESTIMATES, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
 
 /** A draft line as the editor sends it; labor lines are typed manual prices, materials priced by the strategy. */
@@ -56,7 +56,8 @@ export function seedFinanceDocuments(store, context, business) {
   const ofBusiness = (record) => record.business_id === business.id;
   const products = store.table(PRODUCTS).where(ofBusiness);
   const suppliers = store.table(SUPPLIERS).where(ofBusiness);
-  const calculate = (fields) => calculateEstimate(estimateDraft({ company_name: business.name, ...fields }), products, suppliers);
+  const prices = priceBook(products, suppliers);
+  const calculate = (fields) => calculateEstimate(estimateDraft({ company_name: business.name, ...fields }), products, suppliers, prices);
   const drywall = products.find((product) => product.equivalence_key === "GWB-12-4X8" && product.supplier_id === suppliers[1].id);
   const insert = (fields, days) =>
     store.table(ESTIMATES).insert({

@@ -3,7 +3,7 @@
 // invoices, a change-order invoice; invoices paid off, partly paid and unpaid; a
 // payment reversed after its check bounced; two payments recorded at the same
 // instant. One approved estimate is left without invoices.
-import { calculateEstimate } from "../../routes/finance/estimateMath.mjs";
+import { calculateEstimate, priceBook } from "../../routes/finance/estimateMath.mjs";
 import { draftLine, estimateDraft } from "./financeDocuments.mjs";
 import { BUSINESSES } from "./businesses.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
@@ -77,11 +77,12 @@ export function seedInvoices(store, context, business, { revision }) {
   const ofBusiness = (record) => record.business_id === business.id;
   const products = store.table(PRODUCTS).where(ofBusiness);
   const suppliers = store.table(SUPPLIERS).where(ofBusiness);
+  const prices = priceBook(products, suppliers);
   const owned = { customer_id: business.customer_id, business_id: business.id };
   const event = (kind, days, fields) =>
     store.table(FINANCE_EVENTS).insert({ ...owned, kind, actor_id: "usr_demo_admin", estimate_id: null, invoice_id: null, detail: {}, created_at: context.at(days), ...fields });
   const approvedWork = (job, days) => {
-    const snapshot = calculateEstimate(estimateDraft({ company_name: business.name, title: job.title, customer: job.customer, lines: job.lines }), products, suppliers);
+    const snapshot = calculateEstimate(estimateDraft({ company_name: business.name, title: job.title, customer: job.customer, lines: job.lines }), products, suppliers, prices);
     return store.table(ESTIMATES).insert({
       ...owned,
       kind: "estimate",
