@@ -23,7 +23,7 @@ async function startStandIn() {
     lines.push(line);
     for (const waiter of [...waiters]) waiter();
   });
-  /** The first console line matching the pattern, waiting for it up to 10 s. */
+  /** The first console line matching the pattern, waiting for it up to 30 s (a loaded machine starts slowly). */
   const lineMatching = (pattern) =>
     new Promise((resolve, reject) => {
       const check = () => {
@@ -34,11 +34,15 @@ async function startStandIn() {
         resolve(found);
         return true;
       };
-      const timer = setTimeout(() => reject(new Error(`no console line matching ${pattern}:\n${lines.join("\n")}`)), 10_000);
+      const timer = setTimeout(() => reject(new Error(`no console line matching ${pattern}:\n${lines.join("\n")}`)), 30_000);
       waiters.push(check);
       check();
     });
-  const started = await lineMatching(/^VELMORA local service on http:\/\/127\.0\.0\.1:\d+\//);
+  // A stand-in that never says where it listens is stopped here: nobody else holds it.
+  const started = await lineMatching(/^VELMORA local service on http:\/\/127\.0\.0\.1:\d+\//).catch((error) => {
+    child.kill("SIGTERM");
+    throw error;
+  });
   return { origin: new URL(started.split(" ").at(-1)).origin, lines, lineMatching, stop: () => child.kill("SIGTERM") };
 }
 
