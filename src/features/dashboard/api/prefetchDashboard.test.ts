@@ -81,6 +81,15 @@ describe("prefetchDashboardReads", () => {
     expect(pathsOf(request)).not.toContain("/intelligence");
   });
 
+  it("asks for the day's reads after the others, so that none waits for the date in the business's zone", async () => {
+    const client = new QueryClient();
+    signedIn(client, OWNER);
+    await prefetchDashboardReads(client);
+    const asked = request.mock.calls.map(([path]) => String(path).split("?")[0]).filter((path) => !SHELL_READS.includes(path));
+    expect(asked.slice(-2)).toEqual(["/calendar/agenda", "/calendar/equipment-reservations"]);
+    expect([...asked].sort()).toEqual(ALL_READS);
+  });
+
   it("waits for the account's navigation arrangement, and gives up when its read or the user's failed", async () => {
     const client = new QueryClient();
     useAuthStore.setState({ token: "token-1" });

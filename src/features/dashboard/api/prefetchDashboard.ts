@@ -82,19 +82,24 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   const { user, hiddenIds } = known;
 
   const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
-  const startTodayReads = (businesses: BusinessList) => {
-    for (const [read, options] of todayReadOptions(dashboardToday(businesses))) if (isReadNeeded(read, visible)) start(options);
-  };
-  // Usually the list has answered by now: today's reads then go first.
-  const listed = queryClient.getQueryData<BusinessList>(businessKeys.all);
-  if (listed) startTodayReads(listed);
   start(allWorkspaceProjectsQueryOptions());
   for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
   if (visible.includes("lead-follow-ups")) start({ ...leadsQueryOptions(), retry: false });
   if (visible.includes("employees-clocked-in")) start(clockedInEmployeesQueryOptions(token));
   if (visible.includes("submitted-reports")) start(overviewReportsQueryOptions(token));
 
-  if (listed) return;
+  // Today is a date in the business's zone, and the engine's first date in a zone
+  // loads its zone data (a tenth of a second on a busy machine): the day's reads
+  // go last, so that the others are on their way meanwhile.
+  const startTodayReads = (businesses: BusinessList) => {
+    for (const [read, options] of todayReadOptions(dashboardToday(businesses))) if (isReadNeeded(read, visible)) start(options);
+  };
+  // Usually the list has answered by now.
+  const listed = queryClient.getQueryData<BusinessList>(businessKeys.all);
+  if (listed) {
+    startTodayReads(listed);
+    return;
+  }
   const businesses = await queryClient.ensureQueryData(businessesQueryOptions()).catch(() => undefined);
   if (!businesses || useAuthStore.getState().token !== token) return;
   startTodayReads(businesses);
