@@ -2,6 +2,7 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 import { fileURLToPath } from "node:url";
+import { testFilesByIsolation } from "./web-build/testIsolation.ts";
 import { versionRecordPlugin } from "./web-build/versionRecord.ts";
 
 // The service base URL is a build setting shared with the native shell
@@ -11,6 +12,8 @@ const apiBaseUrl = process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/ap
 const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
 // The service's public domain, named in the footer of printed customer documents.
 const publicDomain = process.env.VELMORA_PUBLIC_DOMAIN ?? "velmora.app";
+
+const testFiles = testFilesByIsolation(fileURLToPath(new URL("./", import.meta.url)));
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), versionRecordPlugin()],
@@ -35,8 +38,14 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["src/test/setup.ts"],
-    include: ["src/**/*.test.{ts,tsx}"],
     // Interaction tests run several seconds on a loaded two-core machine.
     testTimeout: 20000,
+    // Most files share a worker (one window, one load of the libraries) with
+    // the files before them; files that replace modules or globals get a fresh
+    // one each (see web-build/testIsolation.ts).
+    projects: [
+      { extends: true, test: { name: "shared", include: testFiles.shared, isolate: false, pool: "threads" } },
+      { extends: true, test: { name: "isolated", include: testFiles.isolated, isolate: true } },
+    ],
   },
 });

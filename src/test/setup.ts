@@ -1,11 +1,42 @@
+import { afterAll, afterEach, vi } from "vitest";
+
 // Files that run without a DOM (`// @vitest-environment node`: pure modules)
 // skip the DOM helpers, whose import alone costs each such file more than its tests.
 if (typeof document !== "undefined") {
   await import("@testing-library/jest-dom/vitest");
-  const { configure } = await import("@testing-library/react");
+  const { cleanup, configure } = await import("@testing-library/react");
   // Lazy page modules and query round trips take more than a second on a busy machine;
   // a longer wait costs nothing when the awaited element shows up at once.
   configure({ asyncUtilTimeout: 5000 });
+  // The library unmounts after each test only in the first file of a shared
+  // worker (it registers when first imported), so every file registers it here.
+  afterEach(cleanup);
+  startFromFreshDocument();
+}
+
+// Files of the shared project run one after another in one worker with one
+// window; each starts as it would in a fresh worker: its own copy of the
+// application's modules (stores, caches), an empty document and storage, real
+// timers, no stubbed globals and no spies left from the file before.
+vi.resetModules();
+afterAll(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  vi.unstubAllEnvs();
+  vi.restoreAllMocks();
+});
+
+function startFromFreshDocument() {
+  document.head.innerHTML = "";
+  document.body.innerHTML = "";
+  document.title = "";
+  localStorage.clear();
+  sessionStorage.clear();
+  for (const cookie of document.cookie.split(";")) {
+    const name = cookie.split("=")[0].trim();
+    if (name) document.cookie = `${name}=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/`;
+  }
+  window.history.replaceState(null, "", "/");
 }
 
 export {};

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { calendarAccessMessage, deviceAccessOffMessage } from "./accessMessages";
 import { readProviderReturn } from "./providerReturn";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { makeEvent } from "../testing/calendarFixtures";
 import {
   END_TIME_MESSAGE,

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { calendarTitle, calendarViewRange, datesBetween, stepCalendarCursor } from "./calendarDates";
 import { calendarToday } from "../page/useCalendarToday";
 

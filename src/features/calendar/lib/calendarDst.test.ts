@@ -1,3 +1,4 @@
+// @vitest-environment node
 /**
  * The date steps, ranges and "today" must keep their days whatever the device's
  * zone does at a daylight-saving change. Node applies a new TZ as soon as it is

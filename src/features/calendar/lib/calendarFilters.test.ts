@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { BusinessList } from "@/features/businesses/businessesApi";
 import { makeEvent, makeFollowUp, makeRange, makeTask } from "../testing/calendarFixtures";
 import {

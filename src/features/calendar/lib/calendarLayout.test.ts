@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { makeEvent, makeTask } from "../testing/calendarFixtures";
 import { datesBetween } from "./calendarDates";
 import { CALENDAR_DROP_TIMES, dropTargetKey, isTaskWorkDay, layoutEventBars, layoutTaskBars } from "./calendarLayout";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { makeEvent, makeFollowUp, makeRange, makeTask } from "../testing/calendarFixtures";
 import { buildDailyAgenda } from "./dailyAgenda";
 

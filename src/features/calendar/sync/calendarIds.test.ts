@@ -1,3 +1,4 @@
+// @vitest-environment node
 import {
   PROVIDER_ID_PREFIX,
   calendarIdProvider,

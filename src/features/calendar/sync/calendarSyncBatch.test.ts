@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { CalendarSyncBatch, type SyncRunSummary, type SyncStateMap } from "./calendarSyncBatch";
 import type { ExternalDeleteResult } from "./externalEventTypes";
 

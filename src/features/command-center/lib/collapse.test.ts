@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { collapsePrefix, parseCollapsedBusinesses, parseCollapsedKeys, parseViewMode, procedureGroupKey, sectionKey, toggled } from "./collapse";
 
 describe("stored command-center preferences", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { CommandCenterItem } from "../commandCenterApi";
 import { orderedItem } from "./itemFixture";
 import { dropDecision, moveItemLocally, reorderLocally } from "./dragOrdering";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { CommandCenterItem } from "../commandCenterApi";
 import { captureBody, editBody, editorDraft, emptyCaptureEntry, entryAfterCapture, leadEditorPath, restoreBody } from "./itemBodies";
 import { scheduleForFrequency } from "./recurrenceSchedule";

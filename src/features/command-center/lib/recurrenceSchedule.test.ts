@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { withAnchorDate, withFrequency, type ItemDraft } from "./itemBodies";
 import {
   anchorDayOf,

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Business } from "@/features/businesses/businessesApi";
 import { buildBusinessMap, effectiveScope, groupItemsByBusiness, validChosenWorkspace } from "./workspaces";
 import { dailyCloseTarget, hasDailyCloseItem } from "./dailyClose";

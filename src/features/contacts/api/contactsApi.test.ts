@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { contactsPath } from "./contactsApi";
 
 describe("contactsPath", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { makeContact } from "../testContacts";
 import { contactBody, contactDraftFromRecord, emptyContactDraft } from "./contactDraft";
 import { choosePersonalWorkspace } from "./workspaceChoice";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { DASHBOARD_WIDGET_IDS } from "./dashboardWidgets";
 import { normalizeDashboardLayout, withWidgetVisible } from "./dashboardLayout";
 

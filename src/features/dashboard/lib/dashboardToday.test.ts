@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { BusinessList } from "@/features/businesses/businessesApi";
 import { dashboardTimeZone, dashboardToday } from "./dashboardToday";

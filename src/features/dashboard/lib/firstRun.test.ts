@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { firstRunCustomerId, firstRunDismissedKey, shouldOfferFirstRunChoice } from "./firstRun";
 
 const part = (value: unknown) =>

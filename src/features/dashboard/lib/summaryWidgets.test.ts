@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { CalendarRange } from "@/features/calendar/calendarApi";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";

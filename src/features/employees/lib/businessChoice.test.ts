@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Business } from "@/features/businesses/businessesApi";
 import {
   UNCHANGED_ACCESS,

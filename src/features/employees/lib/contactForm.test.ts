@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { EmployeeContact } from "../api/employeeRecordApi";
 import { contactBody, contactForm } from "./contactForm";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
 import { employeeCardView } from "./employeeCard";
 

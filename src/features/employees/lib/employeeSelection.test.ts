@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { BusinessList } from "@/features/businesses/businessesApi";
 import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
 import { businessInEffect, selectedEmployee } from "./employeeSelection";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { previewFile, previewKind } from "./paperworkPreview";
 
 describe("paperwork previews", () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { ProjectAssignment, ProjectWithAssignments } from "../api/projectAssignmentsApi";
 import { eligibleProjects, isTicked, saveProjectChoices } from "./projectChoices";
 

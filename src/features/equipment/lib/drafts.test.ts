@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Equipment } from "../api/equipmentRecords";
 import { detailsBody, detailsDraft, quickUpdateBody, quickUpdateDraft } from "./detailsDraft";
 import { isDraftChanged, newEquipmentBody, newEquipmentDraft, type NewEquipmentDraft } from "./newEquipmentDraft";

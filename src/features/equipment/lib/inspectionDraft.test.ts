@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Equipment } from "../api/equipmentRecords";
 import { clearedInspection, inspectionBody, inspectionDraft, tickItem } from "./inspectionDraft";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { aiChecklistText, checklistText, copySelectedText, itemsToCopy } from "./upcomingCopy";
 
 const item = (id: number, service_item: string, completed = false) => ({ id, service_item, completed });

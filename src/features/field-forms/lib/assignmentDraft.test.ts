@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { FormTemplate } from "../api/fieldFormsApi";
 import { assignmentDays, canAssign, changeAssignment, type AssignmentChange, type AssignmentDraft } from "./assignmentDraft";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { FormField, FormTemplate } from "../api/fieldFormsApi";
 import {
   EMPTY_FORM,

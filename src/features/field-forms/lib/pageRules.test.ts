@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { FieldReport, FormSchedule } from "../api/fieldFormsApi";
 import type { Project } from "@/features/field-notes/projectsApi";
 import type { BusinessList } from "@/features/businesses/businessesApi";

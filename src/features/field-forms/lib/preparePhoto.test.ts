@@ -1,3 +1,4 @@
+// @vitest-environment node
 import {
   PHOTO_PREPARATION_UNAVAILABLE,
   PHOTO_RESULT_TOO_LARGE,

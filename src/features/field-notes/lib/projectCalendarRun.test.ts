@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { ExternalEventResult, NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
 import { encodeProviderCalendarId, encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";

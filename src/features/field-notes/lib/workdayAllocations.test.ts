@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { addCalendarDays, hoursPerWorkdayOf, workdayAllocations, type AllocatedTask } from "./workdayAllocations";
 
 const WEEKDAYS = [1, 2, 3, 4, 5];

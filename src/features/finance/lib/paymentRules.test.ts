@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { invoice, payment, reversal } from "../testing/invoiceFixtures";
 import { isReversed, methodLabel, paymentsOf, unpaidInvoices, unreversedPayments } from "./paymentRules";
 

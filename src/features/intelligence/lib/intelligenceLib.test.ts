@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { IntelligenceSection, IntelligenceSummary } from "../api/intelligenceApi";
 import { INTELLIGENCE_SECTION_KEYS } from "../api/intelligenceApi";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Lead } from "../api/leadRecords";
 import { NEW_LEAD_DEFAULTS, defaultBusinessId, editorValuesOf, hasRequiredNames, leadBody, type LeadEditorValues } from "./leadEditorValues";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { appointmentSummary, statusWord } from "./activityText";
 import { leadToEdit, withoutEdit } from "./leadAddress";
 import { leadErrorText } from "./leadErrorText";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { ApiError } from "@/lib/api";
 import { PASSWORD_MISMATCH, PASSWORD_NOT_CHANGED, PASSWORD_ROUTE_MISSING, passwordErrorText } from "./passwordError";
 

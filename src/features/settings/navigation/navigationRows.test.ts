@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { DEFAULT_NAVIGATION_PREFERENCES, NAV_ITEMS_BY_ID, type NavItemId } from "@/lib/navigation/navigationPreferences";
 import { isNavItemLocked, isNavItemShown, listedNavItems, moveOnto, shiftInOrder } from "./navigationRows";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
 import { allClasses, formatHours, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople, stepPeriod } from "./masterReport";
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { capturePunchLocation, checkedPosition, locationErrorOf, POSITION_TIMEOUT_MS, type LocationRuntime } from "./punchLocation";
 
 const POSITION = { latitude: 39.74, longitude: -104.99, accuracy_meters: 12 };

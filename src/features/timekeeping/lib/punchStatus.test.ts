@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { ClassCode, TimeEntry, TimekeepingProject } from "../api/timekeepingRecords";
 import { canPunch, chosenClassCode, punchStatusMessage, type PunchButtonState } from "./punchStatus";
 

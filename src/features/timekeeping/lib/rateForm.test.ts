@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { TimekeepingRate } from "../api/masterTimesheetApi";
 import type { ClassCode } from "../api/timekeepingRecords";
 import type { WorkspaceUser } from "../api/workspaceUsersApi";

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { QueryClient } from "@tanstack/react-query";
 import { currentUserKeys } from "@/lib/currentUser";
 import * as api from "@/lib/api";

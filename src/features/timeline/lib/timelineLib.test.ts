@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from "vitest";
 import { nextTimelineOffset, timelineQueryString, type TimelineEvent } from "../api/timelineApi";
 import { authorOfEvent, businessIdOfEvent, parseNoteObjectId } from "./eventDetails";

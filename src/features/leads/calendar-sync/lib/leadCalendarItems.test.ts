@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { CREW, FAMILY, NOW, appointment, business, lead, openItem } from "../testing/leadCalendarFixtures";
 import { calendarSyncResultMessage } from "./calendarSyncResultMessage";

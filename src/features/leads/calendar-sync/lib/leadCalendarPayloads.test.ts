@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { CREW, appointment, lead } from "../testing/leadCalendarFixtures";
 import { activityEventPayload, followUpEventPayload } from "./leadCalendarPayloads";
 

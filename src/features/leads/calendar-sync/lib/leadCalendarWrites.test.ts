@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { CREW, FAMILY, NOW, OUTLOOK, appointment, business, fakeCalendar, lead, openItem } from "../testing/leadCalendarFixtures";
 import { followUpSignature, wantedLeadCalendarItems } from "./leadCalendarItems";
 import { parseLeadCalendarSyncState, type LeadCalendarSyncState } from "./leadCalendarSyncState";
