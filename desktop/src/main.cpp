@@ -34,6 +34,19 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> start_links = fw::filter_deep_links(arguments, configured_deep_link_schemes());
 
+  // 9. The embedded web interface.
+  std::unique_ptr<fw::AssetProvider> assets = make_embedded_asset_table();
+
+  // 10.–11. The application context, on a thread of its own. It is built beside
+  // the assembly and the opening of the display below, which need nothing of it.
+  auto pending_context = fw::start_on_context_thread<ApplicationContext>(
+      "creating the generated application context", [&assets]() -> ApplicationContext {
+#ifdef VELMORA_TEST_BUILD
+        if (std::getenv("VELMORA_TEST_FAIL_CONTEXT")) throw std::runtime_error("forced failure (test build)");
+#endif
+        return build_application_context(std::move(assets));
+      });
+
   // 1. The one native session of the process.
   auto session = std::make_shared<NativeSession>();
 
@@ -42,17 +55,11 @@ int main(int argc, char** argv) {
   assemble_app(builder, session, std::move(arguments),
                PlatformBackends{gtk::make_gio_mail_launcher(), gtk::make_desktop_notifier(), gtk::make_gtk_save_dialog()});
 
-  // 9. The embedded web interface.
-  std::unique_ptr<fw::AssetProvider> assets = make_embedded_asset_table();
+  // The toolkit's start is the longest step before the window; a display that
+  // cannot be opened is reported when the runtime is built.
+  gtk::open_display();
 
-  // 10.–11. The application context, on a thread of its own.
-  ApplicationContext context = fw::build_on_context_thread<ApplicationContext>(
-      "creating the generated application context", [&assets]() -> ApplicationContext {
-#ifdef VELMORA_TEST_BUILD
-        if (std::getenv("VELMORA_TEST_FAIL_CONTEXT")) throw std::runtime_error("forced failure (test build)");
-#endif
-        return build_application_context(std::move(assets));
-      });
+  ApplicationContext context = pending_context.join();
 
   // One running client per data folder: a later start hands its links (or, with
   // none, the request to come forward) to the running client and ends.

@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "velmora/framework/assets.h"
 #include "velmora/framework/perfect_hash.h"
@@ -159,6 +160,44 @@ TEST(AssetServer, AnUndecodableEntryCountsAsAbsent) {
   TableFixture no_page(std::map<std::string, std::string>{{"/app.js", "x"}});
   ServedAsset missing = AssetServer(no_page.table, kPolicy).serve("/anything");
   EXPECT_EQ(missing.status, 404);
+}
+
+TEST(EmbeddedAssetTable, FilesDecodedAheadAreTheSameAndHandedOutOnce) {
+  const std::string page =
+      "<!doctype html><html><head>"
+      "<script type=\"module\" crossorigin src=\"/app-assets/index-AbCd1234.js\"></script>"
+      "<link rel=\"modulepreload\" href=\"/app-assets/chunk.js\">"
+      "<link crossorigin href=\"/app-assets/index.css\" rel=\"stylesheet\">"
+      "<link rel=\"icon\" href=\"/icon.svg\">"
+      "<script src=\"//cdn.example/x.js\"></script>"
+      "<script src=\"/missing.js\"></script><script src=\"/broken.js\"></script>"
+      "<script src=\"/app-assets/index-AbCd1234.js\"></script></head></html>";
+  EXPECT_EQ(page_subresources(page),
+            (std::vector<std::string>{"/app-assets/index-AbCd1234.js", "/app-assets/chunk.js", "/app-assets/index.css",
+                                      "/missing.js", "/broken.js", "/app-assets/index-AbCd1234.js"}));
+
+  auto files = site();
+  files["/index.html"] = page;
+  files["/app-assets/chunk.js"] = "export const c = 1";
+  files["/app-assets/index.css"] = "body{}";
+  files["/icon.svg"] = "<svg/>";
+  const std::map<std::string, std::string> raw = {{"/broken.js", "not a brotli stream"}};
+  TableFixture plain(files, raw);
+  TableFixture ahead(files, raw);
+  ahead.table->setup();
+  ahead.table->setup();  // once only
+  // Asked for twice each, from two threads at once: the same answers as without
+  // decoding ahead, whether a copy was waiting, being decoded or handed out already.
+  const char* keys[] = {"/index.html", "/app-assets/index-AbCd1234.js", "/app-assets/chunk.js", "/app-assets/index.css",
+                        "/icon.svg",   "/broken.js",                    "/missing.js"};
+  auto ask = [&] {
+    for (int round = 0; round < 2; ++round)
+      for (const char* key : keys) EXPECT_EQ(ahead.table->get(key), plain.table->get(key)) << key << " round " << round;
+  };
+  std::thread other(ask);
+  ask();
+  other.join();
+  ahead.table.reset();  // joins its thread while the data is still there
 }
 
 TEST(AssetServer, ContentTypes) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "velmora/framework/context_thread.h"
@@ -65,6 +66,23 @@ TEST(ContextThread, HandsTheValueBackThroughTheJoin) {
   auto value = build_on_context_thread<std::unique_ptr<int>>("ctx", [] { return std::make_unique<int>(42); });
   ASSERT_TRUE(value);
   EXPECT_EQ(*value, 42);
+}
+
+TEST(ContextThread, StartedJobRunsBesideTheCallerUntilTheJoin) {
+  // The job can only finish once the caller, after the start returned, lets it.
+  std::promise<void> caller_went_on;
+  std::shared_future<void> went_on = caller_went_on.get_future().share();
+  auto pending = start_on_context_thread<std::string>("ctx", [went_on] {
+    return went_on.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? std::string("beside")
+                                                                                    : std::string("blocked");
+  });
+  caller_went_on.set_value();
+  EXPECT_EQ(pending.join(), "beside");
+
+  // A thread never joined by hand is joined when it goes away.
+  std::atomic<bool> ran{false};
+  { StartedThread thread("ctx", kContextThreadStack, [&ran] { ran = true; }); }
+  EXPECT_TRUE(ran);
 }
 
 TEST(StartupFailureDeathTest, EveryStartupFailureExits101WithItsLine) {

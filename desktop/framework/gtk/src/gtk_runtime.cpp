@@ -57,6 +57,10 @@ std::string app_data_folder(const std::string& identifier) {
   return (std::filesystem::path(base) / identifier).string();
 }
 
+// The command line never reaches GTK (see build_gtk_runtime); a second call
+// of gtk_init_check only tries again to open a display that is not open.
+void open_display() { gtk_init_check(nullptr, nullptr); }
+
 GtkAppHandle::GtkAppHandle(std::unique_ptr<fw::Application> app, RuntimeOptions options)
     : app_(std::move(app)), options_(options) {}
 

@@ -49,17 +49,33 @@ struct EmbeddedAssetData {
   const EmbeddedHashList* page_hashes;
 };
 
-// The asset table over generated data. Holds no copy; the data is constant.
+// The asset table over generated data. Holds no copy of the data, which is
+// constant; setup() decodes the start page and the files it loads first ahead.
 class EmbeddedAssetTable : public AssetProvider {
  public:
-  explicit EmbeddedAssetTable(const EmbeddedAssetData& data) : data_(data) {}
+  explicit EmbeddedAssetTable(const EmbeddedAssetData& data);
+  ~EmbeddedAssetTable() override;
   std::optional<std::string> get(std::string_view key) const override;
   std::vector<AssetEntry> entries() const override;
   std::vector<std::string> csp_hashes(std::string_view page_key) const override;
+  // Decodes /index.html and the scripts and style sheets it names on a thread
+  // of its own while the engine starts, so that their first requests are
+  // answered without a decode. Each decoded copy is handed out once.
+  void setup() override;
+
+  struct Prefetch;  // defined with the table's code
 
  private:
+  std::optional<std::string> decode(std::string_view key) const;
+  void prefetch();
+
   const EmbeddedAssetData& data_;
+  std::unique_ptr<Prefetch> prefetch_;
 };
+
+// The files a page loads as it is parsed: module and classic scripts, style
+// sheets and module preloads with an absolute path on the page's own origin.
+std::vector<std::string> page_subresources(std::string_view html);
 
 // Brotli stream decoder (4 KiB input and output windows). Nothing on a bad stream.
 std::optional<std::string> brotli_decompress(std::span<const std::uint8_t> compressed);

@@ -31,6 +31,12 @@ struct RuntimeOptions {
 // identifier), where its private files and web storage live. Empty when unknown.
 std::string app_data_folder(const std::string& identifier);
 
+// Initialises GTK ahead of build_gtk_runtime (which does it otherwise), so
+// that the toolkit starts while other threads go on with their own start-up
+// work. Main thread only; a display that cannot be opened is reported by
+// build_gtk_runtime.
+void open_display();
+
 // Initialises GTK (never with the command line: GTK options such as
 // --gtk-module would load code), the web context with its persistent data
 // folder and the asset scheme, then the plugins in their order. Fails without
