@@ -14,6 +14,8 @@ const BUSINESSES = { businesses: [{ id: 2, timezone: "UTC" }], primary_business_
 const SHELL_READS = ["/auth/me", "/businesses", "/settings/navigation"];
 const allPathsOf = (request: { mock: { calls: unknown[][] } }) => request.mock.calls.map(([path]) => String(path).split("?")[0]).sort();
 const pathsOf = (request: { mock: { calls: unknown[][] } }) => allPathsOf(request).filter((path) => !SHELL_READS.includes(path));
+const pathsInOrder = (request: { mock: { calls: unknown[][] } }) =>
+  request.mock.calls.map(([path]) => String(path).split("?")[0]).filter((path) => !SHELL_READS.includes(path));
 const ALL_READS = [
   "/calendar/agenda",
   "/calendar/equipment-reservations",
@@ -85,7 +87,7 @@ describe("prefetchDashboardReads", () => {
     const client = new QueryClient();
     signedIn(client, OWNER);
     await prefetchDashboardReads(client);
-    const asked = request.mock.calls.map(([path]) => String(path).split("?")[0]).filter((path) => !SHELL_READS.includes(path));
+    const asked = pathsInOrder(request);
     expect(asked.slice(-2)).toEqual(["/calendar/agenda", "/calendar/equipment-reservations"]);
     expect([...asked].sort()).toEqual(ALL_READS);
   });
