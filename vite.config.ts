@@ -13,7 +13,8 @@ const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
 // The service's public domain, named in the footer of printed customer documents.
 const publicDomain = process.env.VELMORA_PUBLIC_DOMAIN ?? "velmora.app";
 
-const testFiles = testFilesByIsolation(fileURLToPath(new URL("./", import.meta.url)));
+// Only Vitest needs the split of the test files; a build reads none of them.
+const testFiles = process.env.VITEST ? testFilesByIsolation(fileURLToPath(new URL("./", import.meta.url))) : { shared: [], isolated: [] };
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), versionRecordPlugin()],
