@@ -83,11 +83,12 @@ describe("prefetchDashboardReads", () => {
     expect(pathsOf(request)).not.toContain("/intelligence");
   });
 
-  it("asks for the day's reads after the others, so that none waits for the date in the business's zone", async () => {
+  it("asks for every project item first, and the day's reads after the others, so that none waits for the date in the business's zone", async () => {
     const client = new QueryClient();
     signedIn(client, OWNER);
     await prefetchDashboardReads(client);
     const asked = pathsInOrder(request);
+    expect(asked[0]).toBe("/field-notes");
     expect(asked.slice(-2)).toEqual(["/calendar/agenda", "/calendar/equipment-reservations"]);
     expect([...asked].sort()).toEqual(ALL_READS);
   });

@@ -30,12 +30,16 @@ export function dashboardProjectItemsQueryOptions() {
   return queryOptions({ queryKey: dashboardProjectItemsKey, queryFn: () => getProjectItems("all") });
 }
 
-/** The reads that do not depend on the day, with their options. */
+/**
+ * The reads that do not depend on the day, with their options: every project
+ * item first, by far the largest answer, so that the service starts on it while
+ * the others are still being asked.
+ */
 export function summaryReadOptions() {
   return [
+    ["projectItems", dashboardProjectItemsQueryOptions()],
     ["intelligence", intelligenceQueryOptions()],
     ["commandCenter", dashboardCommandCenterQueryOptions()],
-    ["projectItems", dashboardProjectItemsQueryOptions()],
   ] as const;
 }
 
