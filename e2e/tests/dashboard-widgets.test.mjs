@@ -94,11 +94,43 @@ describe("overview widgets", () => {
     await dialog.getByText("Marking reviewed clears this report from your Overview. It stays saved in Forms.").waitFor();
     await dialog.getByRole("button", { name: "Mark Reviewed" }).click();
     await dialog.waitFor({ state: "detached" });
+    // A long list draws only some rows; each drawn row tells the size of the whole.
     await page.waitForFunction(
-      (count) => document.querySelectorAll('[data-dashboard-grid] article[aria-label="Reports"] li').length === count,
+      (count) => {
+        const rows = document.querySelectorAll('[data-dashboard-grid] article[aria-label="Reports"] li');
+        return Number(rows[0]?.getAttribute("aria-setsize") ?? rows.length) === count;
+      },
       reports.length - 1,
     );
     assert.ok(!(await apiOk("GET", "/overview/reports", token)).some((entry) => entry.id === first.id));
+  });
+
+  it("scrolls a long follow-up list that draws only the rows near its view, by scrolling and by keyboard, and opens its last row", async () => {
+    const { page } = browser;
+    await page.goto("/app");
+    const follow = card(page, "Lead Follow-Ups");
+    const rows = follow.getByRole("listitem");
+    await rows.first().waitFor();
+    const total = Number(await rows.first().getAttribute("aria-setsize"));
+    assert.ok(total > 40, `the seed has many follow-ups due (${total})`);
+    const drawn = await rows.count();
+    assert.ok(drawn > 10 && drawn < 40, `${drawn} of ${total} rows drawn`);
+    const scroller = follow.getByRole("list").locator("xpath=..");
+    const box = await scroller.evaluate((element) => ({ client: element.clientHeight, scroll: element.scrollHeight }));
+    assert.ok(box.client < 1000 && box.scroll > box.client * 3, JSON.stringify(box));
+
+    // Tabbing on from the first row reaches rows that were not drawn at first.
+    await rows.first().getByRole("button").focus();
+    for (let step = 0; step < drawn + 5; step += 1) await page.keyboard.press("Tab");
+    const focused = await page.evaluate(() => document.activeElement?.closest("li")?.getAttribute("aria-posinset"));
+    assert.equal(focused, String(drawn + 6));
+
+    await scroller.evaluate((element) => element.scrollTo({ top: element.scrollHeight }));
+    const last = follow.locator(`li[aria-posinset="${total}"]`);
+    await last.waitFor();
+    assert.ok((await rows.count()) < 40);
+    await last.getByRole("button").click();
+    await page.waitForURL((url) => url.pathname === "/app/leads" && url.searchParams.has("leadId"));
   });
 
   it("shows the service's refusal of a stale version in the review dialog", async () => {

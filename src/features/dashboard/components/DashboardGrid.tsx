@@ -27,7 +27,7 @@ export function DashboardGrid({ visibleIds, saving, onDrop, renderContent }: Das
         data-dashboard-grid=""
         role="region"
         aria-label="Dashboard widgets"
-        className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3"
+        className="grid grid-cols-1 items-start gap-4 md:grid-cols-2 xl:grid-cols-3"
       >
         {visibleIds.map((id) => (
           <DashboardWidgetCard

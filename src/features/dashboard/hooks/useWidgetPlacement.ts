@@ -23,6 +23,22 @@ function restoreInline({ element, properties }: SavedStyle): void {
   }
 }
 
+const TOP_ALIGNED = new Set(["start", "flex-start"]);
+// Layout works in 1/64 px; a grid of fractional width (its clientWidth rounded) differs by more.
+const SAME_WIDTH = 1 / 32;
+
+/**
+ * The heights of cards still laid out by the grid itself (a placement's first run), read from the
+ * layout already made for the grid's width, so that taking them out of flow costs no second one.
+ * Only where they equal the placed heights: the grid lines its cards up at the start of their rows
+ * (not stretched to the tallest) and each card already has its column's width. Otherwise null.
+ */
+function heightsInGridFlow(cards: readonly HTMLElement[], alignItems: string, columnWidth: number): number[] | null {
+  if (!TOP_ALIGNED.has(alignItems) || cards.some((card) => card.style.position === "absolute")) return null;
+  const rects = cards.map((card) => card.getBoundingClientRect());
+  return rects.every((rect) => Math.abs(rect.width - columnWidth) <= SAME_WIDTH) ? rects.map((rect) => rect.height) : null;
+}
+
 /** Places the cards of `gridRef` whenever `setupKey` changes, and as sizes change. */
 export function useWidgetPlacement(gridRef: RefObject<HTMLElement | null>, setupKey: string): void {
   useLayoutEffect(() => {
@@ -48,12 +64,13 @@ export function useWidgetPlacement(gridRef: RefObject<HTMLElement | null>, setup
       const gapPx = Number.isFinite(gap) ? gap : 0;
       const columnWidth = (width - gapPx * (columns - 1)) / columns;
       lastWidth = width;
+      const inFlowHeights = heightsInGridFlow(cards, computed.alignItems, columnWidth);
       grid.style.position = "relative";
       for (const card of cards) {
         card.style.position = "absolute";
         card.style.width = `${columnWidth}px`;
       }
-      const heights = cards.map((card) => card.getBoundingClientRect().height);
+      const heights = inFlowHeights ?? cards.map((card) => card.getBoundingClientRect().height);
       const { positions, totalHeight } = packWidgetColumns(heights, columns, gapPx);
       cards.forEach((card, index) => {
         card.style.left = `${positions[index].column * (columnWidth + gapPx)}px`;

@@ -1,6 +1,14 @@
-import { memo } from "react";
+import { memo, useRef } from "react";
 import { useNavigate } from "react-router";
+import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import type { WidgetRow } from "../lib/summaryWidgets";
+
+// A card shows a short list whole; a longer one (hundreds of due follow-ups) scrolls inside a
+// box a few rows taller than that and draws only the rows near its scrolled view.
+const PLAIN_LIST_LIMIT = 12;
+// A row with a subtitle: two lines, padding and border (one without is shorter; drawn rows are measured).
+const ESTIMATED_ROW_HEIGHT = 54;
+const ROW_GAP = 8;
 
 function toneClass(tone: WidgetRow["tone"]): string {
   switch (tone) {
@@ -29,21 +37,69 @@ export const WidgetItemList = memo(function WidgetItemList({ rows, emptyText, la
   if (rows.length === 0) {
     return <p className="rounded-lg border border-dashed border-ink/20 p-3 text-center text-sm text-graphite">{emptyText}</p>;
   }
+  const open = (row: WidgetRow) => (onSelect ? onSelect(row) : navigate(row.to));
+  if (rows.length > PLAIN_LIST_LIMIT) return <VirtualWidgetItems rows={rows} label={label} open={open} />;
   return (
     <ul aria-label={label} className="space-y-2">
       {rows.map((row) => (
         <li key={row.key}>
-          <button
-            type="button"
-            data-preserve-case=""
-            onClick={() => (onSelect ? onSelect(row) : navigate(row.to))}
-            className={`block w-full rounded-lg border px-3 py-2 text-left transition hover:shadow-sm ${toneClass(row.tone)}`}
-          >
-            <span className="block truncate font-medium">{row.title}</span>
-            {row.subtitle && <span className="block truncate text-xs opacity-80">{row.subtitle}</span>}
-          </button>
+          <RowButton row={row} open={open} />
         </li>
       ))}
     </ul>
   );
 });
+
+interface VirtualWidgetItemsProps {
+  rows: readonly WidgetRow[];
+  label?: string;
+  open: (row: WidgetRow) => void;
+}
+
+function VirtualWidgetItems({ rows, label, open }: VirtualWidgetItemsProps) {
+  const scroller = useRef<HTMLDivElement>(null);
+  const virtualizer = useEntryListVirtualizer({
+    count: rows.length,
+    scroller,
+    estimatedHeight: ESTIMATED_ROW_HEIGHT,
+    gap: ROW_GAP,
+    overscan: 6,
+    keyOf: (index) => rows[index].key,
+  });
+  return (
+    <div ref={scroller} className="max-h-[58rem] overflow-y-auto">
+      <ul aria-label={label} className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
+        {virtualizer.getVirtualItems().map((item) => {
+          const row = rows[item.index];
+          return (
+            <li
+              key={item.key}
+              data-index={item.index}
+              ref={virtualizer.measureElement}
+              aria-setsize={rows.length}
+              aria-posinset={item.index + 1}
+              className="absolute top-0 left-0 w-full"
+              style={{ transform: `translateY(${item.start}px)` }}
+            >
+              <RowButton row={row} open={open} />
+            </li>
+          );
+        })}
+      </ul>
+    </div>
+  );
+}
+
+function RowButton({ row, open }: { row: WidgetRow; open: (row: WidgetRow) => void }) {
+  return (
+    <button
+      type="button"
+      data-preserve-case=""
+      onClick={() => open(row)}
+      className={`block w-full rounded-lg border px-3 py-2 text-left transition hover:shadow-sm ${toneClass(row.tone)}`}
+    >
+      <span className="block truncate font-medium">{row.title}</span>
+      {row.subtitle && <span className="block truncate text-xs opacity-80">{row.subtitle}</span>}
+    </button>
+  );
+}
