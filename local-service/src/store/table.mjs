@@ -2,15 +2,36 @@
 // hold them. Ids are unique across customers, so an id of one customer's record
 // never names another's; every record carries `customer_id` where it belongs to one.
 export class Table {
-  constructor() {
-    this.rows = new Map();
-    this.nextId = 1;
+  #rows = new Map();
+  #nextId = 1;
+  // Set by fillOnFirstUse: run before the records are first read or written.
+  #fillFirst = null;
+
+  get rows() {
+    this.#settle();
+    return this.#rows;
+  }
+
+  get nextId() {
+    this.#settle();
+    return this.#nextId;
+  }
+
+  /** Runs `fill` before the records are first read or written (see fillOnFirstUse). */
+  fillBeforeFirstUse(fill) {
+    this.#fillFirst = fill;
+  }
+
+  #settle() {
+    const fill = this.#fillFirst;
+    this.#fillFirst = null;
+    fill?.();
   }
 
   /** Adds a record; it keeps a given `id`, else gets the next free one. */
   insert(fields) {
     const id = fields.id ?? this.nextId;
-    this.nextId = Math.max(this.nextId, id + 1);
+    this.#nextId = Math.max(this.#nextId, id + 1);
     const row = { ...fields, id };
     this.rows.set(id, row);
     return row;
@@ -47,32 +68,11 @@ export class Table {
  * keeps what it held; `fill` must insert exactly what it would have inserted at once.
  */
 export function fillOnFirstUse(tables, fill) {
-  const held = tables.map((table) => ({ rows: table.rows, nextId: table.nextId }));
   let pending = true;
   const run = () => {
     if (!pending) return;
     pending = false;
-    tables.forEach((table, index) => {
-      delete table.rows;
-      delete table.nextId;
-      Object.assign(table, held[index]);
-    });
     fill();
   };
-  for (const table of tables) {
-    for (const key of ["rows", "nextId"]) {
-      Object.defineProperty(table, key, {
-        configurable: true,
-        enumerable: true,
-        get() {
-          run();
-          return table[key];
-        },
-        set(value) {
-          run();
-          table[key] = value;
-        },
-      });
-    }
-  }
+  for (const table of tables) table.fillBeforeFirstUse(run);
 }
