@@ -82,10 +82,8 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   const { user, hiddenIds } = known;
 
   const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
-  const [first, ...others] = summaryReadOptions().filter(([read]) => isReadNeeded(read, visible));
-  if (first) start(first[1]);
+  for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
   start(allWorkspaceProjectsQueryOptions());
-  for (const [, options] of others) start(options);
   if (visible.includes("lead-follow-ups")) start({ ...leadsQueryOptions(), retry: false });
   if (visible.includes("employees-clocked-in")) start(clockedInEmployeesQueryOptions(token));
   if (visible.includes("submitted-reports")) start(overviewReportsQueryOptions(token));
