@@ -17,9 +17,14 @@
 //   node bench/dashboard/run.mjs --port 8962 --builds before=DIR_A,after=DIR_B [--runs 5]
 //
 // `--trace` prints, for the last grown run, each read's start and end since the
-// navigation began. A measurement, not a test.
+// navigation began. `--data-alone` adds, after each Overview run, the floor: a
+// page without the application that asks for the same reads at its first script
+// and parses the answers (see dataAlonePage.mjs), on freshly reset data.
+// A measurement, not a test.
+import { rm } from "node:fs/promises";
 import os from "node:os";
 import { benchOption, buildsOption, control, median, runBench, signIn, signedInContext, withPageBench, withBuildsBench } from "../support/pageBench.mjs";
+import { dataAloneFolder, measureDataAlone, writeDataAlonePage } from "./dataAlonePage.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const LOAD = {
@@ -30,6 +35,8 @@ const LOAD = {
   reservations: Number(benchOption("reservations", "300")),
 };
 const TRACE = process.argv.includes("--trace");
+const DATA_ALONE = process.argv.includes("--data-alone");
+const DATA_ALONE_LABEL = "data alone";
 const TARGET_MS = 1000;
 const READS = ["/intelligence", "/calendar/agenda", "/calendar/equipment-reservations", "/command-center/items", "/field-notes/projects", "/field-notes", "/leads", "/overview/employees", "/overview/reports"];
 
@@ -79,6 +86,18 @@ async function measure(browser, origin) {
   }
 }
 
+/** The floor for the reads an Overview measurement asked for, on the same data freshly reset. */
+async function measureDataAloneAfter(browser, origin, grown, overview) {
+  const reads = overview.trace.map((entry) => entry.name).filter((name) => READS.includes(new URL(name, origin).pathname.replace(/^\/api\/v1/, "")));
+  await prepareDashboardData(origin, grown);
+  const context = await signedInContext(browser, origin, await signIn(origin));
+  try {
+    return await measureDataAlone(context, reads);
+  } finally {
+    await context.close();
+  }
+}
+
 const KEYS = ["shown", "sinceFirstRead", "slowestAnswer"];
 const ms = (value, width) => `${value.toFixed(1)} ms`.padStart(width);
 
@@ -106,15 +125,19 @@ function loadNow() {
 }
 
 async function single() {
-  await withPageBench({ name: "dashboard", controls: true }, async ({ origin, browser }) => {
+  await withPageBench({ name: "dashboard", controls: true }, async ({ origin, browser, dist }) => {
+    if (DATA_ALONE) await writeDataAlonePage(dist);
     printHeader();
     for (const [label, grown] of [["seeded", false], [LOAD_LABEL, true]]) {
       const results = [];
+      const floors = [];
       for (let run = 0; run < RUNS; run += 1) {
         await prepareDashboardData(origin, grown);
         results.push(await measure(browser, origin));
+        if (DATA_ALONE) floors.push(await measureDataAloneAfter(browser, origin, grown, results.at(-1)));
       }
       printRow(label, results);
+      if (DATA_ALONE) printRow(`${DATA_ALONE_LABEL}: ${grown ? "grown" : label}`, floors);
       if (grown) printTrace(results);
     }
     console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
@@ -123,24 +146,29 @@ async function single() {
 
 /** Each prebuilt interface in turn, alternating run by run. */
 async function compare(builds, port) {
+  const floorDir = DATA_ALONE ? await dataAloneFolder() : null;
   await withBuildsBench({ name: "dashboard", port, controls: true }, async ({ origin, browser, serve }) => {
     printHeader();
     for (const [label, grown] of [["seeded", false], ["grown", true]]) {
-      const results = new Map(builds.map(([name]) => [name, []]));
+      const results = new Map([...builds.map(([name]) => [name, []]), ...(DATA_ALONE ? [[DATA_ALONE_LABEL, []]] : [])]);
       for (let run = 0; run < RUNS; run += 1) {
         for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
           await serve(dir);
           await prepareDashboardData(origin, grown);
           results.get(name).push(await measure(browser, origin));
         }
+        if (!DATA_ALONE) continue;
+        const overview = results.get(builds.at(run % 2 === 0 ? -1 : 0)[0]).at(-1);
+        await serve(floorDir);
+        results.get(DATA_ALONE_LABEL).push(await measureDataAloneAfter(browser, origin, grown, overview));
       }
-      for (const [name] of builds) {
+      for (const name of results.keys()) {
         printRow(`${name}: ${grown ? LOAD_LABEL.slice(0, 30) : label}`, results.get(name));
         if (grown) printTrace(results.get(name));
       }
     }
     console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
-  });
+  }).finally(() => floorDir && rm(floorDir, { recursive: true, force: true }));
 }
 
 const builds = buildsOption();

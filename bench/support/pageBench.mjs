@@ -37,7 +37,7 @@ function buildInterface(outDir, apiBaseUrl) {
 }
 
 /**
- * Runs `bench({ server, origin, browser })` against a freshly built interface
+ * Runs `bench({ server, origin, browser, dist })` against a freshly built interface
  * served by the stand-in, and cleans everything up afterwards. The stand-in
  * takes a free loopback port unless `apiBase` (a URL) names the address the
  * interface is to be built for; `onServer` sees the server before it listens.
@@ -57,7 +57,7 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
     console.log(apiBase ? `Building the interface for ${apiBase.href}…` : "Building the interface…");
     await buildInterface(dist, apiBase ? apiBase.href : `${origin}/api/v1`);
     browser = await launchBenchBrowser();
-    await bench({ server, origin, browser });
+    await bench({ server, origin, browser, dist });
   } finally {
     await browser?.close();
     server.close();
