@@ -43,11 +43,18 @@ export async function dataAloneFolder() {
 /**
  * Opens the page in a signed-in `context` for the reads (same-origin paths with
  * their queries, as the Overview asked for them) and answers the figures in the
- * shape of an Overview measurement (no widgets).
+ * shape of an Overview measurement (no widgets). Unless `firstVisit`, the page
+ * has been loaded once before the measured load, as the Overview has.
  */
-export async function measureDataAlone(context, reads) {
+export async function measureDataAlone(context, reads, { firstVisit = false } = {}) {
   const page = await context.newPage();
-  await page.goto(`/${DATA_ALONE_FILE}?reads=${encodeURIComponent(JSON.stringify(reads))}`);
+  const address = `/${DATA_ALONE_FILE}?reads=${encodeURIComponent(JSON.stringify(reads))}`;
+  if (!firstVisit) await figuresOf(page, address);
+  return await figuresOf(page, address);
+}
+
+async function figuresOf(page, address) {
+  await page.goto(address);
   const figures = await page.waitForFunction(
     () => {
       if (window.__dataAloneError) throw new Error(window.__dataAloneError);

@@ -9,7 +9,7 @@
 // Measured in Debian's Chromium against a private stand-in.
 //
 //   node bench/dashboard/run.mjs [--runs 3] [--projects 2000] [--project-items 10000]
-//        [--leads 1000] [--items 500] [--reservations 300] [--trace]
+//        [--leads 1000] [--items 500] [--reservations 300] [--trace] [--first-visit] [--data-alone]
 //
 // Two builds side by side, alternating run by run (each built beforehand for the
 // same address, e.g. VELMORA_API_BASE_URL=http://127.0.0.1:8962/api/v1 npx vite build --outDir DIR):
@@ -17,7 +17,10 @@
 //   node bench/dashboard/run.mjs --port 8962 --builds before=DIR_A,after=DIR_B [--runs 5]
 //
 // `--trace` prints, for the last grown run, each read's start and end since the
-// navigation began. `--data-alone` adds, after each Overview run, the floor: a
+// navigation began. The measured load is the second one of a signed-in browser,
+// as in desktop.mjs (the Overview shown once after signing in, then /app loaded
+// afresh); `--first-visit` measures the first one of an empty browser profile
+// instead. `--data-alone` adds, after each Overview run, the floor: a
 // page without the application that asks for the same reads at its first script
 // and parses the answers (see dataAlonePage.mjs), on freshly reset data.
 // A measurement, not a test.
@@ -36,6 +39,7 @@ const LOAD = {
 };
 const TRACE = process.argv.includes("--trace");
 const DATA_ALONE = process.argv.includes("--data-alone");
+const FIRST_VISIT = process.argv.includes("--first-visit");
 const DATA_ALONE_LABEL = "data alone";
 const TARGET_MS = 1000;
 const READS = ["/intelligence", "/calendar/agenda", "/calendar/equipment-reservations", "/command-center/items", "/field-notes/projects", "/field-notes", "/leads", "/overview/employees", "/overview/reports"];
@@ -52,47 +56,63 @@ export async function prepareDashboardData(origin, grown) {
 
 export const LOAD_LABEL = `+${LOAD.projects} projects (${LOAD.projectItems} items), +${LOAD.leads} leads, +${LOAD.items} cc items, +${LOAD.reservations} reservations`;
 
+/**
+ * One load of /app. As the shell's benchmark does, the Overview is first shown
+ * once after signing in and the measured load is the next one, with the
+ * browser's cache as that visit left it (a signed-in user has always loaded the
+ * application once); with `--first-visit` the measured load is the first one
+ * of an empty browser profile.
+ */
 async function measure(browser, origin) {
   const context = await signedInContext(browser, origin, await signIn(origin));
   try {
     const page = await context.newPage();
+    if (!FIRST_VISIT) {
+      await page.goto("/app");
+      await figuresOf(page);
+    }
     await page.goto("/app");
-    const figures = await page.waitForFunction(
-      (reads) => {
-        const grid = document.querySelector("[data-dashboard-grid]");
-        if (!grid || grid.querySelectorAll("article").length === 0 || /Loading/.test(grid.textContent)) return null;
-        const entries = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/api/v1/"));
-        const pathOf = (entry) => new URL(entry.name).pathname.replace(/^\/api\/v1/, "");
-        if (!reads.every((read) => entries.some((entry) => pathOf(entry) === read))) return null;
-        const answers = entries.filter((entry) => reads.includes(pathOf(entry)));
-        const shown = performance.now();
-        return {
-          shown,
-          sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
-          slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
-          widgets: grid.querySelectorAll("article").length,
-          trace: performance
-            .getEntriesByType("resource")
-            .filter((entry) => entry.startTime <= shown)
-            .map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, server: entry.responseStart - entry.requestStart, end: entry.responseEnd, size: entry.encodedBodySize })),
-        };
-      },
-      READS,
-      { polling: "raf", timeout: 30_000 },
-    );
-    return await figures.jsonValue();
+    return await figuresOf(page);
   } finally {
     await context.close();
   }
 }
 
-/** The floor for the reads an Overview measurement asked for, on the same data freshly reset. */
+/** Waits for every widget's figures and answers the times since the document's navigation. */
+async function figuresOf(page) {
+  const figures = await page.waitForFunction(
+    (reads) => {
+      const grid = document.querySelector("[data-dashboard-grid]");
+      if (!grid || grid.querySelectorAll("article").length === 0 || /Loading/.test(grid.textContent)) return null;
+      const entries = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/api/v1/"));
+      const pathOf = (entry) => new URL(entry.name).pathname.replace(/^\/api\/v1/, "");
+      if (!reads.every((read) => entries.some((entry) => pathOf(entry) === read))) return null;
+      const answers = entries.filter((entry) => reads.includes(pathOf(entry)));
+      const shown = performance.now();
+      return {
+        shown,
+        sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
+        slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
+        widgets: grid.querySelectorAll("article").length,
+        trace: performance
+          .getEntriesByType("resource")
+          .filter((entry) => entry.startTime <= shown)
+          .map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, server: entry.responseStart - entry.requestStart, end: entry.responseEnd, size: entry.encodedBodySize })),
+      };
+    },
+    READS,
+    { polling: "raf", timeout: 30_000 },
+  );
+  return await figures.jsonValue();
+}
+
+/** The floor for the reads an Overview measurement asked for, on the same data freshly reset, loaded as the Overview is. */
 async function measureDataAloneAfter(browser, origin, grown, overview) {
   const reads = overview.trace.map((entry) => entry.name).filter((name) => READS.includes(new URL(name, origin).pathname.replace(/^\/api\/v1/, "")));
   await prepareDashboardData(origin, grown);
   const context = await signedInContext(browser, origin, await signIn(origin));
   try {
-    return await measureDataAlone(context, reads);
+    return await measureDataAlone(context, reads, { firstVisit: FIRST_VISIT });
   } finally {
     await context.close();
   }
@@ -116,7 +136,8 @@ function printTrace(results) {
 }
 
 function printHeader() {
-  console.log(`\nOverview, every widget visible, Chromium, median of ${RUNS} runs (max in brackets); the seed is the yardstick; load ${loadNow()}`);
+  const visit = FIRST_VISIT ? "the first visit of an empty browser profile" : "page loaded afresh at /app after a visit";
+  console.log(`\nOverview, every widget visible, Chromium, ${visit}; median of ${RUNS} runs (max in brackets); the seed is the yardstick; load ${loadNow()}`);
   console.log("data                                     | widgets |      all figures shown | since the first widget read | slowest stand-in answer");
 }
 
