@@ -30,7 +30,9 @@ describe("warmZoneFormattingWhenIdle", () => {
   });
 
   it("waits for the next task where the page has no idle callbacks, and swallows an unknown zone", () => {
-    vi.useFakeTimers();
+    // Only the timers: faking everything also swaps the global Intl for the
+    // clock's own, which would go past the spy on the date formatter.
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
     vi.stubGlobal("requestIdleCallback", undefined);
     warmZoneFormattingWhenIdle("Nowhere/Atlantis");
     expect(zones).toEqual([]);
