@@ -60,8 +60,8 @@ export const LOAD_LABEL = `+${LOAD.projects} projects (${LOAD.projectItems} item
  * One load of /app. As the shell's benchmark does, the Overview is first shown
  * once after signing in and the measured load is the next one, in the browser
  * as that visit left it; with `--first-visit` the measured load is the first
- * one of an empty browser profile, the coldest case (a browser started afresh
- * with a remembered sign-in lies between the two).
+ * one of an empty browser profile: a fresh browser process, as after a browser
+ * is started again with a remembered sign-in.
  */
 async function measure(browser, origin) {
   const context = await signedInContext(browser, origin, await signIn(origin));
