@@ -67,6 +67,20 @@ describe("stand-in: timekeeping", () => {
     assert.ok(sites.some((project) => project.latitude === null) && sites.some((project) => project.latitude !== null && project.radius_meters > 0));
   });
 
+  it("leaves the same shifts running at any time of day, also minutes after a worker's last shift ended", () => {
+    const runningAt = (instant) => {
+      service.store.clock.set(Date.parse(instant), { frozen: true });
+      service.store.reset();
+      return service.store.table(TIME_ENTRIES).where((entry) => entry.clock_out_at === null).map((entry) => entry.user_id).sort();
+    };
+    const midday = runningAt("2026-12-14T17:00:00.000Z");
+    assert.ok(midday.length > 0);
+    // In the evening some of these workers' day shifts have just ended.
+    for (const instant of ["2026-12-14T23:00:00.000Z", "2026-12-14T23:10:00.000Z", "2026-12-14T23:50:00.000Z"]) {
+      assert.deepEqual(runningAt(instant), midday, instant);
+    }
+  });
+
   it("clocks a member in and out with the job-site check, one open shift at a time", async () => {
     assert.equal((await call(CREW, "GET", "/timekeeping/current")).json, null);
     const summit = (await projects()).find((project) => project.business_id === 2 && project.latitude !== null);

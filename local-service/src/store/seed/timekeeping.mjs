@@ -186,8 +186,11 @@ function seedShifts(store, context, options) {
     addShift(inMs, outMs);
     lastOut = outMs;
   }
-  // A running shift, begun at most three hours ago, after the last one ended.
-  const start = Math.ceil(Math.max(lastOut + 30 * 60_000, now - 3 * 3_600_000) / 60_000) * 60_000;
+  // A running shift, begun at most three hours ago, after the last one ended: half
+  // an hour after it, or halfway to now when that one ended less than an hour ago
+  // (so the shift is running at any time of day).
+  const pause = Math.min(30 * 60_000, (now - lastOut) / 2);
+  const start = Math.ceil(Math.max(lastOut + pause, now - 3 * 3_600_000) / 1000) * 1000;
   if (openToday && start < now) addShift(start, null);
 }
 
