@@ -1,6 +1,8 @@
 // The floor for the start-up benchmark: the least a WebKitGTK program does to
 // show the same page. One window, one web view, the built interface served
-// from disk under a secure custom scheme, with the rendering policy given.
+// from disk under a secure custom scheme, with the rendering policy given:
+// "off" turns compositing off the way the shell does, with the engine's own
+// switch in the environment before the engine starts and the per-view policy.
 //
 //   bare_webview <built-interface-dir> [--compositing=off|default]
 #include <gtk/gtk.h>
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   }
   g_root = argv[1];
   bool compositing_off = argc == 3 && std::string(argv[2]) == "--compositing=off";
+  if (compositing_off) g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
   gtk_init(nullptr, nullptr);
   WebKitWebContext* context = webkit_web_context_get_default();
   webkit_web_context_register_uri_scheme(context, "bare-ui", serve, nullptr, nullptr);

@@ -25,6 +25,8 @@
 using namespace velmora;
 
 int main(int argc, char** argv) {
+  // Before any thread starts: it may set a variable in the environment.
+  gtk::prepare_rendering();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   gtk::RuntimeOptions options;
 #ifdef VELMORA_TEST_BUILD

@@ -56,6 +56,40 @@ TEST(RenderingPolicy, DecidesFromTheMachineUnlessTheSettingForcesIt) {
   }
 }
 
+TEST(RenderingPolicy, OnlyAGpuLeftToTheEngineWaitsForTheDisplaysFacts) {
+  // Before the display is open its facts are unknown; what is decided then
+  // stands unless the display could still turn compositing off.
+  auto without_display = [](RenderingFacts f) {
+    f.x_server_direct_rendering.reset();
+    return f;
+  };
+  RenderingFacts no_gpu;
+  RenderingFacts forced_on;
+  forced_on.setting = "on";
+  RenderingFacts forced_off = gpu_machine();
+  forced_off.setting = "off";
+  RenderingFacts software = gpu_machine();
+  software.libgl_always_software = "true";
+  const struct {
+    const char* name;
+    RenderingFacts facts;
+    bool stands;
+  } cases[] = {
+      {"no render node", no_gpu, true},
+      {"software requested", without_display(software), true},
+      {"forced off on a GPU", without_display(forced_off), true},
+      {"forced on without a GPU", forced_on, true},
+      {"a GPU, the display unknown", without_display(gpu_machine()), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decision_stands_without_display(decide_rendering(c.facts)), c.stands) << c.name;
+  }
+  // The case it waits for: the same GPU machine on a display without direct rendering.
+  RenderingFacts xvfb_on_gpu = gpu_machine();
+  xvfb_on_gpu.x_server_direct_rendering = false;
+  EXPECT_FALSE(decide_rendering(xvfb_on_gpu).accelerated_compositing);
+}
+
 TEST(RenderingPolicy, LogLineSaysTheChoiceAndWhy) {
   RenderingFacts xvfb;
   xvfb.x_server_direct_rendering = false;

@@ -49,6 +49,9 @@ void attach_body_carrier(NativeWindow& window);
 
 // Whether web views may composite on the GPU; decided once and logged (rendering_facts.cpp).
 bool decide_accelerated_compositing();
+// A launch context for the programs the shell starts, without what the shell
+// set in its own environment for its engine (rendering_facts.cpp).
+GAppLaunchContext* new_launch_context();
 
 // Printing a web view's page: the print dialog run by the shell, "afterprint"
 // delivered after a print and after a cancelled dialog (printing.cpp). The first

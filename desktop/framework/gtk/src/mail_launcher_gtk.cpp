@@ -2,6 +2,8 @@
 // (x-scheme-handler/mailto). Without one, GIO reports an error.
 #include <gio/gio.h>
 
+#include "gobject_ref.h"
+#include "gtk_internal.h"
 #include "velmora/gtk/mail_launcher_gtk.h"
 
 namespace velmora::gtk {
@@ -13,7 +15,8 @@ class GioMailLauncher : public fw::MailLauncher {
   fw::Result<void> open_mail_url(const std::string& url) override {
     if (url.rfind("mailto:", 0) != 0) return fw::make_error("not a mailto: URL");
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return {};
+    auto context = adopt_gobject(new_launch_context());
+    if (g_app_info_launch_default_for_uri(url.c_str(), context.get(), &error)) return {};
     std::string message = error && error->message ? error->message : "the launch failed";
     if (error) g_error_free(error);
     return fw::make_error(message);

@@ -38,7 +38,8 @@ void open_externally(const std::string& uri) {
   }
 #endif
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+  auto context = adopt_gobject(new_launch_context());
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &error)) {
     if (error) g_error_free(error);
   }
 }

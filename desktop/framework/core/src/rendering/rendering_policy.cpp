@@ -55,6 +55,10 @@ RenderingDecision decide_rendering(const RenderingFacts& facts) {
   return {true, false, "a GPU render device is present"};
 }
 
+bool decision_stands_without_display(const RenderingDecision& decision) {
+  return !decision.accelerated_compositing || decision.forced;
+}
+
 std::string rendering_log_line(const RenderingDecision& decision) {
   return std::string("VELMORA: accelerated compositing ") +
          (decision.accelerated_compositing ? "left to the engine" : "off") + " (" + decision.reason + ")";

@@ -14,6 +14,12 @@ namespace velmora::fw {
 // The environment variable that forces the choice: "on", "off" or "auto".
 inline constexpr const char* kCompositingSetting = "VELMORA_ACCELERATED_COMPOSITING";
 
+// The engine's own switch for compositing, read when the engine starts and
+// inherited by its helper processes. Set beside the per-view policy when
+// compositing is off, it also spares the engine its GL set-up at start-up,
+// which on a software renderer costs about a tenth of a second.
+inline constexpr const char* kEngineCompositingSwitch = "WEBKIT_DISABLE_COMPOSITING_MODE";
+
 struct RenderingFacts {
   std::optional<std::string> setting;        // value of kCompositingSetting, if set
   std::optional<std::string> libgl_always_software;  // LIBGL_ALWAYS_SOFTWARE, if set
@@ -31,6 +37,11 @@ struct RenderingDecision {
 };
 
 RenderingDecision decide_rendering(const RenderingFacts& facts);
+
+// Whether a decision taken before the display is open (facts without
+// x_server_direct_rendering) stands: "off" does, since the display's facts can
+// only turn compositing off as well, and so does anything the setting forced.
+bool decision_stands_without_display(const RenderingDecision& decision);
 
 // The one line the shell logs about the choice.
 std::string rendering_log_line(const RenderingDecision& decision);

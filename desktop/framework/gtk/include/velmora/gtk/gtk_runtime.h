@@ -31,6 +31,12 @@ struct RuntimeOptions {
 // identifier), where its private files and web storage live. Empty when unknown.
 std::string app_data_folder(const std::string& identifier);
 
+// Settles the rendering policy where the machine's facts allow it before the
+// display is open, and then also turns off the engine's own compositing switch
+// (an environment variable its processes read). First thing in main(), before
+// any other thread runs. Whatever it leaves open, build_gtk_runtime decides.
+void prepare_rendering();
+
 // Initialises GTK ahead of build_gtk_runtime (which does it otherwise), so
 // that the toolkit starts while other threads go on with their own start-up
 // work. Main thread only; a display that cannot be opened is reported by
