@@ -32,9 +32,10 @@ struct RuntimeOptions {
 std::string app_data_folder(const std::string& identifier);
 
 // Settles the rendering policy where the machine's facts allow it before the
-// display is open, and then also turns off the engine's own compositing switch
-// (an environment variable its processes read). First thing in main(), before
-// any other thread runs. Whatever it leaves open, build_gtk_runtime decides.
+// display is open; when compositing is off it then also sets the engine's own
+// switch for that (an environment variable its processes read). First thing in
+// main(), before any other thread runs. Whatever it leaves open,
+// build_gtk_runtime decides.
 void prepare_rendering();
 
 // Initialises GTK ahead of build_gtk_runtime (which does it otherwise), so
