@@ -193,15 +193,17 @@ describe("calendar drag and drop", () => {
 
   it("moves an exported event's Google copy with it, and puts the copy back when the service refuses", async () => {
     let week = await openWeek();
-    const created = await createEvent({ title: "Drag exported", start_date: week[1], end_date: week[1], start_time: "11:00", end_time: "12:00" });
+    // Early in the day, so it heads its day's list: the seed crowds the day after
+    // tomorrow, and a later event could be folded under "More" there.
+    const created = await createEvent({ title: "Drag exported", start_date: week[1], end_date: week[1], start_time: "06:00", end_time: "07:00" });
     const copy = await apiOk("POST", "/calendar/synchronization/google/events", token, {
       calendar_id: "primary",
       external_event_id: null,
       title: "Drag exported",
       notes: null,
       all_day: false,
-      start_date: `${week[1]}T11:00:00[America/Denver]`,
-      end_date: `${week[1]}T12:00:00[America/Denver]`,
+      start_date: `${week[1]}T06:00:00[America/Denver]`,
+      end_date: `${week[1]}T07:00:00[America/Denver]`,
       timezone: "America/Denver",
       recurrence_rule: null,
     });
@@ -221,7 +223,7 @@ describe("calendar drag and drop", () => {
     let answer = saved(created.id);
     await dragTo(cell(week[1]).getByRole("button", { name: "Drag exported", exact: true }), cell(week[4]));
     await answer;
-    await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T11:00`), { message: "the copy on the new day" });
+    await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T06:00`), { message: "the copy on the new day" });
     const record = await eventually(
       () => event(created.id),
       (e) => e.exports[0]?.exported_event_version === e.version,
@@ -234,7 +236,7 @@ describe("calendar drag and drop", () => {
     await dragTo(cell(week[4]).getByRole("button", { name: "Drag exported", exact: true }), cell(week[5]));
     assert.equal((await answer).status(), 503);
     await page.getByRole("status").filter({ hasText: "The calendar store is unavailable." }).waitFor();
-    const restored = await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T11:00`), { message: "the copy put back" });
+    const restored = await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T06:00`), { message: "the copy put back" });
     assert.equal(restored.external_id, copy.external_event_id);
     assert.equal((await event(created.id)).start_date, week[4]);
   });
