@@ -58,7 +58,8 @@ describe("calendar page", () => {
     // The agenda follows the chosen day.
     const cell = page.locator("[data-calendar-date]").nth(10);
     const cellName = await cell.getAttribute("aria-label");
-    await cell.click();
+    // On its day number: the seed's project task bars can cross the middle of a day.
+    await cell.click({ position: { x: 16, y: 16 } });
     const agenda = page.getByRole("region", { name: "Daily Agenda" });
     await agenda.getByText(cellName.replace("View agenda for ", ""), { exact: true }).waitFor();
 
