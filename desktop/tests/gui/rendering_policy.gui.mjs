@@ -4,25 +4,20 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
+import { processTree } from "../../../bench/support/processTree.mjs";
 import { launchShell, waitUntil, xwindow } from "./harness.mjs";
 
 const SWITCH = "WEBKIT_DISABLE_COMPOSITING_MODE";
 
-function childrenNamed(pid, prefix) {
-  const found = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
+/** The processes below `pid` whose name starts with `prefix`. */
+function descendantsNamed(pid, prefix) {
+  return processTree(pid).filter((p) => {
     try {
-      // "pid (comm) state ppid …": the name may hold spaces, so read after its ")".
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (ppid === pid && name.startsWith(prefix)) found.push(Number(entry));
+      return p !== pid && readFileSync(`/proc/${p}/comm`, "utf8").startsWith(prefix);
     } catch {
-      // gone meanwhile
+      return false; // gone meanwhile
     }
-  }
-  return found;
+  });
 }
 
 function environmentOf(pid) {
@@ -50,7 +45,7 @@ test("the web process gets the engine's compositing switch as the policy decides
       try {
         await xwindow.waitFor("VELMORA");
         const [web] = await waitUntil(() => {
-          const found = childrenNamed(shell.child.pid, "WebKitWebProces");
+          const found = descendantsNamed(shell.child.pid, "WebKitWebProces");
           return found.length ? found : null;
         }, 20000, "the web process");
         assert.equal(environmentOf(web)[SWITCH], c.value);
