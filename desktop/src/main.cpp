@@ -14,6 +14,7 @@
 #include "native_auth/native_session.h"
 #include "velmora/framework/app_builder.h"
 #include "velmora/framework/app_info.h"
+#include "velmora/framework/command_bridge.h"
 #include "velmora/framework/context_thread.h"
 #include "velmora/framework/deep_link.h"
 #include "velmora/framework/exit_codes.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   // the assembly and the opening of the display below, which need nothing of it.
   auto pending_context = fw::start_on_context_thread<ApplicationContext>(
       "creating the generated application context", [&assets]() -> ApplicationContext {
+        // Drawn here rather than when the window is made: the first draw starts
+        // OpenSSL's random generator, a few milliseconds on the way to the window.
+        (void)fw::bridge_key();
 #ifdef VELMORA_TEST_BUILD
         if (std::getenv("VELMORA_TEST_FAIL_CONTEXT")) throw std::runtime_error("forced failure (test build)");
 #endif
