@@ -1,6 +1,5 @@
 #include "native_auth/service_http.h"
 
-#include <curl/curl.h>
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -21,33 +20,6 @@ std::string lower(std::string_view s) {
   std::string out(s);
   for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-struct UrlParts {
-  std::string scheme, host;
-  std::string normalized;  // the URL as libcurl will send it
-};
-
-bool split_url(const std::string& url, UrlParts& parts) {
-  CURLU* u = curl_url();
-  if (!u) return false;
-  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-  char* scheme = nullptr;
-  char* host = nullptr;
-  char* whole = nullptr;
-  if (ok) ok = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
-  if (ok) ok = curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
-  if (ok) ok = curl_url_get(u, CURLUPART_URL, &whole, 0) == CURLUE_OK;
-  if (ok) {
-    parts.scheme = lower(scheme);
-    parts.host = lower(host);
-    parts.normalized = whole;
-  }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(whole);
-  curl_url_cleanup(u);
-  return ok;
 }
 
 // Collects the answer in memory, up to a bound, and wipes it when done: bodies
@@ -165,22 +137,22 @@ std::string decode_body_text(std::string_view bytes, std::string_view content_ty
 }
 
 bool is_allowed_service_url(const std::string& url) {
-  UrlParts parts;
-  if (!split_url(url, parts)) return false;
-  if (parts.scheme == "https") return true;
-  return parts.scheme == "http" && fw::is_loopback_host(parts.host);
+  auto parts = fw::url_as_sent(url);
+  if (!parts) return false;
+  if (parts->scheme == "https") return true;
+  return parts->scheme == "http" && fw::is_loopback_host(parts->host);
 }
 
 ServiceResponse perform_service_request(const ServiceRequest& request) {
   ServiceResponse response;
-  UrlParts parts;
-  if (!split_url(request.url, parts)) return response;
-  bool plain = parts.scheme == "http";
-  if (!(parts.scheme == "https" || (plain && fw::is_loopback_host(parts.host)))) return response;
+  auto parts = fw::url_as_sent(request.url);
+  if (!parts) return response;
+  bool plain = parts->scheme == "http";
+  if (!(parts->scheme == "https" || (plain && fw::is_loopback_host(parts->host)))) return response;
 
   fw::HttpRequest http;
   http.method = request.method;
-  http.url = parts.normalized;
+  http.url = parts->url;
   http.headers = request.headers;
   if (request.method == "POST") http.body = std::string(request.body);
   if (request.total_timeout.count() > 0) http.timeout = request.total_timeout;

@@ -8,14 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "http/curl_library.h"
 #include "velmora/framework/http_client.h"
 
 namespace velmora::fw::detail {
 
+// Only what the loaded library made is ever released, so it is there.
 struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(CURL* c) const { curl_library()->easy_cleanup(c); }
+  void operator()(CURLU* u) const { curl_library()->url_cleanup(u); }
+  void operator()(curl_slist* l) const { curl_library()->slist_free_all(l); }
 };
 
 struct CurlTransfer {
@@ -39,14 +41,13 @@ struct CurlTransfer {
   std::unique_ptr<CURL, CurlDeleter> easy;
 };
 
-// Builds the transfer, or answers the failure text. The observer must outlive it.
+// Builds the transfer, or answers the failure text (also when libcurl cannot be
+// loaded). The observer must outlive it.
 // The transfer takes the request's body over rather than copying it.
 std::optional<std::string> prepare_curl_transfer(HttpRequest request, const HttpClientOptions& options,
                                                  HttpTransferObserver& observer, std::unique_ptr<CurlTransfer>& out);
 
 // The failure text of a finished transfer, or nothing when it succeeded.
 std::optional<std::string> curl_transfer_outcome(const CurlTransfer& transfer, CURLcode code);
-
-void init_curl_once();
 
 }  // namespace velmora::fw::detail

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
-#include <mutex>
 
+#include "http/curl_library.h"
 #include "http/curl_transfer.h"
 #include "velmora/framework/http_scope.h"
 #include "velmora/framework/url.h"
@@ -19,11 +19,6 @@ namespace detail {
 CurlTransfer::~CurlTransfer() {
   easy.reset();  // libcurl may still point at the body until the handle goes
   if (body && !body->empty()) OPENSSL_cleanse(body->data(), body->size());
-}
-
-void init_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace detail
@@ -125,7 +120,9 @@ namespace detail {
 
 std::optional<std::string> prepare_curl_transfer(HttpRequest request, const HttpClientOptions& options,
                                                  HttpTransferObserver& observer, std::unique_ptr<CurlTransfer>& out) {
-  init_curl_once();
+  std::string unavailable;
+  const CurlLibrary* curl = curl_library(&unavailable);
+  if (!curl) return "HTTP is unavailable: " + unavailable;
   auto t = std::make_unique<CurlTransfer>();
   t->observer = &observer;
   t->url = request.url;
@@ -133,24 +130,24 @@ std::optional<std::string> prepare_curl_transfer(HttpRequest request, const Http
   t->body = std::move(request.body);
   t->shared_body = std::move(request.shared_body);
 
-  t->curl_url.reset(curl_url());
-  if (!t->curl_url || curl_url_set(t->curl_url.get(), CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK)
+  t->curl_url.reset(curl->url());
+  if (!t->curl_url || curl->url_set(t->curl_url.get(), CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK)
     return "Invalid URL: " + request.url;
   // The URL that was checked is the URL that is sent: refuse any rewriting.
   char* readback = nullptr;
-  if (curl_url_get(t->curl_url.get(), CURLUPART_URL, &readback, 0) != CURLUE_OK) return "Invalid URL: " + request.url;
+  if (curl->url_get(t->curl_url.get(), CURLUPART_URL, &readback, 0) != CURLUE_OK) return "Invalid URL: " + request.url;
   std::string sent(readback);
-  curl_free(readback);
+  curl->free(readback);
   if (sent != request.url) return "URL not allowed by the HTTP scope: " + request.url;
   char* host = nullptr;
   std::string host_text;
-  if (curl_url_get(t->curl_url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+  if (curl->url_get(t->curl_url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
     host_text = host;
-    curl_free(host);
+    curl->free(host);
   }
 
   auto append_header = [&](const std::string& line) {
-    curl_slist* next = curl_slist_append(t->headers.get(), line.c_str());
+    curl_slist* next = curl->slist_append(t->headers.get(), line.c_str());
     if (next) {
       (void)t->headers.release();
       t->headers.reset(next);
@@ -167,55 +164,55 @@ std::optional<std::string> prepare_curl_transfer(HttpRequest request, const Http
   }
   append_header("Expect:");
 
-  t->easy.reset(curl_easy_init());
+  t->easy.reset(curl->easy_init());
   if (!t->easy) return "Request to " + request.url + " failed: out of memory";
   CURL* c = t->easy.get();
 
-  curl_easy_setopt(c, CURLOPT_CURLU, t->curl_url.get());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, options.scheme.c_str());
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.ca_file.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  if (is_loopback_host(host_text)) curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
+  curl->easy_setopt(c, CURLOPT_CURLU, t->curl_url.get());
+  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, options.scheme.c_str());
+  curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.ca_file.empty()) curl->easy_setopt(c, CURLOPT_CAINFO, options.ca_file.c_str());
+  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(c, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  if (is_loopback_host(host_text)) curl->easy_setopt(c, CURLOPT_NOPROXY, "*");
+  curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
   if (request.timeout)
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, request.timeout->count())));
+    curl->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, request.timeout->count())));
   if (options.idle_timeout.count() > 0) {
     // Fewer than one byte a second for the whole span: the server hangs.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+    curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(std::max<long long>(1, (options.idle_timeout.count() + 999) / 1000)));
   }
-  if (options.decode_content) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024L);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, t->headers.get());
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(c, CURLOPT_PRIVATE, t.get());
+  if (options.decode_content) curl->easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  curl->easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024L);
+  curl->easy_setopt(c, CURLOPT_HTTPHEADER, t->headers.get());
+  curl->easy_setopt(c, CURLOPT_HEADERFUNCTION, &on_header);
+  curl->easy_setopt(c, CURLOPT_HEADERDATA, t.get());
+  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, &on_body);
+  curl->easy_setopt(c, CURLOPT_WRITEDATA, t.get());
+  curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &on_progress);
+  curl->easy_setopt(c, CURLOPT_XFERINFODATA, t.get());
+  curl->easy_setopt(c, CURLOPT_PRIVATE, t.get());
 
   if (request.method == "HEAD") {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl->easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else if (t->body || t->shared_body) {
     std::string_view body = t->shared_body ? t->shared_body->bytes : std::string_view(*t->body);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     // Never a null pointer: libcurl would read the body from standard input instead.
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+    curl->easy_setopt(c, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     // Each write of the body is one turn of the transfer loop: in the default
     // pieces (64 KiB) a body of megabytes takes hundreds of them.
-    if (body.size() > static_cast<std::size_t>(kLargeBodyBytes)) curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (body.size() > static_cast<std::size_t>(kLargeBodyBytes)) curl->easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
+    curl->easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   } else if (request.method == "GET") {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl->easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl->easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
   out = std::move(t);
   return std::nullopt;
@@ -225,19 +222,36 @@ std::optional<std::string> curl_transfer_outcome(const CurlTransfer& transfer, C
   if (code == CURLE_ABORTED_BY_CALLBACK || transfer.observer->cancelled()) return std::string("Request cancelled");
   if (code == CURLE_OPERATION_TIMEDOUT) return "Request to " + transfer.url + " timed out";
   const std::string failed = "Request to " + transfer.url + " failed: ";
-  if (code != CURLE_OK) return failed + curl_easy_strerror(code);
+  if (code != CURLE_OK) return failed + curl_library()->easy_strerror(code);
   if (!transfer.head_sent) return failed + "no response";
   return std::nullopt;
 }
 
 }  // namespace detail
 
+std::optional<UrlAsSent> url_as_sent(const std::string& url) {
+  const detail::CurlLibrary* curl = detail::curl_library();
+  if (!curl) return std::nullopt;
+  std::unique_ptr<CURLU, CurlDeleter> parsed(curl->url());
+  if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  UrlAsSent out;
+  for (auto [part, into] : {std::pair{CURLUPART_SCHEME, &out.scheme}, {CURLUPART_HOST, &out.host}, {CURLUPART_URL, &out.url}}) {
+    char* text = nullptr;
+    if (curl->url_get(parsed.get(), part, &text, 0) != CURLUE_OK) return std::nullopt;
+    *into = text;
+    curl->free(text);
+  }
+  out.scheme = lower(out.scheme);
+  out.host = lower(out.host);
+  return out;
+}
+
 std::optional<std::string> perform_http_request(const HttpRequest& request, const HttpClientOptions& options,
                                                 HttpTransferObserver& observer) {
   std::unique_ptr<CurlTransfer> transfer;
   if (auto failure = detail::prepare_curl_transfer(request, options, observer, transfer)) return failure;
   if (observer.cancelled()) return std::string("Request cancelled");
-  CURLcode code = curl_easy_perform(transfer->easy.get());
+  CURLcode code = detail::curl_library()->easy_perform(transfer->easy.get());
   return detail::curl_transfer_outcome(*transfer, code);
 }
 

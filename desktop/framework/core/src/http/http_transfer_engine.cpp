@@ -18,7 +18,11 @@ constexpr int kPausedPollMillis = 5;
 
 struct HttpTransferEngine::Waker {
   std::mutex mutex;
-  CURLM* multi = nullptr;  // none once the engine is gone
+  CURLM* multi = nullptr;  // none before the engine's thread made it, and none once it is gone
+  void wake() {
+    std::lock_guard lock(mutex);
+    if (multi) detail::curl_library()->multi_wakeup(multi);
+  }
 };
 
 struct HttpTransferEngine::Job {
@@ -27,11 +31,7 @@ struct HttpTransferEngine::Job {
   Done done;
 };
 
-HttpTransferEngine::HttpTransferEngine() {
-  detail::init_curl_once();
-  multi_ = curl_multi_init();
-  waker_ = std::make_shared<Waker>();
-  waker_->multi = static_cast<CURLM*>(multi_);
+HttpTransferEngine::HttpTransferEngine() : waker_(std::make_shared<Waker>()) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -42,16 +42,19 @@ HttpTransferEngine::~HttpTransferEngine() {
   }
   wake();
   thread_.join();
+}
+
+void HttpTransferEngine::preload() {
   {
-    std::lock_guard lock(waker_->mutex);
-    waker_->multi = nullptr;
+    std::lock_guard lock(mutex_);
+    preload_ = true;
   }
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  idle_cv_.notify_all();
 }
 
 void HttpTransferEngine::wake() {
   idle_cv_.notify_all();
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  waker_->wake();
 }
 
 std::size_t HttpTransferEngine::active() const {
@@ -68,14 +71,11 @@ void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
     return job->done(std::move(failure));
   job->transfer->flow_controlled = true;
   job->observer->set_resume([waker = std::weak_ptr<Waker>(waker_)] {
-    auto alive = waker.lock();
-    if (!alive) return;
-    std::lock_guard lock(alive->mutex);
-    if (alive->multi) curl_multi_wakeup(alive->multi);
+    if (auto alive = waker.lock()) alive->wake();
   });
   {
     std::lock_guard lock(mutex_);
-    if (!stopping_ && multi_) {
+    if (!stopping_) {
       incoming_.push_back(std::move(job));
       ++active_;
     }
@@ -85,13 +85,26 @@ void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
 }
 
 void HttpTransferEngine::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
+  // Nothing of libcurl until a transfer or `preload` asks for it.
+  {
+    std::unique_lock lock(mutex_);
+    idle_cv_.wait(lock, [&] { return stopping_ || preload_ || !incoming_.empty(); });
+    if (stopping_ && incoming_.empty()) return;
+  }
+  // Without the library no transfer can have been prepared; without a multi
+  // handle (out of memory) every transfer fails as the handle refuses it.
+  const detail::CurlLibrary* curl = detail::curl_library();
+  CURLM* multi = curl ? curl->multi_init() : nullptr;
+  {
+    std::lock_guard lock(waker_->mutex);
+    waker_->multi = multi;
+  }
   std::vector<std::unique_ptr<Job>> running;
 
   auto finish = [&](std::size_t index, CURLcode code) {
     std::unique_ptr<Job> job = std::move(running[index]);
     running.erase(running.begin() + static_cast<std::ptrdiff_t>(index));
-    curl_multi_remove_handle(multi, job->transfer->easy.get());
+    if (multi) curl->multi_remove_handle(multi, job->transfer->easy.get());
     auto failure = detail::curl_transfer_outcome(*job->transfer, code);
     job->transfer.reset();
     try {
@@ -114,7 +127,7 @@ void HttpTransferEngine::run() {
         break;
       }
       for (auto& job : incoming_) {
-        bool added = curl_multi_add_handle(multi, job->transfer->easy.get()) == CURLM_OK;
+        bool added = multi && curl->multi_add_handle(multi, job->transfer->easy.get()) == CURLM_OK;
         running.insert(added ? running.end() : running.begin() + static_cast<std::ptrdiff_t>(refused++),
                        std::move(job));
       }
@@ -122,10 +135,11 @@ void HttpTransferEngine::run() {
     }
     // Handles the multi handle would not take fail at once.
     while (refused-- > 0) finish(0, CURLE_FAILED_INIT);
+    if (!multi) continue;
     int still_running = 0;
-    curl_multi_perform(multi, &still_running);
+    curl->multi_perform(multi, &still_running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       auto it = std::find_if(running.begin(), running.end(),
                              [&](const auto& job) { return job->transfer->easy.get() == message->easy_handle; });
@@ -140,13 +154,18 @@ void HttpTransferEngine::run() {
       if (!job->transfer->paused) continue;
       if (job->observer->has_room()) {
         job->transfer->paused = false;
-        curl_easy_pause(job->transfer->easy.get(), CURLPAUSE_CONT);
+        curl->easy_pause(job->transfer->easy.get(), CURLPAUSE_CONT);
       }
       held = held || job->transfer->paused;
     }
-    if (!running.empty()) curl_multi_poll(multi, nullptr, 0, held ? kPausedPollMillis : kPollMillis, nullptr);
+    if (!running.empty()) curl->multi_poll(multi, nullptr, 0, held ? kPausedPollMillis : kPollMillis, nullptr);
   }
   while (!running.empty()) finish(running.size() - 1, CURLE_ABORTED_BY_CALLBACK);
+  {
+    std::lock_guard lock(waker_->mutex);
+    waker_->multi = nullptr;
+  }
+  if (multi) curl->multi_cleanup(multi);
 }
 
 }  // namespace velmora::fw

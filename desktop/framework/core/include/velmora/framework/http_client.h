@@ -70,6 +70,15 @@ class HttpTransferObserver {
 // Header names a page may not set (the transport owns them), lower-case.
 bool is_forbidden_request_header(std::string_view name);
 
+// A URL as libcurl reads it: its scheme and host (lower-cased) and the whole
+// URL as it would be sent. Nothing when libcurl refuses it or cannot be loaded.
+struct UrlAsSent {
+  std::string scheme;
+  std::string host;
+  std::string url;
+};
+std::optional<UrlAsSent> url_as_sent(const std::string& url);
+
 // Performs the request; answers nothing on success or the failure text.
 std::optional<std::string> perform_http_request(const HttpRequest& request, const HttpClientOptions& options,
                                                 HttpTransferObserver& observer);

@@ -35,6 +35,10 @@ class HttpTransferEngine {
 
   void start(HttpRequest request, HttpClientOptions options, std::shared_ptr<HttpTransferObserver> observer,
              Done done);
+  // Has the engine's thread load libcurl now, before any transfer needs it:
+  // the library is loaded when first needed, and the one who needs it first
+  // would otherwise wait for that.
+  void preload();
   // Transfers started and not yet done.
   std::size_t active() const;
 
@@ -49,7 +53,7 @@ class HttpTransferEngine {
   std::vector<std::unique_ptr<Job>> incoming_;
   std::size_t active_ = 0;
   bool stopping_ = false;
-  void* multi_ = nullptr;  // CURLM*, owned by the engine thread once it runs
+  bool preload_ = false;
   std::shared_ptr<Waker> waker_;
   std::thread thread_;
 };
