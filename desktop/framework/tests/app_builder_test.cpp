@@ -30,6 +30,7 @@ class JournalPlugin : public Plugin {
   void handle(AppHandle&, const std::string&, const InvokeRequest&, const Json&, Resolver r) override {
     r.resolve(name_);
   }
+  void on_first_page(AppHandle&) override { journal_->push_back("page:" + name_); }
   void on_exit(AppHandle&) override { journal_->push_back("exit:" + name_); }
 
  private:
@@ -69,6 +70,10 @@ TEST(AppBuilder, InitialisesAndStopsPluginsInInsertionOrder) {
   EXPECT_EQ(only_prefixed(journal, "init:"),
             (std::vector<std::string>{"init:deep-link", "init:notification", "init:http", "init:dialog", "init:fs",
                                       "init:process", "init:window-state"}));
+  (*app)->notify_first_page(handle);
+  (*app)->notify_first_page(handle);  // later pages are not the first
+  EXPECT_EQ(only_prefixed(journal, "page:").size(), 7u);
+  EXPECT_EQ(only_prefixed(journal, "page:").front(), "page:deep-link");
   (*app)->notify_exit(handle);
   (*app)->notify_exit(handle);  // the loop ends once
   EXPECT_EQ(only_prefixed(journal, "exit:").size(), 7u);

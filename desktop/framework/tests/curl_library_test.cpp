@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "velmora/framework/http_transfer_engine.h"
+#include "support/fake_app_handle.h"
+#include "velmora/framework/standard_plugins.h"
 
 namespace velmora::fw::detail {
 namespace {
@@ -43,19 +44,23 @@ TEST(CurlLibrary, SaysWhyALibraryCannotServe) {
 }
 
 // In a process of its own (the other tests load libcurl as they go).
-TEST(CurlLibraryDeathTest, NothingOpensLibcurlUntilTheEnginesThreadPreloadsIt) {
+TEST(CurlLibraryDeathTest, TheHttpFacilityOpensLibcurlOnlyOnceTheFirstPageArrives) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         if (curl_is_loaded()) std::_Exit(2);
         {
-          HttpTransferEngine engine;
+          velmora::testing::FakeAppHandle app;
+          HttpPluginOptions options;
+          options.api_base_url = "http://127.0.0.1:9/api/v1";
+          auto http = make_http_plugin(options);
+          if (!http->init(app).ok()) std::_Exit(3);
           std::this_thread::sleep_for(50ms);
-          if (curl_is_loaded()) std::_Exit(3);
-          engine.preload();
+          if (curl_is_loaded()) std::_Exit(4);
+          http->on_first_page(app);  // loaded on the engine's thread: wait for it
           for (int i = 0; i < 500 && !curl_is_loaded(); ++i) std::this_thread::sleep_for(10ms);
         }
-        std::_Exit(curl_is_loaded() ? 0 : 4);
+        std::_Exit(curl_is_loaded() ? 0 : 5);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -91,7 +91,10 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
 
 // A new page load: what the previous document was given is no longer its own.
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_COMMITTED) ++static_cast<NativeWindow*>(data)->document;
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* w = static_cast<NativeWindow*>(data);
+  ++w->document;
+  w->owner->application().notify_first_page(*w->owner);
 }
 
 void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {

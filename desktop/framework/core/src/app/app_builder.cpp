@@ -41,6 +41,13 @@ Result<void> Application::run_setup(AppHandle& app) {
   return hook(app);
 }
 
+void Application::notify_first_page(AppHandle& app) {
+  if (first_page_) return;
+  first_page_ = true;
+  for (const auto& p : plugins_) p->on_first_page(app);
+  for (const auto& p : core_facilities_) p->on_first_page(app);
+}
+
 void Application::notify_exit(AppHandle& app) {
   if (exited_) return;
   exited_ = true;

@@ -43,16 +43,11 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
 
   std::string name() const override { return "http"; }
 
-  // libcurl is loaded on the engine's thread once the event loop runs: the
-  // first window is loading by then, and the page's first request is still
-  // far off. Loaded earlier, it would hold the program's other library loads
-  // up on the way to that window.
-  Result<void> init(AppHandle& app) override {
-    app.post_to_main([engine = std::weak_ptr<HttpTransferEngine>(engine_)] {
-      if (auto alive = engine.lock()) alive->preload();
-    });
-    return {};
-  }
+  // libcurl is loaded on the engine's thread once the first page arrives: its
+  // first request is still far off, and the window is drawn. Loaded sooner,
+  // it held up the program's own library loads on the way to that window
+  // (GTK's modules, the engine's renderer).
+  void on_first_page(AppHandle&) override { engine_->preload(); }
 
   void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json& scope_allow,
               Resolver resolver) override {
@@ -205,7 +200,7 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
   std::string base_error_;
   std::shared_ptr<FetchRegistry> registry_ = std::make_shared<FetchRegistry>();
   std::shared_ptr<BodyAddressRegistry> addresses_ = std::make_shared<BodyAddressRegistry>();
-  std::shared_ptr<HttpTransferEngine> engine_ = std::make_shared<HttpTransferEngine>();
+  std::unique_ptr<HttpTransferEngine> engine_ = std::make_unique<HttpTransferEngine>();
 };
 
 }  // namespace

@@ -46,6 +46,8 @@ class Application {
   Result<void> init_plugins(AppHandle& app);
   // Runs the start-up hook once; later calls do nothing and succeed.
   Result<void> run_setup(AppHandle& app);
+  // Tells every plugin, in insertion order, that the first page began to load; once.
+  void notify_first_page(AppHandle& app);
   // Tells every plugin, in insertion order, that the event loop has ended.
   void notify_exit(AppHandle& app);
 
@@ -59,6 +61,7 @@ class Application {
   std::vector<std::unique_ptr<Plugin>> core_facilities_;
   AppCommandHandler handler_;
   SetupHook setup_;
+  bool first_page_ = false;
   bool exited_ = false;
 };
 

@@ -20,6 +20,10 @@ class Plugin {
   // plugin does not implement answers "Command <key> not found".
   virtual void handle(AppHandle& app, const std::string& command, const InvokeRequest& request,
                       const Json& scope_allow, Resolver resolver) = 0;
+  // Called once, on the main thread, when the first page of the process has
+  // begun to load (its document arrived). What a facility prepares here is
+  // ready before the page's first command without holding up the window.
+  virtual void on_first_page(AppHandle& app) {}
   // Called once when the event loop has ended, before the process exits.
   virtual void on_exit(AppHandle& app) {}
 };
