@@ -184,7 +184,7 @@ std::optional<std::string> prepare_curl_transfer(HttpRequest request, const Http
     // Fewer than one byte a second for the whole span: the server hangs.
     curl->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl->easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(std::max<long long>(1, (options.idle_timeout.count() + 999) / 1000)));
+                      static_cast<long>(std::max<long long>(1, (options.idle_timeout.count() + 999) / 1000)));
   }
   if (options.decode_content) curl->easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   curl->easy_setopt(c, CURLOPT_BUFFERSIZE, 512L * 1024L);
