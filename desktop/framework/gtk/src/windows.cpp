@@ -90,6 +90,7 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
 }
 
 // A new page load: what the previous document was given is no longer its own.
+// The process's first page also tells the facilities that it arrived.
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
   auto* w = static_cast<NativeWindow*>(data);

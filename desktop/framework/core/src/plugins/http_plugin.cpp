@@ -44,9 +44,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
   std::string name() const override { return "http"; }
 
   // libcurl is loaded on the engine's thread once the first page arrives: its
-  // first request is still far off, and the window is drawn. Loaded sooner,
-  // it held up the program's own library loads on the way to that window
-  // (GTK's modules, the engine's renderer).
+  // first request is still far off, and the window is drawn. Loaded at the
+  // event loop's first turn, it delayed the window's first drawing.
   void on_first_page(AppHandle&) override { engine_->preload(); }
 
   void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json& scope_allow,
