@@ -8,11 +8,11 @@ namespace {
 // The soname every libcurl 7 and 8 ships under.
 constexpr const char* kCurlFileName = "libcurl.so.4";
 
+// Notes the first function the library lacks in `missing`.
 template <typename Function>
-bool resolve(void* handle, const char* name, Function& out, std::string& missing) {
+void resolve(void* handle, const char* name, Function& out, std::string& missing) {
   out = reinterpret_cast<Function>(dlsym(handle, name));
   if (!out && missing.empty()) missing = name;
-  return out != nullptr;
 }
 }  // namespace
 
