@@ -6,7 +6,9 @@
 //     rendering policy as the shell chose (see bare_webview.cpp),
 //   - Debian's Chromium in app mode on the same interface served by the stand-in.
 // Runs are interleaved (the order rotates every round) so that machine load
-// falls on all three alike; medians and the spread (min–max) are printed.
+// falls on all three alike; medians and the spread (min–max) are printed, and
+// for each pair with the shell the median of its per-round ratio with a 95 %
+// interval (the medians of few rounds move by a few percent between runs).
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24" node bench/startup/run.mjs [path/to/velmora] [rounds]
 //     [--against path/to/earlier/velmora]...
@@ -24,6 +26,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } fr
 import { tmpdir, loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { pairedRatio } from "../support/pairedRatio.mjs";
 import { processTree } from "../support/processTree.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -216,10 +219,21 @@ for (const name of names) {
   );
 }
 const ratio = (a, b, key) => summary[a][key].median / summary[b][key].median;
+// The shell's time over the other program's in the same round (see pairedRatio.mjs).
+const perRound = (other) => {
+  const r = pairedRatio(
+    results.shell.map((x) => x.visibleMs),
+    results[other].map((x) => x.visibleMs),
+  );
+  return `per round ${r.median.toFixed(3)}x (95 % interval ${r.low.toFixed(3)}–${r.high.toFixed(3)}x)`;
+};
 console.log(`shell / chromium  visible ${ratio("shell", "chromium", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "chromium", "pss").toFixed(2)}x (target ≤ 0.85x)   RSS ${ratio("shell", "chromium", "rss").toFixed(2)}x`);
+console.log(`                  visible ${perRound("chromium")}`);
 console.log(`shell / bare      visible ${ratio("shell", "bare", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "bare", "pss").toFixed(2)}x   RSS ${ratio("shell", "bare", "rss").toFixed(2)}x`);
+console.log(`                  visible ${perRound("bare")}`);
 earlierBuilds.forEach((earlier, i) => {
   const name = earlierName(i);
   console.log(`${name} build: ${earlier}`);
   console.log(`shell / ${name.padEnd(9)} visible ${ratio("shell", name, "visible").toFixed(2)}x   PSS ${ratio("shell", name, "pss").toFixed(2)}x   RSS ${ratio("shell", name, "rss").toFixed(2)}x`);
+  console.log(`                  visible ${perRound(name)}`);
 });
