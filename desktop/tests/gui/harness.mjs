@@ -91,6 +91,11 @@ export const xwindow = {
     const [width, height] = stdout.trim().split(/\s+/).map(Number);
     return { width, height };
   },
+  /** The sizes of the window's icons ("256x256"), none when it has no icon. */
+  async iconSizes(title) {
+    const { stdout } = await execFileAsync(X11_TOOL, ["icons", title]);
+    return stdout.trim().split(/\s+/).filter(Boolean);
+  },
   close: (title) => execFileAsync(X11_TOOL, ["close", title]),
   resize: (title, w, h) => execFileAsync(X11_TOOL, ["resize", title, String(w), String(h)]),
   move: (title, x, y) => execFileAsync(X11_TOOL, ["move", title, String(x), String(y)]),

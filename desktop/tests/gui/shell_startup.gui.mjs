@@ -3,15 +3,17 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { freshDataHome, launchShell, xwindow, sleep } from "./harness.mjs";
+import { freshDataHome, launchShell, xwindow, sleep, waitUntil } from "./harness.mjs";
 
-test("the main window opens at 1280×860 with a 1024×700 minimum; closing it exits 0 and saves its state", async () => {
+test("the main window opens at 1280×860 with a 1024×700 minimum and the application's icon; closing it exits 0 and saves its state", async () => {
   const shell = launchShell();
   try {
     const win = await xwindow.waitFor("VELMORA");
     assert.equal(win.width, 1280);
     assert.equal(win.height, 860);
     assert.deepEqual(await xwindow.minimumSize("VELMORA"), { width: 1024, height: 700 });
+    // The icon follows the window's first frame.
+    await waitUntil(async () => (await xwindow.iconSizes("VELMORA")).includes("256x256"), 10000, "the window's icon");
 
     const result = await shell.closeAndWait();
     assert.equal(result.code, 0, result.stderr);

@@ -9,6 +9,8 @@
 //   velmora_x11_window_tool blur   <title>                moves the input focus away from every window
 //   velmora_x11_window_tool focused <title>               prints "yes" when the window holds the input focus
 //   velmora_x11_window_tool props  <title>                prints the WM_NORMAL_HINTS minimum size
+//   velmora_x11_window_tool icons  <title>                prints the sizes in _NET_WM_ICON ("256x256 …"),
+//                                                        nothing when the window has no icon
 //   velmora_x11_window_tool enter  <title> <text>         focuses the window, selects the focused field's
 //                                                        text (Ctrl+A), types <text> and presses Return
 //                                                        (a file dialog's name field: a path to save to)
@@ -147,7 +149,8 @@ void enter_text(Display* d, Window w, const std::string& text, bool keep_field) 
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s wait|close|resize|move|blur|focused|props|enter|prepend <title> [args]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s wait|close|resize|move|blur|focused|props|icons|enter|prepend <title> [args]\n",
+                 argv[0]);
     return 2;
   }
   XSetErrorHandler(ignore_vanished_windows);
@@ -217,6 +220,25 @@ int main(int argc, char** argv) {
     long supplied = 0;
     XGetWMNormalHints(d, w, &hints, &supplied);
     std::printf("%d %d\n", (hints.flags & PMinSize) ? hints.min_width : 0, (hints.flags & PMinSize) ? hints.min_height : 0);
+  } else if (cmd == "icons") {
+    // _NET_WM_ICON: width, height and width × height pixels, for each icon in turn.
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string sizes;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 24, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+      const auto* values = reinterpret_cast<const unsigned long*>(data);  // format 32 comes as longs
+      for (unsigned long at = 0; at + 2 <= count;) {
+        unsigned long width = values[at], height = values[at + 1];
+        sizes += (sizes.empty() ? "" : " ") + std::to_string(width) + "x" + std::to_string(height);
+        at += 2 + width * height;
+      }
+      XFree(data);
+    }
+    std::printf("%s\n", sizes.c_str());
   } else {
     std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
     return 2;

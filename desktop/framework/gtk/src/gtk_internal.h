@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "gobject_ref.h"
 #include "velmora/framework/app_builder.h"
 #include "velmora/framework/assets.h"
 #include "velmora/framework/command_bridge.h"
@@ -102,6 +103,8 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   // Runs the application's start-up hook unless it ran already; a failure ends the process.
   void run_startup_hook();
   void window_destroyed(const std::string& label);
+  // A window drew its first frame: the application's icon follows (see window_drawn).
+  void window_drawn();
   NativeWindow* find_window(const std::string& label);
   NativeWindow* window_of(WebKitWebView* view);
   // The web view an automation session drives: the first window's.
@@ -118,6 +121,7 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   fw::Executor executor_;
   std::atomic<bool> loop_ended_{false};
   bool accelerated_compositing_ = true;
+  GObjectRef<GdkPixbuf> window_icon_;  // until it is handed to GTK
   std::mutex windows_mutex_;  // guards the map's shape; windows are used on the main thread
   std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
 };

@@ -121,11 +121,11 @@ fw::Result<void> GtkAppHandle::init() {
   }
 #endif
 
+  // Handed to GTK once a window has drawn (see window_drawn).
   if (const auto& icon = app_->context().default_window_icon; icon && !icon->pixels.empty()) {
     GBytes* bytes = g_bytes_new(icon->pixels.data(), icon->pixels.size());
-    auto pixbuf = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
-                                                          icon->height, icon->width * 4));
-    gtk_window_set_default_icon(pixbuf.get());
+    window_icon_ = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
+                                                           icon->height, icon->width * 4));
     g_bytes_unref(bytes);
   }
 
@@ -182,6 +182,30 @@ void GtkAppHandle::run_startup_hook() {
     if (create_window(spec)) show_window(extra);
   }
 #endif
+}
+
+// Handing X the 256-pixel icon takes the main thread ≈15 ms. Given before the
+// first window is shown, it came before the event loop, the window's first
+// frame and the engine's start of the page; given once a window has drawn, it
+// waits for the loop's next quiet moment.
+void GtkAppHandle::window_drawn() {
+  if (!window_icon_) return;
+  g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer data) -> gboolean {
+        auto* self = static_cast<GtkAppHandle*>(data);
+        if (!self->window_icon_) return G_SOURCE_REMOVE;
+        // GTK keeps references of its own. A window realised without a default
+        // icon does not take one set later: each open window is given it.
+        gtk_window_set_default_icon(self->window_icon_.get());
+        {
+          std::lock_guard lock(self->windows_mutex_);
+          for (auto& [label, w] : self->windows_) gtk_window_set_icon(w->window, self->window_icon_.get());
+        }
+        self->window_icon_.reset();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
 }
 
 void GtkAppHandle::register_window(std::unique_ptr<NativeWindow> window) {

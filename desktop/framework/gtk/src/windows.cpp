@@ -119,6 +119,13 @@ void record_state(NativeWindow* w) {
   store->update_state(w->label, w->state);
 }
 
+// Once per window: its first frame is on screen.
+gboolean on_first_draw(GtkWidget* widget, cairo_t*, gpointer data) {
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_first_draw), data);
+  static_cast<NativeWindow*>(data)->owner->window_drawn();
+  return FALSE;
+}
+
 gboolean on_configure(GtkWidget* widget, GdkEvent*, gpointer data) {
   auto* w = static_cast<NativeWindow*>(data);
   if (!w->state.maximized && !w->state.fullscreen) {
@@ -240,6 +247,7 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   g_signal_connect(w->webview, "create", G_CALLBACK(on_create), w);
   attach_body_carrier(*w);
   attach_print_handling(*w);
+  g_signal_connect_after(window_widget, "draw", G_CALLBACK(on_first_draw), w);
   g_signal_connect(window_widget, "configure-event", G_CALLBACK(on_configure), w);
   g_signal_connect(window_widget, "window-state-event", G_CALLBACK(on_window_state), w);
   g_signal_connect(window_widget, "delete-event", G_CALLBACK(on_delete), w);
