@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "gobject_ref.h"
 #include "gtk_internal.h"
@@ -198,10 +199,13 @@ void GtkAppHandle::window_drawn() {
         // GTK keeps references of its own. A window realised without a default
         // icon does not take one set later: each open window is given it.
         gtk_window_set_default_icon(self->window_icon_.get());
+        std::vector<GtkWindow*> open;
         {
+          // Not held while GTK works: nothing it calls back may wait for the map.
           std::lock_guard lock(self->windows_mutex_);
-          for (auto& [label, w] : self->windows_) gtk_window_set_icon(w->window, self->window_icon_.get());
+          for (auto& [label, w] : self->windows_) open.push_back(w->window);
         }
+        for (GtkWindow* window : open) gtk_window_set_icon(window, self->window_icon_.get());
         self->window_icon_.reset();
         return G_SOURCE_REMOVE;
       },
