@@ -19,10 +19,12 @@ const SessionRecovery = lazyPage(() => import("../features/auth/SessionRecovery"
 /**
  * Starts loading the providers' modules at once, side by side, while the boot
  * takes over the session: rendered, each would only be asked for once the one
- * around it had arrived.
+ * around it had arrived. Settles once every one has arrived or failed.
  */
-export function preloadAppRootModules(): void {
-  for (const provider of [MaintenanceWarning, NativeUpdateProvider, SessionRecovery]) provider.preload().catch(() => undefined);
+export function preloadAppRootModules(): Promise<void> {
+  return Promise.allSettled([MaintenanceWarning, NativeUpdateProvider, SessionRecovery].map((provider) => provider.preload())).then(
+    () => undefined,
+  );
 }
 
 /** The maintenance notice in its own boundary, so it never waits for the rest. */

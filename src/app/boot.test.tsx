@@ -20,6 +20,16 @@ vi.mock("../features/auth/nativeSession", () => ({
       }),
   ),
 }));
+// One provider's module arrives only when a test lets it.
+const maintenanceModule = vi.hoisted(() => {
+  let arrive: () => void = () => undefined;
+  const arrived = new Promise<void>((resolve) => (arrive = resolve));
+  return { arrived, arrive: () => arrive() };
+});
+vi.mock("../features/maintenance/MaintenanceWarning", async () => {
+  await maintenanceModule.arrived;
+  return { MaintenanceWarning: () => null };
+});
 vi.mock("../features/auth/analytics", () => ({ sendFirstLaunchEvent: vi.fn(async () => void calls.push("first-launch")) }));
 vi.mock("../features/auth/NativeSessionSync", () => ({ NativeSessionSync: () => null }));
 vi.mock("../features/start/StartPage", () => ({ StartPage: () => <h1>Landing page</h1> }));
@@ -53,7 +63,7 @@ describe("bootApplication", () => {
     expect(screen.queryByText(/token:/)).not.toBeInTheDocument();
   });
 
-  it("renders the application only after the native session import, with its token", async () => {
+  it("renders the application only after the native session import and the providers' modules, with its token", async () => {
     window.history.replaceState(null, "", "/app");
     let booted = false;
     const boot = bootApplication({ queryClient: new QueryClient(), router: testRouter() }).then(() => (booted = true));
@@ -62,11 +72,15 @@ describe("bootApplication", () => {
     expect(document.getElementById("root")).toBeEmptyDOMElement();
     expect(booted).toBe(false);
 
+    await act(async () => finishImport());
+    // Rendered now, the screen would wait on the maintenance notice's fallback.
+    expect(document.getElementById("root")).toBeEmptyDOMElement();
+    expect(booted).toBe(false);
+
     await act(async () => {
-      finishImport();
+      maintenanceModule.arrive();
       await boot;
     });
-    // The lazily loaded providers arrive first; the routed page shows after them.
     expect(await screen.findByText("token: native-token", undefined, { timeout: 5000 })).toBeInTheDocument();
     expect(calls.at(-1)).toBe("service-worker");
   });

@@ -2,7 +2,8 @@
  * From the entry module's load to the first render. A stand-alone page (the
  * landing page) renders alone; otherwise the drop guard goes in, the native
  * session is imported before anything renders (so protected pages already
- * see a token taken over from the shell), and the application renders.
+ * see a token taken over from the shell), and the application renders once
+ * the providers' modules have arrived.
  */
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
@@ -35,7 +36,7 @@ export async function bootApplication({ queryClient, router }: { queryClient: Qu
     return;
   }
 
-  preloadAppRootModules();
+  const providersLoaded = preloadAppRootModules();
   installFileDropGuard();
   void sendFirstLaunchEvent();
   await importNativeSession();
@@ -48,6 +49,9 @@ export async function bootApplication({ queryClient, router }: { queryClient: Qu
   void installAndroidBackButton(router).catch((error: unknown) =>
     console.error("VELMORA back-button set-up failed.", error),
   );
+  // Rendered before the providers' modules arrive, the screen would show their
+  // empty fallback and React would then hold the pages back for up to 300 ms.
+  await providersLoaded;
 
   createRoot(rootElement()).render(
     <StrictMode>

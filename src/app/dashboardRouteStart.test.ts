@@ -4,6 +4,21 @@ import { appQueryClient } from "../lib/queryClient";
 import { useAuthStore } from "../lib/tokenStore";
 import { appChildRoutes } from "./routes";
 
+// The guard's and the sign-in page's modules arrive only when a test lets them.
+const signInModules = vi.hoisted(() => {
+  let arrive: () => void = () => undefined;
+  const arrived = new Promise<void>((resolve) => (arrive = resolve));
+  return { arrived, arrive: () => arrive() };
+});
+vi.mock("../features/auth/ProtectedRoute", async () => {
+  await signInModules.arrived;
+  return { ProtectedRoute: () => null };
+});
+vi.mock("../features/auth/LoginPage", async () => {
+  await signInModules.arrived;
+  return { LoginPage: () => null };
+});
+
 // The reads every signed-in page opens with, which no module of the guard, the shell or the page has to bring.
 const SESSION_READS = ["/auth/me", "/businesses", "/settings/navigation"];
 
@@ -35,5 +50,15 @@ describe("choosing the dashboard", () => {
     appQueryClient.setQueryData(["current-user"], { id: 1 });
     void openDashboard({} as never, undefined);
     expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(["/businesses", "/settings/navigation"]);
+  });
+
+  it("signed out: the route opens once the guard's and the sign-in page's modules are there, not before", async () => {
+    let opened = false;
+    const opening = Promise.resolve(openDashboard({} as never, undefined)).then(() => (opened = true));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(opened).toBe(false);
+    signInModules.arrive();
+    await opening;
+    expect(opened).toBe(true);
   });
 });

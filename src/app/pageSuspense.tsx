@@ -1,5 +1,5 @@
 // Pages load on demand; while a page module arrives the whole screen says so.
-import { Suspense, lazy, type ComponentType, type ReactNode } from "react";
+import { Suspense, createElement, lazy, useState, type ComponentType, type ReactNode } from "react";
 
 export function PageLoadingFallback() {
   return (
@@ -17,15 +17,32 @@ export function withPageSuspense(element: ReactNode) {
  * A page component taken from a named export of a module loaded on first render,
  * or earlier through `preload` (a route can start it when it is chosen). The
  * module is asked for once; after a failure the next attempt asks again.
+ *
+ * A page whose module has arrived before it mounts draws at once: `React.lazy`
+ * suspends on its first render even then, and React holds back what was behind
+ * a shown fallback for up to 300 ms. Each mount keeps the form it started with.
  */
 export function lazyPage<Module, Name extends keyof Module>(load: () => Promise<Module>, name: Name) {
   type Page = Module[Name] extends ComponentType<infer Props> ? ComponentType<Props> : never;
+  type Props = Module[Name] extends ComponentType<infer P> ? P : never;
   let loading: Promise<Module> | undefined;
+  let loaded: Page | undefined;
   const preload = () =>
-    (loading ??= load().catch((error: unknown) => {
-      loading = undefined;
-      throw error;
-    }));
-  const Page = lazy(() => preload().then((module) => ({ default: module[name] as Page })));
-  return Object.assign(Page, { preload });
+    (loading ??= load().then(
+      (module) => {
+        loaded = module[name] as Page;
+        return module;
+      },
+      (error: unknown) => {
+        loading = undefined;
+        throw error;
+      },
+    ));
+  const LazyPage = lazy(() => preload().then((module) => ({ default: module[name] as Page })));
+  function PageOnceLoaded(props: Props) {
+    const [Page] = useState(() => (loaded ?? LazyPage) as ComponentType<object>);
+    return createElement(Page, props as object);
+  }
+  PageOnceLoaded.displayName = String(name);
+  return Object.assign(PageOnceLoaded, { preload });
 }

@@ -62,10 +62,13 @@ function openTimeline() {
  * after the one before it has drawn.
  */
 function openDashboard() {
-  ProtectedRoute.preload().catch(() => undefined);
+  const guard = ProtectedRoute.preload();
   // Signed out, the guard sends the user to the sign-in page: loading the shell
-  // and the dashboard first would only hold that page back.
-  if (!useAuthStore.getState().token) return null;
+  // and the dashboard first would only hold that page back. The route waits for
+  // the guard's and the sign-in page's modules, so that both draw at once rather
+  // than behind a loading screen.
+  if (!useAuthStore.getState().token) return Promise.allSettled([guard, LoginPage.preload()]).then(() => null);
+  guard.catch(() => undefined);
   // The user, the arrangement and the business list need no module of their own:
   // asked for now, they are answered while the modules below arrive.
   startSessionReads(appQueryClient);
