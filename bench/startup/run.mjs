@@ -118,11 +118,12 @@ function startWatcher() {
   });
 }
 
+// args may be a function of the run's own temporary home, which is removed afterwards.
 async function measure(name, command, args, env = {}) {
   const home = mkdtempSync(join(tmpdir(), "velmora-bench-"));
   const { seen } = await startWatcher();
   const started = Date.now(); // wall clock, as the watcher reports
-  const child = spawn(command, args, {
+  const child = spawn(command, typeof args === "function" ? args(home) : args, {
     env: { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_CONFIG_HOME: join(home, "config"), ...env },
     stdio: ["ignore", "ignore", "pipe"],
     detached: true,
@@ -161,12 +162,12 @@ const programs = {
   shell: () => measure("shell", shell, []),
   bare: () => measure("bare", bare, [dist, policyOff ? "--compositing=off" : "--compositing=default"]),
   chromium: () =>
-    measure("chromium", chromium, [
+    measure("chromium", chromium, (home) => [
       "--no-sandbox", // the benchmark may run as root, where Chromium refuses its sandbox
       "--no-first-run",
       "--no-default-browser-check",
       "--disable-features=Translate",
-      `--user-data-dir=${mkdtempSync(join(tmpdir(), "velmora-bench-chromium-"))}`,
+      `--user-data-dir=${join(home, "chromium")}`, // a fresh profile each run, removed with the home
       "--window-position=0,0",
       "--window-size=1280,860",
       `--app=${apiBase.origin}/`,
