@@ -23,8 +23,8 @@ export function withPageSuspense(element: ReactNode) {
  * a shown fallback for up to 300 ms. Each mount keeps the form it started with.
  */
 export function lazyPage<Module, Name extends keyof Module>(load: () => Promise<Module>, name: Name) {
-  type Page = Module[Name] extends ComponentType<infer Props> ? ComponentType<Props> : never;
   type Props = Module[Name] extends ComponentType<infer P> ? P : never;
+  type Page = ComponentType<Props>;
   let loading: Promise<Module> | undefined;
   let loaded: Page | undefined;
   const preload = () =>
