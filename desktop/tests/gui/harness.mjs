@@ -2,7 +2,7 @@
 // fresh data folder (XDG_DATA_HOME), so runs never share window state or web
 // storage. Needs a test build (automation allowed) and a display.
 import { spawn, execFile } from "node:child_process";
-import { mkdtempSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, rmSync, existsSync, readdirSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
@@ -17,15 +17,81 @@ export const ASSET_ORIGIN = "velmora-ui://localhost";
 if (!process.env.DISPLAY) throw new Error("GUI tests need a display: run them under xvfb-run");
 if (!existsSync(EXE)) throw new Error(`No shell executable at ${EXE}`);
 
+/** Blocks the thread for `ms` (for clean-up, which runs in synchronous `finally` blocks). */
+function sleepSync(ms) {
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
+}
+
+/** Whether a process of the group `pgid` still runs (zombies waiting to be reaped do not count). */
+function groupRuns(pgid) {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+    } catch {
+      continue; // ended meanwhile
+    }
+    // "pid (comm) state ppid pgrp …": the command name may hold spaces and parentheses.
+    const [state, , pgrp] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    if (Number(pgrp) === pgid && state !== "Z") return true;
+  }
+  return false;
+}
+
+/** Waits up to `ms` for the group to end; answers whether it did. */
+function waitGroupEnded(pgid, ms) {
+  const deadline = Date.now() + ms;
+  while (groupRuns(pgid)) {
+    if (Date.now() > deadline) return false;
+    sleepSync(50);
+  }
+  return true;
+}
+
+function killGroup(pgid) {
+  try {
+    process.kill(-pgid, "SIGKILL");
+  } catch {
+    // already gone
+  }
+}
+
+// Shells still running when the test process ends go with it.
+const runningGroups = new Set();
+process.on("exit", () => runningGroups.forEach(killGroup));
+
 /**
- * A fresh XDG data home, removed by cleanup(). The web view's helper processes
- * can still be writing their storage there for a moment after the shell ended,
- * so removal tries again while a folder fills up under it.
+ * A fresh XDG data home, removed by cleanup(). Every shell started on it runs
+ * in a process group of its own, with the web view's helper processes; those
+ * can go on writing their storage into the folder for a while after the shell
+ * ended, so cleanup() first waits for each group to end (killing what is left
+ * after a grace period), then removes the folder.
  */
 export function freshDataHome() {
   const dir = mkdtempSync(join(tmpdir(), "velmora-gui-"));
-  const cleanup = () => rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  return { dir, appData: join(dir, "com.velmora.operations"), cleanup };
+  const groups = [];
+  const cleanup = () => {
+    for (const pgid of groups) {
+      if (!waitGroupEnded(pgid, 5000)) {
+        killGroup(pgid);
+        waitGroupEnded(pgid, 5000);
+      }
+      runningGroups.delete(pgid);
+    }
+    // Node's own retries of a removal do not list the folder again, so a file
+    // written meanwhile by a process outside our groups (the WebDriver's
+    // shell) is met by trying the whole removal again.
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return rmSync(dir, { recursive: true, force: true });
+      } catch (error) {
+        if (error.code !== "ENOTEMPTY" || attempt === 20) throw error;
+        sleepSync(100);
+      }
+    }
+  };
+  return { dir, appData: join(dir, "com.velmora.operations"), groups, cleanup };
 }
 
 /**
@@ -34,10 +100,15 @@ export function freshDataHome() {
  */
 export function launchShell({ args = [], env = {}, dataHome } = {}) {
   const home = dataHome ?? freshDataHome();
+  // A group of its own, so the web view's helper processes can be waited for and ended with it.
   const child = spawn(EXE, args, {
     env: { ...process.env, XDG_DATA_HOME: home.dir, ...env },
     stdio: ["ignore", "pipe", "pipe"],
+    detached: true,
   });
+  home.groups.push(child.pid);
+  runningGroups.add(child.pid);
+  const killAll = () => killGroup(child.pid);
   let stdout = "";
   let stderr = "";
   child.stdout.on("data", (d) => (stdout += d));
@@ -63,18 +134,19 @@ export function launchShell({ args = [], env = {}, dataHome } = {}) {
         await xwindow.close(title).catch(() => {});
         await Promise.race([exited, sleep(3000)]);
       }
-      if (!result) child.kill("SIGKILL");
+      if (!result) killAll();
       return exited;
     },
     /** Waits for the process to end (killing it after `ms`). */
     async waitExit(ms = 20000) {
-      const timer = setTimeout(() => child.kill("SIGKILL"), ms);
+      const timer = setTimeout(killAll, ms);
       const result = await exited;
       clearTimeout(timer);
       return result;
     },
+    /** Ends the shell and its helper processes at once. */
     kill() {
-      if (child.exitCode === null) child.kill("SIGKILL");
+      killAll();
     },
   };
 }
