@@ -121,7 +121,7 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   fw::Executor executor_;
   std::atomic<bool> loop_ended_{false};
   bool accelerated_compositing_ = true;
-  GObjectRef<GdkPixbuf> window_icon_;  // until it is handed to GTK
+  bool icon_pending_ = false;  // the application has an icon, not yet handed to GTK
   std::mutex windows_mutex_;  // guards the map's shape; windows are used on the main thread
   std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
 };

@@ -123,12 +123,8 @@ fw::Result<void> GtkAppHandle::init() {
 #endif
 
   // Handed to GTK once a window has drawn (see window_drawn).
-  if (const auto& icon = app_->context().default_window_icon; icon && !icon->pixels.empty()) {
-    GBytes* bytes = g_bytes_new(icon->pixels.data(), icon->pixels.size());
-    window_icon_ = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon->width,
-                                                           icon->height, icon->width * 4));
-    g_bytes_unref(bytes);
-  }
+  const auto& icon = app_->context().default_window_icon;
+  icon_pending_ = icon && !icon->pixels.empty();
 
   fw::Application* application = app_.get();
   router_ = fw::make_command_router(fw::RouterDeps{
@@ -185,28 +181,32 @@ void GtkAppHandle::run_startup_hook() {
 #endif
 }
 
-// Handing X the 256-pixel icon takes the main thread ≈15 ms. Given before the
-// first window is shown, it came before the event loop, the window's first
-// frame and the engine's start of the page; given once a window has drawn, it
-// waits for the loop's next quiet moment.
+// Handing X the 256-pixel icon takes the main thread ≈15 ms, and even making
+// its image ≈1 ms. Done before the first window is shown, it came before the
+// event loop, the window's first frame and the engine's start of the page;
+// done once a window has drawn, it waits for the loop's next quiet moment.
 void GtkAppHandle::window_drawn() {
-  if (!window_icon_) return;
+  if (!icon_pending_) return;
+  icon_pending_ = false;
   g_idle_add_full(
       G_PRIORITY_LOW,
       [](gpointer data) -> gboolean {
         auto* self = static_cast<GtkAppHandle*>(data);
-        if (!self->window_icon_) return G_SOURCE_REMOVE;
+        const fw::RgbaImage& image = *self->app_->context().default_window_icon;
+        GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
+        auto icon = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width,
+                                                            image.height, image.width * 4));
+        g_bytes_unref(bytes);
         // GTK keeps references of its own. A window realised without a default
         // icon does not take one set later: each open window is given it.
-        gtk_window_set_default_icon(self->window_icon_.get());
+        gtk_window_set_default_icon(icon.get());
         std::vector<GtkWindow*> open;
         {
           // Not held while GTK works: nothing it calls back may wait for the map.
           std::lock_guard lock(self->windows_mutex_);
           for (auto& [label, w] : self->windows_) open.push_back(w->window);
         }
-        for (GtkWindow* window : open) gtk_window_set_icon(window, self->window_icon_.get());
-        self->window_icon_.reset();
+        for (GtkWindow* window : open) gtk_window_set_icon(window, icon.get());
         return G_SOURCE_REMOVE;
       },
       this, nullptr);
