@@ -2,7 +2,7 @@
 // and signed in, and reports a lost connection with the client's own text.
 import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { launchBrowser, signInPage } from "../support/browser.mjs";
 import { API_BASE_URL, clearFaults, receivedRequests, resetService, startOutage, DEMO_OWNER } from "../support/service.mjs";
 
 describe("boot in a browser", () => {
@@ -53,19 +53,26 @@ describe("boot in a browser", () => {
   });
 
   it("sends the bearer token with the current user's request once signed in", async () => {
-    const { context, page } = browser;
-    const token = await signInBrowser(context);
-    await page.goto("/app");
-    await page.waitForFunction(() => !window.location.pathname.startsWith("/login"));
-    const requests = await waitForRequests("/auth/me");
-    assert.ok(requests.length > 0, "the page asked for the current user");
-    for (const request of requests) assert.equal(request.headers.authorization, `Bearer ${token}`);
-    assert.equal(new URL(page.url()).pathname.startsWith("/app"), true);
+    // A tab of its own: a token left in the shared tab's session storage would send the next
+    // test's sign-in page on to /app and back while it types.
+    const page = await browser.context.newPage();
+    try {
+      const token = await signInPage(page);
+      await page.goto("/app");
+      await page.waitForFunction(() => !window.location.pathname.startsWith("/login"));
+      const requests = await waitForRequests("/auth/me");
+      assert.ok(requests.length > 0, "the page asked for the current user");
+      for (const request of requests) assert.equal(request.headers.authorization, `Bearer ${token}`);
+      assert.equal(new URL(page.url()).pathname.startsWith("/app"), true);
+    } finally {
+      await page.close();
+    }
   });
 
   it("shows the connection text when the service cannot be reached", async () => {
     const { page } = browser;
     await page.goto("/login");
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("project-velmora-token")), null, "the tab starts signed out");
     await page.getByLabel("Email").fill(DEMO_OWNER.email);
     await page.getByLabel("Password", { exact: true }).fill(DEMO_OWNER.password);
     await startOutage({ mode: "disconnect" });
