@@ -18,17 +18,20 @@ export function freePort() {
 
 /**
  * Starts WebKitWebDriver on a free port with `env` and waits until it answers.
- * `log()` is what the driver printed; `stop()` ends it.
+ * `log()` is what the driver printed; `stop()` ends it. With `detached` the
+ * driver runs in a process group of its own (its id is `pid`), which the
+ * program it starts and that program's helper processes share.
  */
-export async function startWebDriver({ env = process.env, timeoutMs = 10000 } = {}) {
+export async function startWebDriver({ env = process.env, timeoutMs = 10000, detached = false } = {}) {
   const port = await freePort();
-  const child = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: ["ignore", "pipe", "pipe"], detached });
   let log = "";
   child.stdout.on("data", (chunk) => (log += chunk));
   child.stderr.on("data", (chunk) => (log += chunk));
   const url = `http://127.0.0.1:${port}`;
   const driver = {
     url,
+    pid: child.pid,
     log: () => log,
     stop: (signal = "SIGTERM") => {
       if (child.exitCode === null) child.kill(signal);

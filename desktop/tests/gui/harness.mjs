@@ -80,8 +80,8 @@ export function freshDataHome() {
       runningGroups.delete(pgid);
     }
     // Node's own retries of a removal do not list the folder again, so a file
-    // written meanwhile by a process outside our groups (the WebDriver's
-    // shell) is met by trying the whole removal again.
+    // written meanwhile by a process that left our groups is met by trying the
+    // whole removal again.
     for (let attempt = 1; ; attempt++) {
       try {
         return rmSync(dir, { recursive: true, force: true });
@@ -194,7 +194,11 @@ export async function openShellSession({ args = [], env = {}, dataHome, binary =
   const home = dataHome ?? freshDataHome();
   let driver = null;
   try {
-    driver = await startWebDriver({ env: { ...process.env, XDG_DATA_HOME: home.dir, ...env } });
+    // In a group of its own, so that the shell it starts and that shell's helper processes are
+    // waited for before the data folder is removed.
+    driver = await startWebDriver({ env: { ...process.env, XDG_DATA_HOME: home.dir, ...env }, detached: true });
+    home.groups.push(driver.pid);
+    runningGroups.add(driver.pid);
     const webdriver = await openWebDriverSession(driver, { binary, args: ["--automation", ...args] });
     const session = {
       ...webdriver,
