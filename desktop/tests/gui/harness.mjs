@@ -91,7 +91,12 @@ export function freshDataHome() {
       }
     }
   };
-  return { dir, appData: join(dir, "com.velmora.operations"), groups, cleanup };
+  /** Registers a process group started on this folder: cleanup() waits for it, the test's exit kills it. */
+  const adoptGroup = (pgid) => {
+    groups.push(pgid);
+    runningGroups.add(pgid);
+  };
+  return { dir, appData: join(dir, "com.velmora.operations"), adoptGroup, cleanup };
 }
 
 /**
@@ -106,8 +111,7 @@ export function launchShell({ args = [], env = {}, dataHome } = {}) {
     stdio: ["ignore", "pipe", "pipe"],
     detached: true,
   });
-  home.groups.push(child.pid);
-  runningGroups.add(child.pid);
+  home.adoptGroup(child.pid);
   const killAll = () => killGroup(child.pid);
   let stdout = "";
   let stderr = "";
@@ -197,8 +201,7 @@ export async function openShellSession({ args = [], env = {}, dataHome, binary =
     // In a group of its own, so that the shell it starts and that shell's helper processes are
     // waited for before the data folder is removed.
     driver = await startWebDriver({ env: { ...process.env, XDG_DATA_HOME: home.dir, ...env }, detached: true });
-    home.groups.push(driver.pid);
-    runningGroups.add(driver.pid);
+    home.adoptGroup(driver.pid);
     const webdriver = await openWebDriverSession(driver, { binary, args: ["--automation", ...args] });
     const session = {
       ...webdriver,
