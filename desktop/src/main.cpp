@@ -26,8 +26,9 @@
 using namespace velmora;
 
 int main(int argc, char** argv) {
-  // Before any thread starts: it may set a variable in the environment.
+  // Before any thread starts: they may set variables in the environment.
   gtk::prepare_rendering();
+  gtk::prepare_session_bus();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   gtk::RuntimeOptions options;
 #ifdef VELMORA_TEST_BUILD

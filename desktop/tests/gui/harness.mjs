@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, existsSync, readdirSync, readFileSync } from "node
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
+import { processTree } from "../../../bench/support/processTree.mjs";
 import { openWebDriverSession, startWebDriver } from "../../../scripts/webdriver.mjs";
 
 const execFileAsync = promisify(execFile);
@@ -188,6 +189,22 @@ export async function waitUntil(fn, ms = 15000, what = "condition") {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await sleep(100);
   }
+}
+
+/** The environment the shell's web process was started with, once it runs (within 20 s). */
+export async function webProcessEnvironment(shell) {
+  const [web] = await waitUntil(() => {
+    const found = processTree(shell.child.pid).filter((p) => {
+      try {
+        return p !== shell.child.pid && readFileSync(`/proc/${p}/comm`, "utf8").startsWith("WebKitWebProces");
+      } catch {
+        return false; // gone meanwhile
+      }
+    });
+    return found.length ? found : null;
+  }, 20000, "the web process");
+  const pairs = readFileSync(`/proc/${web}/environ`, "utf8").split("\0").filter(Boolean);
+  return Object.fromEntries(pairs.map((p) => [p.slice(0, p.indexOf("=")), p.slice(p.indexOf("=") + 1)]));
 }
 
 /**

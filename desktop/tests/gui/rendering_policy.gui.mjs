@@ -3,27 +3,10 @@
 // it unset, and a value the user gave the switch is kept.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
-import { processTree } from "../../../bench/support/processTree.mjs";
-import { launchShell, waitUntil, xwindow } from "./harness.mjs";
+import { readdirSync } from "node:fs";
+import { launchShell, webProcessEnvironment, xwindow } from "./harness.mjs";
 
 const SWITCH = "WEBKIT_DISABLE_COMPOSITING_MODE";
-
-/** The processes below `pid` whose name starts with `prefix`. */
-function descendantsNamed(pid, prefix) {
-  return processTree(pid).filter((p) => {
-    try {
-      return p !== pid && readFileSync(`/proc/${p}/comm`, "utf8").startsWith(prefix);
-    } catch {
-      return false; // gone meanwhile
-    }
-  });
-}
-
-function environmentOf(pid) {
-  const pairs = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0").filter(Boolean);
-  return Object.fromEntries(pairs.map((p) => [p.slice(0, p.indexOf("=")), p.slice(p.indexOf("=") + 1)]));
-}
 
 let renderNodes = [];
 try {
@@ -44,11 +27,7 @@ test("the web process gets the engine's compositing switch as the policy decides
       const shell = launchShell({ env: { [SWITCH]: undefined, VELMORA_ACCELERATED_COMPOSITING: undefined, ...c.env } });
       try {
         await xwindow.waitFor("VELMORA");
-        const [web] = await waitUntil(() => {
-          const found = descendantsNamed(shell.child.pid, "WebKitWebProces");
-          return found.length ? found : null;
-        }, 20000, "the web process");
-        assert.equal(environmentOf(web)[SWITCH], c.value);
+        assert.equal((await webProcessEnvironment(shell))[SWITCH], c.value);
         const result = await shell.closeAndWait();
         assert.equal(result.code, 0, result.stderr);
         assert.ok(result.stderr.includes(c.log), result.stderr);

@@ -50,8 +50,12 @@ void attach_body_carrier(NativeWindow& window);
 
 // Whether web views may composite on the GPU; decided once and logged (rendering_facts.cpp).
 bool decide_accelerated_compositing();
+// Sets a variable in the shell's own environment for its engine and the
+// engine's helper processes, which inherit it; before any other thread runs
+// (engine_environment.cpp).
+void set_for_engine(const char* name, const char* value);
 // A launch context for the programs the shell starts, without what the shell
-// set in its own environment for its engine (rendering_facts.cpp).
+// set in its own environment for its engine (engine_environment.cpp).
 GAppLaunchContext* new_launch_context();
 
 // Printing a web view's page: the print dialog run by the shell, "afterprint"

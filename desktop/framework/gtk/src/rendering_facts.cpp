@@ -37,7 +37,6 @@ fw::RenderingFacts facts_without_display() {
 
 // Written once by prepare_rendering, before any other thread runs.
 std::optional<fw::RenderingDecision> settled_before_display;
-bool engine_switch_set_here = false;
 }  // namespace
 
 void prepare_rendering() {
@@ -45,8 +44,7 @@ void prepare_rendering() {
   if (!fw::decision_stands_without_display(decision)) return;
   // A value the user gave the engine's switch is theirs to keep.
   if (!decision.accelerated_compositing && !g_getenv(fw::kEngineCompositingSwitch)) {
-    g_setenv(fw::kEngineCompositingSwitch, "1", FALSE);
-    engine_switch_set_here = true;
+    set_for_engine(fw::kEngineCompositingSwitch, "1");
   }
   settled_before_display = decision;
 }
@@ -66,14 +64,6 @@ bool decide_accelerated_compositing() {
   }
   std::cerr << fw::rendering_log_line(decision) << std::endl;
   return decision.accelerated_compositing;
-}
-
-GAppLaunchContext* new_launch_context() {
-  GAppLaunchContext* context = g_app_launch_context_new();
-  // The switch was set for this process's own engine; programs it starts (a
-  // browser for a link, a mail program) decide for themselves.
-  if (engine_switch_set_here) g_app_launch_context_unsetenv(context, fw::kEngineCompositingSwitch);
-  return context;
 }
 
 }  // namespace velmora::gtk

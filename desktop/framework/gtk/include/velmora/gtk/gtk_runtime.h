@@ -38,6 +38,12 @@ std::string app_data_folder(const std::string& identifier);
 // build_gtk_runtime decides.
 void prepare_rendering();
 
+// Where no session bus is named, none is at its usual place and none can be
+// started, tells GIO so (an environment variable its processes read), sparing
+// the toolkit and the engine their attempts to start one before the first page.
+// First thing in main(), before any other thread runs.
+void prepare_session_bus();
+
 // Initialises GTK ahead of build_gtk_runtime (which does it otherwise), so
 // that the toolkit starts while other threads go on with their own start-up
 // work. Main thread only; a display that cannot be opened is reported by
