@@ -4,7 +4,8 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { addDays, bringSchedulesUpToDate, requiredDates, requiredDaysOf, todayInZone } from "../src/routes/field-forms/reportSchedule.mjs";
+import { bringSchedulesUpToDate, requiredDates, requiredDaysOf } from "../src/routes/field-forms/reportSchedule.mjs";
+import { addDays, dateInZone, resolveZone } from "../src/shared/dates.mjs";
 import { FIELD_REPORTS, FORM_SCHEDULES } from "../src/routes/field-forms/fieldFormRecords.mjs";
 import { blockJpeg, jpegFrameSize } from "../src/routes/field-forms/jpeg.mjs";
 
@@ -28,7 +29,7 @@ describe("which days a schedule makes reports for", () => {
       ["Not/AZone", "2026-03-08T06:59:00Z", "2026-03-07"], // unknown zones count as Denver
       [undefined, "2026-03-08T07:00:00Z", "2026-03-08"],
     ];
-    for (const [zone, instant, date] of CASES) assert.equal(todayInZone(zone, new Date(instant)), date, `${zone} ${instant}`);
+    for (const [zone, instant, date] of CASES) assert.equal(dateInZone(new Date(instant), resolveZone(zone)), date, `${zone} ${instant}`);
   });
 
   it("lists each required weekday once, whatever the clock change in between", () => {

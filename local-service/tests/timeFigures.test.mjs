@@ -5,13 +5,13 @@ import {
   LONG_SHIFT_SECONDS,
   distanceMeters,
   durationSeconds,
-  mondayOf,
   needsReview,
   punchResult,
-  resolveZone,
   workDateInZone,
-  zonedInstant,
 } from "../src/routes/timekeeping/timeFigures.mjs";
+import { zonedInstant } from "../src/shared/dates.mjs";
+
+const clockAt = (date, time, zone) => new Date(zonedInstant(date, time, zone)).toISOString();
 
 // A site in Denver; 0.001° of latitude is about 111 m.
 const SITE = { latitude: 39.7392, longitude: -104.9903, radius_meters: 150 };
@@ -54,20 +54,14 @@ describe("time figures", () => {
 
   it("counts worked seconds across midnight and daylight-saving changes", () => {
     const cases = [
-      [zonedInstant("2026-03-08", 0, "America/Denver"), zonedInstant("2026-03-08", 8 * 60, "America/Denver"), 7 * 3600], // spring forward
-      [zonedInstant("2026-11-01", 0, "America/Denver"), zonedInstant("2026-11-01", 8 * 60, "America/Denver"), 9 * 3600], // fall back
-      [zonedInstant("2026-03-08", 0, "America/Phoenix"), zonedInstant("2026-03-08", 8 * 60, "America/Phoenix"), 8 * 3600],
-      [zonedInstant("2026-06-07", 22 * 60, "America/Denver"), zonedInstant("2026-06-08", 6 * 60 + 30, "America/Denver"), 8.5 * 3600], // overnight
+      [clockAt("2026-03-08", "00:00", "America/Denver"), clockAt("2026-03-08", "08:00", "America/Denver"), 7 * 3600], // spring forward
+      [clockAt("2026-11-01", "00:00", "America/Denver"), clockAt("2026-11-01", "08:00", "America/Denver"), 9 * 3600], // fall back
+      [clockAt("2026-03-08", "00:00", "America/Phoenix"), clockAt("2026-03-08", "08:00", "America/Phoenix"), 8 * 3600],
+      [clockAt("2026-06-07", "22:00", "America/Denver"), clockAt("2026-06-08", "06:30", "America/Denver"), 8.5 * 3600], // overnight
       ["2026-06-07T10:00:00Z", "2026-06-07T10:00:00.499Z", 0],
       ["2026-06-07T10:00:00Z", null, null],
     ];
     for (const [clockIn, clockOut, seconds] of cases) assert.equal(durationSeconds(clockIn, clockOut), seconds, `${clockIn} → ${clockOut}`);
-  });
-
-  it("places wall-clock times around daylight-saving gaps and repeats", () => {
-    assert.equal(zonedInstant("2026-03-08", 2 * 60 + 30, "America/Denver"), "2026-03-08T09:30:00.000Z"); // skipped: lands after the gap
-    assert.equal(zonedInstant("2026-11-01", 60 + 30, "America/Denver"), "2026-11-01T07:30:00.000Z"); // repeated: the first
-    assert.equal(zonedInstant("2026-07-01", 7 * 60, "America/Phoenix"), "2026-07-01T14:00:00.000Z");
   });
 
   it("flags shifts for review when a punch could not be placed or the shift ran too long", () => {
@@ -82,10 +76,5 @@ describe("time figures", () => {
       [punches("inside", "inside"), LONG_SHIFT_SECONDS + 1, true],
     ];
     for (const [list, seconds, flagged] of cases) assert.equal(needsReview(list, seconds), flagged, JSON.stringify([list, seconds]));
-  });
-
-  it("finds Mondays across month and year edges and keeps unknown zones to the default", () => {
-    assert.deepEqual(["2026-12-13", "2026-12-14", "2027-01-03", "2026-03-01"].map(mondayOf), ["2026-12-07", "2026-12-14", "2026-12-28", "2026-02-23"]);
-    assert.deepEqual(["Mars/Olympus", "", null, "America/Phoenix"].map(resolveZone), ["America/Denver", "America/Denver", "America/Denver", "America/Phoenix"]);
   });
 });

@@ -7,7 +7,8 @@ import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { CALENDAR_EVENTS, EXPORT_PROVIDERS, newCalendarEvent } from "../../store/seed/calendar.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { dayNumber, ruleProblem } from "./recurrence.mjs";
+import { dayNumber } from "../../shared/dates.mjs";
+import { ruleProblem } from "./recurrence.mjs";
 
 export const CALENDAR_AREA = { area: "calendar", refusal: "Your Owner has not granted access to the calendar." };
 const NOT_FOUND = "Calendar event not found.";

@@ -3,7 +3,8 @@
 // date-time compared with the occurrence's start in the event's zone) and COUNT.
 // Occurrences are calendar days, so their times stay wall-clock in the event's
 // zone across daylight-saving changes.
-const DAY_MS = 24 * 60 * 60 * 1000;
+import { DAY_MS, dateOfDay, dayNumber, daysInMonth, weekdayOfDay, zonedInstant } from "../../shared/dates.mjs";
+
 const CODES = ["SU", "MO", "TU", "WE", "TH", "FR", "SA"];
 const FREQUENCIES = ["DAILY", "WEEKLY", "MONTHLY", "YEARLY"];
 const BYDAY = /^([+-]?\d{1,2})?(SU|MO|TU|WE|TH|FR|SA)$/;
@@ -12,37 +13,6 @@ const UNTIL_INSTANT = /^(\d{4})(\d{2})(\d{2})T(\d{2})(\d{2})(\d{2})Z$/;
 const SUPPORTED = new Set(["FREQ", "INTERVAL", "BYDAY", "BYMONTHDAY", "UNTIL", "COUNT", "WKST"]);
 // Enough for a daily series over the widest range a calendar read allows.
 const MAX_STEPS = 20000;
-
-/** Day number (days since 1970-01-01) of "YYYY-MM-DD". */
-export function dayNumber(date) {
-  const [year, month, day] = date.split("-").map(Number);
-  return Math.round(Date.UTC(year, month - 1, day) / DAY_MS);
-}
-
-export function dateOfDay(day) {
-  return new Date(day * DAY_MS).toISOString().slice(0, 10);
-}
-
-const weekdayOf = (day) => new Date(day * DAY_MS).getUTCDay();
-
-/** Milliseconds the zone is ahead of UTC at the instant. */
-function zoneOffset(zone, instant) {
-  const parts = Object.fromEntries(
-    new Intl.DateTimeFormat("en-US", { timeZone: zone, hourCycle: "h23", year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", second: "2-digit" })
-      .formatToParts(new Date(instant))
-      .map((part) => [part.type, Number(part.value)]),
-  );
-  return Date.UTC(parts.year, parts.month - 1, parts.day, parts.hour, parts.minute, parts.second) - instant;
-}
-
-/** The instant of a wall-clock date and time in a zone (a time a clock change skips or repeats resolves to one near it). */
-export function zonedInstant(date, time, zone) {
-  const [year, month, day] = date.split("-").map(Number);
-  const [hour = 0, minute = 0, second = 0] = (time ?? "00:00").split(":").map(Number);
-  const wall = Date.UTC(year, month - 1, day, hour, minute, second);
-  const first = wall - zoneOffset(zone, wall);
-  return wall - zoneOffset(zone, first);
-}
 
 /** The parts of a rule text (an "RRULE:" prefix allowed), names upper-cased. */
 export function parseRule(text) {
@@ -73,14 +43,10 @@ export function ruleProblem(text) {
   return null;
 }
 
-function daysInMonth(year, monthIndex) {
-  return new Date(Date.UTC(year, monthIndex + 1, 0)).getUTCDate();
-}
-
 /** The days of one month that a monthly rule names, ascending. */
 function monthDays(year, monthIndex, parts, startDay) {
   const first = Math.round(Date.UTC(year, monthIndex, 1) / DAY_MS);
-  const length = daysInMonth(year, monthIndex);
+  const length = daysInMonth(year, monthIndex + 1);
   const days = new Set();
   if (parts.has("BYMONTHDAY")) {
     for (const text of parts.get("BYMONTHDAY").split(",")) {
@@ -92,7 +58,7 @@ function monthDays(year, monthIndex, parts, startDay) {
     for (const code of parts.get("BYDAY").split(",")) {
       const [, ordinal, weekday] = BYDAY.exec(code);
       const matching = [];
-      for (let offset = 0; offset < length; offset += 1) if (CODES[weekdayOf(first + offset)] === weekday) matching.push(first + offset);
+      for (let offset = 0; offset < length; offset += 1) if (CODES[weekdayOfDay(first + offset)] === weekday) matching.push(first + offset);
       if (!ordinal) matching.forEach((day) => days.add(day));
       else {
         const n = Number(ordinal);
@@ -115,8 +81,8 @@ function* candidates(parts, startDay) {
   for (let period = 0; period < MAX_STEPS; period += 1) {
     if (freq === "DAILY") yield [startDay + period * interval];
     else if (freq === "WEEKLY") {
-      const monday = startDay - ((weekdayOf(startDay) + 6) % 7) + period * 7 * interval;
-      const codes = parts.has("BYDAY") ? parts.get("BYDAY").split(",").map((code) => BYDAY.exec(code)[2]) : [CODES[weekdayOf(startDay)]];
+      const monday = startDay - ((weekdayOfDay(startDay) + 6) % 7) + period * 7 * interval;
+      const codes = parts.has("BYDAY") ? parts.get("BYDAY").split(",").map((code) => BYDAY.exec(code)[2]) : [CODES[weekdayOfDay(startDay)]];
       yield [...new Set(codes.map((code) => monday + ((CODES.indexOf(code) + 6) % 7)))].sort((a, b) => a - b);
     } else if (freq === "MONTHLY") {
       const monthIndex = start.getUTCMonth() + period * interval;

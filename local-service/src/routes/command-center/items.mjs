@@ -13,7 +13,7 @@ import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure } from "../../validation.mjs";
-import { todayInZone } from "../field-forms/reportSchedule.mjs";
+import { dateInZone, resolveZone } from "../../shared/dates.mjs";
 import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "./recurrence.mjs";
 
 export const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
@@ -68,7 +68,7 @@ function zoneOf(store, user, businessId) {
   return business?.timezone;
 }
 
-export const todayFor = (store, user, businessId) => todayInZone(zoneOf(store, user, businessId), store.now());
+export const todayFor = (store, user, businessId) => dateInZone(store.now(), resolveZone(zoneOf(store, user, businessId)));
 
 /** Section, then position, then id: the order the page shows. */
 export function inOrder(a, b) {

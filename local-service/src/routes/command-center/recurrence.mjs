@@ -1,9 +1,9 @@
 // The dates the service owns for operating procedures: the occurrences of a
 // schedule from its anchor date, the readable summary of a schedule, and the
-// checks of a schedule's shape. Dates are "YYYY-MM-DD" texts handled at noon
-// UTC, so no zone or daylight-saving change moves a day. Weekdays run Monday 0
-// to Sunday 6.
-import { addDays } from "../field-forms/reportSchedule.mjs";
+// checks of a schedule's shape. Dates are calendar dates (shared/dates.mjs), so
+// no zone or daylight-saving change moves a day. Weekdays run Monday 0 to
+// Sunday 6.
+import { addDays, daysBetween, daysInMonth, weekdayOf } from "../../shared/dates.mjs";
 import { fieldError } from "../../validation.mjs";
 
 export const FREQUENCIES = ["daily", "weekly", "biweekly", "monthly", "quarterly", "yearly", "custom"];
@@ -19,9 +19,8 @@ const MAX_STEPS = 6000;
 const partsOf = (date) => date.split("-").map(Number);
 const pad = (number) => String(number).padStart(2, "0");
 const dateText = (year, month, day) => `${year}-${pad(month)}-${pad(day)}`;
-const daysInMonth = (year, month) => new Date(Date.UTC(year, month, 0)).getUTCDate();
 /** Monday 0 to Sunday 6. */
-const weekdayOf = (date) => (new Date(`${date}T12:00:00Z`).getUTCDay() + 6) % 7;
+const mondayBasedWeekday = (date) => (weekdayOf(date) + 6) % 7;
 
 /** The day of a month the schedule falls on, or null when that month is skipped. */
 function dayInMonth(schedule, year, month) {
@@ -40,7 +39,7 @@ function* occurrences(schedule, anchor) {
     if (schedule.unit === "day") {
       yield addDays(anchor, k);
     } else if (schedule.unit === "week") {
-      const weekStart = addDays(anchor, -weekdayOf(anchor) + k * 7);
+      const weekStart = addDays(anchor, -mondayBasedWeekday(anchor) + k * 7);
       for (const weekday of schedule.weekdays) {
         const date = addDays(weekStart, weekday);
         if (date >= anchor) yield date;
@@ -58,7 +57,7 @@ function* occurrences(schedule, anchor) {
 /** The first occurrence on or after `date`, or null when there is none. */
 export function occurrenceOnOrAfter(schedule, anchor, date) {
   if (schedule.unit === "day" && date > anchor) {
-    const days = Math.round((Date.parse(`${date}T12:00:00Z`) - Date.parse(`${anchor}T12:00:00Z`)) / 86_400_000);
+    const days = daysBetween(anchor, date);
     return addDays(anchor, Math.ceil(days / schedule.interval) * schedule.interval);
   }
   for (const occurrence of occurrences(schedule, anchor)) if (occurrence >= date) return occurrence;

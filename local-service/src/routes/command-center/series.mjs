@@ -7,7 +7,7 @@ import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure } from "../../validation.mjs";
-import { addDays } from "../field-forms/reportSchedule.mjs";
+import { addDays } from "../../shared/dates.mjs";
 import { AREA, RECURRENCE, SCOPE, TEXT, liveBusinesses, recurrenceOf, scopeFilter, todayFor } from "./items.mjs";
 import { occurrenceOnOrAfter, summaryOf } from "./recurrence.mjs";
 

@@ -7,7 +7,8 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 import { t } from "../../validation.mjs";
-import { DEFAULT_ZONE, FIELD_REPORTS, FORMS_AREA, isManager, publicReport } from "../field-forms/fieldFormRecords.mjs";
+import { DEFAULT_ZONE } from "../../shared/dates.mjs";
+import { FIELD_REPORTS, FORMS_AREA, isManager, publicReport } from "../field-forms/fieldFormRecords.mjs";
 import { workBusinessIds } from "../timekeeping/timekeepingAccess.mjs";
 
 const CREW_ACCESS = { area: "timekeeping", role: "admin", refusal: "Only administrators with timekeeping access see who is clocked in." };

@@ -11,6 +11,7 @@
 //             due_in is 0 or less
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { DEFAULT_ZONE, dateInZone } from "../../shared/dates.mjs";
 import {
   EQUIPMENT_INSPECTIONS,
   EQUIPMENT_MAINTENANCE,
@@ -23,7 +24,6 @@ import {
 import { t } from "../../validation.mjs";
 import { EQUIPMENT_AREA, findEquipment } from "./equipmentAccess.mjs";
 
-const DUE_ZONE = "America/Denver";
 const CHANGED_MEANWHILE = "This maintenance record was changed by someone else. Reload it and try again.";
 
 const text = (max) => t.string({ nullable: true, trim: true, max, default: null });
@@ -86,7 +86,7 @@ const PART = {
 
 /** Today's calendar date where the equipment's dates are read. */
 function today(store) {
-  return new Intl.DateTimeFormat("en-CA", { timeZone: DUE_ZONE, year: "numeric", month: "2-digit", day: "2-digit" }).format(store.now());
+  return dateInZone(store.now(), DEFAULT_ZONE);
 }
 
 /** The service's due state of an upcoming item for its equipment. */

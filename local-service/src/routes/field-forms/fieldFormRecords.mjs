@@ -9,7 +9,6 @@ export const FORM_TEMPLATES = "form-templates";
 export const FORM_SCHEDULES = "form-schedules";
 export const FIELD_REPORTS = "field-reports";
 export const REPORT_PHOTOS = "report-photos";
-export const DEFAULT_ZONE = "America/Denver";
 
 /** The form every business is offered until it stores its own copy (listed with id 0). */
 export const OFFERED_FORM = Object.freeze({

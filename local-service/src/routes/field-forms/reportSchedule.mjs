@@ -1,35 +1,14 @@
 // How the service turns schedules into pending reports: one report per
 // required weekday from the schedule's first day up to today in the business's
 // time zone. The required weekdays are the schedule's own, else its form's,
-// else the business's work days. Dates are compared as texts at 12:00 UTC, so
-// daylight-saving changes never move a day.
+// else the business's work days (an unknown zone counts as the default one).
 import { scoped } from "../../access.mjs";
+import { DEFAULT_ZONE, addDays, dateInZone, resolveZone, weekdayOf } from "../../shared/dates.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
-import { DEFAULT_ZONE, FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, userName } from "./fieldFormRecords.mjs";
+import { FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, userName } from "./fieldFormRecords.mjs";
 
-const DAY_MS = 24 * 60 * 60 * 1000;
 const DEFAULT_WORK_DAYS = [1, 2, 3, 4, 5];
-
-/** Today's date (YYYY-MM-DD) in the zone at the instant; an unknown zone counts as the default one. */
-export function todayInZone(zone, instant) {
-  let format;
-  try {
-    format = new Intl.DateTimeFormat("en-CA", { timeZone: zone || DEFAULT_ZONE, year: "numeric", month: "2-digit", day: "2-digit" });
-  } catch {
-    format = new Intl.DateTimeFormat("en-CA", { timeZone: DEFAULT_ZONE, year: "numeric", month: "2-digit", day: "2-digit" });
-  }
-  const parts = Object.fromEntries(format.formatToParts(instant).map((part) => [part.type, part.value]));
-  return `${parts.year}-${parts.month}-${parts.day}`;
-}
-
-const noonOf = (date) => Date.parse(`${date}T12:00:00Z`);
-const dateOf = (time) => new Date(time).toISOString().slice(0, 10);
-
-/** The date `days` after `date`. */
-export function addDays(date, days) {
-  return dateOf(noonOf(date) + days * DAY_MS);
-}
 
 /** A list of weekdays, sorted, without repeats; anything unusable gives the default work week. */
 export function normalizeWorkDays(days) {
@@ -47,9 +26,7 @@ export function requiredDaysOf(schedule, template, business) {
 /** Every date from `from` to `through` (both included) that falls on one of the weekdays. */
 export function requiredDates(from, through, weekdays) {
   const dates = [];
-  for (let time = noonOf(from); time <= noonOf(through); time += DAY_MS) {
-    if (weekdays.includes(new Date(time).getUTCDay())) dates.push(dateOf(time));
-  }
+  for (let date = from; date <= through; date = addDays(date, 1)) if (weekdays.includes(weekdayOf(date))) dates.push(date);
   return dates;
 }
 
@@ -91,7 +68,7 @@ export function bringSchedulesUpToDate(store, customer) {
     const business = store.table(BUSINESSES).get(schedule.business_id);
     const template = store.table(FORM_TEMPLATES).get(schedule.template_id);
     if (!template || template.deleted_at) continue;
-    const today = todayInZone(business?.timezone, store.now());
+    const today = dateInZone(store.now(), resolveZone(business?.timezone));
     const from = schedule.generated_through ? addDays(schedule.generated_through, 1) : schedule.starts_on;
     if (from > today) continue;
     for (const dueDate of requiredDates(from, today, requiredDaysOf(schedule, template, business))) {

@@ -3,21 +3,13 @@
 // hours per workday (a task may start on the day its forerunner ends). Tasks go
 // in list order, except that a task waits for its predecessor. Tasks pinned by
 // manual dates stay where they are and take none of the crew's hours.
-
-const DAY_MS = 24 * 60 * 60 * 1000;
-
-const dayOf = (date) => new Date(`${date}T12:00:00Z`);
-const dateText = (moment) => moment.toISOString().slice(0, 10);
-
-export function addDays(date, days) {
-  return dateText(new Date(dayOf(date).getTime() + days * DAY_MS));
-}
+import { addDays, weekdayOf } from "../../shared/dates.mjs";
 
 /** The first work day on or after the date (work days numbered Sunday 0). */
 export function workDayOnOrAfter(date, workDays) {
-  let moment = dayOf(date);
-  for (let step = 0; step < 7 && !workDays.includes(moment.getUTCDay()); step += 1) moment = new Date(moment.getTime() + DAY_MS);
-  return dateText(moment);
+  let day = date;
+  for (let step = 0; step < 7 && !workDays.includes(weekdayOf(day)); step += 1) day = addDays(day, 1);
+  return day;
 }
 
 const hoursOf = (value) => {

@@ -2,10 +2,8 @@
 // drag and drop asks: the task is pinned to its new dates, and tasks that wait
 // for it (through predecessors, transitively) and would now start before it
 // ends are pushed to the work day after it. Pinned dependants stay put.
-import { addDays, allocate, scheduleRules, workDayOnOrAfter } from "./scheduleTasks.mjs";
-
-const DAY_MS = 24 * 60 * 60 * 1000;
-const daysBetween = (from, to) => Math.round((Date.parse(`${to}T12:00:00Z`) - Date.parse(`${from}T12:00:00Z`)) / DAY_MS);
+import { addDays, daysBetween, weekdayOf } from "../../shared/dates.mjs";
+import { allocate, scheduleRules, workDayOnOrAfter } from "./scheduleTasks.mjs";
 
 /** The task's hours: its estimate, else the sum of its allocations, else none. */
 function taskHours(task) {
@@ -36,7 +34,7 @@ function layFrom(task, start, rules, keepFirstDay) {
 function layUntil(task, finish, rules) {
   const days = [];
   for (let day = task.scheduled_start; day <= finish; day = addDays(day, 1)) {
-    if (rules.workDays.includes(new Date(`${day}T12:00:00Z`).getUTCDay())) days.push(day);
+    if (rules.workDays.includes(weekdayOf(day))) days.push(day);
   }
   const hours = taskHours(task);
   let allocations = [];

@@ -4,6 +4,7 @@
 // risks and the recent history. Seven sections, always in this order.
 import { scoped } from "../../access.mjs";
 import { historyOf, publicTimelineEvent } from "../../history.mjs";
+import { DAY_MS, addDays, utcDate } from "../../shared/dates.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
 import { ESTIMATES } from "../../store/seed/finance.mjs";
@@ -20,14 +21,12 @@ export const SECTION_KEYS = [
   "timeline_highlights",
 ];
 
-const DAY_MS = 24 * 60 * 60 * 1000;
 const SOON_DAYS = 30;
 const ITEMS_PER_SECTION = 6;
 const ACTIVE_PROJECT_STATUSES = new Set(["planning", "in_progress", "on_hold"]);
 const EQUIPMENT_TROUBLE = { needs_attention: "Needs attention", out_of_service: "Out of service", being_repaired: "Being repaired" };
 const STATUS_LABELS = { planning: "Planning", in_progress: "In progress", on_hold: "On hold", completed: "Completed" };
 
-const dateText = (instant) => instant.toISOString().slice(0, 10);
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 const hoursText = (hours) => `${Math.round(hours * 10) / 10} h`;
 /** A business date as the instant of its noon (UTC), so it reads as that day in every zone of the Americas and Europe. */
@@ -73,8 +72,8 @@ function complianceGap(subcontractor, today, soon) {
 
 export function intelligenceSummary(store, customer) {
   const now = store.now();
-  const today = dateText(now);
-  const soon = dateText(new Date(now.getTime() + SOON_DAYS * DAY_MS));
+  const today = utcDate(now);
+  const soon = addDays(today, SOON_DAYS);
   const businesses = scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
   const businessNames = new Map(businesses.map((business) => [business.id, business.name]));
   const nameOf = (record) => businessNames.get(record.business_id);

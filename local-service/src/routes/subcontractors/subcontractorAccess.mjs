@@ -3,6 +3,7 @@
 // and totals it fills in.
 import { publicRecord, scoped, scopedFind } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
+import { dateInZone, resolveZone } from "../../shared/dates.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS } from "../../store/seed/subcontractorRecords.mjs";
@@ -106,16 +107,9 @@ export function publicPayment(store, payment) {
   return { ...publicRecord(payment), project_name: project?.name ?? null, business_name: business?.name ?? "" };
 }
 
-/** Today's year-month-day in a business's zone on the service clock. */
+/** Today's year-month-day in a business's zone (UTC when it names none the platform knows) on the service clock. */
 export function businessToday(store, businessId) {
-  const zone = store.table(BUSINESSES).get(businessId)?.timezone || "UTC";
-  let parts;
-  try {
-    parts = new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit" }).format(store.now());
-  } catch {
-    parts = store.now().toISOString().slice(0, 10);
-  }
-  return parts;
+  return dateInZone(store.now(), resolveZone(store.table(BUSINESSES).get(businessId)?.timezone, "UTC"));
 }
 
 const cents = (amount) => Math.round(Number(amount) * 100);

@@ -5,7 +5,7 @@ import { CLASS_CODES, TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 import { t } from "../../validation.mjs";
 import { masterReport } from "./payFigures.mjs";
 import { OWNER_ONLY, ratesOf } from "./rates.mjs";
-import { resolveZone } from "./timeFigures.mjs";
+import { resolveZone } from "../../shared/dates.mjs";
 import { findBusiness } from "./timekeepingAccess.mjs";
 
 const QUERY = {

@@ -20,7 +20,8 @@
 // premiums to 0.0001 (ten-thousandths of a dollar per $100), so every product
 // is an integer and only the final division rounds.
 import { parseDecimal, roundHalfUp } from "../finance/estimateMath.mjs";
-import { addDays, durationSeconds, mondayOf, workDateInZone } from "./timeFigures.mjs";
+import { addDays, lastOfMonth, mondayOf } from "../../shared/dates.mjs";
+import { durationSeconds, workDateInZone } from "./timeFigures.mjs";
 
 export const PAY_PLACES = 2;
 export const PREMIUM_PLACES = 4;
@@ -83,9 +84,7 @@ export function periodBounds(period, start) {
     return { first, last: addDays(first, 6) };
   }
   const first = `${start.slice(0, 7)}-01`;
-  const [year, month] = first.split("-").map(Number);
-  const last = new Date(Date.UTC(year, month, 0, 12)).toISOString().slice(0, 10);
-  return { first, last };
+  return { first, last: lastOfMonth(first) };
 }
 
 // A running sum of cents that turns null once anything in it could not be priced.

@@ -5,7 +5,7 @@ import { HttpError } from "../../http.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { businessAccessOf } from "../../store/seed/workforce.mjs";
-import { resolveZone } from "./timeFigures.mjs";
+import { resolveZone } from "../../shared/dates.mjs";
 
 export const NO_TIMEKEEPING_PROFILE = "Your account has no timekeeping profile in this workspace.";
 export const BUSINESS_NOT_FOUND = "Business not found.";

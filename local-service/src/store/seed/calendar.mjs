@@ -6,6 +6,7 @@
 // events of another customer, reminders and equipment reservations, and a
 // business without a time zone.
 import { recordHistory } from "../../history.mjs";
+import { weekdayOf } from "../../shared/dates.mjs";
 import { BUSINESSES, newBusiness } from "./businesses.mjs";
 import { insertProviderEvent } from "./calendarProviders.mjs";
 import { DEMO_OWNER_EMAIL } from "./customers.mjs";
@@ -55,8 +56,7 @@ const pad = (n) => String(n).padStart(2, "0");
 
 /** The days from today to the next given weekday (0 Sunday) on or after `days` from today. */
 function alignTo(context, days, weekday) {
-  const date = new Date(`${context.date(days)}T12:00:00Z`);
-  return days + ((weekday - date.getUTCDay() + 7) % 7);
+  return days + ((weekday - weekdayOf(context.date(days)) + 7) % 7);
 }
 
 /** The demo owner's events over six months back and ahead, one or two a day. */

@@ -5,6 +5,7 @@
 // each waiting for the one before, which a dragged task pushes along. `grow` adds bulk events and
 // tasks to one customer for the calendar benchmark; the lead follow-ups the
 // calendar shows are the leads' own (their seed grows too).
+import { weekdayOf } from "../../shared/dates.mjs";
 import { PROJECT_ITEMS, PROJECTS } from "./projects.mjs";
 import { CALENDAR_EVENTS, newCalendarEvent } from "./calendar.mjs";
 import { DEMO_OWNER_EMAIL } from "./customers.mjs";
@@ -16,7 +17,7 @@ export const LEAD_FOLLOW_UPS = "lead-follow-ups";
 function allocations(context, startDays, finishDays, workDays, hours, zeroDays = []) {
   const list = [];
   for (let days = startDays; days <= finishDays; days += 1) {
-    const weekday = new Date(`${context.date(days)}T12:00:00Z`).getUTCDay();
+    const weekday = weekdayOf(context.date(days));
     if (workDays.includes(weekday)) list.push({ date: context.date(days), hours: zeroDays.includes(days) ? 0 : hours });
   }
   return list;
@@ -24,8 +25,7 @@ function allocations(context, startDays, finishDays, workDays, hours, zeroDays =
 
 /** Days from today to the given weekday on or after `days`. */
 function alignTo(context, days, weekday) {
-  const date = new Date(`${context.date(days)}T12:00:00Z`);
-  return days + ((weekday - date.getUTCDay() + 7) % 7);
+  return days + ((weekday - weekdayOf(context.date(days)) + 7) % 7);
 }
 
 function scheduleTasks(store, context, customerId) {

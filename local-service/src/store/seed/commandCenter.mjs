@@ -9,7 +9,7 @@
 // Remodeling's Brain Dump holds several dozen items. `growItems` adds plain
 // items for benchmarks.
 import { procedureDates } from "../../routes/command-center/recurrence.mjs";
-import { todayInZone } from "../../routes/field-forms/reportSchedule.mjs";
+import { addDays, dateInZone, resolveZone } from "../../shared/dates.mjs";
 import { BUSINESSES } from "./businesses.mjs";
 
 export const COMMAND_CENTER_ITEMS = "command-center-items";
@@ -93,8 +93,8 @@ const ENTRIES = {
 
 function seedWorkspace(store, context, { owner, businessId, entries }) {
   const zone = store.table(BUSINESSES).get(businessId ?? owner.primary_business_id)?.timezone;
-  const today = todayInZone(zone, context.now);
-  const dayFromToday = (offset) => todayInZone(zone, new Date(context.now.getTime() + offset * 86_400_000));
+  const today = dateInZone(context.now, resolveZone(zone));
+  const dayFromToday = (offset) => addDays(today, offset);
   const positions = {};
   for (const { due, anchor, type, group, schedule, completedDaysAgo, ...fields } of entries) {
     const position = (positions[fields.section] = (positions[fields.section] ?? -1) + 1);

@@ -1,9 +1,11 @@
 // What a seed module gets: the instant the seed is made for, and helpers that
 // place seeded times relative to it, so schedules and ages stay meaningful.
-const DAY_MS = 24 * 60 * 60 * 1000;
+import { DAY_MS, addDays, utcDate } from "../../shared/dates.mjs";
+
 const HOUR_MS = 60 * 60 * 1000;
 
 export function seedContext(now) {
+  const today = utcDate(now);
   return {
     now,
     /** The instant `days` days from now (negative: ago), moved by `hours`, as ISO 8601. */
@@ -12,7 +14,7 @@ export function seedContext(now) {
     },
     /** The calendar date `days` days from today (UTC), "YYYY-MM-DD". */
     date(days) {
-      return new Date(now.getTime() + days * DAY_MS).toISOString().slice(0, 10);
+      return addDays(today, days);
     },
   };
 }

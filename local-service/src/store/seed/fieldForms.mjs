@@ -7,7 +7,8 @@ import { BUSINESSES } from "./businesses.mjs";
 import { overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { PROJECTS } from "./projects.mjs";
 import { FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, OFFERED_FORM, REPORT_PHOTOS } from "../../routes/field-forms/fieldFormRecords.mjs";
-import { addDays, bringSchedulesUpToDate, newPendingReport, todayInZone } from "../../routes/field-forms/reportSchedule.mjs";
+import { bringSchedulesUpToDate, newPendingReport } from "../../routes/field-forms/reportSchedule.mjs";
+import { addDays, dateInZone, resolveZone, zonedInstant } from "../../shared/dates.mjs";
 import { blockJpeg } from "../../routes/field-forms/jpeg.mjs";
 
 const FORMS_MEMBERS = ["frankie.foreman@velmora.test", "crew1@harborline.test"];
@@ -55,8 +56,9 @@ function drawPhoto(number) {
   return blockJpeg(160, 120, (x, y) => [Math.min(255, r + x * 4), Math.max(0, g - y * 6), Math.min(255, b + (x + y) * 3)]);
 }
 
+/** Half past the hour on the date, in UTC. */
 function instantOn(date, hour) {
-  return new Date(`${date}T${String(hour).padStart(2, "0")}:30:00Z`).toISOString();
+  return new Date(zonedInstant(date, `${String(hour).padStart(2, "0")}:30`, "UTC")).toISOString();
 }
 
 function submit(store, report, answers, submitter, photoCount) {
@@ -89,7 +91,7 @@ function seedCustomer(store, context, customerId, memberEmail) {
   const projectsOf = (business) => store.table(PROJECTS).where((project) => project.business_id === business.id);
   const open = projectsOf(main).filter((project) => !project.archived_at && project.status !== "completed");
   const completed = projectsOf(main).find((project) => project.status === "completed");
-  const today = todayInZone(main.timezone, store.now());
+  const today = dateInZone(store.now(), resolveZone(main.timezone));
 
   const template = (business, fields) => store.table(FORM_TEMPLATES).insert({ customer_id: customerId, business_id: business.id, version: 1, deleted_at: null, source_template_id: null, require_photos: true, required_days: null, ...fields });
   const endOfDay = template(main, { title: OFFERED_FORM.title, fields: structuredClone(OFFERED_FORM.fields), source_template_id: 0 });
@@ -105,7 +107,7 @@ function seedCustomer(store, context, customerId, memberEmail) {
   schedule({ business_id: main.id, project_id: open[0].id, template_id: safetyWalk.id, starts_on: addDays(today, 1) });
   if (second && walkthrough) {
     const project = projectsOf(second).find((entry) => !entry.archived_at && entry.status !== "completed");
-    if (project) schedule({ business_id: second.id, project_id: project.id, template_id: walkthrough.id, starts_on: addDays(todayInZone(second.timezone, store.now()), -3) });
+    if (project) schedule({ business_id: second.id, project_id: project.id, template_id: walkthrough.id, starts_on: addDays(dateInZone(store.now(), resolveZone(second.timezone)), -3) });
   }
   bringSchedulesUpToDate(store, customer);
 
@@ -138,7 +140,7 @@ export default {
     const schedule = store.table(FORM_SCHEDULES).where((entry) => entry.customer_id === customerId)[0];
     if (!schedule) return;
     const business = store.table(BUSINESSES).get(schedule.business_id);
-    const today = todayInZone(business.timezone, store.now());
+    const today = dateInZone(store.now(), resolveZone(business.timezone));
     for (let index = 1; index <= count; index += 1) {
       const report = newPendingReport(store, { ...schedule, id: null }, { title: `Benchmark form ${index}`, fields: structuredClone(OFFERED_FORM.fields) }, addDays(today, -(index % 30)));
       store.table(FIELD_REPORTS).insert({ ...report, template_id: null, schedule_id: null });

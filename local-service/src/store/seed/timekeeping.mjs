@@ -7,7 +7,8 @@
 import { BUSINESSES } from "./businesses.mjs";
 import { PROJECTS } from "./projects.mjs";
 import { addWorkers } from "./workforce.mjs";
-import { addDays, mondayOf, punchResult, workDateInZone, zonedInstant } from "../../routes/timekeeping/timeFigures.mjs";
+import { addDays, dateInZone, mondayOf, weekdayOf, zonedInstant } from "../../shared/dates.mjs";
+import { punchResult } from "../../routes/timekeeping/timeFigures.mjs";
 
 export const CLASS_CODES = "timekeeping-class-codes";
 export const JOB_SITES = "timekeeping-job-sites";
@@ -107,7 +108,8 @@ function shiftStart(day, minutes, zone) {
   const key = `${zone} ${day} ${minutes}`;
   let instant = shiftStarts.get(key);
   if (instant === undefined) {
-    instant = Date.parse(zonedInstant(day, minutes, zone));
+    const time = `${String(Math.floor(minutes / 60)).padStart(2, "0")}:${String(minutes % 60).padStart(2, "0")}`;
+    instant = zonedInstant(day, time, zone);
     shiftStarts.set(key, instant);
   }
   return instant;
@@ -174,7 +176,7 @@ function seedShifts(store, context, options) {
   const saturdays = random() < 0.5;
   let lastOut = 0;
   for (const day of days) {
-    const weekday = new Date(`${day}T12:00:00Z`).getUTCDay();
+    const weekday = weekdayOf(day);
     const works =
       shape === "daily" || (shape === "night" ? weekday <= 4 : weekday >= 1 && weekday <= 5 ? random() > 0.06 : weekday === 6 && saturdays && random() < 0.6);
     if (!works) continue;
@@ -199,7 +201,7 @@ function seedShifts(store, context, options) {
  * today, in the zone; with `days`, that many days ending yesterday.
  */
 function recentDays(context, zone, { weeks = SEEDED_WEEKS, days = null } = {}) {
-  const today = workDateInZone(context.now.toISOString(), zone);
+  const today = dateInZone(context.now, zone);
   const first = days === null ? addDays(mondayOf(today), -7 * (weeks - 1)) : addDays(today, -days);
   const last = days === null ? today : addDays(today, -1);
   const list = [];
