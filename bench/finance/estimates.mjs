@@ -11,7 +11,7 @@
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import assert from "node:assert/strict";
 import { performance } from "node:perf_hooks";
-import { calculateEstimate } from "../../local-service/src/routes/finance/estimateMath.mjs";
+import { calculateEstimate } from "../../local-service/src/shared/estimateMath.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../local-service/src/store/seed/finance.mjs";
 import { estimateDraft } from "../../local-service/src/store/seed/financeDocuments.mjs";
 import { benchOption, CHANGE_PROBE, DEMO_OWNER, medianMaxCell as cell, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";

@@ -11,7 +11,7 @@
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import fieldForms from "../../local-service/src/store/seed/fieldForms.mjs";
-import { blockJpeg } from "../../local-service/src/routes/field-forms/jpeg.mjs";
+import { blockJpeg } from "../../local-service/src/shared/jpeg.mjs";
 import { benchOption, CHANGE_PROBE, control, median, medianMaxCell as cell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));

@@ -11,7 +11,7 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
-import { jpegFrameSize } from "../../local-service/src/routes/field-forms/jpeg.mjs";
+import { jpegFrameSize } from "../../local-service/src/shared/jpeg.mjs";
 
 const skip = desktopSkipReason();
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };

@@ -8,8 +8,8 @@ import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
 import { apiGet, clearFaults, injectFault, resetService } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { blockJpeg } from "../../local-service/src/routes/field-forms/jpeg.mjs";
-import { samplePdf, samplePng } from "../../local-service/src/routes/documents/documentFiles.mjs";
+import { blockJpeg } from "../../local-service/src/shared/jpeg.mjs";
+import { samplePdf, samplePng } from "../../local-service/src/shared/documentFiles.mjs";
 
 const ELI = "usr_demo_crew2";
 const CASEY = "usr_demo_crew";

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { launchBrowser, signInBrowser } from "../support/browser.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, injectFault, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { blockJpeg, jpegFrameSize } from "../../local-service/src/routes/field-forms/jpeg.mjs";
+import { blockJpeg, jpegFrameSize } from "../../local-service/src/shared/jpeg.mjs";
 
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };

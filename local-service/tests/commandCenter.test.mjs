@@ -5,7 +5,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { occurrenceAfter, occurrenceOnOrAfter, summaryOf } from "../src/routes/command-center/recurrence.mjs";
+import { occurrenceAfter, occurrenceOnOrAfter, summaryOf } from "../src/shared/procedureRecurrence.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";

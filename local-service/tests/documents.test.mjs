@@ -2,7 +2,7 @@ import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
-import { contentMatches, safeFileName, samplePdf, samplePng, sampleJpeg } from "../src/routes/documents/documentFiles.mjs";
+import { contentMatches, safeFileName, samplePdf, samplePng, sampleJpeg } from "../src/shared/documentFiles.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";

@@ -2,8 +2,8 @@ import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
 import { paperworkFileProblem, readDataUrl } from "../src/routes/employees/paperworkFiles.mjs";
-import { samplePdf, samplePng } from "../src/routes/documents/documentFiles.mjs";
-import { blockJpeg } from "../src/routes/field-forms/jpeg.mjs";
+import { samplePdf, samplePng } from "../src/shared/documentFiles.mjs";
+import { blockJpeg } from "../src/shared/jpeg.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";

@@ -1,7 +1,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { dueState } from "../src/routes/equipment/equipmentLogbooks.mjs";
+import { dueState } from "../src/shared/equipmentSchedule.mjs";
 
 const DEMO_CREW = "crew@velmora.test";
 const DEMO_ADMIN = "avery.admin@velmora.test";

@@ -1,7 +1,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { withConflicts } from "../src/routes/equipment/equipmentReservations.mjs";
+import { withConflicts } from "../src/shared/equipmentSchedule.mjs";
 
 const DEMO_CREW = "crew@velmora.test";
 const HARBOR_OWNER = "owner@harborline.test";

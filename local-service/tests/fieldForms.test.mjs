@@ -4,10 +4,9 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { bringSchedulesUpToDate, requiredDates, requiredDaysOf } from "../src/routes/field-forms/reportSchedule.mjs";
+import { bringSchedulesUpToDate, requiredDates, requiredDaysOf, FIELD_REPORTS, FORM_SCHEDULES } from "../src/store/seed/formSchedules.mjs";
 import { addDays, dateInZone, resolveZone } from "../src/shared/dates.mjs";
-import { FIELD_REPORTS, FORM_SCHEDULES } from "../src/routes/field-forms/fieldFormRecords.mjs";
-import { blockJpeg, jpegFrameSize } from "../src/routes/field-forms/jpeg.mjs";
+import { blockJpeg, jpegFrameSize } from "../src/shared/jpeg.mjs";
 
 const FORMS_MEMBER = "frankie.foreman@velmora.test";
 const ADMIN = "avery.admin@velmora.test";

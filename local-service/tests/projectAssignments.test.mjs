@@ -5,7 +5,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { FIELD_REPORTS, FORM_SCHEDULES } from "../src/routes/field-forms/fieldFormRecords.mjs";
+import { FIELD_REPORTS, FORM_SCHEDULES } from "../src/store/seed/formSchedules.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";

@@ -1,7 +1,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { startService } from "./support.mjs";
-import { REVIEWS } from "../src/routes/settings/reviews.mjs";
+import { REVIEWS } from "../src/store/seed/publicReviews.mjs";
 
 const review = (fields = {}) => ({
   rating: 5,

@@ -8,7 +8,7 @@ import {
   needsReview,
   punchResult,
   workDateInZone,
-} from "../src/routes/timekeeping/timeFigures.mjs";
+} from "../src/shared/timeFigures.mjs";
 import { zonedInstant } from "../src/shared/dates.mjs";
 
 const clockAt = (date, time, zone) => new Date(zonedInstant(date, time, zone)).toISOString();

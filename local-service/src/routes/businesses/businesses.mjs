@@ -4,7 +4,7 @@ import { scoped, scopedFind } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
-import { businessAccessOf } from "../../store/seed/workforce.mjs";
+import { businessesOf, liveBusinesses } from "../../shared/businesses.mjs";
 import { openRecordsRefusal } from "./openRecords.mjs";
 import { t } from "../../validation.mjs";
 
@@ -29,16 +29,6 @@ export const BUSINESS = {
 /** A business as the service answers it. */
 export function publicBusiness({ customer_id: _customer, deleted_at: _deleted, created_at: _created, ...business }) {
   return business;
-}
-
-const live = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
-/** What a user works in: administrators every live business, members their own (and the personal entry). */
-export function businessesOf(store, customer, user) {
-  const all = live(store, customer);
-  if (user.role === "admin" || user.is_owner) return all;
-  const shared = all.filter((business) => !business.is_personal).map((business) => business.id);
-  const own = businessAccessOf(store, user, shared).business_ids;
-  return all.filter((business) => business.is_personal || own.includes(business.id));
 }
 
 // With the test controls, the list can be answered as an older service did: without `primary_business_id`.
@@ -106,7 +96,7 @@ export const routes = [
       const refusal = openRecordsRefusal(store, business);
       if (refusal) throw new HttpError(409, refusal);
       business.deleted_at = store.now().toISOString();
-      const remaining = live(store, customer);
+      const remaining = liveBusinesses(store, customer);
       for (const member of store.usersOf(customer.id)) {
         if (member.active_business_id === business.id) member.active_business_id = remaining[0]?.id ?? null;
         if (member.primary_business_id === business.id) member.primary_business_id = null;

@@ -1,7 +1,7 @@
 // What keeps a business from being deleted: work that is still under way in it.
 // A deleted business drops out of the time clock and the finance pages, so a
 // shift left clocked in or an invoice with money still due would be stranded.
-import { invoiceWithPayments } from "../finance/invoiceFigures.mjs";
+import { invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
 import { FINANCE_EVENTS, INVOICES } from "../../store/seed/finance.mjs";
 import { TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 

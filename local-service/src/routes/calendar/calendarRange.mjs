@@ -3,20 +3,19 @@
 // equipment reservations, the scheduled workdays of project tasks with their
 // projects, and lead follow-ups. Subcontractor visits stay empty until their
 // feature keeps them.
+import { scoped } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { dateOfDay, dayNumber } from "../../shared/dates.mjs";
+import { dueState, reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
+import { leadFollowUpsIn } from "../../shared/leadFollowUps.mjs";
+import { liveBusinessIds } from "../../shared/projectAccess.mjs";
+import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
+import { PROJECT_ITEMS, PROJECTS } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
 import { CALENDAR_AREA, eventsSeenBy, publicEvent } from "./events.mjs";
-import { reservationsSeenBy } from "../equipment/equipmentReservations.mjs";
-import { dateOfDay, dayNumber } from "../../shared/dates.mjs";
 import { occurrenceDates } from "./recurrence.mjs";
-import { scoped } from "../../access.mjs";
-import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { PROJECT_ITEMS, PROJECTS } from "../../store/seed/projects.mjs";
-import { leadFollowUpsIn } from "../leads/leadAccess.mjs";
-import { liveBusinessIds } from "../field-notes/projectAccess.mjs";
-import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
-import { workedBusinessIds } from "../equipment/equipmentAccess.mjs";
-import { dueState } from "../equipment/equipmentLogbooks.mjs";
 
 const DEFAULT_TASK_COLOR = "#28534f";
 const DEFAULT_WORK_DAYS = [1, 2, 3, 4, 5];

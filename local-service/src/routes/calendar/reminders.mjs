@@ -8,7 +8,7 @@ import { randomUUID } from "node:crypto";
 import { HttpError } from "../../http.mjs";
 import { CALENDAR_REMINDERS } from "../../store/seed/calendar.mjs";
 import { t } from "../../validation.mjs";
-import { RECENT_MS } from "../chat/notifications.mjs";
+import { RECENT_MS } from "../../shared/notificationFeeds.mjs";
 import { CALENDAR_AREA } from "./events.mjs";
 
 const CURSOR_PREFIX = "reminders-after:";

@@ -6,10 +6,10 @@
 // Push devices are in devices.mjs.
 import { randomUUID } from "node:crypto";
 import { HttpError } from "../../http.mjs";
+import { RECENT_MS } from "../../shared/notificationFeeds.mjs";
 import { t } from "../../validation.mjs";
 
 export const CHAT_NOTIFICATIONS = "chat-notifications";
-export const RECENT_MS = 5 * 60 * 1000;
 
 /** Notifies each recipient of a new message (General: every other member; direct: the peer). */
 export function notifyRecipients(store, message, recipients) {

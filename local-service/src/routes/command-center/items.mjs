@@ -14,7 +14,7 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure } from "../../validation.mjs";
 import { dateInZone, resolveZone } from "../../shared/dates.mjs";
-import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "./recurrence.mjs";
+import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "../../shared/procedureRecurrence.mjs";
 
 export const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
 export const SCOPE = { all_businesses: t.boolean(), personal: t.boolean(), business_id: t.integer({ min: 1 }) };

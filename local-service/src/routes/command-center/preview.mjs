@@ -3,7 +3,7 @@
 // lies in the past. Nothing is stored.
 import { t, validationFailure } from "../../validation.mjs";
 import { AREA, SCHEDULE_FIELDS, todayFor } from "./items.mjs";
-import { FREQUENCIES, normalizedSchedule, occurrencesFrom, scheduleErrors, summaryOf } from "./recurrence.mjs";
+import { FREQUENCIES, normalizedSchedule, occurrencesFrom, scheduleErrors, summaryOf } from "../../shared/procedureRecurrence.mjs";
 
 const UPCOMING = 5;
 const PREVIEW = {

@@ -9,7 +9,7 @@ import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure } from "../../validation.mjs";
 import { addDays } from "../../shared/dates.mjs";
 import { AREA, RECURRENCE, SCOPE, TEXT, liveBusinesses, recurrenceOf, scopeFilter, todayFor } from "./items.mjs";
-import { occurrenceOnOrAfter, summaryOf } from "./recurrence.mjs";
+import { occurrenceOnOrAfter, summaryOf } from "../../shared/procedureRecurrence.mjs";
 
 const RECURRING = "recurring";
 const SERIES_CHANGES = { ...TEXT, ...RECURRENCE };

@@ -1,7 +1,7 @@
 // The access audit trail: one entry for every operator action on a customer,
 // refused ones included. The console shows no trail; tests read it through a
 // test-only route.
-export const CONSOLE_AUDIT = "console-audit";
+import { CONSOLE_AUDIT } from "../../store/seed/console.mjs";
 
 /** Appends one entry: who did what to which customer, when, and how it ended. */
 export function recordAudit(store, { operator, action, customer, outcome, detail = null }) {

@@ -3,12 +3,10 @@
 // deletion would remove or is blocked by.
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { TIMELINE_EVENTS } from "../../history.mjs";
-import { CONSOLE_AUDIT } from "./auditTrail.mjs";
-import { ACCOUNT_DELETION_REQUESTS } from "../settings/accountDeletionRequest.mjs";
+import { ACCOUNT_DELETION_REQUESTS, CONSOLE_AUDIT } from "../../store/seed/console.mjs";
+import { IMPROVEMENTS } from "../../store/seed/feedback.mjs";
 
 export const LOCAL_TEST_ENVIRONMENT = "local/test";
-// The improvement suggestions customers send; the feedback routes keep them here.
-export const IMPROVEMENTS = "improvements";
 const CLOSED_IMPROVEMENT_STATUSES = new Set(["complete", "archived"]);
 
 export const SUSPEND_FIRST = "Suspend this customer’s access before deleting a production customer.";

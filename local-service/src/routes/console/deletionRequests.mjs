@@ -2,7 +2,7 @@
 // settings: the list, a denial, and an approval that runs the guarded permanent
 // deletion of the customer. Every decision lands in the audit trail.
 import { HttpError, noContent } from "../../http.mjs";
-import { ACCOUNT_DELETION_REQUESTS, PENDING } from "../settings/accountDeletionRequest.mjs";
+import { ACCOUNT_DELETION_REQUESTS, PENDING } from "../../store/seed/console.mjs";
 import { audited } from "./auditTrail.mjs";
 import { PROTECTED_CUSTOMER } from "./customerRecords.mjs";
 import { permanentlyDelete } from "./customers.mjs";

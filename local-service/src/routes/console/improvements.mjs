@@ -7,9 +7,8 @@ import { HttpError, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { NOT_FOUND } from "../../access.mjs";
 import { t } from "../../validation.mjs";
-import { STATUSES } from "../feedback/feedback.mjs";
 import { audited } from "./auditTrail.mjs";
-import { IMPROVEMENTS } from "./customerRecords.mjs";
+import { IMPROVEMENTS, IMPROVEMENT_STATUSES } from "../../store/seed/feedback.mjs";
 
 const newestFirst = (a, b) => (a.created_at === b.created_at ? b.id - a.id : a.created_at < b.created_at ? 1 : -1);
 
@@ -56,7 +55,7 @@ export const routes = [
     method: "PATCH",
     path: "/console/improvements/:id",
     access: "operator",
-    body: { status: t.enum(STATUSES, { required: true }) },
+    body: { status: t.enum(IMPROVEMENT_STATUSES, { required: true }) },
     handler: (context) =>
       changeImprovement(context, "improvement_status", (record, historyContext) => {
         const { status } = context.input;

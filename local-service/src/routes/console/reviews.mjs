@@ -3,7 +3,7 @@
 // Only a review whose author consented can be published; any can be withdrawn.
 import { HttpError, noContent } from "../../http.mjs";
 import { t } from "../../validation.mjs";
-import { REVIEWS } from "../settings/reviews.mjs";
+import { REVIEWS } from "../../store/seed/publicReviews.mjs";
 import { audited } from "./auditTrail.mjs";
 
 export const REVIEW_NOT_FOUND = "Review not found.";
@@ -22,15 +22,6 @@ const asListed = ({ id, display_name, company_name, rating, body, platform, crea
   published,
   publication_consent,
 });
-
-/** The published reviews as the public landing page shows them, the latest approval first. */
-export function publishedReviews(store) {
-  return store
-    .table(REVIEWS)
-    .where((review) => review.published === true)
-    .sort((a, b) => (b.published_at ?? "").localeCompare(a.published_at ?? "") || b.id - a.id)
-    .map(({ body, rating, display_name, company_name }) => ({ body, rating, display_name, company_name }));
-}
 
 export const routes = [
   {

@@ -4,7 +4,9 @@
 // personal workspace and is seen by that member alone.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { liveBusinesses } from "../../shared/businesses.mjs";
+import { contactsSeenBy } from "../../shared/contactAccess.mjs";
+import { foldText } from "../../shared/foldText.mjs";
 import contactsSeed, { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/contacts.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, validationFailure, fieldError } from "../../validation.mjs";
@@ -33,33 +35,6 @@ const LIST_QUERY = {
   contact_type: t.enum(CONTACT_TYPE_KEYS),
   include_archived: t.boolean(),
 };
-
-/** Lower case without accents, so "ÉMILE" finds "emile". */
-export function foldText(text) {
-  return String(text ?? "")
-    .normalize("NFD")
-    .replace(/\p{M}/gu, "")
-    .toLowerCase();
-}
-
-function liveBusinesses(store, customer) {
-  return store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.deleted_at);
-}
-
-/** Whether the member sees the contact: a link to a live business of the customer, or their own personal one. */
-function visibleTo(contact, user, sharedIds) {
-  return contact.business_ids.some((id) => sharedIds.has(id)) || contact.owner_user_id === user.id;
-}
-
-/** The contacts a member sees, optionally narrowed by a folded search text (name, company, e-mail, phone). */
-export function contactsSeenBy(store, customer, user, needle = "") {
-  const sharedIds = new Set(liveBusinesses(store, customer).filter((business) => !business.is_personal).map((business) => business.id));
-  const folded = foldText(needle).trim();
-  return store
-    .table(CONTACTS)
-    .where((contact) => contact.customer_id === customer.id && visibleTo(contact, user, sharedIds))
-    .filter((contact) => !folded || [contact.name, contact.company, contact.email, contact.phone].some((text) => foldText(text).includes(folded)));
-}
 
 /** Contacts in name order, accents and case aside; equal names by id. */
 function byName(contacts) {

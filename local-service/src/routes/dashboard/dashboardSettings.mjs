@@ -1,9 +1,8 @@
 // Each user's dashboard layout: the order of the widget cards and the ones
 // switched off. Layouts saved before widgets were merged may still hold the old
 // ids; the service merges them on every save.
+import { DASHBOARD_LAYOUTS } from "../../store/seed/dashboard.mjs";
 import { t } from "../../validation.mjs";
-
-export const DASHBOARD_LAYOUTS = "dashboard-layouts";
 
 export const DASHBOARD_WIDGET_IDS = [
   "project-summary",

@@ -8,8 +8,9 @@ import { PROJECTS } from "../../store/seed/projects.mjs";
 import { TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 import { t } from "../../validation.mjs";
 import { DEFAULT_ZONE } from "../../shared/dates.mjs";
-import { FIELD_REPORTS, FORMS_AREA, isManager, publicReport } from "../field-forms/fieldFormRecords.mjs";
-import { workBusinessIds } from "../timekeeping/timekeepingAccess.mjs";
+import { FORMS_AREA, isManager, publicReport } from "../../shared/fieldReports.mjs";
+import { workBusinessIds } from "../../shared/businesses.mjs";
+import { FIELD_REPORTS } from "../../store/seed/formSchedules.mjs";
 
 const CREW_ACCESS = { area: "timekeeping", role: "admin", refusal: "Only administrators with timekeeping access see who is clocked in." };
 

@@ -3,9 +3,8 @@
 // itself and its documents only to the owner and those people.
 import { HttpError } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
+import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
-export const COMPANY_DOCUMENTS = "company-documents";
-export const DOCUMENT_FOLDERS = "document-folders";
 
 export const DOCUMENTS_AREA = { area: "documents" };
 export const MANAGERS = { area: "documents", role: "admin" };

@@ -6,20 +6,9 @@ import { HttpError, noContent, reply } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { recordHistory } from "../../history.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import {
-  COMPANY_DOCUMENTS,
-  DOCUMENTS_AREA,
-  DOCUMENT_FOLDERS,
-  DOWNLOAD_REFUSED,
-  MANAGERS,
-  byNewest,
-  canSeeFolder,
-  mayDownload,
-  publicDocument,
-  visibleDocument,
-  visibleFolder,
-} from "./documentRecords.mjs";
-import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches, fileHeaders, safeFileName } from "./documentFiles.mjs";
+import { DOCUMENTS_AREA, DOWNLOAD_REFUSED, MANAGERS, byNewest, canSeeFolder, mayDownload, publicDocument, visibleDocument, visibleFolder } from "./documentRecords.mjs";
+import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches, fileHeaders, safeFileName } from "../../shared/documentFiles.mjs";
+import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
 export const DOCUMENT_PAGE_SIZE = 100;
 

@@ -5,7 +5,8 @@ import { recordHistory } from "../../history.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { requireRole, scoped } from "../../access.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { DOCUMENTS_AREA, DOCUMENT_FOLDERS, COMPANY_DOCUMENTS, MANAGERS, canSeeFolder, documentsIn, publicFolder, visibleFolder } from "./documentRecords.mjs";
+import { DOCUMENTS_AREA, MANAGERS, canSeeFolder, documentsIn, publicFolder, visibleFolder } from "./documentRecords.mjs";
+import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
 const FOLDER = { name: t.string({ required: true, trim: true, max: 120 }) };
 const NAME_TAKEN = "A folder with this name already exists.";

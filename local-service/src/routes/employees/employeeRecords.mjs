@@ -5,11 +5,10 @@
 import { HttpError, created, noContent } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { fileHeaders } from "../documents/documentFiles.mjs";
+import { fileHeaders } from "../../shared/documentFiles.mjs";
+import { EMPLOYEE_CONTACTS, EMPLOYEE_PAPERWORK } from "../../store/seed/employeeRecords.mjs";
 import { paperworkFileProblem, readDataUrl } from "./paperworkFiles.mjs";
 
-export const EMPLOYEE_CONTACTS = "employee-contacts";
-export const EMPLOYEE_PAPERWORK = "employee-paperwork";
 export const PAPERWORK_PAGE = 100;
 export const DOCUMENT_TYPES = ["Application", "W-4", "W-9", "I-9", "Other"];
 // The largest data URL of a 5 MB file is 6,990,536 characters; the rest is room for the other fields.

@@ -1,7 +1,7 @@
 // What an uploaded paperwork file may be: its data URL read into bytes, and
 // the bytes checked against the media type the upload declares, so a stored
 // file is always what its type says. The checks are the company documents'.
-import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches } from "../documents/documentFiles.mjs";
+import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches } from "../../shared/documentFiles.mjs";
 
 const DATA_URL = /^data:([a-z]+\/[a-z0-9.+-]+);base64,([A-Za-z0-9+/]*={0,2})$/;
 

@@ -5,7 +5,7 @@
 // numbers and others as decimal text.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import { EQUIPMENT_AREA, findEquipment, workedBusinessIds } from "./equipmentAccess.mjs";
+import { EQUIPMENT_AREA, findEquipment } from "./equipmentAccess.mjs";
 import { publicEntry } from "./equipmentLogbooks.mjs";
 import equipmentSeed, {
   growLogbooks,
@@ -23,6 +23,7 @@ import equipmentSeed, {
 } from "../../store/seed/equipment.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 
 const NOT_ARCHIVED = "Archive the equipment before deleting it permanently.";
 

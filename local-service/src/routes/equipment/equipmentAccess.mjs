@@ -1,15 +1,10 @@
 // Who reaches the equipment register and which records: the equipment area, and
 // the records of the businesses the user works in.
 import { HttpError } from "../../http.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
-import { businessesOf } from "../businesses/businesses.mjs";
 
 export const EQUIPMENT_AREA = { area: "equipment", refusal: "Your Owner has not granted access to equipment." };
-
-/** The ids of the businesses the user works in. */
-export function workedBusinessIds(store, customer, user) {
-  return new Set(businessesOf(store, customer, user).map((business) => business.id));
-}
 
 /** The user's equipment with the id of the path; 404 otherwise (also for another customer's). */
 export function findEquipment({ store, customer, user, params }) {

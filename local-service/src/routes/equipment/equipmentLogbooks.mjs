@@ -12,6 +12,7 @@
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { DEFAULT_ZONE, dateInZone } from "../../shared/dates.mjs";
+import { dueState } from "../../shared/equipmentSchedule.mjs";
 import {
   EQUIPMENT_INSPECTIONS,
   EQUIPMENT_MAINTENANCE,
@@ -87,14 +88,6 @@ const PART = {
 /** Today's calendar date where the equipment's dates are read. */
 function today(store) {
   return dateInZone(store.now(), DEFAULT_ZONE);
-}
-
-/** The service's due state of an upcoming item for its equipment. */
-export function dueState(item, equipment, todayDate) {
-  const reading = equipment.hours_miles_na ? null : equipment.current_hours_miles;
-  const dueIn = typeof item.due_at_hours_miles === "number" && typeof reading === "number" ? item.due_at_hours_miles - reading : null;
-  const isDue = !item.completed && ((item.due_date !== null && item.due_date <= todayDate) || (dueIn !== null && dueIn <= 0));
-  return { due_in: dueIn === null ? null : Math.round(dueIn * 100) / 100, is_due: isDue };
 }
 
 /** A logbook entry as the service answers it (upcoming items with their due state). */

@@ -7,10 +7,11 @@ import { recordHistory } from "../../history.mjs";
 import { hasAreaAccess } from "../../permissions.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
 import { EQUIPMENT_RESERVATIONS } from "../../store/seed/calendar.mjs";
+import { reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { workedBusinessIds } from "./equipmentAccess.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 
 export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
 const NOT_FOUND = "Reservation not found.";
@@ -23,29 +24,6 @@ const RESERVATION = {
   end_date: t.date({ required: true }),
   notes: t.string({ nullable: true, trim: true, max: 4000, default: null }),
 };
-
-/** Two reservations of one equipment share a day: spans are whole days, ends included. */
-export function overlaps(a, b) {
-  return a.id !== b.id && a.equipment_id === b.equipment_id && a.start_date <= b.end_date && b.start_date <= a.end_date;
-}
-
-/** Every reservation with `has_conflict` and `conflict_count` from the others of the list. */
-export function withConflicts(reservations) {
-  return reservations.map((reservation) => {
-    const conflicts = reservations.filter((other) => overlaps(reservation, other)).length;
-    return { ...reservation, has_conflict: conflicts > 0, conflict_count: conflicts };
-  });
-}
-
-/** The customer's reservations as the service answers them, conflicts counted, by start date then id. */
-export function reservationsSeenBy(store, customer) {
-  const own = store
-    .table(EQUIPMENT_RESERVATIONS)
-    .where((reservation) => reservation.customer_id === customer.id)
-    .map(({ customer_id: _customer, ...reservation }) => reservation)
-    .sort((a, b) => a.start_date.localeCompare(b.start_date) || a.end_date.localeCompare(b.end_date) || a.id - b.id);
-  return withConflicts(own);
-}
 
 /** The calendar's or the equipment register's area opens reservations. */
 function requireReservationArea(user) {

@@ -4,13 +4,12 @@
 import { publicRecord, scopedFind } from "../../access.mjs";
 import { created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import feedbackSeed, { IMPROVEMENTS } from "../../store/seed/feedback.mjs";
+import feedbackSeed, { IMPROVEMENTS, IMPROVEMENT_STATUSES } from "../../store/seed/feedback.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t } from "../../validation.mjs";
 
 export const FEEDBACK_TYPES = ["feature", "improvement", "bug", "ux"];
 export const PRIORITIES = ["low", "medium", "high"];
-export const STATUSES = ["new", "planned", "in_progress", "complete"];
 export const MODULES = [
   "overview",
   "calendar",
@@ -34,7 +33,7 @@ const TEXT = {
   priority: t.enum(PRIORITIES),
   related_module: t.enum(MODULES),
 };
-const CHANGES = { ...TEXT, status: t.enum(STATUSES) };
+const CHANGES = { ...TEXT, status: t.enum(IMPROVEMENT_STATUSES) };
 
 /** An improvement as the customer's pages see it (no customer, no submitter). */
 function improvement(record) {

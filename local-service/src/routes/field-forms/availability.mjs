@@ -4,8 +4,7 @@
 import { scoped } from "../../access.mjs";
 import { HttpError, noContent } from "../../http.mjs";
 import { t } from "../../validation.mjs";
-import { FIELD_REPORTS, FORM_SCHEDULES } from "./fieldFormRecords.mjs";
-import { bringSchedulesUpToDate } from "./reportSchedule.mjs";
+import { FIELD_REPORTS, FORM_SCHEDULES, bringSchedulesUpToDate } from "../../store/seed/formSchedules.mjs";
 
 const ASSIGNMENTS = "form-assignments";
 

@@ -1,36 +1,15 @@
-// What the field-form routes share: the tables, the offered end-of-day form,
-// the records as the service answers them, and who may see whose reports.
-import { scoped, scopedFind, standingOf } from "../../access.mjs";
+// What the field-form routes share: the records as the service answers them,
+// and who may see whose reports. The tables and the offered form are in
+// store/seed/formSchedules.mjs; what the dashboard reads too, in
+// shared/fieldReports.mjs.
+import { scoped, scopedFind } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
+import { isManager } from "../../shared/fieldReports.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { FIELD_REPORTS, FORM_TEMPLATES, userName } from "../../store/seed/formSchedules.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 
-export const FORM_TEMPLATES = "form-templates";
-export const FORM_SCHEDULES = "form-schedules";
-export const FIELD_REPORTS = "field-reports";
-export const REPORT_PHOTOS = "report-photos";
-
-/** The form every business is offered until it stores its own copy (listed with id 0). */
-export const OFFERED_FORM = Object.freeze({
-  id: 0,
-  title: "End-of-day report",
-  require_photos: true,
-  required_days: null,
-  version: 1,
-  fields: [
-    ["work_completed", "Work completed today"],
-    ["crew", "Crew and subcontractors on site"],
-    ["materials", "Materials used or needed"],
-    ["issues", "Delays, safety concerns or decisions needed"],
-    ["tomorrow", "Plan for the next workday"],
-  ].map(([id, label]) => ({ id, label, type: "textarea", required: true, options: [] })),
-});
-
-export const FORMS_AREA = { area: "forms" };
 export const FORM_MANAGERS = { area: "forms", role: "admin", refusal: "Only an owner or administrator can manage forms." };
-
-/** True for owners and administrators, who see every report of the business. */
-export const isManager = (user) => ["owner", "admin"].includes(standingOf(user));
 
 export function businessOf(store, customer, id) {
   const business = scopedFind(store.table(BUSINESSES), customer, id, "Business not found.");
@@ -47,10 +26,6 @@ export function projectOf(store, customer, id) {
 
 /** Completed and archived projects keep their reports as they are. */
 export const isReadOnlyProject = (project) => Boolean(project.archived_at) || project.status === "completed";
-
-export function userName(store, id) {
-  return store.users.get(id)?.full_name || "Employee";
-}
 
 export function publicTemplate({ customer_id: _customer, business_id: _business, source_template_id: _source, deleted_at: _deleted, ...template }) {
   return template;
@@ -69,10 +44,6 @@ export function publicSchedule(store, schedule) {
     title: template?.title ?? "Form",
     assignee_name: userName(store, schedule.assignee_id),
   };
-}
-
-export function publicReport({ customer_id: _customer, schedule_id: _schedule, ...report }) {
-  return structuredClone(report);
 }
 
 export function publicPhoto({ customer_id: _customer, data: _data, request_key: _key, width: _width, height: _height, ...photo }) {

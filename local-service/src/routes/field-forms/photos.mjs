@@ -5,8 +5,10 @@ import { HttpError, created } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { recordHistory } from "../../history.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { FORMS_AREA, REPORT_PHOTOS, findReport, isReadOnlyProject, projectOf, publicPhoto } from "./fieldFormRecords.mjs";
-import { jpegFrameSize, isJpeg } from "./jpeg.mjs";
+import { findReport, isReadOnlyProject, projectOf, publicPhoto } from "./fieldFormRecords.mjs";
+import { jpegFrameSize, isJpeg } from "../../shared/jpeg.mjs";
+import { REPORT_PHOTOS } from "../../store/seed/formSchedules.mjs";
+import { FORMS_AREA } from "../../shared/fieldReports.mjs";
 
 export const JPEG_DATA_URL_PREFIX = "data:image/jpeg;base64,";
 export const MAX_PHOTO_URL_CHARS = 7_000_000;

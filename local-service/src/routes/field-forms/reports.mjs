@@ -5,8 +5,9 @@
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { FORMS_AREA, REPORT_PHOTOS, businessOf, findReport, isReadOnlyProject, projectOf, publicReport, visibleReports } from "./fieldFormRecords.mjs";
-import { bringSchedulesUpToDate } from "./reportSchedule.mjs";
+import { businessOf, findReport, isReadOnlyProject, projectOf, visibleReports } from "./fieldFormRecords.mjs";
+import { bringSchedulesUpToDate, REPORT_PHOTOS } from "../../store/seed/formSchedules.mjs";
+import { FORMS_AREA, publicReport } from "../../shared/fieldReports.mjs";
 
 const SUBMITTED_PAGE = 100;
 const PENDING_PAGE_LIMIT = 1000;

@@ -4,19 +4,10 @@
 import { scoped } from "../../access.mjs";
 import { HttpError, created } from "../../http.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { isAssigned } from "../field-notes/projectAssignments.mjs";
-import {
-  FORMS_AREA,
-  FORM_MANAGERS,
-  FORM_SCHEDULES,
-  FORM_TEMPLATES,
-  businessOf,
-  isManager,
-  isReadOnlyProject,
-  projectOf,
-  publicSchedule,
-} from "./fieldFormRecords.mjs";
-import { bringSchedulesUpToDate } from "./reportSchedule.mjs";
+import { isAssigned } from "../../store/seed/projectMembers.mjs";
+import { FORM_MANAGERS, businessOf, isReadOnlyProject, projectOf, publicSchedule } from "./fieldFormRecords.mjs";
+import { bringSchedulesUpToDate, FORM_SCHEDULES, FORM_TEMPLATES } from "../../store/seed/formSchedules.mjs";
+import { FORMS_AREA, isManager } from "../../shared/fieldReports.mjs";
 
 const NEW_SCHEDULE = {
   template_id: t.integer({ required: true, min: 1 }),

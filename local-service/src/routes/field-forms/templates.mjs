@@ -3,7 +3,8 @@
 import { scoped } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { t } from "../../validation.mjs";
-import { FORM_MANAGERS, FORM_SCHEDULES, FORM_TEMPLATES, OFFERED_FORM, businessOf, publicTemplate } from "./fieldFormRecords.mjs";
+import { FORM_MANAGERS, businessOf, publicTemplate } from "./fieldFormRecords.mjs";
+import { FORM_SCHEDULES, FORM_TEMPLATES, OFFERED_FORM } from "../../store/seed/formSchedules.mjs";
 
 const FIELD_ID = /^(f_[0-9a-f]{32}|[a-z][a-z0-9_]{0,39})$/;
 const FIELD_TYPES = ["text", "textarea", "number", "date", "checkbox", "select"];

@@ -2,10 +2,10 @@
 // project's business, `assigned` for those on the project. Administrators read
 // the list; only the owner replaces it.
 import { HttpError, noContent } from "../../http.mjs";
-import { PROJECT_MEMBERS } from "../../store/seed/projectMembers.mjs";
+import { PROJECT_MEMBERS, isAssigned } from "../../store/seed/projectMembers.mjs";
 import { businessAccessOf } from "../../store/seed/workforce.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { findProject, liveBusinessIds } from "./projectAccess.mjs";
+import { findProject, liveBusinessIds } from "../../shared/projectAccess.mjs";
 
 const READERS = { role: "admin", refusal: "Only administrators can see who works on a project." };
 const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change who works on a project." };
@@ -16,11 +16,6 @@ export function eligibleUsers(store, customer, businessId) {
   return store
     .usersOf(customer.id)
     .filter((user) => user.is_active !== false && businessAccessOf(store, user, live).business_ids.includes(businessId));
-}
-
-/** True when the user is on the project's list of assigned people. */
-export function isAssigned(store, projectId, userId) {
-  return (store.collection(PROJECT_MEMBERS).get(projectId) ?? []).includes(userId);
 }
 
 export const routes = [

@@ -6,7 +6,7 @@ import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
 import { t, fieldError, validationFailure } from "../../validation.mjs";
 import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
-import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, isMember, publicRecord, scopedList } from "./projectAccess.mjs";
+import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, isMember, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 
 export const BUILT_IN_CATEGORIES = ["project_tasks", "materials", "equipment", "timeline"];
 

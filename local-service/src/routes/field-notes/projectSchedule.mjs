@@ -9,7 +9,7 @@ import { scopedFind } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECT_ITEMS } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
-import { PROJECT_WRITE, byPosition, findProject, publicRecord } from "./projectAccess.mjs";
+import { PROJECT_WRITE, byPosition, findProject, publicRecord } from "../../shared/projectAccess.mjs";
 import { generateSchedule } from "./scheduleTasks.mjs";
 import { planTaskMove } from "./taskMoves.mjs";
 

@@ -7,7 +7,7 @@ import { recordHistory } from "../../history.mjs";
 import { scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, publicRecord, scopedList } from "./projectAccess.mjs";
+import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 import { BUILT_IN_CATEGORIES, isProjectCategory, itemsOf } from "./projectItems.mjs";
 
 const DEFAULT_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };

@@ -6,7 +6,7 @@ import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, PROJECT_SUBCONTRACTORS, proj
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "./projectAccess.mjs";
+import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 
 const NEW_PROJECT = {
   business_id: t.integer({ required: true }),

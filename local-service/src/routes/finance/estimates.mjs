@@ -5,8 +5,8 @@ import { created, HttpError } from "../../http.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { ESTIMATES, PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { businessToday } from "../subcontractors/subcontractorAccess.mjs";
-import { calculateEstimate, refuseDraftAmounts } from "./estimateMath.mjs";
+import { businessToday } from "../../shared/businesses.mjs";
+import { calculateEstimate, refuseDraftAmounts } from "../../shared/estimateMath.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
 
 const AMOUNT = t.string({ required: false, max: 30 });

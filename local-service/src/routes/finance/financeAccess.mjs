@@ -4,7 +4,7 @@
 import { publicRecord } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
 import { FINANCE_EVENTS } from "../../store/seed/finance.mjs";
-import { liveBusinessIds } from "../field-notes/projectAccess.mjs";
+import { liveBusinessIds } from "../../shared/projectAccess.mjs";
 
 export const FINANCE_AREA = { area: "finance", refusal: "Your Owner has not granted access to finance." };
 export const EDIT_REFUSED = "Only an administrator can change estimates and billing.";

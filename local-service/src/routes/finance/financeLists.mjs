@@ -3,7 +3,7 @@
 import { created } from "../../http.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, SAVED_MESSAGES } from "../../store/seed/finance.mjs";
 import { t } from "../../validation.mjs";
-import { invoiceWithPayments } from "./invoiceFigures.mjs";
+import { invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeBusiness, financeRecord, financeWriteBusiness } from "./financeAccess.mjs";
 
 const MESSAGE = {

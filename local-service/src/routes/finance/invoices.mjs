@@ -4,9 +4,9 @@
 import { created, HttpError } from "../../http.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES } from "../../store/seed/finance.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { businessToday } from "../subcontractors/subcontractorAccess.mjs";
+import { businessToday } from "../../shared/businesses.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
-import { billedCents, invoiceWithPayments } from "./invoiceFigures.mjs";
+import { billedCents, invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
 import { centsToDollars, PRICE_TEXT, priceToCents } from "./priceText.mjs";
 import { earlierWrite, rememberWrite, REQUEST_KEY } from "./requestKeys.mjs";
 

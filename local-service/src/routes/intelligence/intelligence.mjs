@@ -5,7 +5,7 @@ import { historyOf } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
 import { PROJECT_TEMPLATES, PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
-import { foldText } from "../contacts/contacts.mjs";
+import { foldText } from "../../shared/foldText.mjs";
 import { intelligenceSummary } from "./intelligenceSummary.mjs";
 
 const AREA = { area: "intelligence", refusal: "Your Owner has not granted access to intelligence." };

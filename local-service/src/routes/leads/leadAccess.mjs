@@ -1,29 +1,14 @@
-// What the leads routes share: who sees a lead, the lead as the service
-// answers it, the system entries the service writes into a lead's history,
-// the user's leads colour and the follow-ups the calendar range lists.
+// What the leads routes share: finding a lead, the lead as the service
+// answers it and the system entries the service writes into a lead's history.
+// Who sees which leads, and the follow-ups the calendar lists, are in
+// shared/leadFollowUps.mjs.
 import { HttpError } from "../../http.mjs";
-import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { leadBusinessIds } from "../../shared/leadFollowUps.mjs";
 import { CALENDAR_EVENTS } from "../../store/seed/calendar.mjs";
-import { DEFAULT_LEADS_COLOR, LEAD_ACTIVITIES, LEADS, LEADS_COLORS, hasOpenFollowUp, newLeadActivity } from "../../store/seed/leads.mjs";
+import { LEAD_ACTIVITIES, LEADS, newLeadActivity } from "../../store/seed/leads.mjs";
 
 export const LEADS_AREA = { area: "leads", refusal: "Your Owner has not granted access to leads." };
 const NOT_FOUND = "Lead not found.";
-
-/** The ids of the customer's live businesses (the personal entries hold no leads). */
-export function leadBusinessIds(store, customer) {
-  return new Set(
-    store
-      .table(BUSINESSES)
-      .where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at)
-      .map((business) => business.id),
-  );
-}
-
-/** The leads a member sees: every lead of the customer's live businesses. */
-export function leadsSeenBy(store, customer) {
-  const businesses = leadBusinessIds(store, customer);
-  return store.table(LEADS).where((lead) => lead.customer_id === customer.id && businesses.has(lead.business_id));
-}
 
 /** The lead of the path; 404 for a missing one and for one of another customer or a removed business. */
 export function findLead({ store, customer, params }, id = params.id) {
@@ -96,24 +81,4 @@ export function cancelScheduledAppointments(store, lead) {
     if (activity.calendar_event_id !== null) store.table(CALENDAR_EVENTS).delete(activity.calendar_event_id);
     activity.calendar_event_id = null;
   }
-}
-
-/** The user's colour of leads in the calendar. */
-export function leadsColorOf(store, user) {
-  return store.table(LEADS_COLORS).where((entry) => entry.user_id === user.id)[0]?.color ?? DEFAULT_LEADS_COLOR;
-}
-
-/** The open follow-ups due within the range, as the calendar range lists them, in the user's leads colour. */
-export function leadFollowUpsIn(store, customer, user, start, end) {
-  const color = leadsColorOf(store, user);
-  return leadsSeenBy(store, customer)
-    .filter((lead) => hasOpenFollowUp(lead) && lead.next_follow_up_date >= start && lead.next_follow_up_date <= end)
-    .sort((a, b) => a.next_follow_up_date.localeCompare(b.next_follow_up_date) || a.id - b.id)
-    .map((lead) => ({
-      lead_id: lead.id,
-      business_id: lead.business_id,
-      title: `Follow up: ${lead.customer_name}${lead.project_name ? ` · ${lead.project_name}` : ""}`,
-      due_on: lead.next_follow_up_date,
-      display_color: color,
-    }));
 }

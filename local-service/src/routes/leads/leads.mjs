@@ -8,7 +8,8 @@ import { LEADS, newLead, seedCustomerLeads, syncLeadFollowUpItem } from "../../s
 import { PROJECTS, projectRecord } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { LEADS_AREA, applyLeadChanges, cancelScheduledAppointments, findLead, leadBusinessIds, leadsSeenBy, publicLead, writeSystemActivity } from "./leadAccess.mjs";
+import { LEADS_AREA, applyLeadChanges, cancelScheduledAppointments, findLead, publicLead, writeSystemActivity } from "./leadAccess.mjs";
+import { leadBusinessIds, leadsSeenBy } from "../../shared/leadFollowUps.mjs";
 
 const optionalText = (max) => t.string({ nullable: true, trim: true, max });
 

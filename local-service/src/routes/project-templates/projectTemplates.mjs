@@ -14,7 +14,7 @@ import {
   projectRecord,
 } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../field-notes/projectAccess.mjs";
+import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
 const NAME = t.string({ required: true, trim: true, max: 255 });

@@ -2,9 +2,8 @@
 // request waits, "pending", until an operator approves or denies it in the console.
 import { HttpError, created } from "../../http.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { ACCOUNT_DELETION_REQUESTS, PENDING } from "../../store/seed/console.mjs";
 
-export const ACCOUNT_DELETION_REQUESTS = "account-deletion-requests";
-export const PENDING = "pending";
 export const ALREADY_PENDING = "A deletion request for this account is already pending.";
 
 const OWNERS_ONLY = "Only the account owner can request the account’s deletion.";

@@ -2,9 +2,8 @@
 // published only after an operator's approval. A repeated send (same submission id)
 // stores nothing new.
 import { created } from "../../http.mjs";
+import { REVIEWS } from "../../store/seed/publicReviews.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-
-export const REVIEWS = "reviews";
 
 export const REVIEW_BODY_MIN = 10;
 export const REVIEW_BODY_MAX = 3000;

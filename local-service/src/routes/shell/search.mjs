@@ -3,7 +3,7 @@
 import { scoped } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { SEARCH_RECORDS } from "../../store/seed/searchRecords.mjs";
-import { contactsSeenBy } from "../contacts/contacts.mjs";
+import { contactsSeenBy } from "../../shared/contactAccess.mjs";
 
 const PER_GROUP = 10;
 const GROUPS = ["command_center", "timeline"];

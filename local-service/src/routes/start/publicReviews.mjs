@@ -3,8 +3,7 @@
 // ones. Tests can replace the seeded list.
 import { noContent } from "../../http.mjs";
 import { fieldError, validationFailure } from "../../validation.mjs";
-import { PUBLIC_REVIEWS } from "../../store/seed/publicReviews.mjs";
-import { publishedReviews } from "../console/reviews.mjs";
+import { PUBLIC_REVIEWS, publishedReviews } from "../../store/seed/publicReviews.mjs";
 
 export const routes = [
   {

@@ -3,12 +3,12 @@
 // and totals it fills in.
 import { publicRecord, scoped, scopedFind } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
-import { dateInZone, resolveZone } from "../../shared/dates.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS } from "../../store/seed/subcontractorRecords.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { liveBusinessIds } from "../field-notes/projectAccess.mjs";
+import { businessToday } from "../../shared/businesses.mjs";
+import { liveBusinessIds } from "../../shared/projectAccess.mjs";
 
 export const SUBCONTRACTOR_AREA = { area: "subcontractors" };
 
@@ -105,11 +105,6 @@ export function publicPayment(store, payment) {
   const project = payment.project_id === null ? null : store.table(PROJECTS).get(payment.project_id);
   const business = store.table(BUSINESSES).get(payment.business_id);
   return { ...publicRecord(payment), project_name: project?.name ?? null, business_name: business?.name ?? "" };
-}
-
-/** Today's year-month-day in a business's zone (UTC when it names none the platform knows) on the service clock. */
-export function businessToday(store, businessId) {
-  return dateInZone(store.now(), resolveZone(store.table(BUSINESSES).get(businessId)?.timezone, "UTC"));
 }
 
 const cents = (amount) => Math.round(Number(amount) * 100);

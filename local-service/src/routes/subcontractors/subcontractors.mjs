@@ -8,19 +8,9 @@ import { PROJECT_SUBCONTRACTORS, SUBCONTRACTORS } from "../../store/seed/project
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS, seedCustomerSubcontractors } from "../../store/seed/subcontractorRecords.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../field-notes/projectAccess.mjs";
-import {
-  SUBCONTRACTOR_AREA,
-  SUBCONTRACTOR_FIELDS,
-  businessToday,
-  documentsOf,
-  findSubcontractor,
-  paymentTotals,
-  paymentsOf,
-  publicPayment,
-  requireBusiness,
-  setArchived,
-} from "./subcontractorAccess.mjs";
+import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
+import { SUBCONTRACTOR_AREA, SUBCONTRACTOR_FIELDS, documentsOf, findSubcontractor, paymentTotals, paymentsOf, publicPayment, requireBusiness, setArchived } from "./subcontractorAccess.mjs";
+import { businessToday } from "../../shared/businesses.mjs";
 
 const assignedTo = (store, project) =>
   store

@@ -19,9 +19,9 @@
 // Amounts are parsed as exact decimals: pay to the cent (cents per hour) and
 // premiums to 0.0001 (ten-thousandths of a dollar per $100), so every product
 // is an integer and only the final division rounds.
-import { parseDecimal, roundHalfUp } from "../finance/estimateMath.mjs";
+import { parseDecimal, roundHalfUp } from "../../shared/estimateMath.mjs";
 import { addDays, lastOfMonth, mondayOf } from "../../shared/dates.mjs";
-import { durationSeconds, workDateInZone } from "./timeFigures.mjs";
+import { durationSeconds, workDateInZone } from "../../shared/timeFigures.mjs";
 
 export const PAY_PLACES = 2;
 export const PREMIUM_PLACES = 4;

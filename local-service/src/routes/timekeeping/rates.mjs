@@ -6,7 +6,7 @@ import { created } from "../../http.mjs";
 import { CLASS_CODES } from "../../store/seed/timekeeping.mjs";
 import { RATES } from "../../store/seed/timekeepingRates.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { checkDecimal } from "../finance/estimateMath.mjs";
+import { checkDecimal } from "../../shared/estimateMath.mjs";
 import { PAY_PLACES, PREMIUM_PLACES, RATE_MAX } from "./payFigures.mjs";
 import { findBusiness } from "./timekeepingAccess.mjs";
 

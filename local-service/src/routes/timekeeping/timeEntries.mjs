@@ -7,8 +7,9 @@ import { PROJECTS } from "../../store/seed/projects.mjs";
 import { CLASS_CODES, JOB_SITES, TIME_ENTRIES, growWorkforce, isEligibleProject, punchRecord, snapshotOf, timeEntryRecord } from "../../store/seed/timekeeping.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { durationSeconds, needsReview, workDateInZone } from "./timeFigures.mjs";
-import { businessFacts, findBusiness, requireWorker, workBusinessIds } from "./timekeepingAccess.mjs";
+import { durationSeconds, needsReview, workDateInZone } from "../../shared/timeFigures.mjs";
+import { businessFacts, findBusiness, requireWorker } from "./timekeepingAccess.mjs";
+import { workBusinessIds } from "../../shared/businesses.mjs";
 
 export const PAGE_SIZE = 100;
 const DEFAULT_FACTS = { timezone: "America/Denver", tracking: false };

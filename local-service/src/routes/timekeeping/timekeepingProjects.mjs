@@ -8,7 +8,8 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { DEFAULT_RADIUS_METERS, JOB_SITES, isEligibleProject } from "../../store/seed/timekeeping.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
-import { projectsIn, workBusinessIds } from "./timekeepingAccess.mjs";
+import { projectsIn } from "./timekeepingAccess.mjs";
+import { workBusinessIds } from "../../shared/businesses.mjs";
 
 const CANDIDATES = "job-site-candidates";
 const ADMINS_ONLY = { role: "admin", refusal: "Only administrators can change job sites." };

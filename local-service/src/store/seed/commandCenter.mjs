@@ -8,7 +8,7 @@
 // Summit Roofing also has a series whose next task is not yet due, and Canyon
 // Remodeling's Brain Dump holds several dozen items. `growItems` adds plain
 // items for benchmarks.
-import { procedureDates } from "../../routes/command-center/recurrence.mjs";
+import { procedureDates } from "../../shared/procedureRecurrence.mjs";
 import { addDays, dateInZone, resolveZone } from "../../shared/dates.mjs";
 import { BUSINESSES } from "./businesses.mjs";
 

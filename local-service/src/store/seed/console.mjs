@@ -1,8 +1,13 @@
 // The operator console's seed: recent sign-ins and terms acceptances of the
 // customers' members (the list's activity and terms columns) and earlier
-// entries of the access audit trail.
-import { CONSOLE_AUDIT } from "../../routes/console/auditTrail.mjs";
+// entries of the access audit trail. Owners' account deletion requests, which
+// the operators decide, start empty.
 import { OPERATOR_EMAIL } from "./customers.mjs";
+
+export const CONSOLE_AUDIT = "console-audit";
+export const ACCOUNT_DELETION_REQUESTS = "account-deletion-requests";
+/** A deletion request waiting for an operator's decision. */
+export const PENDING = "pending";
 
 export default {
   name: "console",

@@ -3,9 +3,10 @@
 // every other user has none yet. Also a customer that has just started: its
 // members and workspaces but no project yet, so its dashboard offers the first
 // steps. It comes last, so that no other seed gives it records.
-import { DASHBOARD_LAYOUTS } from "../../routes/dashboard/dashboardSettings.mjs";
 import { BUSINESSES, newBusiness } from "./businesses.mjs";
 import { STANDING, seededUser } from "./customers.mjs";
+
+export const DASHBOARD_LAYOUTS = "dashboard-layouts";
 
 export const FIRST_RUN_OWNER_EMAIL = "owner@freshstart.test";
 

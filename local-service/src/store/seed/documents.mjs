@@ -4,8 +4,10 @@
 // first seeded: PDFs of several pages (one of 100 pages and several MB), PNG
 // and JPEG pictures, UTF-8 text with very long lines and a GIF, which the
 // viewer does not show.
-import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../routes/documents/documentRecords.mjs";
-import { sampleGif, sampleJpeg, samplePdf, samplePng, sampleText } from "../../routes/documents/documentFiles.mjs";
+import { sampleGif, sampleJpeg, samplePdf, samplePng, sampleText } from "../../shared/documentFiles.mjs";
+
+export const COMPANY_DOCUMENTS = "company-documents";
+export const DOCUMENT_FOLDERS = "document-folders";
 
 export const TOOLBOX_TALKS = 130;
 // The demo administrator's tenant_user_id (second member of every seeded customer).

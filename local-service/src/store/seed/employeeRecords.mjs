@@ -1,11 +1,11 @@
 // Personnel files of the demo customer: Casey Crew has contact details and a
 // few documents of every type, Frankie Foreman a long file of 101 documents
 // (two pages, the second holding one), everyone else nothing yet.
-import { EMPLOYEE_CONTACTS, EMPLOYEE_PAPERWORK } from "../../routes/employees/employeeRecords.mjs";
-import { samplePdf, samplePng } from "../../routes/documents/documentFiles.mjs";
-import { blockJpeg } from "../../routes/field-forms/jpeg.mjs";
+import { samplePdf, samplePng } from "../../shared/documentFiles.mjs";
+import { blockJpeg } from "../../shared/jpeg.mjs";
 
-export { EMPLOYEE_CONTACTS, EMPLOYEE_PAPERWORK };
+export const EMPLOYEE_CONTACTS = "employee-contacts";
+export const EMPLOYEE_PAPERWORK = "employee-paperwork";
 export const PAPERWORK_USER = "usr_demo_crew";
 export const LONG_PAPERWORK_USER = "usr_demo_foreman";
 export const LONG_PAPERWORK_COUNT = 101;

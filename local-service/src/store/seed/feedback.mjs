@@ -1,9 +1,10 @@
 // The improvement requests customers' users send to the operators: one table,
 // each record with its customer and submitter. The console's open counts read it too.
-import { IMPROVEMENTS } from "../../routes/console/customerRecords.mjs";
 import { SEEDED_CUSTOMERS } from "./customers.mjs";
 
-export { IMPROVEMENTS };
+export const IMPROVEMENTS = "improvements";
+/** The states of an improvement request, as its customer's administrators and the operators set them. */
+export const IMPROVEMENT_STATUSES = ["new", "planned", "in_progress", "complete"];
 
 // [title, description, type, priority, module, status, archived days ago or null, completed days ago or null]
 const SEEDED = [

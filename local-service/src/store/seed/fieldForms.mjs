@@ -6,10 +6,9 @@
 import { BUSINESSES } from "./businesses.mjs";
 import { overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { PROJECTS } from "./projects.mjs";
-import { FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, OFFERED_FORM, REPORT_PHOTOS } from "../../routes/field-forms/fieldFormRecords.mjs";
-import { bringSchedulesUpToDate, newPendingReport } from "../../routes/field-forms/reportSchedule.mjs";
+import { FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, OFFERED_FORM, REPORT_PHOTOS, bringSchedulesUpToDate, newPendingReport } from "./formSchedules.mjs";
 import { addDays, dateInZone, resolveZone, zonedInstant } from "../../shared/dates.mjs";
-import { blockJpeg } from "../../routes/field-forms/jpeg.mjs";
+import { blockJpeg } from "../../shared/jpeg.mjs";
 
 const FORMS_MEMBERS = ["frankie.foreman@velmora.test", "crew1@harborline.test"];
 

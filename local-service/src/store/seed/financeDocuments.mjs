@@ -3,7 +3,7 @@
 // change orders (one draft, one approved), an older snapshot without the
 // overhead fields, a margin estimate, one with missing prices, and a deposit
 // invoice against the approved revision.
-import { calculateEstimate, priceBook } from "../../routes/finance/estimateMath.mjs";
+import { calculateEstimate, priceBook } from "../../shared/estimateMath.mjs";
 import { ESTIMATES, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
 
 /** A draft line as the editor sends it; labor lines are typed manual prices, materials priced by the strategy. */

@@ -3,7 +3,7 @@
 // invoices, a change-order invoice; invoices paid off, partly paid and unpaid; a
 // payment reversed after its check bounced; two payments recorded at the same
 // instant. One approved estimate is left without invoices.
-import { calculateEstimate, priceBook } from "../../routes/finance/estimateMath.mjs";
+import { calculateEstimate, priceBook } from "../../shared/estimateMath.mjs";
 import { draftLine, estimateDraft } from "./financeDocuments.mjs";
 import { BUSINESSES } from "./businesses.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";

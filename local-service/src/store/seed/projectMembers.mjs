@@ -16,6 +16,11 @@ export function assignedProjectIds(store, user) {
   return assigned;
 }
 
+/** True when the user is on the project's list of assigned people. */
+export function isAssigned(store, projectId, userId) {
+  return (store.collection(PROJECT_MEMBERS).get(projectId) ?? []).includes(userId);
+}
+
 export function assignMember(store, projectId, userId) {
   const members = store.collection(PROJECT_MEMBERS);
   const current = members.get(projectId) ?? [];

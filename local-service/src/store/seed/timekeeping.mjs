@@ -8,7 +8,7 @@ import { BUSINESSES } from "./businesses.mjs";
 import { PROJECTS } from "./projects.mjs";
 import { addWorkers } from "./workforce.mjs";
 import { addDays, dateInZone, mondayOf, weekdayOf, zonedInstant } from "../../shared/dates.mjs";
-import { punchResult } from "../../routes/timekeeping/timeFigures.mjs";
+import { punchResult } from "../../shared/timeFigures.mjs";
 
 export const CLASS_CODES = "timekeeping-class-codes";
 export const JOB_SITES = "timekeeping-job-sites";

@@ -2,7 +2,7 @@
 // whose bytes match it), the stored file name, the answer headers of a file,
 // and the sample files the seed generates when the stand-in starts.
 import { deflateSync } from "node:zlib";
-import { blockJpeg } from "../field-forms/jpeg.mjs";
+import { blockJpeg } from "./jpeg.mjs";
 
 export const MAX_DOCUMENT_BYTES = 5 * 1024 * 1024;
 export const DOCUMENT_MEDIA_TYPES = ["application/pdf", "text/plain", "image/png", "image/jpeg"];

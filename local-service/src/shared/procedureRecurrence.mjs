@@ -1,10 +1,10 @@
 // The dates the service owns for operating procedures: the occurrences of a
 // schedule from its anchor date, the readable summary of a schedule, and the
-// checks of a schedule's shape. Dates are calendar dates (shared/dates.mjs), so
-// no zone or daylight-saving change moves a day. Weekdays run Monday 0 to
-// Sunday 6.
-import { addDays, daysBetween, daysInMonth, weekdayOf } from "../../shared/dates.mjs";
-import { fieldError } from "../../validation.mjs";
+// checks of a schedule's shape (the command-center routes and seed use them).
+// Dates are calendar dates (dates.mjs), so no zone or daylight-saving change
+// moves a day. Weekdays run Monday 0 to Sunday 6.
+import { addDays, daysBetween, daysInMonth, weekdayOf } from "./dates.mjs";
+import { fieldError } from "../validation.mjs";
 
 export const FREQUENCIES = ["daily", "weekly", "biweekly", "monthly", "quarterly", "yearly", "custom"];
 export const PROCEDURE_GROUPS = [...FREQUENCIES, "friday", "first_of_month", "general"];

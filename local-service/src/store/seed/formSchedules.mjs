@@ -1,14 +1,41 @@
-// How the service turns schedules into pending reports: one report per
-// required weekday from the schedule's first day up to today in the business's
-// time zone. The required weekdays are the schedule's own, else its form's,
-// else the business's work days (an unknown zone counts as the default one).
+// The field-form tables, the form every business is offered, and how the
+// service turns schedules into pending reports: one report per required
+// weekday from the schedule's first day up to today in the business's time
+// zone. The required weekdays are the schedule's own, else its form's, else
+// the business's work days (an unknown zone counts as the default one). The
+// field-forms seed and routes both make reports this way.
 import { scoped } from "../../access.mjs";
 import { DEFAULT_ZONE, addDays, dateInZone, resolveZone, weekdayOf } from "../../shared/dates.mjs";
-import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { PROJECTS } from "../../store/seed/projects.mjs";
-import { FIELD_REPORTS, FORM_SCHEDULES, FORM_TEMPLATES, userName } from "./fieldFormRecords.mjs";
+import { BUSINESSES } from "./businesses.mjs";
+import { PROJECTS } from "./projects.mjs";
+
+export const FORM_TEMPLATES = "form-templates";
+export const FORM_SCHEDULES = "form-schedules";
+export const FIELD_REPORTS = "field-reports";
+export const REPORT_PHOTOS = "report-photos";
+
+/** The form every business is offered until it stores its own copy (listed with id 0). */
+export const OFFERED_FORM = Object.freeze({
+  id: 0,
+  title: "End-of-day report",
+  require_photos: true,
+  required_days: null,
+  version: 1,
+  fields: [
+    ["work_completed", "Work completed today"],
+    ["crew", "Crew and subcontractors on site"],
+    ["materials", "Materials used or needed"],
+    ["issues", "Delays, safety concerns or decisions needed"],
+    ["tomorrow", "Plan for the next workday"],
+  ].map(([id, label]) => ({ id, label, type: "textarea", required: true, options: [] })),
+});
 
 const DEFAULT_WORK_DAYS = [1, 2, 3, 4, 5];
+
+/** An employee's name as the forms show it. */
+export function userName(store, id) {
+  return store.users.get(id)?.full_name || "Employee";
+}
 
 /** A list of weekdays, sorted, without repeats; anything unusable gives the default work week. */
 export function normalizeWorkDays(days) {

@@ -18,7 +18,7 @@
 //
 // A line's selling amount is its share of (subtotal − discount), which older
 // documents print.
-import { fieldError, validationFailure } from "../../validation.mjs";
+import { fieldError, validationFailure } from "../validation.mjs";
 
 const DECIMAL = /^\d+(\.\d+)?$/;
 

@@ -1,7 +1,7 @@
 // What the service works out for a shift: each punch's job-site check, the
 // shift's business day, its worked seconds and whether it needs review. Pure
 // functions, so the seed, the routes and the tests share one definition.
-import { dateInZone } from "../../shared/dates.mjs";
+import { dateInZone } from "./dates.mjs";
 
 /** A position reported less precisely than this cannot place a worker on a site. */
 export const ACCURACY_LIMIT_METERS = 100;

@@ -1,11 +1,13 @@
-// What the project routes share: the workspace list query, the customer's
-// projects and businesses, the write rule, and records as the service answers them.
-import { scoped, scopedFind } from "../../access.mjs";
-import { HttpError } from "../../http.mjs";
-import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { PROJECTS } from "../../store/seed/projects.mjs";
-import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
-import { t } from "../../validation.mjs";
+// What the project routes share with the other features that list workspace
+// records (templates, subcontractors, finance, the calendar): the list query,
+// the customer's projects and live businesses, the write rule, and records as
+// the service answers them.
+import { scoped, scopedFind } from "../access.mjs";
+import { HttpError } from "../http.mjs";
+import { BUSINESSES } from "../store/seed/businesses.mjs";
+import { PROJECTS } from "../store/seed/projects.mjs";
+import { assignedProjectIds } from "../store/seed/projectMembers.mjs";
+import { t } from "../validation.mjs";
 
 /** Owners and administrators run projects; every other member only reads them. */
 export const PROJECT_WRITE = { role: "admin", refusal: "Only an owner or administrator can change projects." };

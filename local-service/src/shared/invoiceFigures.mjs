@@ -1,6 +1,6 @@
 // What an invoice's figures are made of: its own finance events (payments
 // recorded and reversed), and what of an approved estimate is still to invoice.
-import { INVOICES } from "../../store/seed/finance.mjs";
+import { INVOICES } from "../store/seed/finance.mjs";
 
 /** Cents a payment event moves: a recorded payment adds, a reversal takes its amount back. */
 function paidBy(event) {
