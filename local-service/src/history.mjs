@@ -1,8 +1,10 @@
 // The completed history of a customer: every create, update and delete of a
-// tracked record leaves one event, which the timeline lists. Every route that
-// writes a tracked record calls recordHistory once per change:
+// tracked record leaves one event, which the timeline lists. Routes write such
+// records through createRecord, updateRecord and deleteRecord (records.mjs),
+// which record the event; a change those do not fit (an event on another
+// record, a change spread over several steps) calls recordHistory once itself:
 //
-//   recordHistory(context, { eventType: "update", objectType: "contact", record: contact });
+//   recordHistory(context, { eventType: "update", objectType: "project", record: project, summary });
 //
 // `context` is the route's (store, customer, user); seeds pass their own.
 export const TIMELINE_EVENTS = "timeline-events";

@@ -3,6 +3,7 @@
 import { scoped, scopedFind } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, updateRecord } from "../../records.mjs";
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
 import { businessesOf, liveBusinesses } from "../../shared/businesses.mjs";
 import { openRecordsRefusal } from "./openRecords.mjs";
@@ -68,8 +69,7 @@ export const routes = [
     body: BUSINESS,
     handler(context) {
       const { store, customer, input } = context;
-      const business = store.table(BUSINESSES).insert(newBusiness({ ...input, customer_id: customer.id, created_at: store.now().toISOString() }));
-      recordHistory(context, { eventType: "create", objectType: "business", record: business });
+      const business = createRecord(context, BUSINESSES, newBusiness({ ...input, customer_id: customer.id, created_at: store.now().toISOString() }), { objectType: "business" });
       return created(publicBusiness(business));
     },
   },
@@ -80,8 +80,7 @@ export const routes = [
     body: BUSINESS,
     partial: true,
     handler(context) {
-      const business = Object.assign(findLive(context), context.input);
-      recordHistory(context, { eventType: "update", objectType: "business", record: business });
+      const business = updateRecord(context, findLive(context), context.input, { objectType: "business" });
       return publicBusiness(business);
     },
   },
@@ -123,8 +122,7 @@ export const routes = [
       const { store, customer, params } = context;
       const business = scopedFind(store.table(BUSINESSES), customer, params.id, NOT_FOUND);
       if (!business.deleted_at) throw new HttpError(404, NOT_FOUND);
-      business.deleted_at = null;
-      recordHistory(context, { eventType: "update", objectType: "business", record: business, summary: `Business restored: ${business.name}` });
+      updateRecord(context, business, { deleted_at: null }, { objectType: "business", summary: `Business restored: ${business.name}` });
       return publicBusiness(business);
     },
   },

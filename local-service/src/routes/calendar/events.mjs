@@ -3,7 +3,7 @@
 // change raises the event's version; export records keep what the client sent
 // (the instants included, character for character).
 import { HttpError, created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { CALENDAR_EVENTS, EXPORT_PROVIDERS, newCalendarEvent } from "../../store/seed/calendar.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
@@ -108,8 +108,7 @@ export const routes = [
       const { store, customer, user, input } = context;
       const values = cleanEvent({ ...input, business_id: input.category === "personal" ? null : input.business_id });
       checkEvent(store, customer, values);
-      const event = store.table(CALENDAR_EVENTS).insert(newCalendarEvent({ ...values, customer_id: customer.id, owner_user_id: user.id }));
-      recordHistory(context, { eventType: "create", objectType: "calendar_event", record: event });
+      const event = createRecord(context, CALENDAR_EVENTS, newCalendarEvent({ ...values, customer_id: customer.id, owner_user_id: user.id }), { objectType: "calendar_event" });
       return created(publicEvent(store, event));
     },
   },
@@ -131,8 +130,7 @@ export const routes = [
       const changed = cleanEvent({ ...event, ...input });
       if (input.category === "personal") changed.business_id = null;
       checkEvent(store, customer, changed);
-      Object.assign(event, changed, { version: event.version + 1, updated_at: store.now().toISOString() });
-      recordHistory(context, { eventType: "update", objectType: "calendar_event", record: event });
+      updateRecord(context, event, { ...changed, version: event.version + 1, updated_at: store.now().toISOString() }, { objectType: "calendar_event" });
       return publicEvent(store, event);
     },
   },
@@ -141,9 +139,7 @@ export const routes = [
     path: "/calendar/events/:id",
     ...CALENDAR_AREA,
     handler(context) {
-      const event = findEvent(context);
-      context.store.table(CALENDAR_EVENTS).delete(event.id);
-      recordHistory(context, { eventType: "delete", objectType: "calendar_event", record: event });
+      deleteRecord(context, CALENDAR_EVENTS, findEvent(context), { objectType: "calendar_event" });
       return noContent();
     },
   },

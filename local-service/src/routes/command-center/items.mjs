@@ -10,6 +10,7 @@
 import { scopedFind } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord } from "../../records.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure } from "../../validation.mjs";
@@ -201,7 +202,9 @@ export const routes = [
       const workspace = { business_id: businessId, owner_user_id: businessId === null ? user.id : null, section: input.section };
       const today = todayFor(store, user, businessId);
       const dates = input.section === RECURRING ? procedureDates(recurrence, today, input.due_on) : { due_on: input.due_on ?? null };
-      const item = store.table(COMMAND_CENTER_ITEMS).insert(
+      const item = createRecord(
+        context,
+        COMMAND_CENTER_ITEMS,
         commandCenterItem({
           customer_id: customer.id,
           ...workspace,
@@ -212,9 +215,9 @@ export const routes = [
           is_completed: input.is_completed ?? false,
           position: nextPosition(store, customer, workspace),
         }),
+        { objectType: "command_center_item" },
       );
       item.series_id = item.id;
-      recordHistory(context, { eventType: "create", objectType: "command_center_item", record: item });
       return created(publicItem(item));
     },
   },
@@ -252,8 +255,7 @@ export const routes = [
     handler(context) {
       const item = findItem(context);
       if (item.source_type === "lead") throw new HttpError(409, LEAD_ITEM);
-      context.store.table(COMMAND_CENTER_ITEMS).delete(item.id);
-      recordHistory(context, { eventType: "delete", objectType: "command_center_item", record: item });
+      deleteRecord(context, COMMAND_CENTER_ITEMS, item, { objectType: "command_center_item" });
       return noContent();
     },
   },

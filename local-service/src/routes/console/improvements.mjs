@@ -4,7 +4,7 @@
 // open count follows). Each change is a change of the customer's record, so it
 // leaves a timeline event there, and an entry in the audit trail.
 import { HttpError, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { deleteRecord, updateRecord } from "../../records.mjs";
 import { NOT_FOUND } from "../../access.mjs";
 import { t } from "../../validation.mjs";
 import { audited } from "./auditTrail.mjs";
@@ -60,9 +60,7 @@ export const routes = [
       changeImprovement(context, "improvement_status", (record, historyContext) => {
         const { status } = context.input;
         if (status !== record.status) {
-          record.completed_at = status === "complete" ? context.store.now().toISOString() : null;
-          record.status = status;
-          recordHistory(historyContext, { eventType: "update", objectType: "feedback_item", record });
+          updateRecord(historyContext, record, { completed_at: status === "complete" ? context.store.now().toISOString() : null, status }, { objectType: "feedback_item" });
         }
         return inboxEntry(record, historyContext.customer);
       }),
@@ -73,8 +71,7 @@ export const routes = [
     access: "operator",
     handler: (context) =>
       changeImprovement(context, "delete_improvement", (record, historyContext) => {
-        context.store.table(IMPROVEMENTS).delete(record.id);
-        recordHistory(historyContext, { eventType: "delete", objectType: "feedback_item", record });
+        deleteRecord(historyContext, IMPROVEMENTS, record, { objectType: "feedback_item" });
         return noContent();
       }),
   },

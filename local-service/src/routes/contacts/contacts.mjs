@@ -3,7 +3,7 @@
 // with the contacts area; one without a business link lives in its owner's
 // personal workspace and is seen by that member alone.
 import { HttpError, created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { liveBusinesses } from "../../shared/businesses.mjs";
 import { contactsSeenBy } from "../../shared/contactAccess.mjs";
 import { foldText } from "../../shared/foldText.mjs";
@@ -105,8 +105,7 @@ export const routes = [
     handler(context) {
       const { store, customer, user, input } = context;
       const values = cleanInput(store, customer, input);
-      const contact = store.table(CONTACTS).insert({ customer_id: customer.id, ...values, owner_user_id: user.id, archived_at: null });
-      recordHistory(context, { eventType: "create", objectType: "contact", record: contact });
+      const contact = createRecord(context, CONTACTS, { customer_id: customer.id, ...values, owner_user_id: user.id, archived_at: null }, { objectType: "contact" });
       return created(publicContact(store, customer, contact));
     },
   },
@@ -119,8 +118,7 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       const contact = findContact(context);
-      Object.assign(contact, cleanInput(store, customer, input));
-      recordHistory(context, { eventType: "update", objectType: "contact", record: contact });
+      updateRecord(context, contact, cleanInput(store, customer, input), { objectType: "contact" });
       return publicContact(store, customer, contact);
     },
   },
@@ -129,9 +127,7 @@ export const routes = [
     path: "/contacts/:id",
     ...AREA,
     handler(context) {
-      const contact = findContact(context);
-      context.store.table(CONTACTS).delete(contact.id);
-      recordHistory(context, { eventType: "delete", objectType: "contact", record: contact });
+      deleteRecord(context, CONTACTS, findContact(context), { objectType: "contact" });
       return noContent();
     },
   },
@@ -142,8 +138,7 @@ export const routes = [
     handler(context) {
       const contact = findContact(context);
       if (contact.archived_at !== null) {
-        contact.archived_at = null;
-        recordHistory(context, { eventType: "update", objectType: "contact", record: contact, summary: `Contact restored: ${contact.name}` });
+        updateRecord(context, contact, { archived_at: null }, { objectType: "contact", summary: `Contact restored: ${contact.name}` });
       }
       return publicContact(context.store, context.customer, contact);
     },

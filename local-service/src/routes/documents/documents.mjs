@@ -4,7 +4,7 @@
 // and those with the download right).
 import { HttpError, noContent, reply } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
 import { DOCUMENTS_AREA, DOWNLOAD_REFUSED, MANAGERS, byNewest, canSeeFolder, mayDownload, publicDocument, visibleDocument, visibleFolder } from "./documentRecords.mjs";
 import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches, fileHeaders, safeFileName } from "../../shared/documentFiles.mjs";
@@ -76,17 +76,21 @@ export const routes = [
       const folderId = input.folder_id ?? null;
       if (folderId !== null) visibleFolder(context, folderId);
       const { mediaType, data } = uploadedFile(input.file_url);
-      const document = store.table(COMPANY_DOCUMENTS).insert({
-        customer_id: customer.id,
-        title: input.title,
-        filename: safeFileName(input.filename),
-        media_type: mediaType,
-        size_bytes: data.length,
-        folder_id: folderId,
-        created_at: store.now().toISOString(),
-        data,
-      });
-      recordHistory(context, { eventType: "create", objectType: "company_document", record: document });
+      const document = createRecord(
+        context,
+        COMPANY_DOCUMENTS,
+        {
+          customer_id: customer.id,
+          title: input.title,
+          filename: safeFileName(input.filename),
+          media_type: mediaType,
+          size_bytes: data.length,
+          folder_id: folderId,
+          created_at: store.now().toISOString(),
+          data,
+        },
+        { objectType: "company_document" },
+      );
       return reply(201, publicDocument(document));
     },
   },
@@ -104,8 +108,7 @@ export const routes = [
       if (from && Array.isArray(from.allowed_user_ids) && folderId !== from.id && !context.user.is_owner) {
         throw new HttpError(403, "Only the Owner can move a document out of a restricted folder.");
       }
-      document.folder_id = folderId;
-      recordHistory(context, { eventType: "update", objectType: "company_document", record: document });
+      updateRecord(context, document, { folder_id: folderId }, { objectType: "company_document" });
       return noContent();
     },
   },
@@ -114,9 +117,7 @@ export const routes = [
     path: "/documents/:id",
     ...MANAGERS,
     handler(context) {
-      const document = visibleDocument(context, context.params.id);
-      context.store.table(COMPANY_DOCUMENTS).delete(document.id);
-      recordHistory(context, { eventType: "delete", objectType: "company_document", record: document });
+      deleteRecord(context, COMPANY_DOCUMENTS, visibleDocument(context, context.params.id), { objectType: "company_document" });
       return noContent();
     },
   },

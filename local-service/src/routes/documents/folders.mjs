@@ -1,7 +1,7 @@
 // Document folders: listed by name (only those the user may see), created and
 // renamed by administrators, deleted with or without their documents, and
 // limited to chosen people by the owner.
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { requireRole, scoped } from "../../access.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
@@ -36,8 +36,7 @@ export const routes = [
     body: FOLDER,
     handler(context) {
       refuseTakenName(context, context.input.name);
-      const folder = context.store.table(DOCUMENT_FOLDERS).insert({ customer_id: context.customer.id, name: context.input.name, allowed_user_ids: null });
-      recordHistory(context, { eventType: "create", objectType: "document_folder", record: folder });
+      const folder = createRecord(context, DOCUMENT_FOLDERS, { customer_id: context.customer.id, name: context.input.name, allowed_user_ids: null }, { objectType: "document_folder" });
       return created(publicFolder(context.store, context.customer, folder));
     },
   },
@@ -49,8 +48,7 @@ export const routes = [
     handler(context) {
       const folder = visibleFolder(context, context.params.id);
       refuseTakenName(context, context.input.name, folder.id);
-      folder.name = context.input.name;
-      recordHistory(context, { eventType: "update", objectType: "document_folder", record: folder });
+      updateRecord(context, folder, { name: context.input.name }, { objectType: "document_folder" });
       return publicFolder(context.store, context.customer, folder);
     },
   },
@@ -69,13 +67,10 @@ export const routes = [
         throw new HttpError(403, "Only the Owner can keep the files of a restricted folder.");
       }
       for (const document of contents) {
-        if (queryInput.delete_contents) {
-          store.table(COMPANY_DOCUMENTS).delete(document.id);
-          recordHistory(context, { eventType: "delete", objectType: "company_document", record: document });
-        } else document.folder_id = null;
+        if (queryInput.delete_contents) deleteRecord(context, COMPANY_DOCUMENTS, document, { objectType: "company_document" });
+        else document.folder_id = null;
       }
-      store.table(DOCUMENT_FOLDERS).delete(folder.id);
-      recordHistory(context, { eventType: "delete", objectType: "document_folder", record: folder });
+      deleteRecord(context, DOCUMENT_FOLDERS, folder, { objectType: "document_folder" });
       return noContent();
     },
   },
@@ -93,8 +88,8 @@ export const routes = [
       if (strangers.length > 0) {
         throw validationFailure([fieldError(["body", "allowed_user_ids"], "value_error", `Value error, Not people of this workspace: ${strangers.join(", ")}.`)]);
       }
-      folder.allowed_user_ids = ids === null ? null : [...new Set(ids)].sort((left, right) => left - right);
-      recordHistory(context, { eventType: "update", objectType: "document_folder", record: folder });
+      const allowed = ids === null ? null : [...new Set(ids)].sort((left, right) => left - right);
+      updateRecord(context, folder, { allowed_user_ids: allowed }, { objectType: "document_folder" });
       return noContent();
     },
   },

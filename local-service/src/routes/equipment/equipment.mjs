@@ -4,7 +4,7 @@
 // an archived record. Like the real service, some numbers are answered as JSON
 // numbers and others as decimal text.
 import { HttpError, created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { EQUIPMENT_AREA, findEquipment } from "./equipmentAccess.mjs";
 import { publicEntry } from "./equipmentLogbooks.mjs";
 import equipmentSeed, {
@@ -99,8 +99,10 @@ function blankToNull(values) {
   return cleaned;
 }
 
-function touch(store, record, changes) {
-  Object.assign(record, changes, { updated_at: store.now().toISOString() });
+/** Applies the changes with a new `updated_at` and records the update; `summary` words it when the default does not fit. */
+function touch(context, record, changes, summary) {
+  const history = (changed) => ({ objectType: "equipment", summary: summary?.(changed) });
+  updateRecord(context, record, { ...changes, updated_at: context.store.now().toISOString() }, history);
 }
 
 export const routes = [
@@ -134,10 +136,12 @@ export const routes = [
       checkBusiness(store, customer, user, input.business_id);
       const now = store.now().toISOString();
       const { is_archived: archived = false, ...fields } = blankToNull(input);
-      const record = store.table(EQUIPMENT).insert(
+      const record = createRecord(
+        context,
+        EQUIPMENT,
         newEquipment({ customer_id: customer.id, ...fields, archived_at: archived ? now : null, is_archived: archived, created_at: now, updated_at: now }),
+        { objectType: "equipment" },
       );
-      recordHistory(context, { eventType: "create", objectType: "equipment", record });
       return created(publicEquipment(record));
     },
   },
@@ -168,8 +172,7 @@ export const routes = [
       const { store, customer, user, input } = context;
       const record = findEquipment(context);
       checkBusiness(store, customer, user, input.business_id);
-      touch(store, record, blankToNull(input));
-      recordHistory(context, { eventType: "update", objectType: "equipment", record });
+      touch(context, record, blankToNull(input));
       return publicEquipment(record);
     },
   },
@@ -180,12 +183,11 @@ export const routes = [
     body: QUICK_UPDATE,
     partial: true,
     handler(context) {
-      const { store, input } = context;
+      const { input } = context;
       const record = findEquipment(context);
       // A status the user chooses replaces the monitored one and what lay beneath it.
       const status = input.status === undefined ? {} : { status: input.status, base_status: null };
-      touch(store, record, { ...blankToNull(input), ...status });
-      recordHistory(context, { eventType: "update", objectType: "equipment", record, summary: `Equipment quick update: ${record.name}` });
+      touch(context, record, { ...blankToNull(input), ...status }, (changed) => `Equipment quick update: ${changed.name}`);
       return publicEquipment(record);
     },
   },
@@ -197,8 +199,7 @@ export const routes = [
       const { store } = context;
       const record = findEquipment(context);
       if (record.archived_at === null) {
-        touch(store, record, { archived_at: store.now().toISOString(), is_archived: true });
-        recordHistory(context, { eventType: "update", objectType: "equipment", record, summary: `Equipment archived: ${record.name}` });
+        touch(context, record, { archived_at: store.now().toISOString(), is_archived: true }, (changed) => `Equipment archived: ${changed.name}`);
       }
       return noContent();
     },
@@ -208,11 +209,9 @@ export const routes = [
     path: "/equipment/:id/restore",
     ...EQUIPMENT_AREA,
     handler(context) {
-      const { store } = context;
       const record = findEquipment(context);
       if (record.archived_at !== null) {
-        touch(store, record, { archived_at: null, is_archived: false });
-        recordHistory(context, { eventType: "update", objectType: "equipment", record, summary: `Equipment restored: ${record.name}` });
+        touch(context, record, { archived_at: null, is_archived: false }, (changed) => `Equipment restored: ${changed.name}`);
       }
       return publicEquipment(record);
     },
@@ -228,8 +227,7 @@ export const routes = [
       for (const table of EQUIPMENT_LOGBOOKS) {
         for (const entry of store.table(table).where((row) => row.equipment_id === record.id)) store.table(table).delete(entry.id);
       }
-      store.table(EQUIPMENT).delete(record.id);
-      recordHistory(context, { eventType: "delete", objectType: "equipment", record });
+      deleteRecord(context, EQUIPMENT, record, { objectType: "equipment" });
       return noContent();
     },
   },

@@ -3,7 +3,7 @@
 // and the equipment page read them; each answer counts the other reservations
 // of the same equipment whose spans share at least one day with it.
 import { HttpError, created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord } from "../../records.mjs";
 import { hasAreaAccess } from "../../permissions.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
 import { EQUIPMENT_RESERVATIONS } from "../../store/seed/calendar.mjs";
@@ -15,6 +15,8 @@ import { workedBusinessIds } from "../../shared/businesses.mjs";
 
 export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
 const NOT_FOUND = "Reservation not found.";
+// A reservation's history goes to the equipment timeline, named by its span.
+const reservationHistory = (record) => ({ objectType: "equipment", title: `Reservation ${record.start_date} – ${record.end_date}` });
 
 const RESERVATION = {
   business_id: t.integer({ required: true }),
@@ -78,8 +80,7 @@ export const routes = [
       const errors = reservationProblems(store, customer, user, input);
       if (errors.length > 0) throw validationFailure(errors);
       const project = input.project_id === null ? null : store.table(PROJECTS).get(input.project_id);
-      const record = store.table(EQUIPMENT_RESERVATIONS).insert({ customer_id: customer.id, ...input, project_name: project?.name ?? null, notes: input.notes || null });
-      recordHistory(context, { eventType: "create", objectType: "equipment", record, title: `Reservation ${record.start_date} – ${record.end_date}` });
+      const record = createRecord(context, EQUIPMENT_RESERVATIONS, { customer_id: customer.id, ...input, project_name: project?.name ?? null, notes: input.notes || null }, reservationHistory);
       return created(reservationsSeenBy(store, customer).find((reservation) => reservation.id === record.id));
     },
   },
@@ -91,8 +92,7 @@ export const routes = [
       requireReservationArea(user);
       const record = store.table(EQUIPMENT_RESERVATIONS).get(params.id);
       if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id)) throw new HttpError(404, NOT_FOUND);
-      store.table(EQUIPMENT_RESERVATIONS).delete(record.id);
-      recordHistory(context, { eventType: "delete", objectType: "equipment", record, title: `Reservation ${record.start_date} – ${record.end_date}` });
+      deleteRecord(context, EQUIPMENT_RESERVATIONS, record, reservationHistory);
       return noContent();
     },
   },

@@ -3,7 +3,7 @@
 // them for good. Each write leaves one timeline event.
 import { publicRecord, scopedFind } from "../../access.mjs";
 import { created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import feedbackSeed, { IMPROVEMENTS, IMPROVEMENT_STATUSES } from "../../store/seed/feedback.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t } from "../../validation.mjs";
@@ -47,9 +47,7 @@ function findImprovement(context) {
   return scopedFind(context.store.table(IMPROVEMENTS), context.customer, context.params.id);
 }
 
-function remember(context, record, eventType, summary) {
-  recordHistory(context, { eventType, objectType: "feedback_item", record, summary });
-}
+const HISTORY = { objectType: "feedback_item" };
 
 export const routes = [
   {
@@ -58,21 +56,25 @@ export const routes = [
     body: TEXT,
     handler(context) {
       const { store, customer, user, input } = context;
-      const record = store.table(IMPROVEMENTS).insert({
-        customer_id: customer.id,
-        title: input.title,
-        description: blankToNull(input.description),
-        feedback_type: input.feedback_type ?? "feature",
-        priority: input.priority ?? "medium",
-        related_module: input.related_module ?? "other",
-        status: "new",
-        archived_at: null,
-        completed_at: null,
-        created_at: store.now().toISOString(),
-        submitted_by: user.id,
-        submitter_email: user.email,
-      });
-      remember(context, record, "create");
+      const record = createRecord(
+        context,
+        IMPROVEMENTS,
+        {
+          customer_id: customer.id,
+          title: input.title,
+          description: blankToNull(input.description),
+          feedback_type: input.feedback_type ?? "feature",
+          priority: input.priority ?? "medium",
+          related_module: input.related_module ?? "other",
+          status: "new",
+          archived_at: null,
+          completed_at: null,
+          created_at: store.now().toISOString(),
+          submitted_by: user.id,
+          submitter_email: user.email,
+        },
+        HISTORY,
+      );
       return created(improvement(record));
     },
   },
@@ -98,14 +100,12 @@ export const routes = [
     partial: true,
     handler(context) {
       const record = findImprovement(context);
-      const { description, status, ...rest } = context.input;
-      Object.assign(record, rest);
-      if (Object.hasOwn(context.input, "description")) record.description = blankToNull(description);
+      const { description, status, ...changes } = context.input;
+      if (Object.hasOwn(context.input, "description")) changes.description = blankToNull(description);
       if (status !== undefined && status !== record.status) {
-        record.completed_at = status === "complete" ? context.store.now().toISOString() : null;
-        record.status = status;
+        Object.assign(changes, { completed_at: status === "complete" ? context.store.now().toISOString() : null, status });
       }
-      remember(context, record, "update");
+      updateRecord(context, record, changes, HISTORY);
       return improvement(record);
     },
   },
@@ -115,8 +115,7 @@ export const routes = [
     ...ADMINS,
     handler(context) {
       const record = findImprovement(context);
-      record.archived_at ??= context.store.now().toISOString();
-      remember(context, record, "update", `Feedback archived: ${record.title}`);
+      updateRecord(context, record, { archived_at: record.archived_at ?? context.store.now().toISOString() }, { ...HISTORY, summary: `Feedback archived: ${record.title}` });
       return improvement(record);
     },
   },
@@ -126,8 +125,7 @@ export const routes = [
     ...ADMINS,
     handler(context) {
       const record = findImprovement(context);
-      record.archived_at = null;
-      remember(context, record, "update", `Feedback restored: ${record.title}`);
+      updateRecord(context, record, { archived_at: null }, { ...HISTORY, summary: `Feedback restored: ${record.title}` });
       return improvement(record);
     },
   },
@@ -137,8 +135,7 @@ export const routes = [
     ...ADMINS,
     handler(context) {
       const record = findImprovement(context);
-      context.store.table(IMPROVEMENTS).delete(record.id);
-      remember(context, record, "delete");
+      deleteRecord(context, IMPROVEMENTS, record, HISTORY);
       return noContent();
     },
   },

@@ -2,6 +2,7 @@
 // create, change, delete, and the order of one category of a project.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord } from "../../records.mjs";
 import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
 import { t, fieldError, validationFailure } from "../../validation.mjs";
@@ -102,7 +103,9 @@ export const routes = [
       if (project.business_id !== input.business_id) throw new HttpError(422, "The project belongs to another business.");
       refuseUnknownCategory(store, project.id, input.category);
       const last = itemsOf(store, project.id, input.category).at(-1);
-      const item = store.table(PROJECT_ITEMS).insert(
+      const item = createRecord(
+        context,
+        PROJECT_ITEMS,
         itemRecord({
           ...input,
           customer_id: customer.id,
@@ -112,8 +115,8 @@ export const routes = [
           position: (last?.position ?? 0) + 1,
           updated_at: store.now().toISOString(),
         }),
+        { objectType: "field_note_item" },
       );
-      recordHistory(context, { eventType: "create", objectType: "field_note_item", record: item });
       return created(publicRecord(item));
     },
   },
@@ -150,10 +153,8 @@ export const routes = [
     path: "/field-notes/:id",
     ...PROJECT_WRITE,
     handler(context) {
-      const item = findItem(context);
-      context.store.table(PROJECT_ITEMS).delete(item.id);
+      const item = deleteRecord(context, PROJECT_ITEMS, findItem(context), { objectType: "field_note_item" });
       for (const follower of context.store.table(PROJECT_ITEMS).where((entry) => entry.predecessor_id === item.id)) follower.predecessor_id = null;
-      recordHistory(context, { eventType: "delete", objectType: "field_note_item", record: item });
       return noContent();
     },
   },

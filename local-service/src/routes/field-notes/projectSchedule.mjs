@@ -5,6 +5,7 @@
 // changed meanwhile.
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { updateRecord } from "../../records.mjs";
 import { scopedFind } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECT_ITEMS } from "../../store/seed/projects.mjs";
@@ -92,8 +93,8 @@ export const routes = [
       if ((task.manual_start ?? null) !== input.expected_manual_start || (task.manual_finish ?? null) !== input.expected_manual_finish) {
         throw new HttpError(409, UNLOCK_MISMATCH);
       }
-      Object.assign(task, { manual_start: null, manual_finish: null, is_manually_constrained: false, updated_at: store.now().toISOString() });
-      recordHistory(context, { eventType: "update", objectType: "field_note_item", record: task, summary: `Task unlocked: ${task.title}` });
+      const changes = { manual_start: null, manual_finish: null, is_manually_constrained: false, updated_at: store.now().toISOString() };
+      updateRecord(context, task, changes, { objectType: "field_note_item", summary: `Task unlocked: ${task.title}` });
       return publicRecord(task);
     },
   },

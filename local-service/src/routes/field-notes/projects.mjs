@@ -1,7 +1,7 @@
 // Projects: list by workspace, create, change, archive, restore, and the
 // permanent deletion with the impact it would have.
 import { HttpError, created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, PROJECT_SUBCONTRACTORS, projectRecord, seedCustomerProjects } from "../../store/seed/projects.mjs";
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
@@ -59,8 +59,7 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       if (!liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
-      const project = store.table(PROJECTS).insert(projectRecord({ customer_id: customer.id, ...input }));
-      recordHistory(context, { eventType: "create", objectType: "project", record: project });
+      const project = createRecord(context, PROJECTS, projectRecord({ customer_id: customer.id, ...input }), { objectType: "project" });
       return created(publicRecord(project));
     },
   },
@@ -72,12 +71,11 @@ export const routes = [
     partial: true,
     handler(context) {
       const { store, input } = context;
-      const project = Object.assign(findProject(context), input);
+      const project = updateRecord(context, findProject(context), input, { objectType: "project" });
       if (input.name !== undefined) {
         // Items carry the name of their project.
         for (const item of store.table(PROJECT_ITEMS).where((entry) => entry.project_id === project.id)) item.project_name = project.name;
       }
-      recordHistory(context, { eventType: "update", objectType: "project", record: project });
       return publicRecord(project);
     },
   },
@@ -88,8 +86,7 @@ export const routes = [
     handler(context) {
       const project = findProject(context);
       if (project.archived_at) throw new HttpError(409, "The project is already archived.");
-      project.archived_at = context.store.now().toISOString();
-      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Project archived: ${project.name}` });
+      updateRecord(context, project, { archived_at: context.store.now().toISOString() }, { objectType: "project", summary: `Project archived: ${project.name}` });
       return noContent();
     },
   },
@@ -99,8 +96,7 @@ export const routes = [
     ...PROJECT_WRITE,
     handler(context) {
       const project = findProject(context);
-      project.archived_at = null;
-      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Project restored: ${project.name}` });
+      updateRecord(context, project, { archived_at: null }, { objectType: "project", summary: `Project restored: ${project.name}` });
       return publicRecord(project);
     },
   },
@@ -122,8 +118,7 @@ export const routes = [
       removeWhere(store, PROJECT_ITEMS, (item) => item.project_id === project.id);
       removeWhere(store, PROJECT_SECTIONS, (section) => section.project_id === project.id);
       removeWhere(store, PROJECT_SUBCONTRACTORS, (entry) => entry.project_id === project.id);
-      store.table(PROJECTS).delete(project.id);
-      recordHistory(context, { eventType: "delete", objectType: "project", record: project });
+      deleteRecord(context, PROJECTS, project, { objectType: "project" });
       return noContent();
     },
   },

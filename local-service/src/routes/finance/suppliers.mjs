@@ -1,7 +1,7 @@
 // A business's named suppliers and their products. Products entered by hand
 // are marked manual, which keeps later imports from changing them.
 import { created, noContent } from "../../http.mjs";
-import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
 import { t } from "../../validation.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeBusiness, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
@@ -21,6 +21,7 @@ const PRODUCT = {
 };
 
 const SUPPLIER_NOT_FOUND = "Supplier not found.";
+const SUPPLIER_HISTORY = { objectType: "supplier", category: "financial" };
 
 function productFields(context, input) {
   return {
@@ -48,8 +49,7 @@ export const routes = [
     body: SUPPLIER,
     handler(context) {
       const businessId = financeWriteBusiness(context);
-      const supplier = context.store.table(SUPPLIERS).insert({ customer_id: context.customer.id, business_id: businessId, ...context.input });
-      recordHistory(context, { eventType: "create", objectType: "supplier", record: supplier, category: "financial" });
+      const supplier = createRecord(context, SUPPLIERS, { customer_id: context.customer.id, business_id: businessId, ...context.input }, SUPPLIER_HISTORY);
       recordFinanceEvent(context, businessId, "supplier_created", { supplier_id: supplier.id, name: supplier.name });
       return created(financeRecord(supplier));
     },
@@ -62,8 +62,7 @@ export const routes = [
     handler(context) {
       const businessId = financeWriteBusiness(context);
       const supplier = findInBusiness(context.store.table(SUPPLIERS), businessId, context.params.supplierId, SUPPLIER_NOT_FOUND);
-      Object.assign(supplier, context.input);
-      recordHistory(context, { eventType: "update", objectType: "supplier", record: supplier, category: "financial" });
+      updateRecord(context, supplier, context.input, SUPPLIER_HISTORY);
       recordFinanceEvent(context, businessId, "supplier_updated", { supplier_id: supplier.id, name: supplier.name });
       return financeRecord(supplier);
     },
@@ -74,12 +73,10 @@ export const routes = [
     ...FINANCE_AREA,
     handler(context) {
       const businessId = financeWriteBusiness(context);
-      const suppliers = context.store.table(SUPPLIERS);
-      const supplier = findInBusiness(suppliers, businessId, context.params.supplierId, SUPPLIER_NOT_FOUND);
+      const supplier = findInBusiness(context.store.table(SUPPLIERS), businessId, context.params.supplierId, SUPPLIER_NOT_FOUND);
       const products = context.store.table(PRODUCTS);
       for (const product of products.where((entry) => entry.supplier_id === supplier.id)) products.delete(product.id);
-      suppliers.delete(supplier.id);
-      recordHistory(context, { eventType: "delete", objectType: "supplier", record: supplier, category: "financial" });
+      deleteRecord(context, SUPPLIERS, supplier, SUPPLIER_HISTORY);
       recordFinanceEvent(context, businessId, "supplier_deleted", { supplier_id: supplier.id, name: supplier.name });
       return noContent();
     },

@@ -4,6 +4,7 @@
 // which moves, completes or removes its calendar event.
 import { HttpError, created } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { CALENDAR_EVENTS } from "../../store/seed/calendar.mjs";
 import { LEAD_ACTIVITIES, LEAD_ACTIVITY_TYPES, SCHEDULABLE_ACTIVITY_TYPES, appointmentEvent, newLeadActivity, syncLeadFollowUpItem } from "../../store/seed/leads.mjs";
 import { fieldError, t, validationFailure } from "../../validation.mjs";
@@ -106,9 +107,8 @@ export const routes = [
         }),
       );
       if (input.add_to_calendar) {
-        const event = store.table(CALENDAR_EVENTS).insert(appointmentEvent({ lead, activity, ownerUserId: user.id, createdAt: activity.occurred_at }));
+        const event = createRecord(context, CALENDAR_EVENTS, appointmentEvent({ lead, activity, ownerUserId: user.id, createdAt: activity.occurred_at }), { objectType: "calendar_event" });
         activity.calendar_event_id = event.id;
-        recordHistory(context, { eventType: "create", objectType: "calendar_event", record: event });
       }
       syncLeadFollowUpItem(store, lead);
       recordHistory(context, { eventType: "update", objectType: "lead", record: lead, title: lead.customer_name, summary: `Lead activity logged: ${lead.customer_name}` });
@@ -143,14 +143,11 @@ export const routes = [
       const events = store.table(CALENDAR_EVENTS);
       const event = activity.calendar_event_id === null ? null : events.get(activity.calendar_event_id);
       if (activity.appointment_status === "cancelled") {
-        if (event) {
-          events.delete(event.id);
-          recordHistory(context, { eventType: "delete", objectType: "calendar_event", record: event });
-        }
+        if (event) deleteRecord(context, CALENDAR_EVENTS, event, { objectType: "calendar_event" });
         activity.calendar_event_id = null;
       } else if (event) {
         const moved = appointmentEvent({ lead, activity, ownerUserId: event.owner_user_id, createdAt: event.created_at });
-        Object.assign(event, {
+        const changes = {
           title: moved.title,
           start_date: moved.start_date,
           end_date: moved.end_date,
@@ -162,8 +159,8 @@ export const routes = [
           is_completed: activity.appointment_status === "completed",
           version: event.version + 1,
           updated_at: store.now().toISOString(),
-        });
-        recordHistory(context, { eventType: "update", objectType: "calendar_event", record: event });
+        };
+        updateRecord(context, event, changes, { objectType: "calendar_event" });
       }
       return publicActivity(activity);
     },

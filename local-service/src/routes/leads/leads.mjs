@@ -3,6 +3,7 @@
 // leads, and permanent deletion, which keeps the activity history.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord } from "../../records.mjs";
 import { CONTACTS } from "../../store/seed/contacts.mjs";
 import { LEADS, newLead, seedCustomerLeads, syncLeadFollowUpItem } from "../../store/seed/leads.mjs";
 import { PROJECTS, projectRecord } from "../../store/seed/projects.mjs";
@@ -50,6 +51,7 @@ function checkedLead(store, customer, lead, input) {
 }
 
 const title = (lead) => lead.customer_name;
+const leadHistory = (lead) => ({ objectType: "lead", title: title(lead) });
 
 export const routes = [
   {
@@ -69,7 +71,9 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       const values = checkedLead(store, customer, null, input);
-      const lead = store.table(LEADS).insert(
+      const lead = createRecord(
+        context,
+        LEADS,
         newLead({
           customer_id: customer.id,
           created_at: store.now().toISOString(),
@@ -78,9 +82,9 @@ export const routes = [
           calendar_reminder_time: values.calendar_reminder_time ?? "08:00",
           next_follow_up_time: values.next_follow_up_date ? (values.next_follow_up_time ?? null) : null,
         }),
+        leadHistory,
       );
       syncLeadFollowUpItem(store, lead);
-      recordHistory(context, { eventType: "create", objectType: "lead", record: lead, title: title(lead) });
       return created(publicLead(lead));
     },
   },
@@ -111,9 +115,8 @@ export const routes = [
       const { store } = context;
       const lead = findLead(context);
       // The activity history stays as the audit record of the lead.
-      store.table(LEADS).delete(lead.id);
+      deleteRecord(context, LEADS, lead, leadHistory);
       syncLeadFollowUpItem(store, lead, { removed: true });
-      recordHistory(context, { eventType: "delete", objectType: "lead", record: lead, title: title(lead) });
       return noContent();
     },
   },
@@ -123,10 +126,12 @@ export const routes = [
     ...LEADS_AREA,
     ...CONVERSION_WRITE,
     handler(context) {
-      const { store, customer, user } = context;
+      const { customer, user } = context;
       const lead = findLead(context);
       if (lead.status === "converted") throw new HttpError(409, "This lead is already converted.");
-      const project = store.table(PROJECTS).insert(
+      const project = createRecord(
+        context,
+        PROJECTS,
         projectRecord({
           customer_id: customer.id,
           business_id: lead.business_id,
@@ -135,24 +140,28 @@ export const routes = [
           description: lead.opportunity_description,
           notes: lead.notes,
         }),
+        { objectType: "project" },
       );
-      recordHistory(context, { eventType: "create", objectType: "project", record: project });
-      const contact = store.table(CONTACTS).insert({
-        customer_id: customer.id,
-        name: lead.customer_name,
-        contact_type: "customer",
-        phone: lead.phone,
-        email: lead.email,
-        company: null,
-        role: null,
-        address: null,
-        website: null,
-        notes: lead.project_name ? `Customer of ${lead.project_name}.` : null,
-        business_ids: [lead.business_id],
-        owner_user_id: user.id,
-        archived_at: null,
-      });
-      recordHistory(context, { eventType: "create", objectType: "contact", record: contact });
+      createRecord(
+        context,
+        CONTACTS,
+        {
+          customer_id: customer.id,
+          name: lead.customer_name,
+          contact_type: "customer",
+          phone: lead.phone,
+          email: lead.email,
+          company: null,
+          role: null,
+          address: null,
+          website: null,
+          notes: lead.project_name ? `Customer of ${lead.project_name}.` : null,
+          business_ids: [lead.business_id],
+          owner_user_id: user.id,
+          archived_at: null,
+        },
+        { objectType: "contact" },
+      );
       writeSystemActivity(context, lead, "status_updated", { previous_status: lead.status, next_status: "converted", note: `Converted into the project ${project.name}.` });
       Object.assign(lead, { status: "converted", converted_project_id: project.id });
       recordHistory(context, { eventType: "update", objectType: "lead", record: lead, title: title(lead), summary: `Lead converted: ${lead.customer_name}` });

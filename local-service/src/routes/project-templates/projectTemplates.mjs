@@ -4,6 +4,7 @@
 import { scoped, scopedFind } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import {
   PROJECTS,
   PROJECT_ITEMS,
@@ -23,6 +24,7 @@ const TEMPLATE_AREA = { area: "project_templates" };
 const STARTER_READ_ONLY = "System starters are read-only. Duplicate the starter to customize it.";
 const ARCHIVED_READ_ONLY = "Archived templates are read-only until restored.";
 const NOT_FOUND = "Template not found.";
+const TEMPLATE_HISTORY = { objectType: "project_template" };
 
 /** Hours as a number or decimal text, zero or more; kept as sent, so a re-created task gets back exactly its value. */
 const HOURS = t.any({
@@ -203,19 +205,23 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       if (!liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
-      const template = store.table(PROJECT_TEMPLATES).insert({
-        customer_id: customer.id,
-        business_id: input.business_id,
-        name: input.name,
-        description: input.description || null,
-        notes: input.notes || null,
-        operating_procedure_links: null,
-        is_system: false,
-        is_archived: false,
-        archived_at: null,
-        sections: [],
-      });
-      recordHistory(context, { eventType: "create", objectType: "project_template", record: template });
+      const template = createRecord(
+        context,
+        PROJECT_TEMPLATES,
+        {
+          customer_id: customer.id,
+          business_id: input.business_id,
+          name: input.name,
+          description: input.description || null,
+          notes: input.notes || null,
+          operating_procedure_links: null,
+          is_system: false,
+          is_archived: false,
+          archived_at: null,
+          sections: [],
+        },
+        TEMPLATE_HISTORY,
+      );
       return created(publicRecord(template));
     },
   },
@@ -252,9 +258,8 @@ export const routes = [
     body: { name: NAME, description: LONG_TEXT, notes: LONG_TEXT, operating_procedure_links: LONG_TEXT },
     partial: true,
     handler(context) {
-      const template = findWritableTemplate(context);
-      for (const [field, value] of Object.entries(context.input)) template[field] = field === "name" ? value : value || null;
-      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      const changes = Object.fromEntries(Object.entries(context.input).map(([field, value]) => [field, field === "name" ? value : value || null]));
+      const template = updateRecord(context, findWritableTemplate(context), changes, TEMPLATE_HISTORY);
       return publicRecord(template);
     },
   },
@@ -263,9 +268,7 @@ export const routes = [
     path: "/project-templates/:id/permanent",
     ...TEMPLATE_AREA,
     handler(context) {
-      const template = findWritableTemplate(context, { archived: true });
-      context.store.table(PROJECT_TEMPLATES).delete(template.id);
-      recordHistory(context, { eventType: "delete", objectType: "project_template", record: template });
+      deleteRecord(context, PROJECT_TEMPLATES, findWritableTemplate(context, { archived: true }), TEMPLATE_HISTORY);
       return noContent();
     },
   },
@@ -274,10 +277,7 @@ export const routes = [
     path: "/project-templates/:id",
     ...TEMPLATE_AREA,
     handler(context) {
-      const template = findWritableTemplate(context);
-      template.is_archived = true;
-      template.archived_at = context.store.now().toISOString();
-      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      updateRecord(context, findWritableTemplate(context), { is_archived: true, archived_at: context.store.now().toISOString() }, TEMPLATE_HISTORY);
       return noContent();
     },
   },
@@ -286,10 +286,7 @@ export const routes = [
     path: "/project-templates/:id/restore",
     ...TEMPLATE_AREA,
     handler(context) {
-      const template = findWritableTemplate(context, { archived: true });
-      template.is_archived = false;
-      template.archived_at = null;
-      recordHistory(context, { eventType: "update", objectType: "project_template", record: template });
+      updateRecord(context, findWritableTemplate(context, { archived: true }), { is_archived: false, archived_at: null }, TEMPLATE_HISTORY);
       return noContent();
     },
   },

@@ -4,6 +4,7 @@
 import { publicRecord as customerFree, scoped } from "../../access.mjs";
 import { created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
+import { createRecord, deleteRecord } from "../../records.mjs";
 import { PROJECT_SUBCONTRACTORS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS, seedCustomerSubcontractors } from "../../store/seed/subcontractorRecords.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
@@ -20,6 +21,8 @@ const assignedTo = (store, project) =>
     .filter(Boolean);
 
 const FALSE_MARKERS = ["preferred", "w9_received", "general_liability_waived", "workers_compensation_waived", "license_waived", "w9_waived", "is_archived"];
+// A subcontractor's history is named by its company.
+const subcontractorHistory = (entry) => ({ objectType: "subcontractor", title: entry.company_name });
 
 export const routes = [
   {
@@ -79,23 +82,27 @@ export const routes = [
       requireBusiness(context, input.business_id);
       const now = store.now().toISOString();
       const fields = Object.fromEntries(FALSE_MARKERS.map((key) => [key, input[key] ?? false]));
-      const entry = store.table(SUBCONTRACTORS).insert({
-        customer_id: customer.id,
-        primary_contact: null,
-        phone: null,
-        email: null,
-        address: null,
-        license_number: null,
-        license_expiration: null,
-        general_liability_expires: null,
-        workers_compensation_expires: null,
-        notes: null,
-        ...input,
-        ...fields,
-        archived_at: fields.is_archived ? now : null,
-        created_at: now,
-      });
-      recordHistory(context, { eventType: "create", objectType: "subcontractor", record: entry, title: entry.company_name });
+      const entry = createRecord(
+        context,
+        SUBCONTRACTORS,
+        {
+          customer_id: customer.id,
+          primary_contact: null,
+          phone: null,
+          email: null,
+          address: null,
+          license_number: null,
+          license_expiration: null,
+          general_liability_expires: null,
+          workers_compensation_expires: null,
+          notes: null,
+          ...input,
+          ...fields,
+          archived_at: fields.is_archived ? now : null,
+          created_at: now,
+        },
+        subcontractorHistory,
+      );
       return created(customerFree(entry));
     },
   },
@@ -166,8 +173,7 @@ export const routes = [
       for (const document of documentsOf(store, entry.id)) store.table(SUBCONTRACTOR_DOCUMENTS).delete(document.id);
       for (const payment of paymentsOf(store, entry.id)) store.table(SUBCONTRACTOR_PAYMENTS).delete(payment.id);
       for (const link of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.subcontractor_id === entry.id)) store.table(PROJECT_SUBCONTRACTORS).delete(link.id);
-      store.table(SUBCONTRACTORS).delete(entry.id);
-      recordHistory(context, { eventType: "delete", objectType: "subcontractor", record: entry, title: entry.company_name });
+      deleteRecord(context, SUBCONTRACTORS, entry, subcontractorHistory);
       return noContent();
     },
   },
