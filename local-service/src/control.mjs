@@ -24,6 +24,7 @@
 //            body: the JSON body, password fields redacted
 //   DELETE /__control/requests
 import { readJsonBody, sendJson, sendNoContent } from "./http.mjs";
+import { valueError } from "./validation.mjs";
 
 const FAULT_MODES = new Set(["disconnect", "hang", "respond", "drop"]);
 const OUTAGE_MODES = new Set(["disconnect", "respond"]);
@@ -49,7 +50,7 @@ function pathMatcher(path) {
 }
 
 function injectedBody(status) {
-  if (status === 422) return { detail: [{ loc: ["body"], type: "value_error", msg: "Value error, Injected failure" }] };
+  if (status === 422) return { detail: [valueError(["body"], "Injected failure")] };
   return { detail: "Injected failure" };
 }
 

@@ -24,9 +24,24 @@ export function fieldError(loc, type, msg, ctx) {
   return ctx === undefined ? { loc, type, msg } : { loc, type, msg, ctx };
 }
 
+/** A value the service refuses, in its own words: type "value_error", the message after "Value error, ". */
+export function valueError(loc, message) {
+  return fieldError(loc, "value_error", `Value error, ${message}`);
+}
+
+/** A required field left out. */
+export function missingField(loc) {
+  return fieldError(loc, "missing", "Field required");
+}
+
 /** The 422 answer for a list of errors, thrown from a route. */
 export function validationFailure(errors) {
   return new HttpError(422, errors);
+}
+
+/** The 422 answer for one refused value: `throw unprocessable(["body", "title"], "Choose another title")`. */
+export function unprocessable(loc, message) {
+  return validationFailure([valueError(loc, message)]);
 }
 
 function quoteList(values) {
@@ -104,7 +119,7 @@ export const t = {
       if (typeof value !== "string") return errors.push(fieldError(loc, "string_type", "Input should be a valid string")), value;
       const text = options.trim ? value.trim() : value;
       // A required text must hold something besides blanks.
-      if (options.required && text.trim() === "") errors.push(fieldError(loc, "missing", "Field required"));
+      if (options.required && text.trim() === "") errors.push(missingField(loc));
       else if (options.min !== undefined && text.length < options.min) {
         const msg = options.min === 1 ? "Field required" : `String should have at least ${options.min} characters`;
         errors.push(fieldError(loc, options.min === 1 ? "missing" : "string_too_short", msg, { min_length: options.min }));
@@ -113,7 +128,7 @@ export const t = {
       } else if (options.pattern && !options.pattern.test(text)) {
         errors.push(fieldError(loc, "string_pattern_mismatch", `String should match pattern '${options.pattern.source}'`));
       } else if (options.email && !EMAIL.test(text)) {
-        errors.push(fieldError(loc, "value_error", "Value error, Enter a valid email address."));
+        errors.push(valueError(loc, "Enter a valid email address."));
       }
       return text;
     }),
@@ -159,7 +174,7 @@ export const t = {
   /** An IANA time zone name. */
   timezone: (options = {}) =>
     rule("timezone", options, (value, loc, errors) => {
-      if (typeof value !== "string" || !isTimeZone(value)) errors.push(fieldError(loc, "value_error", "Value error, Unknown time zone"));
+      if (typeof value !== "string" || !isTimeZone(value)) errors.push(valueError(loc, "Unknown time zone"));
       return value;
     }),
   /** A list whose items follow `item`; `min`/`max` items. */
@@ -199,11 +214,11 @@ function checkValue(fieldRule, value, loc, errors, coerce) {
   const cleaned = fieldRule.check(value, loc, errors, coerce);
   // A field with its own message replaces the generic ones with a single value error.
   if (fieldRule.options.message && errors.length > before && errors[before].type !== "missing") {
-    errors.splice(before, errors.length - before, fieldError(loc, "value_error", `Value error, ${fieldRule.options.message}`));
+    errors.splice(before, errors.length - before, valueError(loc, fieldRule.options.message));
   }
   if (errors.length === before && fieldRule.options.refine) {
     const problem = fieldRule.options.refine(cleaned);
-    if (problem) errors.push(fieldError(loc, "value_error", `Value error, ${problem}`));
+    if (problem) errors.push(valueError(loc, problem));
   }
   return cleaned;
 }
@@ -214,7 +229,7 @@ function checkFields(fields, source, root, errors, { partial = false, coerce = f
     const loc = [...root, name];
     const raw = readField(source, name);
     if (raw === MISSING || (coerce && raw === "")) {
-      if (fieldRule.required && !partial) errors.push(fieldError(loc, "missing", "Field required"));
+      if (fieldRule.required && !partial) errors.push(missingField(loc));
       else if (fieldRule.options.default !== undefined && !partial) value[name] = structuredClone(fieldRule.options.default);
       continue;
     }
@@ -239,7 +254,7 @@ function validateInto(schema, input, { where, partial }, errors) {
   if (where === "body") {
     if (input === undefined) {
       const required = Object.values(schema).some((fieldRule) => fieldRule.required) && !partial;
-      if (required) errors.push(fieldError(["body"], "missing", "Field required"));
+      if (required) errors.push(missingField(["body"]));
       return {};
     }
     if (isPlainObject(input) && "__invalid_json" in input) {

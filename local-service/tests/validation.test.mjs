@@ -1,7 +1,7 @@
 // The 422 answers every route builds from its declared fields.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { t, validate, validationErrors } from "../src/validation.mjs";
+import { missingField, t, unprocessable, validate, validationErrors, valueError } from "../src/validation.mjs";
 import { HttpError } from "../src/http.mjs";
 import { startService } from "./support.mjs";
 
@@ -87,6 +87,15 @@ describe("validation", () => {
       () => validate(JOB, {}),
       (error) => error instanceof HttpError && error.status === 422 && error.detail[0].loc[1] === "title",
     );
+  });
+
+  it("words a route's own refusals as the declared checks do", () => {
+    assert.deepEqual(valueError(["body", "items", 2], "Choose another task"), { loc: ["body", "items", 2], type: "value_error", msg: "Value error, Choose another task" });
+    assert.deepEqual(missingField(["query", "business_id"]), { loc: ["query", "business_id"], type: "missing", msg: "Field required" });
+    const refusal = unprocessable(["body", "title"], "Taken");
+    assert.ok(refusal instanceof HttpError);
+    assert.equal(refusal.status, 422);
+    assert.deepEqual(refusal.detail, [{ loc: ["body", "title"], type: "value_error", msg: "Value error, Taken" }]);
   });
 
   it("answers malformed JSON on any declared route with a 422 field list", async () => {

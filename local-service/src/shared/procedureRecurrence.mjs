@@ -4,7 +4,7 @@
 // Dates are calendar dates (dates.mjs), so no zone or daylight-saving change
 // moves a day. Weekdays run Monday 0 to Sunday 6.
 import { addDays, daysBetween, daysInMonth, weekdayOf } from "./dates.mjs";
-import { fieldError } from "../validation.mjs";
+import { missingField, valueError } from "../validation.mjs";
 
 export const FREQUENCIES = ["daily", "weekly", "biweekly", "monthly", "quarterly", "yearly", "custom"];
 export const PROCEDURE_GROUPS = [...FREQUENCIES, "friday", "first_of_month", "general"];
@@ -107,19 +107,19 @@ export function scheduleErrors(type, schedule) {
   const loc = (field) => ["body", "recurrence_schedule", field];
   const errors = [];
   const unit = FREQUENCY_UNIT[type];
-  if (unit && schedule.unit !== unit) errors.push(fieldError(loc("unit"), "value_error", `Value error, A ${type} schedule repeats by ${unit}.`));
+  if (unit && schedule.unit !== unit) errors.push(valueError(loc("unit"), `A ${type} schedule repeats by ${unit}.`));
   if (FIXED_INTERVAL[type] && schedule.interval !== FIXED_INTERVAL[type]) {
-    errors.push(fieldError(loc("interval"), "value_error", `Value error, A ${type} schedule repeats every ${FIXED_INTERVAL[type]} ${schedule.unit}s.`));
+    errors.push(valueError(loc("interval"), `A ${type} schedule repeats every ${FIXED_INTERVAL[type]} ${schedule.unit}s.`));
   }
   const weekdays = schedule.weekdays;
-  if (schedule.unit === "week" && weekdays.length === 0) errors.push(fieldError(loc("weekdays"), "value_error", "Value error, Choose at least one weekday."));
-  if (schedule.unit !== "week" && weekdays.length > 0) errors.push(fieldError(loc("weekdays"), "value_error", "Value error, Weekdays are only for weekly schedules."));
+  if (schedule.unit === "week" && weekdays.length === 0) errors.push(valueError(loc("weekdays"), "Choose at least one weekday."));
+  if (schedule.unit !== "week" && weekdays.length > 0) errors.push(valueError(loc("weekdays"), "Weekdays are only for weekly schedules."));
   if (weekdays.some((day, index) => index > 0 && day <= weekdays[index - 1])) {
-    errors.push(fieldError(loc("weekdays"), "value_error", "Value error, Weekdays must be ascending without repeats."));
+    errors.push(valueError(loc("weekdays"), "Weekdays must be ascending without repeats."));
   }
   const byMonth = schedule.unit === "month" || schedule.unit === "year";
-  if (byMonth && schedule.day_mode === "day_of_month" && !schedule.month_day) errors.push(fieldError(loc("month_day"), "missing", "Field required"));
-  if (schedule.unit === "year" && !schedule.month) errors.push(fieldError(loc("month"), "missing", "Field required"));
+  if (byMonth && schedule.day_mode === "day_of_month" && !schedule.month_day) errors.push(missingField(loc("month_day")));
+  if (schedule.unit === "year" && !schedule.month) errors.push(missingField(loc("month")));
   return errors;
 }
 

@@ -1,5 +1,5 @@
 // The signed-in user's own profile: display name and profile photo.
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 
 /** The largest photo, as the bytes its Base64 text decodes to. */
 export const PROFILE_PHOTO_MAX_BYTES = 256 * 1024;
@@ -38,7 +38,7 @@ export const routes = [
       // The stored value may come back unchanged (whatever it is); a new one must be a small image.
       if (typeof photo === "string" && photo !== (user.profile_photo_url ?? null)) {
         const problem = photoProblem(photo);
-        if (problem) throw validationFailure([fieldError(["body", "profile_photo_url"], "value_error", `Value error, ${problem}`)]);
+        if (problem) throw unprocessable(["body", "profile_photo_url"], problem);
       }
       if (input.full_name !== undefined) user.full_name = input.full_name;
       if (photo !== undefined) user.profile_photo_url = photo;

@@ -2,7 +2,7 @@
 // mailed to it is opened.
 import { HttpError, created } from "../../http.mjs";
 import { CURRENT_LEGAL_VERSIONS } from "../../store/index.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, missingField } from "../../validation.mjs";
 import { INVALID_LINK, issueLink, openLink } from "./accountMail.mjs";
 import { passwordProblem } from "./passwordRules.mjs";
 
@@ -64,7 +64,7 @@ export const routes = [
       // An account-link request without a token would be matched to the account window's own
       // session; the stand-in has none, so it is refused like an unknown link.
       if (!input.token && req.headers[ACCOUNT_LINK_HEADER] !== "1") {
-        throw validationFailure([fieldError(["body", "token"], "missing", "Field required")]);
+        throw validationFailure([missingField(["body", "token"])]);
       }
       const opened = openLink(store, input.token, ["verify-email"]);
       if (!opened) throw new HttpError(400, INVALID_LINK);

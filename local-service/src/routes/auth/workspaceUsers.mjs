@@ -8,7 +8,7 @@ import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { BUSINESS_ACCESS, businessAccessOf } from "../../store/seed/workforce.mjs";
 import { PERMISSION_OVERRIDES, SWITCH_KEYS, grantedAreas, overridesOf, setOverrides } from "../../userPermissions.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { fieldError, t, validationFailure, valueError } from "../../validation.mjs";
 
 const READERS = { role: "admin", refusal: "Only administrators can see the workspace’s users." };
 const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change the workspace’s users." };
@@ -55,9 +55,9 @@ const liveBusinessIds = (store, customer) =>
 function checkedAccess(store, customer, primary, additional) {
   const live = liveBusinessIds(store, customer);
   const errors = [];
-  if (!live.includes(primary)) errors.push(fieldError(["body", "primary_business_id"], "value_error", "Value error, Choose a business of this workspace."));
+  if (!live.includes(primary)) errors.push(valueError(["body", "primary_business_id"], "Choose a business of this workspace."));
   additional.forEach((id, index) => {
-    if (!live.includes(id)) errors.push(fieldError(["body", "additional_business_ids", index], "value_error", "Value error, Choose a business of this workspace."));
+    if (!live.includes(id)) errors.push(valueError(["body", "additional_business_ids", index], "Choose a business of this workspace."));
   });
   if (errors.length > 0) throw validationFailure(errors);
   const rest = [...new Set(additional)].filter((id) => id !== primary);
@@ -70,7 +70,7 @@ function checkedOverrides(value) {
   }
   const errors = [];
   for (const [key, flag] of Object.entries(value)) {
-    if (!SWITCH_KEYS.includes(key)) errors.push(fieldError(["body", "overrides", key], "value_error", "Value error, Unknown permission."));
+    if (!SWITCH_KEYS.includes(key)) errors.push(valueError(["body", "overrides", key], "Unknown permission."));
     else if (typeof flag !== "boolean") errors.push(fieldError(["body", "overrides", key], "bool_type", "Input should be a valid boolean"));
   }
   if (errors.length > 0) throw validationFailure(errors);

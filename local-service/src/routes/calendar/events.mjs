@@ -6,7 +6,7 @@ import { HttpError, created, noContent } from "../../http.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { CALENDAR_EVENTS, EXPORT_PROVIDERS, newCalendarEvent } from "../../store/seed/calendar.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, valueError } from "../../validation.mjs";
 import { dayNumber } from "../../shared/dates.mjs";
 import { ruleProblem } from "./recurrence.mjs";
 
@@ -75,7 +75,7 @@ export function findEvent({ store, customer, user, params }) {
 /** The checks across fields of a whole event: its workspace, dates, times and colour. */
 function checkEvent(store, customer, event) {
   const errors = [];
-  const at = (field, message) => errors.push(fieldError(["body", field], "value_error", `Value error, ${message}`));
+  const at = (field, message) => errors.push(valueError(["body", field], message));
   if (event.category === "business") {
     if (!liveBusinesses(store, customer).some((business) => business.id === event.business_id)) at("business_id", "Choose one of your businesses");
   } else if (event.business_id !== null) at("business_id", "A personal event belongs to no business");

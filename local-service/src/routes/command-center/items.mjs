@@ -13,7 +13,7 @@ import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord } from "../../records.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
-import { t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, missingField, unprocessable } from "../../validation.mjs";
 import { dateInZone, resolveZone } from "../../shared/dates.mjs";
 import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "../../shared/procedureRecurrence.mjs";
 
@@ -115,10 +115,10 @@ export function recurrenceOf(section, input) {
   }
   const errors = [];
   const type = input.recurrence_type;
-  if (!type) errors.push({ loc: ["body", "recurrence_type"], type: "missing", msg: "Field required" });
-  if (!input.recurrence_anchor_on) errors.push({ loc: ["body", "recurrence_anchor_on"], type: "missing", msg: "Field required" });
+  if (!type) errors.push(missingField(["body", "recurrence_type"]));
+  if (!input.recurrence_anchor_on) errors.push(missingField(["body", "recurrence_anchor_on"]));
   // Only a legacy Custom procedure may come back (through an undo) without a schedule.
-  if (!input.recurrence_schedule && type !== "custom") errors.push({ loc: ["body", "recurrence_schedule"], type: "missing", msg: "Field required" });
+  if (!input.recurrence_schedule && type !== "custom") errors.push(missingField(["body", "recurrence_schedule"]));
   if (input.recurrence_schedule && type) errors.push(...scheduleErrors(type, input.recurrence_schedule));
   if (errors.length > 0) throw validationFailure(errors);
   return {
@@ -195,7 +195,7 @@ export const routes = [
       const { store, customer, user, input } = context;
       const businessId = input.business_id ?? null;
       if (input.personal !== (businessId === null)) {
-        throw validationFailure([{ loc: ["body", "personal"], type: "value_error", msg: "Value error, An item belongs either to a business or to the personal workspace." }]);
+        throw unprocessable(["body", "personal"], "An item belongs either to a business or to the personal workspace.");
       }
       if (businessId !== null && !liveBusinesses(store, customer).has(businessId)) throw new HttpError(404, BUSINESS_NOT_FOUND);
       const recurrence = recurrenceOf(input.section, input);
@@ -237,7 +237,7 @@ export const routes = [
         if (!input.is_completed && item.is_completed && item.section === RECURRING) reopenProcedure(context, item);
         item.is_completed = input.is_completed;
       } else {
-        if (input.title === undefined) throw validationFailure([{ loc: ["body", "title"], type: "missing", msg: "Field required" }]);
+        if (input.title === undefined) throw validationFailure([missingField(["body", "title"])]);
         const recurrence = recurrenceOf(item.section, { ...item, ...input });
         Object.assign(item, { title: input.title, description: input.description || null, ...recurrence });
         // A completed task keeps the day it was due; a schedule-less legacy one keeps whatever it had.

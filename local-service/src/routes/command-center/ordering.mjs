@@ -7,7 +7,7 @@
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
-import { t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { AREA, SCOPE, SECTIONS, findItem, inOrder, isDue, scopeFilter } from "./items.mjs";
 
 const RECURRING = "recurring";
@@ -52,7 +52,7 @@ export const routes = [
       const byId = new Map(shown.map((item) => [item.id, item]));
       const exact = ids.length === shown.length && new Set(ids).size === ids.length && ids.every((id) => byId.has(id));
       if (!exact) {
-        throw validationFailure([{ loc: ["body", "item_ids"], type: "value_error", msg: "Value error, List every item of the section exactly once." }]);
+        throw unprocessable(["body", "item_ids"], "List every item of the section exactly once.");
       }
       renumber([...ids.map((id) => byId.get(id)), ...hidden]);
       return { item_ids: ids };

@@ -1,7 +1,7 @@
 // The schedule preview: a schedule told in words with its next occurrence and
 // the few after it, counted from the anchor date or from today when the anchor
 // lies in the past. Nothing is stored.
-import { t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, unprocessable } from "../../validation.mjs";
 import { AREA, SCHEDULE_FIELDS, todayFor } from "./items.mjs";
 import { FREQUENCIES, normalizedSchedule, occurrencesFrom, scheduleErrors, summaryOf } from "../../shared/procedureRecurrence.mjs";
 
@@ -26,7 +26,7 @@ export const routes = [
       const today = todayFor(store, user, null);
       const upcoming = occurrencesFrom(schedule, anchor, anchor > today ? anchor : today, UPCOMING);
       if (upcoming.length === 0) {
-        throw validationFailure([{ loc: ["body", "recurrence_schedule"], type: "value_error", msg: "Value error, This schedule has no date on or after its anchor date." }]);
+        throw unprocessable(["body", "recurrence_schedule"], "This schedule has no date on or after its anchor date.");
       }
       return { preview: summaryOf(schedule), next_occurrence: upcoming[0], upcoming_occurrences: upcoming };
     },

@@ -6,7 +6,7 @@
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
-import { t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, missingField } from "../../validation.mjs";
 import { addDays } from "../../shared/dates.mjs";
 import { AREA, RECURRENCE, SCOPE, TEXT, liveBusinesses, recurrenceOf, scopeFilter, todayFor } from "./items.mjs";
 import { occurrenceOnOrAfter, summaryOf } from "../../shared/procedureRecurrence.mjs";
@@ -88,7 +88,7 @@ export const routes = [
       const visible = (item) => (item.business_id === null ? item.owner_user_id === user.id : businesses.has(item.business_id));
       const tasks = seriesTasks(store, customer, (item) => visible(item) && (item.series_id ?? item.id) === seriesId).get(seriesId);
       if (!tasks) throw new HttpError(404, "Series not found.");
-      if (input.title === undefined) throw validationFailure([{ loc: ["body", "title"], type: "missing", msg: "Field required" }]);
+      if (input.title === undefined) throw validationFailure([missingField(["body", "title"])]);
       const recurrence = recurrenceOf(RECURRING, { ...currentTask(tasks), ...input });
       const summary = recurrence.recurrence_schedule ? summaryOf(recurrence.recurrence_schedule) : null;
       for (const task of tasks) {

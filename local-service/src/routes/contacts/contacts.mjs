@@ -9,7 +9,7 @@ import { contactsSeenBy } from "../../shared/contactAccess.mjs";
 import { foldText } from "../../shared/foldText.mjs";
 import contactsSeed, { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/contacts.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
-import { t, validationFailure, fieldError } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 
 const AREA = { area: "contacts", refusal: "Your Owner has not granted access to contacts." };
 const NOT_FOUND = "Contact not found.";
@@ -70,7 +70,7 @@ function cleanInput(store, customer, input) {
 function checkedLinks(store, customer, ids) {
   const own = new Set(liveBusinesses(store, customer).map((business) => business.id));
   if (ids.some((id) => !own.has(id))) {
-    throw validationFailure([fieldError(["body", "business_ids"], "value_error", "Value error, Choose only your own businesses")]);
+    throw unprocessable(["body", "business_ids"], "Choose only your own businesses");
   }
   return [...new Set(ids)];
 }

@@ -5,7 +5,7 @@
 import { HttpError, noContent, reply } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { DOCUMENTS_AREA, DOWNLOAD_REFUSED, MANAGERS, byNewest, canSeeFolder, mayDownload, publicDocument, visibleDocument, visibleFolder } from "./documentRecords.mjs";
 import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches, fileHeaders, safeFileName } from "../../shared/documentFiles.mjs";
 import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
@@ -24,7 +24,7 @@ const UPLOAD = {
   folder_id: t.integer({ min: 1, nullable: true }),
 };
 
-const refuseFile = (message) => validationFailure([fieldError(["body", "file_url"], "value_error", `Value error, ${message}`)]);
+const refuseFile = (message) => unprocessable(["body", "file_url"], message);
 
 /** The media type and bytes of an upload's data URL, checked against each other and the size limit. */
 export function uploadedFile(fileUrl) {

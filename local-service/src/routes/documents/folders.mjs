@@ -4,7 +4,7 @@
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { requireRole, scoped } from "../../access.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { DOCUMENTS_AREA, MANAGERS, canSeeFolder, documentsIn, publicFolder, visibleFolder } from "./documentRecords.mjs";
 import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
@@ -86,7 +86,7 @@ export const routes = [
       const members = new Set(context.store.usersOf(context.customer.id).map((user) => user.tenant_user_id));
       const strangers = (ids ?? []).filter((id) => !members.has(id));
       if (strangers.length > 0) {
-        throw validationFailure([fieldError(["body", "allowed_user_ids"], "value_error", `Value error, Not people of this workspace: ${strangers.join(", ")}.`)]);
+        throw unprocessable(["body", "allowed_user_ids"], `Not people of this workspace: ${strangers.join(", ")}.`);
       }
       const allowed = ids === null ? null : [...new Set(ids)].sort((left, right) => left - right);
       updateRecord(context, folder, { allowed_user_ids: allowed }, { objectType: "document_folder" });

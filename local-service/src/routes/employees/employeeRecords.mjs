@@ -4,7 +4,7 @@
 // administrator only members'. The user's text id arrives percent-encoded.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { fileHeaders } from "../../shared/documentFiles.mjs";
 import { EMPLOYEE_CONTACTS, EMPLOYEE_PAPERWORK } from "../../store/seed/employeeRecords.mjs";
 import { paperworkFileProblem, readDataUrl } from "./paperworkFiles.mjs";
@@ -102,7 +102,7 @@ export const routes = [
       const { input, store, customer } = context;
       const upload = readDataUrl(input.file_url);
       const problem = paperworkFileProblem(upload);
-      if (problem) throw validationFailure([fieldError(["body", "file_url"], "value_error", `Value error, ${problem}`)]);
+      if (problem) throw unprocessable(["body", "file_url"], problem);
       const document = store.table(EMPLOYEE_PAPERWORK).insert({
         customer_id: customer.id,
         user_id: employee.id,

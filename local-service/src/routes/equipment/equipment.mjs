@@ -22,7 +22,7 @@ import equipmentSeed, {
   newEquipment,
 } from "../../store/seed/equipment.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
 
 const NOT_ARCHIVED = "Archive the equipment before deleting it permanently.";
@@ -66,7 +66,7 @@ const LIST_QUERY = { business_id: t.integer(), include_archived: t.boolean() };
 /** 422 unless the business is one the user works in. */
 function checkBusiness(store, customer, user, businessId) {
   if (businessId === undefined || workedBusinessIds(store, customer, user).has(businessId)) return;
-  throw validationFailure([fieldError(["body", "business_id"], "value_error", "Value error, Choose one of your businesses")]);
+  throw unprocessable(["body", "business_id"], "Choose one of your businesses");
 }
 
 // Some records' numbers travel as decimal text (blank text for none), as the real service's may.

@@ -10,7 +10,7 @@ import { EQUIPMENT_RESERVATIONS } from "../../store/seed/calendar.mjs";
 import { reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, valueError } from "../../validation.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
 
 export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
@@ -35,7 +35,7 @@ function requireReservationArea(user) {
 /** The 422 problems of a new reservation: a business of the user, its own active equipment and project, a span in order. */
 export function reservationProblems(store, customer, user, input) {
   const errors = [];
-  const at = (field, message) => errors.push(fieldError(["body", field], "value_error", `Value error, ${message}`));
+  const at = (field, message) => errors.push(valueError(["body", field], message));
   if (!workedBusinessIds(store, customer, user).has(input.business_id)) at("business_id", "Choose one of your businesses");
   const equipment = store.table(EQUIPMENT).get(input.equipment_id);
   if (!equipment || equipment.customer_id !== customer.id || equipment.business_id !== input.business_id) {

@@ -4,7 +4,7 @@
 import { HttpError, created } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { recordHistory } from "../../history.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { findReport, isReadOnlyProject, projectOf, publicPhoto } from "./fieldFormRecords.mjs";
 import { jpegFrameSize, isJpeg } from "../../shared/jpeg.mjs";
 import { REPORT_PHOTOS } from "../../store/seed/formSchedules.mjs";
@@ -23,7 +23,7 @@ const ATTACHMENT = {
 
 /** The JPEG bytes of a data URL; a 422 when it is anything else. */
 function jpegBytes(fileUrl) {
-  const refuse = (msg) => validationFailure([fieldError(["body", "file_url"], "value_error", `Value error, ${msg}`)]);
+  const refuse = (msg) => unprocessable(["body", "file_url"], msg);
   if (!fileUrl.startsWith(JPEG_DATA_URL_PREFIX)) throw refuse("Photos are uploaded as JPEG images.");
   const text = fileUrl.slice(JPEG_DATA_URL_PREFIX.length);
   if (text.length % 4 !== 0 || !BASE64.test(text)) throw refuse("The photo data is damaged. Choose the photo again.");

@@ -4,7 +4,7 @@
 // and at least one photo.
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { fieldError, t, validationFailure, missingField, valueError } from "../../validation.mjs";
 import { businessOf, findReport, isReadOnlyProject, projectOf, visibleReports } from "./fieldFormRecords.mjs";
 import { bringSchedulesUpToDate, REPORT_PHOTOS } from "../../store/seed/formSchedules.mjs";
 import { FORMS_AREA, publicReport } from "../../shared/fieldReports.mjs";
@@ -44,7 +44,7 @@ function checkedAnswers(report, answers) {
   for (const [id, value] of Object.entries(answers)) {
     const field = fields.get(id);
     const loc = ["body", "answers", id];
-    if (!field) errors.push(fieldError(loc, "value_error", "Value error, This question is not on the form."));
+    if (!field) errors.push(valueError(loc, "This question is not on the form."));
     else if (field.type === "checkbox" ? typeof value !== "boolean" : typeof value !== "string") {
       errors.push(fieldError(loc, field.type === "checkbox" ? "bool_type" : "string_type", field.type === "checkbox" ? "Input should be a valid boolean" : "Input should be a valid string"));
     } else if (typeof value === "string" && value.length > ANSWER_MAX) {
@@ -59,9 +59,9 @@ function submissionProblems(store, report, answers) {
   const errors = report.definition.fields
     .filter((field) => field.required !== false)
     .filter((field) => (field.type === "checkbox" ? typeof answers[field.id] !== "boolean" : String(answers[field.id] ?? "").trim() === ""))
-    .map((field) => fieldError(["body", "answers", field.label], "missing", "Field required"));
+    .map((field) => missingField(["body", "answers", field.label]));
   if (!store.table(REPORT_PHOTOS).where((photo) => photo.report_id === report.id).length) {
-    errors.push(fieldError(["body", "photos"], "value_error", "Value error, Add at least one photo before submitting."));
+    errors.push(valueError(["body", "photos"], "Add at least one photo before submitting."));
   }
   return errors;
 }
@@ -75,7 +75,7 @@ export const routes = [
     handler({ store, customer, user, queryInput }) {
       const { business_id: businessId, project_id: projectId, status, offset } = queryInput;
       if (businessId === undefined && projectId === undefined) {
-        throw validationFailure([fieldError(["query", "business_id"], "missing", "Field required")]);
+        throw validationFailure([missingField(["query", "business_id"])]);
       }
       if (businessId !== undefined) businessOf(store, customer, businessId);
       if (projectId !== undefined) projectOf(store, customer, projectId);

@@ -3,7 +3,7 @@
 // answers the schedule it made before.
 import { scoped } from "../../access.mjs";
 import { HttpError, created } from "../../http.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, valueError } from "../../validation.mjs";
 import { isAssigned } from "../../store/seed/projectMembers.mjs";
 import { FORM_MANAGERS, businessOf, isReadOnlyProject, projectOf, publicSchedule } from "./fieldFormRecords.mjs";
 import { bringSchedulesUpToDate, FORM_SCHEDULES, FORM_TEMPLATES } from "../../store/seed/formSchedules.mjs";
@@ -52,7 +52,7 @@ export const routes = [
       if (!assignee || assignee.customer_id !== customer.id || assignee.is_active === false) throw new HttpError(404, "Employee not found.");
       if (!isAssigned(store, project.id, assignee.id)) {
         throw validationFailure([
-          fieldError(["body", "assignee_auth_user_id"], "value_error", "Value error, Give the employee access to this project under Employees first."),
+          valueError(["body", "assignee_auth_user_id"], "Give the employee access to this project under Employees first."),
         ]);
       }
       const schedule = schedules.insert({

@@ -4,7 +4,7 @@
 import { HttpError, noContent } from "../../http.mjs";
 import { PROJECT_MEMBERS, isAssigned } from "../../store/seed/projectMembers.mjs";
 import { businessAccessOf } from "../../store/seed/workforce.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, valueError } from "../../validation.mjs";
 import { findProject, liveBusinessIds } from "../../shared/projectAccess.mjs";
 
 const READERS = { role: "admin", refusal: "Only administrators can see who works on a project." };
@@ -44,7 +44,7 @@ export const routes = [
       const eligible = new Set(eligibleUsers(store, customer, project.business_id).map((user) => user.id));
       const errors = [];
       input.auth_user_ids.forEach((id, index) => {
-        if (!eligible.has(id)) errors.push(fieldError(["body", "auth_user_ids", index], "value_error", "Value error, This person has no active access to the project’s business."));
+        if (!eligible.has(id)) errors.push(valueError(["body", "auth_user_ids", index], "This person has no active access to the project’s business."));
       });
       if (errors.length > 0) throw validationFailure(errors);
       store.collection(PROJECT_MEMBERS).set(project.id, [...new Set(input.auth_user_ids)]);

@@ -5,7 +5,7 @@ import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord } from "../../records.mjs";
 import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
-import { t, fieldError, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
 import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, isMember, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 
@@ -62,7 +62,7 @@ function findItem(context) {
 
 function refuseUnknownCategory(store, projectId, category) {
   if (!isProjectCategory(store, projectId, category)) {
-    throw validationFailure([fieldError(["body", "category"], "value_error", "Value error, Unknown section for this project")]);
+    throw unprocessable(["body", "category"], "Unknown section for this project");
   }
 }
 
@@ -133,7 +133,7 @@ export const routes = [
       if (changes.predecessor_id !== undefined && changes.predecessor_id !== null) {
         const predecessor = store.table(PROJECT_ITEMS).get(changes.predecessor_id);
         if (!predecessor || predecessor.customer_id !== item.customer_id || predecessor.project_id !== item.project_id || predecessor.id === item.id) {
-          throw validationFailure([fieldError(["body", "predecessor_id"], "value_error", "Value error, Choose another task of this project")]);
+          throw unprocessable(["body", "predecessor_id"], "Choose another task of this project");
         }
       }
       if ("notes" in changes) changes.notes = changes.notes?.trim() || null;

@@ -4,7 +4,7 @@
 import { created, HttpError } from "../../http.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { ESTIMATES, PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, unprocessable, valueError } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 import { calculateEstimate, refuseDraftAmounts } from "../../shared/estimateMath.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
@@ -96,13 +96,13 @@ function completeDraft(input) {
 function refuseReferences(store, businessId, draft) {
   const errors = [];
   if (draft.project_id !== null && store.table(PROJECTS).get(draft.project_id)?.business_id !== businessId) {
-    errors.push(fieldError(["body", "project_id"], "value_error", "Value error, Choose a project of this business."));
+    errors.push(valueError(["body", "project_id"], "Choose a project of this business."));
   }
   if (draft.strategy === "single" && store.table(SUPPLIERS).get(draft.supplier_id)?.business_id !== businessId) {
-    errors.push(fieldError(["body", "supplier_id"], "value_error", "Value error, Choose the supplier for one-supplier pricing."));
+    errors.push(valueError(["body", "supplier_id"], "Choose the supplier for one-supplier pricing."));
   }
   if (draft.logo_url && !/^(https:\/\/|data:image\/)/.test(draft.logo_url)) {
-    errors.push(fieldError(["body", "logo_url"], "value_error", "Value error, The logo must be an https address or an image."));
+    errors.push(valueError(["body", "logo_url"], "The logo must be an https address or an image."));
   }
   if (errors.length) throw validationFailure(errors);
 }
@@ -210,7 +210,7 @@ export const routes = [
       const estimate = findEstimate(context, businessId);
       const { expected_version: version, approved_by, reference, approved_on } = context.input;
       if (approved_on > businessToday(context.store, businessId)) {
-        throw validationFailure([fieldError(["body", "approved_on"], "value_error", "Value error, The approval date cannot be in the future.")]);
+        throw unprocessable(["body", "approved_on"], "The approval date cannot be in the future.");
       }
       if (estimate.status === "approved") throw new HttpError(409, "This estimate is already approved.");
       refuseStale(estimate, version);

@@ -3,7 +3,7 @@
 // the business's history, and each is recognised when its request is repeated.
 import { created, HttpError } from "../../http.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES } from "../../store/seed/finance.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
 import { billedCents, invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
@@ -39,7 +39,7 @@ export const NOT_APPROVED_WORK = "Only approved work can be invoiced.";
 export const PAID_IN_FULL = "This invoice is paid in full.";
 export const ALREADY_REVERSED = "This payment is already reversed.";
 
-const refuse = (field, message) => validationFailure([fieldError(["body", field], "value_error", `Value error, ${message}`)]);
+const refuse = (field, message) => unprocessable(["body", field], message);
 
 /** The fields a request asks for, without its key: a repeat must ask for the same. */
 const askedFor = ({ request_key: _key, ...fields }, target = {}) => ({ ...target, ...fields });

@@ -7,7 +7,7 @@ import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { CALENDAR_EVENTS } from "../../store/seed/calendar.mjs";
 import { LEAD_ACTIVITIES, LEAD_ACTIVITY_TYPES, SCHEDULABLE_ACTIVITY_TYPES, appointmentEvent, newLeadActivity, syncLeadFollowUpItem } from "../../store/seed/leads.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, valueError } from "../../validation.mjs";
 import { LEADS_AREA, activitiesOf, applyLeadChanges, findLead, publicActivity, publicLead } from "./leadAccess.mjs";
 
 const TIME = /^([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/;
@@ -44,7 +44,7 @@ const timeOrNull = (text) => (text && TIME.test(text) ? text.slice(0, 5) : null)
 /** The checks of an appointment's date and times; `field` names the body field of each message. */
 function appointmentProblems({ scheduled, date, start, end }) {
   const errors = [];
-  const at = (field, message) => errors.push(fieldError(["body", field], "value_error", `Value error, ${message}`));
+  const at = (field, message) => errors.push(valueError(["body", field], message));
   if (scheduled && !date) at("appointment_date", "Choose an appointment date");
   if (Boolean(start) !== Boolean(end)) at("appointment_end_time", "Give both a start and an end time, or neither for an all-day appointment");
   else if (start && end && end <= start) at("appointment_end_time", "The end time must be after the start time");
@@ -76,7 +76,7 @@ export const routes = [
       const converted = lead.status === "converted";
       const changesFollowUp = input.next_follow_up_date !== undefined || input.next_follow_up_time !== undefined;
       const errors = [];
-      const at = (field, message) => errors.push(fieldError(["body", field], "value_error", `Value error, ${message}`));
+      const at = (field, message) => errors.push(valueError(["body", field], message));
       if (converted && (changesFollowUp || input.status)) at(changesFollowUp ? "next_follow_up_date" : "status", "Converted leads are not rescheduled");
       if (!input.next_follow_up_date && input.next_follow_up_time) at("next_follow_up_time", "A follow-up time needs a follow-up date");
       const start = timeOrNull(input.appointment_start_time);

@@ -8,7 +8,7 @@ import { CONTACTS } from "../../store/seed/contacts.mjs";
 import { LEADS, newLead, seedCustomerLeads, syncLeadFollowUpItem } from "../../store/seed/leads.mjs";
 import { PROJECTS, projectRecord } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, valueError } from "../../validation.mjs";
 import { LEADS_AREA, applyLeadChanges, cancelScheduledAppointments, findLead, publicLead, writeSystemActivity } from "./leadAccess.mjs";
 import { leadBusinessIds, leadsSeenBy } from "../../shared/leadFollowUps.mjs";
 
@@ -38,7 +38,7 @@ function checkedLead(store, customer, lead, input) {
   const values = { ...input };
   for (const field of ["project_name", "phone", "email", "opportunity_description", "notes"]) if (values[field] === "") values[field] = null;
   const errors = [];
-  const at = (field, message) => errors.push(fieldError(["body", field], "value_error", `Value error, ${message}`));
+  const at = (field, message) => errors.push(valueError(["body", field], message));
   const businessId = values.business_id ?? lead?.business_id;
   if (!leadBusinessIds(store, customer).has(businessId)) at("business_id", "Choose one of your businesses");
   const date = values.next_follow_up_date === undefined ? lead?.next_follow_up_date : values.next_follow_up_date;

@@ -3,7 +3,7 @@
 // stores nothing new.
 import { created } from "../../http.mjs";
 import { REVIEWS } from "../../store/seed/publicReviews.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 
 export const REVIEW_BODY_MIN = 10;
 export const REVIEW_BODY_MAX = 3000;
@@ -27,7 +27,7 @@ export const routes = [
       const length = input.body.trim().length;
       if (length < REVIEW_BODY_MIN || length > REVIEW_BODY_MAX) {
         const message = length < REVIEW_BODY_MIN ? `at least ${REVIEW_BODY_MIN}` : `at most ${REVIEW_BODY_MAX}`;
-        throw validationFailure([fieldError(["body", "body"], "value_error", `Value error, Your review must have ${message} characters besides blanks.`)]);
+        throw unprocessable(["body", "body"], `Your review must have ${message} characters besides blanks.`);
       }
       const reviews = store.table(REVIEWS);
       const earlier = reviews.where((review) => review.user_id === user.id && review.submission_id === input.submission_id)[0];

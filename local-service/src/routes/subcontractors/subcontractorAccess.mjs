@@ -6,7 +6,7 @@ import { HttpError } from "../../http.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS } from "../../store/seed/subcontractorRecords.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 import { liveBusinessIds } from "../../shared/projectAccess.mjs";
 
@@ -76,7 +76,7 @@ export function findRecord(context, table, detail) {
 /** Refuses a business that is not one of the customer's live businesses. */
 export function requireBusiness({ store, customer }, businessId, loc = ["body", "business_id"]) {
   if (!liveBusinessIds(store, customer).has(businessId)) {
-    throw validationFailure([fieldError(loc, "value_error", "Value error, Choose one of your businesses.")]);
+    throw unprocessable(loc, "Choose one of your businesses.");
   }
 }
 
@@ -84,7 +84,7 @@ export function requireBusiness({ store, customer }, businessId, loc = ["body", 
 export function paymentProject({ store, customer }, projectId) {
   if (projectId === null || projectId === undefined) return null;
   const project = scoped(store.table(PROJECTS), customer).find((entry) => entry.id === projectId);
-  if (!project) throw validationFailure([fieldError(["body", "project_id"], "value_error", "Value error, Project not found.")]);
+  if (!project) throw unprocessable(["body", "project_id"], "Project not found.");
   return project;
 }
 

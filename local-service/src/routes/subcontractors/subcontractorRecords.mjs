@@ -4,7 +4,7 @@ import { publicRecord as customerFree } from "../../access.mjs";
 import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS } from "../../store/seed/subcontractorRecords.mjs";
-import { fieldError, validationFailure } from "../../validation.mjs";
+import { validationFailure, missingField, unprocessable } from "../../validation.mjs";
 import {
   DOCUMENT_FIELDS,
   NEW_PAYMENT_FIELDS,
@@ -71,7 +71,7 @@ export const routes = [
       const subcontractor = findSubcontractor(context);
       // A payment belongs to its subcontractor's business, whatever the body says.
       if (input.business_id !== subcontractor.business_id) {
-        throw validationFailure([fieldError(["body", "business_id"], "value_error", "Value error, The payment must belong to the subcontractor's business.")]);
+        throw unprocessable(["body", "business_id"], "The payment must belong to the subcontractor's business.");
       }
       paymentProject(context, input.project_id);
       const now = store.now().toISOString();
@@ -102,7 +102,7 @@ export const routes = [
       const subcontractor = findSubcontractor(context, payment.subcontractor_id);
       const { expected_updated_at: expected, ...changes } = input;
       if (expected === undefined || expected === null) {
-        throw validationFailure([fieldError(["body", "expected_updated_at"], "missing", "Field required")]);
+        throw validationFailure([missingField(["body", "expected_updated_at"])]);
       }
       if (Date.parse(expected) !== Date.parse(payment.updated_at)) throw new HttpError(409, STALE_PAYMENT);
       if ("project_id" in changes) paymentProject(context, changes.project_id);

@@ -8,7 +8,7 @@ import { createRecord, deleteRecord } from "../../records.mjs";
 import { PROJECT_SUBCONTRACTORS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS, seedCustomerSubcontractors } from "../../store/seed/subcontractorRecords.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 import { SUBCONTRACTOR_AREA, SUBCONTRACTOR_FIELDS, documentsOf, findSubcontractor, paymentTotals, paymentsOf, publicPayment, requireBusiness, setArchived } from "./subcontractorAccess.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
@@ -63,7 +63,7 @@ export const routes = [
         const entry = store.table(SUBCONTRACTORS).get(id);
         // Only the project's own business's active subcontractors; another customer's id reads as unknown.
         if (!entry || entry.customer_id !== customer.id || entry.business_id !== project.business_id || entry.is_archived) {
-          throw validationFailure([fieldError(["body", "subcontractor_ids", index], "value_error", `Value error, Subcontractor ${id} cannot be assigned to this project`)]);
+          throw unprocessable(["body", "subcontractor_ids", index], `Subcontractor ${id} cannot be assigned to this project`);
         }
       });
       for (const entry of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.project_id === project.id)) store.table(PROJECT_SUBCONTRACTORS).delete(entry.id);

@@ -5,7 +5,7 @@
 import { created } from "../../http.mjs";
 import { CLASS_CODES } from "../../store/seed/timekeeping.mjs";
 import { RATES } from "../../store/seed/timekeepingRates.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { fieldError, t, validationFailure, valueError } from "../../validation.mjs";
 import { checkDecimal } from "../../shared/estimateMath.mjs";
 import { PAY_PLACES, PREMIUM_PLACES, RATE_MAX } from "./payFigures.mjs";
 import { findBusiness } from "./timekeepingAccess.mjs";
@@ -28,15 +28,15 @@ function rateErrors(store, customer, business, input) {
   const errors = [];
   const pay = input.user_id != null;
   if (pay === (input.class_code_id != null)) {
-    errors.push(fieldError(["body", pay ? "class_code_id" : "user_id"], "value_error", "Value error, Choose either an employee or a class code."));
+    errors.push(valueError(["body", pay ? "class_code_id" : "user_id"], "Choose either an employee or a class code."));
     return errors;
   }
   if (pay && !store.usersOf(customer.id).some((user) => user.tenant_user_id === input.user_id)) {
-    errors.push(fieldError(["body", "user_id"], "value_error", "Value error, Choose an employee of this workspace."));
+    errors.push(valueError(["body", "user_id"], "Choose an employee of this workspace."));
   }
   const code = pay ? null : store.table(CLASS_CODES).get(input.class_code_id);
   if (!pay && (!code || code.business_id !== business.id)) {
-    errors.push(fieldError(["body", "class_code_id"], "value_error", "Value error, Choose a class code of this business."));
+    errors.push(valueError(["body", "class_code_id"], "Choose a class code of this business."));
   }
   const amount = typeof input.amount === "number" ? String(input.amount) : input.amount;
   if (typeof amount !== "string") errors.push(fieldError(["body", "amount"], "decimal_parsing", "Input should be a valid decimal"));

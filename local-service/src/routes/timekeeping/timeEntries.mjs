@@ -6,7 +6,7 @@ import { scopedFind } from "../../access.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { CLASS_CODES, JOB_SITES, TIME_ENTRIES, growWorkforce, isEligibleProject, punchRecord, snapshotOf, timeEntryRecord } from "../../store/seed/timekeeping.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, validationFailure, unprocessable, valueError } from "../../validation.mjs";
 import { durationSeconds, needsReview, workDateInZone } from "../../shared/timeFigures.mjs";
 import { businessFacts, findBusiness, requireWorker } from "./timekeepingAccess.mjs";
 import { workBusinessIds } from "../../shared/businesses.mjs";
@@ -136,7 +136,7 @@ function projectFor(store, customer, user, projectId) {
 function classCodeFor(store, businessId, id, { activeOnly, loc }) {
   const code = store.table(CLASS_CODES).get(id);
   if (!code || code.business_id !== businessId || (activeOnly && !code.is_active)) {
-    throw validationFailure([fieldError(["body", loc], "value_error", "Value error, Choose a class code of this business.")]);
+    throw unprocessable(["body", loc], "Choose a class code of this business.");
   }
   return code;
 }
@@ -156,7 +156,7 @@ function clockIn(context) {
   let code = null;
   if (business.workers_comp_tracking_enabled) {
     if (input.class_code_id == null) {
-      throw validationFailure([fieldError(["body", "class_code_id"], "value_error", "Value error, Choose the work classification.")]);
+      throw unprocessable(["body", "class_code_id"], "Choose the work classification.");
     }
     code = classCodeFor(store, business.id, input.class_code_id, { activeOnly: true, loc: "class_code_id" });
   }
@@ -203,9 +203,9 @@ function correct(context) {
   const inMs = Date.parse(input.clock_in_at);
   const outMs = input.clock_out_at === null ? null : Date.parse(input.clock_out_at);
   const errors = [];
-  if (inMs > now) errors.push(fieldError(["body", "clock_in_at"], "value_error", "Value error, Clock in cannot be in the future."));
-  if (outMs !== null && outMs > now) errors.push(fieldError(["body", "clock_out_at"], "value_error", "Value error, Clock out cannot be in the future."));
-  else if (outMs !== null && outMs <= inMs) errors.push(fieldError(["body", "clock_out_at"], "value_error", "Value error, Clock out must be after clock in."));
+  if (inMs > now) errors.push(valueError(["body", "clock_in_at"], "Clock in cannot be in the future."));
+  if (outMs !== null && outMs > now) errors.push(valueError(["body", "clock_out_at"], "Clock out cannot be in the future."));
+  else if (outMs !== null && outMs <= inMs) errors.push(valueError(["body", "clock_out_at"], "Clock out must be after clock in."));
   if (errors.length > 0) throw validationFailure(errors);
   if (outMs === null && entry.clock_out_at !== null) {
     const open = openShiftOf(store, customer, entry.user_id);

@@ -7,7 +7,7 @@ import { scopedFind } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
 import { DEFAULT_RADIUS_METERS, JOB_SITES, isEligibleProject } from "../../store/seed/timekeeping.mjs";
-import { fieldError, t, validationFailure } from "../../validation.mjs";
+import { t, unprocessable } from "../../validation.mjs";
 import { projectsIn } from "./timekeepingAccess.mjs";
 import { workBusinessIds } from "../../shared/businesses.mjs";
 
@@ -102,7 +102,7 @@ export const routes = [
       else if (input.address_token !== null) {
         const match = store.collection(CANDIDATES).get(input.address_token);
         if (!match || match.project_id !== project.id) {
-          throw validationFailure([fieldError(["body", "address_token"], "value_error", "Value error, This address match has expired. Search again.")]);
+          throw unprocessable(["body", "address_token"], "This address match has expired. Search again.");
         }
         Object.assign(site, { address: match.address, latitude: match.latitude, longitude: match.longitude });
       }
