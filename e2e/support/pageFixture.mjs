@@ -31,8 +31,8 @@ import { DEMO_OWNER, apiSignIn, clearFaults, resetService } from "./service.mjs"
  * - `reset`: when the stand-in goes back to its seed: before each test ("test", the default) or once
  *   before the suite ("suite", the only choice with "file").
  * - `now`: the instant (ISO 8601 text) the stand-in's seed is made for.
- * - `signIn`: an account signed in before each test (before the suite with "file"); its token is
- *   `token`.
+ * - `signIn`: an account signed in before each test (before the suite with "file"), its token placed
+ *   in the tab ("tab") or the context ("context", "file"); the token is `token`.
  * - `apiSignIn`: an account signed in through the API alone before each test (nothing is placed in
  *   the tab); its token, for the test's own calls to the service, is `apiToken`.
  * - `viewport`, `timezoneId`: as launchBrowser takes them.
