@@ -115,13 +115,17 @@ function seedToken(value) {
   window.sessionStorage.setItem("project-velmora-token", value);
 }
 
-/** Leaves the page signed out and blank for the next test: both storages emptied. */
-export async function resetPage(page) {
-  await page.evaluate(() => {
-    window.localStorage.clear();
-    window.sessionStorage.clear();
+/** Replaces the page's print dialog, which would block a headless page, by a count of its openings. */
+export function stubPrintDialog(page) {
+  return page.addInitScript(() => {
+    window.__printDialogOpenings = 0;
+    window.print = () => (window.__printDialogOpenings += 1);
   });
-  await page.goto("about:blank");
+}
+
+/** How often the page asked for the print dialog since it loaded (with stubPrintDialog). */
+export function printDialogOpenings(page) {
+  return page.evaluate(() => window.__printDialogOpenings);
 }
 
 /**

@@ -3,8 +3,7 @@
 // the user's display.
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
-import os from "node:os";
+import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openWebDriverSession, startWebDriver } from "../../scripts/webdriver.mjs";
@@ -206,22 +205,6 @@ export async function launchDesktopShellWithRetry(makeOptions, attempts = 3) {
     } catch (error) {
       if (attempt >= attempts || !String(error.message).includes("session not created")) throw error;
     }
-  }
-}
-
-/**
- * Launches a shell whose data lives in a new folder under the system's temporary folder (a fresh
- * sub-folder per attempt), with `env` added to its environment. Answers the shell and that folder,
- * which the caller removes when done.
- */
-export async function launchShellInTempHome(name, { env } = {}) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-e2e-desktop-${name}-`));
-  try {
-    const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")), env }));
-    return { shell, dataHome };
-  } catch (error) {
-    await rm(dataHome, { recursive: true, force: true });
-    throw error;
   }
 }
 

@@ -1,11 +1,10 @@
 // What a keyboard or screen-reader user, or one who needs contrast, meets on the
 // sign-in road and in the shell: readable colours in both appearances, one main
 // landmark and heading per page, and focus that goes where the keyboard expects.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
 import { findContrastFailures } from "../support/contrast.mjs";
-import { apiSignIn, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 
 const PUBLIC_PAGES = [
   ["/login", "Sign in"],
@@ -15,28 +14,13 @@ const PUBLIC_PAGES = [
 ];
 
 describe("accessibility in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   async function openSignedIn(path, viewport) {
-    const token = await apiSignIn();
     if (viewport) await page.setViewportSize(viewport);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
-    await page.goto(path);
+    await browser.open(path);
     await page.locator("main h1").first().waitFor();
   }
 

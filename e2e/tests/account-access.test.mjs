@@ -1,10 +1,11 @@
 // Account access in a browser: a visitor signs up, follows the verification
 // link into the application and later signs in with the password; a user who
 // forgot the password sets a new one from the reset link.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, resetPage, submitSignInForm } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, resetService } from "../support/service.mjs";
+import { submitSignInForm } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
 
 /** The links the stand-in "e-mailed" to an address, oldest first. */
 async function mailTo(email) {
@@ -19,11 +20,7 @@ async function signInWithForm(page, account) {
 }
 
 describe("account access pages in a browser", () => {
-  let browser;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(() => resetService());
-  afterEach(() => resetPage(browser.page));
+  const browser = usePage();
 
   it("signs up, verifies the e-mail into the application, and signs in again with the password", async () => {
     const { page } = browser;

@@ -5,10 +5,10 @@
 // refused and kept; an administrator completes and archives with undo,
 // restores, deletes after the question, copies for an AI assistant, and sees a
 // refused archive explained.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, callApi, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, callApi, injectFault, receivedRequests } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
@@ -23,27 +23,12 @@ async function testRoute(path, body) {
 }
 
 describe("announcements and improvements in a browser", () => {
-  let browser;
+  const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"] });
   let page;
-  before(async () => {
-    browser = await launchBrowser();
-    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
-  });
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(() => page.close());
-
-  async function open(path, account) {
-    const token = await signInPage(page, account);
-    await page.goto(path);
-    return token;
-  }
+  beforeEach(() => ({ page } = browser));
 
   it("reads, marks, dismisses and pages announcements, visits the history and turns optional ones off", async () => {
-    const token = await open("/app/announcements", DEMO_OWNER);
+    const token = await browser.open("/app/announcements", DEMO_OWNER);
     await page.getByRole("heading", { name: "Announcements", level: 1 }).waitFor();
     const cards = page.getByRole("article");
     await page.getByRole("button", { name: "Next" }).waitFor();
@@ -89,7 +74,7 @@ describe("announcements and improvements in a browser", () => {
   it("clears the unread dot from the account menu's popover", async () => {
     await testRoute("/announcements/read-all", { email: DEMO_MEMBER.email });
     await testRoute("/announcements/send", { title: "Crew safety week", body: "Stretch before lifting.\nWear gloves.", category: "security", target: "customers", customer_ids: [1] });
-    const token = await open("/app", DEMO_MEMBER);
+    const token = await browser.open("/app", DEMO_MEMBER);
     await page.getByRole("button", { name: "Account menu, unread announcements" }).click();
     await page.getByRole("img", { name: "Unread announcements" }).waitFor();
     await page.getByRole("button", { name: /^Announcements/ }).click();
@@ -109,7 +94,7 @@ describe("announcements and improvements in a browser", () => {
   });
 
   it("lets an employee send an improvement, keeping the draft when the service refuses, and nothing more", async () => {
-    const token = await open("/app/feedback", DEMO_MEMBER);
+    const token = await browser.open("/app/feedback", DEMO_MEMBER);
     await page.getByRole("heading", { name: "Quick Capture" }).waitFor();
     assert.equal(await page.getByRole("button", { name: "Archived" }).count(), 0);
     assert.equal((await callApi("GET", "/feedback", token)).status, 403);
@@ -133,7 +118,7 @@ describe("announcements and improvements in a browser", () => {
   });
 
   it("lets an administrator complete, archive, restore, delete and copy improvements", async () => {
-    const token = await open("/app/feedback", ADMIN);
+    const token = await browser.open("/app/feedback", ADMIN);
     const stored = async (title) => (await callApi("GET", "/feedback?include_archived=true", token)).json.find((entry) => entry.title === title);
     const card = (title) => page.getByRole("article", { name: title, exact: true });
     await card("Faster invoice search").waitFor();

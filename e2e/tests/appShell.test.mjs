@@ -1,9 +1,9 @@
 // A signed-in user moves around the application shell: sidebar, redirects and Back,
 // the account menu's search, appearance, area guards and log-out.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, SERVICE_URL, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_MEMBER, DEMO_OWNER, SERVICE_URL, injectFault, receivedRequests } from "../support/service.mjs";
 
 async function testControl(method, path, body) {
   const response = await fetch(`${SERVICE_URL}/api/v1${path}`, {
@@ -16,34 +16,14 @@ async function testControl(method, path, body) {
 
 describe("application shell in a browser", () => {
   // One browser; each test gets a new tab (its own session storage, so its own token).
-  let browser;
+  const browser = usePage();
   let page;
-  let consoleErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-    consoleErrors = [];
-    page.on("pageerror", (error) => consoleErrors.push(String(error)));
-    page.on("console", (message) => {
-      if (message.type() === "error") consoleErrors.push(message.text());
-    });
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   /** Signs in like a sign-in that was not remembered: the token in this tab's session storage. */
   async function openShell(path = "/app", account = DEMO_OWNER, tab = page) {
     const page = tab;
-    const token = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
+    await browser.signIn(account, page);
     await page.goto(path);
     await page.getByRole("navigation", { name: "Main Menu" }).waitFor();
     return page;
@@ -68,35 +48,31 @@ describe("application shell in a browser", () => {
     await page.waitForURL((url) => url.pathname === "/app/projects");
     await page.goBack();
     await page.waitForURL((url) => url.pathname === "/app/calendar");
-    assert.deepEqual(consoleErrors, []);
+    assert.deepEqual(browser.consoleErrors, []);
   });
 
   it("searches after the pause with one request and shows the result groups", async () => {
     // The page's clock stands still while the word is typed, so keys that a busy machine
     // delivers far apart still fall inside the pause; the clock is the page's own (a browser
     // context of its own), so the other tests keep the real one.
-    const own = await launchBrowser();
-    try {
-      await own.context.clock.install();
-      const page = await openShell("/app", DEMO_OWNER, own.page);
-      await page.getByRole("button", { name: "Account menu, unread announcements" }).click();
-      await page.getByRole("button", { name: "Search" }).click();
-      const box = page.getByRole("searchbox", { name: "Search Velmora" });
-      await page.clock.pauseAt(Date.now() + 1000);
-      await box.pressSequentially("roof", { delay: 30 });
-      assert.deepEqual(await receivedRequests("/search"), [], "no search before the pause");
-      await page.clock.runFor(1000);
-      await page.clock.resume();
-      await page.getByRole("region", { name: "Businesses" }).getByText("Summit Roofing Co.").waitFor();
-      await page.getByRole("region", { name: "Timeline" }).getByText("Roof inspection completed").waitFor();
-      const searches = await receivedRequests("/search");
-      assert.deepEqual(searches.map((request) => request.search), ["?q=roof"]);
-      await page.getByRole("button", { name: /Roof inspection completed/ }).click();
-      await page.waitForURL((url) => url.pathname === "/app/timeline");
-      assert.equal(await page.locator("[data-profile-menu]").count(), 0);
-    } finally {
-      await own.close();
-    }
+    const own = await browser.openBrowser();
+    await own.context.clock.install();
+    const page = await openShell("/app", DEMO_OWNER, own.page);
+    await page.getByRole("button", { name: "Account menu, unread announcements" }).click();
+    await page.getByRole("button", { name: "Search" }).click();
+    const box = page.getByRole("searchbox", { name: "Search Velmora" });
+    await page.clock.pauseAt(Date.now() + 1000);
+    await box.pressSequentially("roof", { delay: 30 });
+    assert.deepEqual(await receivedRequests("/search"), [], "no search before the pause");
+    await page.clock.runFor(1000);
+    await page.clock.resume();
+    await page.getByRole("region", { name: "Businesses" }).getByText("Summit Roofing Co.").waitFor();
+    await page.getByRole("region", { name: "Timeline" }).getByText("Roof inspection completed").waitFor();
+    const searches = await receivedRequests("/search");
+    assert.deepEqual(searches.map((request) => request.search), ["?q=roof"]);
+    await page.getByRole("button", { name: /Roof inspection completed/ }).click();
+    await page.waitForURL((url) => url.pathname === "/app/timeline");
+    assert.equal(await page.locator("[data-profile-menu]").count(), 0);
   });
 
   it("keeps a chosen light appearance before the service answers, and is dark again after log-out", async () => {

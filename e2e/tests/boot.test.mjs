@@ -1,19 +1,12 @@
 // The built interface boots in Chromium from the stand-in's origin, signed out
 // and signed in, and reports a lost connection with the client's own text.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { API_BASE_URL, clearFaults, receivedRequests, resetService, startOutage, DEMO_OWNER } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, clearFaults, receivedRequests, startOutage, DEMO_OWNER } from "../support/service.mjs";
 
 describe("boot in a browser", () => {
-  let browser;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(() => resetService());
-  afterEach(async () => {
-    await browser.context.clearCookies();
-    await browser.page.goto("about:blank");
-  });
+  const browser = usePage();
 
   it("shows the sign-in page to a visitor, dark themed, without errors", async () => {
     const { page, consoleErrors } = browser;
@@ -53,20 +46,13 @@ describe("boot in a browser", () => {
   });
 
   it("sends the bearer token with the current user's request once signed in", async () => {
-    // A tab of its own: a token left in the shared tab's session storage would send the next
-    // test's sign-in page on to /app and back while it types.
-    const page = await browser.context.newPage();
-    try {
-      const token = await signInPage(page);
-      await page.goto("/app");
-      await page.waitForFunction(() => !window.location.pathname.startsWith("/login"));
-      const requests = await waitForRequests("/auth/me");
-      assert.ok(requests.length > 0, "the page asked for the current user");
-      for (const request of requests) assert.equal(request.headers.authorization, `Bearer ${token}`);
-      assert.equal(new URL(page.url()).pathname.startsWith("/app"), true);
-    } finally {
-      await page.close();
-    }
+    const { page } = browser;
+    const token = await browser.open("/app");
+    await page.waitForFunction(() => !window.location.pathname.startsWith("/login"));
+    const requests = await waitForRequests("/auth/me");
+    assert.ok(requests.length > 0, "the page asked for the current user");
+    for (const request of requests) assert.equal(request.headers.authorization, `Bearer ${token}`);
+    assert.equal(new URL(page.url()).pathname.startsWith("/app"), true);
   });
 
   it("shows the connection text when the service cannot be reached", async () => {
@@ -85,9 +71,7 @@ describe("boot in a browser", () => {
 });
 
 describe("the page's service worker on a first visit", () => {
-  let browser;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
+  const browser = usePage({ fresh: "file" });
 
   it("registers the page's service worker, which retires the old shell caches", async () => {
     const { page } = browser;

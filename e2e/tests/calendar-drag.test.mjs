@@ -4,11 +4,11 @@
 // project task whose dependants shift after the question, unlocked and resized;
 // an exported event whose Google copy moves with it, and is put back when the
 // service refuses the move.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { afterEach, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiOk, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiOk, apiSignIn, injectFault, receivedRequests } from "../support/service.mjs";
 
 const PREFIX = "velmora-calendar:v1:";
 const encodeEvent = (id, calendarId) => PREFIX + encodeURIComponent(JSON.stringify({ provider: "google", id, calendarId }));
@@ -20,24 +20,11 @@ async function googleEvents() {
 }
 
 describe("calendar drag and drop", () => {
-  let browser;
+  const browser = usePage({ signIn: DEMO_OWNER });
   let page;
   let token;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn();
-    page = await browser.context.newPage();
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
-    await signInBrowser(page);
-  });
-  afterEach(async () => {
-    await page.close();
-    assert.deepEqual(pageErrors, []);
-  });
+  beforeEach(() => ({ page, token } = browser));
+  afterEach(() => assert.deepEqual(browser.pageErrors, []));
 
   const event = (id) => apiOk("GET", `/calendar/events/${id}`, token);
   const createEvent = (fields) =>

@@ -3,10 +3,10 @@
 // duplicate, delete and undo, synchronization off; a provider disconnected on
 // the service; a provider sign-in that is canceled and one that succeeds, each
 // bringing the editor's draft back; a failed save that keeps what was typed.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, SERVICE_URL, apiSignIn, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, SERVICE_URL, apiSignIn, injectFault, providerEvents, setProviderConnected } from "../support/service.mjs";
 
 const CREW_CALENDAR = "crew-schedule@group.calendar.google.test";
 const FAMILY_CALENDAR = "family@group.calendar.google.test";
@@ -24,21 +24,7 @@ async function eventually(check, timeoutMs = 10_000) {
   }
 }
 
-async function providerEvents(provider = "google") {
-  const answer = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/events?email=${encodeURIComponent(DEMO_OWNER.email)}`);
-  return (await answer.json()).events;
-}
-
 const copiesOf = async (title, provider = "google") => (await providerEvents(provider)).filter((event) => event.title === title);
-
-async function setProviderConnected(provider, connected) {
-  const answer = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/${connected ? "connect" : "disconnect"}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email: DEMO_OWNER.email }),
-  });
-  assert.equal(answer.status, 200);
-}
 
 /** The owner's event of that title within a week around today (whatever the business's date), read through the API. */
 async function serviceEvent(title) {
@@ -49,18 +35,9 @@ async function serviceEvent(title) {
 }
 
 describe("calendar event editor", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
-  });
-  afterEach(() => page.close());
+  beforeEach(() => ({ page } = browser));
 
   async function openCalendar() {
     await page.goto("/app/calendar");
@@ -94,7 +71,7 @@ describe("calendar event editor", () => {
   }
 
   it("creates, edits, moves, duplicates, deletes and restores a synchronized event", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     await openCalendar();
     const panel = await newEvent("Gutter walkthrough");
     await panel.getByRole("checkbox", { name: "All Day" }).uncheck();
@@ -170,11 +147,11 @@ describe("calendar event editor", () => {
     await eventually(async () => assert.equal((await copiesOf("Gutter walkthrough series")).length, 0));
     await card("Gutter walkthrough series").waitFor();
     assert.equal(await page.getByRole("button", { name: "Dismiss calendar synchronization warning" }).count(), 0);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("records a provider disconnected on the service and offers to connect it again", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     await openCalendar();
     const panel = await newEvent("Fascia estimate");
     await chooseCalendar(panel, "Crew Schedule");
@@ -196,11 +173,11 @@ describe("calendar event editor", () => {
     assert.equal(await page.getByRole("button", { name: "Dismiss calendar synchronization warning" }).count(), 0);
     const again = await openEvent("Fascia estimate");
     await again.getByRole("button", { name: "Connect Google Calendar" }).waitFor();
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("brings the draft back after a canceled and after a completed provider sign-in", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     let answer = "error=access_denied";
     // The provider's sign-in, standing in for Microsoft: it sends the window back as the service's web return would.
     await page.route("https://login.microsoft-calendar.velmora-provider.test/**", (route) => {
@@ -229,11 +206,11 @@ describe("calendar event editor", () => {
     await chooseCalendar(connected, "Calendar");
     await connected.getByRole("button", { name: "Save" }).click();
     await eventually(async () => assert.equal((await copiesOf("Siding bid walkthrough", "microsoft")).length, 1));
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("keeps the editor and what was typed when the service refuses or fails the save", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     await openCalendar();
     const panel = await newEvent("Chimney flashing");
     await panel.getByRole("textbox", { name: "Notes" }).fill("North side first");
@@ -247,6 +224,6 @@ describe("calendar event editor", () => {
     assert.equal(await panel.getByRole("textbox", { name: "Notes" }).inputValue(), "North side first");
     await panel.getByRole("button", { name: "Save" }).click();
     await card("Chimney flashing").waitFor();
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 });

@@ -3,27 +3,18 @@
 // agenda, task and lead chips, reminder links of this user and of another, a
 // reminder's toast, and
 // the stacked layout of a narrow window.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { fireReminder, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { fireReminder } from "../support/service.mjs";
 import { SEEDED_REMINDERS } from "../../local-service/src/store/seed/calendar.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 
 describe("calendar page", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
-  });
-  afterEach(() => page.close());
+  beforeEach(() => ({ page } = browser));
 
   async function openCalendar(target = page, path = "/app/calendar") {
     await target.goto(path);
@@ -33,7 +24,7 @@ describe("calendar page", () => {
   const workspaceButton = (target = page) => target.getByRole("button", { name: /^Workspace: / });
 
   it("moves between views and dates, keeps the filters per account and opens chips", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     await openCalendar();
     await workspaceButton().click();
     await page.getByRole("group", { name: "Workspace choices" }).getByRole("button", { name: "Select All" }).click();
@@ -70,11 +61,9 @@ describe("calendar page", () => {
     assert.equal(await page.locator("[data-calendar-task-id]").count(), 0);
     await page.reload();
     await page.getByRole("button", { name: "Workspace: None" }).waitFor();
-    const other = await browser.context.newPage();
-    await signInBrowser(other, ADMIN);
+    const other = await browser.openTab(ADMIN);
     await openCalendar(other);
     assert.notEqual(await workspaceButton(other).getAttribute("aria-label"), "Workspace: None");
-    await other.close();
 
     // A task chip opens the project with its task, a lead chip the lead.
     await workspaceButton().click();
@@ -86,22 +75,22 @@ describe("calendar page", () => {
     await page.goBack();
     await page.getByRole("button", { name: /^↗ / }).first().click();
     await page.waitForURL(/\/app\/leads\?leadId=\d+$/);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("follows a reminder link of the signed-in user and refuses another user's", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     await openCalendar(page, `/app/calendar?reminderId=${SEEDED_REMINDERS.ownerDay}`);
     await page.getByRole("button", { name: "day", pressed: true }).waitFor();
     await page.getByRole("heading", { name: "All Day" }).waitFor();
     await openCalendar(page, `/app/calendar?reminderId=${SEEDED_REMINDERS.adminEvent}`);
     await page.getByRole("alert").filter({ hasText: "This calendar reminder is not available for the signed-in account." }).waitFor();
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("with notifications on, a reminder that falls due shows a toast that opens its day", async () => {
     await browser.context.grantPermissions(["notifications"]);
-    await signInBrowser(page);
+    await browser.signIn();
     await openCalendar();
     const reminderId = await fireReminder({ date: "2027-01-15", text: "Order the trusses" });
     // Switching on polls at once; the first answer holds the last minutes' reminders.
@@ -110,11 +99,11 @@ describe("calendar page", () => {
     await page.waitForURL((url) => url.search === `?reminderId=${reminderId}`);
     await page.getByRole("button", { name: "day", pressed: true }).waitFor();
     await page.locator("section[aria-label='Calendar'] h2", { hasText: "Jan 15, 2027" }).waitFor();
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("stacks the agenda below the calendar in a window narrower than 1280 pixels", async () => {
-    await signInBrowser(page);
+    await browser.signIn();
     await page.setViewportSize({ width: 1100, height: 900 });
     await openCalendar();
     const calendarBox = await page.locator("section[aria-label='Calendar']").boundingBox();

@@ -1,9 +1,10 @@
 // A user with a temporary password is sent to the password change, chooses a
 // new password, is signed out and signs in with the new one.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, resetPage, submitSignInForm } from "../support/browser.mjs";
-import { API_BASE_URL, receivedRequests, resetService } from "../support/service.mjs";
+import { submitSignInForm } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, receivedRequests } from "../support/service.mjs";
 
 const TEMPORARY = { email: "new.crew@example.com", password: "temporary-1" };
 
@@ -17,14 +18,8 @@ async function createTemporaryAccount() {
 }
 
 describe("changing a temporary password in a browser", () => {
-  let browser;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    await createTemporaryAccount();
-  });
-  afterEach(() => resetPage(browser.page));
+  const browser = usePage();
+  beforeEach(createTemporaryAccount);
 
   it("replaces the temporary password and signs in again with the new one", async () => {
     const { page } = browser;

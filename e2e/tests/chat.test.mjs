@@ -2,10 +2,10 @@
 // message arrive within a poll, older pages load, a send whose answer is lost
 // keeps its draft and its retry stores one message, and polling comes back by
 // itself after its requests failed; with notifications on, a toast opens the conversation.
-import { after, afterEach, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
 
 // One poll (5 s) plus the time a heavily loaded machine needs to answer and draw it.
 const WITHIN_A_POLL = { timeout: 20_000 };
@@ -18,19 +18,12 @@ async function messagesOf(query, account = DEMO_OWNER) {
 }
 
 describe("business chat in a browser", () => {
-  let owner;
+  // The owner's browser is the suite's; the crew member's is a second one beside it.
+  const owner = usePage({ fresh: "file", signIn: DEMO_OWNER });
   let crew;
   before(async () => {
-    await resetService();
-    [owner, crew] = await Promise.all([launchBrowser(), launchBrowser()]);
-    await signInBrowser(owner.context, DEMO_OWNER);
-    await signInBrowser(crew.context, DEMO_MEMBER);
+    crew = await owner.openBrowser(DEMO_MEMBER);
     await Promise.all([owner.page.goto("/app/chat"), crew.page.goto("/app/chat")]);
-  });
-  // A failed test must not leave its outage or fault to the next one.
-  afterEach(() => clearFaults());
-  after(async () => {
-    await Promise.all([owner?.close(), crew?.close()]);
   });
 
   const thread = (page, name) => page.getByRole("region", { name });

@@ -3,38 +3,26 @@
 // next task is hidden until due in the series manager, and drags cards within a
 // section and into another with the mouse; a press without movement and a
 // secondary button do nothing, and a refused reorder puts the order back.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { SERVICE_URL, resetService, setServiceClock } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, SERVICE_URL, setServiceClock } from "../support/service.mjs";
 
 // Sunday 13 December 2026, 10:00 in Denver.
 const NOW = "2026-12-13T17:00:00Z";
 
 describe("command center schedules and ordering", () => {
-  let browser;
+  // One reset for the file: the paths work in different workspaces (Summit Roofing, Canyon Remodeling).
+  const browser = usePage({ reset: "suite", now: NOW, signIn: DEMO_OWNER });
   let page;
-  let pageErrors;
-  // One reset and sign-in for the file: the paths work in different workspaces (Summit Roofing, Canyon Remodeling).
-  before(async () => {
-    browser = await launchBrowser();
-    await resetService(NOW);
-    await setServiceClock(NOW, { frozen: true });
-    await signInBrowser(browser.context);
-  });
-  after(() => browser.close());
+  before(() => setServiceClock(NOW, { frozen: true }));
   beforeEach(async () => {
-    page = await browser.context.newPage();
+    ({ page } = browser);
     await page.clock.setFixedTime(new Date(NOW));
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
     await page.goto("/app/command-center");
     await page.getByRole("heading", { name: "Command Center", exact: true }).waitFor();
   });
-  afterEach(async () => {
-    await page.close();
-    assert.deepEqual(pageErrors, []);
-  });
+  afterEach(() => assert.deepEqual(browser.pageErrors, []));
 
   const section = (name) => page.getByRole("region", { name, exact: true });
   const card = (title, within = page) => within.getByRole("article", { name: title, exact: true });

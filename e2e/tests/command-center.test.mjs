@@ -3,37 +3,27 @@
 // deletes with undo, looks at every workspace overall and grouped with folding
 // kept across a reload, runs the daily close from its link and opens a lead
 // from its follow-up. A refused capture keeps what was typed and says why.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { afterEach, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { injectFault, resetService, setServiceClock } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { injectFault, setServiceClock } from "../support/service.mjs";
 
 // Sunday 13 December 2026, 10:00 in Denver.
 const NOW = "2026-12-13T17:00:00Z";
 const SECTIONS = ["Focus", "Waiting", "Triggers", "Operating Procedures", "Brain Dump"];
 
 describe("command center page", () => {
-  let browser;
+  const browser = usePage({ now: NOW });
   let page;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService(NOW);
+    ({ page } = browser);
     await setServiceClock(NOW, { frozen: true });
-    page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
   });
-  afterEach(async () => {
-    await page.close();
-    assert.deepEqual(pageErrors, []);
-  });
+  afterEach(() => assert.deepEqual(browser.pageErrors, []));
 
   async function openCommandCenter(path = "/app/command-center") {
-    await signInBrowser(page);
-    await page.goto(path);
+    await browser.open(path);
     await page.getByRole("heading", { name: "Command Center", exact: true }).waitFor();
   }
 

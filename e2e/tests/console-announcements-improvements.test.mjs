@@ -4,10 +4,10 @@
 // their reads; an employee's improvement reaches the inbox, its new status
 // shows on the customer's feedback page and deleting it lowers the customer's
 // open count; members are refused.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, apiSignIn, callApi, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_MEMBER, DEMO_OWNER, apiSignIn, callApi, injectFault, receivedRequests } from "../support/service.mjs";
 
 const PASSWORD = DEMO_OWNER.password;
 const OPERATOR = { email: "operator@velmora.test", password: PASSWORD };
@@ -19,22 +19,10 @@ const DEMO_CUSTOMER = "Dana Demo Contracting";
 const POLL_WAIT = { timeout: 40_000 };
 
 describe("operator console: announcements and improvements", () => {
-  let browser;
-  let pages;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    pages = [];
-  });
-  afterEach(async () => {
-    for (const page of pages) await page.close();
-  });
+  const browser = usePage();
 
   async function open(path, account) {
-    const page = await browser.context.newPage();
-    pages.push(page);
-    await signInPage(page, account);
+    const page = await browser.openTab(account);
     await page.goto(path);
     return page;
   }

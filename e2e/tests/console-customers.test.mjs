@@ -2,10 +2,10 @@
 // an operator finds a customer, opens its record, suspends it (its owner can
 // no longer sign in) and restores it, and deletes the local test customer;
 // owners and employees see the console's sections refused and get no records.
-import { afterEach, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, injectFault } from "../support/service.mjs";
 
 const PASSWORD = DEMO_OWNER.password;
 const OPERATOR = { email: "operator@velmora.test", password: PASSWORD };
@@ -30,16 +30,11 @@ const customerCard = (page, name) => page.getByRole("article", { name });
 
 describe("operator console: customers", () => {
   // Each test signs in as its own account, so each gets a browser profile of its own.
-  let browser;
-  beforeEach(async () => {
-    await resetService();
-    browser = await launchBrowser();
-  });
-  afterEach(() => browser.close());
+  const browser = usePage({ fresh: "context" });
 
   it("finds a customer and opens its record; unknown console paths land on /console", async () => {
-    const { page, context } = browser;
-    await signInBrowser(context, OPERATOR);
+    const { page } = browser;
+    await browser.signIn(OPERATOR);
     await page.goto("/console/customers/123");
     await page.getByRole("heading", { name: "Mission Control" }).waitFor();
     assert.equal(new URL(page.url()).pathname, "/console");
@@ -64,9 +59,9 @@ describe("operator console: customers", () => {
   });
 
   it("suspends a customer, whose owner can then no longer sign in, and restores it", async () => {
-    const { page, context } = browser;
+    const { page } = browser;
     const ownerToken = (await signIn(DEMO_OWNER)).body.access_token;
-    await signInBrowser(context, OPERATOR);
+    await browser.signIn(OPERATOR);
     await page.goto("/console/customers");
     const card = customerCard(page, DEMO_CUSTOMER);
     await card.getByRole("button", { name: "Suspend" }).click();
@@ -101,8 +96,8 @@ describe("operator console: customers", () => {
   });
 
   it("deletes the local test customer after its name is typed; a refused deletion keeps the typed name", async () => {
-    const { page, context } = browser;
-    await signInBrowser(context, OPERATOR);
+    const { page } = browser;
+    await browser.signIn(OPERATOR);
     await page.goto("/console/customers");
     await customerCard(page, LOCAL_CUSTOMER).getByRole("button", { name: "Permanently Delete" }).click();
     const dialog = page.getByRole("dialog", { name: "Permanently Delete Customer" });
@@ -133,8 +128,8 @@ describe("operator console: customers", () => {
     ["an employee", DEMO_MEMBER],
   ]) {
     it(`shows ${who} the refusal in the section, and the stand-in gives them no records`, async () => {
-      const { page, context } = browser;
-      const token = await signInBrowser(context, account);
+      const { page } = browser;
+      const token = await browser.signIn(account);
       await page.goto("/console/customers");
       await page.getByRole("alert").getByText("Only VELMORA operators can do this.").waitFor();
       await page.getByRole("navigation", { name: "Console sections" }).waitFor();

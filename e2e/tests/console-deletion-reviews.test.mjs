@@ -4,10 +4,10 @@
 // customer through the hand-off; a review sent from settings and approved shows
 // on the public landing page and leaves it when withdrawn; non-operators are
 // refused. One browser and one stand-in for the whole file.
-import { after, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER } from "../support/service.mjs";
 
 const PASSWORD = DEMO_OWNER.password;
 const OPERATOR = { email: "operator@velmora.test", password: PASSWORD };
@@ -19,22 +19,15 @@ const OPERATORS_ONLY = "Only VELMORA operators can do this.";
 const auditTrail = async () => (await (await fetch(`${API_BASE_URL}/__test__/console/audit`)).json()).slice();
 
 describe("operator console: deletion requests and reviews", () => {
-  let browser;
+  const browser = usePage({ fresh: "file" });
   let operatorPage;
-  before(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    operatorPage = await browser.context.newPage();
-    await signInPage(operatorPage, OPERATOR);
-  });
-  after(() => browser.close());
+  before(async () => (operatorPage = await browser.openTab(OPERATOR)));
 
   const consoleSection = async (label) =>
     operatorPage.getByRole("navigation", { name: "Console sections" }).getByRole("button", { name: label }).click();
 
   it("files a deletion request in settings; the approval waits for the customer's suspension through the hand-off", async () => {
-    const owner = await browser.context.newPage();
-    await signInPage(owner, LOCAL_OWNER);
+    const owner = await browser.openTab(LOCAL_OWNER);
     await owner.goto("/app/settings");
     await owner.locator("summary", { hasText: "Delete Account" }).click();
     await owner.getByRole("button", { name: "Delete Account", exact: true }).click();
@@ -90,8 +83,7 @@ describe("operator console: deletion requests and reviews", () => {
   });
 
   it("publishes a review sent from settings on the landing page and takes it off again", async () => {
-    const author = await browser.context.newPage();
-    await signInPage(author, DEMO_MEMBER);
+    const author = await browser.openTab(DEMO_MEMBER);
     await author.goto("/app/settings#leave-a-review");
     const form = author.locator("#leave-a-review");
     await author.waitForFunction(() => document.querySelector("#leave-a-review input[name=display_name]")?.value !== "");
@@ -126,8 +118,7 @@ describe("operator console: deletion requests and reviews", () => {
   });
 
   it("refuses the sections to users who are not operators", async () => {
-    const member = await browser.context.newPage();
-    await signInPage(member, DEMO_OWNER);
+    const member = await browser.openTab(DEMO_OWNER);
     await member.goto("/console/deletion-requests");
     await member.getByText(OPERATORS_ONLY).waitFor();
     assert.equal(await member.getByRole("article").count(), 0);

@@ -1,29 +1,19 @@
 // A new user keeps the address book: creates a contact for two businesses,
 // finds it by search, type and letter, edits it, deletes it after the question
 // and brings an archived contact back; blank names and refused writes lose nothing.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { SERVICE_URL, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { SERVICE_URL, injectFault } from "../support/service.mjs";
 
 describe("contacts page", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
-  });
-  afterEach(() => page.close());
+  beforeEach(() => ({ page } = browser));
 
   /** Signs in after the reset (which forgets every token), in this tab only, and opens the page. */
   async function openContacts() {
-    await signInBrowser(page);
-    await page.goto("/app/contacts");
+    await browser.open("/app/contacts");
     await page.getByRole("heading", { name: "Contacts", exact: true }).waitFor();
     await page.getByRole("article").first().waitFor();
   }
@@ -114,7 +104,7 @@ describe("contacts page", () => {
       (await writes()).map((request) => request.method),
       ["POST", "PATCH", "DELETE", "POST"],
     );
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("sends nothing for a blank name and keeps what the user had when a create or a delete is refused", async () => {
@@ -147,6 +137,6 @@ describe("contacts page", () => {
       (await writes()).map((request) => request.method),
       ["POST", "DELETE"],
     );
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 });

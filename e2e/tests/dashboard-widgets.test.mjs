@@ -1,10 +1,10 @@
 // The Overview's widget contents in a browser, against the stand-in: the
 // owner's figures as the service computes them, one failing read that leaves
 // the other widgets their figures, and the review of submitted reports.
-import { after, afterEach, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { apiOk, apiSignIn, clearFaults, DEMO_OWNER, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { apiOk, apiSignIn, DEMO_OWNER, injectFault } from "../support/service.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 
@@ -21,24 +21,16 @@ async function dashboardToday(token) {
 }
 
 describe("overview widgets", () => {
-  let browser;
-  let token;
-  before(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    token = await signInBrowser(browser.context);
-  });
-  after(() => browser.close());
-  afterEach(() => clearFaults());
+  const browser = usePage({ fresh: "file", signIn: DEMO_OWNER });
 
   it("shows the owner the service's figures in every summary widget", async () => {
     const { page } = browser;
-    const today = await dashboardToday(token);
+    const today = await dashboardToday(browser.token);
     const [intelligence, agenda, items, reservations] = await Promise.all([
-      apiOk("GET", "/intelligence", token),
-      apiOk("GET", `/calendar/agenda?day=${today}`, token),
-      apiOk("GET", "/command-center/items?all_businesses=true", token),
-      apiOk("GET", `/calendar/equipment-reservations?start=${today}`, token),
+      apiOk("GET", "/intelligence", browser.token),
+      apiOk("GET", `/calendar/agenda?day=${today}`, browser.token),
+      apiOk("GET", "/command-center/items?all_businesses=true", browser.token),
+      apiOk("GET", `/calendar/equipment-reservations?start=${today}`, browser.token),
     ]);
     await page.goto("/app");
 
@@ -72,7 +64,7 @@ describe("overview widgets", () => {
   it("says only in the projects list that the agenda failed, while the other widgets keep their figures", async () => {
     const { page } = browser;
     await injectFault({ path: "/calendar/agenda", mode: "respond", status: 500, body: { detail: "Agenda down" }, times: 0 });
-    const intelligence = await apiOk("GET", "/intelligence", token);
+    const intelligence = await apiOk("GET", "/intelligence", browser.token);
     await page.goto("/app");
     await card(page, "Projects").getByRole("alert").filter({ hasText: "Scheduled project work could not load." }).waitFor();
     await card(page, "Calendar").getByText("No calendar items today.").waitFor();
@@ -81,7 +73,10 @@ describe("overview widgets", () => {
 
   it("lists due follow-ups and the crew on the clock, and a reviewed report leaves the list", async () => {
     const { page } = browser;
-    const [crew, reports] = await Promise.all([apiOk("GET", "/overview/employees", token), apiOk("GET", "/overview/reports", token)]);
+    const [crew, reports] = await Promise.all([
+      apiOk("GET", "/overview/employees", browser.token),
+      apiOk("GET", "/overview/reports", browser.token),
+    ]);
     assert.ok(crew.length > 0 && reports.length > 1, "the seed has open shifts and reports awaiting review");
     await page.goto("/app");
     await card(page, "Employees").getByRole("button", { name: crew[0].employee_name }).first().waitFor();
@@ -102,7 +97,7 @@ describe("overview widgets", () => {
       },
       reports.length - 1,
     );
-    assert.ok(!(await apiOk("GET", "/overview/reports", token)).some((entry) => entry.id === first.id));
+    assert.ok(!(await apiOk("GET", "/overview/reports", browser.token)).some((entry) => entry.id === first.id));
   });
 
   it("scrolls a long follow-up list that draws only the rows near its view, by scrolling and by keyboard, and opens its last row", async () => {
@@ -135,7 +130,7 @@ describe("overview widgets", () => {
 
   it("shows the service's refusal of a stale version in the review dialog", async () => {
     const { page } = browser;
-    const [report] = await apiOk("GET", "/overview/reports", token);
+    const [report] = await apiOk("GET", "/overview/reports", browser.token);
     await page.goto("/app");
     await card(page, "Reports").getByRole("button", { name: report.title }).first().click();
     const dialog = page.getByRole("dialog", { name: "Review Report" });
@@ -153,9 +148,9 @@ describe("overview widgets", () => {
   });
 
   it("shows an administrator without the forms area the follow-ups and the crew, but not the reports", async () => {
-    const users = await apiOk("GET", "/auth/users", token);
+    const users = await apiOk("GET", "/auth/users", browser.token);
     const admin = users.find((user) => user.email === ADMIN.email);
-    await apiOk("PUT", `/auth/users/${admin.id}/permissions`, token, { overrides: { forms: false } });
+    await apiOk("PUT", `/auth/users/${admin.id}/permissions`, browser.token, { overrides: { forms: false } });
     const adminToken = await apiSignIn(ADMIN);
     const page = await browser.context.newPage();
     try {

@@ -1,11 +1,12 @@
 // The Overview in a browser, against the stand-in: choosing, resetting and
 // dragging widget cards, a refused save, hidden navigation items, the member
 // redirect, the first-run choice, and the card placement at every width.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser, submitSignInForm } from "../support/browser.mjs";
+import { submitSignInForm } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import { DASHBOARD_WIDGET_IDS } from "../../local-service/src/routes/dashboard/dashboardSettings.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, apiOk, injectFault, resetService } from "../support/service.mjs";
+import { DEMO_MEMBER, DEMO_OWNER, apiOk, injectFault } from "../support/service.mjs";
 
 const FIRST_RUN_OWNER = { email: "owner@freshstart.test", password: DEMO_OWNER.password };
 const ALL_TITLES = [
@@ -100,14 +101,7 @@ async function dragCard(page, fromTitle, ontoTitle) {
 }
 
 describe("overview", () => {
-  let browser;
-  let token;
-  beforeEach(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    token = await signInBrowser(browser.context);
-  });
-  afterEach(() => browser.close());
+  const browser = usePage({ fresh: "context", signIn: DEMO_OWNER });
 
   it("switches widgets off and on, resets the layout, and keeps each change", async () => {
     const { page } = browser;
@@ -123,7 +117,7 @@ describe("overview", () => {
     assert.equal((await saved).status(), 200);
     await dialog.getByRole("button", { name: "Done" }).click();
     await expectTitles(page, ALL_TITLES.slice(0, -1));
-    assert.deepEqual((await apiOk("GET", "/settings/dashboard", token)).hidden_ids, ["upcoming-risks"]);
+    assert.deepEqual((await apiOk("GET", "/settings/dashboard", browser.token)).hidden_ids, ["upcoming-risks"]);
 
     await page.reload();
     await expectTitles(page, ALL_TITLES.slice(0, -1));
@@ -134,12 +128,12 @@ describe("overview", () => {
     await confirm.waitFor({ state: "detached" });
     await expectTitles(page, ALL_TITLES);
     await page.waitForFunction(() => !document.querySelector("button[aria-label^='Move '][disabled]"));
-    assert.deepEqual((await apiOk("GET", "/settings/dashboard", token)).hidden_ids, []);
+    assert.deepEqual((await apiOk("GET", "/settings/dashboard", browser.token)).hidden_ids, []);
   });
 
   it("shows the empty state when every widget is off, and a refused save restores the widgets with a message", async () => {
     const { page } = browser;
-    await apiOk("PUT", "/settings/dashboard", token, { order: [], hidden_ids: ["project-summary", "equipment-summary"] });
+    await apiOk("PUT", "/settings/dashboard", browser.token, { order: [], hidden_ids: ["project-summary", "equipment-summary"] });
     await page.goto("/app");
     await expectTitles(page, ALL_TITLES.slice(2));
     await injectFault({ path: "/settings/dashboard", mode: "respond", status: 500, times: 1, method: "PUT" });
@@ -151,7 +145,7 @@ describe("overview", () => {
     await page.getByRole("button", { name: "Close dashboard customization" }).click();
     await expectTitles(page, ALL_TITLES.slice(2));
 
-    await apiOk("PUT", "/settings/dashboard", token, {
+    await apiOk("PUT", "/settings/dashboard", browser.token, {
       order: [],
       hidden_ids: DASHBOARD_WIDGET_IDS,
     });
@@ -173,7 +167,7 @@ describe("overview", () => {
     assert.equal((await saved).status(), 200);
     const moved = ["Equipment", "Subcontractors", "Projects", ...ALL_TITLES.slice(3)];
     await expectTitles(page, moved);
-    assert.deepEqual((await apiOk("GET", "/settings/dashboard", token)).order.slice(0, 3), [
+    assert.deepEqual((await apiOk("GET", "/settings/dashboard", browser.token)).order.slice(0, 3), [
       "equipment-summary",
       "subcontractors-today",
       "project-summary",
@@ -198,7 +192,7 @@ describe("overview", () => {
 
   it("leaves out the widget of a navigation item hidden in settings, and still offers it in the dialog", async () => {
     const { page } = browser;
-    await apiOk("PUT", "/settings/navigation", token, { order: [], hidden_ids: ["equipment"] });
+    await apiOk("PUT", "/settings/navigation", browser.token, { order: [], hidden_ids: ["equipment"] });
     await page.goto("/app");
     await expectTitles(
       page,
@@ -212,14 +206,11 @@ describe("overview", () => {
 });
 
 describe("overview for other accounts", () => {
-  let browser;
-  before(resetService);
-  beforeEach(async () => (browser = await launchBrowser()));
-  afterEach(() => browser.close());
+  const browser = usePage({ fresh: "context", reset: "suite" });
 
   it("sends an employee on to the time clock", async () => {
     const { page } = browser;
-    await signInBrowser(browser.context, DEMO_MEMBER);
+    await browser.signIn(DEMO_MEMBER);
     await page.goto("/start");
     await page.goto("/app");
     await page.waitForURL((url) => url.pathname === "/app/time-clock");
@@ -230,7 +221,7 @@ describe("overview for other accounts", () => {
 
   it("shows an administrator's older layout with its widgets merged", async () => {
     const { page } = browser;
-    await signInBrowser(browser.context, { email: "avery.admin@velmora.test", password: DEMO_OWNER.password });
+    await browser.signIn({ email: "avery.admin@velmora.test", password: DEMO_OWNER.password });
     await page.goto("/app");
     // Old order: equipment ids, risks, the old projects id, calendar; the projects widget shows, equipment stays hidden.
     await expectTitles(page, [
@@ -269,10 +260,8 @@ describe("overview for other accounts", () => {
 });
 
 describe("overview card placement", () => {
-  let browser;
+  const browser = usePage({ fresh: "file", viewport: { width: 1400, height: 900 }, signIn: DEMO_OWNER });
   before(async () => {
-    await resetService();
-    browser = await launchBrowser({ viewport: { width: 1400, height: 900 } });
     // Counts placements per animation frame: each placement reads the grid's computed style once.
     await browser.context.addInitScript(() => {
       const log = (window.__placements = { frame: 0, perFrame: new Map() });
@@ -288,9 +277,7 @@ describe("overview card placement", () => {
         return original.call(this, element, pseudo);
       };
     });
-    await signInBrowser(browser.context);
   });
-  after(() => browser.close());
 
   it("packs cards without overlap in reading order at three, two and one columns, following changes of their heights", async () => {
     const { page } = browser;

@@ -4,15 +4,12 @@
 // of the week, and a project task's resize handle dragged one day later,
 // answering the dependants question. The stand-in shows the event's new day
 // and the task's new finish.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, apiOk, apiSignIn, receivedRequests, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER, apiOk, apiSignIn, receivedRequests } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { CHAIN_PROJECT_NAME } from "../../local-service/src/store/seed/calendarSchedules.mjs";
-
-const skip = desktopSkipReason();
 
 const WEEK = `document.querySelector("[data-calendar-view='week']")`;
 const cell = (date) => `document.querySelector(${JSON.stringify(`[data-calendar-date="${date}"]`)})`;
@@ -27,16 +24,15 @@ function sundayWeekOf(date) {
   return Array.from({ length: 7 }, (_, index) => new Date(sunday + index * 86400000).toISOString().slice(0, 10));
 }
 
-describe("calendar dragging in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("calendar dragging in the desktop shell", () => {
+  const desktop = useDesktopShell("calendar-drag", { account: DEMO_OWNER, path: "/app/calendar", beforeLaunch: storeTheWeek });
   let shell;
-  let dataHome;
   let token;
   let firstTask;
   let chainWeek;
   let event;
 
-  before(async () => {
-    await resetService();
+  async function storeTheWeek() {
     token = await apiSignIn(DEMO_OWNER);
     // The seeded chain of dependent tasks starts on next week's Monday.
     const range = await apiOk("GET", `/calendar?start=${isoDay(-1)}&end=${isoDay(21)}`, token);
@@ -55,16 +51,12 @@ describe("calendar dragging in the desktop shell", { skip: skip ?? false }, () =
       start_time: "09:00",
       end_time: "10:30",
     });
-    ({ shell, dataHome } = await launchShellInTempHome("calendar-drag"));
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/calendar");
+  }
+  before(async () => {
+    ({ shell } = desktop);
     await shell.waitFor(`return Boolean(${byText("week")});`, { message: "the calendar page" });
     await shell.click(byText("week"));
     await shell.waitFor(`return ${WEEK} !== null && document.querySelectorAll("[data-calendar-date]").length === 7;`, { message: "the week view" });
-  });
-  after(async () => {
-    await shell?.close();
-    if (dataHome) await rm(dataHome, { recursive: true, force: true });
   });
 
   const weekDates = () => shell.run(`return [...document.querySelectorAll("[data-calendar-date]")].map((cell) => cell.dataset.calendarDate);`);

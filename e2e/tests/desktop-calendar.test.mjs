@@ -7,15 +7,12 @@
 // https sign-in address to the system browser, and asking for device access
 // ends with the "turned off" message that only a device request answered
 // "unavailable" without the shell gives.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, providerEvents } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { SEEDED_REMINDERS } from "../../local-service/src/store/seed/calendar.mjs";
-
-const skip = desktopSkipReason();
 
 const byText = (label, within = "document") =>
   `[...${within}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
@@ -26,11 +23,6 @@ const EDITOR = `document.querySelector("section[aria-label='Add Event']")`;
 const field = (label) =>
   `[...${EDITOR}.querySelectorAll("label")].find((l) => l.firstElementChild?.textContent === ${JSON.stringify(label)})?.querySelector("input, textarea")`;
 
-async function providerEvents(provider) {
-  const answer = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/events?email=${encodeURIComponent(DEMO_OWNER.email)}`);
-  return (await answer.json()).events;
-}
-
 async function eventNamed(title) {
   const token = await apiSignIn(DEMO_OWNER);
   const day = (offset) => new Date(Date.now() + offset * 86400000).toISOString().slice(0, 10);
@@ -38,20 +30,12 @@ async function eventNamed(title) {
   return (await answer.json()).calendar_events.find((event) => event.title === title);
 }
 
-describe("calendar in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("calendar in the desktop shell", () => {
+  const desktop = useDesktopShell("calendar", { account: DEMO_OWNER, path: "/app/calendar" });
   let shell;
-  let dataHome;
-
   before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("calendar"));
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/calendar");
+    ({ shell } = desktop);
     await shell.waitFor(`return ${byText("New Event")} !== undefined;`, { message: "the calendar page" });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   async function openNewEvent(title) {

@@ -1,42 +1,21 @@
 // The operator console in the real executable under Xvfb: a permanent deletion
 // is a DELETE with a JSON body, carried by the shell's HTTP facility.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, receivedRequests } from "../support/service.mjs";
 
-const skip = desktopSkipReason();
 const OPERATOR = { email: "operator@velmora.test", password: DEMO_OWNER.password };
 const LOCAL_CUSTOMER = "Local Test Renovations";
 
-describe("operator console in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("operator console in the desktop shell", () => {
+  const desktop = useDesktopShell("console");
   let shell;
-  let dataHome;
-
-  before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("console"));
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("deletes the local test customer for good through the HTTP facility", async () => {
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
-    await shell.run(
-      `const [email, password] = args;
-       const form = document.querySelector("input[name=email]").form;
-       form.elements.namedItem("email").value = email;
-       form.elements.namedItem("password").value = password;
-       form.requestSubmit();
-       return true;`,
-      OPERATOR.email,
-      OPERATOR.password,
-    );
-    await shell.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
-    await shell.run(`history.pushState({}, "", "/console/customers"); dispatchEvent(new PopStateEvent("popstate")); return true;`);
+    await shell.signIn(OPERATOR);
+    await shell.goTo("/console/customers");
 
     const card = `[...document.querySelectorAll("article")].find((card) => card.querySelector("h3")?.textContent === ${JSON.stringify(LOCAL_CUSTOMER)})`;
     await shell.waitFor(`return Boolean(${card});`, { message: "the local test customer's card" });

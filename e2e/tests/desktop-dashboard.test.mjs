@@ -1,32 +1,16 @@
 // The Overview in the real executable under Xvfb: after sign-in the cards are
 // placed in columns without overlapping.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER } from "../support/service.mjs";
 
-const skip = desktopSkipReason();
-
-describe("overview in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("overview in the desktop shell", () => {
+  const desktop = useDesktopShell("dashboard");
   let shell;
-  let dataHome;
-
-  before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("dashboard"));
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("shows the cards placed without overlap after sign-in", async () => {
-    // A loaded machine may take a while to show the first page.
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
-      message: "the native sign-in form",
-      timeoutMs: 60000,
-    });
     await shell.signIn(DEMO_OWNER);
     // Placed: every card positioned by the grid, the grid as tall as its cards.
     await shell.waitFor(

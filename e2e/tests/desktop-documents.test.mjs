@@ -3,7 +3,7 @@
 // page of a 100-page PDF of several MB; a 5 MiB upload passes through the
 // shell's HTTP facility whole; a download saved through the real save dialog
 // (typed and confirmed as a user would) holds exactly the stand-in's bytes.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdtemp, readFile, rm, stat } from "node:fs/promises";
@@ -11,32 +11,22 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, apiGet, apiOk, apiSignIn, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER, apiGet, apiOk, apiSignIn } from "../support/service.mjs";
 
-const skip = desktopSkipReason();
 const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
 const execFileAsync = promisify(execFile);
 const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.getAttribute("aria-label") === ${JSON.stringify(label)} || b.textContent.trim() === ${JSON.stringify(label)})`;
 const dialogText = (text) => `return Boolean(document.querySelector("dialog[open]")?.textContent.includes(${JSON.stringify(text)}));`;
 
-describe("company documents in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("company documents in the desktop shell", () => {
+  const desktop = useDesktopShell("documents", { account: DEMO_OWNER, path: "/app/documents" });
   let shell;
-  let dataHome;
   let owner;
-
   before(async () => {
-    await resetService();
+    ({ shell } = desktop);
     owner = await apiSignIn(DEMO_OWNER);
-    ({ shell, dataHome } = await launchShellInTempHome("documents"));
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60_000 });
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/documents");
     await shell.waitFor(`return Boolean(${button("View Equipment manual")});`, { message: "the documents list", timeoutMs: 30_000 });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("draws the first page of a 100-page PDF of several MB with pdf.js under the shell's policy", async () => {

@@ -4,18 +4,17 @@
 // its note (the shell's content-security policy frames no blob: address) and
 // leaves the preview usable: its Download opens the dialog again, and Close
 // closes it.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir, readFile, rm } from "node:fs/promises";
+import { mkdir, readFile } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, apiSignIn, resetService, apiGet as api } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER, apiSignIn, apiGet as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-const skip = desktopSkipReason();
 const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
 const execFileAsync = promisify(execFile);
 const CASEY = "usr_demo_crew";
@@ -24,19 +23,11 @@ const row = (filename) => `[...document.querySelectorAll("li")].find((item) => i
 const rowButton = (filename, label) => `[...${row(filename)}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 const dialogButton = (label) => `[...document.querySelector("dialog[open]").querySelectorAll("button")].find((b) => (b.getAttribute("aria-label") ?? b.textContent.trim()) === ${JSON.stringify(label)})`;
 
-describe("employee paperwork in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("employee paperwork in the desktop shell", () => {
+  const desktop = useDesktopShell("paperwork");
   let shell;
-  let dataHome;
   const x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 25_000 });
-
-  before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("paperwork"));
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("saves a document through the titled save dialog and previews a PDF with its note", async () => {
     const token = await apiSignIn(DEMO_OWNER);
@@ -60,7 +51,7 @@ describe("employee paperwork in the desktop shell", { skip: skip ?? false }, () 
     await shell.waitFor(`return Boolean(${row("Reference letter.txt")});`, { timeoutMs: 30_000, message: "Casey Crew's paperwork" });
 
     // The dialog offers the document's own name: a folder typed before it decides where it goes.
-    const folder = path.join(dataHome, "saved");
+    const folder = path.join(desktop.dataHome, "saved");
     await mkdir(folder);
     await shell.click(rowButton("Reference letter.txt", "Download"));
     await x11("wait", "Employee Paperwork", "20000");

@@ -2,18 +2,16 @@
 // in the page is prepared by the web view's own canvas and JPEG encoder, and
 // what reaches the stand-in is checked as a JPEG of the scaled size; "Save
 // Photo" opens the shell's save dialog.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { rm } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER, apiSignIn, receivedRequests, apiGet as api } from "../support/service.mjs";
 import { jpegFrameSize } from "../../local-service/src/shared/jpeg.mjs";
 
-const skip = desktopSkipReason();
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
 const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
 const execFileAsync = promisify(execFile);
@@ -21,18 +19,10 @@ const execFileAsync = promisify(execFile);
 
 const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith(${JSON.stringify(label)}))`;
 
-describe("field reports in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("field reports in the desktop shell", () => {
+  const desktop = useDesktopShell("forms");
   let shell;
-  let dataHome;
-
-  before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("forms"));
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("stores a photo made in the page as a 1920 × 1440 JPEG and offers it to the save dialog", async () => {
     const token = await apiSignIn(FOREMAN);

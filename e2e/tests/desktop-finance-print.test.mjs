@@ -2,31 +2,25 @@
 // the invoice preview reaches the shell's print, which (in this test build)
 // prints to a PDF file instead of showing the dialog; the page then hears
 // "afterprint", drops its print layout and says the dialog closed.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchShellPrintingToPdf, printedText } from "../support/desktopPrint.mjs";
-import { desktopSkipReason } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, resetService } from "../support/service.mjs";
-
-const skip = desktopSkipReason();
+import path from "node:path";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { printedText, printingTo } from "../support/desktopPrint.mjs";
+import { DEMO_OWNER } from "../support/service.mjs";
 
 const button = (scope, label) => `[...${scope}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 const FIRST_INVOICE = `[...document.querySelectorAll("details")].find((entry) => [...entry.querySelectorAll("h3, h4")].some((h) => /^INV-\\d+ · /.test(h.textContent.trim())))`;
 const PREVIEW = `[...document.querySelectorAll("dialog, [role='dialog']")].find((d) => d.getAttribute("aria-labelledby") && document.getElementById(d.getAttribute("aria-labelledby"))?.textContent.trim() === "Invoice Preview")`;
 
-describe("invoice printing in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("invoice printing in the desktop shell", () => {
+  const desktop = useDesktopShell("finance-print", { account: DEMO_OWNER, path: "/app/finance", env: () => printingTo(pdf()) });
+  const pdf = () => path.join(desktop.dataHome, "printed.pdf");
   let shell;
-  let pdf;
-  let close;
-
   before(async () => {
-    await resetService();
-    ({ shell, pdf, close } = await launchShellPrintingToPdf("finance-print"));
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/finance");
+    ({ shell } = desktop);
     await shell.waitFor(`return Boolean(${button("document", "Invoices")});`, { message: "the finance page" });
   });
-  after(() => close?.());
 
   it("prints the previewed invoice through the shell and ends the page's print layout", async () => {
     await shell.click(button("document", "Invoices"));
@@ -39,7 +33,7 @@ describe("invoice printing in the desktop shell", { skip: skip ?? false }, () =>
 
     await shell.click(button(PREVIEW, "Print / Save PDF"));
     // Only the customer document is printed, not the page around it.
-    const printed = await printedText(pdf, (text) => text.includes(number), `${number} in the PDF`);
+    const printed = await printedText(pdf(), (text) => text.includes(number), `${number} in the PDF`);
     assert.ok(printed.includes("Prepared with VELMORA"), "the document's footer is printed");
     assert.ok(!printed.includes("Record Payment") && !printed.includes("Print / Save PDF"), "no page controls are printed");
     await shell.waitFor(`return ${PREVIEW}?.textContent.includes("Print dialog closed. Check your saved PDF or printer status.");`, { message: "the page's print outcome" });

@@ -1,32 +1,22 @@
 // The intelligence page in the real executable under Xvfb: "Copy Checklist"
 // with nothing selected reaches the display's clipboard with every fact, read
 // back by pasting it into a text area with the keyboard.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome, pastedClipboardText } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, resetService } from "../support/service.mjs";
-
-const skip = desktopSkipReason();
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { pastedClipboardText } from "../support/desktopShell.mjs";
+import { DEMO_OWNER } from "../support/service.mjs";
 
 const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 
-describe("intelligence page in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("intelligence page in the desktop shell", () => {
+  const desktop = useDesktopShell("intelligence", { account: DEMO_OWNER, path: "/app/intelligence" });
   let shell;
-  let dataHome;
-
   before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("intelligence"));
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/intelligence");
+    ({ shell } = desktop);
     await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Velmora Intelligence");`, {
       message: "the intelligence page",
     });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("puts the checklist of every fact on the clipboard", async () => {

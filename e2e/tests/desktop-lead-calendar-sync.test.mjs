@@ -4,13 +4,10 @@
 // calendar through the shell's native HTTP facility (no page fetch, so no
 // Origin header reaches the stand-in), and the provider's read-back holds
 // exactly one event per item; the button then has nothing pending.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { apiOk, apiSignIn, providerEvents, receivedRequests, resetService } from "../support/service.mjs";
-
-const skip = desktopSkipReason();
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { apiOk, apiSignIn, providerEvents, receivedRequests } from "../support/service.mjs";
 
 const OWNER = { email: "owner@harborline.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 const BUSINESS_ID = 5;
@@ -19,13 +16,13 @@ const CREW_DESTINATION = `velmora-calendar:v1:${encodeURIComponent(JSON.stringif
 const isoDay = (offset) => new Date(Date.now() + offset * 86400000).toISOString().slice(0, 10);
 const SYNC_BUTTON = `[...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("Sync Lead Calendar"))`;
 
-describe("lead calendar synchronization in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("lead calendar synchronization in the desktop shell", () => {
+  const desktop = useDesktopShell("lead-calendar-sync", { account: OWNER, path: "/app/leads", beforeLaunch: storePipeline });
   let shell;
-  let dataHome;
   let seeded;
+  before(() => ({ shell } = desktop));
 
-  before(async () => {
-    await resetService();
+  async function storePipeline() {
     const token = await apiSignIn(OWNER);
     seeded = new Set((await providerEvents("google", OWNER.email)).map((event) => event.external_id));
     // Two open follow-ups and an appointment a week ahead, well clear of today in any zone.
@@ -46,15 +43,7 @@ describe("lead calendar synchronization in the desktop shell", { skip: skip ?? f
       appointment_timezone: "America/New_York",
     });
     await apiOk("PATCH", `/businesses/${BUSINESS_ID}`, token, { apple_calendar_id: CREW_DESTINATION, apple_calendar_name: "Crew Schedule" });
-
-    ({ shell, dataHome } = await launchShellInTempHome("lead-calendar-sync"));
-    await shell.signIn(OWNER);
-    await shell.goTo("/app/leads");
-  });
-  after(async () => {
-    await shell?.close();
-    if (dataHome) await rm(dataHome, { recursive: true, force: true });
-  });
+  }
 
   it("writes every pending item into the chosen Google calendar through the shell", async () => {
     // The count is final once every read behind it has settled: the button is enabled only then.

@@ -3,18 +3,15 @@
 // hand-off link given at start completes once the intent is authorised in the
 // "browser" (the stand-in's browser-side endpoints, called here directly), also
 // across a restart of the application.
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
-import os from "node:os";
+import { readFile } from "node:fs/promises";
 import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry as launch } from "../support/desktopShell.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
 import { eventually as eventuallyWithin } from "../support/eventually.mjs";
+import { APP_DIR, handoffLog, post } from "../support/nativeHandoff.mjs";
 import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
-
-const skip = desktopSkipReason();
-const APP_DIR = "com.velmora.operations";
 
 const eventually = (read, accept, options) => eventuallyWithin(read, accept, { timeoutMs: 15_000, ...options });
 
@@ -26,45 +23,19 @@ const desktopRegistered = (intent, browserToken) =>
     { message: "the desktop registration" },
   );
 
-async function post(route, body, token) {
-  const response = await fetch(`${API_BASE_URL}${route}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return { status: response.status, json: await response.json().catch(() => null) };
-}
-
 async function currentUserEmail(token) {
   const response = await fetch(`${API_BASE_URL}/auth/me`, { headers: { Authorization: `Bearer ${token}` } });
   return response.ok ? (await response.json()).email : `status ${response.status}`;
 }
 
-async function handoffLog(dataHome) {
-  const file = path.join(dataHome, APP_DIR, "logs", "native-handoff.log");
-  if (!existsSync(file)) return [];
-  const text = await readFile(file, "utf8");
-  return text
-    .split("\n")
-    .filter(Boolean)
-    .map((line) => line.replace(/^timestamp=\d+ stage=(\S+) result=(\S+)$/, "$1 $2"));
-}
-
-describe("the native session in the desktop shell", { skip: skip ?? false }, () => {
-  let dataHome;
+describeDesktop("the native session in the desktop shell", () => {
+  // Each test launches its own shells, each in a data folder of its own.
+  const desktop = useDesktopShell("native-session", { launch: false });
   let shell;
-
-  before(async () => {
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-native-session-"));
-  });
-  after(async () => {
-    await shell?.close();
-    if (dataHome) await rm(dataHome, { recursive: true, force: true });
-  });
 
   it("sign_in_windows from the page: the session-changed event arrives and get_native_session answers the token", async () => {
     await resetService();
-    ({ shell } = await launch(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "password-")) })));
+    ({ shell } = await desktop.launch(async () => ({ dataHome: await desktop.newHome("password") })));
     await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
     const outcome = await shell.run(
       `const [email, password] = args;
@@ -90,21 +61,20 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
       DEMO_OWNER.password,
     );
     assert.equal(again, "Another sign-in is already in progress.");
-    await shell.close();
-    shell = null;
+    await desktop.close();
   });
 
   it("a hand-off link given at start signs the page in once the browser authorises the intent", async () => {
     await resetService();
     const browserToken = await apiSignIn();
     let launched;
-    ({ shell, options: launched } = await launch(async () => {
+    ({ shell, options: launched } = await desktop.launch(async () => {
       const created = await post("/auth/native-handoff/intents", undefined, browserToken);
       assert.equal(created.status, 201);
       const intentId = created.json.intent_id;
       return {
         intent: intentId,
-        dataHome: await mkdtemp(path.join(dataHome, "handoff-")),
+        dataHome: await desktop.newHome("handoff"),
         links: [`velmora-app://authenticate?intent=${intentId}`],
       };
     }));
@@ -147,30 +117,28 @@ describe("the native session in the desktop shell", { skip: skip ?? false }, () 
     ]);
     const logText = await readFile(path.join(home, APP_DIR, "logs", "native-handoff.log"), "utf8");
     for (const secret of [intent, pending.state, pending.verifier, tokens.native]) assert.ok(!logText.includes(secret));
-    await shell.close();
-    shell = null;
+    await desktop.close();
   });
 
   it("a hand-off left unfinished by closing the application resumes at the next start", async () => {
     await resetService();
     const browserToken = await apiSignIn();
     let launched;
-    ({ shell, options: launched } = await launch(async () => {
+    ({ shell, options: launched } = await desktop.launch(async () => {
       const intentId = (await post("/auth/native-handoff/intents", undefined, browserToken)).json.intent_id;
       return {
         intent: intentId,
-        dataHome: await mkdtemp(path.join(dataHome, "restart-")),
+        dataHome: await desktop.newHome("restart"),
         links: [`velmora-app://authenticate?intent=${intentId}`],
       };
     }));
     const { intent, dataHome: home } = launched;
     await desktopRegistered(intent, browserToken);
-    await shell.close();
-    shell = null;
+    await desktop.close();
 
     // The user finishes in the browser while the application is closed, then starts it again.
     assert.equal((await post("/auth/native-handoff/authorize", { intent_id: intent }, browserToken)).json.status, "authorized");
-    ({ shell } = await launch(async () => ({ dataHome: home })));
+    ({ shell } = await desktop.launch(async () => ({ dataHome: home })));
     await shell.waitFor(`return location.pathname.startsWith("/app") && sessionStorage.getItem("project-velmora-token");`, {
       message: "the page signed in by the resumed hand-off",
     });

@@ -5,19 +5,17 @@
 // server's markup); acting on the message's notification opens its
 // conversation and brings the window to the front (whose focus renews the
 // session token while the conversation is read).
-import { after, before, describe, it } from "node:test";
+import { after, before, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { rm } from "node:fs/promises";
 import path from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, fireReminder, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, fireReminder } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-const skip = desktopSkipReason();
 const GUI_TOOLS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui");
 const X11_TOOL = path.join(GUI_TOOLS, "velmora_x11_window_tool");
 const NOTIFICATION_STUB = path.join(GUI_TOOLS, "velmora_notification_service_stub");
@@ -52,26 +50,27 @@ async function startNotificationService(address) {
   return { process: stub, received, click: (id) => stub.stdin.write(`invoke ${id}\n`) };
 }
 
-describe("notifications in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("notifications in the desktop shell", () => {
   let bus;
   let notifications;
-  let shell;
-  let dataHome;
-  let x11;
-
-  before(async () => {
-    await resetService();
-    bus = await startSessionBus();
-    notifications = await startNotificationService(bus.address);
-    ({ shell, dataHome } = await launchShellInTempHome("notifications", { env: { DBUS_SESSION_BUS_ADDRESS: bus.address } }));
-    x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display } }).then(({ stdout }) => stdout.trim());
-    await shell.signIn(DEMO_OWNER);
+  // The shell talks to a session bus of its own, where the stand-in notification service listens.
+  const desktop = useDesktopShell("notifications", {
+    account: DEMO_OWNER,
+    env: () => ({ DBUS_SESSION_BUS_ADDRESS: bus.address }),
+    beforeLaunch: async () => {
+      bus = await startSessionBus();
+      notifications = await startNotificationService(bus.address);
+    },
   });
-  after(async () => {
-    await shell?.close();
+  let shell;
+  let x11;
+  before(() => {
+    ({ shell } = desktop);
+    x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display } }).then(({ stdout }) => stdout.trim());
+  });
+  after(() => {
     notifications?.process.kill();
     bus?.process.kill();
-    if (dataHome) await rm(dataHome, { recursive: true, force: true });
   });
 
   it("raises one notification per new item in the background; acting on one opens it and brings the window forward", async () => {

@@ -1,14 +1,12 @@
 // The project templates page in the real executable under Xvfb: the permanent
 // deletion of an archived template asks the web view's own confirm, answered
 // through WebDriver (dismissed: the template stays; accepted: it is gone).
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-const skip = desktopSkipReason();
 const TEMPLATE = "Old Siding Package";
 
 async function templateNamed(name, token) {
@@ -22,24 +20,16 @@ const ARCHIVED_SWITCH = `[...document.querySelectorAll("label")].find((l) => l.t
 const LIBRARY_ENTRY = `[...document.querySelectorAll("section[aria-label='Template Library'] button")].find((b) => b.textContent.startsWith(${JSON.stringify(TEMPLATE)}))`;
 const EDITOR_NAME = `document.querySelector("form[aria-label='Template editor'] input[aria-label='Template name']")?.value`;
 
-describe("project templates page in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("project templates page in the desktop shell", () => {
+  const desktop = useDesktopShell("templates", { account: DEMO_OWNER, path: "/app/project-templates" });
   let shell;
-  let dataHome;
   let token;
-
   before(async () => {
-    await resetService();
+    ({ shell } = desktop);
     token = await apiSignIn(DEMO_OWNER);
-    ({ shell, dataHome } = await launchShellInTempHome("templates"));
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/project-templates");
     await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Project Templates");`, {
       message: "the Project Templates page",
     });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("deletes an archived template for good only once the question is accepted", async () => {

@@ -1,29 +1,18 @@
 // The projects page in the real executable under Xvfb: "Save as Template" asks
 // for the name in the web view's own prompt, answered through WebDriver.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, apiGet } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER, apiSignIn, apiGet } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const api = async (path, token) => (await apiGet(path, token)).json();
 
-const skip = desktopSkipReason();
 
-
-describe("projects page in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("projects page in the desktop shell", () => {
+  const desktop = useDesktopShell("projects");
   let shell;
-  let dataHome;
-
-  before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("projects"));
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("saves a project as a template under the name typed into the prompt", async () => {
     const token = await apiSignIn(DEMO_OWNER);

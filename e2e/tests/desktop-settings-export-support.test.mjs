@@ -5,7 +5,7 @@
 // that asked can use, once, "Check for Updates" answered at once without any check, and "Email Support"
 // handed to the mail handler registered in the test's own XDG data folder, or, with none, the
 // page's fallback sentence while the window stays where it is.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -14,11 +14,10 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { unzipSync, strFromU8 } from "fflate";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, SERVICE_URL, apiSignIn, receivedRequests, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, SERVICE_URL, apiSignIn, receivedRequests } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-const skip = desktopSkipReason();
 const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
 const execFileAsync = promisify(execFile);
 const SUPPORT_URL = "mailto:support@velmora.app?subject=VELMORA%20support";
@@ -30,36 +29,28 @@ const requestedPaths = async () => (await (await fetch(`${SERVICE_URL}/__control
 const sectionSummary = (title) => `[...document.querySelectorAll("main details > summary")].find((summary) => summary.textContent.includes(${JSON.stringify(title)}))`;
 const buttonNamed = (label) => `[...document.querySelectorAll("main button, main a")].find((element) => element.textContent.trim() === ${JSON.stringify(label)})`;
 
-describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("owner settings in the desktop shell", () => {
+  // The user's own configuration must not offer a mail handler: the test's folders alone decide.
+  const desktop = useDesktopShell("settings-export", {
+    env: () => ({ XDG_CONFIG_HOME: configHome() }),
+    beforeLaunch: () => mkdir(configHome()),
+  });
+  const configHome = () => path.join(desktop.dataHome, "config");
   let shell;
-  let dataHome;
   let xdgDataHome;
-  let config;
   const x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 25_000 });
   const pageText = () => shell.run(`return document.querySelector("main").textContent;`);
 
   before(async () => {
-    await resetService();
-    // The user's own configuration must not offer a mail handler: the test's folders alone decide.
-    config = path.join(process.env.TMPDIR ?? "/tmp", `velmora-e2e-config-${process.pid}`);
-    await mkdir(config, { recursive: true });
-    ({ shell, dataHome } = await launchShellInTempHome("settings-export", { env: { XDG_CONFIG_HOME: config } }));
-    const run = (await readdir(dataHome)).find((name) => name.startsWith("run-"));
-    xdgDataHome = path.join(dataHome, run);
+    ({ shell, shellHome: xdgDataHome } = desktop);
     // Watched from the first look-up on, so a handler added later is seen.
     await mkdir(path.join(xdgDataHome, "applications"), { recursive: true });
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60000 });
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/settings");
     await shell.waitFor(`return document.querySelector("main h1")?.textContent === "Velmora Settings" && document.body.textContent.includes("${DEMO_OWNER.email}");`, {
       message: "the settings page",
       timeoutMs: 30000,
     });
-  });
-  after(async () => {
-    await shell?.close();
-    if (dataHome) await rm(dataHome, { recursive: true, force: true });
-    if (config) await rm(config, { recursive: true, force: true });
   });
 
   it("saves the export through the save dialog after a dismissed one, without building it twice", async () => {
@@ -70,7 +61,7 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
     await shell.waitFor(`return ${buttonNamed("Save Export Again")} !== undefined;`, { message: "the export held after the dismissed dialog" });
     assert.ok((await pageText()).includes("Save cancelled. You can try saving again."));
 
-    const folder = path.join(dataHome, "saved");
+    const folder = path.join(desktop.dataHome, "saved");
     await mkdir(folder);
     await shell.click(buttonNamed("Save Export Again"));
     await x11("wait", "Export Your Data", "20000");
@@ -93,7 +84,7 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
       const expected = Buffer.from(await (await fetch(`${API_BASE_URL}/settings/data-export`, { method: "POST", headers: { Authorization: `Bearer ${token}` } })).arrayBuffer());
       assert.ok(expected.length > 33 * 1024 * 1024);
       if (!(await shell.run(`return ${buttonNamed("Export Your Data")} !== undefined;`))) await shell.click(sectionSummary("Export Your Data"));
-      const folder = path.join(dataHome, "large");
+      const folder = path.join(desktop.dataHome, "large");
       await mkdir(folder);
       await shell.click(buttonNamed("Export Your Data"));
       // The dialog opens once the whole archive arrived, which a busy machine can take a while for.
@@ -110,7 +101,7 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
   });
 
   it("writes a chosen file only through its own address, once, from the top frame of the page that asked", async () => {
-    const folder = path.join(dataHome, "addressed");
+    const folder = path.join(desktop.dataHome, "addressed");
     await mkdir(folder);
     // Opens the save dialog for a write address (the page's command, as the save path sends it) and accepts it in `folder`.
     // With `size`, the file may come in pieces.
@@ -220,8 +211,8 @@ describe("owner settings in the desktop shell", { skip: skip ?? false }, () => {
     assert.deepEqual(await shell.openedLinks(), []);
 
     // A mail handler of the test's own, found through the shell's XDG data folder.
-    const received = path.join(dataHome, "mail-handler.txt");
-    const script = path.join(dataHome, "mail-handler.sh");
+    const received = path.join(desktop.dataHome, "mail-handler.txt");
+    const script = path.join(desktop.dataHome, "mail-handler.sh");
     await writeFile(script, `#!/bin/sh\nprintf '%s\\n' "$@" >> '${received}'\n`);
     await chmod(script, 0o755);
     const applications = path.join(xdgDataHome, "applications");

@@ -1,13 +1,11 @@
 // The settings page in the real executable under Xvfb: profile photos prepared by WebKit's
 // own canvas encoders (PNG and JPEG), and a password change that ends the native session
 // and lands on the shell's sign-in form.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn } from "../support/service.mjs";
 
-const skip = desktopSkipReason();
 const NEW_PASSWORD = "sturdy-beams-42";
 
 async function currentUser() {
@@ -16,24 +14,15 @@ async function currentUser() {
   return response.json();
 }
 
-describe("settings in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("settings in the desktop shell", () => {
+  const desktop = useDesktopShell("settings", { account: DEMO_OWNER, path: "/app/settings" });
   let shell;
-  let dataHome;
-
   before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("settings"));
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60000 });
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/settings");
+    ({ shell } = desktop);
     await shell.waitFor(`return document.querySelector("main h1")?.textContent === "Velmora Settings" && document.body.textContent.includes("${DEMO_OWNER.email}");`, {
       message: "the settings page",
       timeoutMs: 30000,
     });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("prepares a PNG and a JPEG photo with WebKit's canvas and saves the JPEG", async () => {

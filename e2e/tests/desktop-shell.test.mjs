@@ -1,29 +1,15 @@
 // The real executable under Xvfb: the embedded interface boots in the main
 // window, signs in through the native form against the stand-in, and the
 // page's requests carry the bearer token through the shell's HTTP facility.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShell } from "../support/desktopShell.mjs";
-import { DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_OWNER, receivedRequests } from "../support/service.mjs";
 
-const skip = desktopSkipReason();
-
-describe("boot in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("boot in the desktop shell", () => {
+  const desktop = useDesktopShell("boot");
   let shell;
-  let dataHome;
-
-  before(async () => {
-    await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-"));
-    shell = await launchDesktopShell({ dataHome });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("boots the embedded interface with the desktop flag, the nonce-carrying style and no service worker", async () => {
     await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form" });
@@ -59,17 +45,7 @@ describe("boot in the desktop shell", { skip: skip ?? false }, () => {
   });
 
   it("signs in through the native form; the current user's request carries the bearer token", async () => {
-    await shell.run(
-      `const [email, password] = args;
-       const form = document.querySelector("input[name=email]").form;
-       form.elements.namedItem("email").value = email;
-       form.elements.namedItem("password").value = password;
-       form.requestSubmit();
-       return true;`,
-      DEMO_OWNER.email,
-      DEMO_OWNER.password,
-    );
-    await shell.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
+    await shell.signIn(DEMO_OWNER);
     const token = await shell.run(`return sessionStorage.getItem("project-velmora-token");`);
     assert.ok(token, "the native session's token reached the page's token store");
     const requests = await receivedRequests("/auth/me");

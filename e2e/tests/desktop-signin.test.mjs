@@ -2,16 +2,11 @@
 // in through the shell, the page adopts the shell's session (also after a
 // reload, before its first render), the first start is reported once, and
 // logging out ends the shell's session and the service's token.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShellWithRetry } from "../support/desktopShell.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { API_BASE_URL, DEMO_OWNER, receivedRequests, resetService } from "../support/service.mjs";
-
-const skip = desktopSkipReason();
+import { API_BASE_URL, DEMO_OWNER, receivedRequests } from "../support/service.mjs";
 
 async function analyticsReceived() {
   const response = await fetch(`${API_BASE_URL}/__test__/analytics/events`);
@@ -19,20 +14,11 @@ async function analyticsReceived() {
   return response.json();
 }
 
-describe("the sign-in road in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("the sign-in road in the desktop shell", () => {
+  const desktop = useDesktopShell("signin");
   let shell;
-  let dataHome;
   let token;
-
-  before(async () => {
-    await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-desktop-signin-"));
-    ({ shell } = await launchDesktopShellWithRetry(() => ({ dataHome })));
-  });
-  after(async () => {
-    await shell?.close();
-    if (dataHome) await rm(dataHome, { recursive: true, force: true });
-  });
+  before(() => ({ shell } = desktop));
 
   it("reports the first start of the application once, from the shell", async () => {
     const deliveries = await eventually(

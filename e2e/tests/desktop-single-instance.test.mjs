@@ -1,42 +1,18 @@
 // The real desktop shell: a failed browser hand-off never locks the password
 // sign-in out (in the same run nor after a restart), and a link opened while
 // the client runs reaches the running client, which ignores it once signed in.
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
-import os from "node:os";
 import path from "node:path";
-import {
-  desktopExecutable,
-  desktopSkipReason,
-  launchDesktopShellWithRetry as launch,
-} from "../support/desktopShell.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { desktopExecutable } from "../support/desktopShell.mjs";
 import { eventually as eventuallyWithin } from "../support/eventually.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { APP_DIR, handoffLog, post } from "../support/nativeHandoff.mjs";
+import { DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
 
-const skip = desktopSkipReason();
-const APP_DIR = "com.velmora.operations";
 const eventually = (read, accept, options) => eventuallyWithin(read, accept, { timeoutMs: 15_000, ...options });
-
-async function post(route, body, token) {
-  const response = await fetch(`${API_BASE_URL}${route}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  return { status: response.status, json: await response.json().catch(() => null) };
-}
-
-async function handoffLog(dataHome) {
-  const file = path.join(dataHome, APP_DIR, "logs", "native-handoff.log");
-  if (!existsSync(file)) return [];
-  return (await readFile(file, "utf8"))
-    .split("\n")
-    .filter(Boolean)
-    .map((line) => line.replace(/^timestamp=\d+ stage=(\S+) result=(\S+)$/, "$1 $2"));
-}
 
 /** An intent another application already registered: the desktop's registration gets 409. */
 async function intentTakenByAnotherApplication() {
@@ -74,23 +50,16 @@ function startAgain(shell, dataHome, args) {
   });
 }
 
-describe("sign-in hand-offs in the desktop shell", { skip: skip ?? false }, () => {
-  let root;
+describeDesktop("sign-in hand-offs in the desktop shell", () => {
+  // Each test launches its own shells, each in a data folder of its own.
+  const desktop = useDesktopShell("single-instance", { launch: false });
   let shell;
-
-  before(async () => {
-    root = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-single-instance-"));
-  });
-  after(async () => {
-    await shell?.close();
-    if (root) await rm(root, { recursive: true, force: true });
-  });
 
   it("a hand-off the service refuses leaves the password sign-in open, in the same run and after a restart", async () => {
     await resetService();
     let launched;
-    ({ shell, options: launched } = await launch(async () => ({
-      dataHome: await mkdtemp(path.join(root, "refused-")),
+    ({ shell, options: launched } = await desktop.launch(async () => ({
+      dataHome: await desktop.newHome("refused"),
       links: [`velmora-app://authenticate?intent=${await intentTakenByAnotherApplication()}`],
     })));
     const home = launched.dataHome;
@@ -100,12 +69,11 @@ describe("sign-in hand-offs in the desktop shell", { skip: skip ?? false }, () =
     assert.equal(existsSync(path.join(home, APP_DIR, "pending-native-handoff.json")), false, "a refused record goes");
     await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
     assert.equal(await signIn(shell), "signed in");
-    await shell.close();
-    shell = null;
+    await desktop.close();
 
     // A second refused hand-off, then a restart: nothing of it survives.
     await resetService();
-    ({ shell } = await launch(async () => ({
+    ({ shell } = await desktop.launch(async () => ({
       dataHome: home,
       links: [`velmora-app://authenticate?intent=${await intentTakenByAnotherApplication()}`],
     })));
@@ -114,18 +82,17 @@ describe("sign-in hand-offs in the desktop shell", { skip: skip ?? false }, () =
       (lines) => lines.filter((line) => line === "api_handoff_failure http_409").length === 2,
       { message: "the second refused registration" },
     );
-    await shell.close();
-    ({ shell } = await launch(async () => ({ dataHome: home })));
+    await desktop.close();
+    ({ shell } = await desktop.launch(async () => ({ dataHome: home })));
     await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
     assert.equal(await signIn(shell), "signed in");
-    await shell.close();
-    shell = null;
+    await desktop.close();
   });
 
   it("a link opened while the client runs reaches it, and is ignored once the client is signed in", async () => {
     await resetService();
     let launched;
-    ({ shell, options: launched } = await launch(async () => ({ dataHome: await mkdtemp(path.join(root, "running-")) })));
+    ({ shell, options: launched } = await desktop.launch(async () => ({ dataHome: await desktop.newHome("running") })));
     const home = launched.dataHome;
     await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
     assert.equal(await signIn(shell), "signed in");
@@ -146,7 +113,6 @@ describe("sign-in hand-offs in the desktop shell", { skip: skip ?? false }, () =
     // A start without a link just brings the running window forward.
     const plain = await startAgain(shell, home, []);
     assert.equal(plain.code, 0, plain.stderr);
-    await shell.close();
-    shell = null;
+    await desktop.close();
   });
 });

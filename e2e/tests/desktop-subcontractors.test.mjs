@@ -3,14 +3,12 @@
 // nothing archived; accepted: archived), and "Copy for AI" reaches the display's
 // clipboard, read back by pasting it into a text area with the keyboard. The
 // copy runs first: the archived subcontractor would leave the issues.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome, pastedClipboardText } from "../support/desktopShell.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { pastedClipboardText } from "../support/desktopShell.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
-
-const skip = desktopSkipReason();
 
 async function subcontractorNamed(name, token) {
   const response = await fetch(`${API_BASE_URL}/subcontractors?include_archived=true`, { headers: { Authorization: `Bearer ${token}` } });
@@ -22,24 +20,16 @@ const button = (label, within = "document") =>
   `[...${within}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 const ACTIONS = `document.querySelector("[role=toolbar][aria-label='Subcontractor actions']")`;
 
-describe("subcontractors page in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("subcontractors page in the desktop shell", () => {
+  const desktop = useDesktopShell("subcontractors", { account: DEMO_OWNER, path: "/app/subcontractors" });
   let shell;
-  let dataHome;
   let token;
-
   before(async () => {
-    await resetService();
+    ({ shell } = desktop);
     token = await apiSignIn(DEMO_OWNER);
-    ({ shell, dataHome } = await launchShellInTempHome("subcontractors"));
-    await shell.signIn(DEMO_OWNER);
-    await shell.goTo("/app/subcontractors");
     await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Subcontractor Manager");`, {
       message: "the Subcontractor Manager",
     });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("puts the checklist for an AI assistant on the clipboard", async () => {

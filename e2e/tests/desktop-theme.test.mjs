@@ -2,29 +2,16 @@
 // stylesheet loads under the shell's content policy, dark is the default and
 // data-theme "light" switches the tokens; colours set through the style object
 // (as the business badge does) are allowed.
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopSkipReason, launchDesktopShell } from "../support/desktopShell.mjs";
-import { resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
 
-const skip = desktopSkipReason();
-
-describe("visual theme in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("visual theme in the desktop shell", () => {
+  const desktop = useDesktopShell("theme");
   let shell;
-  let dataHome;
-
   before(async () => {
-    await resetService();
-    dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-theme-"));
-    shell = await launchDesktopShell({ dataHome });
+    ({ shell } = desktop);
     await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the sign-in page" });
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("loads the stylesheet and shows the dark tokens by default, the light ones on request", async () => {

@@ -2,14 +2,11 @@
 // own page the web view's geolocation, so a punch reaches the stand-in with
 // the position the shell could give, or, without a location service on this
 // machine, with the reason it had none; never refused as "denied".
-import { after, before, describe, it } from "node:test";
+import { before, it } from "node:test";
 import assert from "node:assert/strict";
-import { rm } from "node:fs/promises";
-import { desktopSkipReason, launchShellInTempHome } from "../support/desktopShell.mjs";
-import { DEMO_MEMBER, receivedRequests, resetService } from "../support/service.mjs";
+import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
+import { DEMO_MEMBER, receivedRequests } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
-
-const skip = desktopSkipReason();
 
 // Chooses an option of the select with the given accessible name, as a change by the user would.
 const choose = (label, index) => `
@@ -20,25 +17,17 @@ const choose = (label, index) => `
   select.dispatchEvent(new Event("change", { bubbles: true }));
   return true;`;
 
-describe("time clock in the desktop shell", { skip: skip ?? false }, () => {
+describeDesktop("time clock in the desktop shell", () => {
+  const desktop = useDesktopShell("timekeeping", { account: DEMO_MEMBER, path: "/app/time-clock" });
   let shell;
-  let dataHome;
-
   before(async () => {
-    await resetService();
-    ({ shell, dataHome } = await launchShellInTempHome("timekeeping"));
-    await shell.signIn(DEMO_MEMBER);
-    await shell.goTo("/app/time-clock");
+    ({ shell } = desktop);
     try {
       await shell.waitFor(`return document.body.textContent.includes("Clocked out");`, { message: "the time clock", timeoutMs: 30000 });
     } catch (error) {
       console.log(await shell.run(`return location.href + " :: " + document.body.innerText.slice(0, 1500);`));
       throw error;
     }
-  });
-  after(async () => {
-    await shell?.close();
-    await rm(dataHome, { recursive: true, force: true });
   });
 
   it("sends a punch with the location fields the shell could give", async () => {

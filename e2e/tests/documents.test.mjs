@@ -2,32 +2,29 @@
 // PDF (pages, zoom), a picture and a text file, uploads (success, refusals
 // before any request, a service failure that keeps the form), downloads and
 // deletes after a question; an employee without the download right only views.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { DEMO_OWNER, DEMO_MEMBER, apiGet, apiOk, apiSignIn, callApi, clearFaults, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import {
+  DEMO_OWNER,
+  DEMO_MEMBER,
+  apiGet,
+  apiOk,
+  apiSignIn,
+  callApi,
+  clearFaults,
+  injectFault,
+  receivedRequests,
+} from "../support/service.mjs";
 
 describe("company documents in a browser", () => {
-  let browser;
+  const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
   let owner;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    await clearFaults();
-    owner = await apiSignIn(DEMO_OWNER);
-    // A tab per test: the reset ended the sessions of the last one.
-    page = await browser.context.newPage();
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
-    page.on("console", (message) => message.type() === "error" && pageErrors.push(message.text()));
-  });
-  afterEach(() => page.close());
+  beforeEach(() => ({ page, apiToken: owner } = browser));
 
   async function openAs(target, account = DEMO_OWNER) {
-    await signInPage(target, account);
+    await browser.signIn(account, target);
     await target.goto("/app/documents");
     await target.getByRole("heading", { name: "Documents", level: 1 }).waitFor();
   }
@@ -99,7 +96,7 @@ describe("company documents in a browser", () => {
     const [scrollWidth, clientWidth] = await text.evaluate((element) => [element.scrollWidth, element.clientWidth]);
     assert.ok(scrollWidth <= clientWidth, "long lines wrap instead of scrolling sideways");
     await page.getByRole("dialog").getByRole("button", { name: "Close" }).click();
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.consoleErrors, []);
   });
 
   it("uploads into the open folder, refuses bad files before any request, keeps the form after a service failure, downloads and deletes after a question", async () => {

@@ -3,10 +3,10 @@
 // refused ones keeping the dialog and its choices, a text file, a picture and
 // a PDF viewed in place and a file downloaded, and a long list paged through
 // with the page stepping back after its only entry is deleted.
-import { after, afterEach, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { apiGet, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiGet, injectFault } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { blockJpeg } from "../../local-service/src/shared/jpeg.mjs";
 import { samplePdf, samplePng } from "../../local-service/src/shared/documentFiles.mjs";
@@ -21,17 +21,9 @@ const UPLOADS = [
 ];
 
 describe("employee contact and paperwork in a browser", () => {
-  let browser;
+  const browser = usePage({ fresh: "file", signIn: DEMO_OWNER });
   let page;
-  let token;
-  before(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    token = await signInBrowser(browser.context);
-    page = browser.page;
-  });
-  after(() => browser.close());
-  afterEach(() => clearFaults());
+  before(() => ({ page } = browser));
 
   const card = () => page.getByRole("article");
   const paperwork = () => card().getByRole("list", { name: "Paperwork" });
@@ -61,7 +53,7 @@ describe("employee contact and paperwork in a browser", () => {
 
     await card().getByRole("button", { name: "Save Contact" }).click();
     await card().getByRole("status").getByText("Contact Saved").waitFor();
-    const stored = await apiGet(`/employees/${ELI}/contact`, token).then((answer) => answer.json());
+    const stored = await apiGet(`/employees/${ELI}/contact`, browser.token).then((answer) => answer.json());
     assert.deepEqual(stored, {
       contact_email: "eli.employee@velmora.test",
       phone: "(602) 555-0100",
@@ -99,7 +91,7 @@ describe("employee contact and paperwork in a browser", () => {
       await entry(file.name).getByText(`${file.name} · ${Math.ceil(file.buffer.length / 1024)} KB`).waitFor();
       assert.equal(await entry(file.name).getByText(type, { exact: true }).count(), 1);
     }
-    const stored = await apiGet(`/employees/${ELI}/paperwork?offset=0`, token).then((answer) => answer.json());
+    const stored = await apiGet(`/employees/${ELI}/paperwork?offset=0`, browser.token).then((answer) => answer.json());
     assert.deepEqual(stored.map((document) => [document.filename, document.media_type]).reverse(), UPLOADS.map(([, file]) => [file.name, file.mimeType]));
   });
 
@@ -128,9 +120,10 @@ describe("employee contact and paperwork in a browser", () => {
 
     const [download] = await Promise.all([page.waitForEvent("download"), entry("Reference letter.txt").getByRole("button", { name: "Download" }).click()]);
     assert.equal(download.suggestedFilename(), "Reference letter.txt");
-    const listed = await apiGet(`/employees/${CASEY}/paperwork?offset=0`, token).then((answer) => answer.json());
+    const listed = await apiGet(`/employees/${CASEY}/paperwork?offset=0`, browser.token).then((answer) => answer.json());
     const letter = listed.find((document) => document.filename === "Reference letter.txt");
-    const stored = Buffer.from(await (await apiGet(`/employees/${CASEY}/paperwork/${letter.id}/download`, token)).arrayBuffer());
+    const fetched = await apiGet(`/employees/${CASEY}/paperwork/${letter.id}/download`, browser.token);
+    const stored = Buffer.from(await fetched.arrayBuffer());
     const saved = await download.createReadStream().then(async (stream) => Buffer.concat(await stream.toArray()));
     assert.deepEqual(saved, stored);
   });

@@ -3,28 +3,17 @@
 // area that the employee's navigation then shows; an administrator who is not
 // the owner sees only renaming and the direct-message switch; the add dialog
 // asks before discarding typed input and keeps it after a refusal.
-import { afterEach, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser, submitSignInForm } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { submitSignInForm } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_MEMBER, DEMO_OWNER, injectFault } from "../support/service.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 
 describe("employees page in a browser", () => {
-  let owner;
-  let other;
   // Each test starts from the seed with browsers of its own: a reset ends every session.
-  beforeEach(async () => {
-    await resetService();
-    owner = await launchBrowser();
-    await signInBrowser(owner.context, DEMO_OWNER);
-  });
-  afterEach(async () => {
-    await clearFaults();
-    await Promise.all([owner?.close(), other?.close()]);
-    owner = null;
-    other = null;
-  });
+  const owner = usePage({ fresh: "context", signIn: DEMO_OWNER });
 
   const card = (page) => page.getByRole("article");
   const employeeChoice = (page) => page.getByRole("combobox", { name: "Employee" });
@@ -57,7 +46,7 @@ describe("employees page in a browser", () => {
     assert.equal(kept.includes(password), false, "the password is neither stored nor shown any more");
     await employeeChoice(page).locator("option", { hasText: "Rosa Diaz — Employee" }).waitFor({ state: "attached" });
 
-    other = await launchBrowser();
+    const other = await owner.openBrowser();
     await submitSignInForm(other.page, { email: "rosa.diaz@velmora.test", password });
     await other.page.waitForURL((url) => url.pathname === "/change-password");
     await other.page.getByLabel("Temporary password", { exact: true }).fill(password);
@@ -99,8 +88,7 @@ describe("employees page in a browser", () => {
     await card(page).getByRole("button", { name: "Remove Access" }).waitFor();
 
     // The employee is signed in while the owner grants Leads; the menu follows within one refetch.
-    other = await launchBrowser();
-    await signInBrowser(other.context, DEMO_MEMBER);
+    const other = await owner.openBrowser(DEMO_MEMBER);
     await other.page.goto("/app/time-clock");
     const menu = other.page.getByRole("navigation", { name: "Main Menu" });
     await menu.getByRole("link", { name: "Time Clock" }).waitFor();
@@ -115,8 +103,7 @@ describe("employees page in a browser", () => {
   });
 
   it("shows an administrator who is not the owner only renaming members and their direct-message switch", async () => {
-    other = await launchBrowser();
-    await signInBrowser(other.context, ADMIN);
+    const other = await owner.openBrowser(ADMIN);
     const { page } = other;
     await openEmployees(page);
     assert.equal(await page.getByRole("button", { name: "Add Employee" }).count(), 0);

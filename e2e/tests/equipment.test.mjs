@@ -7,32 +7,19 @@
 // "Undo", and loses nothing when a create is refused; reserves a record after a
 // date error and a refusal, sees the conflict flagged, deletes a reservation,
 // and copies selected maintenance items for an AI assistant.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { SERVICE_URL, injectFault, resetService } from "../support/service.mjs";
+import { SERVICE_URL, injectFault } from "../support/service.mjs";
 
 describe("equipment page", () => {
-  let browser;
+  const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"] });
   let page;
-  let pageErrors;
-  before(async () => {
-    browser = await launchBrowser();
-    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
-  });
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
-  });
-  afterEach(() => page.close());
+  beforeEach(() => ({ page } = browser));
 
   async function openEquipment() {
-    await signInBrowser(page);
-    await page.goto("/app/equipment");
+    await browser.open("/app/equipment");
     await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
     await page.getByRole("region", { name: /^Equipment List/ }).getByRole("button").first().waitFor();
   }
@@ -126,7 +113,7 @@ describe("equipment page", () => {
       (await writes()).map((write) => write.call),
       ["POST /equipment", `PATCH /equipment/${id}/quick-update`, `PATCH /equipment/${id}`, `DELETE /equipment/${id}`, `POST /equipment/${id}/restore`, `DELETE /equipment/${id}`, `DELETE /equipment/${id}/permanent`],
     );
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("keeps open sections across a reload and a refused create filled in", async () => {
@@ -192,7 +179,7 @@ describe("equipment page", () => {
     await page.getByRole("alert").getByText("Equipment limit reached for this plan.").waitFor();
     assert.equal(await newForm().getByRole("textbox", { name: "Equipment name" }).inputValue(), "Spare Trailer");
     assert.equal(await newForm().getByRole("textbox", { name: "Location" }).inputValue(), "Back lot");
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("reserves with a date error, a refusal and a conflict, deletes a reservation and copies maintenance items", async () => {
@@ -276,6 +263,6 @@ describe("equipment page", () => {
     await upcoming.getByRole("button", { name: "Copy for AI" }).click();
     const expected = ["Equipment Maintenance: Truck 10", "", ...picked.map((name) => `☐ ${name}`)].join("\n");
     await eventually(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text === expected, { message: "the checklist on the clipboard" });
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 });

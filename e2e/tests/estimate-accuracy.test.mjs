@@ -2,27 +2,18 @@
 // cards, the project table sorted by another column and back, a project chosen
 // for the detail and its similar projects; a crew member without the area is
 // kept out.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_MEMBER } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 describe("labor accuracy page in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(() => page.close());
+  beforeEach(() => ({ page } = browser));
 
-  async function open(account = DEMO_OWNER) {
-    await signInBrowser(page, account);
-    await page.goto("/app/estimate-accuracy");
-  }
+  const open = (account) => browser.open("/app/estimate-accuracy", account);
 
   const panel = (name) => page.getByRole("region", { name, exact: true });
   const projectNames = () => panel("Project Accuracy").locator("tbody tr td:first-child button").allTextContents();

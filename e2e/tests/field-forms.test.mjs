@@ -3,10 +3,10 @@
 // it in the gallery, submit and follow the link to the project's reports; a
 // lost upload answer retried stores one photo (without the camera's location);
 // a failed save keeps every entry and leaving asks first.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, injectFault, receivedRequests, resetService, apiGet as api } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiSignIn, injectFault, receivedRequests, apiGet as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { blockJpeg, jpegFrameSize } from "../../local-service/src/shared/jpeg.mjs";
 
@@ -21,25 +21,12 @@ const SMALL_PHOTO = { name: "ridge.jpg", mimeType: "image/jpeg", buffer: withExi
 
 
 describe("field reports in a browser", () => {
-  let browser;
+  const browser = usePage({ apiSignIn: FOREMAN });
   let page;
   let token;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(FOREMAN);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page, apiToken: token } = browser));
 
-  async function open(path, account = FOREMAN) {
-    await signInBrowser(page, account);
-    await page.goto(path);
-  }
+  const open = (path, account = FOREMAN) => browser.open(path, account);
 
   const pending = async () => (await (await api("/field-forms/reports?business_id=2&status=pending&limit=1000&offset=0", token)).json());
   const dailyReports = async () => (await pending()).filter((report) => report.definition.title === "End-of-day report");

@@ -4,10 +4,10 @@
 // manual price, searches it and reads the audit history; picking another
 // business discards an open form. A member who reads finance sees no edit
 // control, and a write forced past the interface is refused.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, callApi as api } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
@@ -15,27 +15,12 @@ const PRICE_FILE = "Item,Description,UOM,Price,Spec\nPL-1,Cedar board 1x6,each,7
 
 
 describe("finance workspace in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   async function open(account) {
-    const pageToken = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
-    await page.goto("/app/finance");
+    const pageToken = await browser.open("/app/finance", account);
     await page.getByRole("heading", { name: "Finances", level: 1 }).waitFor();
     await page.getByRole("navigation", { name: "Estimating workspace" }).waitFor();
     return pageToken;

@@ -4,10 +4,11 @@
 // revision and a change order, and previews and prints the customer document
 // (the browser's print dialog stubbed). A finance reader previews an estimate
 // without a single write.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const BUSINESS = 2;
@@ -23,30 +24,13 @@ async function api(method, path, token, body) {
 }
 
 describe("estimates in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   async function open(account) {
-    const token = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      // The print dialog is stubbed: it counts its openings.
-      window.__printed = 0;
-      window.print = () => (window.__printed += 1);
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
-    await page.goto("/app/finance");
+    await stubPrintDialog(page);
+    const token = await browser.open("/app/finance", account);
     await page.getByRole("navigation", { name: "Estimating workspace" }).waitFor();
     await page.getByRole("heading", { name: "Estimates", level: 2 }).waitFor();
     return token;
@@ -132,7 +116,7 @@ describe("estimates in a browser", () => {
     await dialog.getByText("Extra bracket row").waitFor();
     await dialog.getByRole("button", { name: "Print / Save PDF" }).click();
     await dialog.getByRole("status").filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." }).waitFor();
-    assert.equal(await page.evaluate(() => window.__printed), 1);
+    assert.equal(await printDialogOpenings(page), 1);
     assert.equal(await page.evaluate(() => document.title), `VELMORA Estimate EST-${order}`);
     assert.equal(await page.locator("body > .finance-print-root .finance-document").count(), 1);
     await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));

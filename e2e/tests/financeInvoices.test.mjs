@@ -6,10 +6,11 @@
 // the stand-in keeps one invoice (and one payment) per distinct form, and a failed
 // submission keeps every typed value. A finance reader sees everything and
 // writes nothing.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { apiGet, DEMO_OWNER, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { apiGet, DEMO_OWNER, injectFault, receivedRequests } from "../support/service.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const BASE = "/finance/businesses/2";
@@ -18,28 +19,14 @@ const dollars = (cents) => `$${(cents / 100).toLocaleString("en-US", { minimumFr
 const decimal = (cents) => `${Math.floor(cents / 100)}${cents % 100 ? `.${String(cents % 100).padStart(2, "0").replace(/0$/, "")}` : ""}`;
 
 describe("invoices and payments in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
   let token;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   async function open(account) {
-    token = await signInPage(page, account);
-    // The print dialog is stubbed: it counts its openings.
-    await page.addInitScript(() => {
-      window.__printed = 0;
-      window.print = () => (window.__printed += 1);
-    });
-    await page.goto("/app/finance");
+    await stubPrintDialog(page);
+    token = await browser.open("/app/finance", account);
     await page.getByRole("heading", { name: "Estimates", level: 2 }).waitFor();
   }
 
@@ -141,7 +128,7 @@ describe("invoices and payments in a browser", () => {
     await dialog.getByLabel("Invoice Amounts").getByText(dollars(total - 150025)).first().waitFor();
     await dialog.getByRole("button", { name: "Print / Save PDF" }).click();
     await dialog.getByRole("status").filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." }).waitFor();
-    assert.equal(await page.evaluate(() => window.__printed), 1);
+    assert.equal(await printDialogOpenings(page), 1);
     assert.equal(await page.evaluate(() => document.title), `VELMORA Invoice INV-${final}`);
   });
 

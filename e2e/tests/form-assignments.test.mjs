@@ -4,10 +4,10 @@
 // and the member finds the due report under Forms and fills it. A form edited
 // elsewhere meanwhile is refused on save with the input kept; an assignment
 // whose answer was lost, retried unchanged, makes one schedule.
-import { after, before, beforeEach, afterEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { DEMO_OWNER, apiOk, apiSignIn, clearFaults, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiOk, apiSignIn, injectFault, receivedRequests } from "../support/service.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
@@ -15,17 +15,13 @@ const ZONE = "America/Denver";
 const STALE = "This form was changed by someone else. Reload the form library and try again.";
 
 describe("form assignments in a browser", () => {
-  let browser;
-  let pages = [];
+  const browser = usePage();
   let ownerToken;
   let adminToken;
   let foremanId;
   let project;
 
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService();
     ownerToken = await apiSignIn(DEMO_OWNER);
     adminToken = await apiSignIn(ADMIN);
     const users = await apiOk("GET", "/auth/users", ownerToken);
@@ -33,18 +29,8 @@ describe("form assignments in a browser", () => {
     // A new project of Summit Roofing: nobody is on it yet, and its name is found once.
     project = await apiOk("POST", "/field-notes/projects", ownerToken, { business_id: 2, name: "Ridgeview Garage Reroof", project_type: "contract" });
   });
-  afterEach(async () => {
-    await clearFaults();
-    await Promise.all(pages.map((page) => page.close()));
-    pages = [];
-  });
 
-  async function pageAs(account) {
-    const page = await browser.context.newPage();
-    pages.push(page);
-    await signInPage(page, account);
-    return page;
-  }
+  const pageAs = (account) => browser.openTab(account);
 
   async function openForms(page, query = "?businessId=2") {
     await page.goto(`/app/forms${query}`);

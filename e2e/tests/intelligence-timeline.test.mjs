@@ -4,34 +4,18 @@
 // back; a failing or unreachable service met with the page's texts and the
 // typed note kept; a crew member without either area kept out by the page and
 // by the stand-in.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { DEMO_MEMBER, DEMO_OWNER, apiSignIn, callApi, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_MEMBER, apiSignIn, callApi, injectFault } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 describe("intelligence and completed history in a browser", () => {
-  let browser;
+  const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"] });
   let page;
-  before(async () => {
-    browser = await launchBrowser();
-    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
-  });
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await clearFaults();
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
-  async function open(path, account = DEMO_OWNER) {
-    await signInBrowser(page, account);
-    await page.goto(path);
-  }
+  const open = (path, account) => browser.open(path, account);
 
   const section = (name) => page.getByRole("region", { name, exact: true });
   const sectionHeader = (name) => section(name).getByRole("button", { name: new RegExp(`^${name}`) });

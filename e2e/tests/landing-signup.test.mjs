@@ -2,10 +2,10 @@
 // page, follows a call to action to sign-up with the attribution carried along,
 // creates the account and gets the verification e-mail. The analytics events
 // of both pages land in one analytics session.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, resetPage } from "../support/browser.mjs";
-import { API_BASE_URL, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL } from "../support/service.mjs";
 
 async function testRead(path) {
   const response = await fetch(`${API_BASE_URL}/__test__${path}`);
@@ -29,11 +29,7 @@ async function waitForEvents(type, count = 1) {
 }
 
 describe("landing page to a created account", () => {
-  let browser;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(() => resetService());
-  afterEach(() => resetPage(browser.page));
+  const browser = usePage();
 
   it("follows the hero's call to action to sign-up and creates the account", async () => {
     const { page } = browser;

@@ -4,10 +4,10 @@
 // cleanup, moves everything to another calendar; a destination that is gone
 // and a disconnected account each say so. The provider's read-back shows what
 // the calendar holds after each step.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { SERVICE_URL, apiOk, apiSignIn, resetService, setServiceClock } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { SERVICE_URL, apiOk, apiSignIn, setServiceClock } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const NOW = "2026-12-13T17:00:00Z";
@@ -34,22 +34,17 @@ async function providerEvents(ignored) {
 }
 
 describe("lead calendar synchronization", () => {
-  let browser;
+  const browser = usePage({ now: NOW, apiSignIn: OWNER });
   let page;
   let token;
   let seeded;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService(NOW);
+    ({ page, apiToken: token } = browser);
     await setServiceClock(NOW);
-    token = await apiSignIn(OWNER);
     const { events } = await testRoute("GET", `/calendar-providers/google/events?email=${encodeURIComponent(OWNER.email)}`);
     seeded = new Set(events.map((event) => event.external_id));
-    page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));
   });
-  afterEach(() => page.close());
 
   /** Two open follow-ups, and a converted lead whose appointment is still scheduled. */
   async function seedPipeline() {
@@ -91,7 +86,7 @@ describe("lead calendar synchronization", () => {
 
   it("copies follow-ups and appointments, keeps them in step, cleans up and moves them", async () => {
     const leads = await seedPipeline();
-    await signInBrowser(page, OWNER);
+    await browser.signIn(OWNER);
     await page.goto("/app/leads");
     await page.getByRole("heading", { name: "Leads", exact: true }).waitFor();
 
@@ -150,7 +145,7 @@ describe("lead calendar synchronization", () => {
     await seedPipeline();
     const gone = `velmora-calendar:v1:${encodeURIComponent(JSON.stringify({ provider: "google", id: "retired@group.calendar.google.test" }))}`;
     await apiOk("PATCH", `/businesses/${BUSINESS_ID}`, token, { apple_calendar_id: gone, apple_calendar_name: "Retired Crew" });
-    await signInBrowser(page, OWNER);
+    await browser.signIn(OWNER);
     await page.goto("/app/leads");
     await page.getByRole("button", { name: "Calendar: Retired Crew" }).waitFor();
     await page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).waitFor();

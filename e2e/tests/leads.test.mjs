@@ -3,32 +3,24 @@
 // cancels it, picks the leads colour, converts the lead and lands on its
 // project, archives, restores and deletes it, and opens a lead from a
 // command-center link. Refused writes keep what was typed and say why.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { SERVICE_URL, apiSignIn, injectFault, resetService, setServiceClock } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { SERVICE_URL, apiSignIn, injectFault, setServiceClock } from "../support/service.mjs";
 
 const NOW = "2026-12-13T17:00:00Z";
 
 describe("leads page", () => {
-  let browser;
+  const browser = usePage({ now: NOW });
   let page;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService(NOW);
+    ({ page } = browser);
     await setServiceClock(NOW);
-    page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
   });
-  afterEach(() => page.close());
 
   async function openLeads(path = "/app/leads") {
-    await signInBrowser(page);
-    await page.goto(path);
+    await browser.open(path);
     await page.getByRole("heading", { name: "Leads", exact: true }).waitFor();
   }
 
@@ -173,7 +165,7 @@ describe("leads page", () => {
     await question.waitFor({ state: "detached" });
     await card("Quinn Zephyr").waitFor({ state: "detached" });
     assert.ok(!(await api("GET", "/leads")).some((lead) => lead.id === created.id));
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("opens a lead from a command-center link in its editor and keeps only leadId in the address", async () => {
@@ -199,6 +191,6 @@ describe("leads page", () => {
     await page.goto(`/app/leads?leadId=${lead.id}`);
     await section("Active").getByRole("article").first().waitFor();
     assert.equal(await page.getByRole("form").count(), 0);
-    assert.deepEqual(pageErrors, []);
+    assert.deepEqual(browser.pageErrors, []);
   });
 });

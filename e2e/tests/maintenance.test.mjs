@@ -1,10 +1,10 @@
 // The maintenance notice in a browser whose clock is hours off from a service
 // whose clock is days ahead: it counts down by the service's clock, shows on public and signed-in pages, and a dismissed
 // announcement stays hidden in the tab until its schedule changes.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, resetPage, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, resetService, setServiceClock } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, setServiceClock } from "../support/service.mjs";
 
 const SKEW_MS = -5 * 60 * 60 * 1000;
 const SERVICE_AHEAD_MS = 3 * 24 * 60 * 60 * 1000;
@@ -37,19 +37,13 @@ function skewDeviceClock(context, offset) {
 }
 
 describe("maintenance notice in a browser", () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-    await skewDeviceClock(browser.context, SKEW_MS);
-  });
-  after(() => browser.close());
-  beforeEach(() => resetService());
-  afterEach(() => resetPage(browser.page));
+  const browser = usePage();
+  before(() => skewDeviceClock(browser.context, SKEW_MS));
 
   const notice = (page) => page.getByRole("complementary", { name: "Scheduled maintenance" });
 
   it("counts down by the service's clock on a public page and inside the application, and stays dismissed per revision", async () => {
-    const { page, context } = browser;
+    const { page } = browser;
     const skewedNow = await (async () => {
       await page.goto("/login");
       return page.evaluate(() => Date.now());
@@ -66,7 +60,7 @@ describe("maintenance notice in a browser", () => {
     );
     assert.match(await notice(page).locator("p").textContent(), /^Scheduled start: .+\.$/);
 
-    await signInBrowser(context);
+    await browser.signIn();
     await page.goto("/app");
     await page.waitForURL((url) => url.pathname.startsWith("/app"));
     await notice(page).waitFor();

@@ -3,12 +3,13 @@
 // one at a time (the week usable while the month still fails), a pay rate and a premium saved and
 // both reports priced again, and the printed report (Chromium's PDF output
 // under print media) holding the report alone on letter pages.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { afterEach, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { apiGet, apiSignIn, clearFaults, injectFault, resetService } from "../support/service.mjs";
+import { apiGet, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
@@ -20,31 +21,17 @@ const DOLLARS = /^\$[\d,]+\.\d\d$/;
 const getJson = async (path, token) => (await apiGet(path, token)).json();
 
 describe("master timesheet", () => {
-  let browser;
+  const browser = usePage({ now: NOW, timezoneId: "America/Denver" });
   let page;
-  let pageErrors;
-  before(async () => (browser = await launchBrowser({ timezoneId: "America/Denver" })));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService(NOW);
-    page = await browser.context.newPage();
+    ({ page } = browser);
     await page.clock.setFixedTime(new Date(NOW));
-    // The print dialog would block a headless page; the test counts the requests instead.
-    await page.addInitScript(() => {
-      window.__printRequests = 0;
-      window.print = () => (window.__printRequests += 1);
-    });
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
+    await stubPrintDialog(page);
   });
-  afterEach(async () => {
-    await page.close();
-    assert.deepEqual(pageErrors, []);
-  });
+  afterEach(() => assert.deepEqual(browser.pageErrors, []));
 
   async function openMaster() {
-    await signInBrowser(page);
-    await page.goto("/app/timesheets");
+    await browser.open("/app/timesheets");
     await page.getByRole("table", { name: PAYROLL }).waitFor();
     await page.getByText(/Weeks run Monday–Sunday\.$/).waitFor();
   }
@@ -103,7 +90,7 @@ describe("master timesheet", () => {
     await page.getByRole("table", { name: CLASS_TOTALS }).waitFor();
     assert.ok((await rowsOf(PAYROLL)).slice(1).every((row) => row[3] !== "—"), "the month shows again");
     await printButton().click();
-    assert.equal(await page.evaluate(() => window.__printRequests), 1);
+    assert.equal(await printDialogOpenings(page), 1);
   });
 
   it("saves a pay rate and a premium, and both reports are priced again", async () => {

@@ -4,10 +4,10 @@
 // (its events go), clears the destination (every event goes); archives a linked
 // project, which first deletes its events, and nothing is archived while the
 // provider is disconnected.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { DEMO_OWNER, apiGet, apiSignIn, providerEvents, receivedRequests, resetService, setProviderConnected } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiGet, apiSignIn, providerEvents, receivedRequests, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const PREFIX = "velmora-calendar:v1:";
@@ -19,20 +19,10 @@ async function googleEvents() {
 }
 
 describe("project calendar synchronization in a browser", () => {
-  let browser;
+  const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
   let token;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(DEMO_OWNER);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page, apiToken: token } = browser));
 
   const api = async (path) => (await apiGet(path, token)).json();
   const projectOf = async (id) => (await api("/field-notes/projects?include_archived=true")).find((project) => project.id === id);
@@ -47,10 +37,7 @@ describe("project calendar synchronization in a browser", () => {
     return { state, ids: new Set(ids.filter(Boolean)) };
   }
 
-  async function open(path) {
-    await signInPage(page);
-    await page.goto(path);
-  }
+  const open = (path) => browser.open(path);
 
   /** The task's row once the page has focused and centred it (nothing moves under a click after that). */
   async function focusedTask(taskId) {

@@ -1,40 +1,25 @@
 // An owner works inside an opened project as a new user would: adds, edits,
 // completes and deletes items with undo, reorders items and sections, and
 // customises the sections; the order and the open sections survive a reload.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, clearFaults, injectFault, resetService, apiOk as api } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiSignIn, clearFaults, injectFault, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 
 describe("project sections and items in a browser", () => {
-  let browser;
+  const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
   let token;
   let projects;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(DEMO_OWNER);
+    ({ page, apiToken: token } = browser);
     projects = await api("GET", "/field-notes/projects", token);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await clearFaults();
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
   });
 
   async function open(project) {
-    const pageToken = await apiSignIn(DEMO_OWNER);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
-    await page.goto(`/app/projects?projectId=${project.id}`);
+    await browser.open(`/app/projects?projectId=${project.id}`);
     await page.getByRole("heading", { name: project.name, level: 2, exact: true }).waitFor();
   }
 

@@ -3,10 +3,10 @@
 // task by manual dates and unlock it, find, confirm and save a job-site address,
 // change the radius and clear the location; as a member, switch business, follow
 // a task link, record progress and find a completed project read-only.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, apiOk as api } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiSignIn, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 // A member who works in two businesses (Summit Roofing and Canyon), assigned to projects in both.
@@ -14,30 +14,12 @@ const TWO_BUSINESS_MEMBER = { email: "frankie.foreman@velmora.test", password: D
 
 
 describe("project schedule, locks, job sites and the member view in a browser", () => {
-  let browser;
+  const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
   let token;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(DEMO_OWNER);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page, apiToken: token } = browser));
 
-  async function open(path, account = DEMO_OWNER) {
-    const pageToken = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
-    await page.goto(path);
-  }
+  const open = (path, account) => browser.open(path, account);
 
   const tasksOf = async (projectId) =>
     (await api("GET", "/field-notes", token)).filter((item) => item.project_id === projectId && item.category === "project_tasks");

@@ -3,10 +3,10 @@
 // archives and undoes it, restores, declines then confirms a permanent
 // deletion, creates a project and finds it on Projects, and copies tasks with
 // clipboard permission. A crew member without the area is kept out.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, apiSignIn } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 async function api(path, token) {
@@ -15,26 +15,12 @@ async function api(path, token) {
 }
 
 describe("project templates page in a browser", () => {
-  let browser;
+  const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"], apiSignIn: DEMO_OWNER });
   let page;
   let token;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(DEMO_OWNER);
-    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page, apiToken: token } = browser));
 
-  async function open(path, account = DEMO_OWNER) {
-    await signInBrowser(page, account);
-    await page.goto(path);
-  }
+  const open = (path, account) => browser.open(path, account);
 
   const library = () => page.getByRole("region", { name: "Template Library" });
   const entry = (name) => library().getByRole("button", { name: new RegExp(`^${name}`) });

@@ -1,16 +1,15 @@
 // An owner runs projects as a new user would: switches workspace, opens
 // projects by card, selector and link, creates, renames, retypes, assigns
 // subcontractors, archives, restores and deletes; a member's forced write is refused.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import {
   API_BASE_URL,
   DEMO_MEMBER,
   DEMO_OWNER,
   apiSignIn,
   receivedRequests,
-  resetService,
   apiGet,
   setProviderConnected,
 } from "../support/service.mjs";
@@ -20,31 +19,17 @@ const api = async (path, token) => (await apiGet(path, token)).json();
 
 
 describe("projects page in a browser", () => {
-  let browser;
+  const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
   let token;
   let projects;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
   beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(DEMO_OWNER);
+    ({ page, apiToken: token } = browser);
     projects = await api("/field-notes/projects?include_archived=true", token);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
   });
 
   async function open(path = "/app/projects", account = DEMO_OWNER) {
-    const pageToken = await apiSignIn(account);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
-    await page.goto(path);
+    await browser.open(path, account);
     await page.getByRole("heading", { name: "Projects", level: 1 }).waitFor();
   }
 

@@ -9,9 +9,9 @@
 // and the display loses that notification for good (a busy machine widens the
 // gap). The DevTools push log says when the worker's push event has finished,
 // and by then what it showed is on display.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import { SERVICE_URL } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
@@ -21,7 +21,7 @@ const OTHER_ID = "9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d";
 const DAY_MS = 86400000;
 
 describe("chat push worker", () => {
-  let browser;
+  const browser = usePage({ fresh: "file" });
   let cdp;
   let registrationId;
   let tagCounter = 0;
@@ -30,7 +30,6 @@ describe("chat push worker", () => {
   const pushWaiters = [];
 
   before(async () => {
-    browser = await launchBrowser();
     await browser.context.grantPermissions(["notifications"], { origin: SERVICE_URL });
     cdp = await browser.context.newCDPSession(browser.page);
     const registered = new Promise((resolve) => {
@@ -66,7 +65,6 @@ describe("chat push worker", () => {
     }, SCOPE);
     registrationId = await registered;
   });
-  after(() => browser.close());
   beforeEach(() => closeAll());
 
   function uniqueTag(kind = "chat") {

@@ -1,18 +1,12 @@
 // A signed-in user explores the sample project: one change of plan moves the
 // downstream dates, a reset brings them back, and the page asks nothing of the service.
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER } from "../support/service.mjs";
 
 describe("sample project", () => {
-  let browser;
-  before(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    await signInBrowser(browser.context);
-  });
-  after(() => browser.close());
+  const browser = usePage({ fresh: "file", signIn: DEMO_OWNER });
 
   it("moves the schedule on a change of plan and exits to the application", async () => {
     const { page } = browser;

@@ -1,33 +1,29 @@
 // The businesses of the settings page as an administrator keeps them: a business created,
 // edited, refused an edit (the typed values stay), activated, refused deletion while work
 // is open, deleted and restored. One browser, one signed-in tab for the whole file.
-import { after, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInPage } from "../support/browser.mjs";
-import { apiOk, injectFault, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiOk, injectFault } from "../support/service.mjs";
 
 const NAME = "Blue Ridge Roofing";
 const RENAMED = "Blue Ridge Roofing & Gutters";
 
 describe("businesses in the settings page", () => {
-  let browser;
+  const browser = usePage({ fresh: "file", signIn: DEMO_OWNER });
   let page;
-  let token;
   before(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    page = browser.page;
-    token = await signInPage(page);
+    ({ page } = browser);
     await page.goto("/app/settings#businesses");
     await page.getByRole("article", { name: "Summit Roofing Co.", exact: true }).waitFor();
   });
-  after(() => browser?.close());
 
   const card = (name) => page.getByRole("article", { name, exact: true });
   const indicator = () => page.locator("#businesses").getByText("Active Workspace", { exact: true }).locator("..");
   const answerOf = (method, pattern) =>
     page.waitForResponse((response) => response.request().method() === method && pattern.test(new URL(response.url()).pathname));
-  const storedBusiness = async (name) => (await apiOk("GET", "/businesses", token)).businesses.find((business) => business.name === name);
+  const storedBusiness = async (name) =>
+    (await apiOk("GET", "/businesses", browser.token)).businesses.find((business) => business.name === name);
 
   it("creates a business, edits it, keeps the typed values of a refused edit, and activates it", async () => {
     await indicator().getByText("Summit Roofing Co.", { exact: true }).waitFor();

@@ -1,11 +1,11 @@
 // The owner's class codes and data export in a browser: a code added, edited and deleted and
 // tracking switched off for a chosen business; the export downloaded as the service's ZIP, and
 // a refused answer reported without a download.
-import { after, before, describe, it } from "node:test";
+import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { unzipSync, strFromU8 } from "fflate";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, callApi, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER, callApi, receivedRequests } from "../support/service.mjs";
 
 const BUSINESS = "Summit Roofing Co.";
 
@@ -19,23 +19,14 @@ async function setExportMode(mode) {
 }
 
 describe("class codes and data export in a browser", () => {
-  let browser;
+  const browser = usePage({ fresh: "file", signIn: DEMO_OWNER });
   let page;
   let token;
   before(async () => {
-    await resetService();
-    browser = await launchBrowser();
-    page = browser.page;
-    token = await apiSignIn(DEMO_OWNER);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
+    ({ page, token } = browser);
     await page.goto("/app/settings");
     await page.getByText(DEMO_OWNER.email, { exact: true }).waitFor();
   });
-  after(() => browser?.close());
 
   const section = (title) => page.locator("details", { has: page.getByRole("heading", { name: title }) });
   const codesOf = async (businessId) => (await callApi("GET", `/timekeeping/class-codes?business_id=${businessId}&include_inactive=true`, token)).json;

@@ -1,9 +1,18 @@
 // The settings page as its users meet it: the sections each role sees, the profile with a
 // photo, dark mode, the password change, and the navigation editor driving the shell's menu.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, SERVICE_URL, DEMO_OWNER, apiGet, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import {
+  API_BASE_URL,
+  DEMO_MEMBER,
+  SERVICE_URL,
+  DEMO_OWNER,
+  apiGet,
+  apiSignIn,
+  injectFault,
+  receivedRequests,
+} from "../support/service.mjs";
 
 const getJson = async (path, token) => (await apiGet(path, token)).json();
 
@@ -20,26 +29,12 @@ async function createOwnerWithoutAdmin() {
 }
 
 describe("settings page in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   async function openSettings(account = DEMO_OWNER, tab = page) {
-    const token = await apiSignIn(account);
-    await tab.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, token);
+    const token = await browser.signIn(account, tab);
     await tab.goto("/app/settings");
     await tab.getByText(account.email, { exact: true }).waitFor();
     return token;
@@ -59,7 +54,7 @@ describe("settings page in a browser", () => {
       [DEMO_OWNER, ["Account", "Appearance", "Version", "Support", "Businesses", "Workers’ Comp Class Codes", "Password", "Navigation", "Export Your Data", "Leave a Review", "Deleted Businesses", "Delete Account"]],
     ];
     for (const [account, titles] of cases) {
-      const tab = await browser.context.newPage();
+      const tab = await browser.openTab();
       await openSettings(account, tab);
       assert.deepEqual(await sectionTitles(tab), titles, account.email);
       const sentence = tab.getByText("Business access is managed by your Owner or Administrator.");

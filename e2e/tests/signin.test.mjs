@@ -1,10 +1,11 @@
 // The sign-in road in a browser: the sign-in form with Remember Me, a refused
 // password, updated legal terms to accept, and a revoked token that signs the
 // user out.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, resetPage, submitSignInForm } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, resetService } from "../support/service.mjs";
+import { submitSignInForm } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
 
 /** The stand-in's sign-in test routes (accounts in a chosen state, token revocation). */
 async function testRoute(method, path, body) {
@@ -28,11 +29,7 @@ const signInWithForm = (page, account, { remember = true } = {}) => submitSignIn
 const leftSignIn = (page) => page.waitForURL((url) => url.pathname.startsWith("/app"));
 
 describe("signing in from a browser", () => {
-  let browser;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(() => resetService());
-  afterEach(() => resetPage(browser.page));
+  const browser = usePage();
 
   it("remembers the session in local storage when Remember Me stays checked", async () => {
     const { page } = browser;

@@ -8,7 +8,7 @@ import { spawn } from "node:child_process";
 import path from "node:path";
 import readline from "node:readline";
 import { fileURLToPath } from "node:url";
-import { launchBrowser } from "../support/browser.mjs";
+import { usePage } from "../support/pageFixture.mjs";
 import { API_BASE_URL } from "../support/service.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -47,20 +47,17 @@ async function startStandIn() {
 }
 
 describe("signing up against the stand-in without test controls", () => {
-  let browser;
+  // The worker's stand-in serves the interface; its API requests go on to this one.
+  const browser = usePage({ fresh: "file" });
   let standIn;
   before(async () => {
     standIn = await startStandIn();
-    browser = await launchBrowser();
     await browser.context.route(`${API_BASE_URL}/**`, async (route) => {
       const url = route.request().url().replace(API_BASE_URL, `${standIn.origin}/api/v1`);
       await route.fulfill({ response: await route.fetch({ url }) });
     });
   });
-  after(async () => {
-    await browser?.close();
-    standIn?.stop();
-  });
+  after(() => standIn?.stop());
 
   it("signs up, reads the verification link from the console, verifies and signs in", async () => {
     const { page } = browser;

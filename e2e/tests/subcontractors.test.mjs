@@ -3,38 +3,21 @@
 // document and payments (an edit, one refused after a concurrent change, a
 // deletion brought back with Undo), archives after a question (dismissed, then
 // accepted), restores, deletes for good, and copies the issues for an AI assistant.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, resetService, callApi as api } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { DEMO_OWNER, apiSignIn, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 
 describe("subcontractors page in a browser", () => {
-  let browser;
+  const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"], apiSignIn: DEMO_OWNER });
   let page;
   let token;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    token = await apiSignIn(DEMO_OWNER);
-    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page, apiToken: token } = browser));
 
   async function open() {
-    const pageToken = await apiSignIn(DEMO_OWNER);
-    await page.addInitScript((value) => {
-      if (window.sessionStorage.getItem("velmora-e2e-seeded")) return;
-      window.sessionStorage.setItem("velmora-e2e-seeded", "1");
-      window.sessionStorage.setItem("project-velmora-token", value);
-    }, pageToken);
-    await page.goto("/app/subcontractors");
+    await browser.open("/app/subcontractors");
     await page.getByRole("heading", { name: "Subcontractor Manager", level: 1 }).waitFor();
   }
 

@@ -1,10 +1,10 @@
 // The visual theme in the built interface: dark by default, light through
 // data-theme, the shared header control look, the screen-only capitalisation,
 // narrow-screen form fields and the finance print rules.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, SERVICE_URL, apiSignIn, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import { API_BASE_URL, SERVICE_URL, apiSignIn } from "../support/service.mjs";
 
 const DARK_LINEN = "rgb(18, 23, 28)";
 const LIGHT_LINEN = "rgb(247, 244, 239)";
@@ -37,18 +37,9 @@ function computed(page, selector, property) {
 }
 
 describe("visual theme in a browser", () => {
-  let browser;
+  const browser = usePage();
   let page;
-  before(async () => (browser = await launchBrowser()));
-  after(() => browser.close());
-  beforeEach(async () => {
-    await resetService();
-    page = await browser.context.newPage();
-  });
-  afterEach(async () => {
-    await page.evaluate(() => localStorage.clear()).catch(() => undefined);
-    await page.close();
-  });
+  beforeEach(() => ({ page } = browser));
 
   it("starts dark, switches to light with data-theme, and treats any other value as dark", async () => {
     await page.goto("/login");

@@ -3,10 +3,18 @@
 // an administrator corrects a shift in Daily Timesheets and reads its history,
 // and a refused correction keeps what was typed. Both sides agree on "today":
 // the stand-in is reset to a Wednesday morning and the page's clock shows it.
-import { after, afterEach, before, beforeEach, describe, it } from "node:test";
+import { afterEach, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, signInBrowser } from "../support/browser.mjs";
-import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, SERVICE_URL, apiSignIn, injectFault, receivedRequests, resetService } from "../support/service.mjs";
+import { usePage } from "../support/pageFixture.mjs";
+import {
+  API_BASE_URL,
+  DEMO_MEMBER,
+  DEMO_OWNER,
+  SERVICE_URL,
+  apiSignIn,
+  injectFault,
+  receivedRequests,
+} from "../support/service.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
@@ -19,24 +27,15 @@ async function apiGet(path, account) {
 }
 
 describe("time clock and timesheets", () => {
-  let browser;
-  let page;
-  let pageErrors;
   // The device's zone is Denver's, as the crew's business is.
-  before(async () => (browser = await launchBrowser({ timezoneId: "America/Denver" })));
-  after(() => browser.close());
+  const browser = usePage({ now: NOW, timezoneId: "America/Denver" });
+  let page;
   beforeEach(async () => {
-    await resetService(NOW);
+    ({ page } = browser);
     await browser.context.clearPermissions();
-    page = await browser.context.newPage();
     await page.clock.setFixedTime(new Date(NOW));
-    pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(String(error)));
   });
-  afterEach(async () => {
-    await page.close();
-    assert.deepEqual(pageErrors, []);
-  });
+  afterEach(() => assert.deepEqual(browser.pageErrors, []));
 
   /** The crew's first job site with a position, as the service lists it. */
   async function crewSite() {
@@ -45,7 +44,7 @@ describe("time clock and timesheets", () => {
   }
 
   async function openTimeClock(site) {
-    await signInBrowser(page, DEMO_MEMBER);
+    await browser.signIn(DEMO_MEMBER);
     await page.goto("/app/time-clock");
     await page.getByRole("heading", { name: "Time Clock" }).waitFor();
     await page.getByText("Clocked out").waitFor();
@@ -106,7 +105,7 @@ describe("time clock and timesheets", () => {
   const firstShift = () => page.getByRole("table", { name: "Weekly time entries" }).getByRole("row").nth(1);
 
   async function openCrewShiftCorrection() {
-    await signInBrowser(page, ADMIN);
+    await browser.signIn(ADMIN);
     await page.goto("/app/timesheets");
     await page.getByRole("group", { name: "Timesheet View" }).getByRole("button", { name: "Daily Timesheets" }).click();
     const employee = page.getByRole("combobox", { name: "Employee" });

@@ -1,15 +1,12 @@
 // Registration, verification, link requests, password reset, refresh and password change of the stand-in.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { registration, startService } from "./support.mjs";
+import { registration, useService } from "./support.mjs";
 import { COMPROMISED_PASSWORD } from "../src/routes/auth/passwordRules.mjs";
 import { INVALID_LINK } from "../src/routes/auth/accountMail.mjs";
 
 describe("account access routes", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.request("POST", "/__control/reset"));
+  const service = useService();
 
   const mail = async (to) => (await service.testRoute("GET", `/mail?to=${encodeURIComponent(to)}`)).json;
   const lastToken = async (to) => (await mail(to)).at(-1).token;

@@ -1,8 +1,8 @@
 // The announcements inbox: pages of current and dismissed announcements, receipts,
 // the unread count and the optional-announcement preference.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { ANNOUNCEMENT_RECEIPTS } from "../src/store/seed/announcements.mjs";
 
 const OWNER = "demo@velmora.test";
@@ -10,14 +10,9 @@ const CREW = "crew@velmora.test";
 const HARBOR_OWNER = "owner@harborline.test";
 
 describe("stand-in: announcements inbox", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn(OWNER);
-  });
+  beforeEach(async () => (owner = await service.signIn(OWNER)));
 
   const call = (token, method, path, body) => service.request(method, path, { token, body });
   const unread = async (token) => (await call(token, "GET", "/announcements/unread")).json.count;

@@ -1,12 +1,9 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { startService, useService } from "./support.mjs";
 
 describe("stand-in: sign-in and bearer tokens", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.store.reset());
+  const service = useService();
 
   it("signs the demo owner in (e-mail case and blanks ignored) and serves /auth/me for the token", async () => {
     const login = await service.request("POST", "/auth/login", { body: { email: "  Demo@Velmora.test", password: "velmora-demo" } });
@@ -64,9 +61,7 @@ describe("stand-in: sign-in and bearer tokens", () => {
 });
 
 describe("stand-in: test controls", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
+  const service = useService({ reset: false });
 
   it("drops the connection, answers a chosen status, then behaves again", async () => {
     const token = await service.signIn();

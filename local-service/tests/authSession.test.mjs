@@ -1,16 +1,13 @@
 // Legal acceptance, logout, analytics events and the sign-in test controls of the stand-in.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const CURRENT = { terms_version: "2026-09-25", privacy_version: "2026-09-11", eula_version: "2026-07-30" };
 const ACCEPT_ALL = { terms_accepted: true, privacy_accepted: true, eula_accepted: true };
 
 describe("session routes", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.request("POST", "/__control/reset"));
+  const service = useService();
 
   async function createAccount(fields) {
     const account = { email: `user-${Math.random().toString(36).slice(2)}@velmora.test`, password: "pw-123456", ...fields };
@@ -129,9 +126,7 @@ describe("session routes", () => {
 });
 
 describe("session routes without test controls", () => {
-  let service;
-  before(async () => (service = await startService({ controls: false })));
-  after(() => service.close());
+  const service = useService({ controls: false });
 
   it("offers no test routes", async () => {
     assert.equal((await service.testRoute("GET", "/analytics/events")).status, 404);

@@ -1,16 +1,11 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 describe("stand-in: businesses and the personal workspace", () => {
-  let service;
+  const service = useService();
   let token;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    token = await service.signIn();
-  });
+  beforeEach(async () => (token = await service.signIn()));
 
   const call = (method, path, body) => service.request(method, path, { token, body });
 

@@ -1,9 +1,9 @@
 // The calendar stand-in: the seed, range reads with recurring events expanded,
 // events and their export records, reminders, reservations, and the fake
 // Google and Microsoft calendars with their connection.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
 import { SEEDED_REMINDERS } from "../src/store/seed/calendar.mjs";
 
@@ -12,14 +12,8 @@ const ADMIN = "avery.admin@velmora.test";
 const HARBOR = "owner@harborline.test";
 
 describe("calendar stand-in", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: "2026-12-13T17:00:00Z" } });
-    for (const email of [OWNER, ADMIN, HARBOR]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ now: "2026-12-13T17:00:00Z", signIn: [OWNER, ADMIN, HARBOR] });
+  const { tokens } = service;
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
   const range = async (start, end, email = OWNER) => (await call(email, "GET", `/calendar?start=${start}&end=${end}`)).json;
   const EVENT = {

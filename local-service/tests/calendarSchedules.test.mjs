@@ -1,21 +1,15 @@
 // The calendar range's project tasks, projects and lead follow-ups, and the
 // crowded days and bulk growth the calendar page is measured against.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const OWNER = "demo@velmora.test";
 const HARBOR = "owner@harborline.test";
 
 describe("calendar range: tasks, projects and follow-ups", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: "2026-12-13T17:00:00Z" } });
-    for (const email of [OWNER, HARBOR]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ now: "2026-12-13T17:00:00Z", signIn: [OWNER, HARBOR] });
+  const { tokens } = service;
   const range = async (start, end, email = OWNER) =>
     (await service.request("GET", `/calendar?start=${start}&end=${end}`, { token: tokens[email] })).json;
 

@@ -1,20 +1,15 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const CREW = "crew@velmora.test"; // Casey Crew, tenant user 4, an employee
 const ADMIN = "avery.admin@velmora.test"; // tenant user 2
 const ELI = "eli.employee@velmora.test"; // tenant user 5
 
 describe("stand-in: business chat", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, token = owner, body) => service.request(method, path, { token, body });
   const send = (token, query, body, requestKey = crypto.randomUUID(), recipientId = null) =>

@@ -2,9 +2,9 @@
 // completion and deletion with their checks, who sees which items, the dates
 // the service computes for operating procedures, and a series whose next task
 // stays out of the list until it is due.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { startService, useService } from "./support.mjs";
 import { occurrenceAfter, occurrenceOnOrAfter, summaryOf } from "../src/shared/procedureRecurrence.mjs";
 
 const OWNER = "demo@velmora.test";
@@ -40,14 +40,8 @@ describe("procedure occurrences", () => {
 });
 
 describe("command-center items", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: NOW, frozen: true } });
-    for (const email of [OWNER, ADMIN]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ now: NOW, frozen: true, signIn: [OWNER, ADMIN] });
+  const { tokens } = service;
   const call = (method, path, payload, email = OWNER) => service.request(method, path, { token: tokens[email], body: payload });
   const list = async (query, email) => (await call("GET", `/command-center/items?${query}`, undefined, email)).json.filter((item) => item.source_type !== "lead");
   const create = async (fields, email) => {
@@ -192,14 +186,9 @@ describe("command-center growth for benchmarks", () => {
 });
 
 describe("command-center previews, series and order", () => {
-  let service;
+  const service = useService({ now: NOW, frozen: true });
   let token;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: NOW, frozen: true } });
-    token = await service.signIn(OWNER);
-  });
+  beforeEach(async () => (token = await service.signIn(OWNER)));
   const call = (method, path, payload) => service.request(method, path, { token, body: payload });
   const preview = (type, schedule, anchor) => call("POST", "/command-center/recurrence/preview", { recurrence_type: type, recurrence_schedule: schedule, recurrence_anchor_on: anchor });
   const section = async (query, id) => (await call("GET", `/command-center/items?${query}`)).json.filter((item) => item.section === id);

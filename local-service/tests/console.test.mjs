@@ -1,23 +1,18 @@
 // The operator console's customer routes: operator-only, computed from the
 // customer model, with a suspension that really locks the customer out and a
 // permanent deletion guarded by its preview, all written to the audit trail.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const OPERATOR = "operator@velmora.test";
 const DEMO_OWNER = "demo@velmora.test";
 const LOCAL_OWNER = "owner@localtest.test";
 
 describe("console customers", () => {
-  let service;
+  const service = useService();
   let operator;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset");
-    operator = await service.signIn(OPERATOR);
-  });
+  beforeEach(async () => (operator = await service.signIn(OPERATOR)));
 
   const customers = async () => (await service.request("GET", "/console/customers", { token: operator })).json;
   const byName = async (name) => (await customers()).find((customer) => customer.name === name);

@@ -2,22 +2,17 @@
 // announcement stored once per submission id and delivered to the active users
 // of its customers, counts that follow the recipients' receipts, and status
 // changes and deletions that the customer's own feedback routes and counts see.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const OPERATOR = "operator@velmora.test";
 const LOCAL_CUSTOMER_ID = 3;
 
 describe("console announcements and improvements", () => {
-  let service;
+  const service = useService();
   let operator;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset");
-    operator = await service.signIn(OPERATOR);
-  });
+  beforeEach(async () => (operator = await service.signIn(OPERATOR)));
 
   const asOperator = (method, path, body) => service.request(method, path, { token: operator, body });
   const audit = async () => (await service.testRoute("GET", "/console/audit")).json;

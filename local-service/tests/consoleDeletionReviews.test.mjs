@@ -1,8 +1,8 @@
 // Account deletion requests from the owner's settings to the operator's
 // decision, and review moderation up to the public landing page's list.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { SUSPEND_BEFORE_APPROVAL, ALREADY_DECIDED } from "../src/routes/console/deletionRequests.mjs";
 import { NO_PUBLICATION_CONSENT } from "../src/routes/console/reviews.mjs";
 import { ALREADY_PENDING } from "../src/routes/settings/accountDeletionRequest.mjs";
@@ -15,14 +15,9 @@ const HARBOR_OWNER = "owner@harborline.test";
 const LOCAL_OWNER = "owner@localtest.test";
 
 describe("account deletion requests", () => {
-  let service;
+  const service = useService();
   let operator;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset");
-    operator = await service.signIn(OPERATOR);
-  });
+  beforeEach(async () => (operator = await service.signIn(OPERATOR)));
 
   const fileRequest = async (email) => service.request("POST", "/settings/account-deletion-request", { token: await service.signIn(email) });
   const ownRequest = async (email) => (await service.request("GET", "/settings/account-deletion-request", { token: await service.signIn(email) })).json;
@@ -124,14 +119,9 @@ describe("account deletion requests", () => {
 });
 
 describe("review moderation", () => {
-  let service;
+  const service = useService();
   let operator;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset");
-    operator = await service.signIn(OPERATOR);
-  });
+  beforeEach(async () => (operator = await service.signIn(OPERATOR)));
 
   let submission = 0;
   const sendReview = async (email, fields) =>

@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const body = (fields = {}) => ({
   name: "Ann Lee",
@@ -17,14 +17,9 @@ const body = (fields = {}) => ({
 });
 
 describe("stand-in: contacts", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
   const list = async (query = "") => (await call("GET", `/contacts${query}`)).json;

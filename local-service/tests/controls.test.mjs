@@ -1,19 +1,14 @@
 // The test controls beyond reset: the service clock, growing the seed, faults
 // for one route, dropped answers, a whole-service outage and the request log.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
 
 describe("stand-in: clock, growth and failure controls", () => {
-  let service;
+  const service = useService();
   let token;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset");
-    token = await service.signIn();
-  });
+  beforeEach(async () => (token = await service.signIn()));
 
   const control = (method, path, body) => service.request(method, `/__control${path}`, { body });
 

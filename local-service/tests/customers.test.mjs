@@ -1,8 +1,8 @@
 // Customers (tenants): the seeded members, and every route keeping each
 // customer's data to its own members.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { SEEDED_REMINDERS } from "../src/store/seed/calendar.mjs";
 import { historyOf } from "../src/history.mjs";
 
@@ -15,9 +15,7 @@ const HARBOR_CREW = "crew1@harborline.test";
 const OPERATOR = "operator@velmora.test";
 
 describe("seeded customers", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
+  const service = useService({ reset: false });
 
   it("gives every customer an owner, an administrator, a foreman, two employees and an inactive user", () => {
     const { store } = service;
@@ -54,14 +52,8 @@ describe("seeded customers", () => {
 });
 
 describe("customer isolation", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    for (const email of [DEMO_OWNER, DEMO_ADMIN, DEMO_FOREMAN, DEMO_CREW, HARBOR_OWNER, HARBOR_CREW, OPERATOR]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ signIn: [DEMO_OWNER, DEMO_ADMIN, DEMO_FOREMAN, DEMO_CREW, HARBOR_OWNER, HARBOR_CREW, OPERATOR] });
+  const { tokens } = service;
 
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
 

@@ -1,21 +1,16 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { DASHBOARD_WIDGET_IDS } from "../src/routes/dashboard/dashboardSettings.mjs";
 import { FIRST_RUN_OWNER_EMAIL } from "../src/store/seed/dashboard.mjs";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const DEFAULT_ORDER = DASHBOARD_WIDGET_IDS;
 const rest = (...first) => [...first, ...DEFAULT_ORDER.filter((id) => !first.includes(id))];
 
 describe("stand-in: dashboard layout", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (token, method, body) => service.request(method, "/settings/dashboard", { token, body });
 

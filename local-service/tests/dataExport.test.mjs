@@ -1,7 +1,7 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { unzipSync, strFromU8 } from "fflate";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { BUSINESSES } from "../src/store/seed/businesses.mjs";
 
 const OWNER = "demo@velmora.test";
@@ -10,14 +10,8 @@ const CREW = "crew@velmora.test";
 const HARBOR_OWNER = "owner@harborline.test";
 
 describe("stand-in: the account's data export", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    for (const email of [OWNER, ADMIN, CREW, HARBOR_OWNER]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ signIn: [OWNER, ADMIN, CREW, HARBOR_OWNER] });
+  const { tokens } = service;
 
   /** The raw answer of an export request. */
   async function exportAs(email) {

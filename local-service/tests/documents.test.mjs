@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
 import { contentMatches, safeFileName, samplePdf, samplePng, sampleJpeg } from "../src/shared/documentFiles.mjs";
 
@@ -13,14 +13,8 @@ const MiB = 1024 * 1024;
 const dataUrl = (type, bytes) => `data:${type};base64,${Buffer.from(bytes).toString("base64")}`;
 
 describe("stand-in: company documents", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    for (const email of [OWNER, ADMIN, CREW, CREW2]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ signIn: [OWNER, ADMIN, CREW, CREW2] });
+  const { tokens } = service;
 
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
   const folders = async (email = OWNER) => (await call(email, "GET", "/documents/folders")).json;

@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { paperworkFileProblem, readDataUrl } from "../src/routes/employees/paperworkFiles.mjs";
 import { samplePdf, samplePng } from "../src/shared/documentFiles.mjs";
 import { blockJpeg } from "../src/shared/jpeg.mjs";
@@ -53,14 +53,8 @@ describe("paperwork file checks", () => {
 });
 
 describe("stand-in: employee records", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    for (const email of [OWNER, ADMIN, CREW, HARBOR_OWNER]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ signIn: [OWNER, ADMIN, CREW, HARBOR_OWNER] });
+  const { tokens } = service;
 
   const path = (userId, rest = "") => `/employees/${encodeURIComponent(userId)}${rest}`;
   const call = (email, method, userId, rest, body) => service.request(method, path(userId, rest), { token: tokens[email], body });

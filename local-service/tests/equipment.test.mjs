@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { dueState } from "../src/shared/equipmentSchedule.mjs";
 
 const DEMO_CREW = "crew@velmora.test";
@@ -35,14 +35,9 @@ const body = (fields = {}) => ({
 const asNumber = (value) => (value === "" || value === null ? null : Number(value));
 
 describe("stand-in: equipment", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
   const list = async (query = "", token = owner) => (await call("GET", `/equipment${query}`, undefined, token)).json;
@@ -164,14 +159,9 @@ describe("stand-in: equipment", () => {
 });
 
 describe("stand-in: equipment logbooks", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
   const detail = async (id) => (await call("GET", `/equipment/${id}`)).json;

@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { withConflicts } from "../src/shared/equipmentSchedule.mjs";
 
 const DEMO_CREW = "crew@velmora.test";
@@ -32,14 +32,9 @@ describe("stand-in: reservation conflicts", () => {
 });
 
 describe("stand-in: equipment reservations", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
   const today = () => service.store.now().toISOString().slice(0, 10);

@@ -1,8 +1,8 @@
 // Improvement requests: every member sends them; administrators list, edit,
 // complete, archive, restore and delete them, each write leaving a timeline event.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
 import { IMPROVEMENTS } from "../src/store/seed/feedback.mjs";
 
@@ -10,14 +10,9 @@ const ADMIN = "avery.admin@velmora.test";
 const CREW = "crew@velmora.test";
 
 describe("stand-in: improvement feedback", () => {
-  let service;
+  const service = useService();
   let admin;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    admin = await service.signIn(ADMIN);
-  });
+  beforeEach(async () => (admin = await service.signIn(ADMIN)));
 
   const call = (token, method, path, body) => service.request(method, path, { token, body });
   const events = () => historyOf(service.store, 1).filter((event) => event.object_type === "feedback_item");

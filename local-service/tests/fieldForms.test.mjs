@@ -1,9 +1,9 @@
 // Field forms: pending reports made from schedules, exact paging, saving with
 // versions, submission rules, photo uploads (limits, JPEG check, one photo per
 // request key) and the role rules.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { bringSchedulesUpToDate, requiredDates, requiredDaysOf, FIELD_REPORTS, FORM_SCHEDULES } from "../src/store/seed/formSchedules.mjs";
 import { addDays, dateInZone, resolveZone } from "../src/shared/dates.mjs";
 import { blockJpeg, jpegFrameSize } from "../src/shared/jpeg.mjs";
@@ -53,14 +53,11 @@ describe("which days a schedule makes reports for", () => {
 });
 
 describe("field forms service", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: "2026-03-11T18:00:00Z" } });
-    for (const email of [FORMS_MEMBER, ADMIN, CREW, HARBOR_MEMBER, "demo@velmora.test"]) tokens[email] = await service.signIn(email);
+  const service = useService({
+    now: "2026-03-11T18:00:00Z",
+    signIn: [FORMS_MEMBER, ADMIN, CREW, HARBOR_MEMBER, "demo@velmora.test"],
   });
+  const { tokens } = service;
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
   const pendingOf = async (email, query = "business_id=2") => (await call(email, "GET", `/field-forms/reports?${query}&status=pending&limit=1000`)).json;
   const firstPendingReport = async () => (await pendingOf(FORMS_MEMBER)).find((report) => report.template_id !== null && report.definition.fields.every((field) => field.type === "textarea"));

@@ -1,20 +1,15 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { xlsxBytes } from "./xlsxFixture.mjs";
 
 const BASE = "/finance/businesses/2";
 const csv = (text) => Buffer.from(text, "utf8").toString("base64");
 
 describe("stand-in: finance suppliers, price imports, history and messages", () => {
-  let service;
+  const service = useService();
   let admin;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    admin = await service.signIn("avery.admin@velmora.test");
-  });
+  beforeEach(async () => (admin = await service.signIn("avery.admin@velmora.test")));
 
   const call = (method, path, body, token = admin) => service.request(method, `${BASE}${path}`, { token, body });
 

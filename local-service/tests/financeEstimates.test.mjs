@@ -1,7 +1,7 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { draftLine, estimateDraft } from "../src/store/seed/financeDocuments.mjs";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const BASE = "/finance/businesses/2";
 
@@ -19,14 +19,9 @@ const draft = (fields = {}) =>
   });
 
 describe("stand-in: estimates, calculation, approval, revisions and change orders", () => {
-  let service;
+  const service = useService();
   let admin;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    admin = await service.signIn("avery.admin@velmora.test");
-  });
+  beforeEach(async () => (admin = await service.signIn("avery.admin@velmora.test")));
   const call = (method, path, body, token = admin) => service.request(method, `${BASE}${path}`, { token, body });
 
   it("calculates cost, overhead, markup, a percent discount of the cost and tax on the taxable share, each rounded once", async () => {

@@ -1,20 +1,15 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const BASE = "/finance/businesses/2";
 const READER = "eli.employee@velmora.test";
 
 describe("stand-in: invoices, payments and reversals", () => {
-  let service;
+  const service = useService();
   let admin;
   let keys = 0;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    admin = await service.signIn("avery.admin@velmora.test");
-  });
+  beforeEach(async () => (admin = await service.signIn("avery.admin@velmora.test")));
   const call = (method, path, body, token = admin) => service.request(method, `${BASE}${path}`, { token, body });
   const key = () => `key-${(keys += 1)}`;
   const estimates = async () => (await call("GET", "/estimates")).json;

@@ -1,18 +1,13 @@
 // The intelligence facts and search, and the completed history with its notes.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { SECTION_KEYS } from "../src/routes/intelligence/intelligenceSummary.mjs";
 
 describe("stand-in: intelligence and completed history", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
   const metric = (section, label) => section.metrics.find((entry) => entry.label === label)?.value;

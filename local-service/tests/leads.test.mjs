@@ -3,9 +3,9 @@
 // follow-up's command-center item, appointment calendar events, conversion
 // into a project and a contact, archive clean-up, deletion keeping history),
 // the leads colour and the command-center scopes.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";
@@ -45,14 +45,8 @@ const activity = (fields = {}) => ({
 });
 
 describe("leads", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: NOW } });
-    for (const email of [OWNER, ADMIN, CREW, HARBOR]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ now: NOW, signIn: [OWNER, ADMIN, CREW, HARBOR] });
+  const { tokens } = service;
   const call = (method, path, payload, email = OWNER) => service.request(method, path, { token: tokens[email], body: payload });
   const create = async (fields) => {
     const answer = await call("POST", "/leads", body(fields));

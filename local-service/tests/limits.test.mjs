@@ -1,10 +1,10 @@
 // What the stand-in refuses to hold or to answer: oversized bodies, an unbounded
 // analytics log, expired tokens, foreign Host headers, and test controls read
 // from another origin.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import http from "node:http";
-import { registration, startService } from "./support.mjs";
+import { registration, useService } from "./support.mjs";
 import { MAX_BODY_BYTES } from "../src/http.mjs";
 import { analyticsLog } from "../src/routes/shell/analyticsEvents.mjs";
 import { createStore } from "../src/store/index.mjs";
@@ -27,10 +27,7 @@ function rawRequest(origin, { method = "GET", path, headers = {}, chunks = [] })
 }
 
 describe("stand-in limits", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.store.reset());
+  const service = useService();
 
   it("answers 413 to a body over the limit, announced or chunked, and still takes one at the limit", async () => {
     const login = (body) => JSON.stringify({ email: "demo@velmora.test", password: "velmora-demo", padding: body });
@@ -139,18 +136,14 @@ describe("stand-in limits", () => {
 });
 
 describe("stand-in without test controls", () => {
-  let service;
+  const service = useService({ controls: false });
   const printed = [];
   let log;
-  before(async () => {
-    service = await startService({ controls: false });
+  before(() => {
     log = console.log;
     console.log = (line) => printed.push(String(line));
   });
-  after(() => {
-    console.log = log;
-    return service.close();
-  });
+  after(() => (console.log = log));
 
   it("prints each account link it would e-mail on one marked console line, and has no test routes", async () => {
     const email = "new.owner@example.com";

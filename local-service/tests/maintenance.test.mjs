@@ -1,14 +1,11 @@
 // The public maintenance status and its test control.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { createServiceServer } from "../src/app.mjs";
 
 describe("maintenance status", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.request("POST", "/__control/reset"));
+  const service = useService();
 
   it("answers publicly with the service's clock and no announcement at first", async () => {
     const answer = await service.request("GET", "/maintenance");

@@ -1,7 +1,7 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { masterReport, periodBounds } from "../src/routes/timekeeping/payFigures.mjs";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const ZONE = "America/Denver";
 const HOUR = 3600;
@@ -152,14 +152,9 @@ describe("master timesheet figures", () => {
 });
 
 describe("rates and master timesheet routes", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset");
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const master = (period, start, token = owner, business = 2) => service.request("GET", `/timekeeping/master?business_id=${business}&period=${period}&start=${start}`, { token });
   const saveRate = (body, token = owner, business = 2) => service.request("POST", `/timekeeping/rates?business_id=${business}`, { token, body });

@@ -1,23 +1,18 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
+
+const OWNER = "demo@velmora.test";
+const CREW = "crew@velmora.test";
 
 describe("stand-in: a member's projects", () => {
-  let service;
-  let owner;
-  let member;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-    member = await service.signIn("crew@velmora.test");
-  });
-  const call = (method, path, body, token = member) => service.request(method, path, { token, body });
+  const service = useService({ signIn: [OWNER, CREW] });
+  const { tokens } = service;
+  const call = (method, path, body, token = tokens[CREW]) => service.request(method, path, { token, body });
 
   it("lists only the assigned projects, in two businesses, with their items and sections", async () => {
     const mine = (await call("GET", "/field-notes/projects")).json;
-    const all = (await call("GET", "/field-notes/projects", undefined, owner)).json;
+    const all = (await call("GET", "/field-notes/projects", undefined, tokens[OWNER])).json;
     assert.ok(mine.length > 0 && mine.length < all.length);
     assert.deepEqual([...new Set(mine.map((project) => project.business_id))].sort(), [2, 3]);
     assert.ok(mine.some((project) => project.status === "completed"));
@@ -37,7 +32,7 @@ describe("stand-in: a member's projects", () => {
     const task = items.find((item) => item.project_id === open.id && item.category === "project_tasks");
     const material = items.find((item) => item.project_id === open.id && item.category !== "project_tasks");
     const closedTask = items.find((item) => item.project_id === completed.id && item.category === "project_tasks");
-    const foreign = (await call("GET", "/field-notes", undefined, owner)).json.find(
+    const foreign = (await call("GET", "/field-notes", undefined, tokens[OWNER])).json.find(
       (item) => item.category === "project_tasks" && !projects.some((project) => project.id === item.project_id),
     );
 

@@ -1,17 +1,14 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const challengeOf = (verifier) => createHash("sha256").update(verifier).digest("base64url");
 const VERIFIER = "b".repeat(64);
 const STATE = "a".repeat(64);
 
 describe("stand-in: browser hand-off", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.store.reset());
+  const service = useService();
 
   async function createIntent(token) {
     const answer = await service.request("POST", "/auth/native-handoff/intents", { token });

@@ -1,8 +1,8 @@
 // The dashboard's overview lists in the stand-in: open shifts for administrators,
 // reports awaiting the user's review and the review with its version check.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";
@@ -10,14 +10,8 @@ const FOREMAN = "frankie.foreman@velmora.test";
 const CREW = "crew@velmora.test";
 
 describe("stand-in: overview lists", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: "2026-12-13T17:00:00Z" } });
-    for (const email of [OWNER, ADMIN, FOREMAN, CREW]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ now: "2026-12-13T17:00:00Z", signIn: [OWNER, ADMIN, FOREMAN, CREW] });
+  const { tokens } = service;
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
 
   it("lists the open shifts to administrators only, each with its job site's zone", async () => {

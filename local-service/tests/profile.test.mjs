@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const PNG_HEAD = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 const dataUrl = (type, bytes) => `data:${type};base64,${Buffer.from(bytes).toString("base64")}`;
@@ -8,14 +8,9 @@ const png = (size) => dataUrl("image/png", [...PNG_HEAD, ...new Array(size - PNG
 const jpeg = (size) => dataUrl("image/jpeg", [0xff, 0xd8, 0xff, ...new Array(size - 3).fill(1)]);
 
 describe("stand-in: the signed-in user's profile", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
   const patch = (body, token = owner) => service.request("PATCH", "/auth/me", { token, body });
   const me = async () => (await service.request("GET", "/auth/me", { token: owner })).json;
 

@@ -2,9 +2,9 @@
 // owner's replacement of the list, and the form schedules that rely on it
 // (refused for someone not on the project, made once per request key, and
 // their first due dates in the business's own zone).
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { FIELD_REPORTS, FORM_SCHEDULES } from "../src/store/seed/formSchedules.mjs";
 
 const OWNER = "demo@velmora.test";
@@ -13,10 +13,8 @@ const CREW = "crew@velmora.test";
 const FOREMAN = "frankie.foreman@velmora.test";
 
 describe("project assignments and the schedules that rely on them", () => {
-  let service;
+  const service = useService({ reset: false });
   const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
 
   async function reset(now = "2026-03-11T18:00:00Z") {
     await service.request("POST", "/__control/reset", { body: { now } });

@@ -1,24 +1,21 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { historyOf } from "../src/history.mjs";
 
+const OWNER = "demo@velmora.test";
+const CREW = "crew@velmora.test";
+
 describe("stand-in: project items and sections", () => {
-  let service;
-  let owner;
-  let member;
+  const service = useService({ signIn: [OWNER, CREW] });
+  const { tokens } = service;
   let project;
-  before(async () => (service = await startService()));
-  after(() => service.close());
   beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-    member = await service.signIn("crew@velmora.test");
     const projects = (await call("GET", "/field-notes/projects")).json;
     project = projects.find((entry) => entry.project_type === "service");
   });
 
-  const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
+  const call = (method, path, body, token = tokens[OWNER]) => service.request(method, path, { token, body });
   const itemsOf = async (category) =>
     (await call("GET", "/field-notes")).json.filter((item) => item.project_id === project.id && item.category === category);
   const newItem = (fields = {}) => ({
@@ -59,8 +56,8 @@ describe("stand-in: project items and sections", () => {
     assert.equal(changed.json.is_manually_constrained, true);
     assert.equal((await call("PATCH", `/field-notes/${made.json.id}`, { actual_hours: -0.25 })).status, 422);
 
-    assert.equal((await call("PATCH", `/field-notes/${made.json.id}`, { title: "Mine" }, member)).status, 403);
-    assert.equal((await call("DELETE", `/field-notes/${made.json.id}`, undefined, member)).status, 403);
+    assert.equal((await call("PATCH", `/field-notes/${made.json.id}`, { title: "Mine" }, tokens[CREW])).status, 403);
+    assert.equal((await call("DELETE", `/field-notes/${made.json.id}`, undefined, tokens[CREW])).status, 403);
     assert.equal((await call("DELETE", `/field-notes/${made.json.id}`)).status, 204);
     assert.ok(!(await itemsOf("materials")).some((item) => item.id === made.json.id));
     const history = historyOf(service.store, 1).filter((event) => event.object_type === "field_note_item" && event.object_id === made.json.id).sort((a, b) => a.id - b.id);
@@ -81,7 +78,7 @@ describe("stand-in: project items and sections", () => {
     assert.equal(foreign.status, 422);
     const twice = await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: [reversed[0], reversed[0]] });
     assert.equal(twice.status, 422);
-    assert.equal((await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: reversed }, member)).status, 403);
+    assert.equal((await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: reversed }, tokens[CREW])).status, 403);
   });
 
   it("adds, renames, hides, orders and deletes sections; a changed count refuses the delete", async () => {
@@ -104,7 +101,7 @@ describe("stand-in: project items and sections", () => {
     const stale = await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=0`);
     assert.equal(stale.status, 409);
     assert.equal(stale.json.detail, "This section now holds 1 item. Review them before deleting the section.");
-    assert.equal((await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=1`, undefined, member)).status, 403);
+    assert.equal((await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=1`, undefined, tokens[CREW])).status, 403);
     assert.equal((await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=1`)).status, 204);
     assert.equal((await itemsOf(added.json.category)).length, 0);
   });

@@ -1,7 +1,10 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { generateSchedule } from "../src/routes/field-notes/scheduleTasks.mjs";
+
+const OWNER = "demo@velmora.test";
+const CREW = "crew@velmora.test";
 
 const task = (id, fields = {}) => ({ id, title: `T${id}`, estimated_hours: 8, predecessor_id: null, is_manually_constrained: false, manual_start: null, manual_finish: null, ...fields });
 const WEEKDAYS = { work_days: [1, 2, 3, 4, 5], hours_per_workday: 8 };
@@ -67,17 +70,9 @@ describe("stand-in: schedule generation", () => {
 });
 
 describe("stand-in: schedule and unlock routes", () => {
-  let service;
-  let owner;
-  let member;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-    member = await service.signIn("crew@velmora.test");
-  });
-  const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
+  const service = useService({ signIn: [OWNER, CREW] });
+  const { tokens } = service;
+  const call = (method, path, body, token = tokens[OWNER]) => service.request(method, path, { token, body });
 
   async function serviceProject() {
     const projects = (await call("GET", "/field-notes/projects")).json;
@@ -98,7 +93,7 @@ describe("stand-in: schedule and unlock routes", () => {
     await call("PATCH", `/field-notes/projects/${project.id}`, { start_date: null });
     const refused = await call("POST", `/field-notes/projects/${project.id}/schedule`);
     assert.equal(refused.status, 422);
-    assert.equal((await call("POST", `/field-notes/projects/${project.id}/schedule`, undefined, member)).status, 403);
+    assert.equal((await call("POST", `/field-notes/projects/${project.id}/schedule`, undefined, tokens[CREW])).status, 403);
   });
 
   it("unlocks a pinned task only with the manual dates it has", async () => {

@@ -1,16 +1,11 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 describe("stand-in: project template library", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
   const library = async (query = "?business_id=2&include_archived=true") => (await call("GET", `/project-templates${query}`)).json;
@@ -132,9 +127,7 @@ describe("stand-in: project template library", () => {
 });
 
 describe("stand-in: template library load for measurements", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
+  const service = useService({ reset: false });
 
   it("adds templates of the asked size to a business of the customer, and refuses another customer's", async () => {
     const owner = await service.signIn();
@@ -152,9 +145,7 @@ describe("stand-in: template library load for measurements", () => {
 });
 
 describe("stand-in: labor history", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
+  const service = useService({ reset: false });
 
   it("seeds completed estimate history over thirty projects with legacy groups, zero actuals and other categories", async () => {
     const owner = await service.signIn();

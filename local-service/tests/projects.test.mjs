@@ -1,20 +1,15 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
+
+const OWNER = "demo@velmora.test";
+const CREW = "crew@velmora.test";
 
 describe("stand-in: projects, templates and subcontractor assignment", () => {
-  let service;
-  let owner;
-  let member;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-    member = await service.signIn("crew@velmora.test");
-  });
+  const service = useService({ signIn: [OWNER, CREW] });
+  const { tokens } = service;
 
-  const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
+  const call = (method, path, body, token = tokens[OWNER]) => service.request(method, path, { token, body });
   const projectsOf = async (query = "") => (await call("GET", `/field-notes/projects${query}`)).json;
 
   it("lists by workspace scope and archive switch", async () => {
@@ -116,7 +111,7 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
 
   it("refuses every project write of a member while letting the member read", async () => {
     const [project] = await projectsOf("?business_id=2");
-    assert.equal((await call("GET", "/field-notes/projects", undefined, member)).status, 200);
+    assert.equal((await call("GET", "/field-notes/projects", undefined, tokens[CREW])).status, 200);
     const writes = [
       ["POST", "/field-notes/projects", { business_id: 2, name: "Mine", project_type: "service" }],
       ["PATCH", `/field-notes/projects/${project.id}`, { name: "Mine" }],
@@ -127,7 +122,7 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
       ["PUT", `/subcontractors/project/${project.id}`, { subcontractor_ids: [] }],
     ];
     for (const [method, path, body] of writes) {
-      assert.equal((await call(method, path, body, member)).status, 403, `${method} ${path}`);
+      assert.equal((await call(method, path, body, tokens[CREW])).status, 403, `${method} ${path}`);
     }
     assert.equal((await call("GET", "/field-notes/projects")).json.find((entry) => entry.id === project.id).name, project.name);
   });

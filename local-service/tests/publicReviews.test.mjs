@@ -1,7 +1,7 @@
 // The published reviews of the landing page: public, and replaceable by tests.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 /** Test routes live below the API: /api/v1/__test__/... */
 async function publish(service, body) {
@@ -14,10 +14,7 @@ async function publish(service, body) {
 }
 
 describe("public reviews", () => {
-  let service;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(() => service.request("POST", "/__control/reset"));
+  const service = useService();
 
   it("answers the seeded list without a token", async () => {
     const { status, json } = await service.request("GET", "/public/reviews");

@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { REVIEWS } from "../src/store/seed/publicReviews.mjs";
 
 const review = (fields = {}) => ({
@@ -14,14 +14,9 @@ const review = (fields = {}) => ({
 });
 
 describe("stand-in: reviews and the application settings", () => {
-  let service;
+  const service = useService();
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
   const send = (body, token = owner) => service.request("POST", "/reviews", { token, body });
 
   it("keeps a review unpublished with the author's company, once per submission id", async () => {

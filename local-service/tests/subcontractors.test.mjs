@@ -1,17 +1,11 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 describe("stand-in: subcontractors, their documents and payments", () => {
-  let service;
+  const service = useService({ now: "2026-06-15T18:00:00Z", frozen: true });
   let owner;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.clock.set(Date.parse("2026-06-15T18:00:00Z"), { frozen: true });
-    service.store.reset();
-    owner = await service.signIn();
-  });
+  beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
   const NEW = {

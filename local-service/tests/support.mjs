@@ -1,4 +1,6 @@
-// Starts a private stand-in on an ephemeral port for one test file.
+// A private stand-in on an ephemeral port for one test file: started by hand
+// (startService) or, in a describe(), with its hooks (useService).
+import { after, before, beforeEach } from "node:test";
 import { createServiceServer } from "../src/app.mjs";
 
 export async function startService(options = {}) {
@@ -49,6 +51,42 @@ export async function startService(options = {}) {
       server.closeAllConnections();
       return new Promise((resolve) => server.close(resolve));
     },
+  };
+}
+
+/**
+ * Registers the hooks of a suite that runs against a private stand-in (call it first in the
+ * describe() body): started before the suite with `options` (as startService takes them) and closed
+ * after it. Before each test, unless `reset` is false or it has no test controls (`controls: false`),
+ * it goes back to the seed (made for `now`, an ISO 8601 instant, its clock standing there when
+ * `frozen`) and the accounts in `signIn` (e-mail addresses) sign in, their tokens in `tokens` by
+ * address.
+ *
+ * Answers the stand-in as startService does (`request`, `testRoute`, `signIn`, `store`, `origin`),
+ * usable in the suite's hooks and tests.
+ */
+export function useService({ now, frozen = false, signIn = [], reset, ...options } = {}) {
+  let service = null;
+  const tokens = {};
+  before(async () => (service = await startService(options)));
+  after(() => service?.close());
+  if (reset ?? options.controls !== false) {
+    beforeEach(async () => {
+      await service.request("POST", "/__control/reset", { body: now === undefined ? undefined : { now, frozen } });
+      for (const email of signIn) tokens[email] = await service.signIn(email);
+    });
+  }
+  return {
+    tokens,
+    get origin() {
+      return service.origin;
+    },
+    get store() {
+      return service.store;
+    },
+    request: (...args) => service.request(...args),
+    testRoute: (...args) => service.testRoute(...args),
+    signIn: (...args) => service.signIn(...args),
   };
 }
 

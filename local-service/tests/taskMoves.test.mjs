@@ -1,9 +1,12 @@
 // Moving one task's start or finish by hand: the moved task is pinned, its
 // dependants are pushed after it only once the client confirms.
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { planTaskMove } from "../src/routes/field-notes/taskMoves.mjs";
+
+const OWNER = "demo@velmora.test";
+const CREW = "crew@velmora.test";
 
 const WEEKDAYS = { work_days: [1, 2, 3, 4, 5], hours_per_workday: 8 };
 // 2026-12-14 is a Monday.
@@ -55,17 +58,9 @@ describe("stand-in: planning a task move", () => {
 });
 
 describe("stand-in: the task schedule route", () => {
-  let service;
-  let owner;
-  let member;
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    await service.request("POST", "/__control/reset", { body: { now: "2026-12-13T17:00:00Z" } });
-    owner = await service.signIn();
-    member = await service.signIn("crew@velmora.test");
-  });
-  const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
+  const service = useService({ now: "2026-12-13T17:00:00Z", signIn: [OWNER, CREW] });
+  const { tokens } = service;
+  const call = (method, path, body, token = tokens[OWNER]) => service.request(method, path, { token, body });
   /** The seeded chain's project tasks in the calendar range, by title. */
   const tasksOf = async () => {
     const projects = (await call("GET", "/field-notes/projects")).json;
@@ -103,10 +98,10 @@ describe("stand-in: the task schedule route", () => {
   it("refuses what cannot be a schedule change", async () => {
     const last = (await tasksOf()).get("Prime and paint");
     const refusals = [
-      [{ scheduled_finish: "2026-12-17" }, owner, 422, "Project task finish cannot be before its start."],
-      [{}, owner, 422, "Send either scheduled_start or scheduled_finish."],
-      [{ scheduled_start: "2026-12-21", scheduled_finish: "2026-12-22" }, owner, 422, "Send either scheduled_start or scheduled_finish."],
-      [{ scheduled_start: "2026-12-21" }, member, 403, "Only an owner or administrator can change projects."],
+      [{ scheduled_finish: "2026-12-17" }, tokens[OWNER], 422, "Project task finish cannot be before its start."],
+      [{}, tokens[OWNER], 422, "Send either scheduled_start or scheduled_finish."],
+      [{ scheduled_start: "2026-12-21", scheduled_finish: "2026-12-22" }, tokens[OWNER], 422, "Send either scheduled_start or scheduled_finish."],
+      [{ scheduled_start: "2026-12-21" }, tokens[CREW], 403, "Only an owner or administrator can change projects."],
     ];
     for (const [body, token, status, detail] of refusals) {
       const answer = await call("PATCH", `/field-notes/tasks/${last.id}/schedule`, body, token);

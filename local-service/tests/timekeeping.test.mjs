@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 import { JOB_SITES, TIME_ENTRIES } from "../src/store/seed/timekeeping.mjs";
 import { STALE_CORRECTION } from "../src/routes/timekeeping/timeEntries.mjs";
 
@@ -12,15 +12,8 @@ const HARBOR_OWNER = "owner@harborline.test";
 const NOW = "2026-12-09T17:00:00.000Z";
 
 describe("stand-in: timekeeping", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.clock.set(Date.parse(NOW), { frozen: true });
-    service.store.reset();
-    for (const email of [OWNER, ADMIN, CREW, HARBOR_OWNER]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ now: NOW, frozen: true, signIn: [OWNER, ADMIN, CREW, HARBOR_OWNER] });
+  const { tokens } = service;
 
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
   const all = async (email, path) => {

@@ -1,6 +1,6 @@
-import { after, before, beforeEach, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startService } from "./support.mjs";
+import { useService } from "./support.mjs";
 
 const OWNER = "demo@velmora.test";
 const ADMIN = "avery.admin@velmora.test";
@@ -8,14 +8,8 @@ const CREW = "crew@velmora.test";
 const HARBOR_OWNER = "owner@harborline.test";
 
 describe("stand-in: workspace users", () => {
-  let service;
-  const tokens = {};
-  before(async () => (service = await startService()));
-  after(() => service.close());
-  beforeEach(async () => {
-    service.store.reset();
-    for (const email of [OWNER, ADMIN, CREW, HARBOR_OWNER]) tokens[email] = await service.signIn(email);
-  });
+  const service = useService({ signIn: [OWNER, ADMIN, CREW, HARBOR_OWNER] });
+  const { tokens } = service;
 
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
   const users = async (email = OWNER) => (await call(email, "GET", "/auth/users")).json;
