@@ -10,7 +10,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { ErrorNotice, formInputClass } from "@/components/form";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import type { Lead, LeadActivity, LeadInput } from "./api/leadRecords";
 import { archiveLead, convertLead, createLead, deleteLead, restoreLead, updateLead, useLeads } from "./api/leadsApi";
 import { refreshLeadQueries } from "./api/refreshLeadQueries";

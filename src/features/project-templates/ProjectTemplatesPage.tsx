@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { copyText, SelectionToolbar } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { templateLibraryQueryOptions, type ProjectTemplateTask } from "./api/projectTemplatesApi";
 import { TemplateEditor } from "./components/TemplateEditor";
 import { CreateTemplateForm, TemplateLibrary } from "./components/TemplateLibrary";

@@ -7,7 +7,7 @@ import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PageHeader } from "@/components/PageHeader";
 import { formInputClass, formPanelClass, formSelectClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { clockPunch, formatClockTime } from "./api/timekeepingApi";
 import { timekeepingKeys, timekeepingQueries } from "./api/timekeepingQueries";
 import { capturePunchLocation } from "./lib/punchLocation";

@@ -5,7 +5,7 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { useCurrentUser } from "@/lib/currentUser";
 import { timekeepingQueries } from "./api/timekeepingQueries";
 import { DailyTimesheets } from "./components/DailyTimesheets";

@@ -1,5 +1,5 @@
 /** The workspace and project filters of the calendar page and the business context of a new event. */
-import type { Business, BusinessList } from "@/features/businesses/businessesApi";
+import type { Business, BusinessList } from "@/records/businesses";
 import type { CalendarEventInput, CalendarRange } from "../api/calendarRecords";
 import { DEFAULT_EVENT_COLOR } from "./calendarColors";
 

@@ -3,7 +3,7 @@
  * (read afresh for an edit), the save, delete and duplicate actions, and the
  * synchronization section's state and commands.
  */
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { CalendarEvent } from "../api/calendarRecords";
 import { CalendarEventPanel } from "../components/CalendarEventPanel";
 import type { CalendarOAuthReturnValue } from "../connection/oauthReturnDraft";

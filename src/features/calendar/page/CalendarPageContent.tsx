@@ -7,7 +7,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { Plus } from "lucide-react";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { ChatNotificationToggle } from "@/features/field-forms/ChatNotifications";
 import { PageHeader } from "@/components/PageHeader";
 import { primaryButtonClass } from "@/components/form";

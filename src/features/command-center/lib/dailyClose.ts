@@ -1,5 +1,5 @@
 /** The daily-close workflow: which workspace it opens and what its banner says. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { CommandCenterItem } from "../commandCenterApi";
 
 export const DAILY_CLOSE_WORKFLOW = "daily-close";

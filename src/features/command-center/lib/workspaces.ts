@@ -2,8 +2,8 @@
  * Which workspace the page shows, the business record behind each item's
  * badge, and the grouping of every workspace's items by business.
  */
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { PersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
+import type { BusinessList } from "@/records/businesses";
+import type { PersonalWorkspace } from "@/records/personalWorkspace";
 import type { CommandCenterItem, CommandCenterScope } from "../commandCenterApi";
 
 export const DEFAULT_WORKSPACE_COLOR = "#28534f";

@@ -1,6 +1,6 @@
 import { QueryClient } from "@tanstack/react-query";
 import * as api from "@/lib/api";
-import { businessKeys } from "@/features/businesses/businessesApi";
+import { businessKeys } from "@/records/businesses";
 import { currentUserKeys } from "@/lib/currentUser";
 import { NAVIGATION_PREFERENCES_QUERY_KEY } from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";

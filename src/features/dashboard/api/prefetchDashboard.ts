@@ -5,7 +5,7 @@
  * again (see lib/freshOnMount).
  */
 import type { QueryClient } from "@tanstack/react-query";
-import { businessKeys, businessesQueryOptions, type BusinessList } from "@/features/businesses/businessesApi";
+import { businessKeys, businessesQueryOptions, type BusinessList } from "@/records/businesses";
 import { leadsQueryOptions } from "@/features/leads/leadsApi";
 import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
 import { NAVIGATION_PREFERENCES_QUERY_KEY, type LoadedNavigationPreferences } from "@/lib/navigation/navigationLayout";

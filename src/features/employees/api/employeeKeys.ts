@@ -2,7 +2,7 @@
  * The query keys the employees page refreshes after its writes, from the
  * modules that own them.
  */
-import { businessKeys } from "@/features/businesses/businessesApi";
+import { businessKeys } from "@/records/businesses";
 import { chatKeys } from "@/features/field-forms/chat/chatApi";
 import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
 import { workspaceUserKeys } from "@/features/timekeeping/workspaceUsersApi";

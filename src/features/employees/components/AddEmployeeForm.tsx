@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { createWorkspaceUser, useWorkspaceUsers, workspaceUserKeys, type CreatedWorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { assignableBusinesses } from "../lib/businessChoice";

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { ErrorNotice, Field, Notice, formSelectClass, primaryButtonClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { setUserBusinessAccess, useUserBusinessAccess } from "@/features/timekeeping/workspaceUsersApi";
 import { afterBusinessAccessChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { Link } from "react-router";
 import { ErrorNotice, Field, formPanelClass, formSelectClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { useWorkspaceUsers } from "@/features/timekeeping/workspaceUsersApi";
 import { roleLabel } from "@/lib/permissions";
 import { businessInEffect, selectedEmployee } from "../lib/employeeSelection";

@@ -1,6 +1,6 @@
 // Which user and business the employees page shows when nothing, or something
 // that no longer exists, was chosen.
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
 
 /** The chosen user, else the first member, else the first user; null for an empty list. */

@@ -1,5 +1,5 @@
 // The add form's request and the check that the service can give a new user business access.
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { NewUserRole, NewWorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
 import { additionalBusinesses } from "./businessChoice";
 

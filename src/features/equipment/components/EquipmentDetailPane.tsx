@@ -1,4 +1,4 @@
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { EquipmentReservation } from "@/features/calendar/calendarApi";
 import type { EquipmentDetail, EquipmentDetailsBody, EquipmentQuickUpdateBody } from "../api/equipmentRecords";
 import { useEquipmentReservations } from "../hooks/useEquipmentReservations";

@@ -3,7 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
 import { PageHeader } from "@/components/PageHeader";
 import { formSelectClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { ProjectFieldLinks } from "@/features/field-forms/ProjectFieldLinks";
 import { projectItemQueries, projectQueries, projectSectionQueries } from "../api/projectQueries";
 import type { Project, ProjectItem } from "../api/projectRecords";

@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { CalendarSync } from "lucide-react";
 import { formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { groupCalendarDestinations } from "@/features/calendar/sync/calendarSynchronization";
 import type { Project, ProjectItem } from "../api/projectRecords";
 import { formatSyncTime } from "../hooks/projectCalendarActions";

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { Project } from "../api/projectRecords";
 import type { ProjectGroup } from "../lib/projectGroups";
 import { ProjectNameEditor } from "./ProjectNameEditor";

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { ProjectPhotos } from "@/features/field-forms/ProjectPhotos";
 import { ProjectSubmittedReports } from "@/features/field-forms/ProjectSubmittedReports";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
 import type { Project, ProjectItem } from "../api/projectRecords";
 import type { ProjectCalendarSync } from "../hooks/useProjectCalendarSync";

@@ -3,7 +3,7 @@ import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown
 import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { itemCalendarChip, layoutOf, type ItemCalendarChip } from "../lib/projectCalendarEvents";
 import { editDraftsOf, editItemBody, effectiveTaskStatus, type ItemEditDrafts } from "../lib/projectItemBodies";
 import { formatProjectDate } from "../lib/progressFormats";

@@ -1,5 +1,5 @@
 import { memo, useMemo } from "react";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { Plus } from "lucide-react";
 import { reorderProjectSections } from "../api/projectsApi";
 import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";

@@ -8,7 +8,7 @@ import { refreshProjectData } from "../hooks/refreshProjectData";
 import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
 import { useProjectsViewData } from "../hooks/useProjectsViewData";
-import { useBusinesses, type Business } from "@/features/businesses/businessesApi";
+import { useBusinesses, type Business } from "@/records/businesses";
 import { errorMessage } from "../lib/errorMessage";
 import { indexProjectLabor, laborStatsFor } from "../lib/laborStats";
 import { buildProjectGroups, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";

@@ -1,4 +1,4 @@
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { Project, WorkspaceScope } from "../api/projectRecords";
 
 export interface ProjectsToolbarProps {

@@ -7,7 +7,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
 import { projectKeys } from "../api/projectQueries";
 import { projectsStorageKeys, readStoredPositiveInteger } from "@/lib/userPreferencesStorage";
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { Project, WorkspaceScope } from "../api/projectRecords";
 import { parseProjectId } from "../lib/parseProjectId";
 import type { ProjectGroup } from "../lib/projectGroups";

@@ -3,7 +3,7 @@
  * and the lists derived from them.
  */
 import { useMemo } from "react";
-import type { Business, BusinessList } from "@/features/businesses/businessesApi";
+import type { Business, BusinessList } from "@/records/businesses";
 import { useProjectTemplates } from "@/features/project-templates/projectTemplatesApi";
 import { useProjectSubcontractors, useSubcontractors } from "@/features/subcontractors/subcontractorsApi";
 import { useEveryProject, useEveryProjectItem, useProjectItems, useProjects, useProjectSections } from "../api/projectQueries";

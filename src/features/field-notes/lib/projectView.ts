@@ -3,7 +3,7 @@
  * resolution against the address and the loaded lists, and the user's moves
  * between overview and project. Pure: the page applies the address changes.
  */
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { Project, WorkspaceScope } from "../api/projectRecords";
 import { projectGroupKey, type ProjectGroup } from "./projectGroups";
 

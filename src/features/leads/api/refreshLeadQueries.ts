@@ -1,5 +1,5 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { businessKeys } from "@/features/businesses/businessesApi";
+import { businessKeys } from "@/records/businesses";
 import { calendarKeys } from "@/features/calendar/calendarApi";
 import { commandCenterKeys } from "@/features/command-center/commandCenterApi";
 import { projectItemKeys, projectKeys, projectSectionKeys } from "@/features/field-notes/projectsApi";

@@ -1,5 +1,5 @@
 /** The lead editor's values: where they start, when they can be saved, and the body they become. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { Lead, LeadInput, LeadStatus } from "../api/leadRecords";
 
 export interface LeadEditorValues {

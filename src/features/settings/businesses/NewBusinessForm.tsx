@@ -9,7 +9,7 @@ import { BusinessInitialsInput } from "./BusinessInitialsInput";
 import { HoursPerWorkdayField } from "./HoursPerWorkdayField";
 import { TimeZoneSelect } from "./TimeZoneSelect";
 import { WorkDaysField } from "./WorkDaysField";
-import type { NewBusiness } from "@/features/businesses/businessesApi";
+import type { NewBusiness } from "@/records/businesses";
 
 interface NewBusinessFormProps {
   draft: BusinessDraft;

@@ -1,5 +1,5 @@
 /** What the class-code section's summary chip says, and which business the section shows. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { ClassCode } from "@/features/timekeeping/timekeepingApi";
 
 export interface ClassCodeStatusInput {

@@ -5,7 +5,7 @@
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { useProjects } from "@/features/field-notes/projectsApi";
 import {
   archiveSubcontractor,

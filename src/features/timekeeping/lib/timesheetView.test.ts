@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import type { WorkspaceUser } from "../api/workspaceUsersApi";
 import type { TimeEntry } from "../api/timekeepingRecords";
 import { businessInUse, selectedUser, shownView, timesheetZone, viewChoices } from "./timesheetView";

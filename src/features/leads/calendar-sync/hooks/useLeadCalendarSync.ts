@@ -5,7 +5,7 @@
  */
 import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { businessKeys, getBusinesses, updateBusiness, useBusinesses, type Business, type BusinessList } from "@/features/businesses/businessesApi";
+import { businessKeys, getBusinesses, updateBusiness, useBusinesses, type Business, type BusinessList } from "@/records/businesses";
 import {
   createExternalEvent,
   deleteExternalEvent,

@@ -3,7 +3,7 @@
  * calendar, the signature of each item's content, and how many changes wait
  * for the next synchronization run.
  */
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";

@@ -6,7 +6,7 @@
  * chosen calendar and none for items no longer wanted, and no event was
  * removed while the stored map still linked a wanted item to it.
  */
-import { getBusinesses, updateBusiness } from "@/features/businesses/businessesApi";
+import { getBusinesses, updateBusiness } from "@/records/businesses";
 import {
   createExternalEvent,
   decodeProviderId,

@@ -1,47 +1,19 @@
-/**
- * The user's personal workspace: its record (name and colour), the hook every
- * page reads it with, and the settings card with its edit dialog.
- *
- * The query key holds the bearer token, so a new sign-in in the same page
- * never shows the previous user's record.
- */
+/** The settings card of the personal workspace, with its edit dialog. */
 import { useState, type FormEvent } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Pencil } from "lucide-react";
-import { apiRequest } from "../../lib/api";
-import { useAuthStore } from "../../lib/tokenStore";
-import { Dialog } from "../../components/Dialog";
-import { ColorPicker } from "../../components/ColorPicker";
-import { businessKeys } from "./businessesApi";
+import { Dialog } from "@/components/Dialog";
+import { ColorPicker } from "@/components/ColorPicker";
+import { businessKeys } from "@/records/businesses";
+import {
+  PERSONAL_WORKSPACE_NAME_MAX,
+  updatePersonalWorkspace,
+  usePersonalWorkspace,
+  type PersonalWorkspace,
+} from "@/records/personalWorkspace";
 
-export interface PersonalWorkspace {
-  /** At most 80 characters. */
-  name: string;
-  /** "#" and six hex digits. */
-  color: string;
-}
-
-/** Stands in whenever the record has not been received. */
-export const DEFAULT_PERSONAL_WORKSPACE: PersonalWorkspace = { name: "Personal", color: "#28534f" };
-
-export const PERSONAL_WORKSPACE_NAME_MAX = 80;
 const LOAD_FAILED_TEXT = "Personal settings could not load. Refresh and try again.";
 const LOAD_FAILED_IN_DIALOG_TEXT = "Personal settings could not load. Close and try again.";
-
-export function getPersonalWorkspace(): Promise<PersonalWorkspace> {
-  return apiRequest<PersonalWorkspace>("/personal-workspace");
-}
-
-export function updatePersonalWorkspace(values: PersonalWorkspace): Promise<PersonalWorkspace> {
-  return apiRequest<PersonalWorkspace>("/personal-workspace", { method: "PATCH", body: JSON.stringify(values) });
-}
-
-export function usePersonalWorkspace() {
-  const token = useAuthStore((state) => state.token);
-  const queryKey = ["personal-workspace", token] as const;
-  const query = useQuery({ queryKey, queryFn: getPersonalWorkspace, enabled: Boolean(token) });
-  return { ...query, workspace: query.data ?? DEFAULT_PERSONAL_WORKSPACE, queryKey };
-}
 
 export function PersonalWorkspaceCard() {
   const { workspace, isFetching, isError } = usePersonalWorkspace();

@@ -5,8 +5,8 @@ import {
   businessesQueryOptions,
   deletedBusinessesQueryOptions,
   invalidateBusinessDependents,
-} from "./businessesApi";
-import { getApiBaseUrl } from "../../lib/api";
+} from "./businesses";
+import { getApiBaseUrl } from "@/lib/api";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
 

@@ -1,8 +1,9 @@
 import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { useAuthStore } from "../../lib/tokenStore";
-import { PersonalWorkspaceCard, usePersonalWorkspace } from "./PersonalWorkspace";
+import { useAuthStore } from "@/lib/tokenStore";
+import { usePersonalWorkspace } from "@/records/personalWorkspace";
+import { PersonalWorkspaceCard } from "./PersonalWorkspaceCard";
 
 type Handler = (init: RequestInit) => Response | Promise<Response>;
 let routes: Record<string, Handler>;
