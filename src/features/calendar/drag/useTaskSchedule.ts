@@ -6,7 +6,7 @@
  */
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { unlockTask } from "@/features/field-notes/projectsApi";
+import { unlockTask } from "@/records/projects";
 import { moveTaskFinish, moveTaskStart } from "../api/calendarApi";
 import type { CalendarProjectTask } from "../api/calendarRecords";
 import { failureWords } from "../connection/failureWords";

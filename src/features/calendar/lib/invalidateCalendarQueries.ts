@@ -1,5 +1,5 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { projectKeys } from "@/features/field-notes/projectsApi";
+import { projectKeys } from "@/records/projects";
 import { calendarKeys } from "../api/calendarQueries";
 
 /** Refreshes everything a calendar write can change, and waits for all of it. */

@@ -3,7 +3,7 @@
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { calendarAgendaOptions, dashboardReservationsOptions } from "@/features/calendar/calendarApi";
 import { dashboardCommandCenterQueryOptions } from "@/features/command-center/commandCenterApi";
-import { getProjectItems, projectItemKeys } from "@/features/field-notes/projectsApi";
+import { getProjectItems, projectItemKeys } from "@/records/projects";
 import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import { useAllWorkspaceProjects } from "./dashboardProjects";

@@ -2,7 +2,7 @@
 // their fallbacks. Nothing here fetches; a missing answer gives the fallback.
 import type { CalendarRange, EquipmentReservation } from "@/features/calendar/calendarApi";
 import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
-import type { Project, ProjectItem } from "@/features/field-notes/projectsApi";
+import type { Project, ProjectItem } from "@/records/projects";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
 import { dateFormatter } from "@/lib/dateFormatter";
 import { inAppPath } from "@/lib/inAppPath";

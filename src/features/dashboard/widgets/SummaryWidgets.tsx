@@ -10,7 +10,7 @@
 import { memo, type ReactNode } from "react";
 import type { CalendarRange, EquipmentReservation } from "@/features/calendar/calendarApi";
 import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
-import type { Project, ProjectItem } from "@/features/field-notes/projectsApi";
+import type { Project, ProjectItem } from "@/records/projects";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
 import type { SummaryReads } from "../api/summaryReads";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";

@@ -7,7 +7,7 @@ import { chatKeys } from "@/features/field-forms/chat/chatApi";
 import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
 import { workspaceUserKeys } from "@/features/timekeeping/workspaceUsersApi";
 import { currentUserKeys } from "@/lib/currentUser";
-import { employeeProjectKeys } from "./employeeProjectKeys";
+import { employeeProjectKeys } from "./employeeProjects";
 
 // The forms navigation reads this under the signed-in user's e-mail; a write refreshes every e-mail's entry.
 const FORM_AVAILABILITY = ["form-availability"] as const;

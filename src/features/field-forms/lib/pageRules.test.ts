@@ -1,6 +1,6 @@
 // @vitest-environment node
 import type { FieldReport, FormSchedule } from "../api/fieldFormsApi";
-import type { Project } from "@/features/field-notes/projectsApi";
+import type { Project } from "@/records/projects";
 import type { BusinessList } from "@/records/businesses";
 import { buildAssignedRows, reportsOfAssignment } from "./assignedRows";
 import { formsRedirect, positiveId, resolveFormsScope } from "./formsScope";

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
 import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
-import type { ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
+import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
 import type { Business } from "@/records/businesses";
 import { itemCalendarChip, layoutOf, type ItemCalendarChip } from "../lib/projectCalendarEvents";
 import { editDraftsOf, editItemBody, effectiveTaskStatus, type ItemEditDrafts } from "../lib/projectItemBodies";

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import type { Project } from "../api/projectRecords";
+import type { Project } from "@/records/projects";
 import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
 import { formInputClass, secondaryButtonClass } from "@/components/form";
 

@@ -3,7 +3,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
 import { setProjectSubcontractors } from "@/features/subcontractors/subcontractorsApi";
-import type { Project } from "../api/projectRecords";
+import type { Project } from "@/records/projects";
 import { refreshProjectData } from "../hooks/refreshProjectData";
 import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";

@@ -11,10 +11,12 @@ import {
   createProject,
   getProjectDeletionImpact,
   hardDeleteProject,
+  type Project,
+  type ProjectDeletionImpact,
   restoreProject,
   updateProject,
-} from "../api/projectsApi";
-import type { Project, ProjectDeletionImpact, WorkspaceScope } from "../api/projectRecords";
+  type WorkspaceScope,
+} from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import {
   ACTION_FAILURE_FALLBACKS,

@@ -6,8 +6,15 @@ import { useMemo } from "react";
 import type { Business, BusinessList } from "@/records/businesses";
 import { useProjectTemplates } from "@/features/project-templates/projectTemplatesApi";
 import { useProjectSubcontractors, useSubcontractors } from "@/features/subcontractors/subcontractorsApi";
-import { useEveryProject, useEveryProjectItem, useProjectItems, useProjects, useProjectSections } from "../api/projectQueries";
-import type { Project, WorkspaceScope } from "../api/projectRecords";
+import {
+  type Project,
+  useEveryProject,
+  useEveryProjectItem,
+  useProjectItems,
+  useProjects,
+  useProjectSections,
+  type WorkspaceScope,
+} from "@/records/projects";
 
 export interface ProjectsViewInputs {
   businessList: BusinessList | undefined;

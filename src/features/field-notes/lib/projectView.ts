@@ -4,7 +4,7 @@
  * between overview and project. Pure: the page applies the address changes.
  */
 import type { BusinessList } from "@/records/businesses";
-import type { Project, WorkspaceScope } from "../api/projectRecords";
+import type { Project, WorkspaceScope } from "@/records/projects";
 import { projectGroupKey, type ProjectGroup } from "./projectGroups";
 
 /** What the user chose: nothing yet, every workspace, or one business. */

@@ -2,7 +2,7 @@ import type { QueryClient } from "@tanstack/react-query";
 import { businessKeys } from "@/records/businesses";
 import { calendarKeys } from "@/features/calendar/calendarApi";
 import { commandCenterKeys } from "@/features/command-center/commandCenterApi";
-import { projectItemKeys, projectKeys, projectSectionKeys } from "@/features/field-notes/projectsApi";
+import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
 import { leadKeys } from "./leadsApi";
 
 /** Refreshes every list a write of the leads page can change, and waits for all of them. */

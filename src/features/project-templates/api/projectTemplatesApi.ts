@@ -6,7 +6,7 @@ import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { scopedListPath } from "@/lib/scopedListPath";
-import type { Project } from "@/features/field-notes/projectsApi";
+import type { Project } from "@/records/projects";
 
 export interface ProjectTemplateTask {
   id: number;

@@ -7,7 +7,7 @@
  */
 import { useCallback, useRef, useState } from "react";
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { projectItemKeys, projectKeys, projectSectionKeys } from "@/features/field-notes/projectsApi";
+import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
 import { projectTemplateKeys } from "../api/projectTemplatesApi";
 
 export const WRITE_FAILED = "The change could not be saved. Please try again.";

@@ -6,7 +6,7 @@ import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
 import { useBusinesses } from "@/records/businesses";
-import { useProjects } from "@/features/field-notes/projectsApi";
+import { useProjects } from "@/records/projects";
 import {
   archiveSubcontractor,
   createSubcontractor,

@@ -1,11 +1,10 @@
 /**
- * Who works on a project: the service's assignment list of one project, and the
- * employees page's read of every project with its list.
+ * Who works on a project: the service's assignment list of one project, and
+ * every project with its list.
  */
-import { queryOptions } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
-import { getProjects, type Project } from "@/features/field-notes/projectsApi";
-import { employeeProjectKeys } from "./employeeProjectKeys";
+import { getProjects } from "./projectsApi";
+import type { Project } from "./projectRecords";
 
 /** One person who may be assigned to a project (everyone with active access to its business). */
 export interface ProjectAssignment {
@@ -35,8 +34,4 @@ export async function getProjectsWithAssignments(): Promise<ProjectWithAssignmen
   const projects = await getProjects();
   const lists = await Promise.all(projects.map((project) => getProjectAssignments(project.id)));
   return projects.map((project, index) => ({ ...project, assignments: lists[index] }));
-}
-
-export function employeeProjectsQueryOptions(userId: string) {
-  return queryOptions({ queryKey: employeeProjectKeys.ofUser(userId), queryFn: getProjectsWithAssignments });
 }
