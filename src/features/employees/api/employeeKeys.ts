@@ -5,7 +5,7 @@
 import { businessKeys } from "@/records/businesses";
 import { chatKeys } from "@/features/field-forms/chat/chatApi";
 import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
-import { workspaceUserKeys } from "@/features/timekeeping/workspaceUsersApi";
+import { workspaceUserKeys } from "@/records/workspaceUsers";
 import { currentUserKeys } from "@/lib/currentUser";
 import { employeeProjectKeys } from "./employeeProjects";
 

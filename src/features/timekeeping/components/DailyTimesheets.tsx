@@ -4,7 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import { formSelectClass } from "@/components/form";
 import { timekeepingQueries } from "../api/timekeepingQueries";
 import type { TimeEntry } from "../api/timekeepingRecords";
-import { useWorkspaceUsers } from "../api/workspaceUsersApi";
+import { useWorkspaceUsers } from "@/records/workspaceUsers";
 import { selectedUser } from "../lib/timesheetView";
 import { PunchCorrectionForm } from "./PunchCorrectionForm";
 import { WeeklyTimesheet } from "./WeeklyTimesheet";

@@ -5,7 +5,7 @@
  */
 import type { RateBody, TimekeepingRate } from "../api/masterTimesheetApi";
 import type { ClassCode } from "../api/timekeepingRecords";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 
 export type RateType = "pay" | "comp";
 

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import type { BusinessList } from "@/records/businesses";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import type { TimeEntry } from "../api/timekeepingRecords";
 import { businessInUse, selectedUser, shownView, timesheetZone, viewChoices } from "./timesheetView";
 

@@ -1,7 +1,7 @@
 /** Which view the timesheets page shows, which business is in use and which zone its weeks run in. */
 import type { BusinessList } from "@/records/businesses";
 import { detectTimeZone } from "@/lib/businessTimezone";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import type { TimeEntry } from "../api/timekeepingRecords";
 
 export type TimesheetView = "master" | "daily" | "mine";

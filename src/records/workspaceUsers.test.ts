@@ -12,7 +12,7 @@ import {
   setUserPermissions,
   setUserRole,
   workspaceUserKeys,
-} from "./workspaceUsersApi";
+} from "./workspaceUsers";
 
 let sent: Array<{ method: string; rawPath: string; body: Record<string, unknown> | null }>;
 // A single-sign-on identity: "|", "/", a blank and a non-ASCII letter all need encoding.
