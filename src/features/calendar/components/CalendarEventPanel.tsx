@@ -10,7 +10,7 @@ import { usePersonalWorkspace } from "@/records/personalWorkspace";
 import { ColorPicker } from "@/components/ColorPicker";
 import { dangerButtonClass, formButtonClass, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
-import type { CalendarEvent, CalendarEventInput, CalendarProviderConnection, CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarEventInput, CalendarProviderConnection, CalendarProviderWord } from "@/records/calendar";
 import type { CalendarDestination } from "../sync/calendarSynchronization";
 import { tintColor } from "../lib/calendarColors";
 import {

@@ -7,8 +7,7 @@
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { unlockTask } from "@/records/projects";
-import { moveTaskFinish, moveTaskStart } from "../api/calendarApi";
-import type { CalendarProjectTask } from "../api/calendarRecords";
+import { type CalendarProjectTask, moveTaskFinish, moveTaskStart } from "@/records/calendar";
 import { failureWords } from "../connection/failureWords";
 import { isTaskScheduleLocked, type TaskPressMode } from "../components/CalendarTaskCard";
 import { invalidateCalendarQueries } from "../lib/invalidateCalendarQueries";

@@ -8,7 +8,7 @@ import {
   pruneWorkspaces,
   resolveDefaultBusinessId,
 } from "./calendarFilters";
-import type { CalendarEventInput } from "../api/calendarRecords";
+import type { CalendarEventInput } from "@/records/calendar";
 
 function businessList(primary: number | null, ids = [1, 10, 20]): BusinessList {
   return {

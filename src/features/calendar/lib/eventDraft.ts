@@ -3,7 +3,7 @@
  * (category, business, start date), the validation and the request body.
  */
 import type { Business } from "@/records/businesses";
-import type { CalendarEvent, CalendarEventInput } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarEventInput } from "@/records/calendar";
 import { DEFAULT_EVENT_COLOR } from "./calendarColors";
 import {
   changeStartDate,

@@ -4,7 +4,7 @@
  * synchronization section's state and commands.
  */
 import type { Business } from "@/records/businesses";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { CalendarEventPanel } from "../components/CalendarEventPanel";
 import type { CalendarOAuthReturnValue } from "../connection/oauthReturnDraft";
 import type { useCalendarSyncState } from "../connection/useCalendarSyncState";

@@ -5,7 +5,7 @@
  */
 import { useEffect, useMemo } from "react";
 import type { BusinessList } from "@/records/businesses";
-import type { CalendarRange } from "../api/calendarRecords";
+import type { CalendarRange } from "@/records/calendar";
 import { useCalendarProjects } from "../api/calendarProjects";
 import { effectiveWorkspaces, filterCalendarRange, personalBusinessId, pruneWorkspaces, type WorkspaceChoice } from "../lib/calendarFilters";
 

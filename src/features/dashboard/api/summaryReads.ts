@@ -1,7 +1,7 @@
 // The reads the summary widgets share: each fetched once for every widget that
 // shows it, and only while one of those widgets is visible.
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import { calendarAgendaOptions, dashboardReservationsOptions } from "@/features/calendar/calendarApi";
+import { calendarAgendaOptions, dashboardReservationsOptions } from "@/records/calendar";
 import { dashboardCommandCenterQueryOptions } from "@/features/command-center/commandCenterApi";
 import { getProjectItems, projectItemKeys } from "@/records/projects";
 import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import type { CalendarRange } from "@/features/calendar/calendarApi";
+import type { CalendarRange } from "@/records/calendar";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
 import {
   calendarRows,

@@ -1,6 +1,6 @@
 import type { QueryClient } from "@tanstack/react-query";
 import { businessKeys } from "@/records/businesses";
-import { calendarKeys } from "@/features/calendar/calendarApi";
+import { calendarKeys } from "@/records/calendar";
 import { commandCenterKeys } from "@/features/command-center/commandCenterApi";
 import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
 import { leadKeys } from "./leadsApi";

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { calendarKeys } from "@/features/calendar/calendarApi";
+import { calendarKeys } from "@/records/calendar";
 import type { Lead, LeadActivity } from "../api/leadRecords";
 import { leadKeys, useLeadActivities } from "../api/leadsApi";
 import { formatLongDate } from "../lib/leadDates";

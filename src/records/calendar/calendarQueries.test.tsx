@@ -1,7 +1,7 @@
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { renderHook, waitFor } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import { calendarKeys, useCalendarRange, useCalendarReminder } from "./calendarQueries";
 
 afterEach(() => vi.unstubAllGlobals());

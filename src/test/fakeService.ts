@@ -1,9 +1,9 @@
 /**
- * A recording fake of the service for the calendar's module tests: answers
+ * A recording fake of the service for module tests: answers
  * "METHOD /path" (path below /api/v1, query aside) from a table and keeps every
  * request with its query and JSON body.
  */
-import { json, routeKey } from "@/test/fakeApi";
+import { json, routeKey } from "./fakeApi";
 import { useAuthStore } from "@/lib/tokenStore";
 
 export interface RecordedRequest {

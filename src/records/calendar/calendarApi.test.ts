@@ -1,5 +1,5 @@
 import { ApiError } from "@/lib/api";
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import * as api from "./calendarApi";
 import type { CalendarEventExport } from "./calendarRecords";
 
