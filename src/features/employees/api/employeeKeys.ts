@@ -4,7 +4,7 @@
  */
 import { businessKeys } from "@/records/businesses";
 import { chatKeys } from "@/features/field-forms/chat/chatApi";
-import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
+import { timekeepingKeys } from "@/records/timekeeping";
 import { workspaceUserKeys } from "@/records/workspaceUsers";
 import { currentUserKeys } from "@/lib/currentUser";
 import { employeeProjectKeys } from "./employeeProjects";

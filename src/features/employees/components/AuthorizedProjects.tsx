@@ -2,7 +2,7 @@ import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
 import { getProjectAssignments, projectKeys, setProjectAssignments } from "@/records/projects";
-import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
+import { timekeepingKeys } from "@/records/timekeeping";
 import { employeeProjectKeys, employeeProjectsQueryOptions } from "../api/employeeProjects";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { errorText } from "../lib/errorText";

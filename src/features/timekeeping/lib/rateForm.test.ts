@@ -1,6 +1,6 @@
 // @vitest-environment node
 import type { TimekeepingRate } from "../api/masterTimesheetApi";
-import type { ClassCode } from "../api/timekeepingRecords";
+import type { ClassCode } from "@/records/timekeeping";
 import type { WorkspaceUser } from "@/records/workspaceUsers";
 import { payableUsers, rateBody, rateHistory } from "./rateForm";
 

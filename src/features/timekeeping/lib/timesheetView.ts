@@ -2,7 +2,7 @@
 import type { BusinessList } from "@/records/businesses";
 import { detectTimeZone } from "@/lib/businessTimezone";
 import type { WorkspaceUser } from "@/records/workspaceUsers";
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { TimeEntry } from "@/records/timekeeping";
 
 export type TimesheetView = "master" | "daily" | "mine";
 

@@ -4,8 +4,6 @@ import {
   clockPunch,
   correctTimeEntry,
   deleteClassCode,
-  formatClockTime,
-  formatPunchTime,
   getBusinessTimeEntries,
   getClassCodes,
   getCurrentShift,
@@ -64,27 +62,5 @@ describe("timekeepingApi requests", () => {
     await saveClassCode(2, { code: " 5551 ", description: " Roofing " });
     expect(sent[0].body).toEqual({ project_id: 9, location: located.location, notes: null });
     expect(sent[1].body).toEqual({ code: "5551", description: "Roofing" });
-  });
-});
-
-describe("punch and clock times", () => {
-  const instant = "2026-12-09T17:05:00Z";
-  it.each([
-    [null, "America/Denver", "Open", "—"],
-    ["", "America/Denver", "Open", "—"],
-    ["not a time", "America/Denver", "—", "—"],
-  ])("%j in %s", (value, zone, punch, clock) => {
-    expect(formatPunchTime(value, zone)).toBe(punch);
-    expect(formatClockTime(value, zone)).toBe(clock);
-  });
-
-  it("formats in the given zone and falls back to the default zone for an unknown one", () => {
-    const expected = (zone: string) => new Intl.DateTimeFormat(undefined, { hour: "numeric", minute: "2-digit", timeZone: zone }).format(new Date(instant));
-    expect(formatClockTime(instant, "America/Phoenix")).toBe(expected("America/Phoenix"));
-    expect(formatClockTime(instant, "Mars/Olympus")).toBe(expected("America/Denver"));
-    expect(formatPunchTime(instant, "Asia/Tokyo")).toBe(
-      new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: "Asia/Tokyo" }).format(new Date(instant)),
-    );
-    expect(formatPunchTime(instant, "")).toBe(new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: "America/Denver" }).format(new Date(instant)));
   });
 });

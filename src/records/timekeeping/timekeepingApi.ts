@@ -16,9 +16,6 @@ import type {
   TimekeepingProject,
 } from "./timekeepingRecords";
 
-export * from "./timekeepingRecords";
-export { formatClockTime, formatPunchTime } from "../lib/timeFormat";
-
 const post = (body: unknown) => ({ method: "POST", body: JSON.stringify(body) });
 const query = (values: Record<string, string | number | boolean>) =>
   new URLSearchParams(Object.entries(values).map(([key, value]) => [key, String(value)])).toString();
