@@ -4,7 +4,7 @@ import { copyText, SelectionToolbar } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { PageHeader } from "@/components/PageHeader";
 import { useBusinesses } from "@/records/businesses";
-import { templateLibraryQueryOptions, type ProjectTemplateTask } from "./api/projectTemplatesApi";
+import { templateLibraryQueryOptions, type ProjectTemplateTask } from "@/records/projectTemplates";
 import { TemplateEditor } from "./components/TemplateEditor";
 import { CreateTemplateForm, TemplateLibrary } from "./components/TemplateLibrary";
 import { AddTaskForm, CreateProjectBar, TemplateSectionBlock } from "./components/TemplateTasks";

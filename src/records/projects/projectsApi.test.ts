@@ -1,6 +1,6 @@
 import { getApiBaseUrl } from "@/lib/api";
 import { projectsApi } from "./projectsApi";
-import { projectTemplatesApi } from "@/features/project-templates/projectTemplatesApi";
+import { projectTemplatesApi } from "@/records/projectTemplates";
 import { subcontractorsApi } from "@/features/subcontractors/subcontractorsApi";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();

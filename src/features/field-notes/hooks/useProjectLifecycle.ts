@@ -5,7 +5,7 @@
 import { useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useUndo } from "@/components/UndoProvider";
-import { createProjectFromTemplate, saveProjectAsTemplate } from "@/features/project-templates/projectTemplatesApi";
+import { createProjectFromTemplate, saveProjectAsTemplate } from "@/records/projectTemplates";
 import {
   archiveProject,
   createProject,

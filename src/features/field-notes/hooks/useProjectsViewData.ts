@@ -4,7 +4,7 @@
  */
 import { useMemo } from "react";
 import type { Business, BusinessList } from "@/records/businesses";
-import { useProjectTemplates } from "@/features/project-templates/projectTemplatesApi";
+import { useProjectTemplates } from "@/records/projectTemplates";
 import { useProjectSubcontractors, useSubcontractors } from "@/features/subcontractors/subcontractorsApi";
 import {
   type Project,

@@ -4,7 +4,7 @@ import { BusinessBadge } from "@/components/BusinessBadge";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
 import type { Business } from "@/records/businesses";
-import type { ProjectTemplate } from "../api/projectTemplatesApi";
+import type { ProjectTemplate } from "@/records/projectTemplates";
 import type { TemplateDraft } from "../lib/templateBodies";
 import { libraryLine } from "../lib/templateView";
 
