@@ -1,7 +1,7 @@
 import { getApiBaseUrl } from "@/lib/api";
 import { projectsApi } from "./projectsApi";
 import { projectTemplatesApi } from "@/records/projectTemplates";
-import { subcontractorsApi } from "@/features/subcontractors/subcontractorsApi";
+import { subcontractorsApi } from "@/records/subcontractors";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
 

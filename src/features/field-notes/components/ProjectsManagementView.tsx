@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
-import { setProjectSubcontractors } from "@/features/subcontractors/subcontractorsApi";
+import { setProjectSubcontractors } from "@/records/subcontractors";
 import type { Project } from "@/records/projects";
 import { refreshProjectData } from "../hooks/refreshProjectData";
 import { useProjectLifecycle } from "../hooks/useProjectLifecycle";

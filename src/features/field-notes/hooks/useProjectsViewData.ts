@@ -5,7 +5,7 @@
 import { useMemo } from "react";
 import type { Business, BusinessList } from "@/records/businesses";
 import { useProjectTemplates } from "@/records/projectTemplates";
-import { useProjectSubcontractors, useSubcontractors } from "@/features/subcontractors/subcontractorsApi";
+import { useProjectSubcontractors, useSubcontractors } from "@/records/subcontractors";
 import {
   type Project,
   useEveryProject,

@@ -18,7 +18,7 @@ import {
   type Subcontractor,
   type SubcontractorWorkspace,
   type ValueList,
-} from "../api/subcontractorsApi";
+} from "@/records/subcontractors";
 import { complianceIssues, subcontractorSummary } from "../lib/compliance";
 import { newSubcontractorBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";

@@ -1,6 +1,7 @@
 import { QueryClient } from "@tanstack/react-query";
 import { json, routeKey } from "@/test/fakeApi";
-import { invalidateSubcontractorQueries, subcontractorsApi, valueLabel, SUBCONTRACTOR_TRADES } from "../subcontractorsApi";
+import { valueLabel, SUBCONTRACTOR_TRADES } from "./subcontractorRecords";
+import { invalidateSubcontractorQueries, subcontractorsApi } from "./subcontractorsApi";
 
 function recordRequests() {
   const sent: { key: string; search: string; body: unknown }[] = [];

@@ -18,8 +18,6 @@ import type {
   SubcontractorPaymentSummary,
 } from "./subcontractorRecords";
 
-export * from "./subcontractorRecords";
-
 /** A workspace: every business ("all") or one business id. */
 export type SubcontractorWorkspace = number | "all";
 
