@@ -10,7 +10,7 @@ import { formSelectClass, secondaryButtonClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { usePersonalWorkspace } from "@/records/personalWorkspace";
 import { todayInTimeZone } from "@/lib/calendarDate";
-import { useCommandCenterItems, type CommandCenterItem, type CommandCenterScope } from "./commandCenterApi";
+import { useCommandCenterItems, type CommandCenterItem, type CommandCenterScope } from "@/records/commandCenter";
 import { AllWorkspacesView } from "./components/AllWorkspacesView";
 import { SavingContext } from "./components/savingState";
 import { SectionCard } from "./components/SectionCard";

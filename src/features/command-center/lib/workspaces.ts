@@ -4,7 +4,7 @@
  */
 import type { BusinessList } from "@/records/businesses";
 import type { PersonalWorkspace } from "@/records/personalWorkspace";
-import type { CommandCenterItem, CommandCenterScope } from "../commandCenterApi";
+import type { CommandCenterItem, CommandCenterScope } from "@/records/commandCenter";
 
 export const DEFAULT_WORKSPACE_COLOR = "#28534f";
 const DEFAULT_ZONE = "America/Denver";

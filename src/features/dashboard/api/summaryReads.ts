@@ -2,7 +2,7 @@
 // shows it, and only while one of those widgets is visible.
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { calendarAgendaOptions, dashboardReservationsOptions } from "@/records/calendar";
-import { dashboardCommandCenterQueryOptions } from "@/features/command-center/commandCenterApi";
+import { dashboardCommandCenterQueryOptions } from "@/records/commandCenter";
 import { getProjectItems, projectItemKeys } from "@/records/projects";
 import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";

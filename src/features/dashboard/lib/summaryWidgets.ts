@@ -1,7 +1,7 @@
 // What the summary widgets show, computed from the shared reads: tiles, rows and
 // their fallbacks. Nothing here fetches; a missing answer gives the fallback.
 import type { CalendarRange, EquipmentReservation } from "@/records/calendar";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import type { Project, ProjectItem } from "@/records/projects";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
 import { dateFormatter } from "@/lib/dateFormatter";

@@ -9,7 +9,7 @@
 // answer they do not read.
 import { memo, type ReactNode } from "react";
 import type { CalendarRange, EquipmentReservation } from "@/records/calendar";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import type { Project, ProjectItem } from "@/records/projects";
 import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
 import type { SummaryReads } from "../api/summaryReads";

@@ -1,7 +1,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 import { businessKeys } from "@/records/businesses";
 import { calendarKeys } from "@/records/calendar";
-import { commandCenterKeys } from "@/features/command-center/commandCenterApi";
+import { commandCenterKeys } from "@/records/commandCenter";
 import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
 import { leadKeys } from "./leadsApi";
 

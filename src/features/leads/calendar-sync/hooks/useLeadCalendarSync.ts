@@ -14,7 +14,7 @@ import {
   updateExternalEvent,
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
-import { useCommandCenterItems } from "@/features/command-center/commandCenterApi";
+import { useCommandCenterItems } from "@/records/commandCenter";
 import { useLeads } from "../../api/leadsApi";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
 import { leadErrorText } from "../../lib/leadErrorText";

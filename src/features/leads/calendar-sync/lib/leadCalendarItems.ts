@@ -4,7 +4,7 @@
  * for the next synchronization run.
  */
 import type { Business } from "@/records/businesses";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import type { Lead, LeadActivity } from "../../api/leadRecords";

@@ -14,7 +14,7 @@ import {
   encodeProviderCalendarId,
   updateExternalEvent,
 } from "@/features/calendar/sync/calendarSynchronization";
-import { getCommandCenterItems } from "@/features/command-center/commandCenterApi";
+import { getCommandCenterItems } from "@/records/commandCenter";
 import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
 import { startStandIn } from "@/test/standIn";

@@ -14,7 +14,7 @@ import {
   type ExternalEventResult,
   type NativeCalendarEventPayload,
 } from "@/features/calendar/sync/calendarSynchronization";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import type { Lead, LeadActivity } from "../../api/leadRecords";
 import { needsLeadCalendarWrite, wantedLeadCalendarItems, type SyncBusiness } from "./leadCalendarItems";
 import { activityEventPayload, clockOf, followUpEventPayload } from "./leadCalendarPayloads";

@@ -1,5 +1,5 @@
 // Records and a fake external calendar shared by the lead calendar tests.
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import {
   decodeProviderId,
   encodeProviderCalendarId,

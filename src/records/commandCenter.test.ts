@@ -10,8 +10,8 @@ import {
   recurrenceTypeForGroup,
   reorderScopeQuery,
   scopeQuery,
-} from "./commandCenterApi";
-import { scheduleForFrequency } from "./lib/recurrenceSchedule";
+  type RecurrenceSchedule,
+} from "./commandCenter";
 
 function recordRequests(answer: unknown = {}) {
   useAuthStore.setState({ token: "token-ann" });
@@ -74,7 +74,16 @@ describe("command-center item scopes", () => {
   });
 
   it("keys a preview by every schedule field", () => {
-    const body = { recurrence_type: "weekly", recurrence_anchor_on: "2026-03-01", recurrence_schedule: scheduleForFrequency("weekly", "2026-03-01") };
+    const weeklyOnSunday: RecurrenceSchedule = {
+      unit: "week",
+      interval: 1,
+      weekdays: [6],
+      day_mode: "day_of_month",
+      month_day: null,
+      month: null,
+      missing_day_policy: "last_day",
+    };
+    const body = { recurrence_type: "weekly", recurrence_anchor_on: "2026-03-01", recurrence_schedule: weeklyOnSunday };
     const other = { ...body, recurrence_schedule: { ...body.recurrence_schedule, weekdays: [0, 6] } };
     expect(commandCenterKeys.preview(body)[0]).toBe("operating-procedure-recurrence-preview");
     expect(commandCenterKeys.preview(body)).not.toEqual(commandCenterKeys.preview(other));
