@@ -5,7 +5,7 @@ import { currentUserKeys } from "@/lib/currentUser";
 import { NAVIGATION_PREFERENCES_QUERY_KEY } from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { useAuthStore } from "@/lib/tokenStore";
-import { intelligenceKeys } from "@/features/intelligence/intelligenceApi";
+import { intelligenceKeys } from "@/records/intelligence";
 import { prefetchDashboardReads } from "./prefetchDashboard";
 
 const OWNER = { id: 1, email: "Owner@Example.test", role: "admin", is_owner: true };

@@ -4,7 +4,7 @@ import { queryOptions, useQuery } from "@tanstack/react-query";
 import { calendarAgendaOptions, dashboardReservationsOptions } from "@/records/calendar";
 import { dashboardCommandCenterQueryOptions } from "@/records/commandCenter";
 import { getProjectItems, projectItemKeys } from "@/records/projects";
-import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";
+import { intelligenceQueryOptions } from "@/records/intelligence";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import { useAllWorkspaceProjects } from "./dashboardProjects";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";

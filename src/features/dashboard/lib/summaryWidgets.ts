@@ -3,7 +3,7 @@
 import type { CalendarRange, EquipmentReservation } from "@/records/calendar";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import type { Project, ProjectItem } from "@/records/projects";
-import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
+import type { IntelligenceSummary } from "@/records/intelligence";
 import { dateFormatter } from "@/lib/dateFormatter";
 import { inAppPath } from "@/lib/inAppPath";
 import { formatHourNumber, readHours } from "@/lib/taskHours";

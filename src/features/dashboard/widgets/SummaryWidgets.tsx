@@ -11,7 +11,7 @@ import { memo, type ReactNode } from "react";
 import type { CalendarRange, EquipmentReservation } from "@/records/calendar";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import type { Project, ProjectItem } from "@/records/projects";
-import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
+import type { IntelligenceSummary } from "@/records/intelligence";
 import type { SummaryReads } from "../api/summaryReads";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import {
