@@ -11,8 +11,18 @@ import { Plus } from "lucide-react";
 import { ErrorNotice, formInputClass } from "@/components/form";
 import { PageHeader } from "@/components/PageHeader";
 import { useBusinesses } from "@/records/businesses";
-import type { Lead, LeadActivity, LeadInput } from "./api/leadRecords";
-import { archiveLead, convertLead, createLead, deleteLead, restoreLead, updateLead, useLeads } from "./api/leadsApi";
+import {
+  archiveLead,
+  convertLead,
+  createLead,
+  deleteLead,
+  type Lead,
+  type LeadActivity,
+  type LeadInput,
+  restoreLead,
+  updateLead,
+  useLeads,
+} from "@/records/leads";
 import { refreshLeadQueries } from "./api/refreshLeadQueries";
 import { LeadCalendarControls } from "./calendar-sync/components/LeadCalendarControls";
 import { useLeadCalendarSync } from "./calendar-sync/hooks/useLeadCalendarSync";

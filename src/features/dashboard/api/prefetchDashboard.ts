@@ -6,7 +6,7 @@
  */
 import type { QueryClient } from "@tanstack/react-query";
 import { businessKeys, businessesQueryOptions, type BusinessList } from "@/records/businesses";
-import { leadsQueryOptions } from "@/features/leads/leadsApi";
+import { leadsQueryOptions } from "@/records/leads";
 import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
 import { NAVIGATION_PREFERENCES_QUERY_KEY, type LoadedNavigationPreferences } from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";

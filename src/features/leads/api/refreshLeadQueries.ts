@@ -3,7 +3,7 @@ import { businessKeys } from "@/records/businesses";
 import { calendarKeys } from "@/records/calendar";
 import { commandCenterKeys } from "@/records/commandCenter";
 import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
-import { leadKeys } from "./leadsApi";
+import { leadKeys } from "@/records/leads";
 
 /** Refreshes every list a write of the leads page can change, and waits for all of them. */
 export async function refreshLeadQueries(queryClient: QueryClient): Promise<void> {

@@ -4,7 +4,7 @@ import { ColorPicker } from "@/components/ColorPicker";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { calendarKeys } from "@/records/calendar";
-import { leadKeys, saveLeadsColor } from "../api/leadsApi";
+import { leadKeys, saveLeadsColor } from "@/records/leads";
 
 export const DEFAULT_LEADS_COLOR = "#d97706";
 

@@ -15,7 +15,7 @@ import {
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
 import { useCommandCenterItems } from "@/records/commandCenter";
-import { useLeads } from "../../api/leadsApi";
+import { useLeads } from "@/records/leads";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
 import { leadErrorText } from "../../lib/leadErrorText";
 import { useLeadCalendarActivities } from "../api/leadCalendarActivities";

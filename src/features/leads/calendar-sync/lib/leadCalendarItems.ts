@@ -7,7 +7,7 @@ import type { Business } from "@/records/businesses";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import { SCHEDULABLE_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
 import {
   activityKey,

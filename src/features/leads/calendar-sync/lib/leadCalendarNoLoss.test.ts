@@ -18,7 +18,7 @@ import { getCommandCenterItems } from "@/records/commandCenter";
 import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
 import { startStandIn } from "@/test/standIn";
-import { getLeads } from "../../api/leadsApi";
+import { getLeads } from "@/records/leads";
 import { getLeadCalendarActivities } from "../api/leadCalendarActivities";
 import { countPendingLeadCalendarChanges, wantedLeadCalendarItems } from "./leadCalendarItems";
 import { parseLeadCalendarSyncState } from "./leadCalendarSyncState";

@@ -15,7 +15,7 @@ import {
   type NativeCalendarEventPayload,
 } from "@/features/calendar/sync/calendarSynchronization";
 import type { CommandCenterItem } from "@/records/commandCenter";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import { needsLeadCalendarWrite, wantedLeadCalendarItems, type SyncBusiness } from "./leadCalendarItems";
 import { activityEventPayload, clockOf, followUpEventPayload } from "./leadCalendarPayloads";
 import {

@@ -7,7 +7,7 @@ import {
   type ExternalEventResult,
   type NativeCalendarEventPayload,
 } from "@/features/calendar/sync/calendarSynchronization";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import type { SyncBusiness } from "../lib/leadCalendarItems";
 import type { LeadCalendarOperations } from "../lib/leadCalendarWrites";
 
