@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { CompanyLogoUpload } from "./CompanyLogoUpload";
-import { base64DecodedBytes, LOGO_MAX_FILE_BYTES, prepareCompanyLogo } from "./companyLogo";
+import { base64DecodedBytes, LOGO_MAX_FILE_BYTES, prepareCompanyLogo } from "@/lib/companyLogo";
 
 const file = (type: string, size: number) => {
   const chosen = new File(["x"], "logo", { type });

@@ -1,6 +1,6 @@
 import { useRef, useState } from "react";
 import { formButtonClass, secondaryButtonClass } from "@/components/form";
-import { prepareCompanyLogo } from "./companyLogo";
+import { prepareCompanyLogo } from "@/lib/companyLogo";
 
 interface CompanyLogoUploadProps {
   value: string;

@@ -1,0 +1,2 @@
+// Public path of the review stars; the component lives in components/ReviewStars.
+export { ReviewStars } from "@/components/ReviewStars";
