@@ -11,7 +11,7 @@ import {
 } from "./analytics";
 import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
 
-vi.mock("../../../lib/desktop/httpTransport", () => ({
+vi.mock("./desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 

@@ -3,10 +3,10 @@
  * first-touch attribution per session, and the event transport. Nothing here may
  * ever block or fail a user action: callers ignore rejected sends.
  */
-import { apiRequest, getApiBaseUrl } from "../../../lib/api";
-import { APP_VERSION } from "../../../lib/appVersion";
-import { isDesktopShellRuntime, isMobileShellRuntime } from "../../../lib/runtime";
-import { parseJsonObject } from "../../../lib/jsonObject";
+import { apiRequest, getApiBaseUrl } from "./api";
+import { APP_VERSION } from "./appVersion";
+import { isDesktopShellRuntime, isMobileShellRuntime } from "./runtime";
+import { parseJsonObject } from "./jsonObject";
 
 export const ANALYTICS_VISITOR_KEY = "velmora.analytics.visitor";
 export const ANALYTICS_SESSION_KEY = "velmora.analytics.session.v2";

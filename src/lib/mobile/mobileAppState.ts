@@ -3,7 +3,7 @@
  * session recovery and the maintenance notice use them. Outside the mobile
  * shell nothing is registered.
  */
-import { mobileAppFacility } from "../../../lib/mobile/appFacility";
+import { mobileAppFacility } from "./appFacility";
 
 /**
  * Calls `onChange` with whether the application is active after every change.
