@@ -9,7 +9,10 @@ import { apiRequest } from "@/lib/api";
 import { currentUserKeys } from "@/lib/currentUser";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import type { QueryReaderOptions } from "@/lib/queryReader";
-import { personalWorkspaceKeys } from "./personalWorkspace";
+import { calendarKeys } from "@/records/calendar";
+import { commandCenterKeys } from "@/records/commandCenter";
+import { personalWorkspaceKeys } from "@/records/personalWorkspace";
+import { projectItemKeys } from "@/records/projects";
 
 /** Query keys of the businesses. */
 export const businessKeys = {
@@ -132,9 +135,9 @@ export const BUSINESS_DEPENDENT_KEYS = [
   ["contacts"],
   businessKeys.deleted,
   currentUserKeys.all,
-  ["command-center-items"],
-  ["field-notes"],
-  ["calendar"],
+  commandCenterKeys.items,
+  projectItemKeys.all,
+  calendarKeys.all,
 ] as const;
 
 /** Invalidates every business-dependent key at once and settles when all have. */

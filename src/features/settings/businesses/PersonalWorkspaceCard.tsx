@@ -5,6 +5,7 @@ import { Pencil } from "lucide-react";
 import { Dialog } from "@/components/Dialog";
 import { ColorPicker } from "@/components/ColorPicker";
 import { businessKeys } from "@/records/businesses";
+import { calendarKeys } from "@/records/calendar";
 import {
   PERSONAL_WORKSPACE_NAME_MAX,
   updatePersonalWorkspace,
@@ -57,7 +58,7 @@ export function PersonalWorkspaceDialog({ onClose }: { onClose: () => void }) {
     mutationFn: (next: PersonalWorkspace) => updatePersonalWorkspace(next),
     onSuccess: async (saved) => {
       queryClient.setQueryData(queryKey, saved);
-      for (const key of [["calendar"], businessKeys.all, ["contacts"]]) {
+      for (const key of [calendarKeys.all, businessKeys.all, ["contacts"]]) {
         await queryClient.invalidateQueries({ queryKey: key });
       }
       onClose();
