@@ -1,12 +1,15 @@
 // @vitest-environment node
 /**
- * The direction of imports between the layers of src/, read from the import
- * graph of every source file (tests included):
- * - lib/ is the core: it imports neither components/ nor features/;
- * - components/ holds shared pieces: they import no feature, except the
- *   application shell in components/layout/, which puts the features together;
- * - a feature imports another feature only through the modules made shared
- *   (SHARED_FEATURE_MODULES), or through an exception listed below.
+ * The layers of src/ and the direction of imports between them, read from the
+ * import graph of every source file (tests included):
+ * - lib/ is the core: it imports none of the layers above it;
+ * - records/ holds the records several features read (the service's
+ *   resources with their keys, fetchers, options and hooks): it imports only lib/;
+ * - components/ holds shared pieces: they import lib/ and records/ but no
+ *   feature, except the application shell in components/layout/, which puts
+ *   the features together;
+ * - a feature imports another feature only through the services listed in
+ *   CROSS_FEATURE_SERVICES, and no circle of imports runs between features.
  */
 import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join, posix, sep } from "node:path";
@@ -15,77 +18,35 @@ import { parseSync } from "vite";
 
 const SRC = dirname(fileURLToPath(import.meta.url));
 
-/** Modules of one feature that every other feature may import (paths below src/, no extension). */
-const SHARED_FEATURE_MODULES = [
-  // The businesses and the personal workspace, read and edited across the application.
-  "features/businesses/businessesApi",
-  "features/businesses/PersonalWorkspace",
-  // Projects, templates and subcontractors, read by the projects, templates, accuracy, calendar and subcontractor pages.
-  "features/field-notes/projectsApi",
-  "features/project-templates/projectTemplatesApi",
-  "features/subcontractors/subcontractorsApi",
-  // The field reports and photos of a project, shown on the projects page.
+/**
+ * What one feature offers the others (paths below src/, no extension; a path
+ * ending in "/" stands for the folder). A record that several features read
+ * belongs in records/, a shared piece of interface in components/.
+ */
+const CROSS_FEATURE_SERVICES = [
+  // The calendar synchronisation: the projects and leads pages put their dates in the external calendars through it.
+  "features/calendar/sync/",
+  // The reminder control of the event editor, also offered by the lead follow-ups.
+  "features/calendar/ReminderControl",
+  // The report editor, also shown read-only by the dashboard's report review.
+  "features/field-forms/ReportEditor",
+  // A project's form links, photos and submitted reports, shown on the projects page.
   "features/field-forms/ProjectFieldLinks",
   "features/field-forms/ProjectPhotos",
   "features/field-forms/ProjectSubmittedReports",
-  // The account wrappers and the native session end (the settings page's own password change).
-  "features/auth/authApi",
-  "features/auth/nativeSession",
-  "features/auth/PasswordInput",
-  "features/auth/signOut",
-  // Calendar synchronisation of projects, leads and events.
-  "features/calendar/sync/",
-  // The calendar endpoints and records (the equipment page and the dashboard read reservations and the agenda).
-  "features/calendar/calendarApi",
-  // The reminder control of the event editor and the lead follow-ups.
-  "features/calendar/ReminderControl",
-  // The notification switch among the calendar page header's actions.
+  // The chat notification switch among the calendar page header's actions.
   "features/field-forms/ChatNotifications",
-  // The chat people of a business and their right to start direct messages (the employees page switches it).
-  "features/field-forms/chat/chatApi",
-  // Who is assigned to a project (the employees page edits it, the form assignment offers its people).
-  "features/employees/api/projectAssignmentsApi",
-  // The update check of the desktop client, offered on the settings page too.
-  "features/updater/NativeUpdateProvider",
-  // The company-logo field of a business, also used by the finance documents.
-  "features/settings/CompanyLogoUpload",
-  // The workspace's users (documents access, chat) and the timekeeping records and week view (projects' job sites, settings' class codes).
-  "features/timekeeping/workspaceUsersApi",
-  "features/timekeeping/timekeepingApi",
-  "features/timekeeping/WeeklyTimesheet",
-  // The money formatter of the finance records, also used by the timesheets' payroll figures.
-  "features/finance/types",
-  // The command-center items, read by the leads page for its lead follow-ups.
-  "features/command-center/commandCenterApi",
-  // The intelligence summary, read by the dashboard under the same key.
-  "features/intelligence/intelligenceApi",
-  // The leads, read by the dashboard for its follow-ups.
-  "features/leads/leadsApi",
-  // The report editor, also shown read-only by the dashboard's report review.
-  "features/field-forms/ReportEditor",
-  // The star rating of a review, drawn by the landing page and the console's review moderation.
-  "features/start/ReviewStars",
+  // The password change and the session end that follows it, offered by the settings page as by the sign-in pages.
+  "features/auth/authApi",
+  "features/auth/signOut",
 ];
 
-/**
- * Imports of another feature's private modules that exist today: [importing
- * feature, imported module]. Each is a debt to settle by making the module
- * shared or moving it to lib/; new ones are not added here.
- */
-const CROSS_FEATURE_EXCEPTIONS: ReadonlyArray<readonly [string, string]> = [
-  // The landing page counts its visits and sign-up clicks with the sign-up analytics.
-  ["start", "features/auth/analytics"],
-  // The landing page's head and links name the public site.
-  ["start", "features/auth/legal"],
-  // The maintenance notice holds its reminder while the mobile app is in the background.
-  ["maintenance", "features/auth/mobileAppState"],
-];
-
-type Layer = { kind: "lib" | "components" | "shell" | "other" } | { kind: "feature"; name: string };
+type Layer = { kind: "lib" | "records" | "components" | "shell" | "other" } | { kind: "feature"; name: string };
 
 function layerOf(path: string): Layer {
   const [top, second] = path.split("/");
   if (top === "lib") return { kind: "lib" };
+  if (top === "records") return { kind: "records" };
   if (top === "components") return { kind: second === "layout" ? "shell" : "components" };
   if (top === "features" && second) return { kind: "feature", name: second };
   return { kind: "other" };
@@ -120,25 +81,102 @@ function resolveInSrc(file: string, specifier: string): string | null {
   return posix.normalize(posix.join(posix.dirname(file), specifier)).replace(/\.(ts|tsx)$/, "");
 }
 
-function isShared(target: string): boolean {
-  return SHARED_FEATURE_MODULES.some((shared) => (shared.endsWith("/") ? target.startsWith(shared) : target === shared));
+function isService(target: string): boolean {
+  return CROSS_FEATURE_SERVICES.some((service) => (service.endsWith("/") ? target.startsWith(service) : target === service));
 }
 
 /** Why this import breaks the direction, or null when it keeps it. */
 function violation(file: string, target: string): string | null {
   const from = layerOf(file);
   const to = layerOf(target);
-  if (from.kind === "lib" && (to.kind === "feature" || to.kind === "components" || to.kind === "shell")) {
-    return "lib/ imports neither components/ nor features/";
+  if (from.kind === "lib" && to.kind !== "lib" && to.kind !== "other") {
+    return "lib/ imports neither records/, components/ nor features/";
+  }
+  if (from.kind === "records" && to.kind !== "lib" && to.kind !== "records" && to.kind !== "other") {
+    return "records/ imports only lib/";
   }
   if (from.kind === "components" && to.kind === "feature") {
     return "components/ outside the application shell (components/layout/) imports no feature";
   }
-  if (from.kind === "feature" && to.kind === "feature" && from.name !== to.name && !isShared(target)) {
-    const listed = CROSS_FEATURE_EXCEPTIONS.some(([feature, module]) => feature === from.name && target === module);
-    if (!listed) return "a feature imports another feature only through its shared modules";
+  if (from.kind === "feature" && to.kind === "feature" && from.name !== to.name && !isService(target)) {
+    return "a feature imports another feature only through its services (CROSS_FEATURE_SERVICES)";
   }
   return null;
+}
+
+type ImportGraph = ReadonlyArray<{ file: string; targets: ReadonlyArray<{ target: string }> }>;
+
+/** For each feature, the features it imports, each with the file-to-file imports that tie them. */
+function featureTies(graph: ImportGraph): Map<string, Map<string, string[]>> {
+  const ties = new Map<string, Map<string, string[]>>();
+  for (const { file, targets } of graph) {
+    const from = layerOf(file);
+    if (from.kind !== "feature") continue;
+    for (const { target } of targets) {
+      const to = layerOf(target);
+      if (to.kind !== "feature" || to.name === from.name) continue;
+      const byFeature = ties.get(from.name) ?? new Map<string, string[]>();
+      byFeature.set(to.name, [...(byFeature.get(to.name) ?? []), `src/${file} -> src/${target}`]);
+      ties.set(from.name, byFeature);
+    }
+  }
+  return ties;
+}
+
+/** How many file-to-file imports a circle shows for each step. */
+const SHOWN_TIES = 3;
+
+/**
+ * Every circle of imports between features, told once for each group of
+ * features that reach one another: the shortest way from the group's first
+ * feature back to it, then each file-to-file import that ties one feature to
+ * the next.
+ */
+function featureCircles(graph: ImportGraph): string[] {
+  const ties = featureTies(graph);
+  const next = (feature: string) => [...(ties.get(feature)?.keys() ?? [])].sort();
+  const reachable = (start: string) => {
+    const seen = new Set<string>();
+    const queue = [start];
+    while (queue.length > 0) {
+      for (const feature of next(queue.shift()!)) {
+        if (!seen.has(feature)) queue.push(feature);
+        seen.add(feature);
+      }
+    }
+    return seen;
+  };
+  const wayBack = (start: string): string[] | null => {
+    const cameFrom = new Map<string, string>();
+    const queue = [start];
+    while (queue.length > 0 && !cameFrom.has(start)) {
+      const feature = queue.shift()!;
+      for (const following of next(feature)) {
+        if (cameFrom.has(following)) continue;
+        cameFrom.set(following, feature);
+        queue.push(following);
+      }
+    }
+    if (!cameFrom.has(start)) return null;
+    const way = [start];
+    for (let feature = cameFrom.get(start)!; feature !== start; feature = cameFrom.get(feature)!) way.unshift(feature);
+    return [start, ...way];
+  };
+  const told = new Set<string>();
+  const circles: string[] = [];
+  for (const start of [...ties.keys()].sort()) {
+    if (told.has(start)) continue;
+    const way = wayBack(start);
+    if (way === null) continue;
+    for (const feature of reachable(start)) if (reachable(feature).has(start)) told.add(feature);
+    const links = way.slice(1).flatMap((feature, index) => {
+      const imports = ties.get(way[index])!.get(feature)!;
+      const more = imports.length > SHOWN_TIES ? [`  … and ${imports.length - SHOWN_TIES} more`] : [];
+      return [...imports.slice(0, SHOWN_TIES).map((tie) => `  ${tie}`), ...more];
+    });
+    circles.push([way.join(" → "), ...links].join("\n"));
+  }
+  return circles;
 }
 
 describe("import direction", () => {
@@ -166,36 +204,99 @@ describe("import direction", () => {
     expect(offending).toEqual([]);
   });
 
-  it("lists only exceptions that still exist", () => {
-    const used = new Set(
-      graph.flatMap(({ file, targets }) => {
-        const from = layerOf(file);
-        return from.kind === "feature" ? targets.map(({ target }) => `${from.name} ${target}`) : [];
-      }),
+  it("lets no circle of imports run between features", () => {
+    expect(featureCircles(graph)).toEqual([]);
+  });
+
+  it("lists only services that another feature uses", () => {
+    const used = graph.flatMap(({ file, targets }) => {
+      const from = layerOf(file);
+      return targets.filter(({ target }) => {
+        const to = layerOf(target);
+        return from.kind === "feature" && to.kind === "feature" && to.name !== from.name;
+      });
+    });
+    const unused = CROSS_FEATURE_SERVICES.filter((service) =>
+      used.every(({ target }) => (service.endsWith("/") ? !target.startsWith(service) : target !== service)),
     );
-    const stale = CROSS_FEATURE_EXCEPTIONS.filter(([feature, module]) => !used.has(`${feature} ${module}`));
-    expect(stale).toEqual([]);
+    expect(unused).toEqual([]);
   });
 
   it.each([
     ["lib/api.ts", "features/auth/authApi", "lib/ imports neither"],
+    ["lib/api.ts", "records/businesses", "lib/ imports neither"],
     ["lib/api.ts", "components/Dialog", "lib/ imports neither"],
     ["lib/api.ts", "components/layout/AppShell", "lib/ imports neither"],
+    ["records/businesses.ts", "lib/api", null],
+    ["records/projects/projectAssignments.ts", "records/projects/projectsApi", null],
+    ["records/businesses.test.ts", "test/fakeApi", null],
+    ["records/leads/leadsApi.ts", "features/leads/lib/leadVocabulary", "records/ imports only lib/"],
+    ["records/calendar/calendarApi.ts", "components/Dialog", "records/ imports only lib/"],
+    ["records/calendar/calendarApi.ts", "components/layout/AppShell", "records/ imports only lib/"],
     ["components/Dialog.tsx", "features/auth/legal", "components/ outside"],
+    ["components/BusinessBadge.tsx", "records/businesses", null],
     ["components/layout/AppHeader.tsx", "features/auth/legal", null],
+    ["components/layout/AppShell.tsx", "features/announcements/AnnouncementsPage", null],
     ["features/leads/LeadsPage.tsx", "features/contacts/ContactsPage", "a feature imports another"],
-    ["features/leads/LeadsPage.tsx", "features/businesses/businessesApi", null],
+    ["features/leads/LeadsPage.tsx", "records/businesses", null],
     ["features/leads/LeadsPage.tsx", "features/calendar/sync/leadSync", null],
-    ["features/equipment/EquipmentPage.tsx", "features/calendar/calendarApi", null],
-    ["features/equipment/EquipmentPage.tsx", "features/calendar/api/calendarApi", "a feature imports another"],
-    ["features/leads/LeadsPage.tsx", "features/leads/api/leadsApi", null],
-    ["features/start/StartPage.tsx", "features/auth/analytics", null],
-    ["features/contacts/ContactsPage.tsx", "features/auth/analytics", "a feature imports another"],
+    ["features/leads/LeadsPage.tsx", "features/leads/leadsApi", null],
+    ["features/equipment/EquipmentPage.tsx", "records/calendar", null],
+    ["features/equipment/EquipmentPage.tsx", "features/calendar/calendarApi", "a feature imports another"],
+    ["features/equipment/EquipmentPage.tsx", "features/calendar/api/calendarProjects", "a feature imports another"],
+    ["features/start/StartPage.tsx", "features/auth/analytics", "a feature imports another"],
+    ["features/dashboard/widgets/ReportReviewDialog.tsx", "features/field-forms/ReportEditor", null],
+    ["features/dashboard/widgets/ReportReviewDialog.tsx", "features/field-forms/reports/ReportEditor", "a feature imports another"],
     ["app/routes.tsx", "features/auth/ProtectedRoute", null],
   ])("judges %s importing %s", (file, target, reason) => {
     const verdict = violation(file, target);
     if (reason === null) expect(verdict).toBeNull();
     else expect(verdict).toContain(reason);
+  });
+
+  const node = (file: string, ...targets: string[]) => ({ file, targets: targets.map((target) => ({ target })) });
+
+  it.each([
+    ["no feature imports another", [node("features/a/A.ts", "lib/api", "records/projects")], []],
+    ["imports one way only", [node("features/a/A.ts", "features/b/B"), node("features/b/B.ts", "features/c/C")], []],
+    ["a feature's own files import each other", [node("features/a/A.ts", "features/a/lib/x"), node("features/a/lib/x.ts", "features/a/A")], []],
+    [
+      "two features import each other",
+      [
+        node("features/field-notes/Page.tsx", "features/calendar/sync/calendarSynchronization"),
+        node("features/calendar/Grid.tsx", "features/field-notes/projectsApi"),
+        node("features/calendar/Panel.tsx", "features/field-notes/projectsApi"),
+      ],
+      [
+        [
+          "calendar → field-notes → calendar",
+          "  src/features/calendar/Grid.tsx -> src/features/field-notes/projectsApi",
+          "  src/features/calendar/Panel.tsx -> src/features/field-notes/projectsApi",
+          "  src/features/field-notes/Page.tsx -> src/features/calendar/sync/calendarSynchronization",
+        ].join("\n"),
+      ],
+    ],
+    [
+      "a circle through three features, told once",
+      [node("features/a/A.ts", "features/b/B"), node("features/b/B.ts", "features/c/C"), node("features/c/C.ts", "features/a/A")],
+      [["a → b → c → a", "  src/features/a/A.ts -> src/features/b/B", "  src/features/b/B.ts -> src/features/c/C", "  src/features/c/C.ts -> src/features/a/A"].join("\n")],
+    ],
+    [
+      "many imports tie one feature to the next",
+      [1, 2, 3, 4, 5].map((n) => node(`features/a/A${n}.ts`, "features/b/B")).concat(node("features/b/B.ts", "features/a/A1")),
+      [
+        [
+          "a → b → a",
+          "  src/features/a/A1.ts -> src/features/b/B",
+          "  src/features/a/A2.ts -> src/features/b/B",
+          "  src/features/a/A3.ts -> src/features/b/B",
+          "  … and 2 more",
+          "  src/features/b/B.ts -> src/features/a/A1",
+        ].join("\n"),
+      ],
+    ],
+  ])("finds the circles between features when %s", (_case, graph, circles) => {
+    expect(featureCircles(graph)).toEqual(circles);
   });
 
   it.each([

@@ -6,7 +6,7 @@
 //
 //   npx vitest bench --run --root . bench/projects/calendarEvents.bench.ts
 import { bench, describe } from "vitest";
-import type { ProjectItem } from "../../src/features/field-notes/api/projectRecords";
+import type { ProjectItem } from "../../src/records/projects/projectRecords";
 import {
   calendarEventsForItem,
   countPendingCalendarChanges,

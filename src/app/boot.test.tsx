@@ -30,7 +30,7 @@ vi.mock("../features/maintenance/MaintenanceWarning", async () => {
   await maintenanceModule.arrived;
   return { MaintenanceWarning: () => null };
 });
-vi.mock("../features/auth/analytics", () => ({ sendFirstLaunchEvent: vi.fn(async () => void calls.push("first-launch")) }));
+vi.mock("@/lib/analytics", () => ({ sendFirstLaunchEvent: vi.fn(async () => void calls.push("first-launch")) }));
 vi.mock("../features/auth/NativeSessionSync", () => ({ NativeSessionSync: () => null }));
 vi.mock("../features/start/StartPage", () => ({ StartPage: () => <h1>Landing page</h1> }));
 vi.mock("./fileDropGuard", () => ({ installFileDropGuard: vi.fn(() => (calls.push("drop-guard"), () => undefined)) }));

@@ -10,7 +10,7 @@ import { createRoot } from "react-dom/client";
 import type { QueryClient } from "@tanstack/react-query";
 import type { DataRouter } from "react-router";
 import { importNativeSession } from "../features/auth/nativeSession";
-import { sendFirstLaunchEvent } from "../features/auth/analytics";
+import { sendFirstLaunchEvent } from "@/lib/analytics";
 import { installAndroidBackButton, installAndroidDeepLinks } from "../lib/mobile/androidShell";
 import { AppRoot, MaintenanceNotice, preloadAppRootModules } from "./AppRoot";
 import { installFileDropGuard } from "./fileDropGuard";

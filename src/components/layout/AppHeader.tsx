@@ -4,7 +4,7 @@ import { useCallback, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { CircleUser, Menu } from "lucide-react";
 import { useCurrentUser } from "../../lib/currentUser";
-import { PUBLIC_SITE_URL } from "../../features/auth/legal";
+import { PUBLIC_SITE_URL } from "@/lib/publicSite";
 import { ANNOUNCEMENTS_QUERY_KEY, getUnreadAnnouncements } from "../../features/announcements/AnnouncementsPage";
 import { AccountMenu } from "./AccountMenu";
 import { AnnouncementsPopover } from "./AnnouncementsPopover";

@@ -5,7 +5,7 @@ import { useQuery } from "@tanstack/react-query";
 import { CircleAlert, LoaderCircle, Search } from "lucide-react";
 import { ApiError } from "../../lib/api";
 import { BusinessBadge } from "../BusinessBadge";
-import { useBusinesses } from "../../features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import {
   EMPTY_SEARCH_RESULTS,
   SEARCH_DEBOUNCE_MS,

@@ -12,10 +12,10 @@ import { useCurrentUser } from "../../lib/currentUser";
 import { useAuthStore } from "../../lib/tokenStore";
 import { changePassword, type PasswordChange } from "./api/authApi";
 import { endNativeSession, hasToken } from "./session/nativeSession";
-import { PasswordInput } from "./components/PasswordInput";
-import { PASSWORD_MAX_LENGTH, PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "./lib/passwordRules";
+import { PasswordInput } from "@/components/PasswordInput";
+import { PASSWORD_MAX_LENGTH, PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "@/lib/passwordRules";
 
-export { PASSWORD_MAX_LENGTH } from "./lib/passwordRules";
+export { PASSWORD_MAX_LENGTH } from "@/lib/passwordRules";
 
 const PASSWORD_CHANGED_PATH = "/login?passwordChanged=1";
 

@@ -1,2 +1,2 @@
-// Public path of the usage analytics.
-export * from "./analytics/analytics";
+// Public path of the usage analytics; the module lives in lib/analytics.
+export * from "@/lib/analytics";

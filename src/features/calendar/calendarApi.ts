@@ -1,4 +1,2 @@
-/** The calendar endpoints, records and cached reads, for every page that reads or writes the calendar. */
-export * from "./api/calendarApi";
-export * from "./api/calendarQueries";
-export type * from "./api/calendarRecords";
+// Public path of the calendar client; the records live in records/calendar.
+export * from "@/records/calendar";

@@ -5,7 +5,7 @@ import { MemoryRouter } from "react-router";
 import { UndoProvider } from "@/components/UndoProvider";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
-import type { CommandCenterItem } from "./commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { CommandCenterPage } from "./CommandCenterPage";
 
 const business = (id: number, name: string, fields: object = {}) => ({ id, name, icon: name.slice(0, 2), color: "#2f6f9f", timezone: "America/Denver", is_personal: false, ...fields });

@@ -6,7 +6,7 @@ import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice } from "@/components/form";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { restoreContact, updateContact, type Contact, type ContactBody } from "./api/contactsApi";
 import { contactsKeys, useContacts } from "./api/contactsQueries";
 import { ContactCard } from "./components/ContactCard";

@@ -6,7 +6,7 @@
  */
 import { useMemo, useState } from "react";
 import { ErrorNotice } from "@/components/form";
-import { useBusinesses, type Business } from "@/features/businesses/businessesApi";
+import { useBusinesses, type Business } from "@/records/businesses";
 import { todayInTimeZone } from "@/lib/dates";
 import {
   archiveEquipment,

@@ -2,7 +2,7 @@ import { useMemo, useState } from "react";
 import { useQueries } from "@tanstack/react-query";
 import { ArrowUpDown, Clock, Gauge, Layers, SearchCheck } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
-import { businessesQueryOptions } from "@/features/businesses/businessesApi";
+import { businessesQueryOptions } from "@/records/businesses";
 import { everyItemQueryOptions, everyProjectQueryOptions } from "./api/accuracyQueries";
 import { AccuracyEmptyState, AccuracyMetricCard } from "./components/AccuracyPieces";
 import { HistoricalTrendsPanel, ProjectAccuracyPanel, ProjectDetailPanel, SimilarProjectsPanel, TaskAccuracyPanel } from "./components/AccuracyPanels";

@@ -7,7 +7,7 @@
 import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { formButtonClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { apiRequest } from "@/lib/api";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasDesktopBridge } from "@/lib/desktop/bridge";

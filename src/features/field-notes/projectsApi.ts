@@ -1,4 +1,2 @@
-/** The projects client other features use: the /field-notes wrappers, the records and the list queries. */
-export * from "./api/projectsApi";
-export * from "./api/projectRecords";
-export * from "./api/projectQueries";
+// Public path of the projects client; the records live in records/projects.
+export * from "@/records/projects";

@@ -3,7 +3,7 @@ import { PageHeader } from "@/components/PageHeader";
 import { Field, ErrorNotice, formSelectClass } from "@/components/form";
 import { dateInTimeZone } from "@/lib/businessTimezone";
 import { useCurrentUser } from "@/lib/currentUser";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { FinanceWorkspace } from "./components/FinanceWorkspace";
 
 const usableLogo = (logo: string | null) => (logo && (logo.startsWith("https://") || logo.startsWith("data:image/")) ? logo : "");

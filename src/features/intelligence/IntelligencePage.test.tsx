@@ -4,7 +4,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { json } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
-import { INTELLIGENCE_SECTION_KEYS, type IntelligenceSection } from "./api/intelligenceApi";
+import { INTELLIGENCE_SECTION_KEYS, type IntelligenceSection } from "@/records/intelligence";
 import { COLLAPSED_STORAGE_KEY } from "./lib/collapsedSections";
 import { IntelligencePage } from "./IntelligencePage";
 

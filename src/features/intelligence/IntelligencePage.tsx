@@ -3,7 +3,7 @@ import { PageHeader } from "@/components/PageHeader";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { ApiError } from "@/lib/api";
-import { INTELLIGENCE_SECTION_KEYS, useIntelligence } from "./api/intelligenceApi";
+import { INTELLIGENCE_SECTION_KEYS, useIntelligence } from "@/records/intelligence";
 import { SearchPanel } from "./components/SearchPanel";
 import { SectionCard } from "./components/SectionCard";
 import { readCollapsed, writeCollapsed } from "./lib/collapsedSections";

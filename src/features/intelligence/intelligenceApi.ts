@@ -1,2 +1,2 @@
-// Public path of the intelligence endpoints, shared with the dashboard.
-export * from "./api/intelligenceApi";
+// Public path of the intelligence client; the records live in records/intelligence.
+export * from "@/records/intelligence";

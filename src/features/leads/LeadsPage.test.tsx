@@ -5,7 +5,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
-import type { Lead } from "./api/leadRecords";
+import type { Lead } from "@/records/leads";
 import { LeadsPage } from "./LeadsPage";
 import { ACTIVE_SECTION_KEY, ARCHIVED_SECTION_KEY } from "./lib/sectionFlags";
 

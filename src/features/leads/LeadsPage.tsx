@@ -10,9 +10,19 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { ErrorNotice, formInputClass } from "@/components/form";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
-import type { Lead, LeadActivity, LeadInput } from "./api/leadRecords";
-import { archiveLead, convertLead, createLead, deleteLead, restoreLead, updateLead, useLeads } from "./api/leadsApi";
+import { useBusinesses } from "@/records/businesses";
+import {
+  archiveLead,
+  convertLead,
+  createLead,
+  deleteLead,
+  type Lead,
+  type LeadActivity,
+  type LeadInput,
+  restoreLead,
+  updateLead,
+  useLeads,
+} from "@/records/leads";
 import { refreshLeadQueries } from "./api/refreshLeadQueries";
 import { LeadCalendarControls } from "./calendar-sync/components/LeadCalendarControls";
 import { useLeadCalendarSync } from "./calendar-sync/hooks/useLeadCalendarSync";

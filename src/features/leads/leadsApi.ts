@@ -1,4 +1,3 @@
-/** The leads client other modules use: the /leads wrappers, the records, the vocabulary and the query keys. */
-export * from "./api/leadsApi";
-export type * from "./api/leadRecords";
+// Public path of the leads client; the records live in records/leads, the vocabulary in lib/.
+export * from "@/records/leads";
 export * from "./lib/leadVocabulary";

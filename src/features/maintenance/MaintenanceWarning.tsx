@@ -7,7 +7,7 @@
 import { useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../lib/api";
 import { isMobileShellRuntime } from "../../lib/runtime";
-import { listenToAppState } from "../auth/mobileAppState";
+import { listenToAppState } from "@/lib/mobile/mobileAppState";
 import {
   POLL_MIN_SPACING_MS,
   POLL_TIMEOUT_MS,

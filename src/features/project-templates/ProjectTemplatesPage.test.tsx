@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { UndoProvider } from "@/components/UndoProvider";
 import { json } from "@/test/fakeApi";
-import type { ProjectTemplate } from "./api/projectTemplatesApi";
+import type { ProjectTemplate } from "@/records/projectTemplates";
 import { makeTask, makeTemplate } from "./lib/testTemplates";
 import { TEMPLATE_WORKSPACE_KEY } from "./lib/templateWorkspace";
 import { ProjectTemplatesPage } from "./ProjectTemplatesPage";

@@ -1,2 +1,2 @@
-/** The project templates client other features use. */
-export * from "./api/projectTemplatesApi";
+// Public path of the project templates client; the records live in records/projectTemplates.
+export * from "@/records/projectTemplates";

@@ -19,7 +19,7 @@ import {
 } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
 import { currentUserKeys, useCurrentUser } from "@/lib/currentUser";
-import { PersonalWorkspaceCard } from "@/features/businesses/PersonalWorkspace";
+import { PersonalWorkspaceCard } from "./businesses/PersonalWorkspaceCard";
 import { SettingsSection } from "./components/SettingsSection";
 import { ProfileSettings } from "./account/ProfileSettings";
 import { AppearanceSettings } from "./account/AppearanceSettings";

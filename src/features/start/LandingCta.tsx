@@ -2,7 +2,7 @@
 // the visitor's attribution, and reports its click without holding it up.
 import { useState } from "react";
 import { ArrowRight } from "lucide-react";
-import { sendAnalyticsEvent } from "../auth/analytics";
+import { sendAnalyticsEvent } from "@/lib/analytics";
 import { buildCreateAccountHref } from "./createAccountHref";
 
 export type CtaPlacement = "navigation" | "hero" | "operations" | "owner_story" | "final";

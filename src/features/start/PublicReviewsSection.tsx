@@ -4,7 +4,7 @@
  * and needs no token); on any failure the section stays hidden.
  */
 import { useEffect, useState } from "react";
-import { ReviewStars } from "./ReviewStars";
+import { ReviewStars } from "@/components/ReviewStars";
 
 export interface PublicReview {
   body: string;

@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, render, screen, waitFor } from "@testing-library/react";
-import { sendAnalyticsEvent } from "../auth/analytics";
+import { sendAnalyticsEvent } from "@/lib/analytics";
 import { StartPage, buildCreateAccountHref } from "./StartPage";
 import { applyLandingHeadTags } from "./landingHead";
 import { LANDING_ENTRY_KEY, claimLandingEntry } from "./landingEntry";
 import { readPublicReviews } from "./PublicReviewsSection";
 
-vi.mock("../auth/analytics", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../auth/analytics")>()),
+vi.mock("@/lib/analytics", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("@/lib/analytics")>()),
   sendAnalyticsEvent: vi.fn(() => Promise.resolve({ accepted: true })),
 }));
 

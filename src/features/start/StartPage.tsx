@@ -5,7 +5,7 @@
  */
 import { useEffect, useRef } from "react";
 import { Handshake, ScrollText, ShieldCheck } from "lucide-react";
-import { analyticsContext, sendAnalyticsEvent } from "../auth/analytics";
+import { analyticsContext, sendAnalyticsEvent } from "@/lib/analytics";
 import { LandingCta } from "./LandingCta";
 import { PublicReviewsSection } from "./PublicReviewsSection";
 import { applyLandingHeadTags } from "./landingHead";

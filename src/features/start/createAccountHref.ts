@@ -3,7 +3,7 @@
  * analytics identity and first-touch attribution, so that sign-up continues
  * the same analytics session.
  */
-import { analyticsContext, type AnalyticsContext } from "../auth/analytics";
+import { analyticsContext, type AnalyticsContext } from "@/lib/analytics";
 
 type ContextField = keyof AnalyticsContext;
 

@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { sendAnalyticsEvent } from "../auth/analytics";
+import { sendAnalyticsEvent } from "@/lib/analytics";
 import { trackLandingEngagement } from "./landingEngagement";
 
-vi.mock("../auth/analytics", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("../auth/analytics")>()),
+vi.mock("@/lib/analytics", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("@/lib/analytics")>()),
   sendAnalyticsEvent: vi.fn(() => Promise.resolve({ accepted: true })),
 }));
 

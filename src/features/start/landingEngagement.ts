@@ -4,7 +4,7 @@
  * second. Each milestone is reported once per page instance; sends ignore
  * failures.
  */
-import { sendAnalyticsEvent } from "../auth/analytics";
+import { sendAnalyticsEvent } from "@/lib/analytics";
 
 export const ENGAGED_MILESTONES_SECONDS = [5, 15, 30, 60] as const;
 export const SCROLL_MILESTONES_PERCENT = [25, 50, 75, 90] as const;

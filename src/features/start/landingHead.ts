@@ -3,7 +3,7 @@
  * link-preview tags). Applying returns a function that puts the head back
  * exactly as it was.
  */
-import { PUBLIC_SITE_URL } from "../auth/legal";
+import { PUBLIC_SITE_URL } from "@/lib/publicSite";
 
 export const LANDING_TITLE = "VELMORA | Stop Running Your Business From Memory";
 export const LANDING_DESCRIPTION =

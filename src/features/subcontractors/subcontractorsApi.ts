@@ -1,2 +1,2 @@
-/** The subcontractors client other features use. */
-export * from "./api/subcontractorsApi";
+// Public path of the subcontractors client; the records live in records/subcontractors.
+export * from "@/records/subcontractors";

@@ -7,10 +7,10 @@ import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PageHeader } from "@/components/PageHeader";
 import { formInputClass, formPanelClass, formSelectClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
-import { clockPunch, formatClockTime } from "./api/timekeepingApi";
-import { timekeepingKeys, timekeepingQueries } from "./api/timekeepingQueries";
+import { useBusinesses } from "@/records/businesses";
+import { clockPunch, timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
 import { capturePunchLocation } from "./lib/punchLocation";
+import { formatClockTime } from "./lib/timeFormat";
 import { canPunch, chosenClassCode, punchStatusMessage } from "./lib/punchStatus";
 
 const NOTES_LIMIT = 2000;

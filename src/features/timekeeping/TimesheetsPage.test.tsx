@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
-import type { TimeEntry } from "./api/timekeepingRecords";
+import type { TimeEntry } from "@/records/timekeeping";
 import { addDays, mondayOfWeek, workDateInZone } from "./lib/timesheetDates";
 import { TimesheetsPage } from "./TimesheetsPage";
 

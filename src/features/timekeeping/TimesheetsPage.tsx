@@ -5,9 +5,9 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { useCurrentUser } from "@/lib/currentUser";
-import { timekeepingQueries } from "./api/timekeepingQueries";
+import { timekeepingQueries } from "@/records/timekeeping";
 import { DailyTimesheets } from "./components/DailyTimesheets";
 import { MasterTimesheet } from "./components/MasterTimesheet";
 import { WeeklyTimesheet } from "./components/WeeklyTimesheet";

@@ -1,5 +1,5 @@
-// The week view and the helpers the timesheet pages share; they live in components/, lib/ and api/.
+// The week view and the helpers the timesheet pages share; they live in components/, lib/ and records/timekeeping.
 export { WeeklyTimesheet, type WeeklyTimesheetProps } from "./components/WeeklyTimesheet";
 export { PunchCorrectionForm } from "./components/PunchCorrectionForm";
-export { loadAllTimeEntries } from "./api/loadAllTimeEntries";
+export { loadAllTimeEntries } from "@/records/timekeeping";
 export { workDateInZone, mondayOfWeek } from "./lib/timesheetDates";

@@ -1,3 +1,3 @@
-// The timekeeping endpoints and records; the module lives in api/.
-export * from "./api/timekeepingApi";
-export { timekeepingKeys, timekeepingQueries } from "./api/timekeepingQueries";
+// Public path of the timekeeping client; the records live in records/timekeeping.
+export * from "@/records/timekeeping";
+export { formatClockTime, formatPunchTime } from "./lib/timeFormat";

@@ -1,7 +1,7 @@
 import { useCallback, useMemo, useState } from "react";
 import { PageHeader } from "@/components/PageHeader";
 import { ErrorNotice, formButtonClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { DEFAULT_TIMELINE_FILTERS, useTimelineEvents, type TimelineFilters as Filters } from "./api/timelineApi";
 import { NoteForm } from "./components/NoteForm";
 import { TimelineFilters } from "./components/TimelineFilters";

@@ -4,38 +4,19 @@
  * without contacting anything, and a check the user asked for says where
  * updates come from.
  */
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { APP_VERSION } from "../../lib/appVersion";
 import { isDesktopShellRuntime } from "../../lib/runtime";
 import { useAuthStore } from "../../lib/tokenStore";
+import { NativeUpdaterContext, type UpdateCheckResult, type UpdateStage } from "@/components/nativeUpdater";
 import type { AvailableUpdate, UpdateFacility } from "./updateFacility";
 import { UPDATE_TEXT, upToDateMessage, updateFailureMessage } from "./updateText";
 import { UpdateDialog } from "./UpdateDialog";
 
 export { releaseNoteLines, updateFailureMessage } from "./updateText";
-
-export type UpdateStage = "idle" | "checking" | "ready" | "downloading" | "installing" | "restarting" | "error";
-export type UpdateCheckResult = "unsupported" | "available" | "current" | "unavailable";
-
-export interface NativeUpdater {
-  checkForUpdates: (manual?: boolean) => Promise<UpdateCheckResult>;
-  stage: UpdateStage;
-  statusMessage: string | null;
-}
+export { useNativeUpdater, type NativeUpdater, type UpdateCheckResult, type UpdateStage } from "@/components/nativeUpdater";
 
 export const UPDATE_CHECK_TIMEOUT_MS = 15_000;
-
-const STAND_BY: NativeUpdater = {
-  checkForUpdates: async () => "unsupported",
-  stage: "idle",
-  statusMessage: null,
-};
-
-const UpdaterContext = createContext<NativeUpdater>(STAND_BY);
-
-export function useNativeUpdater(): NativeUpdater {
-  return useContext(UpdaterContext);
-}
 
 /** A local QA build never updates itself (set at build time, off for releases). */
 function isLocalQaBuild(): boolean {
@@ -140,7 +121,7 @@ export function NativeUpdateProvider({ children }: { children: ReactNode }) {
   const value = useMemo(() => ({ checkForUpdates, stage, statusMessage }), [checkForUpdates, stage, statusMessage]);
 
   return (
-    <UpdaterContext.Provider value={value}>
+    <NativeUpdaterContext.Provider value={value}>
       {children}
       {update && (
         <UpdateDialog
@@ -154,7 +135,7 @@ export function NativeUpdateProvider({ children }: { children: ReactNode }) {
           onDismiss={dismiss}
         />
       )}
-    </UpdaterContext.Provider>
+    </NativeUpdaterContext.Provider>
   );
 }
 

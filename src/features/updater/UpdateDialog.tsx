@@ -2,7 +2,7 @@
 import { Download, RefreshCw, ShieldCheck, X } from "lucide-react";
 import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { AvailableUpdate } from "./updateFacility";
-import type { UpdateStage } from "./NativeUpdateProvider";
+import type { UpdateStage } from "@/components/nativeUpdater";
 import { releaseNoteLines } from "./updateText";
 
 export interface UpdateDialogProps {

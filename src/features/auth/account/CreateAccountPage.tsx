@@ -13,7 +13,7 @@ import { isDesktopShellRuntime } from "../../../lib/runtime";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { registerAccount, type RegistrationProfile } from "../api/authApi";
 import { EULA_URL, LEGAL_CONSENT, PRIVACY_URL, TERMS_URL } from "../lib/legal";
-import { PasswordInput } from "../components/PasswordInput";
+import { PasswordInput } from "@/components/PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { SignupDesktopPreview } from "./SignupDesktopPreview";
 import { useSignupFunnel } from "../analytics/useSignupFunnel";

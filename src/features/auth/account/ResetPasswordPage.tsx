@@ -7,8 +7,8 @@ import { useLocation, useSearchParams } from "react-router";
 import { useMutation } from "@tanstack/react-query";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { resetPassword } from "../api/authApi";
-import { PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "../lib/passwordRules";
-import { PasswordInput } from "../components/PasswordInput";
+import { PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "@/lib/passwordRules";
+import { PasswordInput } from "@/components/PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 
 export const ACCOUNT_LINK_FRAGMENT = "#account-link";

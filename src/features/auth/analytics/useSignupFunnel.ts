@@ -6,7 +6,7 @@
  */
 import { useEffect, useRef, useState, type SyntheticEvent } from "react";
 import { ApiError } from "../../../lib/api";
-import { analyticsContext, sendAnalyticsEvent, type SendAnalyticsOptions } from "./analytics";
+import { analyticsContext, sendAnalyticsEvent, type SendAnalyticsOptions } from "@/lib/analytics";
 import { SIGNUP_TRACKING_VERSION, SignupAttemptTracker, newSignupId, type FunnelStep } from "./signupAttemptTracker";
 
 export type FieldCategory = "email" | "password" | "submit" | "unknown";

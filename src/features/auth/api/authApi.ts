@@ -4,7 +4,7 @@
  */
 import { apiRequest } from "../../../lib/api";
 import type { CurrentUser } from "../../../lib/currentUser";
-import { analyticsContext } from "../analytics/analytics";
+import { analyticsContext } from "@/lib/analytics";
 import { LEGAL_CONSENT } from "../lib/legal";
 
 export const ACCOUNT_LINK_HEADER = "X-Velmora-Account-Link";

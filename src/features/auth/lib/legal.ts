@@ -1,6 +1,6 @@
 /**
- * Legal agreements, the public site's links, and the two helpers that carry a
- * return target through the sign-in page.
+ * Legal agreements, the public site's links (kept in lib/publicSite), and the two
+ * helpers that carry a return target through the sign-in page.
  */
 
 export const TERMS_VERSION = "2026-09-25";
@@ -17,13 +17,7 @@ export const LEGAL_CONSENT = {
   eula_version: EULA_VERSION,
 } as const;
 
-/** The public web site (no trailing slash). */
-export const PUBLIC_SITE_URL = "https://www.velmora.app";
-export const DOWNLOADS_URL = `${PUBLIC_SITE_URL}/#downloads`;
-export const TERMS_URL = `${PUBLIC_SITE_URL}/terms/`;
-export const PRIVACY_URL = `${PUBLIC_SITE_URL}/privacy/`;
-export const EULA_URL = `${PUBLIC_SITE_URL}/eula/`;
-export const SUPPORT_URL = `${PUBLIC_SITE_URL}/support/`;
+export { DOWNLOADS_URL, EULA_URL, PRIVACY_URL, PUBLIC_SITE_URL, SUPPORT_URL, TERMS_URL } from "@/lib/publicSite";
 
 export const CONSOLE_PATHS: ReadonlySet<string> = new Set([
   "/console",

@@ -11,7 +11,7 @@ import { ApiError } from "../../../lib/api";
 import { isAndroidNative } from "../../../lib/mobile/androidShell";
 import { useAuthStore } from "../../../lib/tokenStore";
 import { refreshSession } from "../api/authApi";
-import { listenToAppState } from "./mobileAppState";
+import { listenToAppState } from "@/lib/mobile/mobileAppState";
 import { endNativeSession } from "./nativeSession";
 
 export const RECOVERY_MIN_SPACING_MS = 2000;

@@ -8,7 +8,7 @@ import { useAuthStore } from "../../../lib/tokenStore";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { loginWithPassword } from "../api/authApi";
 import { SUPPORT_URL } from "../lib/legal";
-import { PasswordInput } from "../components/PasswordInput";
+import { PasswordInput } from "@/components/PasswordInput";
 
 interface BrowserSignInFormProps {
   returnTo: string | null;

@@ -6,7 +6,7 @@ import { useRef, useState, type FormEvent } from "react";
 import { invoke } from "../../../lib/desktop/bridge";
 import { AuthLayout, ErrorNotice, Field, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { importNativeSession } from "../session/nativeSession";
-import { PasswordInput } from "../components/PasswordInput";
+import { PasswordInput } from "@/components/PasswordInput";
 
 const FALLBACK_ERROR = "Unable to sign in. Please try again.";
 

@@ -1,5 +1,5 @@
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import { getProjects, projectKeys, type Project } from "@/features/field-notes/projectsApi";
+import { getProjects, projectKeys, type Project } from "@/records/projects";
 
 /** The projects of every workspace the user sees, for the calendar's project filter and task owners. */
 export const calendarProjectsKey = [...projectKeys.all, "calendar-selector"] as const;

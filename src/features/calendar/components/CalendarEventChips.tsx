@@ -1,6 +1,6 @@
 /** The event chip of the grid and the event card of the day view and the agenda, in their coloured frame. */
 import type { PointerEvent as ReactPointerEvent, ReactNode } from "react";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { eventColorStyle } from "../lib/calendarColors";
 import { isSeriesOccurrence } from "../lib/dailyAgenda";
 import { formatEventTimes } from "../lib/eventTimes";

@@ -1,8 +1,8 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import type { Business } from "@/features/businesses/businessesApi";
-import { installFakeService, json } from "../testing/fakeService";
+import type { Business } from "@/records/businesses";
+import { installFakeService, json } from "@/test/fakeService";
 import { makeEvent } from "../testing/calendarFixtures";
 import { encodeProviderCalendarId, type CalendarDestination } from "../sync/calendarSynchronization";
 import { CalendarEventPanel, type CalendarEventPanelProps } from "./CalendarEventPanel";

@@ -5,12 +5,12 @@
  */
 import { useEffect, useMemo, useRef, useState, type FormEvent, type ReactNode } from "react";
 import { X } from "lucide-react";
-import type { Business } from "@/features/businesses/businessesApi";
-import { usePersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
+import type { Business } from "@/records/businesses";
+import { usePersonalWorkspace } from "@/records/personalWorkspace";
 import { ColorPicker } from "@/components/ColorPicker";
 import { dangerButtonClass, formButtonClass, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
-import type { CalendarEvent, CalendarEventInput, CalendarProviderConnection, CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarEventInput, CalendarProviderConnection, CalendarProviderWord } from "@/records/calendar";
 import type { CalendarDestination } from "../sync/calendarSynchronization";
 import { tintColor } from "../lib/calendarColors";
 import {

@@ -5,7 +5,7 @@
  * it from the page's drop-target store, the rows do not.
  */
 import { memo, useMemo, useRef, type CSSProperties } from "react";
-import type { CalendarLeadFollowUp, CalendarEvent } from "../api/calendarRecords";
+import type { CalendarLeadFollowUp, CalendarEvent } from "@/records/calendar";
 import { formatShortDate } from "../lib/calendarDates";
 import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
 import { CalendarEventChip } from "./CalendarEventChips";

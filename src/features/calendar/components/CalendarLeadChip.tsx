@@ -1,4 +1,4 @@
-import type { CalendarLeadFollowUp } from "../api/calendarRecords";
+import type { CalendarLeadFollowUp } from "@/records/calendar";
 import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
 
 /** A lead follow-up in a grid cell; a click opens the lead. */

@@ -7,7 +7,7 @@ import { useMemo, useState } from "react";
 import { Check } from "lucide-react";
 import { formButtonClass, formInputClass } from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
-import type { CalendarProviderConnection, CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarProviderConnection, CalendarProviderWord } from "@/records/calendar";
 import { groupCalendarDestinations, type CalendarDestination } from "../sync/calendarSynchronization";
 
 /** More destinations than this get a filter field in the chooser. */

@@ -1,6 +1,6 @@
 /** A project task's workday: a compact bar in the grid, a full card in the day view and the agenda. */
 import type { PointerEvent as ReactPointerEvent } from "react";
-import type { CalendarProjectTask } from "../api/calendarRecords";
+import type { CalendarProjectTask } from "@/records/calendar";
 import { taskColorStyle } from "../lib/calendarColors";
 import { statusText } from "../lib/dailyAgenda";
 import { chipIconOf } from "./chipIcons";

@@ -1,5 +1,5 @@
-import type { Business } from "@/features/businesses/businessesApi";
-import { usePersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
+import type { Business } from "@/records/businesses";
+import { usePersonalWorkspace } from "@/records/personalWorkspace";
 import { CalendarMultiSelect } from "./CalendarMultiSelect";
 
 /** The workspace filter: the personal workspace first, then every listed business. */

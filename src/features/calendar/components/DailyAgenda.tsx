@@ -1,6 +1,6 @@
 /** The side column without an open editor: every item of the selected date. */
 import { Plus } from "lucide-react";
-import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
 import { formatShortDate } from "../lib/calendarDates";
 import type { AgendaEntry } from "../lib/dailyAgenda";

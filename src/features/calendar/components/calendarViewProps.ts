@@ -1,4 +1,4 @@
-import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "@/records/calendar";
 import type { TaskResizePreview } from "../lib/calendarLayout";
 import type { EventPointerStart } from "./CalendarEventChips";
 import type { TaskPointerStart } from "./CalendarTaskCard";

@@ -1,6 +1,6 @@
 /** The page's event lock change, shared by every event lock button. */
 import { createContext, useContext } from "react";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 
 export interface EventLockActions {
   toggle: (event: CalendarEvent) => void;

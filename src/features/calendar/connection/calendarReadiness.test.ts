@@ -1,4 +1,4 @@
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import { DEFAULT_DESTINATION_STORAGE_KEY, encodeProviderCalendarId } from "../sync/calendarSynchronization";
 import { NO_DESTINATIONS_MESSAGE, checkCalendarReadiness } from "./calendarReadiness";
 

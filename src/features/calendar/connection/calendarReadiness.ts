@@ -3,7 +3,7 @@
  * connections and the access status, asks for access when allowed, and lists
  * the writable destinations. It answers what it found; the page keeps it.
  */
-import type { CalendarProviderConnection } from "../api/calendarRecords";
+import type { CalendarProviderConnection } from "@/records/calendar";
 import {
   getCalendarAccessStatus,
   getDeviceCalendarAuthorizationStatus,

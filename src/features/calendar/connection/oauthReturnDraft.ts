@@ -5,7 +5,7 @@
  * storage in the Android shell, whose return reloads the page in a new tab).
  */
 import { isAndroidNative } from "@/lib/mobile/androidShell";
-import type { CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarProviderWord } from "@/records/calendar";
 import type { CalendarEventDraft } from "../lib/eventDraft";
 import type { CalendarPanelState } from "../lib/panelState";
 

@@ -1,6 +1,6 @@
 /** The parameters a provider's sign-in sends the calendar page back with. */
 import { readOAuthStateProvider } from "@/lib/mobile/oauthState";
-import type { CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarProviderWord } from "@/records/calendar";
 
 export interface ProviderReturn {
   provider: CalendarProviderWord;

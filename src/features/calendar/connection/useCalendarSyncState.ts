@@ -7,7 +7,7 @@
  */
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useLocation } from "react-router";
-import type { CalendarProviderConnection, CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarProviderConnection, CalendarProviderWord } from "@/records/calendar";
 import type { CalendarEventDraft } from "../lib/eventDraft";
 import type { CalendarPanelState } from "../lib/panelState";
 import {

@@ -1,7 +1,7 @@
 /** The questions a drop can raise, shown as strips under the calendar's toolbar. */
 import type { ReactNode } from "react";
 import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { formatClockTime, formatShortDate } from "../lib/calendarDates";
 import type { EventDropTarget } from "./movedEvent";
 import type { TaskScheduleRequest } from "./useTaskSchedule";

@@ -4,7 +4,7 @@
  * are calendar days; day steps and counts never go through the device's zone,
  * so a daylight-saving change never shifts a day.
  */
-import type { CalendarEvent, CalendarEventInput } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarEventInput } from "@/records/calendar";
 import { addDays, weekdayOf } from "../lib/calendarDates";
 import type { CalendarDropTarget } from "../lib/calendarLayout";
 

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
-import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { CalendarEventChip } from "../components/CalendarEventChips";
 import { CalendarTaskCard } from "../components/CalendarTaskCard";
 import { makeEvent, makeTask } from "../testing/calendarFixtures";

@@ -1,4 +1,4 @@
-import type { CalendarEventExport } from "../api/calendarRecords";
+import type { CalendarEventExport } from "@/records/calendar";
 import { formatCleanupMarker } from "../sync/calendarSynchronization";
 import { makeEvent } from "../testing/calendarFixtures";
 import { buildMovedEvent } from "./movedEvent";

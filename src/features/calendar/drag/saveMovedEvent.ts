@@ -3,7 +3,7 @@
  * moves first; when the service then refuses the move, the external event is
  * put back, so a failed move leaves both as they were.
  */
-import type { CalendarEvent, CalendarEventExport, CalendarExportProvider } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarEventExport, CalendarExportProvider } from "@/records/calendar";
 import { buildExternalEventPayload, parseCleanupMarker } from "../sync/calendarSynchronization";
 import type { ExternalEventResult, NativeCalendarEventPayload } from "../sync/calendarSynchronization";
 import { mergeEventPatch, type MovedEventBody } from "./movedEvent";

@@ -7,7 +7,7 @@
  */
 import { useCallback, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { dropTargetKey } from "../lib/calendarLayout";
 import type { EventPointerStart } from "../components/CalendarEventChips";
 import { hitTestCalendarTarget } from "./dropTarget";

@@ -6,12 +6,12 @@
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import {
+  type CalendarEvent,
   currentCalendarExport,
   getCalendarEvent,
   updateCalendarEvent,
   upsertCalendarEventExport,
-} from "../api/calendarApi";
-import type { CalendarEvent } from "../api/calendarRecords";
+} from "@/records/calendar";
 import type { CalendarSync } from "../connection/useCalendarSyncState";
 import { failureWords } from "../connection/failureWords";
 import { isPositiveId, normalizeEventBusiness } from "../lib/calendarFilters";

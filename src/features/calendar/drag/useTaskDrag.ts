@@ -6,7 +6,7 @@
  */
 import { useCallback, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import type { CalendarProjectTask } from "../api/calendarRecords";
+import type { CalendarProjectTask } from "@/records/calendar";
 import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
 import type { TaskPointerStart, TaskPressMode } from "../components/CalendarTaskCard";
 import { hitTestCalendarTarget } from "./dropTarget";

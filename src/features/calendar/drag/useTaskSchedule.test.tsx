@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import { makeTask } from "../testing/calendarFixtures";
 import { FINISH_BEFORE_START_MESSAGE, useTaskSchedule } from "./useTaskSchedule";
 

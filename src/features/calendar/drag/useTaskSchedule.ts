@@ -6,9 +6,8 @@
  */
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { unlockTask } from "@/features/field-notes/projectsApi";
-import { moveTaskFinish, moveTaskStart } from "../api/calendarApi";
-import type { CalendarProjectTask } from "../api/calendarRecords";
+import { unlockTask } from "@/records/projects";
+import { type CalendarProjectTask, moveTaskFinish, moveTaskStart } from "@/records/calendar";
 import { failureWords } from "../connection/failureWords";
 import { isTaskScheduleLocked, type TaskPressMode } from "../components/CalendarTaskCard";
 import { invalidateCalendarQueries } from "../lib/invalidateCalendarQueries";

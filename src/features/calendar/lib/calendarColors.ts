@@ -1,6 +1,6 @@
 /** Display colours of calendar items and the readable text colour on them. */
 import type { CSSProperties } from "react";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 
 export const DEFAULT_EVENT_COLOR = "#28534f";
 export const DEFAULT_LEAD_COLOR = "#d97706";

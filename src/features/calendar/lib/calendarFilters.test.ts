@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import { makeEvent, makeFollowUp, makeRange, makeTask } from "../testing/calendarFixtures";
 import {
   effectiveWorkspaces,
@@ -8,7 +8,7 @@ import {
   pruneWorkspaces,
   resolveDefaultBusinessId,
 } from "./calendarFilters";
-import type { CalendarEventInput } from "../api/calendarRecords";
+import type { CalendarEventInput } from "@/records/calendar";
 
 function businessList(primary: number | null, ids = [1, 10, 20]): BusinessList {
   return {

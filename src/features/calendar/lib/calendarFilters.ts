@@ -1,6 +1,6 @@
 /** The workspace and project filters of the calendar page and the business context of a new event. */
-import type { Business, BusinessList } from "@/features/businesses/businessesApi";
-import type { CalendarEventInput, CalendarRange } from "../api/calendarRecords";
+import type { Business, BusinessList } from "@/records/businesses";
+import type { CalendarEventInput, CalendarRange } from "@/records/calendar";
 import { DEFAULT_EVENT_COLOR } from "./calendarColors";
 
 /** undefined: no choice stored; null: every workspace; list: "personal" and "business:<id>". */

@@ -4,7 +4,7 @@
  * lanes, and the keys of drop targets.
  */
 import { normalizeWorkDays } from "@/lib/businessWorkDays";
-import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { addDays, weekdayOf } from "./calendarDates";
 
 export interface CalendarDropTarget {

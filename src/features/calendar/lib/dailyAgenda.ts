@@ -1,5 +1,5 @@
 /** Every item of one day, in the order the daily agenda lists them. */
-import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "@/records/calendar";
 import { isTaskWorkDay } from "./calendarLayout";
 import { formatEventTimes } from "./eventTimes";
 

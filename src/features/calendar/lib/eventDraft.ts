@@ -2,8 +2,8 @@
  * The event editor's form: its defaults, the editing rules across fields
  * (category, business, start date), the validation and the request body.
  */
-import type { Business } from "@/features/businesses/businessesApi";
-import type { CalendarEvent, CalendarEventInput } from "../api/calendarRecords";
+import type { Business } from "@/records/businesses";
+import type { CalendarEvent, CalendarEventInput } from "@/records/calendar";
 import { DEFAULT_EVENT_COLOR } from "./calendarColors";
 import {
   changeStartDate,

@@ -1,4 +1,4 @@
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { formatClockTime } from "./calendarDates";
 
 /** "9:00 AM - 10:30 AM" in the user's clock format, or "Timed" when a time is missing. */

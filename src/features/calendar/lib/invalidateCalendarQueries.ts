@@ -1,6 +1,6 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { projectKeys } from "@/features/field-notes/projectsApi";
-import { calendarKeys } from "../api/calendarQueries";
+import { projectKeys } from "@/records/projects";
+import { calendarKeys } from "@/records/calendar";
 
 /** Refreshes everything a calendar write can change, and waits for all of it. */
 export async function invalidateCalendarQueries(queryClient: QueryClient): Promise<void> {

@@ -1,4 +1,4 @@
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 
 /** What the side column's editor was opened for; every opening has its own request id. */
 export type CalendarPanelState =

@@ -3,8 +3,8 @@
  * (read afresh for an edit), the save, delete and duplicate actions, and the
  * synchronization section's state and commands.
  */
-import type { Business } from "@/features/businesses/businessesApi";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { Business } from "@/records/businesses";
+import type { CalendarEvent } from "@/records/calendar";
 import { CalendarEventPanel } from "../components/CalendarEventPanel";
 import type { CalendarOAuthReturnValue } from "../connection/oauthReturnDraft";
 import type { useCalendarSyncState } from "../connection/useCalendarSyncState";

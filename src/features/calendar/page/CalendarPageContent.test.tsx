@@ -4,7 +4,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { Where } from "@/test/Where";
 import { UndoProvider } from "@/components/UndoProvider";
-import { installFakeService, json, type RecordedRequest } from "../testing/fakeService";
+import { installFakeService, json, type RecordedRequest } from "@/test/fakeService";
 import { makeEvent, makeFollowUp, makeRange, makeTask } from "../testing/calendarFixtures";
 import { CalendarPage } from "../CalendarPage";
 

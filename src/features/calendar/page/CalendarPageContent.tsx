@@ -7,13 +7,19 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { Plus } from "lucide-react";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { ChatNotificationToggle } from "@/features/field-forms/ChatNotifications";
 import { PageHeader } from "@/components/PageHeader";
 import { primaryButtonClass } from "@/components/form";
 import type { CalendarView } from "@/lib/userPreferencesStorage";
-import { useCalendarEvent, useCalendarRange, type CalendarReminderTarget } from "../api/calendarQueries";
-import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
+import {
+  type CalendarEvent,
+  calendarEventKey,
+  type CalendarProjectTask,
+  type CalendarReminderTarget,
+  useCalendarEvent,
+  useCalendarRange,
+} from "@/records/calendar";
 import { CalendarDayView } from "../components/CalendarDayView";
 import { CalendarGrid } from "../components/CalendarGrid";
 import { CalendarMultiSelect } from "../components/CalendarMultiSelect";
@@ -21,7 +27,6 @@ import { CalendarWorkspaceFilter } from "../components/CalendarWorkspaceFilter";
 import { DailyAgenda } from "../components/DailyAgenda";
 import type { CalendarViewProps } from "../components/calendarViewProps";
 import { EventLockContext } from "../components/eventLock";
-import { calendarEventKey } from "../api/calendarApi";
 import { RecurringMoveConfirmation, TaskShiftConfirmation } from "../drag/DragConfirmations";
 import { DropTargetContext } from "../drag/dropTargetStore";
 import { calendarViewRange, datesBetween, isDateInRange, stepCalendarCursor } from "../lib/calendarDates";

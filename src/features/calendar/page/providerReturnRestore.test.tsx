@@ -7,7 +7,7 @@ import { render, screen, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { UndoProvider } from "@/components/UndoProvider";
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import { makeRange } from "../testing/calendarFixtures";
 import { defaultEventDraft } from "../lib/eventDraft";
 import { OAUTH_RETURN_STORAGE_KEY, storeOAuthReturnDraft } from "../connection/oauthReturnDraft";

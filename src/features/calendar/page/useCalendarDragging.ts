@@ -5,8 +5,7 @@
  * after a drop's release from opening what was dropped.
  */
 import { useEffect, useRef, useState } from "react";
-import type { CalendarRange } from "../api/calendarRecords";
-import { calendarEventKey } from "../api/calendarApi";
+import { calendarEventKey, type CalendarRange } from "@/records/calendar";
 import { isTaskScheduleLocked } from "../components/CalendarTaskCard";
 import { createDropTargetStore } from "../drag/dropTargetStore";
 import { useEventDrag } from "../drag/useEventDrag";

@@ -4,8 +4,8 @@
  * from the stored choice.
  */
 import { useEffect, useMemo } from "react";
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { CalendarRange } from "../api/calendarRecords";
+import type { BusinessList } from "@/records/businesses";
+import type { CalendarRange } from "@/records/calendar";
 import { useCalendarProjects } from "../api/calendarProjects";
 import { effectiveWorkspaces, filterCalendarRange, personalBusinessId, pruneWorkspaces, type WorkspaceChoice } from "../lib/calendarFilters";
 

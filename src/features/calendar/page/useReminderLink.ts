@@ -5,7 +5,7 @@
  */
 import { useEffect, useRef } from "react";
 import { useLocation, useSearchParams } from "react-router";
-import { useCalendarReminder, type CalendarReminderTarget } from "../api/calendarQueries";
+import { useCalendarReminder, type CalendarReminderTarget } from "@/records/calendar";
 
 export function useReminderLink(apply: (target: CalendarReminderTarget) => void) {
   const location = useLocation();

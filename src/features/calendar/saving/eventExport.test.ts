@@ -1,5 +1,5 @@
 import { ApiError } from "@/lib/api";
-import type { CalendarEvent, CalendarEventExport, CalendarExportProvider } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarEventExport, CalendarExportProvider } from "@/records/calendar";
 import { makeEvent } from "../testing/calendarFixtures";
 import {
   decodeProviderId,

@@ -5,8 +5,14 @@
  * every external event still to be removed before any removal starts, so a
  * failure at any point leaves the next save able to finish the work.
  */
-import { currentCalendarExport, deleteEventExport, upsertCalendarEventExport } from "../api/calendarApi";
-import type { CalendarEvent, CalendarEventExport, CalendarExportProvider } from "../api/calendarRecords";
+import {
+  type CalendarEvent,
+  type CalendarEventExport,
+  type CalendarExportProvider,
+  currentCalendarExport,
+  deleteEventExport,
+  upsertCalendarEventExport,
+} from "@/records/calendar";
 import { failureWords } from "../connection/failureWords";
 import {
   AppleCalendarPermissionError,

@@ -6,8 +6,14 @@
  * daylight-saving changes.
  */
 import { startStandIn } from "../testing/standIn";
-import { createCalendarEvent, currentCalendarExport, getCalendarEvent, updateCalendarEvent } from "../api/calendarApi";
-import type { CalendarEvent, CalendarEventInput } from "../api/calendarRecords";
+import {
+  type CalendarEvent,
+  type CalendarEventInput,
+  createCalendarEvent,
+  currentCalendarExport,
+  getCalendarEvent,
+  updateCalendarEvent,
+} from "@/records/calendar";
 import { checkCalendarReadiness } from "../connection/calendarReadiness";
 import { decodeProviderId, encodeProviderCalendarId, parseCleanupMarker } from "../sync/calendarSynchronization";
 import { exportSavedEvent, serviceExportOperations, type ExportContext, type ExportOperations } from "./eventExport";

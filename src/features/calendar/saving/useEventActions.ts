@@ -7,12 +7,14 @@ import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useUndo } from "@/components/UndoProvider";
 import {
+  type CalendarEvent,
+  type CalendarEventExport,
+  type CalendarEventInput,
   createCalendarEvent,
   currentCalendarExport,
   deleteCalendarEvent,
   updateCalendarEvent,
-} from "../api/calendarApi";
-import type { CalendarEvent, CalendarEventExport, CalendarEventInput } from "../api/calendarRecords";
+} from "@/records/calendar";
 import type { CalendarSync } from "../connection/useCalendarSyncState";
 import { failureWords } from "../connection/failureWords";
 import { isPositiveId, normalizeEventBusiness } from "../lib/calendarFilters";

@@ -1,7 +1,6 @@
 /** The writable destinations of the user (device calendars, then Google and Microsoft) and their grouping. */
 import { ApiError } from "@/lib/api";
-import { getProviderCalendars, getProviderConnections } from "../api/calendarApi";
-import type { CalendarProviderConnection } from "../api/calendarRecords";
+import { type CalendarProviderConnection, getProviderCalendars, getProviderConnections } from "@/records/calendar";
 import { encodeProviderCalendarId } from "./calendarIds";
 import { AppleCalendarPermissionError } from "./calendarSyncErrors";
 import { callBridge, deviceMessages, isDeviceCalendarAvailable, nativeCalendarBridge } from "./deviceCalendar";

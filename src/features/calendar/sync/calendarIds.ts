@@ -3,7 +3,7 @@
  * event, and cleanup markers, which list external events still to be removed.
  * Every id that is not a valid encoded id names a device calendar or event.
  */
-import type { CalendarExportProvider, CalendarProviderWord } from "../api/calendarRecords";
+import type { CalendarExportProvider, CalendarProviderWord } from "@/records/calendar";
 
 export const PROVIDER_ID_PREFIX = "velmora-calendar:v1:";
 export const CLEANUP_MARKER_PREFIX = "velmora-calendar-cleanup:v1:";

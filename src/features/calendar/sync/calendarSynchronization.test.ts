@@ -1,5 +1,5 @@
 import { installFakeShell } from "@/lib/desktop/testing";
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import { EVENT, CONNECTIONS, GOOGLE_CALENDARS, desktopClient, mobileClient, resetClientsAroundEachTest } from "../testing/syncClients";
 import * as sync from "./calendarSynchronization";
 

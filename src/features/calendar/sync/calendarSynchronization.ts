@@ -7,8 +7,12 @@
  */
 import { ApiError } from "@/lib/api";
 import { isAndroidNative } from "@/lib/mobile/androidShell";
-import { completeProviderConnection, getProviderAuthorizationUrl } from "../api/calendarApi";
-import type { CalendarProviderConnection, CalendarProviderWord } from "../api/calendarRecords";
+import {
+  type CalendarProviderConnection,
+  type CalendarProviderWord,
+  completeProviderConnection,
+  getProviderAuthorizationUrl,
+} from "@/records/calendar";
 import { calendarIdProvider, decodeProviderId } from "./calendarIds";
 import { AppleCalendarPermissionError } from "./calendarSyncErrors";
 import { readProviderConnections } from "./calendarDestinations";

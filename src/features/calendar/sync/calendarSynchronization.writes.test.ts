@@ -1,5 +1,5 @@
 import { ApiError } from "@/lib/api";
-import { installFakeService, json } from "../testing/fakeService";
+import { installFakeService, json } from "@/test/fakeService";
 import { EVENT, mobileClient, resetClientsAroundEachTest } from "../testing/syncClients";
 import * as sync from "./calendarSynchronization";
 

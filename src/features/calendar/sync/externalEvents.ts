@@ -3,8 +3,7 @@
  * update, delete and replace. Google and Microsoft events go through the
  * service; device events through the host's bridge.
  */
-import { deleteProviderEvent, saveProviderEvent } from "../api/calendarApi";
-import type { CalendarEvent } from "../api/calendarRecords";
+import { type CalendarEvent, deleteProviderEvent, saveProviderEvent } from "@/records/calendar";
 import { calendarIdProvider, decodeProviderId, encodeProviderCalendarId, encodeProviderEventId } from "./calendarIds";
 import { CalendarDestinationCleanupError, CalendarProviderSwitchRollbackError } from "./calendarSyncErrors";
 import { callBridge, deviceMessages, nativeCalendarBridge } from "./deviceCalendar";

@@ -5,7 +5,7 @@
  * deletion reaches the provider only after the new state was stored.
  */
 import { startStandIn } from "../testing/standIn";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { CalendarSyncBatch, type SyncStateMap } from "./calendarSyncBatch";
 import * as sync from "./calendarSynchronization";
 

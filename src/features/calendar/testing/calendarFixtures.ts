@@ -1,5 +1,5 @@
 /** Small records for the calendar page's tests. */
-import type { CalendarEvent, CalendarLeadFollowUp, CalendarProjectTask, CalendarRange } from "../api/calendarRecords";
+import type { CalendarEvent, CalendarLeadFollowUp, CalendarProjectTask, CalendarRange } from "@/records/calendar";
 
 export function makeEvent(overrides: Partial<CalendarEvent> = {}): CalendarEvent {
   const id = overrides.id ?? 1;

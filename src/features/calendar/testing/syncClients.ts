@@ -1,6 +1,6 @@
 // Clients and provider answers shared by the calendar synchronization tests.
 import { installFakeShell } from "@/lib/desktop/testing";
-import type { CalendarEvent } from "../api/calendarRecords";
+import type { CalendarEvent } from "@/records/calendar";
 import { resetNativeCalendarBridge, type NativeCalendarBridge } from "../sync/deviceCalendar";
 
 export const GOOGLE_CALENDARS = [

@@ -4,7 +4,7 @@
  */
 import { memo, useMemo, useRef } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { collapsePrefix, sectionKey, type AllViewMode } from "../lib/collapse";
 import { COMMAND_CENTER_SECTIONS, itemsBySection, type CommandCenterSection } from "../lib/sections";
 import { DEFAULT_WORKSPACE_COLOR, groupItemsByBusiness, type BusinessGroup } from "../lib/workspaces";

@@ -5,7 +5,7 @@
 import { memo, useContext, useState, type FormEvent } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import type { StartDrag } from "../hooks/useItemDrag";
 import { calendarDateText } from "../lib/dateText";
 import { editorDraft, isLeadItem, leadEditorPath, withAnchorDate, withFrequency, type ItemDraft } from "../lib/itemBodies";

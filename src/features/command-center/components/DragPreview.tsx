@@ -1,5 +1,5 @@
 /** The box that follows the pointer while a card is dragged, naming where a drop would put it. */
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView } from "../hooks/useItemDrag";
 import { COMMAND_CENTER_SECTIONS } from "../lib/sections";
 import { CardIcon } from "./CardIcons";

@@ -7,7 +7,7 @@
  */
 import { useState, type InputHTMLAttributes } from "react";
 import { Field, formInputClass, formSelectClass } from "@/components/form";
-import { useRecurrencePreview, type RecurrenceSchedule, type RecurrenceType, type RecurrenceUnit } from "../commandCenterApi";
+import { useRecurrencePreview, type RecurrenceSchedule, type RecurrenceType, type RecurrenceUnit } from "@/records/commandCenter";
 import { calendarDateText } from "../lib/dateText";
 import {
   DATE_RULES,

@@ -5,7 +5,7 @@
  */
 import { useMemo } from "react";
 import { Dialog } from "@/components/Dialog";
-import { useRecurringSeries, type CommandCenterItem, type CommandCenterScope, type RecurringSeries } from "../commandCenterApi";
+import { useRecurringSeries, type CommandCenterItem, type CommandCenterScope, type RecurringSeries } from "@/records/commandCenter";
 import type { ItemDraft } from "../lib/itemBodies";
 import type { BusinessMap } from "../lib/workspaces";
 import { CommandCenterItemCard } from "./CommandCenterItemCard";

@@ -1,7 +1,7 @@
 /** One section of a single workspace: its header, capture form and items. */
 import type { FormEvent } from "react";
 import { formInputClass, primaryButtonClass } from "@/components/form";
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView } from "../hooks/useItemDrag";
 import { sectionKey } from "../lib/collapse";
 import { withAnchorDate, withFrequency, type CaptureEntry } from "../lib/itemBodies";

@@ -3,7 +3,7 @@
  * their procedure groups, each folded by its own key.
  */
 import { ChevronDown, ChevronRight } from "lucide-react";
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView, type StartDrag } from "../hooks/useItemDrag";
 import { procedureGroupKey } from "../lib/collapse";
 import { groupProcedures, type CommandCenterSection } from "../lib/sections";

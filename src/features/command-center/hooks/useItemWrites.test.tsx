@@ -4,7 +4,7 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { UndoProvider } from "@/components/UndoProvider";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json } from "@/test/fakeApi";
-import { commandCenterKeys, type CommandCenterItem } from "../commandCenterApi";
+import { commandCenterKeys, type CommandCenterItem } from "@/records/commandCenter";
 import { orderedItem } from "../lib/itemFixture";
 import { useItemWrites } from "./useItemWrites";
 

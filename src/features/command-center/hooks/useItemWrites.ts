@@ -20,7 +20,7 @@ import {
   type CommandCenterItem,
   type CommandCenterScope,
   type CreateCommandCenterItemBody,
-} from "../commandCenterApi";
+} from "@/records/commandCenter";
 import { moveItemLocally, reorderLocally } from "../lib/dragOrdering";
 import { editBody, restoreBody, type ItemDraft } from "../lib/itemBodies";
 

@@ -2,7 +2,7 @@
  * Folding of sections, procedure groups and business panels, and the three
  * stored preferences of the command center. Unreadable storage counts as empty.
  */
-import type { CommandCenterScope } from "../commandCenterApi";
+import type { CommandCenterScope } from "@/records/commandCenter";
 
 export type AllViewMode = "overall" | "grouped";
 

@@ -1,6 +1,6 @@
 /** The daily-close workflow: which workspace it opens and what its banner says. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { BusinessList } from "@/records/businesses";
+import type { CommandCenterItem } from "@/records/commandCenter";
 
 export const DAILY_CLOSE_WORKFLOW = "daily-close";
 

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { orderedItem } from "./itemFixture";
 import { dropDecision, moveItemLocally, reorderLocally } from "./dragOrdering";
 

@@ -3,7 +3,7 @@
  * right after, before the service answers: a section reordered as a whole, or
  * an item moved to a place in another section.
  */
-import { compareCommandCenterItems, type CommandCenterItem, type CommandCenterScope } from "../commandCenterApi";
+import { compareCommandCenterItems, type CommandCenterItem, type CommandCenterScope } from "@/records/commandCenter";
 
 /** The card being dragged. */
 export interface DraggedItem {

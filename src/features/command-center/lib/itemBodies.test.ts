@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { captureBody, editBody, editorDraft, emptyCaptureEntry, entryAfterCapture, leadEditorPath, restoreBody } from "./itemBodies";
 import { scheduleForFrequency } from "./recurrenceSchedule";
 

@@ -12,7 +12,7 @@ import {
   type RecurrenceFields,
   type RecurrenceSchedule,
   type RecurrenceType,
-} from "../commandCenterApi";
+} from "@/records/commandCenter";
 import { scheduleForFrequency } from "./recurrenceSchedule";
 
 const RECURRING = "recurring";

@@ -1,4 +1,4 @@
-import type { CommandCenterItem } from "../commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 
 /** A plain item of business 2 for tests of the list order. */
 export function orderedItem(id: number, section: string, position: number): CommandCenterItem {

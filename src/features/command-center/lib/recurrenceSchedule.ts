@@ -5,7 +5,7 @@
  * occurrence; nothing here derives a due date.
  */
 import { todayInTimeZone } from "@/lib/calendarDate";
-import type { RecurrenceSchedule, RecurrenceType, RecurrenceUnit } from "../commandCenterApi";
+import type { RecurrenceSchedule, RecurrenceType, RecurrenceUnit } from "@/records/commandCenter";
 
 export const RECURRENCE_FREQUENCIES: readonly { value: RecurrenceType; label: string }[] = [
   { value: "daily", label: "Daily" },

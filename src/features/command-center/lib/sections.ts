@@ -1,6 +1,6 @@
 /** The five lists of a workspace and the groups operating procedures are filed under. */
 import { AlarmClock, CalendarClock, ClipboardList, Inbox, Users, type LucideIcon } from "lucide-react";
-import { compareCommandCenterItems, procedureGroupOf, type CommandCenterItem, type CommandCenterSectionId } from "../commandCenterApi";
+import { compareCommandCenterItems, procedureGroupOf, type CommandCenterItem, type CommandCenterSectionId } from "@/records/commandCenter";
 
 export interface CommandCenterSection {
   id: CommandCenterSectionId;

@@ -2,9 +2,9 @@
  * Which workspace the page shows, the business record behind each item's
  * badge, and the grouping of every workspace's items by business.
  */
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { PersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
-import type { CommandCenterItem, CommandCenterScope } from "../commandCenterApi";
+import type { BusinessList } from "@/records/businesses";
+import type { PersonalWorkspace } from "@/records/personalWorkspace";
+import type { CommandCenterItem, CommandCenterScope } from "@/records/commandCenter";
 
 export const DEFAULT_WORKSPACE_COLOR = "#28534f";
 const DEFAULT_ZONE = "America/Denver";

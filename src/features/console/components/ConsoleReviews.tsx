@@ -1,6 +1,6 @@
 import { useId } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { ReviewStars } from "@/features/start/ReviewStars";
+import { ReviewStars } from "@/components/ReviewStars";
 import type { ConsoleReview } from "../api/consoleRecords";
 import { setReviewPublished } from "../api/consoleApi";
 import { afterConsoleWrite, consoleReviewsQuery } from "../api/consoleQueries";

@@ -1,6 +1,6 @@
 import { useState, type FormEvent, type ReactNode } from "react";
 import { ChevronDown, ChevronUp, Mail, Pencil, Phone, Save, Trash2, X } from "lucide-react";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { Contact, ContactBody } from "../api/contactsApi";
 import { contactBody, contactDraftFromRecord, type ContactDraft } from "../lib/contactDraft";
 import { contactTypeLabel } from "../lib/contactTypes";

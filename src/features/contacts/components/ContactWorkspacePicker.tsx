@@ -1,5 +1,5 @@
-import type { Business } from "@/features/businesses/businessesApi";
-import { usePersonalWorkspace } from "@/features/businesses/PersonalWorkspace";
+import type { Business } from "@/records/businesses";
+import { usePersonalWorkspace } from "@/records/personalWorkspace";
 import { choosePersonalWorkspace, isPersonalWorkspaceChosen, toggleBusiness } from "../lib/workspaceChoice";
 
 export interface ContactWorkspacePickerProps {

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { createContact, type ContactBody } from "../api/contactsApi";
 import { contactsKeys } from "../api/contactsQueries";
 import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contactDraft";

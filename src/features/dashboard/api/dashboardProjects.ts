@@ -1,6 +1,6 @@
 // The projects of every workspace, read to tell whether the customer has any yet.
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import { getProjects, projectKeys, type Project } from "@/features/field-notes/projectsApi";
+import { getProjects, projectKeys, type Project } from "@/records/projects";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";
 
 export const allWorkspaceProjectsKey = [...projectKeys.all, "all"] as const;

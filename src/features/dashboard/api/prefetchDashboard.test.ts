@@ -1,11 +1,11 @@
 import { QueryClient } from "@tanstack/react-query";
 import * as api from "@/lib/api";
-import { businessKeys } from "@/features/businesses/businessesApi";
+import { businessKeys } from "@/records/businesses";
 import { currentUserKeys } from "@/lib/currentUser";
 import { NAVIGATION_PREFERENCES_QUERY_KEY } from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { useAuthStore } from "@/lib/tokenStore";
-import { intelligenceKeys } from "@/features/intelligence/intelligenceApi";
+import { intelligenceKeys } from "@/records/intelligence";
 import { prefetchDashboardReads } from "./prefetchDashboard";
 
 const OWNER = { id: 1, email: "Owner@Example.test", role: "admin", is_owner: true };

@@ -5,8 +5,8 @@
  * again (see lib/freshOnMount).
  */
 import type { QueryClient } from "@tanstack/react-query";
-import { businessKeys, businessesQueryOptions, type BusinessList } from "@/features/businesses/businessesApi";
-import { leadsQueryOptions } from "@/features/leads/leadsApi";
+import { businessKeys, businessesQueryOptions, type BusinessList } from "@/records/businesses";
+import { leadsQueryOptions } from "@/records/leads";
 import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
 import { NAVIGATION_PREFERENCES_QUERY_KEY, type LoadedNavigationPreferences } from "@/lib/navigation/navigationLayout";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";

@@ -6,7 +6,7 @@
  * these answers when they mount.
  */
 import type { QueryClient } from "@tanstack/react-query";
-import { businessesQueryOptions } from "@/features/businesses/businessesApi";
+import { businessesQueryOptions } from "@/records/businesses";
 import { currentUserQueryOptions } from "@/lib/currentUser";
 import { navigationPreferencesQueryOptions } from "@/lib/navigation/navigationLayout";
 import { startRead } from "@/lib/startRead";

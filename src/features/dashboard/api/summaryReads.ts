@@ -1,10 +1,10 @@
 // The reads the summary widgets share: each fetched once for every widget that
 // shows it, and only while one of those widgets is visible.
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import { calendarAgendaOptions, dashboardReservationsOptions } from "@/features/calendar/calendarApi";
-import { dashboardCommandCenterQueryOptions } from "@/features/command-center/commandCenterApi";
-import { getProjectItems, projectItemKeys } from "@/features/field-notes/projectsApi";
-import { intelligenceQueryOptions } from "@/features/intelligence/intelligenceApi";
+import { calendarAgendaOptions, dashboardReservationsOptions } from "@/records/calendar";
+import { dashboardCommandCenterQueryOptions } from "@/records/commandCenter";
+import { getProjectItems, projectItemKeys } from "@/records/projects";
+import { intelligenceQueryOptions } from "@/records/intelligence";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import { useAllWorkspaceProjects } from "./dashboardProjects";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";

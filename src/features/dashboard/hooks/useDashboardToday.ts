@@ -1,6 +1,6 @@
 // Today in the primary business's zone, moving on at that zone's midnight.
 import { useEffect, useMemo, useState } from "react";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { dashboardToday } from "../lib/dashboardToday";
 
 // Often enough that the date turns over within a minute of the zone's midnight.

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import { dashboardTimeZone, dashboardToday } from "./dashboardToday";
 
 const list = (primary: number | null, ...zones: [number, string][]) =>

@@ -1,5 +1,5 @@
 // The dashboard's "today": the calendar date in the primary business's zone.
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
 import { todayInTimeZone } from "@/lib/calendarDate";
 

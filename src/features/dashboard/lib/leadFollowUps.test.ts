@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import type { Lead } from "@/features/leads/leadsApi";
+import type { Lead } from "@/records/leads";
 import { followUpRows } from "./leadFollowUps";
 
 const TODAY = "2026-12-13";

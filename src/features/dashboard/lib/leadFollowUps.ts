@@ -1,5 +1,5 @@
 // The leads whose follow-up is due today or overdue, as dashboard rows.
-import type { Lead } from "@/features/leads/leadsApi";
+import type { Lead } from "@/records/leads";
 import { joinSubtitle, type WidgetRow } from "./summaryWidgets";
 
 type FollowUpLead = Pick<

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import type { CalendarRange } from "@/features/calendar/calendarApi";
-import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
+import type { CalendarRange } from "@/records/calendar";
+import type { IntelligenceSummary } from "@/records/intelligence";
 import {
   calendarRows,
   commandCenterPriorities,

@@ -1,9 +1,9 @@
 // What the summary widgets show, computed from the shared reads: tiles, rows and
 // their fallbacks. Nothing here fetches; a missing answer gives the fallback.
-import type { CalendarRange, EquipmentReservation } from "@/features/calendar/calendarApi";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
-import type { Project, ProjectItem } from "@/features/field-notes/projectsApi";
-import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
+import type { CalendarRange, EquipmentReservation } from "@/records/calendar";
+import type { CommandCenterItem } from "@/records/commandCenter";
+import type { Project, ProjectItem } from "@/records/projects";
+import type { IntelligenceSummary } from "@/records/intelligence";
 import { dateFormatter } from "@/lib/dateFormatter";
 import { inAppPath } from "@/lib/inAppPath";
 import { formatHourNumber, readHours } from "@/lib/taskHours";

@@ -1,6 +1,5 @@
 import { useCallback } from "react";
-import type { Lead } from "@/features/leads/leadsApi";
-import { useLeads } from "@/features/leads/leadsApi";
+import { type Lead, useLeads } from "@/records/leads";
 import { useAuthStore } from "@/lib/tokenStore";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import { followUpRows } from "../lib/leadFollowUps";

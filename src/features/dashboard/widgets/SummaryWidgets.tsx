@@ -8,10 +8,10 @@
 // project item, every reservation) are not worth computing again for an
 // answer they do not read.
 import { memo, type ReactNode } from "react";
-import type { CalendarRange, EquipmentReservation } from "@/features/calendar/calendarApi";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
-import type { Project, ProjectItem } from "@/features/field-notes/projectsApi";
-import type { IntelligenceSummary } from "@/features/intelligence/intelligenceApi";
+import type { CalendarRange, EquipmentReservation } from "@/records/calendar";
+import type { CommandCenterItem } from "@/records/commandCenter";
+import type { Project, ProjectItem } from "@/records/projects";
+import type { IntelligenceSummary } from "@/records/intelligence";
 import type { SummaryReads } from "../api/summaryReads";
 import type { DashboardWidgetId } from "../lib/dashboardWidgets";
 import {

@@ -5,7 +5,7 @@ import { useState, type FormEvent } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { Dialog } from "@/components/Dialog";
 import { dangerButtonClass, Field, formButtonClass, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { listWorkspaceUsers } from "@/features/timekeeping/workspaceUsersApi";
+import { listWorkspaceUsers } from "@/records/workspaceUsers";
 import { documentKeys, type DocumentFolder } from "../api/documentsApi";
 
 interface SharedDialogProps {

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
-import { createWorkspaceUser, useWorkspaceUsers, workspaceUserKeys, type CreatedWorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import { useBusinesses } from "@/records/businesses";
+import { createWorkspaceUser, useWorkspaceUsers, workspaceUserKeys, type CreatedWorkspaceUser } from "@/records/workspaceUsers";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { assignableBusinesses } from "../lib/businessChoice";
 import { errorText } from "../lib/errorText";

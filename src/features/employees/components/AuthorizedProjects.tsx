@@ -1,10 +1,9 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
-import { projectKeys } from "@/features/field-notes/projectsApi";
-import { timekeepingKeys } from "@/features/timekeeping/timekeepingApi";
-import { employeeProjectKeys } from "../api/employeeProjectKeys";
-import { employeeProjectsQueryOptions, getProjectAssignments, setProjectAssignments } from "../api/projectAssignmentsApi";
+import { getProjectAssignments, projectKeys, setProjectAssignments } from "@/records/projects";
+import { timekeepingKeys } from "@/records/timekeeping";
+import { employeeProjectKeys, employeeProjectsQueryOptions } from "../api/employeeProjects";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { errorText } from "../lib/errorText";
 import { eligibleProjects, isTicked, saveProjectChoices, type ProjectChoices } from "../lib/projectChoices";

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { ErrorNotice, Field, Notice, formSelectClass, primaryButtonClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
-import { setUserBusinessAccess, useUserBusinessAccess } from "@/features/timekeeping/workspaceUsersApi";
+import { useBusinesses } from "@/records/businesses";
+import { setUserBusinessAccess, useUserBusinessAccess } from "@/records/workspaceUsers";
 import { afterBusinessAccessChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
 import {

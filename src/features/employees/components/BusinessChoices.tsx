@@ -1,4 +1,4 @@
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 
 /** The options of a primary-business list: the empty first entry, then the businesses by name. */
 export function PrimaryBusinessOptions({ businesses, placeholderDisabled = false }: { businesses: readonly Business[]; placeholderDisabled?: boolean }) {

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
-import { setChatPermission, useChatPeople } from "@/features/field-forms/chat/chatApi";
+import { setChatPermission, useChatPeople } from "@/records/chatPeople";
 import { afterDirectMessageChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { errorText } from "../lib/errorText";

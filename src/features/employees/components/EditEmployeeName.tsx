@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, Field, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { setUserName, type WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import { setUserName, type WorkspaceUser } from "@/records/workspaceUsers";
 import { afterNameChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { errorText } from "../lib/errorText";

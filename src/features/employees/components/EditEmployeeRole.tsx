@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, Field, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { setUserRole, useUserPermissions, type NewUserRole, type WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import { setUserRole, useUserPermissions, type NewUserRole, type WorkspaceUser } from "@/records/workspaceUsers";
 import { afterRoleChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { errorText } from "../lib/errorText";

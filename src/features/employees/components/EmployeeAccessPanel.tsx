@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { ErrorNotice, formButtonClass } from "@/components/form";
-import { deleteWorkspaceUser, setUserActive, workspaceUserKeys, type WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import { deleteWorkspaceUser, setUserActive, workspaceUserKeys, type WorkspaceUser } from "@/records/workspaceUsers";
 import { roleLabel } from "@/lib/permissions";
 import { useInvalidate } from "../hooks/useInvalidate";
 import type { EmployeeCardView } from "../lib/employeeCard";

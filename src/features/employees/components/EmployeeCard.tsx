@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { formButtonClass } from "@/components/form";
-import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import { roleLabel } from "@/lib/permissions";
 import { employeeCardView } from "../lib/employeeCard";
 import { EditEmployeeName } from "./EditEmployeeName";

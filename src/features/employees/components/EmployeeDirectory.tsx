@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { Link } from "react-router";
 import { ErrorNotice, Field, formPanelClass, formSelectClass } from "@/components/form";
-import { useBusinesses } from "@/features/businesses/businessesApi";
-import { useWorkspaceUsers } from "@/features/timekeeping/workspaceUsersApi";
+import { useBusinesses } from "@/records/businesses";
+import { useWorkspaceUsers } from "@/records/workspaceUsers";
 import { roleLabel } from "@/lib/permissions";
 import { businessInEffect, selectedEmployee } from "../lib/employeeSelection";
 import { EmployeeCard } from "./EmployeeCard";

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
-import { setUserPermissions, useUserPermissions, type PermissionOverrides } from "@/features/timekeeping/workspaceUsersApi";
+import { setUserPermissions, useUserPermissions, type PermissionOverrides } from "@/records/workspaceUsers";
 import { PERMISSION_AREAS } from "@/lib/permissions";
 import { afterPermissionsChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";

@@ -1,4 +1,4 @@
-import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import type { PermissionsView } from "../lib/employeeCard";
 import { BusinessAccessEditor } from "./BusinessAccessEditor";
 import { ChatDmPermission } from "./ChatDmPermission";

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import {
   UNCHANGED_ACCESS,
   additionalBusinesses,

@@ -2,7 +2,7 @@
  * A user's business access while it is edited: a primary business and the set
  * of every business the user may work in. Nothing chosen means "as stored".
  */
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 
 export interface BusinessAccessDraft {
   primary: number | null;

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import { employeeCardView } from "./employeeCard";
 
 const user = (fields: Partial<WorkspaceUser>): WorkspaceUser => ({

@@ -3,7 +3,7 @@
  * themselves and the owner's standing; another administrator reads every card,
  * renames members and only switches a member's right to start direct messages.
  */
-import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 
 export type AccessButton = "hidden" | "enabled" | "disabled";
 

@@ -1,6 +1,6 @@
 // @vitest-environment node
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { BusinessList } from "@/records/businesses";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import { businessInEffect, selectedEmployee } from "./employeeSelection";
 
 const user = (id: string, role: "admin" | "member") => ({ id, role }) as WorkspaceUser;

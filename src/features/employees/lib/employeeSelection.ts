@@ -1,7 +1,7 @@
 // Which user and business the employees page shows when nothing, or something
 // that no longer exists, was chosen.
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { WorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { BusinessList } from "@/records/businesses";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 
 /** The chosen user, else the first member, else the first user; null for an empty list. */
 export function selectedEmployee(users: readonly WorkspaceUser[], chosenId: string): WorkspaceUser | null {

@@ -1,6 +1,6 @@
 // The add form's request and the check that the service can give a new user business access.
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { NewUserRole, NewWorkspaceUser } from "@/features/timekeeping/workspaceUsersApi";
+import type { BusinessList } from "@/records/businesses";
+import type { NewUserRole, NewWorkspaceUser } from "@/records/workspaceUsers";
 import { additionalBusinesses } from "./businessChoice";
 
 export const SERVICE_OUTDATED_MESSAGE =

@@ -1,4 +1,4 @@
-import type { UserPermissions } from "@/features/timekeeping/workspaceUsersApi";
+import type { UserPermissions } from "@/records/workspaceUsers";
 import { areaTicked, currentRole, downloadEditable, downloadTicked, newDmTicked, overridesToSave } from "./permissionSwitches";
 
 const stored = (fields: Partial<UserPermissions> = {}): UserPermissions => ({ role: "member", is_owner: false, permissions: [], overrides: {}, ...fields });

@@ -4,7 +4,7 @@
  * save lays the touched switches over the stored overrides.
  */
 import type { PermissionAreaKey } from "@/lib/permissions";
-import type { NewUserRole, PermissionOverrides, UserPermissions } from "@/features/timekeeping/workspaceUsersApi";
+import type { NewUserRole, PermissionOverrides, UserPermissions } from "@/records/workspaceUsers";
 
 export function areaTicked(stored: UserPermissions, unsaved: PermissionOverrides, area: PermissionAreaKey): boolean {
   return unsaved[area] ?? stored.permissions.includes(area);

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { ProjectAssignment, ProjectWithAssignments } from "../api/projectAssignmentsApi";
+import type { ProjectAssignment, ProjectWithAssignments } from "@/records/projects";
 import { eligibleProjects, isTicked, saveProjectChoices } from "./projectChoices";
 
 const ME = "sso|crew 01/ana";

@@ -2,7 +2,7 @@
  * The "Authorized Projects" rules: which projects a member can be put on, how
  * each box is ticked, and the save that writes one project at a time.
  */
-import type { ProjectAssignment, ProjectWithAssignments } from "../api/projectAssignmentsApi";
+import type { ProjectAssignment, ProjectWithAssignments } from "@/records/projects";
 
 /** Unsaved ticks by project id; a project ticked and unticked again still counts as a choice. */
 export type ProjectChoices = Readonly<Record<number, boolean>>;

@@ -1,5 +1,5 @@
 import { ErrorNotice, dangerButtonClass, secondaryButtonClass } from "@/components/form";
-import type { EquipmentReservation } from "@/features/calendar/calendarApi";
+import type { EquipmentReservation } from "@/records/calendar";
 import { deleteReservationText } from "../lib/reservationTexts";
 import { EquipmentModal } from "./EquipmentModal";
 

@@ -1,5 +1,5 @@
-import type { Business } from "@/features/businesses/businessesApi";
-import type { EquipmentReservation } from "@/features/calendar/calendarApi";
+import type { Business } from "@/records/businesses";
+import type { EquipmentReservation } from "@/records/calendar";
 import type { EquipmentDetail, EquipmentDetailsBody, EquipmentQuickUpdateBody } from "../api/equipmentRecords";
 import { useEquipmentReservations } from "../hooks/useEquipmentReservations";
 import type { ReservationDialogs } from "../hooks/useReservationDialogs";

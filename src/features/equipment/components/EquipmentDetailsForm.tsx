@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
 import { Field, formInputClass, primaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { Equipment, EquipmentDetailsBody } from "../api/equipmentRecords";
 import { detailsBody, detailsDraft, type DetailsDraft } from "../lib/detailsDraft";
 import { EQUIPMENT_TYPES } from "../lib/equipmentEnums";

@@ -1,7 +1,7 @@
 import { Archive, RotateCcw, Trash2 } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { secondaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { Equipment } from "../api/equipmentRecords";
 import type { Availability } from "../lib/availability";
 import { equipmentReading, typeAndLocation } from "../lib/equipmentDisplay";

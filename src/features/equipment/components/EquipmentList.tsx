@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { Equipment } from "../api/equipmentRecords";
 import { typeAndLocation } from "../lib/equipmentDisplay";
 import { EquipmentPriorityBadge, EquipmentStatusBadge } from "./EquipmentBadges";

@@ -1,7 +1,7 @@
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
 import { primaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { EquipmentScope } from "../api/equipmentRecords";
 
 interface EquipmentPageHeaderProps {

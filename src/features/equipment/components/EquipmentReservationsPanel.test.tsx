@@ -1,6 +1,6 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { EquipmentReservation } from "@/features/calendar/calendarApi";
+import type { EquipmentReservation } from "@/records/calendar";
 import { EquipmentReservationsPanel } from "./EquipmentReservationsPanel";
 
 const reservation = (id: number): EquipmentReservation => ({

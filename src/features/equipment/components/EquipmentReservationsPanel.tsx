@@ -1,7 +1,7 @@
 import { memo, useRef } from "react";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { Trash2 } from "lucide-react";
-import type { EquipmentReservation } from "@/features/calendar/calendarApi";
+import type { EquipmentReservation } from "@/records/calendar";
 import { conflictText, deleteReservationLabel, reservationStatus, reservationTitle, reservedSpanText } from "../lib/reservationTexts";
 
 interface EquipmentReservationsPanelProps {

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { ArrowLeft, ChevronDown, Plus } from "lucide-react";
 import { Field, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import type { NewEquipmentBody } from "../api/equipmentRecords";
 import { EDITABLE_EQUIPMENT_STATUSES, EQUIPMENT_PRIORITIES, EQUIPMENT_TYPES } from "../lib/equipmentEnums";
 import { isDraftChanged, newEquipmentBody, newEquipmentDraft, type NewEquipmentDraft } from "../lib/newEquipmentDraft";

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { getProjects } from "@/features/field-notes/projectsApi";
+import { getProjects } from "@/records/projects";
 import type { Equipment } from "../api/equipmentRecords";
 import { reservableProjects, reservationDateError, type ReserveValues } from "../lib/reservationTexts";
 import { EquipmentModal } from "./EquipmentModal";

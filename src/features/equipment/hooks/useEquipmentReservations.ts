@@ -6,7 +6,7 @@
  */
 import { useCallback } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { calendarKeys, getEquipmentReservations, type EquipmentReservation } from "@/features/calendar/calendarApi";
+import { calendarKeys, getEquipmentReservations, type EquipmentReservation } from "@/records/calendar";
 import { equipmentKeys } from "../api/equipmentQueries";
 
 // The prefix of every day agenda (the calendar page's and the dashboard's).

@@ -4,7 +4,7 @@
  * and a guard that lets one deletion run at a time.
  */
 import { useRef, useState } from "react";
-import { createEquipmentReservation, deleteEquipmentReservation, type EquipmentReservation } from "@/features/calendar/calendarApi";
+import { createEquipmentReservation, deleteEquipmentReservation, type EquipmentReservation } from "@/records/calendar";
 import type { Equipment } from "../api/equipmentRecords";
 import { errorText } from "../lib/errorText";
 import { reservationBody, type ReserveValues } from "../lib/reservationTexts";

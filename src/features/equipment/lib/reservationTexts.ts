@@ -1,7 +1,7 @@
 /** What a reservation's card, delete dialog and reserve form say, and the body a new reservation sends. */
 import { dateRangeStatus } from "@/lib/dates";
-import type { EquipmentReservation, EquipmentReservationInput } from "@/features/calendar/calendarApi";
-import type { Project } from "@/features/field-notes/projectsApi";
+import type { EquipmentReservation, EquipmentReservationInput } from "@/records/calendar";
+import type { Project } from "@/records/projects";
 import { formatBusinessDate } from "./equipmentDisplay";
 
 type Named = Pick<EquipmentReservation, "project_name">;

@@ -5,7 +5,7 @@
  * pages' writes refresh the figures.
  */
 import { queryOptions } from "@tanstack/react-query";
-import { getProjectItems, getProjects, projectItemKeys, projectKeys } from "@/features/field-notes/projectsApi";
+import { getProjectItems, getProjects, projectItemKeys, projectKeys } from "@/records/projects";
 
 export const accuracyKeys = {
   items: [...projectItemKeys.all, "all"] as const,

@@ -4,7 +4,7 @@
  */
 import { queryOptions, type QueryClient } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
-import { getProjects, type Project } from "@/features/field-notes/projectsApi";
+import { getProjects, type Project } from "@/records/projects";
 
 export type FormFieldType = "text" | "textarea" | "number" | "date" | "checkbox" | "select";
 

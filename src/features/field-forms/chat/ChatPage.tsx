@@ -5,7 +5,7 @@ import { PageHeader } from "@/components/PageHeader";
 import { ErrorNotice, formSelectClass } from "@/components/form";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { UnsavedWorkGuard } from "@/components/UnsavedWork";
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 import { ChatNotificationToggle } from "../ChatNotifications";
 import { chatNotificationQueryOptions } from "./chatApi";
 import { ChatThread } from "./ChatThread";

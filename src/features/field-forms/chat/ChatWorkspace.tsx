@@ -4,7 +4,8 @@ import { Plus } from "lucide-react";
 import { ErrorNotice, formButtonClass } from "@/components/form";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { titleCase } from "@/components/UnsavedWork";
-import { CHAT_POLL_MS, useChatPeople, type ChatPerson } from "./chatApi";
+import { useChatPeople, type ChatPerson } from "@/records/chatPeople";
+import { CHAT_POLL_MS } from "./chatApi";
 import { ChatThread } from "./ChatThread";
 
 export interface ChatWorkspaceProps {

@@ -1,30 +1,16 @@
 /**
- * The business chat as the service serves it: the people of a business, the
- * pages of a conversation (General, direct, or a project's earlier chat), the
- * sends and the conversation a chat notification points at.
+ * The business chat as the service serves it: the pages of a conversation
+ * (General, direct, or a project's earlier chat), the sends and the
+ * conversation a chat notification points at. The people of a business are
+ * in records/chatPeople.
  */
-import { queryOptions, useQuery } from "@tanstack/react-query";
+import { queryOptions } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
-import type { QueryReaderOptions } from "@/lib/queryReader";
 
 /** How often the page asks for news while it is visible. */
 export const CHAT_POLL_MS = 5000;
 /** A full page: a page this long may have older messages before it. */
 export const CHAT_PAGE_SIZE = 100;
-
-export interface ChatPerson {
-  id: number;
-  name: string;
-  can_message: boolean;
-  has_conversation: boolean;
-  may_initiate: boolean;
-  can_manage_permission: boolean;
-}
-
-export interface ChatPeople {
-  people: ChatPerson[];
-  may_initiate: boolean;
-}
 
 export interface ChatMessage {
   id: number;
@@ -39,34 +25,12 @@ export interface ChatNotificationOpen {
 }
 
 export const chatKeys = {
-  /** Every business's people list (the employees page's writes change them all). */
-  allPeople: ["chat-people"] as const,
-  people: (businessId: number) => ["chat-people", businessId] as const,
   businessConversation: (businessId: number, peerId: number | null) => ["business-chat", businessId, peerId] as const,
   businessPage: (businessId: number, peerId: number | null, before: number | null) => ["business-chat", businessId, peerId, before] as const,
   projectConversation: (projectId: number) => ["project-chat", projectId] as const,
   projectPage: (projectId: number, before: number | null) => ["project-chat", projectId, before] as const,
   notification: (notificationId: string) => ["chat-notification", notificationId] as const,
 };
-
-export function getChatPeople(businessId: number): Promise<ChatPeople> {
-  return apiRequest<ChatPeople>(`/chat/people?${new URLSearchParams({ business_id: String(businessId) })}`);
-}
-
-export function chatPeopleQueryOptions(businessId: number) {
-  return queryOptions({ queryKey: chatKeys.people(businessId), queryFn: () => getChatPeople(businessId) });
-}
-
-/** The people list of a business; the employees page reads it too. */
-export function useChatPeople(businessId: number, options: QueryReaderOptions<ChatPeople, ReturnType<typeof chatKeys.people>> = {}) {
-  return useQuery({ ...chatPeopleQueryOptions(businessId), ...options });
-}
-
-/** Switches whether a person may start direct messages in a business (the employees page's switch). */
-export async function setChatPermission(tenantUserId: number, businessId: number, mayInitiate: boolean): Promise<void> {
-  const query = new URLSearchParams({ business_id: String(businessId) });
-  await apiRequest(`/chat/permissions/${tenantUserId}?${query}`, { method: "PUT", body: JSON.stringify({ may_initiate: mayInitiate }) });
-}
 
 /** Where a conversation lives: a business (General when `peerId` is null) or an earlier project chat. */
 export type ChatConversation = { businessId: number; peerId: number | null } | { projectId: number };

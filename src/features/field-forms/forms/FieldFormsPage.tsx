@@ -6,7 +6,7 @@ import { formSelectClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasAreaAccess } from "@/lib/permissions";
 import { useFormAvailability } from "@/lib/navigation/useFormAvailability";
-import { businessesQueryOptions } from "@/features/businesses/businessesApi";
+import { businessesQueryOptions } from "@/records/businesses";
 import { formProjectsQueryOptions } from "../api/fieldFormsApi";
 import { formsRedirect, resolveFormsScope } from "../lib/formsScope";
 import { FormsWorkspace } from "./FormsWorkspace";

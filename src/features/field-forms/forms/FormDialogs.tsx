@@ -2,7 +2,7 @@ import { useCallback, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
-import type { Project } from "@/features/field-notes/projectsApi";
+import type { Project } from "@/records/projects";
 import { deleteTemplate, fieldFormKeys, templatesQueryOptions, type FormTemplate } from "../api/fieldFormsApi";
 import { AssignFormDialog } from "./AssignFormDialog";
 import { DISCARD_FORM_QUESTION, FormBuilder, type BuilderState } from "./FormBuilder";

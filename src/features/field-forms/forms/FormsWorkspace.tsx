@@ -2,7 +2,7 @@ import { useMemo, useState } from "react";
 import { Link } from "react-router";
 import { useQuery } from "@tanstack/react-query";
 import { secondaryButtonClass } from "@/components/form";
-import type { Project } from "@/features/field-notes/projectsApi";
+import type { Project } from "@/records/projects";
 import { PENDING_PAGE_SIZE, pendingReportsQueryOptions, schedulesQueryOptions, type FieldReport } from "../api/fieldFormsApi";
 import { buildAssignedRows, reportsOfAssignment, sameAssignment, type AssignedRow } from "../lib/assignedRows";
 import { AssignedList } from "./AssignedList";

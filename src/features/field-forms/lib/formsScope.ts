@@ -4,8 +4,8 @@
  */
 import { normalizeWorkDays } from "@/lib/dates";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
-import type { Business, BusinessList } from "@/features/businesses/businessesApi";
-import type { Project } from "@/features/field-notes/projectsApi";
+import type { Business, BusinessList } from "@/records/businesses";
+import type { Project } from "@/records/projects";
 
 /** The number in an address parameter when it is a whole number above 0, else null. */
 export function positiveId(text: string | null | undefined): number | null {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import type { FieldReport, FormSchedule } from "../api/fieldFormsApi";
-import type { Project } from "@/features/field-notes/projectsApi";
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { Project } from "@/records/projects";
+import type { BusinessList } from "@/records/businesses";
 import { buildAssignedRows, reportsOfAssignment } from "./assignedRows";
 import { formsRedirect, positiveId, resolveFormsScope } from "./formsScope";
 import { answerText, hasUnsavedAnswers, isReportLocked, isTicked } from "./reportAnswers";

@@ -1,8 +1,8 @@
 import { useId, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { searchJobSiteAddress, setJobSite, timekeepingKeys, type JobSiteCandidate, type TimekeepingProject } from "@/features/timekeeping/timekeepingApi";
-import { projectKeys } from "../api/projectQueries";
+import { searchJobSiteAddress, setJobSite, timekeepingKeys, type JobSiteCandidate, type TimekeepingProject } from "@/records/timekeeping";
+import { projectKeys } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_RADIUS_FEET, MIN_RADIUS_FEET, canSaveJobSite, canSearchAddress, radiusFeetDraft, radiusMeters } from "../lib/jobSite";
 import { FormAlert } from "./FormAlert";

@@ -1,5 +1,5 @@
 import { useQuery } from "@tanstack/react-query";
-import { timekeepingQueries } from "@/features/timekeeping/timekeepingApi";
+import { timekeepingQueries } from "@/records/timekeeping";
 import { radiusLine } from "../lib/jobSite";
 import { FormAlert } from "./FormAlert";
 import { JobSiteForm } from "./JobSiteForm";

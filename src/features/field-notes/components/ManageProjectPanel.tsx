@@ -1,5 +1,5 @@
 import { Archive, Trash2 } from "lucide-react";
-import type { Project } from "../api/projectRecords";
+import type { Project } from "@/records/projects";
 import type { ProjectActionKind } from "../lib/projectLifecycle";
 
 export interface ManageProjectPanelProps {

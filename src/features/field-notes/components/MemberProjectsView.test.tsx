@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { json } from "@/test/fakeApi";
-import type { ProjectItem, ProjectSection } from "../api/projectRecords";
+import type { ProjectItem, ProjectSection } from "@/records/projects";
 import { makeItem, makeProject } from "../lib/testRecords";
 import { MemberProjectsView } from "./MemberProjectsView";
 import { BUSINESS_LIST } from "./testProjectsService";

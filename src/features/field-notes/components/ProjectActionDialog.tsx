@@ -1,6 +1,6 @@
 import { Archive, RotateCcw, Trash2, type LucideIcon } from "lucide-react";
 import { Dialog } from "@/components/Dialog";
-import type { ProjectDeletionImpact } from "../api/projectRecords";
+import type { ProjectDeletionImpact } from "@/records/projects";
 import { deletedRecordsText, preservedRecordsText } from "../lib/deletionImpactText";
 import type { ProjectActionKind } from "../lib/projectLifecycle";
 import type { ProjectAction } from "../hooks/useProjectLifecycle";

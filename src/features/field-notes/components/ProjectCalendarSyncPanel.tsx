@@ -1,9 +1,9 @@
 import { useMemo } from "react";
 import { CalendarSync } from "lucide-react";
 import { formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { groupCalendarDestinations } from "@/features/calendar/sync/calendarSynchronization";
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 import { formatSyncTime } from "../hooks/projectCalendarActions";
 import type { ProjectCalendarSync } from "../hooks/useProjectCalendarSync";
 import { countPendingCalendarChanges } from "../lib/projectCalendarEvents";

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
-import type { Business } from "@/features/businesses/businessesApi";
-import type { Project } from "../api/projectRecords";
+import type { Business } from "@/records/businesses";
+import type { Project } from "@/records/projects";
 import type { ProjectGroup } from "../lib/projectGroups";
 import { ProjectNameEditor } from "./ProjectNameEditor";
 import { FormAlert } from "./FormAlert";

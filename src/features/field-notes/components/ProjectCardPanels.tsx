@@ -1,9 +1,9 @@
 import type { ReactNode } from "react";
 import { ProjectPhotos } from "@/features/field-forms/ProjectPhotos";
 import { ProjectSubmittedReports } from "@/features/field-forms/ProjectSubmittedReports";
-import type { Business } from "@/features/businesses/businessesApi";
-import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Business } from "@/records/businesses";
+import type { Subcontractor } from "@/records/subcontractors";
+import type { Project, ProjectItem } from "@/records/projects";
 import type { ProjectCalendarSync } from "../hooks/useProjectCalendarSync";
 import type { ProjectLifecycle } from "../hooks/useProjectLifecycle";
 import type { ProjectSchedule } from "../hooks/useProjectSchedule";

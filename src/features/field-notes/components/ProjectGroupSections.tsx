@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import { Package } from "lucide-react";
-import type { ProjectItem, ProjectSection } from "../api/projectRecords";
+import type { ProjectItem, ProjectSection } from "@/records/projects";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
 import { isSectionExpanded } from "../lib/expandedSections";
 import { PROJECT_SECTION_CATEGORIES, sectionKey } from "../lib/projectSections";

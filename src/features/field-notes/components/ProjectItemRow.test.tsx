@@ -1,6 +1,6 @@
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import type { ProjectItem } from "../api/projectRecords";
+import type { ProjectItem } from "@/records/projects";
 import { makeItem } from "../lib/testRecords";
 import { ProjectItemRow } from "./ProjectItemRow";
 import type { ReorderHandles } from "./ReorderableProjectList";

@@ -1,6 +1,6 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { Check, Pencil, X } from "lucide-react";
-import type { Project } from "../api/projectRecords";
+import type { Project } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
 import { formInputClass } from "@/components/form";

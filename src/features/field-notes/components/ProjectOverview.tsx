@@ -1,7 +1,7 @@
 import { memo } from "react";
 import { ChevronRight } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { groupCountLine, groupKindLine, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";
 import { formatProjectDate } from "../lib/progressFormats";
 

@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
+import type { Subcontractor } from "@/records/subcontractors";
 import { makeProject } from "../lib/testRecords";
 import { ProjectPanels } from "./ProjectPanels";
 import { ProjectSubcontractorsPanel } from "./ProjectSubcontractorsPanel";

@@ -1,6 +1,6 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Project, ProjectChanges } from "../api/projectRecords";
+import type { Project, ProjectChanges } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { formatProjectDate } from "../lib/progressFormats";
 import { FormAlert } from "./FormAlert";

@@ -1,6 +1,6 @@
 import type { KeyboardEvent, ReactNode } from "react";
 import { ChevronDown, ChevronRight, GripVertical, type LucideIcon } from "lucide-react";
-import type { ProjectSection } from "../api/projectRecords";
+import type { ProjectSection } from "@/records/projects";
 import type { ReorderHandles } from "./ReorderableProjectList";
 
 export interface ProjectSectionAccordionProps {

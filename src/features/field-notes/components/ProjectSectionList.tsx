@@ -1,8 +1,7 @@
 import { memo, useMemo } from "react";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { Plus } from "lucide-react";
-import { reorderProjectSections } from "../api/projectsApi";
-import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
+import { type Project, type ProjectItem, type ProjectSection, reorderProjectSections } from "@/records/projects";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
 import type { ProjectSchedule } from "../hooks/useProjectSchedule";
 import { isSectionExpanded } from "../lib/expandedSections";

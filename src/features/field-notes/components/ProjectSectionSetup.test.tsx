@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { dismissTopAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import { json } from "@/test/fakeApi";
-import type { ProjectSection } from "../api/projectRecords";
+import type { ProjectSection } from "@/records/projects";
 import { indexProjectSections, projectSectionCategories } from "../lib/projectSections";
 import { makeItem, makeProject } from "../lib/testRecords";
 import { ProjectSectionSetup } from "./ProjectSectionSetup";

@@ -5,8 +5,14 @@ import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
-import { createProjectSection, deleteProjectSection, updateProjectSection } from "../api/projectsApi";
-import type { Project, ProjectItem, ProjectSection } from "../api/projectRecords";
+import {
+  createProjectSection,
+  deleteProjectSection,
+  type Project,
+  type ProjectItem,
+  type ProjectSection,
+  updateProjectSection,
+} from "@/records/projects";
 import { refreshProjectData } from "../hooks/refreshProjectData";
 import { errorMessage } from "../lib/errorMessage";
 import { isCustomCategory, sectionKey, type SectionCategory } from "../lib/projectSections";

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import type { Project, ProjectType } from "../api/projectRecords";
+import type { Project, ProjectType } from "@/records/projects";
 import { formInputClass } from "@/components/form";
 
 export interface ProjectSetupPanelProps {

@@ -1,6 +1,6 @@
 import { useState } from "react";
-import type { Project } from "../api/projectRecords";
-import type { Subcontractor } from "@/features/subcontractors/subcontractorsApi";
+import type { Project } from "@/records/projects";
+import type { Subcontractor } from "@/records/subcontractors";
 import { formInputClass, secondaryButtonClass } from "@/components/form";
 
 export interface ProjectSubcontractorsPanelProps {

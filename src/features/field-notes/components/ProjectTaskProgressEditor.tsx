@@ -1,9 +1,7 @@
 import { memo, useEffect, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
-import { updateProjectItem } from "../api/projectsApi";
-import { projectItemKeys, projectKeys } from "../api/projectQueries";
-import type { ProjectItem, TaskStatus } from "../api/projectRecords";
+import { type ProjectItem, projectItemKeys, projectKeys, type TaskStatus, updateProjectItem } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { effectiveTaskStatus } from "../lib/projectItemBodies";
 import { isProgressChanged, progressChanges, progressDraftsOf, type ProgressDrafts } from "../lib/taskProgress";

@@ -1,5 +1,5 @@
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { Project, WorkspaceScope } from "../api/projectRecords";
+import type { BusinessList } from "@/records/businesses";
+import type { Project, WorkspaceScope } from "@/records/projects";
 
 export interface ProjectsToolbarProps {
   businessList: BusinessList | undefined;

@@ -3,7 +3,7 @@
  * from fixtures by path and query, writes recorded and answered by handlers.
  */
 import { json } from "@/test/fakeApi";
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 import { makeItem, makeProject } from "../lib/testRecords";
 
 export interface SentRequest {

@@ -14,9 +14,14 @@ import {
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
 import type { SyncRunSummary } from "@/features/calendar/sync/calendarSyncBatch";
-import { projectItemQueries, projectQueries } from "../api/projectQueries";
-import type { Project, ProjectItem } from "../api/projectRecords";
-import { updateProject, updateProjectItem } from "../api/projectsApi";
+import {
+  type Project,
+  type ProjectItem,
+  projectItemQueries,
+  projectQueries,
+  updateProject,
+  updateProjectItem,
+} from "@/records/projects";
 import { hasCalendarLinks } from "../lib/projectLifecycle";
 import { removeProjectCalendarEvents, syncProjectCalendar, type CalendarBusiness } from "../lib/projectCalendarRun";
 

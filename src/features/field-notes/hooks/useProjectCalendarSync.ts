@@ -1,9 +1,9 @@
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { businessKeys, updateBusiness, type Business } from "@/features/businesses/businessesApi";
+import { businessKeys, updateBusiness, type Business } from "@/records/businesses";
 import type { CalendarDestination } from "@/features/calendar/sync/calendarSynchronization";
 import { requestCalendarAccess } from "@/features/calendar/sync/calendarSynchronization";
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import {
   formatSyncTime,

@@ -1,9 +1,18 @@
 import { useCallback, useEffect, useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useUndo } from "@/components/UndoProvider";
-import { createProjectItem, deleteProjectItem, updateProject, updateProjectItem } from "../api/projectsApi";
-import { projectItemKeys, projectKeys } from "../api/projectQueries";
-import type { Project, ProjectItem, ProjectItemChanges, WorkspaceScope } from "../api/projectRecords";
+import {
+  createProjectItem,
+  deleteProjectItem,
+  type Project,
+  type ProjectItem,
+  type ProjectItemChanges,
+  projectItemKeys,
+  projectKeys,
+  updateProject,
+  updateProjectItem,
+  type WorkspaceScope,
+} from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { readExpandedSections, toggleExpandedSection, withExpandedSection, writeExpandedSections } from "../lib/expandedSections";
 import { markDeletedItemCleanup } from "../lib/markDeletedItemCleanup";

@@ -5,16 +5,18 @@
 import { useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useUndo } from "@/components/UndoProvider";
-import { createProjectFromTemplate, saveProjectAsTemplate } from "@/features/project-templates/projectTemplatesApi";
+import { createProjectFromTemplate, saveProjectAsTemplate } from "@/records/projectTemplates";
 import {
   archiveProject,
   createProject,
   getProjectDeletionImpact,
   hardDeleteProject,
+  type Project,
+  type ProjectDeletionImpact,
   restoreProject,
   updateProject,
-} from "../api/projectsApi";
-import type { Project, ProjectDeletionImpact, WorkspaceScope } from "../api/projectRecords";
+  type WorkspaceScope,
+} from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import {
   ACTION_FAILURE_FALLBACKS,

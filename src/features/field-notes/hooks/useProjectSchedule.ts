@@ -1,7 +1,13 @@
 import { useCallback, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { generateProjectSchedule, unlockTask, updateProject } from "../api/projectsApi";
-import type { Project, ProjectChanges, ProjectItem } from "../api/projectRecords";
+import {
+  generateProjectSchedule,
+  type Project,
+  type ProjectChanges,
+  type ProjectItem,
+  unlockTask,
+  updateProject,
+} from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { refreshProjectData } from "./refreshProjectData";
 

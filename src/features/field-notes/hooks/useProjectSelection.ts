@@ -5,10 +5,9 @@
 import { useCallback, useEffect, useMemo, useReducer } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
-import { projectKeys } from "../api/projectQueries";
+import { type Project, projectKeys, type WorkspaceScope } from "@/records/projects";
 import { projectsStorageKeys, readStoredPositiveInteger } from "@/lib/userPreferencesStorage";
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { Project, WorkspaceScope } from "../api/projectRecords";
+import type { BusinessList } from "@/records/businesses";
 import { parseProjectId } from "../lib/parseProjectId";
 import type { ProjectGroup } from "../lib/projectGroups";
 import {

@@ -3,11 +3,18 @@
  * and the lists derived from them.
  */
 import { useMemo } from "react";
-import type { Business, BusinessList } from "@/features/businesses/businessesApi";
-import { useProjectTemplates } from "@/features/project-templates/projectTemplatesApi";
-import { useProjectSubcontractors, useSubcontractors } from "@/features/subcontractors/subcontractorsApi";
-import { useEveryProject, useEveryProjectItem, useProjectItems, useProjects, useProjectSections } from "../api/projectQueries";
-import type { Project, WorkspaceScope } from "../api/projectRecords";
+import type { Business, BusinessList } from "@/records/businesses";
+import { useProjectTemplates } from "@/records/projectTemplates";
+import { useProjectSubcontractors, useSubcontractors } from "@/records/subcontractors";
+import {
+  type Project,
+  useEveryProject,
+  useEveryProjectItem,
+  useProjectItems,
+  useProjects,
+  useProjectSections,
+  type WorkspaceScope,
+} from "@/records/projects";
 
 export interface ProjectsViewInputs {
   businessList: BusinessList | undefined;

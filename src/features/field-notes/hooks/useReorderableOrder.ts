@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
-import { reorderSectionItems } from "../api/projectsApi";
+import { reorderSectionItems } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 
 export interface OrderEntry {

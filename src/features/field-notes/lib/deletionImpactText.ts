@@ -1,5 +1,5 @@
 /** The sentences of the permanent-deletion dialog, from the service's impact answer. */
-import type { ProjectDeletionImpact } from "../api/projectRecords";
+import type { ProjectDeletionImpact } from "@/records/projects";
 
 function counted(count: number, noun: string): string {
   return `${count} ${noun}${count === 1 ? "" : "s"}`;

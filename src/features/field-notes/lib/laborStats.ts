@@ -4,7 +4,7 @@
  * how a project's total compares with projects sharing a task title.
  */
 import { normalizeTaskTitle, readHours } from "@/lib/taskHours";
-import type { HoursValue, Project } from "../api/projectRecords";
+import type { HoursValue, Project } from "@/records/projects";
 
 /** Fixed divisor of "work days left": the business's own hours do not enter. */
 export const HOURS_PER_WORK_DAY_FOR_PROGRESS = 8;

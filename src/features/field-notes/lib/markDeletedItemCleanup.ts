@@ -1,4 +1,4 @@
-import type { ProjectItem } from "../api/projectRecords";
+import type { ProjectItem } from "@/records/projects";
 
 /**
  * Records, in a project's calendar synchronisation state, that a linked

@@ -1,5 +1,5 @@
 /** What the member view shows of a project: its items and sections in order, and its category blocks. */
-import type { ProjectItem, ProjectSection } from "../api/projectRecords";
+import type { ProjectItem, ProjectSection } from "@/records/projects";
 import { PROJECT_CATEGORY_LABELS, PROJECT_SECTION_CATEGORIES } from "./projectSections";
 
 export interface MemberBlock {

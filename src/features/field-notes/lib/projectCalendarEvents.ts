@@ -8,7 +8,7 @@
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
 import { readHours } from "@/lib/taskHours";
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 import { workdayAllocations } from "./workdayAllocations";
 
 export { markDeletedItemCleanup } from "./markDeletedItemCleanup";

@@ -2,7 +2,7 @@
 import { describe, expect, it } from "vitest";
 import type { ExternalEventResult, NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
 import { encodeProviderCalendarId, encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 import { itemCalendarSignature, readSyncState, taskWorkdayEvents, taskWorkdayKey, workdayEventSignature } from "./projectCalendarEvents";
 import { removeProjectCalendarEvents, syncProjectCalendar, type ProjectCalendarOperations } from "./projectCalendarRun";
 import { makeItem, makeProject } from "./testRecords";

@@ -16,7 +16,7 @@ import {
 } from "@/features/calendar/sync/calendarSynchronization";
 import { NOT_DELETED_MESSAGE } from "@/features/calendar/sync/externalEvents";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
-import type { Project, ProjectChanges, ProjectItem, ProjectItemChanges } from "../api/projectRecords";
+import type { Project, ProjectChanges, ProjectItem, ProjectItemChanges } from "@/records/projects";
 import {
   DELETED_ITEM_PREFIX,
   TASK_WORKDAY_PREFIX,

@@ -2,7 +2,7 @@
  * The groups of the projects overview: one per project, in the service's
  * order, then one per project name of legacy items that carry no project id.
  */
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 
 export interface ProjectGroup {
   /** The project id; null for a group made only of legacy items. */

@@ -9,7 +9,7 @@ export function exactHoursInput(value: unknown): string {
   const hours = readHours(value);
   return hours === null ? "" : String(hours);
 }
-import type { NewProjectItem, Project, ProjectItem, ProjectItemChanges, TaskStatus } from "../api/projectRecords";
+import type { NewProjectItem, Project, ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
 
 export interface ProjectItemDraft {
   project_id: number | null;

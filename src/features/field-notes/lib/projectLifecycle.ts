@@ -1,5 +1,5 @@
 /** Pure rules of the project life cycle: the new-project form and what an archive or deletion needs first. */
-import type { Project, ProjectItem, ProjectType } from "../api/projectRecords";
+import type { Project, ProjectItem, ProjectType } from "@/records/projects";
 
 export interface NewProjectDraft {
   mode: "blank" | "template";

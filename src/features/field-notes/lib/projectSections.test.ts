@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import type { ProjectSection } from "../api/projectRecords";
+import type { ProjectSection } from "@/records/projects";
 import {
   PROJECT_SECTION_ACCORDION_KEY,
   isSectionExpanded,

@@ -1,5 +1,5 @@
 import { CalendarDays, Hammer, Package, Wrench, type LucideIcon } from "lucide-react";
-import type { ProjectSection } from "../api/projectRecords";
+import type { ProjectSection } from "@/records/projects";
 
 export interface SectionCategory {
   id: string;

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import {
   effectiveWorkspace,
   initialProjectViewState,

@@ -3,8 +3,8 @@
  * resolution against the address and the loaded lists, and the user's moves
  * between overview and project. Pure: the page applies the address changes.
  */
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { Project, WorkspaceScope } from "../api/projectRecords";
+import type { BusinessList } from "@/records/businesses";
+import type { Project, WorkspaceScope } from "@/records/projects";
 import { projectGroupKey, type ProjectGroup } from "./projectGroups";
 
 /** What the user chose: nothing yet, every workspace, or one business. */

@@ -1,5 +1,5 @@
 /** The member's task card: drafts from the stored task, and the body of a save (only what changed). */
-import type { ProjectItem, ProjectItemChanges } from "../api/projectRecords";
+import type { ProjectItem, ProjectItemChanges } from "@/records/projects";
 
 export interface ProgressDrafts {
   actual_hours: string;

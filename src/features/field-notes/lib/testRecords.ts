@@ -1,5 +1,5 @@
 /** Small record makers for the projects page's tests. */
-import type { Project, ProjectItem } from "../api/projectRecords";
+import type { Project, ProjectItem } from "@/records/projects";
 
 export function makeProject(fields: Partial<Project> & Pick<Project, "id">): Project {
   return {

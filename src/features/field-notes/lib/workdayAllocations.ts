@@ -1,7 +1,7 @@
 /** How a task's hours fall on work days where the service sent no split, for its calendar events. */
 import { nextWorkDay, parseCalendarDateAtNoon } from "@/lib/businessWorkDays";
 import { readHours } from "@/lib/taskHours";
-import type { ProjectItem, WorkdayAllocation } from "../api/projectRecords";
+import type { ProjectItem, WorkdayAllocation } from "@/records/projects";
 
 const DAY_MS = 24 * 60 * 60 * 1000;
 const DEFAULT_HOURS_PER_WORKDAY = 8;

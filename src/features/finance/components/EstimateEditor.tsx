@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo } from "react";
 import { Field, formButtonClass, formInputClass } from "@/components/form";
-import { CompanyLogoUpload } from "@/features/settings/CompanyLogoUpload";
+import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import type { EstimateDraft, EstimateDraftLine, Supplier, SupplierProduct } from "../api/financeRecords";
 import type { EstimateState } from "../hooks/useEstimateState";
 import { newEstimateLine } from "../types";

@@ -1,6 +1,6 @@
 import { useNavigate } from "react-router";
 import { inAppPath } from "@/lib/inAppPath";
-import type { IntelligenceItem, IntelligenceMetric } from "../api/intelligenceApi";
+import type { IntelligenceItem, IntelligenceMetric } from "@/records/intelligence";
 import { itemDate } from "../lib/itemDate";
 import { toneClass } from "../lib/tone";
 

@@ -4,7 +4,7 @@ import { LoaderCircle, Search } from "lucide-react";
 import { formInputClass } from "@/components/form";
 import { ApiError } from "@/lib/api";
 import { inAppPath } from "@/lib/inAppPath";
-import { INTELLIGENCE_SEARCH_GROUPS, useIntelligenceSearch, type IntelligenceSearchResults } from "../api/intelligenceApi";
+import { INTELLIGENCE_SEARCH_GROUPS, useIntelligenceSearch, type IntelligenceSearchResults } from "@/records/intelligence";
 import { useSearchQuery } from "../hooks/useSearchQuery";
 
 function StateNotice({ title, text, alert = false }: { title: string; text: string; alert?: boolean }) {

@@ -1,5 +1,5 @@
 import { BriefcaseBusiness, ChartColumn, ChevronDown, Clock, Gauge, ShieldAlert, Truck, Users, type LucideIcon } from "lucide-react";
-import type { IntelligenceSection, IntelligenceSectionKey } from "../api/intelligenceApi";
+import type { IntelligenceSection, IntelligenceSectionKey } from "@/records/intelligence";
 import { itemKey } from "../lib/copyEntries";
 import { ItemCard, MetricCard } from "./FactCards";
 

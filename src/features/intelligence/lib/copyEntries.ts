@@ -1,5 +1,5 @@
 import { formatChecklist } from "@/components/copyForAi";
-import { INTELLIGENCE_SECTION_KEYS, type IntelligenceSummary } from "../api/intelligenceApi";
+import { INTELLIGENCE_SECTION_KEYS, type IntelligenceSummary } from "@/records/intelligence";
 
 /** One copyable fact: a metric or an item of a section. */
 export interface CopyEntry {

@@ -1,7 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import type { IntelligenceSection, IntelligenceSummary } from "../api/intelligenceApi";
-import { INTELLIGENCE_SECTION_KEYS } from "../api/intelligenceApi";
+import { INTELLIGENCE_SECTION_KEYS, type IntelligenceSection, type IntelligenceSummary } from "@/records/intelligence";
 import { parseCollapsed } from "./collapsedSections";
 import { copyEntriesOf, copyTexts } from "./copyEntries";
 

@@ -1,9 +1,9 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { businessKeys } from "@/features/businesses/businessesApi";
-import { calendarKeys } from "@/features/calendar/calendarApi";
-import { commandCenterKeys } from "@/features/command-center/commandCenterApi";
-import { projectItemKeys, projectKeys, projectSectionKeys } from "@/features/field-notes/projectsApi";
-import { leadKeys } from "./leadsApi";
+import { businessKeys } from "@/records/businesses";
+import { calendarKeys } from "@/records/calendar";
+import { commandCenterKeys } from "@/records/commandCenter";
+import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
+import { leadKeys } from "@/records/leads";
 
 /** Refreshes every list a write of the leads page can change, and waits for all of them. */
 export async function refreshLeadQueries(queryClient: QueryClient): Promise<void> {

@@ -1,6 +1,6 @@
 import { Archive } from "lucide-react";
 import { primaryButtonClass } from "@/components/form";
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 import { LeadRemovalDialog } from "./LeadRemovalDialog";
 
 interface ArchiveLeadDialogProps {

@@ -1,6 +1,6 @@
 import { Trash2 } from "lucide-react";
 import { dangerButtonClass } from "@/components/form";
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 import { LeadRemovalDialog } from "./LeadRemovalDialog";
 
 interface DeleteLeadDialogProps {

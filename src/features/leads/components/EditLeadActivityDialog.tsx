@@ -1,7 +1,6 @@
 import { useState } from "react";
 import { Field, formInputClass, formSelectClass, secondaryButtonClass } from "@/components/form";
-import type { AppointmentStatus, LeadActivity, LeadActivityUpdate } from "../api/leadRecords";
-import { updateLeadActivity } from "../api/leadsApi";
+import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate, updateLeadActivity } from "@/records/leads";
 import { CANCEL_ACTIVITY_BODY, editActivityBody, editActivityProblem, initialEditActivityValues, type EditActivityValues } from "../lib/activityForms";
 import { leadErrorText } from "../lib/leadErrorText";
 import { LEAD_ACTIVITY_TYPES, SCHEDULABLE_ACTIVITY_TYPES } from "../lib/leadVocabulary";

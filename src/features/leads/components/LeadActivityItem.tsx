@@ -1,4 +1,4 @@
-import type { LeadActivity } from "../api/leadRecords";
+import type { LeadActivity } from "@/records/leads";
 import { appointmentSummary, statusWord } from "../lib/activityText";
 import { activityTypeLabel } from "../lib/leadVocabulary";
 

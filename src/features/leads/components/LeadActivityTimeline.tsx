@@ -1,8 +1,7 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { calendarKeys } from "@/features/calendar/calendarApi";
-import type { Lead, LeadActivity } from "../api/leadRecords";
-import { leadKeys, useLeadActivities } from "../api/leadsApi";
+import { calendarKeys } from "@/records/calendar";
+import { type Lead, type LeadActivity, leadKeys, useLeadActivities } from "@/records/leads";
 import { formatLongDate } from "../lib/leadDates";
 import { EditLeadActivityDialog } from "./EditLeadActivityDialog";
 import { LeadActivityItem } from "./LeadActivityItem";

@@ -1,6 +1,6 @@
 import { AlarmClock, CalendarClock, ChevronDown, ChevronUp, History, Trash2 } from "lucide-react";
 import { formButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 import { followUpStatus, lastContactText } from "../lib/leadDates";
 import { statusWord } from "../lib/activityText";
 import { LeadActivityTimeline } from "./LeadActivityTimeline";

@@ -1,9 +1,9 @@
 import { useState, type FormEvent } from "react";
 import { X } from "lucide-react";
 import { Field, formInputClass, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { ReminderControl } from "@/features/calendar/ReminderControl";
-import type { LeadInput } from "../api/leadRecords";
+import type { LeadInput } from "@/records/leads";
 import { hasRequiredNames, leadBody, type LeadEditorValues } from "../lib/leadEditorValues";
 import { CHOOSABLE_LEAD_STATUSES } from "../lib/leadVocabulary";
 import { statusWord } from "../lib/activityText";

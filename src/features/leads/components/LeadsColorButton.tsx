@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Palette } from "lucide-react";
-import { useLeadsColor } from "../api/leadsApi";
+import { useLeadsColor } from "@/records/leads";
 import { DEFAULT_LEADS_COLOR, LeadsColorDialog } from "./LeadsColorDialog";
 
 /** "Leads Color": the colour of lead items in the calendar, and the dialog that changes it. */

@@ -3,8 +3,8 @@ import { useQueryClient } from "@tanstack/react-query";
 import { ColorPicker } from "@/components/ColorPicker";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { calendarKeys } from "@/features/calendar/calendarApi";
-import { leadKeys, saveLeadsColor } from "../api/leadsApi";
+import { calendarKeys } from "@/records/calendar";
+import { leadKeys, saveLeadsColor } from "@/records/leads";
 
 export const DEFAULT_LEADS_COLOR = "#d97706";
 

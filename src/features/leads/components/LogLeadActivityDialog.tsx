@@ -1,8 +1,7 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Field, formInputClass, formSelectClass } from "@/components/form";
-import type { Lead, LeadActivity } from "../api/leadRecords";
-import { leadKeys, logLeadActivity } from "../api/leadsApi";
+import { type Lead, type LeadActivity, leadKeys, logLeadActivity } from "@/records/leads";
 import { CUSTOM_OUTCOME, initialLogActivityValues, logActivityBody, logActivityProblem, type LogActivityValues } from "../lib/activityForms";
 import { followUpDateFromChoice, formatLongDate } from "../lib/leadDates";
 import { leadErrorText } from "../lib/leadErrorText";

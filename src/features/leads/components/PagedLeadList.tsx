@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from "react";
 import { ShowMore } from "@/components/ShowMore";
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 
 export const LEAD_PAGE_SIZE = 50;
 

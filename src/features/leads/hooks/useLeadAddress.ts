@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import { useSearchParams } from "react-router";
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 import { leadToEdit, withoutEdit } from "../lib/leadAddress";
 
 /** Opens the lead named by `leadId` and `edit=1` once the list has loaded, then drops `edit` from the address. */

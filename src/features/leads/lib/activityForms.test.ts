@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { Lead, LeadActivity } from "../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import {
   CUSTOM_OUTCOME,
   activityTimeZone,

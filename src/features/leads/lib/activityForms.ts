@@ -2,7 +2,7 @@
  * The checks and bodies of the two activity dialogs: logging an activity and
  * changing a scheduled one. A check gives the message to show, or null.
  */
-import type { AppointmentStatus, Lead, LeadActivity, LeadActivityInput, LeadActivityUpdate } from "../api/leadRecords";
+import type { AppointmentStatus, Lead, LeadActivity, LeadActivityInput, LeadActivityUpdate } from "@/records/leads";
 import { followUpDateFromChoice, localDateText } from "./leadDates";
 import type { FollowUpChoice } from "./leadVocabulary";
 

@@ -1,5 +1,5 @@
 /** The texts of a timeline entry's appointment. */
-import type { LeadActivity } from "../api/leadRecords";
+import type { LeadActivity } from "@/records/leads";
 import { formatLongDate } from "./leadDates";
 
 let timeOfDayFormat: Intl.DateTimeFormat | null = null;

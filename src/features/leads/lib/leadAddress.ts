@@ -1,5 +1,5 @@
 /** The leads page's address: `leadId` with `edit=1` opens that lead in the editor. */
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 
 /** The lead the address asks to edit, or null (no `edit=1`, no such lead). */
 export function leadToEdit(params: URLSearchParams, leads: Lead[] | undefined): Lead | null {

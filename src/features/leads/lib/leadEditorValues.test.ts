@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 import { NEW_LEAD_DEFAULTS, defaultBusinessId, editorValuesOf, hasRequiredNames, leadBody, type LeadEditorValues } from "./leadEditorValues";
 
 const lead = (fields: Partial<Lead> = {}): Lead => ({

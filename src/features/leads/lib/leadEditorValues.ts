@@ -1,6 +1,6 @@
 /** The lead editor's values: where they start, when they can be saved, and the body they become. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { Lead, LeadInput, LeadStatus } from "../api/leadRecords";
+import type { BusinessList } from "@/records/businesses";
+import type { Lead, LeadInput, LeadStatus } from "@/records/leads";
 
 export interface LeadEditorValues {
   business_id: number;

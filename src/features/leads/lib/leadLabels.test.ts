@@ -5,7 +5,7 @@ import { leadErrorText } from "./leadErrorText";
 import { allExpanded, emptyActiveText, emptyArchivedText, leadSections } from "./leadSections";
 import { activityTypeLabel } from "./leadVocabulary";
 import { ApiError } from "@/lib/api";
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 
 describe("timeline labels", () => {
   it.each([

@@ -1,5 +1,5 @@
 /** Search, the two sections and the expand-all rule of the leads page. */
-import type { Lead } from "../api/leadRecords";
+import type { Lead } from "@/records/leads";
 
 export function searchQuery(text: string): string {
   return text.trim().toLowerCase();

@@ -2,8 +2,8 @@ import { useState, type ReactNode } from "react";
 import { Archive, Copy, RotateCcw, Save, Trash2 } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { dangerButtonClass, ErrorNotice, formButtonClass, formInputClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
-import type { ProjectTemplate } from "../api/projectTemplatesApi";
+import type { Business } from "@/records/businesses";
+import type { ProjectTemplate } from "@/records/projectTemplates";
 import type { TemplateFields } from "../lib/templateBodies";
 
 export type EditorAction = "save" | "duplicate" | "archive" | "restore" | "delete";

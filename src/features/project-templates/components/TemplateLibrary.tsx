@@ -3,8 +3,8 @@ import { Plus } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
-import type { ProjectTemplate } from "../api/projectTemplatesApi";
+import type { Business } from "@/records/businesses";
+import type { ProjectTemplate } from "@/records/projectTemplates";
 import type { TemplateDraft } from "../lib/templateBodies";
 import { libraryLine } from "../lib/templateView";
 

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { Pencil, Save, Trash2, X } from "lucide-react";
 import { ErrorNotice } from "@/components/form";
 import { readHours } from "@/lib/taskHours";
-import type { ProjectTemplateTask, TemplateTaskFields } from "../api/projectTemplatesApi";
+import type { ProjectTemplateTask, TemplateTaskFields } from "@/records/projectTemplates";
 import { taskFieldsBody, type TaskDraft } from "../lib/templateBodies";
 import { formatTemplateHours, hasEstimate } from "../lib/templateView";
 import { TaskFieldInputs } from "./TaskFieldInputs";

@@ -1,6 +1,6 @@
 import { FilePlus, Layers, Plus } from "lucide-react";
 import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
-import type { ProjectTemplateSection } from "../api/projectTemplatesApi";
+import type { ProjectTemplateSection } from "@/records/projectTemplates";
 import type { NewTaskDraft } from "../lib/templateBodies";
 import { TaskFieldInputs } from "./TaskFieldInputs";
 

@@ -19,7 +19,7 @@ import {
   type ProjectTemplate,
   type ProjectTemplateTask,
   type TemplateTaskFields,
-} from "../api/projectTemplatesApi";
+} from "@/records/projectTemplates";
 import {
   EMPTY_TASK_DRAFT,
   EMPTY_TEMPLATE_DRAFT,

@@ -7,8 +7,8 @@
  */
 import { useCallback, useRef, useState } from "react";
 import { useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { projectItemKeys, projectKeys, projectSectionKeys } from "@/features/field-notes/projectsApi";
-import { projectTemplateKeys } from "../api/projectTemplatesApi";
+import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
+import { projectTemplateKeys } from "@/records/projectTemplates";
 
 export const WRITE_FAILED = "The change could not be saved. Please try again.";
 

@@ -6,7 +6,7 @@ import type {
   ProjectTemplateChanges,
   ProjectTemplateTask,
   TemplateTaskFields,
-} from "../api/projectTemplatesApi";
+} from "@/records/projectTemplates";
 
 export interface TemplateDraft {
   name: string;

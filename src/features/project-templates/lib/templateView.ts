@@ -5,7 +5,7 @@
  */
 import { formatChecklist } from "@/components/copyForAi";
 import { readHours } from "@/lib/taskHours";
-import type { ProjectTemplate, ProjectTemplateSection, ProjectTemplateTask } from "../api/projectTemplatesApi";
+import type { ProjectTemplate, ProjectTemplateSection, ProjectTemplateTask } from "@/records/projectTemplates";
 
 /** Templates of the list on the switch's side (archived or active), in the order received. */
 export function visibleTemplates(list: readonly ProjectTemplate[], archived: boolean): ProjectTemplate[] {

@@ -1,4 +1,4 @@
-import type { ProjectTemplate, ProjectTemplateTask } from "../api/projectTemplatesApi";
+import type { ProjectTemplate, ProjectTemplateTask } from "@/records/projectTemplates";
 
 let nextTaskId = 1000;
 

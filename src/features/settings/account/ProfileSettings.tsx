@@ -3,7 +3,7 @@ import { UserRound } from "lucide-react";
 import type { CurrentUser } from "@/lib/currentUser";
 import { ErrorNotice, Field, formButtonClass, formInputClass } from "@/components/form";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
-import { prepareCompanyLogo } from "../companyLogo";
+import { prepareCompanyLogo } from "@/lib/companyLogo";
 import type { ProfileChanges } from "../api/profileApi";
 import { ProfilePhotoPicker } from "./ProfilePhotoPicker";
 

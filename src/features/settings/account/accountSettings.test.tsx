@@ -9,7 +9,7 @@ import { PasswordSettings } from "./PasswordSettings";
 import { ProfileSettings } from "./ProfileSettings";
 import { AppearanceSettings } from "./AppearanceSettings";
 
-vi.mock("../companyLogo", () => ({
+vi.mock("@/lib/companyLogo", () => ({
   prepareCompanyLogo: async (file: File) => {
     if (file.type === "image/gif") throw new Error("Choose a PNG or JPG image.");
     return `data:${file.type};base64,UFJFUEFSRUQ=`;

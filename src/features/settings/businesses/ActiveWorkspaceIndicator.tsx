@@ -1,4 +1,4 @@
-import { useBusinesses } from "@/features/businesses/businessesApi";
+import { useBusinesses } from "@/records/businesses";
 
 /** The business the user works in, shown in the header of the businesses section. */
 export function ActiveWorkspaceIndicator() {

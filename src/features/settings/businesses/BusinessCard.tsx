@@ -3,8 +3,8 @@ import { ArrowRight, Check, CheckCircle2, ImageIcon, Pencil, Trash2, X } from "l
 import { ColorPicker } from "@/components/ColorPicker";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { WEEKDAY_NAMES, normalizeWorkDays } from "@/lib/dates";
-import type { Business, NewBusiness } from "@/features/businesses/businessesApi";
-import { CompanyLogoUpload } from "../CompanyLogoUpload";
+import type { Business, NewBusiness } from "@/records/businesses";
+import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import { BUSINESS_NAME_MAX, businessEditRequest, draftFromBusiness, hasValidSchedule, type BusinessDraft } from "./businessDraft";
 import { BUSINESS_COLOR_DESCRIPTION, BUSINESS_COLOR_LABEL } from "./businessTexts";
 import { BusinessInitialsInput } from "./BusinessInitialsInput";

@@ -1,6 +1,6 @@
 import { Dialog } from "@/components/Dialog";
 import { dangerButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { BUSINESS_DELETE_FAILED } from "./businessTexts";
 
 interface BusinessDeleteDialogProps {

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { useAuthStore } from "@/lib/tokenStore";
-import type { Business } from "@/features/businesses/businessesApi";
+import type { Business } from "@/records/businesses";
 import { BusinessManager } from "./BusinessManager";
 import { DeletedBusinesses } from "./DeletedBusinesses";
 

@@ -10,7 +10,7 @@ import {
   useBusinesses,
   type Business,
   type NewBusiness,
-} from "@/features/businesses/businessesApi";
+} from "@/records/businesses";
 import { BusinessCard } from "./BusinessCard";
 import { BusinessDeleteDialog } from "./BusinessDeleteDialog";
 import { newBusinessDraft, type BusinessDraft } from "./businessDraft";

@@ -1,6 +1,6 @@
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { formButtonClass } from "@/components/form";
-import { restoreBusiness, useDeletedBusinesses } from "@/features/businesses/businessesApi";
+import { restoreBusiness, useDeletedBusinesses } from "@/records/businesses";
 import { TRY_AGAIN } from "./businessTexts";
 
 const messageOf = (error: Error | null) => (error ? error.message || TRY_AGAIN : null);

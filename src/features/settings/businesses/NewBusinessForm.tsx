@@ -2,14 +2,14 @@ import { useState, type FormEvent } from "react";
 import { Plus } from "lucide-react";
 import { ColorPicker } from "@/components/ColorPicker";
 import { formInputClass, primaryButtonClass } from "@/components/form";
-import { CompanyLogoUpload } from "../CompanyLogoUpload";
+import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import { BUSINESS_NAME_MAX, hasValidSchedule, newBusinessRequest, type BusinessDraft } from "./businessDraft";
 import { BUSINESS_COLOR_DESCRIPTION, BUSINESS_COLOR_LABEL } from "./businessTexts";
 import { BusinessInitialsInput } from "./BusinessInitialsInput";
 import { HoursPerWorkdayField } from "./HoursPerWorkdayField";
 import { TimeZoneSelect } from "./TimeZoneSelect";
 import { WorkDaysField } from "./WorkDaysField";
-import type { NewBusiness } from "@/features/businesses/businessesApi";
+import type { NewBusiness } from "@/records/businesses";
 
 interface NewBusinessFormProps {
   draft: BusinessDraft;

@@ -1,7 +1,7 @@
 // The values of a business form while the user types, and the rules that turn
 // them into what is sent. The hours stay the input's text until then.
 import { DEFAULT_WORK_DAYS, detectTimeZone, normalizeWorkDays } from "@/lib/dates";
-import type { Business, NewBusiness } from "@/features/businesses/businessesApi";
+import type { Business, NewBusiness } from "@/records/businesses";
 
 export interface BusinessDraft {
   name: string;

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { dangerButtonClass, ErrorNotice, Field, formInputClass, Notice, outlinedButtonClass } from "@/components/form";
-import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/features/timekeeping/timekeepingApi";
+import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/records/timekeeping";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 
 interface ClassCodeFormProps {

@@ -1,8 +1,8 @@
 import { useState, type ReactNode } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice, Field, formSelectClass } from "@/components/form";
-import { businessKeys, updateBusiness, useBusinesses } from "@/features/businesses/businessesApi";
-import { timekeepingKeys, timekeepingQueries } from "@/features/timekeeping/timekeepingApi";
+import { businessKeys, updateBusiness, useBusinesses } from "@/records/businesses";
+import { timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
 import { ClassCodeForm } from "./ClassCodeForm";
 import { activeClassCodes, chosenBusinessId, classCodeStatusText } from "./classCodeStatus";
 

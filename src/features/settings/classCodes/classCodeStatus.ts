@@ -1,6 +1,6 @@
 /** What the class-code section's summary chip says, and which business the section shows. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { ClassCode } from "@/features/timekeeping/timekeepingApi";
+import type { BusinessList } from "@/records/businesses";
+import type { ClassCode } from "@/records/timekeeping";
 
 export interface ClassCodeStatusInput {
   failed: boolean;

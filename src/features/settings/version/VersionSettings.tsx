@@ -2,7 +2,7 @@ import { useState, type KeyboardEvent } from "react";
 import { Download } from "lucide-react";
 import { APP_VERSION } from "@/lib/currentUser";
 import { isMobileShellRuntime } from "@/lib/runtime";
-import { useNativeUpdater } from "@/features/updater/NativeUpdateProvider";
+import { useNativeUpdater } from "@/components/nativeUpdater";
 import { formButtonClass } from "@/components/form";
 import { useAppSettings } from "../api/appSettingsApi";
 import { CURRENT_RELEASE, domainWithoutScheme } from "./release";

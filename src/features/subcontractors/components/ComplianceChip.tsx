@@ -1,5 +1,5 @@
 import { COMPLIANCE_STATE_LABELS, DATED_ITEMS, itemState, w9State, type ComplianceState } from "../lib/compliance";
-import type { Subcontractor } from "../api/subcontractorRecords";
+import type { Subcontractor } from "@/records/subcontractors";
 
 const CHIP_COLOURS: Record<ComplianceState, string> = {
   waived: "border-sky-200 bg-sky-50 text-sky-800",

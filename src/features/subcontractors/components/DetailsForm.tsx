@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { Save } from "lucide-react";
 import { formPanelClass, primaryButtonClass } from "@/components/form";
-import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, type Subcontractor, type ValueList } from "../api/subcontractorRecords";
+import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, type Subcontractor, type ValueList } from "@/records/subcontractors";
 import { detailsFormValues, type DetailsFormValues } from "../lib/subcontractorForms";
 import { FormAlert } from "./FormAlert";
 import { DateWithWaiver, LabeledInput, LabeledSelect, LabeledTextArea } from "./formPieces";

@@ -1,7 +1,7 @@
 /** The new-subcontractor form: name, trade and workspace. */
 import { useState } from "react";
 import { formPanelClass, primaryButtonClass } from "@/components/form";
-import { SUBCONTRACTOR_TRADES, type ValueList } from "../api/subcontractorRecords";
+import { SUBCONTRACTOR_TRADES, type ValueList } from "@/records/subcontractors";
 import { FormAlert } from "./FormAlert";
 import { LabeledInput, LabeledSelect } from "./formPieces";
 

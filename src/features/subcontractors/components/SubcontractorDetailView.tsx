@@ -17,7 +17,7 @@ import {
   type SubcontractorDocument,
   type SubcontractorPayment,
   type ValueList,
-} from "../api/subcontractorsApi";
+} from "@/records/subcontractors";
 import { detailsBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
 import { ComplianceCard } from "./ComplianceChip";

@@ -1,7 +1,7 @@
 /** The document add form and the document list of the shown subcontractor. */
 import { Trash2 } from "lucide-react";
 import { primaryButtonClass } from "@/components/form";
-import { SUBCONTRACTOR_DOCUMENT_TYPES, valueLabel, type NewSubcontractorDocument, type SubcontractorDocument } from "../api/subcontractorRecords";
+import { SUBCONTRACTOR_DOCUMENT_TYPES, valueLabel, type NewSubcontractorDocument, type SubcontractorDocument } from "@/records/subcontractors";
 import { formatDate } from "../lib/formatting";
 import { EMPTY_DOCUMENT_FORM, documentBody, type DocumentFormValues } from "../lib/subcontractorForms";
 import { useAddForm } from "../hooks/useAddForm";

@@ -2,7 +2,7 @@
 import { Archive, RotateCcw, Star, Trash2 } from "lucide-react";
 import { BusinessBadge, type BadgeBusiness } from "@/components/BusinessBadge";
 import { formButtonClass } from "@/components/form";
-import { SUBCONTRACTOR_TRADES, valueLabel, type Subcontractor } from "../api/subcontractorRecords";
+import { SUBCONTRACTOR_TRADES, valueLabel, type Subcontractor } from "@/records/subcontractors";
 import { StatusChip } from "./SubcontractorList";
 
 export function SubcontractorHeaderCard({ subcontractor, business }: { subcontractor: Subcontractor; business?: BadgeBusiness }) {

@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { Star } from "lucide-react";
 import { BusinessBadge, type BadgeBusiness } from "@/components/BusinessBadge";
-import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, valueLabel, type Subcontractor } from "../api/subcontractorRecords";
+import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, valueLabel, type Subcontractor } from "@/records/subcontractors";
 import { DATED_ITEMS, itemState } from "../lib/compliance";
 import { ComplianceChip } from "./ComplianceChip";
 

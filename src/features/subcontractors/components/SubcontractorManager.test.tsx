@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { UndoProvider } from "@/components/UndoProvider";
 import { json } from "@/test/fakeApi";
-import type { Subcontractor, SubcontractorDetail } from "../api/subcontractorRecords";
+import type { Subcontractor, SubcontractorDetail } from "@/records/subcontractors";
 import { makePayment, makeSubcontractor } from "../lib/testRecords";
 import { SubcontractorsPage } from "../SubcontractorsPage";
 

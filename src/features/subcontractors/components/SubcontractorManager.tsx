@@ -5,8 +5,8 @@
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
-import { useBusinesses } from "@/features/businesses/businessesApi";
-import { useProjects } from "@/features/field-notes/projectsApi";
+import { useBusinesses } from "@/records/businesses";
+import { useProjects } from "@/records/projects";
 import {
   archiveSubcontractor,
   createSubcontractor,
@@ -18,7 +18,7 @@ import {
   type Subcontractor,
   type SubcontractorWorkspace,
   type ValueList,
-} from "../api/subcontractorsApi";
+} from "@/records/subcontractors";
 import { complianceIssues, subcontractorSummary } from "../lib/compliance";
 import { newSubcontractorBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";

@@ -9,7 +9,7 @@ import type {
   SubcontractorPayment,
   SubcontractorPaymentChanges,
   ValueList,
-} from "../api/subcontractorRecords";
+} from "@/records/subcontractors";
 import { formatDate, formatMoney } from "../lib/formatting";
 import {
   paymentBody,

@@ -1,7 +1,7 @@
 /** The summary tiles of the register and the payment totals of one subcontractor. */
 import type { ComponentType } from "react";
 import { CircleCheck, CircleX, ClipboardList, DollarSign, Star, TriangleAlert, Users } from "lucide-react";
-import type { SubcontractorTotals } from "../api/subcontractorRecords";
+import type { SubcontractorTotals } from "@/records/subcontractors";
 import type { SubcontractorSummary } from "../lib/compliance";
 import { formatMoney } from "../lib/formatting";
 

@@ -1,7 +1,7 @@
 /** Labelled inputs of the subcontractor forms, including the expiry date that can be waived. */
 import type { ReactNode } from "react";
 import { formInputClass, formSelectClass } from "@/components/form";
-import type { ValueList } from "../api/subcontractorRecords";
+import type { ValueList } from "@/records/subcontractors";
 
 const labelClass = "mb-1 block text-xs font-semibold tracking-wide text-graphite uppercase";
 

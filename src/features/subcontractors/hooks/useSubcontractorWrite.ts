@@ -6,7 +6,7 @@
 import { useCallback, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ApiError } from "@/lib/api";
-import { invalidateSubcontractorQueries } from "../api/subcontractorsApi";
+import { invalidateSubcontractorQueries } from "@/records/subcontractors";
 
 export const WRITE_FAILED = "The change could not be saved. Please try again.";
 

@@ -4,7 +4,7 @@
  * Only the subcontractor's own date and waiver fields count; "today" is the
  * device's local date.
  */
-import type { Subcontractor } from "../api/subcontractorRecords";
+import type { Subcontractor } from "@/records/subcontractors";
 
 export type ComplianceState = "waived" | "current" | "expiring" | "expired";
 

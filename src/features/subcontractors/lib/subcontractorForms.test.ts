@@ -1,4 +1,4 @@
-import { documentUndoBody, paymentUndoBody } from "../api/subcontractorRecords";
+import { documentUndoBody, paymentUndoBody } from "@/records/subcontractors";
 import { makePayment, makeSubcontractor } from "./testRecords";
 import {
   EMPTY_DOCUMENT_FORM,

@@ -10,7 +10,7 @@ import type {
   SubcontractorDetailsBody,
   SubcontractorPayment,
   SubcontractorPaymentChanges,
-} from "../api/subcontractorRecords";
+} from "@/records/subcontractors";
 
 /** Trimmed text, or null when nothing remains. */
 export function optionalText(value: string): string | null {

@@ -1,5 +1,5 @@
 /** Small records for the subcontractor tests. */
-import type { Subcontractor, SubcontractorPayment } from "../api/subcontractorRecords";
+import type { Subcontractor, SubcontractorPayment } from "@/records/subcontractors";
 import { newSubcontractorBody } from "./subcontractorForms";
 
 export function makeSubcontractor(fields: Partial<Subcontractor> = {}): Subcontractor {

@@ -6,7 +6,7 @@
  */
 import { queryOptions } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
-import { getClassCodes } from "./timekeepingApi";
+import { getClassCodes } from "@/records/timekeeping";
 
 export type PeriodKind = "week" | "month";
 

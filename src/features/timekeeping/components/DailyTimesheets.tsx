@@ -2,9 +2,8 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { formSelectClass } from "@/components/form";
-import { timekeepingQueries } from "../api/timekeepingQueries";
-import type { TimeEntry } from "../api/timekeepingRecords";
-import { useWorkspaceUsers } from "../api/workspaceUsersApi";
+import { type TimeEntry, timekeepingQueries } from "@/records/timekeeping";
+import { useWorkspaceUsers } from "@/records/workspaceUsers";
 import { selectedUser } from "../lib/timesheetView";
 import { PunchCorrectionForm } from "./PunchCorrectionForm";
 import { WeeklyTimesheet } from "./WeeklyTimesheet";

@@ -6,9 +6,13 @@ import { useState, type FormEvent } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { formInputClass, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { detectTimeZone } from "@/lib/businessTimezone";
-import { correctTimeEntry } from "../api/timekeepingApi";
-import { timekeepingKeys, timekeepingQueries } from "../api/timekeepingQueries";
-import type { PunchCorrectionBody, TimeEntry } from "../api/timekeepingRecords";
+import {
+  correctTimeEntry,
+  type PunchCorrectionBody,
+  type TimeEntry,
+  timekeepingKeys,
+  timekeepingQueries,
+} from "@/records/timekeeping";
 import { correctionBody, startingDraft, type CorrectionDraft } from "../lib/correctionDraft";
 
 const TEXT_LIMIT = 2000;

@@ -1,7 +1,7 @@
 /** What an opened row of the week view shows: times, classification, notes, punches and correction history. */
 import { formatPunchTime } from "../lib/timeFormat";
 import { classificationLabel, punchResultLabel } from "../lib/punchLabels";
-import type { CorrectionSnapshot, TimeEntry } from "../api/timekeepingRecords";
+import type { CorrectionSnapshot, TimeEntry } from "@/records/timekeeping";
 
 function snapshotLine(snapshot: CorrectionSnapshot, zone: string): string {
   const times = `${formatPunchTime(snapshot.clock_in_at, zone)} → ${formatPunchTime(snapshot.clock_out_at, zone)}`;

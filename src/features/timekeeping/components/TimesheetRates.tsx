@@ -8,7 +8,7 @@ import { useState, type FormEvent } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import { masterTimesheetKeys, masterTimesheetQueries, saveTimekeepingRate } from "../api/masterTimesheetApi";
-import { workspaceUsersQueryOptions } from "../api/workspaceUsersApi";
+import { workspaceUsersQueryOptions } from "@/records/workspaceUsers";
 import { RATE_MAX, RATE_MIN, RATE_STEP, payableUsers, rateBody, rateHistory, type RateType } from "../lib/rateForm";
 
 export const RATES_PANEL_ID = "timesheet-rates";

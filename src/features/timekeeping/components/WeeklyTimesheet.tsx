@@ -5,7 +5,7 @@
  */
 import { Fragment, useState } from "react";
 import { formSelectClass } from "@/components/form";
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { TimeEntry } from "@/records/timekeeping";
 import { formatClockTime } from "../lib/timeFormat";
 import { addDays, formatBusinessDate, mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
 import { classKeyOf, classKeysOf, entriesOfWeek, entryHours, hoursOf } from "../lib/weekSummary";

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { TimeEntry } from "@/records/timekeeping";
 import { correctionBody, INVALID_DATE_TIME, localDateTimeText, parseLocalDateTime, startingDraft } from "./correctionDraft";
 
 // The device's zone is pinned: the form works in wall-clock time of the device.

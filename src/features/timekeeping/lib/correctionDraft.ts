@@ -3,7 +3,7 @@
  * edited as wall-clock texts of the device's own zone and sent as instants;
  * an untouched field sends the entry's own text back unchanged.
  */
-import type { PunchCorrectionBody, TimeEntry } from "../api/timekeepingRecords";
+import type { PunchCorrectionBody, TimeEntry } from "@/records/timekeeping";
 
 export const INVALID_DATE_TIME = "Enter a valid date and time in your device’s timezone.";
 

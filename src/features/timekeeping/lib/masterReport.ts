@@ -4,7 +4,7 @@
  * of both answers, and the text of each cell. Every figure is the service's;
  * nothing here adds money up.
  */
-import { formatCents } from "@/features/finance/types";
+import { formatCents } from "@/records/money";
 import type { ClassTotals, MasterTimesheet, PeriodKind, PersonTotals } from "../api/masterTimesheetApi";
 import { addDays, formatBusinessDate, mondayOfWeek } from "./timesheetDates";
 

@@ -7,7 +7,7 @@
  */
 import { invoke } from "@/lib/desktop/bridge";
 import { getMobileShellBridge, isDesktopShellRuntime, isMobileShellRuntime } from "@/lib/runtime";
-import type { LocationError, PunchLocation, PunchLocationFields } from "../api/timekeepingRecords";
+import type { LocationError, PunchLocation, PunchLocationFields } from "@/records/timekeeping";
 
 export const POSITION_TIMEOUT_MS = 15_000;
 const GEOLOCATION_OPTIONS: PositionOptions = { enableHighAccuracy: true, maximumAge: 0, timeout: POSITION_TIMEOUT_MS };

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { ClassCode, TimeEntry, TimekeepingProject } from "../api/timekeepingRecords";
+import type { ClassCode, TimeEntry, TimekeepingProject } from "@/records/timekeeping";
 import { canPunch, chosenClassCode, punchStatusMessage, type PunchButtonState } from "./punchStatus";
 
 const entry = (fields: Partial<TimeEntry>) => ({ clock_out_at: null, exception: false, punches: [], ...fields }) as TimeEntry;

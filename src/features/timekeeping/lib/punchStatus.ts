@@ -1,5 +1,5 @@
 /** What the time clock tells the user after a punch, and when it lets them punch. */
-import type { ClassCode, TimeEntry, TimekeepingProject } from "../api/timekeepingRecords";
+import type { ClassCode, TimeEntry, TimekeepingProject } from "@/records/timekeeping";
 
 const RESULT_SENTENCES: Record<string, string> = {
   inaccurate: " Location accuracy insufficient.",

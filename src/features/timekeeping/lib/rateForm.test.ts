@@ -1,7 +1,7 @@
 // @vitest-environment node
 import type { TimekeepingRate } from "../api/masterTimesheetApi";
-import type { ClassCode } from "../api/timekeepingRecords";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
+import type { ClassCode } from "@/records/timekeeping";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import { payableUsers, rateBody, rateHistory } from "./rateForm";
 
 const user = (id: string, number: number | null, full_name: string): WorkspaceUser => ({

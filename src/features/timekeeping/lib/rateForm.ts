@@ -4,8 +4,8 @@
  * decimal text the owner typed.
  */
 import type { RateBody, TimekeepingRate } from "../api/masterTimesheetApi";
-import type { ClassCode } from "../api/timekeepingRecords";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
+import type { ClassCode } from "@/records/timekeeping";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 
 export type RateType = "pay" | "comp";
 

@@ -1,7 +1,7 @@
 // @vitest-environment node
-import type { BusinessList } from "@/features/businesses/businessesApi";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { BusinessList } from "@/records/businesses";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
+import type { TimeEntry } from "@/records/timekeeping";
 import { businessInUse, selectedUser, shownView, timesheetZone, viewChoices } from "./timesheetView";
 
 const OWNER = { role: "admin", is_owner: true };

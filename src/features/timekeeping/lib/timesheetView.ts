@@ -1,8 +1,8 @@
 /** Which view the timesheets page shows, which business is in use and which zone its weeks run in. */
-import type { BusinessList } from "@/features/businesses/businessesApi";
+import type { BusinessList } from "@/records/businesses";
 import { detectTimeZone } from "@/lib/businessTimezone";
-import type { WorkspaceUser } from "../api/workspaceUsersApi";
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
+import type { TimeEntry } from "@/records/timekeeping";
 
 export type TimesheetView = "master" | "daily" | "mine";
 

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { TimeEntry } from "@/records/timekeeping";
 import { classKeysOf, entriesOfWeek, entryHours, hoursOf } from "./weekSummary";
 
 let nextId = 1;

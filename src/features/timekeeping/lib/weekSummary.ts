@@ -1,5 +1,5 @@
 /** The week view's arithmetic: which entries a week shows, its class-code keys and its totals. */
-import type { TimeEntry } from "../api/timekeepingRecords";
+import type { TimeEntry } from "@/records/timekeeping";
 import { addDays } from "./timesheetDates";
 
 export const UNCLASSIFIED_LABEL = "Unclassified (existing records)";

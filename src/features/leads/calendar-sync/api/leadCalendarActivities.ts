@@ -4,8 +4,7 @@
  * lead calendar synchronization copies.
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
-import type { LeadActivity } from "../../api/leadRecords";
-import { getLeadActivities, leadKeys } from "../../api/leadsApi";
+import { getLeadActivities, type LeadActivity, leadKeys } from "@/records/leads";
 
 export async function getLeadCalendarActivities(leadIds: readonly number[]): Promise<LeadActivity[]> {
   const lists = await Promise.all(leadIds.map((leadId) => getLeadActivities(leadId)));

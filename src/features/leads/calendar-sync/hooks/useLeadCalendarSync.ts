@@ -5,7 +5,7 @@
  */
 import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { businessKeys, getBusinesses, updateBusiness, useBusinesses, type Business, type BusinessList } from "@/features/businesses/businessesApi";
+import { businessKeys, getBusinesses, updateBusiness, useBusinesses, type Business, type BusinessList } from "@/records/businesses";
 import {
   createExternalEvent,
   deleteExternalEvent,
@@ -14,8 +14,8 @@ import {
   updateExternalEvent,
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
-import { useCommandCenterItems } from "@/features/command-center/commandCenterApi";
-import { useLeads } from "../../api/leadsApi";
+import { useCommandCenterItems } from "@/records/commandCenter";
+import { useLeads } from "@/records/leads";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
 import { leadErrorText } from "../../lib/leadErrorText";
 import { useLeadCalendarActivities } from "../api/leadCalendarActivities";

@@ -3,11 +3,11 @@
  * calendar, the signature of each item's content, and how many changes wait
  * for the next synchronization run.
  */
-import type { Business } from "@/features/businesses/businessesApi";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { Business } from "@/records/businesses";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import { SCHEDULABLE_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
 import {
   activityKey,

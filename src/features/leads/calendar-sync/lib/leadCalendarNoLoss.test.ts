@@ -6,7 +6,7 @@
  * chosen calendar and none for items no longer wanted, and no event was
  * removed while the stored map still linked a wanted item to it.
  */
-import { getBusinesses, updateBusiness } from "@/features/businesses/businessesApi";
+import { getBusinesses, updateBusiness } from "@/records/businesses";
 import {
   createExternalEvent,
   decodeProviderId,
@@ -14,11 +14,11 @@ import {
   encodeProviderCalendarId,
   updateExternalEvent,
 } from "@/features/calendar/sync/calendarSynchronization";
-import { getCommandCenterItems } from "@/features/command-center/commandCenterApi";
+import { getCommandCenterItems } from "@/records/commandCenter";
 import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
 import { startStandIn } from "@/test/standIn";
-import { getLeads } from "../../api/leadsApi";
+import { getLeads } from "@/records/leads";
 import { getLeadCalendarActivities } from "../api/leadCalendarActivities";
 import { countPendingLeadCalendarChanges, wantedLeadCalendarItems } from "./leadCalendarItems";
 import { parseLeadCalendarSyncState } from "./leadCalendarSyncState";

@@ -6,7 +6,7 @@
  */
 import type { NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
 import { isValidTimeZone, resolveBusinessTimeZone } from "@/lib/businessTimezone";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import { LEAD_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
 
 const pad = (value: number, width = 2) => String(value).padStart(width, "0");

@@ -14,8 +14,8 @@ import {
   type ExternalEventResult,
   type NativeCalendarEventPayload,
 } from "@/features/calendar/sync/calendarSynchronization";
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { CommandCenterItem } from "@/records/commandCenter";
+import type { Lead, LeadActivity } from "@/records/leads";
 import { needsLeadCalendarWrite, wantedLeadCalendarItems, type SyncBusiness } from "./leadCalendarItems";
 import { activityEventPayload, clockOf, followUpEventPayload } from "./leadCalendarPayloads";
 import {

@@ -1,5 +1,5 @@
 // Records and a fake external calendar shared by the lead calendar tests.
-import type { CommandCenterItem } from "@/features/command-center/commandCenterApi";
+import type { CommandCenterItem } from "@/records/commandCenter";
 import {
   decodeProviderId,
   encodeProviderCalendarId,
@@ -7,7 +7,7 @@ import {
   type ExternalEventResult,
   type NativeCalendarEventPayload,
 } from "@/features/calendar/sync/calendarSynchronization";
-import type { Lead, LeadActivity } from "../../api/leadRecords";
+import type { Lead, LeadActivity } from "@/records/leads";
 import type { SyncBusiness } from "../lib/leadCalendarItems";
 import type { LeadCalendarOperations } from "../lib/leadCalendarWrites";
 

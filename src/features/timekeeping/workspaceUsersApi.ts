@@ -1,2 +1,0 @@
-// The workspace users endpoints and records; the module lives in api/.
-export * from "./api/workspaceUsersApi";

@@ -1,0 +1,3 @@
+/** Leads: their records, activities and colour, and their queries. */
+export * from "./leadsApi";
+export type * from "./leadRecords";

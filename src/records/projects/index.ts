@@ -1,0 +1,5 @@
+/** Projects, their items and sections, and who is assigned to a project: the /field-notes client, records and list queries. */
+export * from "./projectsApi";
+export * from "./projectRecords";
+export * from "./projectQueries";
+export * from "./projectAssignments";

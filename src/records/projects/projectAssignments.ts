@@ -1,0 +1,37 @@
+/**
+ * Who works on a project: the service's assignment list of one project, and
+ * every project with its list.
+ */
+import { apiRequest } from "@/lib/api";
+import { getProjects } from "./projectsApi";
+import type { Project } from "./projectRecords";
+
+/** One person who may be assigned to a project (everyone with active access to its business). */
+export interface ProjectAssignment {
+  /** The sign-in identity (`WorkspaceUser.id`). */
+  auth_user_id: string;
+  name: string;
+  assigned: boolean;
+}
+
+export interface ProjectWithAssignments extends Project {
+  assignments: ProjectAssignment[];
+}
+
+const assignmentsPath = (projectId: number) => `/field-notes/projects/${projectId}/assignments`;
+
+export function getProjectAssignments(projectId: number): Promise<ProjectAssignment[]> {
+  return apiRequest<ProjectAssignment[]>(assignmentsPath(projectId));
+}
+
+/** Replaces the project's list with exactly these people. */
+export async function setProjectAssignments(projectId: number, authUserIds: readonly string[]): Promise<void> {
+  await apiRequest(assignmentsPath(projectId), { method: "PUT", body: JSON.stringify({ auth_user_ids: authUserIds }) });
+}
+
+/** Every project of every business, each with its assignment list; the lists are read side by side. */
+export async function getProjectsWithAssignments(): Promise<ProjectWithAssignments[]> {
+  const projects = await getProjects();
+  const lists = await Promise.all(projects.map((project) => getProjectAssignments(project.id)));
+  return projects.map((project, index) => ({ ...project, assignments: lists[index] }));
+}
