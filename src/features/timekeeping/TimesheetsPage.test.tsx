@@ -4,7 +4,8 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { TimeEntry } from "./api/timekeepingRecords";
-import { addDays, mondayOfWeek, workDateInZone } from "./lib/timesheetDates";
+import { addDays } from "@/lib/dates";
+import { mondayOfWeek, workDateInZone } from "./lib/timesheetDates";
 import { TimesheetsPage } from "./TimesheetsPage";
 
 process.env.TZ = "America/Denver";

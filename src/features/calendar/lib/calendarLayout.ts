@@ -5,7 +5,7 @@
  */
 import { normalizeWorkDays } from "@/lib/businessWorkDays";
 import type { CalendarEvent, CalendarProjectTask } from "../api/calendarRecords";
-import { addDays, weekdayOf } from "./calendarDates";
+import { addDays, weekdayOf } from "@/lib/dates";
 
 export interface CalendarDropTarget {
   date: string;
