@@ -2,6 +2,7 @@
  * Business time zones: every business date is a calendar day in its business's
  * IANA zone, and this module is where instants become such days.
  */
+import { dateInZone } from "./dates/zonedTime";
 
 export const DEFAULT_BUSINESS_TIMEZONE = "America/Denver";
 
@@ -40,14 +41,7 @@ export function resolveBusinessTimeZone(zone: string | null | undefined): string
 
 /** Calendar date (YYYY-MM-DD) of an instant in the given zone. */
 export function dateInTimeZone(zone: string | null | undefined, instant: Date = new Date()): string {
-  const parts = new Intl.DateTimeFormat("en-CA", {
-    timeZone: resolveBusinessTimeZone(zone),
-    year: "numeric",
-    month: "2-digit",
-    day: "2-digit",
-  }).formatToParts(instant);
-  const part = (type: Intl.DateTimeFormatPartTypes) => parts.find((p) => p.type === type)?.value ?? "";
-  return `${part("year")}-${part("month")}-${part("day")}`;
+  return dateInZone(instant, resolveBusinessTimeZone(zone));
 }
 
 /** The platform's own zone when it is a valid one, else the default business zone. */

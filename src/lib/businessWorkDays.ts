@@ -1,4 +1,5 @@
 /** Working weekdays of a business, numbered Sunday 0 to Saturday 6. */
+import { addDays, parseIsoDate, weekdayOf } from "./dates/calendarDays";
 
 export const DEFAULT_WORK_DAYS: readonly number[] = [1, 2, 3, 4, 5];
 
@@ -12,9 +13,6 @@ export const WEEKDAY_NAMES: readonly string[] = [
   "Saturday",
 ];
 
-const ISO_DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
-const DAY_MS = 24 * 60 * 60 * 1000;
-
 /**
  * Distinct weekdays, sorted. Nothing, an empty list or any element that is not
  * an integer 0..6 gives Monday to Friday: one bad element discards the list.
@@ -27,30 +25,13 @@ export function normalizeWorkDays(days: readonly unknown[] | null | undefined): 
 }
 
 /**
- * Reads a YYYY-MM-DD text as 12:00 UTC of that day. A day that does not exist
- * in its month (2019-02-31) is refused rather than rolled into the next month.
- */
-export function parseCalendarDateAtNoon(date: string): Date | null {
-  const match = ISO_DATE.exec(date);
-  if (!match) return null;
-  const moment = new Date(`${date}T12:00:00Z`);
-  if (Number.isNaN(moment.getTime())) return null;
-  const [, year, month, day] = match.map(Number);
-  if (moment.getUTCFullYear() !== year || moment.getUTCMonth() + 1 !== month || moment.getUTCDate() !== day) {
-    return null;
-  }
-  return moment;
-}
-
-/**
- * The first work day on or after the date. Works in UTC calendar days, so the
- * user's own zone and its daylight-saving changes never shift the result.
+ * The first work day on or after the date. Works on the calendar date alone,
+ * so the user's own zone and its daylight-saving changes never shift the result.
  */
 export function nextWorkDay(date: string, workDays: readonly unknown[] | null | undefined): string {
   const days = new Set(normalizeWorkDays(workDays));
-  const start = parseCalendarDateAtNoon(date);
-  if (!start) throw new Error("Invalid task date.");
-  let time = start.getTime();
-  while (!days.has(new Date(time).getUTCDay())) time += DAY_MS;
-  return new Date(time).toISOString().slice(0, 10);
+  if (!parseIsoDate(date)) throw new Error("Invalid task date.");
+  let day = date;
+  while (!days.has(weekdayOf(day))) day = addDays(day, 1);
+  return day;
 }

@@ -1,6 +1,8 @@
 /** Business calendar dates: today in a zone, display formatting and date ranges. */
 import { DEFAULT_BUSINESS_TIMEZONE, resolveBusinessTimeZone } from "./businessTimezone";
 import { dateFormatter } from "./dateFormatter";
+import { daysInMonth, formatIsoDate } from "./dates/calendarDays";
+import { dateInZone } from "./dates/zonedTime";
 
 export type DateRangeStatus = "upcoming" | "active" | "expired";
 
@@ -14,17 +16,7 @@ type ZoneOrInstant = string | Date | null | undefined;
 export function todayInTimeZone(first?: ZoneOrInstant, second?: ZoneOrInstant): string {
   const zone = typeof first === "string" ? first : typeof second === "string" ? second : DEFAULT_BUSINESS_TIMEZONE;
   const instant = first instanceof Date ? first : second instanceof Date ? second : new Date();
-  const parts = dateFormatter("en-US", {
-    timeZone: resolveBusinessTimeZone(zone),
-    year: "numeric",
-    month: "2-digit",
-    day: "2-digit",
-  }).formatToParts(instant);
-  const year = parts.find((p) => p.type === "year")?.value;
-  const month = parts.find((p) => p.type === "month")?.value;
-  const day = parts.find((p) => p.type === "day")?.value;
-  if (!year || !month || !day) throw new Error("Could not resolve the current calendar date.");
-  return `${year}-${month}-${day}`;
+  return dateInZone(instant, resolveBusinessTimeZone(zone));
 }
 
 const DEFAULT_FORMAT: Intl.DateTimeFormatOptions = { month: "short", day: "numeric", year: "numeric" };
@@ -47,12 +39,8 @@ export function formatCalendarDate(
 function midnightUtc(date: string): Date {
   const pieces = date.split("-");
   const [year, month, day] = pieces.map((piece) => (/^\d+$/.test(piece) ? Number(piece) : Number.NaN));
-  if (pieces.length !== 3 || [year, month, day].some(Number.isNaN)) return new Date(Number.NaN);
-  const midnight = new Date(Date.UTC(year, month - 1, day));
-  midnight.setUTCFullYear(year);
-  const sameDay =
-    midnight.getUTCFullYear() === year && midnight.getUTCMonth() === month - 1 && midnight.getUTCDate() === day;
-  return sameDay ? midnight : new Date(Number.NaN);
+  const real = pieces.length === 3 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
+  return real ? new Date(`${formatIsoDate(year, month, day)}T00:00:00Z`) : new Date(Number.NaN);
 }
 
 /** Where today lies relative to an inclusive range of calendar dates. */

@@ -3,8 +3,9 @@ import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
+import { addDays } from "@/lib/dates";
 import type { TimeEntry } from "@/records/timekeeping";
-import { addDays, mondayOfWeek, workDateInZone } from "./lib/timesheetDates";
+import { mondayOfWeek, workDateInZone } from "./lib/timesheetDates";
 import { TimesheetsPage } from "./TimesheetsPage";
 
 process.env.TZ = "America/Denver";

@@ -1,5 +1,6 @@
 /** The event chip of the grid and the event card of the day view and the agenda, in their coloured frame. */
 import type { PointerEvent as ReactPointerEvent, ReactNode } from "react";
+import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import type { CalendarEvent } from "@/records/calendar";
 import { eventColorStyle } from "../lib/calendarColors";
 import { isSeriesOccurrence } from "../lib/dailyAgenda";
@@ -17,7 +18,7 @@ function cancelNativeDrag(event: { preventDefault: () => void }) {
 
 function handlePress(onPointerStart: EventPointerStart | undefined, event: CalendarEvent, resize: boolean) {
   return (pointer: ReactPointerEvent<HTMLElement>) => {
-    if (pointer.button !== 0 || !onPointerStart) return;
+    if (!isPrimaryButtonPress(pointer) || !onPointerStart) return;
     pointer.preventDefault();
     pointer.stopPropagation();
     pointer.currentTarget.setPointerCapture?.(pointer.pointerId);
@@ -91,7 +92,7 @@ interface EventPieceProps {
 
 function bodyPress(onPointerStart: EventPointerStart | undefined, event: CalendarEvent) {
   return (pointer: ReactPointerEvent<HTMLElement>) => {
-    if (pointer.button === 0 && onPointerStart) onPointerStart(event, pointer, false);
+    if (isPrimaryButtonPress(pointer) && onPointerStart) onPointerStart(event, pointer, false);
   };
 }
 

@@ -1,5 +1,6 @@
 /** A project task's workday: a compact bar in the grid, a full card in the day view and the agenda. */
 import type { PointerEvent as ReactPointerEvent } from "react";
+import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import type { CalendarProjectTask } from "@/records/calendar";
 import { taskColorStyle } from "../lib/calendarColors";
 import { statusText } from "../lib/dailyAgenda";
@@ -46,7 +47,7 @@ export function CalendarTaskCard({
   const status = statusText(task.task_status);
   const hoursPart = hours !== undefined && hours !== null && Number(hours) !== 0 ? ` · ${hours}h` : "";
   const press = (mode: TaskPressMode) => (pointer: ReactPointerEvent<HTMLElement>) => {
-    if (pointer.button !== 0 || !onPointerStart) return;
+    if (!isPrimaryButtonPress(pointer) || !onPointerStart) return;
     pointer.preventDefault();
     pointer.stopPropagation();
     pointer.currentTarget.setPointerCapture?.(pointer.pointerId);

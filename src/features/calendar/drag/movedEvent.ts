@@ -4,8 +4,8 @@
  * are calendar days; day steps and counts never go through the device's zone,
  * so a daylight-saving change never shifts a day.
  */
+import { addDays, daysBetween, weekdayOf } from "@/lib/dates";
 import type { CalendarEvent, CalendarEventInput } from "@/records/calendar";
-import { addDays, weekdayOf } from "../lib/calendarDates";
 import type { CalendarDropTarget } from "../lib/calendarLayout";
 
 export const LOCKED_EVENT_MESSAGE = "Unlock this event before moving or resizing it.";
@@ -16,18 +16,6 @@ export const END_TIME_MESSAGE = "The end time must be after the start time. Edit
 export type EventDropTarget = CalendarDropTarget & { resize?: boolean };
 
 export type MovedEventBody = Omit<CalendarEventInput, "category"> & Pick<CalendarEvent, "category" | "is_completed">;
-
-const DAY_MS = 86_400_000;
-
-function dayNumber(date: string): number {
-  const [year, month, day] = date.split("-").map(Number);
-  return Date.UTC(year, month - 1, day) / DAY_MS;
-}
-
-/** Whole days from one date to another (negative when the second is earlier). */
-export function daysBetween(from: string, to: string): number {
-  return Math.round(dayNumber(to) - dayNumber(from));
-}
 
 const clock = (time: string | null | undefined): string | null => (time ? time.slice(0, 5) : null);
 

@@ -1,27 +1,20 @@
 /**
  * The pointer protocol of event chips and cards: a press on a handle or a chip
  * body, a drag past the threshold that follows the date under the pointer, and
- * a release that hands the target to the page. Window listeners exist only
- * while a press is held; a cancelled pointer, Escape or leaving the window ends
- * the drag without a change.
+ * a release that hands the target to the page. A cancelled pointer, Escape,
+ * the handle losing its capture or leaving the window ends the drag without a
+ * change.
  */
 import { useCallback, useRef, useState } from "react";
 import { flushSync } from "react-dom";
+import { usePointerDrag } from "@/lib/usePointerDrag";
 import type { CalendarEvent } from "@/records/calendar";
 import { dropTargetKey } from "../lib/calendarLayout";
 import type { EventPointerStart } from "../components/CalendarEventChips";
 import { hitTestCalendarTarget } from "./dropTarget";
-import { hasMovedEnough } from "./dragThreshold";
+import { DRAG_THRESHOLD_PX, heldCapture } from "./dragThreshold";
 import { setDropTarget, type DropTargetStore } from "./dropTargetStore";
 import type { EventDropTarget } from "./movedEvent";
-import { useDragSession } from "./useDragSession";
-
-export interface EventDragState {
-  event: CalendarEvent;
-  startX: number;
-  startY: number;
-  resize: boolean;
-}
 
 export interface EventDragOptions {
   /** A lock change is running: no drag starts. */
@@ -36,49 +29,34 @@ export function useEventDrag({ lockBusy, dropTargets, onDrop }: EventDragOptions
   const [draggedEvent, setDraggedEvent] = useState<CalendarEvent | null>(null);
   const latest = useRef({ lockBusy, onDrop });
   latest.current = { lockBusy, onDrop };
-
-  const session = useDragSession<EventDragState>({
-    pointermove(pointer) {
-      const state = session.dragRef.current;
-      if (!state) return;
-      if (!session.moved.current) {
-        if (!hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
-        session.moved.current = true;
-        // The page draws the drag before the target is highlighted, so the highlighted cell shows its label at once.
-        flushSync(() => setDraggedEvent(state.event));
-      }
-      // Later moves change the drop target alone, which only the cells it enters and leaves draw.
-      const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
-      setDropTarget(dropTargets, "event", target ? dropTargetKey(target) : null);
-    },
-    pointerup(pointer) {
-      const state = session.dragRef.current;
-      const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
-      const wasMoved = session.moved.current;
-      end();
-      if (state && wasMoved && target) latest.current.onDrop(state.event, { ...target, resize: state.resize });
-    },
-    pointercancel: () => end(),
-    keydown(press) {
-      if (press.key === "Escape") end();
-    },
-    blur: () => end(),
-  });
-  const { begin, clear } = session;
-
-  const end = useCallback(() => {
-    clear();
-    setDraggedEvent(null);
-    setDropTarget(dropTargets, "event", null);
-  }, [clear, dropTargets]);
+  const pointerDrag = usePointerDrag();
 
   const start: EventPointerStart = useCallback(
     (event, pointer, resize) => {
       if (event.is_schedule_locked || event.is_completed || latest.current.lockBusy) return;
-      begin({ event, startX: pointer.clientX, startY: pointer.clientY, resize });
+      pointerDrag.start(pointer, {
+        threshold: DRAG_THRESHOLD_PX,
+        capture: heldCapture(pointer),
+        cancelOnBlur: true,
+        // The page draws the drag before the target is highlighted, so the highlighted cell shows its label at once.
+        onStart: () => flushSync(() => setDraggedEvent(event)),
+        // Later moves change the drop target alone, which only the cells it enters and leaves draw.
+        onMove(point) {
+          const target = hitTestCalendarTarget(point.clientX, point.clientY);
+          setDropTarget(dropTargets, "event", target ? dropTargetKey(target) : null);
+        },
+        onDrop(point) {
+          const target = hitTestCalendarTarget(point.clientX, point.clientY);
+          if (target) latest.current.onDrop(event, { ...target, resize });
+        },
+        onEnd() {
+          setDraggedEvent(null);
+          setDropTarget(dropTargets, "event", null);
+        },
+      });
     },
-    [begin],
+    [dropTargets, pointerDrag],
   );
 
-  return { draggedEvent, start, isDragging: session.drag !== null };
+  return { draggedEvent, start };
 }

@@ -1,25 +1,19 @@
 /**
  * The pointer protocol of project-task bars and cards: the grip moves the
  * task's start, the resize handle its finish (previewed while dragging). A
- * cancelled pointer ends the drag; Escape and leaving the window do not. A task
- * that becomes blocked during the drag ends it at the next pointer move.
+ * cancelled pointer or the handle losing its capture ends the drag; Escape and
+ * leaving the window do not. A task that becomes blocked during the drag ends
+ * it at the next pointer move.
  */
 import { useCallback, useRef, useState } from "react";
 import { flushSync } from "react-dom";
+import { usePointerDrag } from "@/lib/usePointerDrag";
 import type { CalendarProjectTask } from "@/records/calendar";
 import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
 import type { TaskPointerStart, TaskPressMode } from "../components/CalendarTaskCard";
 import { hitTestCalendarTarget } from "./dropTarget";
-import { hasMovedEnough } from "./dragThreshold";
+import { DRAG_THRESHOLD_PX, heldCapture } from "./dragThreshold";
 import { setDropTarget, type DropTargetStore } from "./dropTargetStore";
-import { useDragSession } from "./useDragSession";
-
-export interface TaskDragState {
-  task: CalendarProjectTask;
-  mode: TaskPressMode;
-  startX: number;
-  startY: number;
-}
 
 export interface TaskDragOptions {
   isBlocked(task: CalendarProjectTask): boolean;
@@ -32,60 +26,58 @@ export interface TaskDragOptions {
 export function useTaskDrag({ isBlocked, dropTargets, onDrop }: TaskDragOptions) {
   const [draggedTask, setDraggedTask] = useState<CalendarProjectTask | null>(null);
   const [resizePreview, setResizePreview] = useState<TaskResizePreview | null>(null);
+  // The task whose press is held, moved or not.
+  const [pressedTaskId, setPressedTaskId] = useState<number | null>(null);
   const latest = useRef({ isBlocked, onDrop });
   latest.current = { isBlocked, onDrop };
-
-  const session = useDragSession<TaskDragState>({
-    pointermove(pointer) {
-      const state = session.dragRef.current;
-      if (!state) return;
-      if (latest.current.isBlocked(state.task)) {
-        end();
-        return;
-      }
-      const starting = !session.moved.current;
-      if (starting && !hasMovedEnough(state.startX, state.startY, pointer.clientX, pointer.clientY)) return;
-      session.moved.current = true;
-      const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
-      // The page draws the drag (preview, dragged task) before the target is highlighted, so the highlighted cell shows its label at once.
-      if (state.mode === "resize") {
-        const start = state.task.scheduled_start;
-        const finish = target && (!start || target.date >= start) ? target.date : null;
-        flushSync(() => setResizePreview((shown) => (shown?.task === state.task && shown.finish === finish ? shown : finish ? { task: state.task, finish } : null)));
-        setDropTarget(dropTargets, "task", finish);
-      } else {
-        if (starting) flushSync(() => setDraggedTask(state.task));
-        setDropTarget(dropTargets, "task", target ? dropTargetKey({ date: target.date }) : null);
-      }
-    },
-    pointerup(pointer) {
-      const state = session.dragRef.current;
-      const target = hitTestCalendarTarget(pointer.clientX, pointer.clientY);
-      const wasMoved = session.moved.current;
-      end();
-      if (state && wasMoved && target && !latest.current.isBlocked(state.task)) latest.current.onDrop(state.task, target.date, state.mode);
-    },
-    pointercancel: () => end(),
-  });
-  const { begin, clear } = session;
-
-  const end = useCallback(() => {
-    clear();
-    setDraggedTask(null);
-    setResizePreview(null);
-    setDropTarget(dropTargets, "task", null);
-  }, [clear, dropTargets]);
+  const pointerDrag = usePointerDrag();
+  const end = pointerDrag.cancel;
 
   const start: TaskPointerStart = useCallback(
     (task, pointer, mode) => {
       if (latest.current.isBlocked(task)) {
-        end();
+        pointerDrag.cancel();
         return;
       }
-      begin({ task, mode, startX: pointer.clientX, startY: pointer.clientY });
+      const drag = pointerDrag.start(pointer, {
+        threshold: DRAG_THRESHOLD_PX,
+        capture: heldCapture(pointer),
+        cancelOnEscape: false,
+        onStart() {
+          if (latest.current.isBlocked(task)) pointerDrag.cancel();
+          // The page draws the dragged task before the target is highlighted, so the highlighted cell shows its label at once.
+          else if (mode === "move") flushSync(() => setDraggedTask(task));
+        },
+        onMove(point) {
+          if (latest.current.isBlocked(task)) {
+            pointerDrag.cancel();
+            return;
+          }
+          const target = hitTestCalendarTarget(point.clientX, point.clientY);
+          if (mode === "resize") {
+            const start = task.scheduled_start;
+            const finish = target && (!start || target.date >= start) ? target.date : null;
+            flushSync(() => setResizePreview((shown) => (shown?.task === task && shown.finish === finish ? shown : finish ? { task, finish } : null)));
+            setDropTarget(dropTargets, "task", finish);
+          } else {
+            setDropTarget(dropTargets, "task", target ? dropTargetKey({ date: target.date }) : null);
+          }
+        },
+        onDrop(point) {
+          const target = hitTestCalendarTarget(point.clientX, point.clientY);
+          if (target && !latest.current.isBlocked(task)) latest.current.onDrop(task, target.date, mode);
+        },
+        onEnd() {
+          setPressedTaskId(null);
+          setDraggedTask(null);
+          setResizePreview(null);
+          setDropTarget(dropTargets, "task", null);
+        },
+      });
+      if (drag) setPressedTaskId(task.id);
     },
-    [begin, end],
+    [dropTargets, pointerDrag],
   );
 
-  return { draggedTask, resizePreview, start, end, draggingTaskId: session.drag?.task.id ?? null };
+  return { draggedTask, resizePreview, start, end, draggingTaskId: pressedTaskId };
 }

@@ -4,7 +4,7 @@
  * zone does at a daylight-saving change. Node applies a new TZ as soon as it is
  * assigned, so each zone runs the same cases in this one process.
  */
-import { calendarViewRange, deviceToday, stepCalendarCursor } from "./calendarDates";
+import { calendarViewRange, stepCalendarCursor } from "./calendarDates";
 import { calendarToday } from "../page/useCalendarToday";
 
 const ZONES = ["America/Denver", "America/New_York", "Europe/Berlin", "Australia/Sydney", "Pacific/Chatham", "UTC"];
@@ -61,6 +61,6 @@ describe.each(ZONES)("with the device in %s", (zone) => {
   it("falls back to the device's own date without a business zone", () => {
     const instant = new Date(2026, 2, 8, 0, 30);
     expect(calendarToday(null, instant)).toBe("2026-03-08");
-    expect(deviceToday(new Date(2026, 10, 1, 23, 59))).toBe("2026-11-01");
+    expect(calendarToday(undefined, new Date(2026, 10, 1, 23, 59))).toBe("2026-11-01");
   });
 });

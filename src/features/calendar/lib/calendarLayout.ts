@@ -4,8 +4,8 @@
  * lanes, and the keys of drop targets.
  */
 import { normalizeWorkDays } from "@/lib/businessWorkDays";
+import { addDays, weekdayOf } from "@/lib/dates";
 import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
-import { addDays, weekdayOf } from "./calendarDates";
 
 export interface CalendarDropTarget {
   date: string;

@@ -3,6 +3,7 @@
  * of plain choices: reading a stored rule into the form, writing the form back,
  * the editing rules and the validation of the recurrence section.
  */
+import { formatIsoDate, weekdayOf } from "@/lib/dates";
 
 export type RepeatChoice = "never" | "daily" | "weekly" | "monthly" | "yearly" | "custom";
 export type RecurrenceUnit = "day" | "week" | "month" | "year";
@@ -41,12 +42,14 @@ const FREQ_OF_UNIT: Record<RecurrenceUnit, string> = { day: "DAILY", week: "WEEK
 const UNIT_OF_FREQ: Record<string, RecurrenceUnit> = { DAILY: "day", WEEKLY: "week", MONTHLY: "month", YEARLY: "year" };
 const UNIT_OF_REPEAT: Partial<Record<RepeatChoice, RecurrenceUnit>> = { daily: "day", weekly: "week", monthly: "month", yearly: "year" };
 
-/** The weekday of a calendar date, read from the date itself (no time zone). */
+/**
+ * The weekday of a calendar date, read from the date itself (no time zone). A
+ * date cut short still names a day: a missing month or day counts as the first.
+ */
 export function weekdayOfDate(date: string): WeekdayCode {
   const [year, month, day] = date.split("-").map(Number);
-  const utc = new Date(Date.UTC(year, (month || 1) - 1, day || 1));
-  utc.setUTCFullYear(year);
-  return WEEKDAY_CODES[utc.getUTCDay()] ?? "MO";
+  if (Number.isNaN(year)) return "MO";
+  return WEEKDAY_CODES[weekdayOf(formatIsoDate(year, month || 1, day || 1))] ?? "MO";
 }
 
 export function defaultRecurrenceForm(startDate: string): RecurrenceForm {

@@ -1,10 +1,10 @@
 import { useEffect, useState } from "react";
 import { todayInTimeZone } from "@/lib/calendarDate";
-import { deviceToday } from "../lib/calendarDates";
+import { dateInZone } from "@/lib/dates";
 
 /** Today in the business zone, or the device's date while no zone is known. */
 export function calendarToday(zone: string | null | undefined, now: Date = new Date()): string {
-  return zone ? todayInTimeZone(zone, now) : deviceToday(now);
+  return zone ? todayInTimeZone(zone, now) : dateInZone(now);
 }
 
 /** Today, re-read every minute so the page follows midnight. */

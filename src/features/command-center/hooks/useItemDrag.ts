@@ -5,9 +5,10 @@
  * redraws only the floating preview and the section cards whose highlight
  * changes.
  */
-import { createContext, useCallback, useContext, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
+import { createContext, useCallback, useContext, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import { createStore, useStore, type StoreApi } from "zustand";
-import { followHandleDrag } from "@/lib/handleDrag";
+import { isPrimaryButtonPress } from "@/lib/pointerDrag";
+import { usePointerDrag } from "@/lib/usePointerDrag";
 import type { DraggedItem, DropTarget } from "../lib/dragOrdering";
 import { findCommandCenterDropTarget } from "../lib/findDropTarget";
 
@@ -19,6 +20,9 @@ export interface DragView {
 }
 
 const IDLE: DragView = { dragged: null, pointer: null, target: null };
+
+/** A press becomes a drag once the pointer has travelled this far (px, straight line). */
+const DRAG_THRESHOLD_PX = 6;
 
 export const DragStoreContext = createContext<StoreApi<DragView> | null>(null);
 
@@ -33,20 +37,20 @@ export type StartDrag = (item: DraggedItem, event: ReactPointerEvent<HTMLElement
 
 export function useItemDrag({ enabled, onDrop }: { enabled: boolean; onDrop: (dragged: DraggedItem, target: DropTarget) => void }) {
   const [store] = useState(() => createStore<DragView>(() => IDLE));
-  const endGesture = useRef<(() => void) | null>(null);
+  // One drag at a time, ended when the page goes away.
+  const pointerDrag = usePointerDrag();
   const latestDrop = useRef(onDrop);
   latestDrop.current = onDrop;
 
-  // Leaving the page ends a drag and gives the body its styles back.
-  useEffect(() => () => endGesture.current?.(), []);
-
   const startDrag: StartDrag = useCallback(
     (item, event) => {
-      if (event.button !== 0 || !enabled) return;
+      if (!isPrimaryButtonPress(event) || !enabled) return;
       event.preventDefault();
       // A new press replaces the gesture under way.
-      endGesture.current?.();
-      const end = followHandleDrag(event.currentTarget, event, {
+      pointerDrag.start(event, {
+        threshold: DRAG_THRESHOLD_PX,
+        capture: event.currentTarget,
+        grabbingCursor: true,
         onMove: (move) =>
           store.setState({
             dragged: item,
@@ -57,14 +61,10 @@ export function useItemDrag({ enabled, onDrop }: { enabled: boolean; onDrop: (dr
           const target = findCommandCenterDropTarget(up.clientX, up.clientY, item.itemId);
           if (target) latestDrop.current(item, target);
         },
-        onEnd: () => {
-          if (endGesture.current === end) endGesture.current = null;
-          store.setState(IDLE, true);
-        },
+        onEnd: () => store.setState(IDLE, true),
       });
-      endGesture.current = end;
     },
-    [enabled, store],
+    [enabled, store, pointerDrag],
   );
 
   return { store, startDrag };

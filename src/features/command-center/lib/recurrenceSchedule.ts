@@ -5,6 +5,7 @@
  * occurrence; nothing here derives a due date.
  */
 import { todayInTimeZone } from "@/lib/calendarDate";
+import { weekdayOf } from "@/lib/dates";
 import type { RecurrenceSchedule, RecurrenceType, RecurrenceUnit } from "@/records/commandCenter";
 
 export const RECURRENCE_FREQUENCIES: readonly { value: RecurrenceType; label: string }[] = [
@@ -67,9 +68,9 @@ interface AnchorDay {
  */
 export function anchorDayOf(date: string): AnchorDay {
   // No anchor date yet: today's date where the business works by default.
-  const [year, month, day] = (date || todayInTimeZone()).split("-").map(Number);
-  const sundayFirst = new Date(Date.UTC(year, month - 1, day, 12)).getUTCDay();
-  return { weekday: (sundayFirst + 6) % 7, dayOfMonth: day, month };
+  const anchor = date || todayInTimeZone();
+  const [, month, day] = anchor.split("-").map(Number);
+  return { weekday: (weekdayOf(anchor) + 6) % 7, dayOfMonth: day, month };
 }
 
 function weekdaysFor(unit: RecurrenceUnit, current: number[] | undefined, anchor: AnchorDay): number[] {

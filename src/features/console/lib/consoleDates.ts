@@ -1,5 +1,6 @@
 // Date texts of the console: a customer's last activity and medium dates.
 import { dateFormatter } from "@/lib/dateFormatter";
+import { dateInZone, daysBetween } from "@/lib/dates";
 
 export interface LastActivityOptions {
   now?: Date;
@@ -12,22 +13,12 @@ export interface LastActivityText {
   detail?: string;
 }
 
-const MS_PER_DAY = 86_400_000;
-
 const formatter = dateFormatter;
 
 function parseInstant(instant: string | null | undefined): Date | null {
   if (!instant) return null;
   const date = new Date(instant);
   return Number.isNaN(date.getTime()) ? null : date;
-}
-
-/** The calendar date of `date` in the zone, as year and day count since 1970-01-01. */
-function calendarDay(date: Date, timeZone: string | undefined): { year: number; dayCount: number } {
-  const parts = formatter("en-US", { timeZone, year: "numeric", month: "numeric", day: "numeric" }).formatToParts(date);
-  const part = (type: string) => Number(parts.find((entry) => entry.type === type)?.value);
-  const year = part("year");
-  return { year, dayCount: Math.round(Date.UTC(year, part("month") - 1, part("day")) / MS_PER_DAY) };
 }
 
 /**
@@ -39,9 +30,9 @@ export function formatLastActivity(instant: string | null | undefined, options: 
   const date = parseInstant(instant);
   if (!date) return { display: "No activity yet" };
   const { now = new Date(), locale, timeZone } = options;
-  const then = calendarDay(date, timeZone);
-  const today = calendarDay(now, timeZone);
-  const difference = today.dayCount - then.dayCount;
+  const then = dateInZone(date, timeZone);
+  const today = dateInZone(now, timeZone);
+  const difference = daysBetween(then, today);
   const time = formatter(locale, { timeZone, hour: "numeric", minute: "2-digit" }).format(date);
   let day: string;
   if (difference === 0) day = "Today";
@@ -51,7 +42,7 @@ export function formatLastActivity(instant: string | null | undefined, options: 
       timeZone,
       month: "short",
       day: "numeric",
-      ...(then.year !== today.year ? { year: "numeric" as const } : {}),
+      ...(then.slice(0, 4) !== today.slice(0, 4) ? { year: "numeric" as const } : {}),
     }).format(date);
   }
   const detail = formatter(locale, {

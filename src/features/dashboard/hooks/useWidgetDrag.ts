@@ -1,8 +1,9 @@
 // Dragging a card by its handle onto another card's place, with pointer events:
 // a drag begins after 6 px of movement, shows a floating preview and marks the
 // card under the pointer; dropping hands the new order to `onMove`.
-import { useCallback, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
-import { followHandleDrag } from "@/lib/handleDrag";
+import { useCallback, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
+import { isPrimaryButtonPress } from "@/lib/pointerDrag";
+import { usePointerDrag } from "@/lib/usePointerDrag";
 import { findDropTarget } from "../lib/findDropTarget";
 
 export interface DragView {
@@ -12,6 +13,9 @@ export interface DragView {
 }
 
 const IDLE: DragView = { draggedId: null, dropTargetId: null, preview: null };
+
+/** A press becomes a drag once the pointer has travelled this far (px, straight line). */
+const DRAG_THRESHOLD_PX = 6;
 
 export function useWidgetDrag({
   visibleIds,
@@ -26,15 +30,17 @@ export function useWidgetDrag({
   const [view, setView] = useState<DragView>(IDLE);
   const latest = useRef({ visibleIds, onDrop });
   latest.current = { visibleIds, onDrop };
-  const endGesture = useRef<(() => void) | null>(null);
-
-  useEffect(() => () => endGesture.current?.(), []);
+  // Ended when the page goes away; a press while one runs is ignored.
+  const pointerDrag = usePointerDrag();
 
   const onHandlePointerDown = useCallback(
     (widgetId: string, event: ReactPointerEvent<HTMLElement>) => {
-      if (event.button !== 0 || disabled || endGesture.current) return;
+      if (!isPrimaryButtonPress(event) || disabled || pointerDrag.isActive()) return;
       event.preventDefault();
-      const end = followHandleDrag(event.currentTarget, event, {
+      pointerDrag.start(event, {
+        threshold: DRAG_THRESHOLD_PX,
+        capture: event.currentTarget,
+        grabbingCursor: true,
         onMove: (move) => {
           const target = findDropTarget(move.clientX, move.clientY, latest.current.visibleIds);
           setView({ draggedId: widgetId, dropTargetId: target, preview: { x: move.clientX, y: move.clientY } });
@@ -43,14 +49,10 @@ export function useWidgetDrag({
           const target = findDropTarget(up.clientX, up.clientY, latest.current.visibleIds);
           if (target && target !== widgetId) latest.current.onDrop(widgetId, target);
         },
-        onEnd: () => {
-          endGesture.current = null;
-          setView(IDLE);
-        },
+        onEnd: () => setView(IDLE),
       });
-      endGesture.current = end;
     },
-    [disabled],
+    [disabled, pointerDrag],
   );
 
   return { ...view, onHandlePointerDown };

@@ -69,16 +69,7 @@ export function useDocumentMoves({ manage, uploading, setUploading, setErrorText
       },
     }),
   );
-  useEffect(() => {
-    const onKey = (event: globalThis.KeyboardEvent) => event.key === "Escape" && pointerDrag.forget();
-    window.addEventListener("keydown", onKey);
-    window.addEventListener("blur", pointerDrag.forget);
-    return () => {
-      window.removeEventListener("keydown", onKey);
-      window.removeEventListener("blur", pointerDrag.forget);
-      pointerDrag.forget();
-    };
-  }, [pointerDrag]);
+  useEffect(() => () => pointerDrag.forget(), [pointerDrag]);
 
   /** Props of a document's move handle. */
   function handleProps(documentId: number) {
@@ -87,10 +78,6 @@ export function useDocumentMoves({ manage, uploading, setUploading, setErrorText
       draggable: false,
       onDragStart: (event: DragEvent) => event.preventDefault(),
       onPointerDown: (event: PointerEvent) => pointerDrag.start(documentId, event),
-      onPointerMove: (event: PointerEvent) => pointerDrag.move(event),
-      onPointerUp: (event: PointerEvent) => pointerDrag.finish(event),
-      onPointerCancel: (event: PointerEvent) => pointerDrag.cancel(event),
-      onLostPointerCapture: (event: PointerEvent) => pointerDrag.cancel(event),
     };
   }
 

@@ -1,5 +1,11 @@
 import { createDocumentPointerDrag } from "./documentPointerDrag";
 
+function pointer(type: string, x: number, y: number, pointerId = 1): Event {
+  const event = new MouseEvent(type, { clientX: x, clientY: y, cancelable: true, bubbles: true });
+  Object.defineProperty(event, "pointerId", { value: pointerId });
+  return event;
+}
+
 function setup({ disabled = false } = {}) {
   document.body.innerHTML = `
     <button data-document-drop-target="3" id="safety"><span id="inside">Safety</span></button>
@@ -12,7 +18,7 @@ function setup({ disabled = false } = {}) {
   handle.setPointerCapture = (id: number) => void captured.add(id);
   handle.releasePointerCapture = (id: number) => void captured.delete(id);
   handle.hasPointerCapture = (id: number) => captured.has(id);
-  const positions: Record<string, string> = { "100,100": "inside", "200,100": "all", "300,100": "stale", "400,100": "plain" };
+  const positions: Record<string, string> = { "100,100": "inside", "200,100": "all", "300,100": "stale", "400,100": "plain", "12,12": "inside" };
   const state = { disabled, views: [] as unknown[], moves: [] as unknown[] };
   const controller = createDocumentPointerDrag({
     isDisabled: () => state.disabled,
@@ -21,7 +27,7 @@ function setup({ disabled = false } = {}) {
     onMove: (id, target) => state.moves.push([id, target]),
     elementAt: (x, y) => document.getElementById(positions[`${x},${y}`] ?? "") ?? null,
   });
-  const event = (x: number, y: number, extra: Partial<{ pointerId: number; isPrimary: boolean; button: number }> = {}) => ({
+  const press = (x: number, y: number, extra: Partial<{ pointerId: number; isPrimary: boolean; button: number }> = {}) => ({
     pointerId: 1,
     isPrimary: true,
     button: 0,
@@ -31,7 +37,9 @@ function setup({ disabled = false } = {}) {
     preventDefault: vi.fn(),
     ...extra,
   });
-  return { controller, state, captured, event };
+  const moveTo = (x: number, y: number, pointerId = 1) => window.dispatchEvent(pointer("pointermove", x, y, pointerId));
+  const releaseAt = (x: number, y: number, pointerId = 1) => window.dispatchEvent(pointer("pointerup", x, y, pointerId));
+  return { controller, state, captured, press, moveTo, releaseAt, handle };
 }
 
 describe("documentPointerDrag", () => {
@@ -39,68 +47,92 @@ describe("documentPointerDrag", () => {
     ["a folder", 100, 100, 3],
     ["All Files", 200, 100, null],
   ])("moves the document onto %s, highlighting it on the way, and releases the capture", (_, x, y, target) => {
-    const { controller, state, captured, event } = setup();
-    controller.start(7, event(10, 10));
+    const { controller, state, captured, press, moveTo, releaseAt } = setup();
+    const down = press(10, 10);
+    controller.start(7, down);
+    expect(down.preventDefault).toHaveBeenCalled();
     expect(captured.has(1)).toBe(true);
-    controller.move(event(x, y));
-    controller.finish(event(x, y));
+    moveTo(x, y);
+    releaseAt(x, y);
     expect(state.views).toEqual([target, undefined]);
     expect(state.moves).toEqual([[7, target]]);
     expect(captured.size).toBe(0);
   });
 
   it.each([
-    ["less than 5 px from the start", 13, 13],
-    ["over an element without a target", 400, 100],
-    ["over a folder not in the list", 300, 100],
-  ])("moves nothing when released %s", (_, x, y) => {
-    const { controller, state, event } = setup();
-    controller.start(7, event(10, 10));
-    controller.move(event(x, y));
-    controller.finish(event(x, y));
-    expect(state.views).toEqual([undefined, undefined]);
+    ["less than 5 px from the start", [], 13, 13],
+    ["back within 5 px of the start", [[100, 100]], 12, 12],
+    ["over an element without a target", [], 400, 100],
+    ["over a folder not in the list", [], 300, 100],
+  ])("moves nothing when released %s", (_, path, x, y) => {
+    const { controller, state, press, moveTo, releaseAt } = setup();
+    controller.start(7, press(10, 10));
+    for (const [px, py] of path) moveTo(px, py);
+    moveTo(x, y);
+    releaseAt(x, y);
     expect(state.moves).toEqual([]);
+    expect(state.views.filter((view) => view !== undefined)).toEqual(path.length > 0 ? [3] : []);
+    expect(state.views.at(-1)).toBeUndefined();
   });
 
   it.each([
     ["a second pointer", { isPrimary: false }],
     ["another button", { button: 2 }],
   ])("does not start for %s", (_, extra) => {
-    const { controller, event } = setup();
-    controller.start(7, event(10, 10, extra));
+    const { controller, press } = setup();
+    controller.start(7, press(10, 10, extra));
     expect(controller.active).toBe(false);
   });
 
   it("ignores another pointer's moves, and a second start while one runs", () => {
-    const { controller, state, event } = setup();
-    controller.start(7, event(10, 10));
-    controller.start(8, event(10, 10));
-    controller.move(event(100, 100, { pointerId: 2 }));
-    controller.finish(event(100, 100, { pointerId: 2 }));
+    const { controller, state, press, moveTo, releaseAt } = setup();
+    controller.start(7, press(10, 10));
+    controller.start(8, press(10, 10));
+    moveTo(100, 100, 2);
+    releaseAt(100, 100, 2);
     expect(controller.active).toBe(true);
-    controller.finish(event(100, 100));
+    moveTo(100, 100);
+    releaseAt(100, 100);
     expect(state.moves).toEqual([[7, 3]]);
   });
 
   it.each([
-    ["cancel", (c: ReturnType<typeof setup>) => c.controller.cancel(c.event(100, 100))],
-    ["Escape or blur", (c: ReturnType<typeof setup>) => c.controller.forget()],
-    ["being disabled mid-drag", (c: ReturnType<typeof setup>) => ((c.state.disabled = true), c.controller.move(c.event(100, 100)))],
+    ["a cancelled pointer", () => window.dispatchEvent(pointer("pointercancel", 100, 100))],
+    ["Escape", () => window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }))],
+    ["the window losing focus", () => window.dispatchEvent(new Event("blur"))],
+    ["lost capture", () => document.getElementById("handle")!.dispatchEvent(pointer("lostpointercapture", 0, 0))],
   ])("%s ends the drag without a move and clears the highlight", (_, stop) => {
-    const context = setup();
-    context.controller.start(7, context.event(10, 10));
-    context.controller.move(context.event(100, 100));
-    stop(context);
-    context.controller.finish(context.event(100, 100));
-    expect(context.state.views.at(-1)).toBeUndefined();
-    expect(context.state.moves).toEqual([]);
-    expect(context.captured.size).toBe(0);
-    expect(context.controller.active).toBe(false);
+    const { controller, state, captured, press, moveTo, releaseAt } = setup();
+    controller.start(7, press(10, 10));
+    moveTo(100, 100);
+    stop();
+    releaseAt(100, 100);
+    expect(state.views).toEqual([3, undefined]);
+    expect(state.moves).toEqual([]);
+    expect(captured.size).toBe(0);
+    expect(controller.active).toBe(false);
   });
 
-  it("does not start while disabled", () => {
-    const { controller, event } = setup({ disabled: true });
-    controller.start(7, event(10, 10));
-    expect(controller.active).toBe(false);
+  it("ends without a move when disabled mid-drag or left, and does not start while disabled", () => {
+    const disabledMidway = setup();
+    disabledMidway.controller.start(7, disabledMidway.press(10, 10));
+    disabledMidway.moveTo(100, 100);
+    disabledMidway.state.disabled = true;
+    disabledMidway.moveTo(200, 100);
+    disabledMidway.releaseAt(200, 100);
+    expect(disabledMidway.state.moves).toEqual([]);
+    expect(disabledMidway.controller.active).toBe(false);
+
+    const left = setup();
+    left.controller.start(7, left.press(10, 10));
+    left.moveTo(100, 100);
+    left.controller.forget();
+    left.releaseAt(100, 100);
+    expect(left.state.moves).toEqual([]);
+    expect(left.state.views.at(-1)).toBeUndefined();
+
+    const disabled = setup({ disabled: true });
+    disabled.controller.start(7, disabled.press(10, 10));
+    expect(disabled.controller.active).toBe(false);
   });
 });

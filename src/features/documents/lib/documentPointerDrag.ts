@@ -1,7 +1,8 @@
 // Dragging a document's move handle with any pointer (touch, pen or mouse):
-// one drag at a time, a target only once the pointer is 5 px from where it
-// went down, and every end of a drag clears the highlight and releases the
-// pointer capture.
+// one drag at a time, and a target only while the pointer is 5 px or more from
+// where it went down. Escape, a cancelled pointer, lost capture and the window
+// losing focus end a drag without a move; every end clears the highlight.
+import { startPointerDrag, type DragPoint, type PointerDrag, type PointerPress } from "@/lib/pointerDrag";
 import type { OpenFolder } from "../api/documentsApi";
 import { DROP_TARGET_ATTRIBUTE, resolveDropTarget } from "./dropTargets";
 
@@ -16,64 +17,47 @@ export interface PointerDragOptions {
   elementAt?: (x: number, y: number) => Element | null;
 }
 
-type PointerLike = Pick<PointerEvent, "pointerId" | "isPrimary" | "button" | "clientX" | "clientY" | "preventDefault"> & {
-  currentTarget: EventTarget | null;
-};
-
-interface Drag {
-  documentId: number;
-  pointerId: number;
-  startX: number;
-  startY: number;
-  element: Element | null;
-}
+type DocumentPress = PointerPress & Pick<PointerEvent, "isPrimary" | "preventDefault"> & { currentTarget: EventTarget | null };
 
 export function createDocumentPointerDrag(options: PointerDragOptions) {
-  let drag: Drag | null = null;
+  let drag: PointerDrag | null = null;
   const elementAt = options.elementAt ?? ((x: number, y: number) => document.elementFromPoint(x, y));
 
-  const farEnough = (event: PointerLike, from: Drag) => Math.hypot(event.clientX - from.startX, event.clientY - from.startY) >= DRAG_THRESHOLD_PX;
-  const targetUnder = (event: PointerLike) =>
-    resolveDropTarget(elementAt(event.clientX, event.clientY)?.closest(`[${DROP_TARGET_ATTRIBUTE}]`)?.getAttribute(DROP_TARGET_ATTRIBUTE), options.folderIds());
-  const ours = (event: PointerLike) => drag !== null && event.pointerId === drag.pointerId;
-
-  function end() {
-    if (!drag) return;
-    const { element, pointerId } = drag;
-    drag = null;
-    options.onTargetInView(undefined);
-    if (element?.hasPointerCapture?.(pointerId)) element.releasePointerCapture(pointerId);
-  }
+  const targetUnder = (point: DragPoint) =>
+    resolveDropTarget(elementAt(point.clientX, point.clientY)?.closest(`[${DROP_TARGET_ATTRIBUTE}]`)?.getAttribute(DROP_TARGET_ATTRIBUTE), options.folderIds());
 
   return {
     get active() {
       return drag !== null;
     },
-    start(documentId: number, event: PointerLike) {
-      if (options.isDisabled() || drag || !event.isPrimary || event.button !== 0) return;
-      event.preventDefault();
-      const element = event.currentTarget instanceof Element ? event.currentTarget : null;
-      element?.setPointerCapture?.(event.pointerId);
-      drag = { documentId, pointerId: event.pointerId, startX: event.clientX, startY: event.clientY, element };
+    start(documentId: number, event: DocumentPress) {
+      if (options.isDisabled() || drag || !event.isPrimary) return;
+      const from = { clientX: event.clientX, clientY: event.clientY };
+      // Coming back within 5 px of the press shows and takes no target again.
+      const targetAt = (point: DragPoint) =>
+        Math.hypot(point.clientX - from.clientX, point.clientY - from.clientY) >= DRAG_THRESHOLD_PX ? targetUnder(point) : undefined;
+      drag = startPointerDrag(event, {
+        threshold: DRAG_THRESHOLD_PX,
+        capture: event.currentTarget instanceof Element ? event.currentTarget : null,
+        cancelOnBlur: true,
+        onMove(point) {
+          if (options.isDisabled()) drag?.cancel();
+          else options.onTargetInView(targetAt(point));
+        },
+        onDrop(point) {
+          const target = options.isDisabled() ? undefined : targetAt(point);
+          if (target !== undefined) options.onMove(documentId, target);
+        },
+        onEnd() {
+          drag = null;
+          options.onTargetInView(undefined);
+        },
+      });
+      if (drag) event.preventDefault();
     },
-    move(event: PointerLike) {
-      if (!ours(event)) return;
-      if (options.isDisabled()) return end();
-      event.preventDefault();
-      options.onTargetInView(farEnough(event, drag!) ? targetUnder(event) : undefined);
+    /** Leaving the page: the drag is forgotten without a move. */
+    forget() {
+      drag?.cancel();
     },
-    finish(event: PointerLike) {
-      if (!ours(event)) return;
-      event.preventDefault();
-      const current = drag!;
-      const target = !options.isDisabled() && farEnough(event, current) ? targetUnder(event) : undefined;
-      end();
-      if (target !== undefined) options.onMove(current.documentId, target);
-    },
-    cancel(event: PointerLike) {
-      if (ours(event)) end();
-    },
-    /** Escape or the window losing focus: the drag is forgotten without a move. */
-    forget: end,
   };
 }

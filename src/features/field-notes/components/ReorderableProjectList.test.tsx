@@ -133,7 +133,7 @@ describe("ReorderableProjectList", () => {
     await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(1));
   });
 
-  it("restores the order from before a cancelled drag, and ignores a right-button press", () => {
+  it("restores the order from before a cancelled drag or Escape, and ignores a right-button press", () => {
     const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
     renderList(saveOrder);
     fireEvent.pointerDown(handle("Alpha"), pointer(20));
@@ -141,6 +141,12 @@ describe("ReorderableProjectList", () => {
     expect(shownOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
     fireEvent.pointerCancel(handle("Alpha"), pointer(110));
     expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+
+    fireEvent.pointerDown(handle("Alpha"), pointer(20));
+    fireEvent.pointerMove(handle("Alpha"), pointer(110));
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
+    fireEvent.pointerUp(handle("Alpha"), pointer(110));
 
     fireEvent.pointerDown(handle("Alpha"), pointer(20, { button: 2 }));
     fireEvent.pointerMove(handle("Alpha"), pointer(110));

@@ -1,4 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
+import { isPrimaryButtonPress } from "@/lib/pointerDrag";
+import { usePointerDrag } from "@/lib/usePointerDrag";
 import { reorderSectionItems } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 
@@ -16,13 +18,8 @@ export interface OrderSaveInputs {
   orderLabel: string;
 }
 
-interface Gesture {
-  changed: boolean;
-  itemId: number;
-  originalIds: number[];
-  pointerId: number;
-}
-
+/** Every move of a pressed handle moves the entry: there is no threshold. */
+const DRAG_THRESHOLD_PX = 0;
 /** Distance from the window's edge within which a drag scrolls it, and the step of each scroll. */
 const AUTO_SCROLL_EDGE = 72;
 const AUTO_SCROLL_STEP = 16;
@@ -47,7 +44,7 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
   const [lastError, setLastError] = useState<string | null>(null);
   // The dragged entry and the order the gesture began with (the order its rows keep in the document).
   const [dragged, setDragged] = useState<{ itemId: number; originalIds: number[] } | null>(null);
-  const gesture = useRef<Gesture | null>(null);
+  const gesture = usePointerDrag();
   const chain = useRef<Promise<void>>(Promise.resolve());
   const sequence = useRef(0);
   const elements = useRef(new Map<number, HTMLElement>());
@@ -61,7 +58,7 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
 
   useEffect(() => {
     latestServer.current = serverIds;
-    if (pending === 0 && gesture.current === null) setDisplayed(serverIds);
+    if (pending === 0 && !gesture.isActive()) setDisplayed(serverIds);
     // serverKey stands for serverIds: a new array with the same ids is no change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [serverKey, pending, setDisplayed]);
@@ -113,18 +110,6 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
 
   const moveBy = useCallback((itemId: number, delta: number) => moveTo(itemId, working.current.indexOf(itemId) + delta, true), [moveTo]);
 
-  const endGesture = useCallback(
-    (pointerId: number, commit: boolean) => {
-      const current = gesture.current;
-      if (!current || current.pointerId !== pointerId) return;
-      gesture.current = null;
-      setDragged(null);
-      if (commit && current.changed) save(working.current);
-      else if (!commit) setDisplayed(current.originalIds);
-    },
-    [save, setDisplayed],
-  );
-
   /**
    * The first entry whose vertical middle lies below the pointer, else the last.
    * A long list renders only the entries near the window: the ones not rendered
@@ -152,33 +137,32 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
     (itemId: number) => ({
       style: { touchAction: "none" } as const,
       onPointerDown(event: PointerEvent<HTMLElement>) {
-        if (event.pointerType === "mouse" && event.button !== 0) return;
+        if (!isPrimaryButtonPress(event)) return;
         event.preventDefault();
-        event.currentTarget.setPointerCapture?.(event.pointerId);
-        gesture.current = { changed: false, itemId, originalIds: working.current, pointerId: event.pointerId };
-        setDragged({ itemId, originalIds: working.current });
-      },
-      onPointerMove(event: PointerEvent<HTMLElement>) {
-        const current = gesture.current;
-        if (!current || current.pointerId !== event.pointerId) return;
-        event.preventDefault();
-        if (moveTo(current.itemId, targetIndexAt(event.clientY), false)) current.changed = true;
-        if (event.clientY < AUTO_SCROLL_EDGE) window.scrollBy({ top: -AUTO_SCROLL_STEP, behavior: "instant" });
-        else if (event.clientY > window.innerHeight - AUTO_SCROLL_EDGE) window.scrollBy({ top: AUTO_SCROLL_STEP, behavior: "instant" });
-      },
-      onPointerUp(event: PointerEvent<HTMLElement>) {
-        const handle = event.currentTarget;
-        if (handle.hasPointerCapture?.(event.pointerId)) handle.releasePointerCapture(event.pointerId);
-        endGesture(event.pointerId, true);
-      },
-      onLostPointerCapture(event: PointerEvent<HTMLElement>) {
-        endGesture(event.pointerId, true);
-      },
-      onPointerCancel(event: PointerEvent<HTMLElement>) {
-        endGesture(event.pointerId, false);
+        // A new press replaces a gesture under way, which puts its order back first.
+        gesture.cancel();
+        const originalIds = working.current;
+        let changed = false;
+        gesture.start(event, {
+          threshold: DRAG_THRESHOLD_PX,
+          capture: event.currentTarget,
+          // Losing the capture ends the gesture as a release does, keeping the new order.
+          lostCapture: "drop",
+          onMove(point) {
+            if (moveTo(itemId, targetIndexAt(point.clientY), false)) changed = true;
+            if (point.clientY < AUTO_SCROLL_EDGE) window.scrollBy({ top: -AUTO_SCROLL_STEP, behavior: "instant" });
+            else if (point.clientY > window.innerHeight - AUTO_SCROLL_EDGE) window.scrollBy({ top: AUTO_SCROLL_STEP, behavior: "instant" });
+          },
+          onEnd(outcome) {
+            setDragged(null);
+            if (outcome === "cancel") setDisplayed(originalIds);
+            else if (changed) save(working.current);
+          },
+        });
+        setDragged({ itemId, originalIds });
       },
     }),
-    [endGesture, moveTo, targetIndexAt],
+    [gesture, moveTo, save, setDisplayed, targetIndexAt],
   );
 
   const register = useCallback((itemId: number, element: HTMLElement | null) => {

@@ -7,6 +7,7 @@
  */
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
+import { addMinutesToWallClock, type WallClockTime } from "@/lib/dates";
 import { readHours } from "@/lib/taskHours";
 import type { Project, ProjectItem } from "@/records/projects";
 import { workdayAllocations } from "./workdayAllocations";
@@ -119,22 +120,14 @@ function zoned(date: string, clock: string, zone: string): string {
   return `${date}T${clock}:00[${zone}]`;
 }
 
-const pad = (value: number) => String(value).padStart(2, "0");
-
 /**
  * The wall-clock date and time the hours after a start reach, as plain
  * calendar arithmetic: no daylight-saving correction, past midnight rolls to
  * the next date. Fractions of a minute round to the nearest minute (half a
  * minute up); the stored signatures depend on this, so it must never change.
  */
-export function addHoursToWallClock(date: string, clock: string, hours: number): { date: string; clock: string } {
-  const [year, month, day] = date.split("-").map(Number);
-  const [hour, minute] = clock.split(":").map(Number);
-  const end = new Date(Date.UTC(year, month - 1, day, hour, minute) + Math.round(hours * 60) * 60_000);
-  return {
-    date: `${String(end.getUTCFullYear()).padStart(4, "0")}-${pad(end.getUTCMonth() + 1)}-${pad(end.getUTCDate())}`,
-    clock: `${pad(end.getUTCHours())}:${pad(end.getUTCMinutes())}`,
-  };
+export function addHoursToWallClock(date: string, clock: string, hours: number): WallClockTime {
+  return addMinutesToWallClock(date, clock, Math.round(hours * 60));
 }
 
 type TaskFields = Pick<

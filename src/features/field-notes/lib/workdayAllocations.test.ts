@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { addCalendarDays, hoursPerWorkdayOf, workdayAllocations, type AllocatedTask } from "./workdayAllocations";
+import { hoursPerWorkdayOf, workdayAllocations, type AllocatedTask } from "./workdayAllocations";
 
 const WEEKDAYS = [1, 2, 3, 4, 5];
 // 2026-12-04 is a Friday, 2026-12-05 a Saturday.
@@ -58,18 +58,11 @@ describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("work-day split with 
     expect(split(workdayAllocations(task({ estimated_hours: 16 }), [9], 8))).toEqual(["2026-12-04 8", "2026-12-07 8"]);
   });
 
-  it("refuses a date it cannot read", () => {
-    expect(() => workdayAllocations(task({ scheduled_start: "2026-02-30" }), WEEKDAYS, 8)).toThrow("Invalid task date.");
-  });
-
   it.each([
-    ["2026-12-31", 1, "2027-01-01"],
-    ["2028-02-28", 1, "2028-02-29"],
-    ["2026-03-08", 1, "2026-03-09"],
-    ["2026-11-01", -1, "2026-10-31"],
-    ["2026-01-05", 0, "2026-01-05"],
-  ])("addCalendarDays(%s, %i) is %s", (date, days, expected) => {
-    expect(addCalendarDays(date, days)).toBe(expected);
+    ["a scheduled start", { scheduled_start: "2026-02-30" }],
+    ["a manual start", { scheduled_start: "2026-02-30", manual_start: "2026-02-30" }],
+  ])("refuses %s it cannot read", (_label, dates) => {
+    expect(() => workdayAllocations(task(dates), WEEKDAYS, 8)).toThrow("Invalid task date.");
   });
 });
 

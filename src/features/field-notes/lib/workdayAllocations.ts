@@ -1,17 +1,10 @@
 /** How a task's hours fall on work days where the service sent no split, for its calendar events. */
-import { nextWorkDay, parseCalendarDateAtNoon } from "@/lib/businessWorkDays";
+import { nextWorkDay } from "@/lib/businessWorkDays";
+import { addDays, parseIsoDate } from "@/lib/dates";
 import { readHours } from "@/lib/taskHours";
 import type { ProjectItem, WorkdayAllocation } from "@/records/projects";
 
-const DAY_MS = 24 * 60 * 60 * 1000;
 const DEFAULT_HOURS_PER_WORKDAY = 8;
-
-/** The date plus n days, counted on UTC calendar days so no zone moves it. */
-export function addCalendarDays(date: string, days: number): string {
-  const moment = parseCalendarDateAtNoon(date);
-  if (!moment) throw new Error("Invalid task date.");
-  return new Date(moment.getTime() + days * DAY_MS).toISOString().slice(0, 10);
-}
 
 /** 8 unless the business's value is a finite number above 0 and at most 24. */
 export function hoursPerWorkdayOf(value: unknown): number {
@@ -30,6 +23,8 @@ export function workdayAllocations(task: AllocatedTask, workDays: readonly unkno
   const total = readHours(task.estimated_hours) ?? 0;
   if (!task.scheduled_start || !(total > 0)) return [];
   const perDay = hoursPerWorkdayOf(hoursPerWorkday);
+  // A manual start is taken as it is, so it is checked here; nextWorkDay checks every other date.
+  if (!parseIsoDate(task.scheduled_start)) throw new Error("Invalid task date.");
   let date = task.manual_start === task.scheduled_start ? task.scheduled_start : nextWorkDay(task.scheduled_start, workDays);
   const allocations: WorkdayAllocation[] = [];
   let left = total;
@@ -37,7 +32,7 @@ export function workdayAllocations(task: AllocatedTask, workDays: readonly unkno
     const hours = Math.min(perDay, left);
     allocations.push({ date, hours });
     left -= hours;
-    date = nextWorkDay(addCalendarDays(date, 1), workDays);
+    date = nextWorkDay(addDays(date, 1), workDays);
   }
   return allocations;
 }

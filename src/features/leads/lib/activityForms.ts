@@ -2,8 +2,9 @@
  * The checks and bodies of the two activity dialogs: logging an activity and
  * changing a scheduled one. A check gives the message to show, or null.
  */
+import { dateInZone } from "@/lib/dates";
 import type { AppointmentStatus, Lead, LeadActivity, LeadActivityInput, LeadActivityUpdate } from "@/records/leads";
-import { followUpDateFromChoice, localDateText } from "./leadDates";
+import { followUpDateFromChoice } from "./leadDates";
 import type { FollowUpChoice } from "./leadVocabulary";
 
 export const CUSTOM_OUTCOME = "__custom__";
@@ -75,7 +76,7 @@ export function logActivityBody(lead: Lead, values: LogActivityValues, timeZone:
     activity_type: values.activityType,
     outcome,
     note: optional(values.note),
-    activity_date: localDateText(now),
+    activity_date: dateInZone(now),
     status: converted || values.status === "" ? null : values.status,
     add_to_calendar: values.schedule,
     appointment_date: values.schedule ? values.appointmentDate : null,

@@ -1,7 +1,7 @@
 // @vitest-environment node
 // Dates are local calendar dates: the zone is fixed here so that both daylight-saving changes fall in the tables.
 import { afterAll, beforeAll } from "vitest";
-import { addDays, daysBetween, followUpDateFromChoice, followUpStatus, formatLongDate, lastContactText, localDateText } from "./leadDates";
+import { daysBetween, followUpDateFromChoice, followUpStatus, formatLongDate, lastContactText } from "./leadDates";
 
 let savedZone: string | undefined;
 beforeAll(() => {
@@ -70,11 +70,5 @@ describe("follow-up choices", () => {
     expect(followUpDateFromChoice("custom", "2027-02-03", at("2026-12-31"))).toBe("2027-02-03");
     expect(followUpDateFromChoice("custom", "", at("2026-12-31"))).toBeNull();
     expect(followUpDateFromChoice("none", "2027-02-03", at("2026-12-31"))).toBeNull();
-  });
-
-  it("moves dates by calendar days and writes them zero-padded", () => {
-    expect(addDays("2026-03-07", 1)).toBe("2026-03-08");
-    expect(addDays("2026-03-01", -1)).toBe("2026-02-28");
-    expect(localDateText(new Date(2026, 0, 5, 23, 59))).toBe("2026-01-05");
   });
 });

@@ -1,7 +1,9 @@
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { GripVertical } from "lucide-react";
 import { useCurrentUser } from "@/lib/currentUser";
+import { isPrimaryButtonPress, type DragPoint } from "@/lib/pointerDrag";
+import { usePointerDrag } from "@/lib/usePointerDrag";
 import { navSectionOf, useMenuSections } from "@/lib/navigation/navigationLayout";
 import {
   DEFAULT_NAVIGATION_PREFERENCES,
@@ -19,10 +21,11 @@ import { NavigationSourceStatus } from "./NavigationSourceStatus";
 import { isNavItemLocked, isNavItemShown, listedNavItems, moveOnto, shiftInOrder, withVisibility } from "./navigationRows";
 import { saveNavigation, useNavigationSaveStatus } from "./saveNavigation";
 
-type Point = { clientX: number; clientY: number };
+/** Every move of a pressed handle counts: there is no threshold. */
+const DRAG_THRESHOLD_PX = 0;
 
 /** The navigation item under a point: the first element there that sits in a row. */
-function navItemAt(point: Point): string | null {
+function navItemAt(point: DragPoint): string | null {
   for (const element of document.elementsFromPoint(point.clientX, point.clientY)) {
     const row = element.closest("[data-navigation-id]");
     if (row) return row.getAttribute("data-navigation-id");
@@ -42,9 +45,7 @@ export function NavigationSettings() {
   const sections = useMenuSections((state) => state.sections);
   const { saving, failed } = useNavigationSaveStatus();
   const [dragged, setDragged] = useState<NavItemId | null>(null);
-  // The window's move handlers read the dragged id from here, not from a stale render.
-  const draggedRef = useRef<NavItemId | null>(null);
-  const stopDragRef = useRef<(() => void) | null>(null);
+  const pointerDrag = usePointerDrag();
 
   const save = useCallback(
     (next: { order: readonly NavItemId[]; hiddenIds: readonly NavItemId[] }) =>
@@ -53,10 +54,9 @@ export function NavigationSettings() {
   );
 
   const moveDraggedOver = useCallback(
-    (point: Point) => {
-      const id = draggedRef.current;
+    (id: NavItemId, point: DragPoint) => {
       const target = navItemAt(point);
-      if (!id || !isNavItemId(target) || target === id) return;
+      if (!isNavItemId(target) || target === id) return;
       const state = useNavigationPreferences.getState();
       const next = moveOnto(state.order, id, target);
       if (next) save({ order: next, hiddenIds: state.hiddenIds });
@@ -64,33 +64,20 @@ export function NavigationSettings() {
     [save],
   );
 
-  const startDrag = (id: NavItemId) => {
-    stopDragRef.current?.();
-    draggedRef.current = id;
+  // Each row crossed saves the order at once, so a drop or a cancel only stops following the pointer.
+  const startDrag = (id: NavItemId, event: ReactPointerEvent<HTMLButtonElement>) => {
+    if (!isPrimaryButtonPress(event)) return;
+    event.preventDefault();
+    // Captured here rather than by the drag: the rows move in the document as the order changes, which
+    // takes the capture away, and that must not end the drag.
+    event.currentTarget.setPointerCapture?.(event.pointerId);
+    pointerDrag.start(event, {
+      threshold: DRAG_THRESHOLD_PX,
+      onMove: (point) => moveDraggedOver(id, point),
+      onEnd: () => setDragged(null),
+    });
     setDragged(id);
-    const onPointer = (event: PointerEvent | MouseEvent) => moveDraggedOver(event);
-    const onTouch = (event: TouchEvent) => {
-      event.preventDefault();
-      const touch = event.touches[0];
-      if (touch) moveDraggedOver(touch);
-    };
-    const stop = () => {
-      window.removeEventListener("pointermove", onPointer);
-      window.removeEventListener("mousemove", onPointer);
-      window.removeEventListener("touchmove", onTouch);
-      for (const type of ["pointerup", "pointercancel", "mouseup", "touchend", "touchcancel"]) window.removeEventListener(type, stop);
-      draggedRef.current = null;
-      stopDragRef.current = null;
-      setDragged(null);
-    };
-    window.addEventListener("pointermove", onPointer);
-    window.addEventListener("mousemove", onPointer);
-    window.addEventListener("touchmove", onTouch, { passive: false });
-    for (const type of ["pointerup", "pointercancel", "mouseup", "touchend", "touchcancel"]) window.addEventListener(type, stop);
-    stopDragRef.current = stop;
   };
-
-  useEffect(() => () => stopDragRef.current?.(), []);
 
   const onHandleKey = (event: KeyboardEvent, id: NavItemId) => {
     if (event.key !== "ArrowUp" && event.key !== "ArrowDown") return;
@@ -135,18 +122,7 @@ export function NavigationSettings() {
                 draggable={false}
                 className="grid h-9 w-9 shrink-0 cursor-grab touch-none place-items-center rounded-md text-graphite hover:bg-ink/5"
                 onDragStart={(event) => event.preventDefault()}
-                onPointerDown={(event) => {
-                  event.preventDefault();
-                  event.currentTarget.setPointerCapture?.(event.pointerId);
-                  startDrag(item.id);
-                }}
-                onMouseDown={(event) => {
-                  if (event.button === 0 && draggedRef.current !== item.id) startDrag(item.id);
-                }}
-                onTouchStart={(event) => {
-                  event.preventDefault();
-                  if (draggedRef.current !== item.id) startDrag(item.id);
-                }}
+                onPointerDown={(event) => startDrag(item.id, event)}
                 onKeyDown={(event) => onHandleKey(event, item.id)}
               >
                 <GripVertical size={16} aria-hidden="true" />

@@ -4,6 +4,7 @@
  * Only the subcontractor's own date and waiver fields count; "today" is the
  * device's local date.
  */
+import { dateInZone, daysBetween } from "@/lib/dates";
 import type { Subcontractor } from "@/records/subcontractors";
 
 export type ComplianceState = "waived" | "current" | "expiring" | "expired";
@@ -31,15 +32,9 @@ export const DATED_ITEMS: readonly DatedItem[] = [
   { key: "license", label: "License", dateField: "license_expiration", waiverField: "license_waived" },
 ];
 
-const DAY_MS = 24 * 60 * 60 * 1000;
-
-/** Whole calendar days from the local date of `now` to a "YYYY-MM-DD" date; negative in the past. */
+/** Whole calendar days from the local date of `now` to a "YYYY-MM-DD" date; negative in the past, NaN for no date. */
 export function daysUntil(date: string, now: Date = new Date()): number {
-  const [year, month, day] = date.split("-").map(Number);
-  // Both days taken at midnight UTC, so a daylight-saving change in between adds no hour.
-  const target = Date.UTC(year, month - 1, day);
-  const today = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate());
-  return Math.round((target - today) / DAY_MS);
+  return daysBetween(dateInZone(now), date);
 }
 
 export function complianceState(date: string | null, waived = false, now: Date = new Date()): ComplianceState {

@@ -5,9 +5,10 @@
  */
 import { Fragment, useState } from "react";
 import { formSelectClass } from "@/components/form";
+import { addDays } from "@/lib/dates";
 import type { TimeEntry } from "@/records/timekeeping";
 import { formatClockTime } from "../lib/timeFormat";
-import { addDays, formatBusinessDate, mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
+import { formatBusinessDate, mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
 import { classKeyOf, classKeysOf, entriesOfWeek, entryHours, hoursOf } from "../lib/weekSummary";
 import { ShiftDetails } from "./ShiftDetails";
 

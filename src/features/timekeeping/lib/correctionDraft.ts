@@ -3,6 +3,7 @@
  * edited as wall-clock texts of the device's own zone and sent as instants;
  * an untouched field sends the entry's own text back unchanged.
  */
+import { instantOfWallClock, wallClockOf } from "@/lib/dates";
 import type { PunchCorrectionBody, TimeEntry } from "@/records/timekeeping";
 
 export const INVALID_DATE_TIME = "Enter a valid date and time in your device’s timezone.";
@@ -15,15 +16,15 @@ export interface CorrectionDraft {
   reason: string;
 }
 
-const LOCAL_DATE_TIME = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/;
-const pad = (value: number, width = 2) => String(value).padStart(width, "0");
+const LOCAL_DATE_TIME = /^(\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}(?::\d{2})?)$/;
 
 /** The instant's wall-clock time in the device's zone, "YYYY-MM-DDTHH:MM:SS"; empty for none. */
 export function localDateTimeText(instant: string | null): string {
   if (!instant) return "";
   const date = new Date(instant);
   if (Number.isNaN(date.getTime())) return "";
-  return `${pad(date.getFullYear(), 4)}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}T${pad(date.getHours())}:${pad(date.getMinutes())}:${pad(date.getSeconds())}`;
+  const { date: day, time } = wallClockOf(date);
+  return `${day}T${time}`;
 }
 
 /** A text without seconds reads as ":00". */
@@ -37,8 +38,8 @@ const withSeconds = (text: string) => (text.length === 16 ? `${text}:00` : text)
 export function parseLocalDateTime(text: string): Date | null {
   const match = LOCAL_DATE_TIME.exec(text);
   if (!match) return null;
-  const [year, month, day, hours, minutes] = match.slice(1, 6).map(Number);
-  const date = new Date(year, month - 1, day, hours, minutes, Number(match[6] ?? 0));
+  // A time a daylight-saving change skips reads as a later one, which the check below refuses.
+  const date = instantOfWallClock(match[1], match[2]);
   if (Number.isNaN(date.getTime())) return null;
   return localDateTimeText(date.toISOString()) === withSeconds(text) ? date : null;
 }

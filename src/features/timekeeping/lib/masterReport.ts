@@ -6,7 +6,8 @@
  */
 import { formatCents } from "@/records/money";
 import type { ClassTotals, MasterTimesheet, PeriodKind, PersonTotals } from "../api/masterTimesheetApi";
-import { addDays, formatBusinessDate, mondayOfWeek } from "./timesheetDates";
+import { addDays, addMonths } from "@/lib/dates";
+import { formatBusinessDate, mondayOfWeek } from "./timesheetDates";
 
 export const NOT_LOADED = "—";
 export const RATE_NEEDED = "Rate Needed";
@@ -16,8 +17,7 @@ export const monthStartOf = (date: string) => `${date.slice(0, 7)}-01`;
 /** The start of the previous (-1) or next (1) week or month of `date`, as an ISO date. */
 export function stepPeriod(date: string, kind: PeriodKind, direction: -1 | 1): string {
   if (kind === "week") return addDays(mondayOfWeek(date), 7 * direction);
-  const [year, month] = date.split("-").map(Number);
-  return new Date(Date.UTC(year, month - 1 + direction, 1, 12)).toISOString().slice(0, 10);
+  return addMonths(monthStartOf(date), direction);
 }
 
 /** "Dec 7, 2026" and "December 2026": the day at 12:00 UTC, formatted in UTC. */

@@ -1,5 +1,6 @@
 // @vitest-environment node
-import { addDays, mondayOfWeek, workDateInZone } from "./timesheetDates";
+import { addDays } from "@/lib/dates";
+import { mondayOfWeek, workDateInZone } from "./timesheetDates";
 
 describe("timesheet dates", () => {
   it.each([

@@ -1,6 +1,6 @@
 /** The week view's arithmetic: which entries a week shows, its class-code keys and its totals. */
+import { addDays } from "@/lib/dates";
 import type { TimeEntry } from "@/records/timekeeping";
-import { addDays } from "./timesheetDates";
 
 export const UNCLASSIFIED_LABEL = "Unclassified (existing records)";
 

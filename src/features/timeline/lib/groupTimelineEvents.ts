@@ -1,3 +1,4 @@
+import { addDays, dateInZone, daysBetween, startOfWeek } from "@/lib/dates";
 import type { TimelineEvent } from "../api/timelineApi";
 import { categoryCount } from "./timelineLabels";
 
@@ -15,19 +16,7 @@ export interface TimelinePeriod {
   days: TimelineDay[];
 }
 
-const DAY_MS = 86_400_000;
-
-const pad = (value: number) => String(value).padStart(2, "0");
-const localMidnight = (date: Date) => new Date(date.getFullYear(), date.getMonth(), date.getDate());
-const dayKeyOf = (date: Date) => `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-/** Whole days between two local midnights; rounding absorbs a daylight-saving hour. */
-const daysBetween = (later: Date, earlier: Date) => Math.round((later.getTime() - earlier.getTime()) / DAY_MS);
-
-/** Local midnight of the Monday that starts the week of `midnight`. */
-function mondayOf(midnight: Date): Date {
-  const back = (midnight.getDay() + 6) % 7;
-  return new Date(midnight.getFullYear(), midnight.getMonth(), midnight.getDate() - back);
-}
+const MONDAY = 1;
 
 /** Newest first: `occurred_at` as text, then the higher id. */
 export function compareNewestFirst(a: TimelineEvent, b: TimelineEvent): number {
@@ -57,30 +46,30 @@ export function daySummary(events: readonly TimelineEvent[]): string {
  * last week, then months) and local days, newest first.
  */
 export function groupTimelineEvents(events: readonly TimelineEvent[], now: Date = new Date(), formats: GroupingFormats = DEFAULT_FORMATS): TimelinePeriod[] {
-  const today = localMidnight(now);
-  const thisMonday = mondayOf(today);
-  const lastMonday = new Date(thisMonday.getFullYear(), thisMonday.getMonth(), thisMonday.getDate() - 7);
+  // Days are the device's local calendar dates, counted on the dates alone.
+  const today = dateInZone(now);
+  const thisMonday = startOfWeek(today, MONDAY);
+  const lastMonday = addDays(thisMonday, -7);
   const periods = new Map<string, TimelinePeriod & { dayIndex: Map<string, TimelineDay> }>();
 
   for (const event of [...events].sort(compareNewestFirst)) {
     const at = new Date(event.occurred_at);
     if (Number.isNaN(at.getTime())) continue;
-    const midnight = localMidnight(at);
-    const days = daysBetween(today, midnight);
+    const dayKey = dateInZone(at);
+    const days = daysBetween(dayKey, today);
     let key: string;
     let label: string;
     if (days === 0) [key, label] = ["today", "Today"];
     else if (days === 1) [key, label] = ["yesterday", "Yesterday"];
-    else if (midnight >= thisMonday) [key, label] = ["this-week", "This Week"];
-    else if (midnight >= lastMonday) [key, label] = ["last-week", "Last Week"];
-    else [key, label] = [`${at.getFullYear()}-${pad(at.getMonth() + 1)}`, formats.month.format(at)];
+    else if (dayKey >= thisMonday) [key, label] = ["this-week", "This Week"];
+    else if (dayKey >= lastMonday) [key, label] = ["last-week", "Last Week"];
+    else [key, label] = [dayKey.slice(0, 7), formats.month.format(at)];
 
     let period = periods.get(key);
     if (!period) {
       period = { key, label, count: 0, days: [], dayIndex: new Map() };
       periods.set(key, period);
     }
-    const dayKey = dayKeyOf(at);
     let day = period.dayIndex.get(dayKey);
     if (!day) {
       day = { key: dayKey, label: formats.day.format(at), summary: "", events: [] };

@@ -6,26 +6,14 @@
  */
 import type { NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
 import { isValidTimeZone, resolveBusinessTimeZone } from "@/lib/businessTimezone";
+import { addMinutesToWallClock } from "@/lib/dates";
 import type { Lead, LeadActivity } from "@/records/leads";
 import { LEAD_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
-
-const pad = (value: number, width = 2) => String(value).padStart(width, "0");
 
 /** Hours and minutes of a stored time ("09:30:00" → "09:30"); null for none. */
 export const clockOf = (time: string | null | undefined): string | null => (time ? time.slice(0, 5) : null);
 
 const zoned = (date: string, clock: string, zone: string) => `${date}T${clock}:00[${zone}]`;
-
-/** The date and HH:MM 60 minutes after the given ones, read as UTC fields; moves to the next day, month or year. */
-export function wallClockHourLater(date: string, clock: string): { date: string; clock: string } {
-  const [year, month, day] = date.split("-").map(Number);
-  const [hour, minute] = clock.split(":").map(Number);
-  const end = new Date(Date.UTC(year, month - 1, day, hour, minute + 60));
-  return {
-    date: `${pad(end.getUTCFullYear(), 4)}-${pad(end.getUTCMonth() + 1)}-${pad(end.getUTCDate())}`,
-    clock: `${pad(end.getUTCHours())}:${pad(end.getUTCMinutes())}`,
-  };
-}
 
 /** The business's zone when valid, else the default business zone. */
 export const businessZone = (timezone: string | null | undefined) => resolveBusinessTimeZone(timezone);
@@ -45,7 +33,7 @@ export function followUpEventPayload(
   const zone = businessZone(businessTimezone);
   const date = lead.next_follow_up_date as string;
   const clock = clockOf(lead.next_follow_up_time);
-  const end = clock ? wallClockHourLater(date, clock) : null;
+  const end = clock ? addMinutesToWallClock(date, clock, 60) : null;
   return {
     calendarId: destination,
     externalEventId,
