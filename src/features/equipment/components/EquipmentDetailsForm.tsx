@@ -1,14 +1,12 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { CheckboxGroup, Field, SelectField, TextField, formInputClass, primaryButtonClass } from "@/components/form";
+import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass } from "@/components/form";
 import type { Business } from "@/features/businesses/businessesApi";
 import type { Equipment, EquipmentDetailsBody } from "../api/equipmentRecords";
 import { useDraft } from "../hooks/useDraft";
 import { detailsBody, detailsDraft } from "../lib/detailsDraft";
-import { EQUIPMENT_TYPES } from "../lib/equipmentEnums";
 import { DEFAULT_INSPECTION_ITEMS, parseInspectionItems, toggleInspectionItem } from "../lib/inspectionItems";
-import { businessOptions } from "./formControls";
-import { ModelFields, UseAndDateFields } from "./recordFields";
+import { ModelFields, UseAndDateFields, WorkspaceTypeFields } from "./recordFields";
 
 const INSPECTION_ITEM_OPTIONS = DEFAULT_INSPECTION_ITEMS.map((item) => ({ value: item, label: item }));
 
@@ -42,13 +40,7 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
     <form aria-label="Equipment details" onSubmit={submit} className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-2 xl:grid-cols-3">
         <TextField label="Name" value={draft.name} onChange={set("name")} aria-required />
-        <SelectField
-          label="Workspace"
-          value={draft.businessId}
-          options={businessOptions(businesses)}
-          onChange={set("businessId")}
-        />
-        <SelectField label="Type" value={draft.equipmentType} options={EQUIPMENT_TYPES} onChange={set("equipmentType")} />
+        <WorkspaceTypeFields businesses={businesses} values={draft} onChange={change} />
         <ModelFields values={draft} onChange={change} />
         <UseAndDateFields values={draft} onChange={change} />
       </div>

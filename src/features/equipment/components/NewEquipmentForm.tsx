@@ -1,21 +1,11 @@
 import { useState, type FormEvent } from "react";
 import { ArrowLeft, ChevronDown, Plus } from "lucide-react";
-import {
-  Field,
-  SelectField,
-  TextField,
-  formInputClass,
-  formPanelClass,
-  primaryButtonClass,
-  secondaryButtonClass,
-} from "@/components/form";
+import { Field, TextField, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Business } from "@/features/businesses/businessesApi";
 import type { NewEquipmentBody } from "../api/equipmentRecords";
 import { useDraft } from "../hooks/useDraft";
-import { EQUIPMENT_TYPES } from "../lib/equipmentEnums";
 import { isDraftChanged, newEquipmentBody, newEquipmentDraft } from "../lib/newEquipmentDraft";
-import { businessOptions } from "./formControls";
-import { HoursMilesField, ModelFields, StatusPriorityFields, UseAndDateFields } from "./recordFields";
+import { HoursMilesField, ModelFields, StatusPriorityFields, UseAndDateFields, WorkspaceTypeFields } from "./recordFields";
 
 interface NewEquipmentFormProps {
   businesses: Business[];
@@ -55,13 +45,7 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
       </div>
       <div className="grid gap-4 sm:grid-cols-2 xl:grid-cols-5">
         <TextField label="Equipment name" value={draft.name} onChange={set("name")} aria-required />
-        <SelectField
-          label="Workspace"
-          value={draft.businessId}
-          options={businessOptions(businesses)}
-          onChange={set("businessId")}
-        />
-        <SelectField label="Type" value={draft.equipmentType} options={EQUIPMENT_TYPES} onChange={set("equipmentType")} />
+        <WorkspaceTypeFields businesses={businesses} values={draft} onChange={change} />
         <StatusPriorityFields values={draft} onChange={change} />
       </div>
       <div className="flex flex-wrap gap-2">

@@ -3,12 +3,36 @@
  * and hands on a change as a patch of them, which the form merges into its draft.
  */
 import { DateField, NumberField, SelectField, TextField } from "@/components/form";
-import { EDITABLE_EQUIPMENT_STATUSES, EQUIPMENT_PRIORITIES } from "../lib/equipmentEnums";
-import { NotApplicableControl } from "./formControls";
+import { EDITABLE_EQUIPMENT_STATUSES, EQUIPMENT_PRIORITIES, EQUIPMENT_TYPES } from "../lib/equipmentEnums";
+import { NotApplicableControl, businessOptions } from "./formControls";
 
 interface FieldGroupProps<V> {
   values: V;
   onChange: (patch: Partial<V>) => void;
+}
+
+/** Whose the machine is and what kind it is. */
+export function WorkspaceTypeFields({
+  businesses,
+  values,
+  onChange,
+}: FieldGroupProps<{ businessId: string; equipmentType: string }> & { businesses: { id: number; name: string }[] }) {
+  return (
+    <>
+      <SelectField
+        label="Workspace"
+        value={values.businessId}
+        options={businessOptions(businesses)}
+        onChange={(businessId) => onChange({ businessId })}
+      />
+      <SelectField
+        label="Type"
+        value={values.equipmentType}
+        options={EQUIPMENT_TYPES}
+        onChange={(equipmentType) => onChange({ equipmentType })}
+      />
+    </>
+  );
 }
 
 export function StatusPriorityFields({ values, onChange }: FieldGroupProps<{ status: string; priority: string }>) {
