@@ -1,16 +1,10 @@
 import { useState } from "react";
 import type { PriceImportPreview, PriceImportUpload, Supplier } from "../api/financeRecords";
 import { MAX_IMPORT_BYTES, readFileBase64 } from "../lib/supplierLibraryRules";
-import type { RunFinanceAction, SendFinanceRequest } from "./useFinanceActions";
-
-interface PriceImportActions {
-  run: RunFinanceAction;
-  send: SendFinanceRequest;
-  notice: (text: string) => void;
-}
+import type { BillingPanelProps } from "./useFinanceActions";
 
 /** A supplier's price file on its way in: the file read, its column mapping, the preview and the reviewed apply. */
-export function usePriceImport({ run, send, notice }: PriceImportActions) {
+export function usePriceImport({ run, send, notice }: Pick<BillingPanelProps, "run" | "send" | "notice">) {
   const [upload, setUpload] = useState<PriceImportUpload | null>(null);
   const [preview, setPreview] = useState<PriceImportPreview | null>(null);
 

@@ -1,16 +1,10 @@
 import { useState, type FormEvent } from "react";
 import type { Supplier, SupplierProduct } from "../api/financeRecords";
 import { BLANK_PRODUCT_FORM, productFormOf, type ProductForm } from "../lib/productForm";
-import type { RunFinanceAction, SendFinanceRequest } from "./useFinanceActions";
-
-interface ProductEditorActions {
-  run: RunFinanceAction;
-  send: SendFinanceRequest;
-  notice: (text: string) => void;
-}
+import type { BillingPanelProps } from "./useFinanceActions";
 
 /** The manual product form: a new product, or the product whose Edit was pressed. */
-export function useProductEditor({ run, send, notice }: ProductEditorActions) {
+export function useProductEditor({ run, send, notice }: Pick<BillingPanelProps, "run" | "send" | "notice">) {
   const [editing, setEditing] = useState<SupplierProduct | null>(null);
   const [form, setForm] = useState<ProductForm>(BLANK_PRODUCT_FORM);
 

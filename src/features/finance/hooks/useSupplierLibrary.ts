@@ -1,18 +1,15 @@
 import { useState, type FormEvent } from "react";
 import type { Supplier, SupplierProduct } from "../api/financeRecords";
 import { matchingProducts } from "../lib/supplierLibraryRules";
-import type { RunFinanceAction, SendFinanceRequest } from "./useFinanceActions";
+import type { BillingPanelProps } from "./useFinanceActions";
 import { usePriceImport } from "./usePriceImport";
 import { useProductEditor } from "./useProductEditor";
 
 const DELETE_FAILED = "Unable to delete supplier. Please try again.";
 
-interface SupplierLibraryInput {
+interface SupplierLibraryInput extends Pick<BillingPanelProps, "run" | "send" | "notice"> {
   suppliers: Supplier[];
   products: SupplierProduct[];
-  run: RunFinanceAction;
-  send: SendFinanceRequest;
-  notice: (text: string) => void;
 }
 
 /**
