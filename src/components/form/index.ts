@@ -1,5 +1,16 @@
 /** The form kit: labelled fields, notices and the control styles of every page form. */
 export { Field, type FieldProps } from "./Field";
+export { FieldFrame, FieldMessage, type ControlLinks, type LabelledControlProps } from "./FieldFrame";
+export { TextField, NumberField, DateField, type InputFieldProps, type TextFieldProps } from "./inputFields";
+export { SelectField, type SelectFieldProps, type SelectOption } from "./SelectField";
+export {
+  Checkbox,
+  CheckboxGroup,
+  checkboxLabelClass,
+  type CheckboxProps,
+  type CheckboxGroupProps,
+  type CheckboxOption,
+} from "./CheckboxGroup";
 export { Notice, ErrorNotice } from "./notices";
 export {
   largeInputClass,

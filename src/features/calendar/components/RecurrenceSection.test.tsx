@@ -30,9 +30,11 @@ describe("RecurrenceSection", () => {
     expect(screen.getAllByRole("button").map((button) => button.textContent)).toEqual(["M", "T", "W", "T", "F", "S", "S"]);
     await userEvent.click(screen.getByRole("button", { name: "FR" }));
     await userEvent.selectOptions(screen.getByLabelText("Ends"), "after");
-    expect(screen.getByText("Occurrence count must be positive.")).toBeInTheDocument();
+    expect(screen.getByLabelText("Occurrence Count")).toHaveAccessibleDescription("Occurrence count must be positive.");
+    expect(screen.getByLabelText("Occurrence Count")).toBeInvalid();
     await userEvent.type(screen.getByLabelText("Occurrence Count"), "8");
     expect(screen.queryByText("Occurrence count must be positive.")).toBeNull();
+    expect(screen.getByLabelText("Occurrence Count")).not.toHaveAttribute("aria-invalid");
     expect(writeRecurrenceRule(onForm.mock.lastCall![0])).toBe("FREQ=WEEKLY;BYDAY=WE,FR;COUNT=8");
   });
 
@@ -41,12 +43,12 @@ describe("RecurrenceSection", () => {
     expect(screen.getByLabelText("Repeat")).toHaveValue("custom");
     expect(screen.getByLabelText("Repeat unit")).toHaveValue("week");
     await userEvent.click(screen.getByRole("button", { name: "WE" }));
-    expect(screen.getByText("Choose at least one weekday.")).toBeInTheDocument();
+    expect(screen.getByRole("group", { name: "Weekly Days" })).toHaveAccessibleDescription("Choose at least one weekday.");
     await userEvent.selectOptions(screen.getByLabelText("Repeat unit"), "month");
     expect(screen.getByLabelText("Repeat every month(s)")).toBeInTheDocument();
     expect(screen.queryByRole("group", { name: "Weekly Days" })).toBeNull();
     await userEvent.selectOptions(screen.getByLabelText("Ends"), "on");
-    expect(screen.getByText("End date is required.")).toBeInTheDocument();
     expect(screen.getByLabelText("End Repeat Date")).toHaveValue("");
+    expect(screen.getByLabelText("End Repeat Date")).toHaveAccessibleDescription("End date is required.");
   });
 });

@@ -2,7 +2,18 @@
  * The recurrence section of the event editor, built from its recurrence form.
  * Every change goes through the editing rules of the recurrence module.
  */
-import { Field, formButtonClass, formInputClass, formSelectClass } from "@/components/form";
+import { useId } from "react";
+import {
+  DateField,
+  FieldFrame,
+  FieldMessage,
+  NumberField,
+  SelectField,
+  formButtonClass,
+  formInputClass,
+  formSelectClass,
+  type SelectOption,
+} from "@/components/form";
 import {
   WEEKDAY_BUTTONS,
   changeRepeat,
@@ -24,56 +35,43 @@ export interface RecurrenceSectionProps {
   onChange: (form: RecurrenceForm) => void;
 }
 
-const REPEAT_CHOICES: ReadonlyArray<[RepeatChoice, string]> = [
-  ["never", "Never"],
-  ["daily", "Daily"],
-  ["weekly", "Weekly"],
-  ["monthly", "Monthly"],
-  ["yearly", "Yearly"],
-  ["custom", "Custom"],
+const REPEAT_CHOICES: readonly SelectOption<RepeatChoice>[] = [
+  { value: "never", label: "Never" },
+  { value: "daily", label: "Daily" },
+  { value: "weekly", label: "Weekly" },
+  { value: "monthly", label: "Monthly" },
+  { value: "yearly", label: "Yearly" },
+  { value: "custom", label: "Custom" },
 ];
-const UNIT_CHOICES: ReadonlyArray<[RecurrenceUnit, string]> = [
-  ["day", "Days"],
-  ["week", "Weeks"],
-  ["month", "Months"],
-  ["year", "Years"],
+const UNIT_CHOICES: readonly SelectOption<RecurrenceUnit>[] = [
+  { value: "day", label: "Days" },
+  { value: "week", label: "Weeks" },
+  { value: "month", label: "Months" },
+  { value: "year", label: "Years" },
 ];
-const END_CHOICES: ReadonlyArray<[RecurrenceEnd, string]> = [
-  ["never", "Never"],
-  ["on", "On date"],
-  ["after", "After occurrences"],
+const END_CHOICES: readonly SelectOption<RecurrenceEnd>[] = [
+  { value: "never", label: "Never" },
+  { value: "on", label: "On date" },
+  { value: "after", label: "After occurrences" },
 ];
-
-function ChoiceOptions({ choices }: { choices: ReadonlyArray<readonly [string, string]> }) {
-  return choices.map(([value, label]) => (
-    <option key={value} value={value}>
-      {label}
-    </option>
-  ));
-}
-
-function FieldError({ message }: { message?: string }) {
-  return message ? <p className="mt-1 text-xs text-red-700">{message}</p> : null;
-}
 
 export function RecurrenceSection({ form, startDate, errors, onChange }: RecurrenceSectionProps) {
+  const weekdaysErrorId = useId();
   const repeating = form.repeat !== "never";
   return (
     <div className="space-y-3">
-      <Field label="Repeat">
-        <select
-          className={formSelectClass}
-          value={form.repeat}
-          onChange={(event) => onChange(changeRepeat(form, event.target.value as RepeatChoice, startDate))}
-        >
-          <ChoiceOptions choices={REPEAT_CHOICES} />
-        </select>
-      </Field>
+      <SelectField
+        label="Repeat"
+        value={form.repeat}
+        options={REPEAT_CHOICES}
+        onChange={(repeat) => onChange(changeRepeat(form, repeat, startDate))}
+      />
       {repeating ? (
-        <div>
-          <Field label={`Repeat every ${recurrenceUnitWord(form)}(s)`}>
+        <FieldFrame label={`Repeat every ${recurrenceUnitWord(form)}(s)`} error={errors.interval}>
+          {(links) => (
             <span className="flex gap-2">
               <input
+                {...links}
                 type="number"
                 min={1}
                 className={formInputClass}
@@ -87,16 +85,19 @@ export function RecurrenceSection({ form, startDate, errors, onChange }: Recurre
                   value={form.customUnit}
                   onChange={(event) => onChange(setRecurrenceField(form, "customUnit", event.target.value as RecurrenceUnit))}
                 >
-                  <ChoiceOptions choices={UNIT_CHOICES} />
+                  {UNIT_CHOICES.map((choice) => (
+                    <option key={choice.value} value={choice.value}>
+                      {choice.label}
+                    </option>
+                  ))}
                 </select>
               ) : null}
             </span>
-          </Field>
-          <FieldError message={errors.interval} />
-        </div>
+          )}
+        </FieldFrame>
       ) : null}
       {repeating && repeatsWeekly(form) ? (
-        <div role="group" aria-label="Weekly Days">
+        <div role="group" aria-label="Weekly Days" aria-describedby={errors.weekdays ? weekdaysErrorId : undefined}>
           <span className="mb-2 block text-sm font-medium text-graphite">Weekly Days</span>
           <div className="flex gap-1">
             {WEEKDAY_BUTTONS.map(({ code, label }) => {
@@ -115,46 +116,33 @@ export function RecurrenceSection({ form, startDate, errors, onChange }: Recurre
               );
             })}
           </div>
-          <FieldError message={errors.weekdays} />
+          {errors.weekdays ? <FieldMessage id={weekdaysErrorId}>{errors.weekdays}</FieldMessage> : null}
         </div>
       ) : null}
       {repeating ? (
         <>
-          <Field label="Ends">
-            <select
-              className={formSelectClass}
-              value={form.ends}
-              onChange={(event) => onChange(setRecurrenceField(form, "ends", event.target.value as RecurrenceEnd))}
-            >
-              <ChoiceOptions choices={END_CHOICES} />
-            </select>
-          </Field>
+          <SelectField
+            label="Ends"
+            value={form.ends}
+            options={END_CHOICES}
+            onChange={(ends) => onChange(setRecurrenceField(form, "ends", ends))}
+          />
           {form.ends === "on" ? (
-            <div>
-              <Field label="End Repeat Date">
-                <input
-                  type="date"
-                  className={formInputClass}
-                  value={form.until}
-                  onChange={(event) => onChange(setRecurrenceField(form, "until", event.target.value))}
-                />
-              </Field>
-              <FieldError message={errors.until} />
-            </div>
+            <DateField
+              label="End Repeat Date"
+              value={form.until}
+              error={errors.until}
+              onChange={(until) => onChange(setRecurrenceField(form, "until", until))}
+            />
           ) : null}
           {form.ends === "after" ? (
-            <div>
-              <Field label="Occurrence Count">
-                <input
-                  type="number"
-                  min={1}
-                  className={formInputClass}
-                  value={form.count}
-                  onChange={(event) => onChange(setRecurrenceField(form, "count", event.target.value))}
-                />
-              </Field>
-              <FieldError message={errors.count} />
-            </div>
+            <NumberField
+              label="Occurrence Count"
+              min={1}
+              value={form.count}
+              error={errors.count}
+              onChange={(count) => onChange(setRecurrenceField(form, "count", count))}
+            />
           ) : null}
         </>
       ) : null}

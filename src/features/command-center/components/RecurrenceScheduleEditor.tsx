@@ -6,8 +6,8 @@
  * arrives as a new schedule.
  */
 import { useState, type InputHTMLAttributes } from "react";
-import { Field, formInputClass, formSelectClass } from "@/components/form";
-import { useRecurrencePreview, type RecurrenceSchedule, type RecurrenceType, type RecurrenceUnit } from "@/records/commandCenter";
+import { CheckboxGroup, DateField, Field, SelectField, formInputClass } from "@/components/form";
+import { useRecurrencePreview, type RecurrenceSchedule, type RecurrenceType } from "@/records/commandCenter";
 import { calendarDateText } from "../lib/dateText";
 import {
   DATE_RULES,
@@ -24,6 +24,9 @@ import {
   unitWord,
 } from "../lib/recurrenceSchedule";
 import { FoldChevron } from "./SectionItems";
+
+const WEEKDAY_OPTIONS = WEEKDAY_NAMES.map((name, day) => ({ value: day, label: name }));
+const MONTH_OPTIONS = MONTH_NAMES.map((name, index) => ({ value: String(index + 1), label: name }));
 
 export interface RecurrenceScheduleEditorProps {
   frequency: RecurrenceType;
@@ -117,32 +120,15 @@ export function RecurrenceScheduleEditor(props: RecurrenceScheduleEditorProps) {
       {open && (
         <div className="space-y-3">
           {needsRepair && <p className="text-xs text-danger">This legacy Custom schedule needs repair before it can generate another occurrence.</p>}
-          <Field label="Frequency">
-            <select value={frequency} onChange={(event) => onFrequencyChange(event.target.value as RecurrenceType)} className={formSelectClass}>
-              {RECURRENCE_FREQUENCIES.map((entry) => (
-                <option key={entry.value} value={entry.value}>
-                  {entry.label}
-                </option>
-              ))}
-            </select>
-          </Field>
-          <Field label="Start or anchor date">
-            <input type="date" required value={anchorDate} onChange={(event) => onAnchorDateChange(event.target.value)} className={formInputClass} />
-          </Field>
+          <SelectField label="Frequency" value={frequency} options={RECURRENCE_FREQUENCIES} onChange={onFrequencyChange} />
+          <DateField label="Start or anchor date" required value={anchorDate} onChange={onAnchorDateChange} />
           {frequency === "custom" && (
-            <Field label="Interval unit">
-              <select
-                value={schedule.unit}
-                onChange={(event) => onScheduleChange(scheduleForUnit(schedule, event.target.value as RecurrenceUnit, anchorDate))}
-                className={formSelectClass}
-              >
-                {RECURRENCE_UNITS.map((unit) => (
-                  <option key={unit.value} value={unit.value}>
-                    {unit.label}
-                  </option>
-                ))}
-              </select>
-            </Field>
+            <SelectField
+              label="Interval unit"
+              value={schedule.unit}
+              options={RECURRENCE_UNITS}
+              onChange={(unit) => onScheduleChange(scheduleForUnit(schedule, unit, anchorDate))}
+            />
           )}
           {hasChosenInterval(frequency) && (
             <div className="flex items-center gap-2 text-sm text-graphite">
@@ -160,48 +146,31 @@ export function RecurrenceScheduleEditor(props: RecurrenceScheduleEditorProps) {
             </div>
           )}
           {schedule.unit === "week" && (
-            <fieldset>
-              <legend className="mb-2 text-sm font-medium text-graphite">Weekdays</legend>
-              <div className="flex flex-wrap gap-2">
-                {WEEKDAY_NAMES.map((name, day) => (
-                  <label key={name} className="flex items-center gap-1 text-sm text-ink">
-                    <input
-                      type="checkbox"
-                      checked={schedule.weekdays.includes(day)}
-                      onChange={(event) => change({ weekdays: toggleWeekday(schedule.weekdays, day, event.target.checked) })}
-                    />
-                    {name}
-                  </label>
-                ))}
-              </div>
-            </fieldset>
+            <CheckboxGroup
+              legend="Weekdays"
+              options={WEEKDAY_OPTIONS}
+              value={schedule.weekdays}
+              onToggle={(day, checked) => change({ weekdays: toggleWeekday(schedule.weekdays, day, checked) })}
+              listClassName="flex flex-wrap gap-2"
+              optionClassName="flex items-center gap-1 text-sm text-ink"
+            />
           )}
           {byMonth && (
             <>
               {schedule.unit === "year" && (
-                <Field label="Month">
-                  <select value={schedule.month ?? 1} onChange={(event) => change({ month: Number(event.target.value) })} className={formSelectClass}>
-                    {MONTH_NAMES.map((name, index) => (
-                      <option key={name} value={index + 1}>
-                        {name}
-                      </option>
-                    ))}
-                  </select>
-                </Field>
+                <SelectField
+                  label="Month"
+                  value={String(schedule.month ?? 1)}
+                  options={MONTH_OPTIONS}
+                  onChange={(month) => change({ month: Number(month) })}
+                />
               )}
-              <Field label="Date rule">
-                <select
-                  value={schedule.day_mode}
-                  onChange={(event) => change({ day_mode: event.target.value as RecurrenceSchedule["day_mode"] })}
-                  className={formSelectClass}
-                >
-                  {DATE_RULES.map((rule) => (
-                    <option key={rule.value} value={rule.value}>
-                      {rule.label}
-                    </option>
-                  ))}
-                </select>
-              </Field>
+              <SelectField
+                label="Date rule"
+                value={schedule.day_mode}
+                options={DATE_RULES}
+                onChange={(dayMode) => change({ day_mode: dayMode })}
+              />
               {schedule.day_mode === "day_of_month" && (
                 <>
                   <Field label="Day">
@@ -215,19 +184,12 @@ export function RecurrenceScheduleEditor(props: RecurrenceScheduleEditorProps) {
                       className={`${formInputClass} w-24`}
                     />
                   </Field>
-                  <Field label="If that date does not exist">
-                    <select
-                      value={schedule.missing_day_policy}
-                      onChange={(event) => change({ missing_day_policy: event.target.value as RecurrenceSchedule["missing_day_policy"] })}
-                      className={formSelectClass}
-                    >
-                      {MISSING_DAY_POLICIES.map((policy) => (
-                        <option key={policy.value} value={policy.value}>
-                          {policy.label}
-                        </option>
-                      ))}
-                    </select>
-                  </Field>
+                  <SelectField
+                    label="If that date does not exist"
+                    value={schedule.missing_day_policy}
+                    options={MISSING_DAY_POLICIES}
+                    onChange={(policy) => change({ missing_day_policy: policy })}
+                  />
                 </>
               )}
             </>

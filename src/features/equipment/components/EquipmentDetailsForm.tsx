@@ -1,12 +1,14 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { Field, formInputClass, primaryButtonClass } from "@/components/form";
+import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass } from "@/components/form";
 import type { Business } from "@/records/businesses";
 import type { Equipment, EquipmentDetailsBody } from "../api/equipmentRecords";
-import { detailsBody, detailsDraft, type DetailsDraft } from "../lib/detailsDraft";
-import { EQUIPMENT_TYPES } from "../lib/equipmentEnums";
+import { useDraft } from "../hooks/useDraft";
+import { detailsBody, detailsDraft } from "../lib/detailsDraft";
 import { DEFAULT_INSPECTION_ITEMS, parseInspectionItems, toggleInspectionItem } from "../lib/inspectionItems";
-import { NotApplicableControl, SelectControl, TextControl, TickBox, businessOptions } from "./formControls";
+import { ModelFields, UseAndDateFields, WorkspaceTypeFields } from "./recordFields";
+
+const INSPECTION_ITEM_OPTIONS = DEFAULT_INSPECTION_ITEMS.map((item) => ({ value: item, label: item }));
 
 interface EquipmentDetailsFormProps {
   equipment: Equipment;
@@ -17,12 +19,8 @@ interface EquipmentDetailsFormProps {
 
 /** The record's identification, dates and monthly inspection items. Mounted afresh per record. */
 export function EquipmentDetailsForm({ equipment, businesses, onSave }: EquipmentDetailsFormProps) {
-  const [draft, setDraft] = useState(() => detailsDraft(equipment));
+  const { draft, change, set } = useDraft(() => detailsDraft(equipment));
   const [saving, setSaving] = useState(false);
-  const set =
-    <K extends keyof DetailsDraft>(key: K) =>
-    (value: DetailsDraft[K]) =>
-      setDraft((current) => ({ ...current, [key]: value }));
   const items = parseInspectionItems(draft.inspectionItems);
 
   async function submit(event: FormEvent) {
@@ -41,38 +39,19 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
   return (
     <form aria-label="Equipment details" onSubmit={submit} className="space-y-4">
       <div className="grid gap-4 sm:grid-cols-2 xl:grid-cols-3">
-        <TextControl label="Name" value={draft.name} onChange={set("name")} required />
-        <SelectControl label="Workspace" value={draft.businessId} options={businessOptions(businesses)} onChange={set("businessId")} />
-        <SelectControl label="Type" value={draft.equipmentType} options={EQUIPMENT_TYPES} onChange={set("equipmentType")} />
-        <TextControl label="Year" type="number" value={draft.year} onChange={set("year")} />
-        <TextControl label="Make" value={draft.make} onChange={set("make")} />
-        <TextControl label="Model" value={draft.model} onChange={set("model")} />
-        <TextControl label="Serial / VIN" value={draft.serialVin} onChange={set("serialVin")} />
-        <TextControl label="Fuel Type" value={draft.fuelType} onChange={set("fuelType")} />
-        <TextControl label="Primary Use" value={draft.primaryUse} onChange={set("primaryUse")} />
-        <TextControl label="Purchase Date" type="date" value={draft.purchaseDate} onChange={set("purchaseDate")} />
-        <NotApplicableControl
-          label="Battery Date"
-          type="date"
-          value={draft.batteryDate}
-          onChange={set("batteryDate")}
-          notApplicable={draft.batteryDateNa}
-          onNotApplicableChange={set("batteryDateNa")}
-        />
-        <TextControl label="Insurance / Registration Due" type="date" value={draft.registrationDueDate} onChange={set("registrationDueDate")} />
+        <TextField label="Name" value={draft.name} onChange={set("name")} aria-required />
+        <WorkspaceTypeFields businesses={businesses} values={draft} onChange={change} />
+        <ModelFields values={draft} onChange={change} />
+        <UseAndDateFields values={draft} onChange={change} />
       </div>
-      <fieldset className="space-y-3 rounded-xl border border-ink/10 p-4">
-        <legend className="px-1 text-sm font-semibold">Monthly Inspection Items</legend>
-        <div className="flex flex-wrap gap-x-4">
-          {DEFAULT_INSPECTION_ITEMS.map((item) => (
-            <TickBox
-              key={item}
-              label={item}
-              checked={items.includes(item)}
-              onChange={(checked) => set("inspectionItems")(toggleInspectionItem(draft.inspectionItems, item, checked))}
-            />
-          ))}
-        </div>
+      <CheckboxGroup
+        legend="Monthly Inspection Items"
+        options={INSPECTION_ITEM_OPTIONS}
+        value={items}
+        onToggle={(item, checked) => set("inspectionItems")(toggleInspectionItem(draft.inspectionItems, item, checked))}
+        className="space-y-3 rounded-xl border border-ink/10 p-4"
+        legendClassName="px-1 text-sm font-semibold"
+      >
         <Field label="Custom / Ordered Items">
           <textarea
             className={formInputClass}
@@ -85,7 +64,7 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
         <p id="equipment-items-hint" className="text-xs text-graphite">
           One item per line. Only selected/listed items appear during inspections.
         </p>
-      </fieldset>
+      </CheckboxGroup>
       <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || draft.name.trim() === ""}>
         <Save aria-hidden="true" className="size-4" />
         Save Details

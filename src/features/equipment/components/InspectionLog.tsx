@@ -1,15 +1,16 @@
 import { useRef, useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { Field, formInputClass, primaryButtonClass } from "@/components/form";
+import { Checkbox, DateField, Field, formInputClass, primaryButtonClass } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
 import { addEquipmentInspection, deleteEquipmentInspection } from "../api/equipmentApi";
 import type { Equipment, EquipmentInspection } from "../api/equipmentRecords";
 import { formatBusinessDate } from "../lib/equipmentDisplay";
-import { EDITABLE_EQUIPMENT_STATUSES, EQUIPMENT_PRIORITIES, EQUIPMENT_STATUSES, enumLabel } from "../lib/equipmentEnums";
+import { EQUIPMENT_STATUSES, enumLabel } from "../lib/equipmentEnums";
 import { parseInspectionItems } from "../lib/inspectionItems";
-import { clearedInspection, inspectionBody, inspectionDraft, tickItem, type InspectionDraft } from "../lib/inspectionDraft";
+import { clearedInspection, inspectionBody, inspectionDraft, tickItem } from "../lib/inspectionDraft";
 import { recreateBody } from "../lib/recreateBodies";
-import { NotApplicableControl, SelectControl, TextControl, TickBox } from "./formControls";
+import { useDraft } from "../hooks/useDraft";
+import { ConditionFields } from "./recordFields";
 import { LogList, LogRow, type LogbookWrites } from "./logbookPieces";
 
 interface InspectionLogProps {
@@ -20,14 +21,10 @@ interface InspectionLogProps {
 
 /** "Monthly Inspection": the inspection form (`EquipmentInspectionForm`) above the inspections. Mounted afresh per record. */
 export function InspectionLog({ equipment, records, writes }: InspectionLogProps) {
-  const [draft, setDraft] = useState(() => inspectionDraft(equipment, todayInTimeZone()));
+  const { draft, setDraft, change, set } = useDraft(() => inspectionDraft(equipment, todayInTimeZone()));
   const current = useRef(draft);
   current.current = draft;
   const [saving, setSaving] = useState(false);
-  const set =
-    <K extends keyof InspectionDraft>(key: K) =>
-    (value: InspectionDraft[K]) =>
-      setDraft((previous) => ({ ...previous, [key]: value }));
   const items = parseInspectionItems(equipment.inspection_items);
 
   async function submit(event: FormEvent) {
@@ -55,19 +52,8 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
     <>
       <form aria-label="Monthly inspection" onSubmit={submit} className="mb-4 space-y-3">
         <div className="grid items-end gap-3 sm:grid-cols-2 xl:grid-cols-3">
-          <TextControl label="Date" type="date" value={draft.date} onChange={set("date")} required />
-          <NotApplicableControl
-            label="Hours / Miles"
-            type="number"
-            step="0.1"
-            value={draft.hoursMiles}
-            onChange={set("hoursMiles")}
-            notApplicable={draft.hoursMilesNa}
-            onNotApplicableChange={set("hoursMilesNa")}
-          />
-          <TextControl label="Location" value={draft.location} onChange={set("location")} />
-          <SelectControl label="Status" value={draft.status} options={EDITABLE_EQUIPMENT_STATUSES} onChange={set("status")} />
-          <SelectControl label="Priority" value={draft.priority} options={EQUIPMENT_PRIORITIES} onChange={set("priority")} />
+          <DateField label="Date" value={draft.date} onChange={set("date")} aria-required />
+          <ConditionFields values={draft} onChange={change} />
           <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving}>
             <Save aria-hidden="true" className="size-4" />
             Save Inspection
@@ -75,7 +61,12 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
         </div>
         <div className="flex flex-wrap gap-x-4">
           {items.map((item) => (
-            <TickBox key={item} label={item} checked={draft.ticked.includes(item)} onChange={(checked) => setDraft((now) => tickItem(now, item, checked))} />
+            <Checkbox
+              key={item}
+              label={item}
+              checked={draft.ticked.includes(item)}
+              onChange={(checked) => setDraft((now) => tickItem(now, item, checked))}
+            />
           ))}
         </div>
         <div className="grid gap-3 sm:grid-cols-2">

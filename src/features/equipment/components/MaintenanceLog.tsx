@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { PencilLine } from "lucide-react";
+import { DateField, NumberField, TextField } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
 import { addMaintenanceRecord, deleteMaintenanceRecord } from "../api/equipmentApi";
 import type { Equipment, MaintenanceRecord } from "../api/equipmentRecords";
@@ -8,7 +9,6 @@ import { numberText, numberValue } from "../lib/formValues";
 import { maintenanceDetails } from "../lib/maintenanceText";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
-import { TextControl } from "./formControls";
 import { LogEntries } from "./LogEntries";
 import { AddRow, LogRow, type LogbookWrites } from "./logbookPieces";
 import { MaintenanceRecordEditor } from "./MaintenanceRecordEditor";
@@ -50,10 +50,10 @@ export function MaintenanceLog({ equipment, records, writes, shown }: Maintenanc
   return (
     <>
       <AddRow label="Add maintenance record" disabled={row.saving || row.values.work.trim() === ""} onSubmit={add}>
-        <TextControl label="Date" type="date" value={row.values.date} onChange={row.set("date")} />
-        <TextControl label="Hours / Miles" type="number" step="0.1" value={row.values.hoursMiles} onChange={row.set("hoursMiles")} />
-        <TextControl label="Work Performed" value={row.values.work} onChange={row.set("work")} />
-        <TextControl label="Cost" type="number" step="0.01" value={row.values.cost} onChange={row.set("cost")} />
+        <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
+        <NumberField label="Hours / Miles" step="0.1" value={row.values.hoursMiles} onChange={row.set("hoursMiles")} />
+        <TextField label="Work Performed" value={row.values.work} onChange={row.set("work")} />
+        <NumberField label="Cost" step="0.01" value={row.values.cost} onChange={row.set("cost")} />
       </AddRow>
       <LogEntries
         items={records}

@@ -1,9 +1,17 @@
 import { useState, type FormEvent } from "react";
-import { Field, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import {
+  DateField,
+  Field,
+  NumberField,
+  TextField,
+  formInputClass,
+  formPanelClass,
+  primaryButtonClass,
+  secondaryButtonClass,
+} from "@/components/form";
 import { updateMaintenanceRecord } from "../api/equipmentApi";
 import type { MaintenanceRecord } from "../api/equipmentRecords";
 import { numberText, numberValue, textValue } from "../lib/formValues";
-import { TextControl } from "./formControls";
 import { placedRowProps, type LogbookWrites, type RowPlace } from "./logbookPieces";
 
 function editorValues(record: MaintenanceRecord) {
@@ -66,13 +74,13 @@ export function MaintenanceRecordEditor({ record, writes, onClose, place }: Main
     <li {...placedRowProps(place)}>
       <form aria-label={`Edit maintenance record ${record.work_performed}`} onSubmit={save} className={formPanelClass}>
         <div className="grid gap-3 sm:grid-cols-2">
-          <TextControl label="Service Date" type="date" value={values.serviceDate} onChange={set("serviceDate")} />
-          <TextControl label="Hours / Miles" type="number" step="0.1" value={values.hoursMiles} onChange={set("hoursMiles")} />
-          <TextControl label="Work Performed" value={values.workPerformed} onChange={set("workPerformed")} required />
-          <TextControl label="Parts Used" value={values.partsUsed} onChange={set("partsUsed")} />
-          <TextControl label="Vendor" value={values.vendor} onChange={set("vendor")} />
-          <TextControl label="Cost" type="number" step="0.01" value={values.cost} onChange={set("cost")} />
-          <TextControl label="Performed By" value={values.performedBy} onChange={set("performedBy")} />
+          <DateField label="Service Date" value={values.serviceDate} onChange={set("serviceDate")} />
+          <NumberField label="Hours / Miles" step="0.1" value={values.hoursMiles} onChange={set("hoursMiles")} />
+          <TextField label="Work Performed" value={values.workPerformed} onChange={set("workPerformed")} aria-required />
+          <TextField label="Parts Used" value={values.partsUsed} onChange={set("partsUsed")} />
+          <TextField label="Vendor" value={values.vendor} onChange={set("vendor")} />
+          <NumberField label="Cost" step="0.01" value={values.cost} onChange={set("cost")} />
+          <TextField label="Performed By" value={values.performedBy} onChange={set("performedBy")} />
         </div>
         <Field label="Notes">
           <textarea className={formInputClass} rows={3} value={values.notes} onChange={(event) => set("notes")(event.target.value)} />

@@ -1,11 +1,11 @@
 import { useState, type FormEvent } from "react";
 import { ArrowLeft, ChevronDown, Plus } from "lucide-react";
-import { Field, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { Field, TextField, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Business } from "@/records/businesses";
 import type { NewEquipmentBody } from "../api/equipmentRecords";
-import { EDITABLE_EQUIPMENT_STATUSES, EQUIPMENT_PRIORITIES, EQUIPMENT_TYPES } from "../lib/equipmentEnums";
-import { isDraftChanged, newEquipmentBody, newEquipmentDraft, type NewEquipmentDraft } from "../lib/newEquipmentDraft";
-import { NotApplicableControl, SelectControl, TextControl, businessOptions } from "./formControls";
+import { useDraft } from "../hooks/useDraft";
+import { isDraftChanged, newEquipmentBody, newEquipmentDraft } from "../lib/newEquipmentDraft";
+import { HoursMilesField, ModelFields, StatusPriorityFields, UseAndDateFields, WorkspaceTypeFields } from "./recordFields";
 
 interface NewEquipmentFormProps {
   businesses: Business[];
@@ -18,12 +18,8 @@ interface NewEquipmentFormProps {
 
 /** The form of a new record: the main fields, then a collapsible "Details" section. */
 export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCreate, onLeave }: NewEquipmentFormProps) {
-  const [draft, setDraft] = useState(() => newEquipmentDraft(defaultBusinessId));
+  const { draft, change, set } = useDraft(() => newEquipmentDraft(defaultBusinessId));
   const [detailsOpen, setDetailsOpen] = useState(true);
-  const set =
-    <K extends keyof NewEquipmentDraft>(key: K) =>
-    (value: NewEquipmentDraft[K]) =>
-      setDraft((current) => ({ ...current, [key]: value }));
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -48,19 +44,9 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
         </button>
       </div>
       <div className="grid gap-4 sm:grid-cols-2 xl:grid-cols-5">
-        <TextControl label="Equipment name" value={draft.name} onChange={set("name")} required />
-        <Field label="Workspace">
-          <select className={formInputClass} value={draft.businessId} onChange={(event) => set("businessId")(event.target.value)}>
-            {businessOptions(businesses).map((option) => (
-              <option key={option.value} value={option.value}>
-                {option.label}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <SelectControl label="Type" value={draft.equipmentType} options={EQUIPMENT_TYPES} onChange={set("equipmentType")} />
-        <SelectControl label="Status" value={draft.status} options={EDITABLE_EQUIPMENT_STATUSES} onChange={set("status")} />
-        <SelectControl label="Priority" value={draft.priority} options={EQUIPMENT_PRIORITIES} onChange={set("priority")} />
+        <TextField label="Equipment name" value={draft.name} onChange={set("name")} aria-required />
+        <WorkspaceTypeFields businesses={businesses} values={draft} onChange={change} />
+        <StatusPriorityFields values={draft} onChange={change} />
       </div>
       <div className="flex flex-wrap gap-2">
         <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || draft.name.trim() === ""}>
@@ -82,32 +68,10 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
           <ChevronDown aria-hidden="true" className={`size-4 transition-transform ${detailsOpen ? "rotate-180" : ""}`} />
         </button>
         <div hidden={!detailsOpen} className="grid gap-4 border-t border-ink/10 p-4 sm:grid-cols-2 xl:grid-cols-3">
-          <TextControl label="Year" type="number" value={draft.year} onChange={set("year")} />
-          <TextControl label="Make" value={draft.make} onChange={set("make")} />
-          <TextControl label="Model" value={draft.model} onChange={set("model")} />
-          <TextControl label="Serial / VIN" value={draft.serialVin} onChange={set("serialVin")} />
-          <TextControl label="Location" value={draft.location} onChange={set("location")} />
-          <NotApplicableControl
-            label="Hours / Miles"
-            type="number"
-            step="0.1"
-            value={draft.hoursMiles}
-            onChange={set("hoursMiles")}
-            notApplicable={draft.hoursMilesNa}
-            onNotApplicableChange={set("hoursMilesNa")}
-          />
-          <TextControl label="Fuel Type" value={draft.fuelType} onChange={set("fuelType")} />
-          <TextControl label="Primary Use" value={draft.primaryUse} onChange={set("primaryUse")} />
-          <TextControl label="Purchase Date" type="date" value={draft.purchaseDate} onChange={set("purchaseDate")} />
-          <NotApplicableControl
-            label="Battery Date"
-            type="date"
-            value={draft.batteryDate}
-            onChange={set("batteryDate")}
-            notApplicable={draft.batteryDateNa}
-            onNotApplicableChange={set("batteryDateNa")}
-          />
-          <TextControl label="Insurance / Registration Due" type="date" value={draft.registrationDueDate} onChange={set("registrationDueDate")} />
+          <ModelFields values={draft} onChange={change} />
+          <TextField label="Location" value={draft.location} onChange={set("location")} />
+          <HoursMilesField values={draft} onChange={change} />
+          <UseAndDateFields values={draft} onChange={change} />
           <Field label="Notes">
             <textarea className={formInputClass} rows={3} value={draft.notes} onChange={(event) => set("notes")(event.target.value)} />
           </Field>

@@ -1,9 +1,9 @@
+import { TextField } from "@/components/form";
 import { addEquipmentPart, deleteEquipmentPart } from "../api/equipmentApi";
 import type { EquipmentPart } from "../api/equipmentRecords";
 import { textValue } from "../lib/formValues";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
-import { TextControl } from "./formControls";
 import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
 
 /** "Parts Reference": the add row (part, number, vendor) above the parts in natural order. */
@@ -31,9 +31,9 @@ export function PartsLog({ equipmentId, records, writes }: { equipmentId: number
   return (
     <>
       <AddRow label="Add part reference" disabled={row.saving || row.values.part.trim() === ""} onSubmit={add}>
-        <TextControl label="Part" value={row.values.part} onChange={row.set("part")} />
-        <TextControl label="Part Number" value={row.values.partNumber} onChange={row.set("partNumber")} />
-        <TextControl label="Vendor" value={row.values.vendor} onChange={row.set("vendor")} />
+        <TextField label="Part" value={row.values.part} onChange={row.set("part")} />
+        <TextField label="Part Number" value={row.values.partNumber} onChange={row.set("partNumber")} />
+        <TextField label="Vendor" value={row.values.vendor} onChange={row.set("vendor")} />
       </AddRow>
       <LogList empty="No parts reference yet.">
         {records.map((record) => {

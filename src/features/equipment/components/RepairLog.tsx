@@ -1,10 +1,10 @@
+import { DateField, TextField } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
 import { addRepairRecord, deleteRepairRecord } from "../api/equipmentApi";
 import type { RepairRecord } from "../api/equipmentRecords";
 import { formatBusinessDate } from "../lib/equipmentDisplay";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
-import { TextControl } from "./formControls";
 import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
 
 /** "Repair History": the add row (date and issue) above the repairs, newest first. */
@@ -22,8 +22,8 @@ export function RepairLog({ equipmentId, records, writes }: { equipmentId: numbe
   return (
     <>
       <AddRow label="Add repair record" disabled={row.saving || row.values.issue.trim() === ""} onSubmit={add}>
-        <TextControl label="Date" type="date" value={row.values.date} onChange={row.set("date")} />
-        <TextControl label="Issue" value={row.values.issue} onChange={row.set("issue")} />
+        <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
+        <TextField label="Issue" value={row.values.issue} onChange={row.set("issue")} />
       </AddRow>
       <LogList empty="No records yet.">
         {records.map((record) => (

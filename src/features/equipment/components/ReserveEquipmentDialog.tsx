@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { DateField, ErrorNotice, SelectField, TextField, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { getProjects } from "@/records/projects";
 import type { Equipment } from "../api/equipmentRecords";
 import { reservableProjects, reservationDateError, type ReserveValues } from "../lib/reservationTexts";
@@ -23,7 +23,13 @@ export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onC
   const [values, setValues] = useState<ReserveValues>({ projectId: "", startDate: today, endDate: today, notes: "" });
   const [saving, setSaving] = useState(false);
   const projectsQuery = useQuery({ queryKey: PROJECTS_KEY, queryFn: () => getProjects("all") });
-  const projects = reservableProjects(projectsQuery.data ?? [], equipment.business_id);
+  const projectOptions = [
+    { value: "", label: "No project" },
+    ...reservableProjects(projectsQuery.data ?? [], equipment.business_id).map((project) => ({
+      value: String(project.id),
+      label: project.name,
+    })),
+  ];
   const dateError = reservationDateError(values.startDate, values.endDate);
   const set = (key: keyof ReserveValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
 
@@ -46,40 +52,18 @@ export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onC
       onBack={saving ? null : onCancel}
     >
       <form className="flex flex-col gap-3" onSubmit={submit} noValidate>
-        <Field label="Project">
-          <select className={formSelectClass} value={values.projectId} onChange={(event) => set("projectId")(event.target.value)}>
-            <option value="">No project</option>
-            {projects.map((project) => (
-              <option key={project.id} value={String(project.id)}>
-                {project.name}
-              </option>
-            ))}
-          </select>
-        </Field>
+        <SelectField label="Project" value={values.projectId} options={projectOptions} onChange={set("projectId")} />
         <div className="grid gap-3 sm:grid-cols-2">
-          <Field label="Start date">
-            <input className={formInputClass} type="date" value={values.startDate} onChange={(event) => set("startDate")(event.target.value)} />
-          </Field>
-          <Field label="End date">
-            <input
-              className={formInputClass}
-              type="date"
-              min={values.startDate}
-              value={values.endDate}
-              onChange={(event) => set("endDate")(event.target.value)}
-            />
-          </Field>
+          <DateField label="Start date" value={values.startDate} onChange={set("startDate")} />
+          <DateField label="End date" min={values.startDate} value={values.endDate} onChange={set("endDate")} />
         </div>
-        <Field label="Notes (optional)">
-          <input
-            className={formInputClass}
-            type="text"
-            maxLength={4000}
-            placeholder="Why is this equipment being reserved?"
-            value={values.notes}
-            onChange={(event) => set("notes")(event.target.value)}
-          />
-        </Field>
+        <TextField
+          label="Notes (optional)"
+          maxLength={4000}
+          placeholder="Why is this equipment being reserved?"
+          value={values.notes}
+          onChange={set("notes")}
+        />
         {dateError ? (
           <p role="alert" className="text-sm text-red-700">
             {dateError}

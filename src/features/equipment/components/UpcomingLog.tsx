@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
+import { DateField, NumberField, SelectField, TextField } from "@/components/form";
 import { addUpcomingMaintenance, deleteUpcomingMaintenance } from "../api/equipmentApi";
 import type { Equipment, UpcomingMaintenance } from "../api/equipmentRecords";
 import { EQUIPMENT_PRIORITIES } from "../lib/equipmentEnums";
@@ -10,7 +11,6 @@ import { useEntryRow } from "../hooks/useEntryRow";
 import type { UpcomingSelection } from "../hooks/useUpcomingSelection";
 import { aiChecklistText, checklistText, copySelectedText, itemsToCopy, openItems } from "../lib/upcomingCopy";
 import { EquipmentPriorityBadge } from "./EquipmentBadges";
-import { SelectControl, TextControl } from "./formControls";
 import { LogEntries } from "./LogEntries";
 import { AddRow, LogRow, type LogbookWrites } from "./logbookPieces";
 
@@ -72,10 +72,10 @@ export function UpcomingLog({ equipment, items, writes, shown, selection }: Upco
         </div>
       )}
       <AddRow label="Add upcoming maintenance" disabled={row.saving || row.values.serviceItem.trim() === ""} onSubmit={add}>
-        <TextControl label="Service Item" value={row.values.serviceItem} onChange={row.set("serviceItem")} />
-        <TextControl label="Due At" type="number" step="0.1" value={row.values.dueAt} onChange={row.set("dueAt")} />
-        <TextControl label="Due Date" type="date" value={row.values.dueDate} onChange={row.set("dueDate")} />
-        <SelectControl label="Priority" value={priority} options={EQUIPMENT_PRIORITIES} onChange={setPriority} />
+        <TextField label="Service Item" value={row.values.serviceItem} onChange={row.set("serviceItem")} />
+        <NumberField label="Due At" step="0.1" value={row.values.dueAt} onChange={row.set("dueAt")} />
+        <DateField label="Due Date" value={row.values.dueDate} onChange={row.set("dueDate")} />
+        <SelectField label="Priority" value={priority} options={EQUIPMENT_PRIORITIES} onChange={setPriority} />
       </AddRow>
       <LogEntries
         items={items}

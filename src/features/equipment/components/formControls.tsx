@@ -1,64 +1,6 @@
-/** Small labelled controls shared by the register's forms. */
-import type { ReactNode } from "react";
-import { Field, formInputClass, formSelectClass } from "@/components/form";
+/** The register's own pieces on top of the form kit. */
+import { Checkbox, DateField, NumberField, formInputClass } from "@/components/form";
 import type { EnumOption } from "../lib/equipmentEnums";
-
-interface TextControlProps {
-  label: string;
-  value: string;
-  onChange: (value: string) => void;
-  type?: "text" | "number" | "date";
-  step?: string;
-  disabled?: boolean;
-  required?: boolean;
-}
-
-export function TextControl({ label, value, onChange, type = "text", step, disabled, required }: TextControlProps) {
-  return (
-    <Field label={label}>
-      <input
-        className={`${formInputClass} disabled:opacity-60`}
-        type={type}
-        step={step}
-        value={value}
-        disabled={disabled}
-        aria-required={required || undefined}
-        onChange={(event) => onChange(event.target.value)}
-      />
-    </Field>
-  );
-}
-
-interface SelectControlProps {
-  label: string;
-  value: string;
-  options: readonly EnumOption[];
-  onChange: (value: string) => void;
-}
-
-export function SelectControl({ label, value, options, onChange }: SelectControlProps) {
-  return (
-    <Field label={label}>
-      <select className={formSelectClass} value={value} onChange={(event) => onChange(event.target.value)}>
-        {options.map((option) => (
-          <option key={option.value} value={option.value}>
-            {option.label}
-          </option>
-        ))}
-      </select>
-    </Field>
-  );
-}
-
-/** A tick box with its label at the right. */
-export function TickBox({ label, checked, onChange, ariaLabel }: { label: ReactNode; checked: boolean; onChange: (checked: boolean) => void; ariaLabel?: string }) {
-  return (
-    <label className="inline-flex min-h-11 items-center gap-2 text-sm text-ink">
-      <input type="checkbox" aria-label={ariaLabel} checked={checked} onChange={(event) => onChange(event.target.checked)} />
-      {label}
-    </label>
-  );
-}
 
 /**
  * A field with an "N/A" box: while ticked the field is disabled and shows
@@ -73,19 +15,24 @@ export function NotApplicableControl(props: {
   type: "number" | "date";
   step?: string;
 }) {
+  const Input = props.type === "number" ? NumberField : DateField;
   return (
     <div className="flex items-end gap-3">
-      <div className="min-w-0 flex-1">
-        <TextControl
-          label={props.label}
-          type={props.type}
-          step={props.step}
-          value={props.notApplicable ? "" : props.value}
-          disabled={props.notApplicable}
-          onChange={props.onChange}
-        />
-      </div>
-      <TickBox label="N/A" ariaLabel={`${props.label} N/A`} checked={props.notApplicable} onChange={props.onNotApplicableChange} />
+      <Input
+        className="min-w-0 flex-1"
+        inputClassName={`${formInputClass} disabled:opacity-60`}
+        label={props.label}
+        step={props.step}
+        value={props.notApplicable ? "" : props.value}
+        disabled={props.notApplicable}
+        onChange={props.onChange}
+      />
+      <Checkbox
+        label="N/A"
+        aria-label={`${props.label} N/A`}
+        checked={props.notApplicable}
+        onChange={props.onNotApplicableChange}
+      />
     </div>
   );
 }

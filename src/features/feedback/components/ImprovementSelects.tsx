@@ -1,4 +1,4 @@
-import { Field, formSelectClass } from "@/components/form";
+import { SelectField } from "@/components/form";
 import { FEEDBACK_TYPES, IMPROVEMENT_MODULES, PRIORITIES, STATUSES, type Option } from "../lib/improvementLabels";
 
 export interface ImprovementChoices {
@@ -12,16 +12,7 @@ function Select({ label, value, options, onChange }: { label: string; value: str
   // A value the list does not know stays selectable as it came.
   const known = options.some((option) => option.value === value);
   return (
-    <Field label={label}>
-      <select className={formSelectClass} value={value} onChange={(event) => onChange(event.target.value)}>
-        {!known && <option value={value}>{value}</option>}
-        {options.map((option) => (
-          <option key={option.value} value={option.value}>
-            {option.label}
-          </option>
-        ))}
-      </select>
-    </Field>
+    <SelectField label={label} value={value} options={known ? options : [{ value, label: value }, ...options]} onChange={onChange} />
   );
 }
 

@@ -93,6 +93,36 @@ describe("FinanceWorkspace", () => {
     expect(screen.getByRole("textbox", { name: "Supplier name" })).toHaveValue("Kept");
   });
 
+  it("opens a product's values in the manual product form, saves them by PATCH, and Cancel edit returns to a blank new product", async () => {
+    const { writes } = renderPage();
+    await openTool("Supplier Library");
+    await screen.findByText("250 matching products. Showing the first 100.");
+    await userEvent.click(screen.getAllByRole("button", { name: "Edit" })[3]);
+    expect(screen.getByRole("heading", { name: "Edit product" })).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "description" })).toHaveValue("2x4 stud");
+    const price = screen.getByRole("spinbutton", { name: "unit price" });
+    expect(price).toHaveValue(19.99);
+    await userEvent.clear(price);
+    await userEvent.type(price, "21.5");
+    await userEvent.click(screen.getByRole("button", { name: "Save manual product" }));
+    expect(await screen.findByText("Manual product price saved and protected from imports.")).toBeInTheDocument();
+    expect(writes()).toEqual([
+      {
+        method: "PATCH",
+        path: "/finance/businesses/2/products/4",
+        body: { sku: "SKU-3", description: "2x4 stud", unit: "each", equivalence_key: "", unit_price: "21.5" },
+      },
+    ]);
+    expect(screen.getByText("Add Manual Product")).toBeInTheDocument();
+
+    await userEvent.click(screen.getAllByRole("button", { name: "Edit" })[7]);
+    expect(screen.getByRole("textbox", { name: "equivalence key" })).toHaveValue("2X4-8");
+    await userEvent.click(screen.getByRole("button", { name: "Cancel edit" }));
+    expect(screen.getByRole("heading", { name: "Add manual product" })).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "sku" })).toHaveValue("");
+    expect(screen.getByRole("textbox", { name: "unit" })).toHaveValue("each");
+  });
+
   it("refuses a price file above 5 MB without a request", async () => {
     const { writes } = renderPage();
     await openTool("Supplier Library");

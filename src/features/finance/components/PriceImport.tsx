@@ -1,4 +1,4 @@
-import { Field, formButtonClass, formSelectClass } from "@/components/form";
+import { Field, SelectField, formButtonClass } from "@/components/form";
 import { IMPORT_FIELDS, type PriceImportPreview, type PriceImportUpload, type Supplier } from "../api/financeRecords";
 import { canApplyImport, changeMapping, errorLines } from "../lib/supplierLibraryRules";
 import { formatCents } from "../types";
@@ -14,6 +14,8 @@ interface PriceImportProps {
   onPreview: (upload: PriceImportUpload) => void;
   onApply: (upload: PriceImportUpload, previewHash: string) => void;
 }
+
+const NOT_MAPPED = { value: "", label: "Not mapped" };
 
 const HELP =
   "Required columns: SKU, description, unit, unit price. Optional: equivalence key. Use the same key only for products with verified identical dimensions, grade, pack size and specifications. Quantities belong on estimate lines. Imports update matching SKUs, retain absent products, and preserve manual edits.";
@@ -44,23 +46,16 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
         {upload ? <p className="text-sm font-medium">{upload.filename}</p> : null}
         {upload && preview
           ? IMPORT_FIELDS.map((field) => (
-              <Field key={field} label={field.replace(/_/g, " ")}>
-                <select
-                  className={formSelectClass}
-                  value={upload.mapping[field] ?? preview.mapping[field] ?? ""}
-                  onChange={(event) => {
-                    const next = changeMapping(upload, preview, field, event.target.value);
-                    onChange(next.upload, next.preview);
-                  }}
-                >
-                  <option value="">Not mapped</option>
-                  {preview.headers.map((header) => (
-                    <option key={header} value={header}>
-                      {header}
-                    </option>
-                  ))}
-                </select>
-              </Field>
+              <SelectField
+                key={field}
+                label={field.replace(/_/g, " ")}
+                value={upload.mapping[field] ?? preview.mapping[field] ?? ""}
+                options={[NOT_MAPPED, ...preview.headers.map((header) => ({ value: header, label: header }))]}
+                onChange={(header) => {
+                  const next = changeMapping(upload, preview, field, header);
+                  onChange(next.upload, next.preview);
+                }}
+              />
             ))
           : null}
         {upload ? (

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { Field, formInputClass, formSelectClass, secondaryButtonClass } from "@/components/form";
+import { DateField, Field, SelectField, TextField, formInputClass, secondaryButtonClass } from "@/components/form";
 import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate, updateLeadActivity } from "@/records/leads";
 import { CANCEL_ACTIVITY_BODY, editActivityBody, editActivityProblem, initialEditActivityValues, type EditActivityValues } from "../lib/activityForms";
 import { leadErrorText } from "../lib/leadErrorText";
@@ -64,34 +64,22 @@ export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadA
       }
     >
       <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
-        <Field label="Activity Type">
-          <select className={formSelectClass} value={values.activityType} onChange={(event) => set("activityType", event.target.value)}>
-            {types.map((type) => (
-              <option key={type.value} value={type.value}>
-                {type.label}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <Field label="Status">
-          <select className={formSelectClass} value={values.status} onChange={(event) => set("status", event.target.value as AppointmentStatus)}>
-            {STATUS_CHOICES.map((choice) => (
-              <option key={choice.value} value={choice.value}>
-                {choice.label}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <Field label="Scheduled Date">
-          <input type="date" className={formInputClass} value={values.appointmentDate} onChange={(event) => set("appointmentDate", event.target.value)} />
-        </Field>
+        <SelectField
+          label="Activity Type"
+          value={values.activityType}
+          options={types}
+          onChange={(type) => set("activityType", type)}
+        />
+        <SelectField label="Status" value={values.status} options={STATUS_CHOICES} onChange={(status) => set("status", status)} />
+        <DateField label="Scheduled Date" value={values.appointmentDate} onChange={(date) => set("appointmentDate", date)} />
         <div className="hidden sm:block" />
-        <Field label="Start Time (optional)">
-          <input type="time" className={formInputClass} value={values.startTime} onChange={(event) => set("startTime", event.target.value)} />
-        </Field>
-        <Field label="End Time (optional)">
-          <input type="time" className={formInputClass} value={values.endTime} onChange={(event) => set("endTime", event.target.value)} />
-        </Field>
+        <TextField
+          type="time"
+          label="Start Time (optional)"
+          value={values.startTime}
+          onChange={(time) => set("startTime", time)}
+        />
+        <TextField type="time" label="End Time (optional)" value={values.endTime} onChange={(time) => set("endTime", time)} />
       </div>
       <Field label="Notes">
         <textarea rows={3} className={formInputClass} value={values.note} onChange={(event) => set("note", event.target.value)} />

@@ -1,12 +1,20 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { Field, formInputClass, formSelectClass } from "@/components/form";
+import { Checkbox, DateField, Field, SelectField, TextField, formInputClass } from "@/components/form";
 import { type Lead, type LeadActivity, leadKeys, logLeadActivity } from "@/records/leads";
 import { CUSTOM_OUTCOME, initialLogActivityValues, logActivityBody, logActivityProblem, type LogActivityValues } from "../lib/activityForms";
 import { followUpDateFromChoice, formatLongDate } from "../lib/leadDates";
 import { leadErrorText } from "../lib/leadErrorText";
 import { CHOOSABLE_LEAD_STATUSES, FOLLOW_UP_CHOICES, LEAD_ACTIVITY_TYPES, LEAD_OUTCOME_CHOICES, SCHEDULABLE_ACTIVITY_TYPES } from "../lib/leadVocabulary";
 import { ActivityDialogFrame } from "./ActivityDialogFrame";
+
+const OUTCOME_OPTIONS = [
+  { value: "", label: "No outcome selected" },
+  ...LEAD_OUTCOME_CHOICES.map((choice) => ({ value: choice, label: choice })),
+  { value: CUSTOM_OUTCOME, label: "Custom" },
+];
+const STATUS_OPTIONS = [{ value: "", label: "No status change" }, ...CHOOSABLE_LEAD_STATUSES];
+const CHECKBOX_CLASS = "flex items-center gap-2 text-sm font-medium";
 
 interface LogLeadActivityDialogProps {
   lead: Lead;
@@ -57,56 +65,52 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
       onClose={onClose}
       onSave={() => void save()}
     >
-      <Field label="Activity Type">
-        <select
-          className={formSelectClass}
-          value={values.activityType}
-          onChange={(event) => setValues((current) => ({ ...current, activityType: event.target.value, schedule: SCHEDULABLE_ACTIVITY_TYPES.has(event.target.value) }))}
-        >
-          {LEAD_ACTIVITY_TYPES.map((type) => (
-            <option key={type.value} value={type.value}>
-              {type.label}
-            </option>
-          ))}
-        </select>
-      </Field>
-      <Field label="Outcome (optional)">
-        <select className={formSelectClass} value={values.outcome} onChange={(event) => set("outcome", event.target.value)}>
-          <option value="">No outcome selected</option>
-          {LEAD_OUTCOME_CHOICES.map((choice) => (
-            <option key={choice} value={choice}>
-              {choice}
-            </option>
-          ))}
-          <option value={CUSTOM_OUTCOME}>Custom</option>
-        </select>
-      </Field>
+      <SelectField
+        label="Activity Type"
+        value={values.activityType}
+        options={LEAD_ACTIVITY_TYPES}
+        onChange={(type) => setValues((current) => ({ ...current, activityType: type, schedule: SCHEDULABLE_ACTIVITY_TYPES.has(type) }))}
+      />
+      <SelectField
+        label="Outcome (optional)"
+        value={values.outcome}
+        options={OUTCOME_OPTIONS}
+        onChange={(outcome) => set("outcome", outcome)}
+      />
       {values.outcome === CUSTOM_OUTCOME && (
-        <Field label="Custom Outcome">
-          <input type="text" className={formInputClass} value={values.customOutcome} onChange={(event) => set("customOutcome", event.target.value)} />
-        </Field>
+        <TextField label="Custom Outcome" value={values.customOutcome} onChange={(outcome) => set("customOutcome", outcome)} />
       )}
       <Field label="Notes (optional)">
         <textarea rows={3} className={formInputClass} value={values.note} onChange={(event) => set("note", event.target.value)} />
       </Field>
       {schedulable && (
         <div className="space-y-3 rounded-lg border border-ink/10 p-3">
-          <label className="flex items-center gap-2 text-sm font-medium">
-            <input type="checkbox" checked={values.schedule} onChange={(event) => set("schedule", event.target.checked)} />
-            Schedule this future activity
-          </label>
+          <Checkbox
+            label="Schedule this future activity"
+            className={CHECKBOX_CLASS}
+            checked={values.schedule}
+            onChange={(schedule) => set("schedule", schedule)}
+          />
           {values.schedule && (
             <>
               <div className="grid grid-cols-1 gap-3 sm:grid-cols-3">
-                <Field label="Scheduled Date">
-                  <input type="date" className={formInputClass} value={values.appointmentDate} onChange={(event) => set("appointmentDate", event.target.value)} />
-                </Field>
-                <Field label="Start Time (optional)">
-                  <input type="time" className={formInputClass} value={values.startTime} onChange={(event) => set("startTime", event.target.value)} />
-                </Field>
-                <Field label="End Time (optional)">
-                  <input type="time" className={formInputClass} value={values.endTime} onChange={(event) => set("endTime", event.target.value)} />
-                </Field>
+                <DateField
+                  label="Scheduled Date"
+                  value={values.appointmentDate}
+                  onChange={(date) => set("appointmentDate", date)}
+                />
+                <TextField
+                  type="time"
+                  label="Start Time (optional)"
+                  value={values.startTime}
+                  onChange={(time) => set("startTime", time)}
+                />
+                <TextField
+                  type="time"
+                  label="End Time (optional)"
+                  value={values.endTime}
+                  onChange={(time) => set("endTime", time)}
+                />
               </div>
               <p className="text-xs text-graphite">
                 Leave both times blank for an all-day activity. Times use {businessTimezone.replace(/_/g, " ")}.
@@ -119,10 +123,12 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
         <p className="text-sm text-graphite">Converted leads retain activity history but are not rescheduled.</p>
       ) : (
         <>
-          <label className="flex items-center gap-2 text-sm font-medium">
-            <input type="checkbox" checked={values.updateFollowUp} onChange={(event) => set("updateFollowUp", event.target.checked)} />
-            Update Next Follow-Up
-          </label>
+          <Checkbox
+            label="Update Next Follow-Up"
+            className={CHECKBOX_CLASS}
+            checked={values.updateFollowUp}
+            onChange={(update) => set("updateFollowUp", update)}
+          />
           {values.updateFollowUp && (
             <div className="space-y-3">
               <div role="group" aria-label="Set Next Follow-Up" className="flex flex-wrap gap-2">
@@ -139,30 +145,31 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
                 ))}
               </div>
               {values.followUpChoice === "custom" && (
-                <Field label="Custom Follow-Up Date">
-                  <input type="date" className={formInputClass} value={values.customFollowUpDate} onChange={(event) => set("customFollowUpDate", event.target.value)} />
-                </Field>
+                <DateField
+                  label="Custom Follow-Up Date"
+                  value={values.customFollowUpDate}
+                  onChange={(date) => set("customFollowUpDate", date)}
+                />
               )}
               {followUpDate && (
-                <Field label="Follow-Up Time (optional)">
-                  <input type="time" className={formInputClass} value={values.followUpTime} onChange={(event) => set("followUpTime", event.target.value)} />
-                </Field>
+                <TextField
+                  type="time"
+                  label="Follow-Up Time (optional)"
+                  value={values.followUpTime}
+                  onChange={(time) => set("followUpTime", time)}
+                />
               )}
               <p aria-live="polite" className="text-sm">
                 {followUpDate ? `Next follow-up will be ${formatLongDate(followUpDate)}.` : "No follow-up will be scheduled."}
               </p>
             </div>
           )}
-          <Field label="Status Change (optional)">
-            <select className={formSelectClass} value={values.status} onChange={(event) => set("status", event.target.value as LogActivityValues["status"])}>
-              <option value="">No status change</option>
-              {CHOOSABLE_LEAD_STATUSES.map((status) => (
-                <option key={status.value} value={status.value}>
-                  {status.label}
-                </option>
-              ))}
-            </select>
-          </Field>
+          <SelectField
+            label="Status Change (optional)"
+            value={values.status}
+            options={STATUS_OPTIONS}
+            onChange={(status) => set("status", status as LogActivityValues["status"])}
+          />
         </>
       )}
     </ActivityDialogFrame>

@@ -1,4 +1,7 @@
+import { CheckboxGroup } from "@/components/form";
 import { WEEKDAY_NAMES } from "@/lib/dates";
+
+const DAY_OPTIONS = WEEKDAY_NAMES.map((name, day) => ({ value: day, label: name }));
 
 interface WorkDaysFieldProps {
   /** Ticked weekdays, 0 (Sunday) to 6, ascending. */
@@ -13,16 +16,15 @@ export function WorkDaysField({ value, onChange }: WorkDaysFieldProps) {
     onChange(ticked ? [...others, day].sort((a, b) => a - b) : others);
   };
   return (
-    <fieldset>
-      <legend className="mb-1 text-sm font-semibold text-ink">Work Days</legend>
-      <div className="flex flex-wrap gap-x-4 gap-y-2">
-        {WEEKDAY_NAMES.map((name, day) => (
-          <label key={name} className="inline-flex min-h-9 items-center gap-2 text-sm text-ink">
-            <input type="checkbox" checked={value.includes(day)} onChange={(event) => toggle(day, event.target.checked)} />
-            {name}
-          </label>
-        ))}
-      </div>
+    <CheckboxGroup
+      legend="Work Days"
+      options={DAY_OPTIONS}
+      value={value}
+      onToggle={toggle}
+      legendClassName="mb-1 text-sm font-semibold text-ink"
+      listClassName="flex flex-wrap gap-x-4 gap-y-2"
+      optionClassName="inline-flex min-h-9 items-center gap-2 text-sm text-ink"
+    >
       {value.length === 0 ? (
         <p role="alert" className="mt-1 text-sm text-danger">
           Select at least one work day.
@@ -31,6 +33,6 @@ export function WorkDaysField({ value, onChange }: WorkDaysFieldProps) {
       <p className="mt-1 text-xs text-graphite">
         Used when generating project schedules. Changing work days does not automatically move existing tasks.
       </p>
-    </fieldset>
+    </CheckboxGroup>
   );
 }

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { Field, formInputClass, formPanelClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { Field, SelectField, TextField, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
 import { createTimelineNote, timelineKeys } from "../api/timelineApi";
 import { parseNoteObjectId } from "../lib/eventDetails";
 import { LISTABLE_OBJECT_TYPES } from "../lib/timelineLabels";
@@ -39,24 +39,19 @@ export function NoteForm() {
     <form aria-label="Add a historical note" onSubmit={submit} className={formPanelClass}>
       <h2 className="text-base font-semibold text-ink">Add a historical note</h2>
       <div className="grid gap-3 sm:grid-cols-2">
-        <Field label="Note related object type">
-          <select value={objectType} onChange={(event) => setObjectType(event.target.value)} className={formSelectClass}>
-            {LISTABLE_OBJECT_TYPES.map((option) => (
-              <option key={option.value} value={option.value}>
-                {option.label}
-              </option>
-            ))}
-          </select>
-        </Field>
-        <Field label="Note related object ID">
-          <input
-            value={objectId}
-            onChange={(event) => setObjectId(event.target.value)}
-            placeholder="Object ID"
-            inputMode="numeric"
-            className={formInputClass}
-          />
-        </Field>
+        <SelectField
+          label="Note related object type"
+          value={objectType}
+          options={LISTABLE_OBJECT_TYPES}
+          onChange={setObjectType}
+        />
+        <TextField
+          label="Note related object ID"
+          value={objectId}
+          onChange={setObjectId}
+          placeholder="Object ID"
+          inputMode="numeric"
+        />
       </div>
       <Field label="Historical note">
         <textarea
