@@ -2,7 +2,6 @@
 import type { Estimate, EstimateDraft, EstimateDraftLine } from "./api/financeRecords";
 
 export type { EstimateDraft, EstimateDraftLine } from "./api/financeRecords";
-export { centsToDecimalText, formatCents } from "@/records/money";
 
 export function newEstimateLine(kind: string): EstimateDraftLine {
   return {

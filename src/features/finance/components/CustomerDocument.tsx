@@ -7,7 +7,7 @@ import { olderCalculationRows } from "../lib/calculationRows";
 import { isCurrentSnapshot, unitPriceCents } from "../lib/estimateRules";
 import { printFinanceDocument } from "../lib/printFinanceDocument";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 import { CalculationList, EstimateCalculation } from "./EstimateCalculation";
 
 export const PRINT_FAILED = "The print dialog could not be opened.";

@@ -2,7 +2,7 @@ import { memo } from "react";
 import { formInputClass, secondaryButtonClass } from "@/components/form";
 import type { EstimateDraftLine, EstimateSnapshotLine, SupplierProduct } from "../api/financeRecords";
 import { decimalTextToCents } from "../lib/estimateRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 interface LineRowProps {
   line: EstimateDraftLine;

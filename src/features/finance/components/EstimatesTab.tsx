@@ -7,7 +7,7 @@ import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceAc
 import type { EstimateState } from "../hooks/useEstimateState";
 import { useLiveCalculation } from "../hooks/useLiveCalculation";
 import { sortedJson } from "../lib/estimateRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 import { CustomerApprovalForm } from "./CustomerApprovalForm";
 import { CustomerDocument } from "./CustomerDocument";
 import { EstimateEditor } from "./EstimateEditor";

@@ -1,6 +1,6 @@
 import type { FinanceEvent } from "../api/financeRecords";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 export const KNOWN_EVENT_KINDS = ["invoice_issued", "payment_recorded", "payment_reversed"];
 

@@ -4,7 +4,7 @@ import type { Invoice } from "../api/financeRecords";
 import type { BillingPanelProps } from "../hooks/useFinanceActions";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
 import { unreversedPayments } from "../lib/paymentRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 import { FinanceEventHistory } from "./FinanceEventHistory";
 import { PaymentForm } from "./PaymentForm";
 import { customerOf } from "./PaymentsPanel";

@@ -1,7 +1,7 @@
 import { Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { Estimate } from "../api/financeRecords";
 import { BILLING_TYPE_LABELS, billingTypes, type InvoiceKind, workNumber } from "../lib/invoiceRules";
-import { centsToDecimalText, formatCents } from "../types";
+import { centsToDecimalText, formatCents } from "@/records/money";
 import { SmallPrintEditor } from "./SmallPrintEditor";
 
 export interface InvoiceFormValues {

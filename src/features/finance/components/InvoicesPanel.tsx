@@ -6,7 +6,7 @@ import type { Estimate, Invoice } from "../api/financeRecords";
 import type { BillingPanelProps } from "../hooks/useFinanceActions";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { approvedWork, defaultBillingType, type InvoiceKind, remainingToInvoiceCents } from "../lib/invoiceRules";
-import { centsToDecimalText } from "../types";
+import { centsToDecimalText } from "@/records/money";
 import { CustomerDocument } from "./CustomerDocument";
 import { InvoiceEntry } from "./InvoiceEntry";
 import { type InvoiceFormValues, InvoiceIssueForm } from "./InvoiceIssueForm";

@@ -4,7 +4,7 @@ import type { Invoice } from "../api/financeRecords";
 import type { BillingPanelProps } from "../hooks/useFinanceActions";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { methodLabel, PAYMENT_METHODS } from "../lib/paymentRules";
-import { centsToDecimalText } from "../types";
+import { centsToDecimalText } from "@/records/money";
 
 export const PAYMENT_RECORDED = "Manual payment recorded.";
 

@@ -3,7 +3,7 @@ import { dangerButtonClass, formInputClass } from "@/components/form";
 import type { FinanceEvent, Invoice } from "../api/financeRecords";
 import type { FinanceActionProps } from "../hooks/useFinanceActions";
 import { useRequestKey } from "../hooks/useRequestKey";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 export interface PaymentReversalFormProps extends FinanceActionProps {
   invoice: Invoice;

@@ -4,7 +4,7 @@ import type { Invoice } from "../api/financeRecords";
 import type { BillingPanelProps, FinanceActionProps } from "../hooks/useFinanceActions";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
 import { methodLabel, paymentsOf, unpaidInvoices, type PaymentEntry } from "../lib/paymentRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 import { PaymentForm } from "./PaymentForm";
 import { PaymentReversalForm } from "./PaymentReversalForm";
 import { ShowMore, usePagedCount } from "./ShowMore";

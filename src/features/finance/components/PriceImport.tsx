@@ -1,7 +1,7 @@
 import { Field, SelectField, formButtonClass } from "@/components/form";
 import { IMPORT_FIELDS, type PriceImportPreview, type PriceImportUpload, type Supplier } from "../api/financeRecords";
 import { canApplyImport, changeMapping, errorLines } from "../lib/supplierLibraryRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 import { ShowMore, usePagedCount } from "./ShowMore";
 
 interface PriceImportProps {

@@ -3,7 +3,7 @@ import { copyText } from "@/lib/copyText";
 import { formButtonClass } from "@/components/form";
 import type { EstimateSnapshot } from "../api/financeRecords";
 import { purchaseGroups, purchaseLineText, purchaseListsText } from "../lib/purchaseLists";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 /** What to buy from whom: the saved estimate's material lines by supplier, with a copy for the order (drawn again only for another snapshot). */
 export const PurchaseLists = memo(function PurchaseLists({ snapshot }: { snapshot: EstimateSnapshot }) {

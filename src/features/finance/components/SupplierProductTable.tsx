@@ -1,6 +1,6 @@
 import type { Supplier, SupplierProduct } from "../api/financeRecords";
 import { SHOWN_PRODUCTS } from "../lib/supplierLibraryRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 interface SupplierProductTableProps {
   supplier: Supplier;

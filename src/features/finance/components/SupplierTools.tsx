@@ -2,7 +2,7 @@ import { useState } from "react";
 import { Field, formInputClass, formSelectClass } from "@/components/form";
 import type { EstimateDraft, EstimateDraftLine, EstimateSnapshot, Supplier, SupplierProduct } from "../api/financeRecords";
 import { candidateProducts, changeKey, lineSupplier, pickPricing, pricingValue } from "../lib/estimateRules";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 interface SupplierToolsProps {
   draft: EstimateDraft;

@@ -1,6 +1,6 @@
 // The rows of an estimate's calculation as the editor and the customer document show them.
 import type { EstimateSnapshot } from "../api/financeRecords";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 export interface CalculationRow {
   label: string;

@@ -1,7 +1,7 @@
 // Pure rules of the estimate editor: the calculation request's body, a line's
 // price choices, and the exact money texts the editor and documents show.
 import type { EstimateDraft, EstimateDraftLine, EstimateSnapshot, Supplier, SupplierProduct } from "../api/financeRecords";
-import { centsToDecimalText } from "../types";
+import { centsToDecimalText } from "@/records/money";
 
 /** The live calculation's body: blank title, customer and line texts get stand-in words; the draft keeps its own. */
 export function calculationBody(draft: EstimateDraft): EstimateDraft {

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { invoice, work } from "../testing/invoiceFixtures";
-import { centsToDecimalText } from "../types";
+import { centsToDecimalText } from "@/records/money";
 import { approvedWork, billingTypes, remainingToInvoiceCents } from "./invoiceRules";
 
 describe("approved work", () => {

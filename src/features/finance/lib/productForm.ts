@@ -1,6 +1,6 @@
 // The manual product form of the supplier library: its fields, its empty state and a product's values in it.
 import type { SupplierProduct } from "../api/financeRecords";
-import { centsToDecimalText } from "../types";
+import { centsToDecimalText } from "@/records/money";
 
 /** The form's fields in their order; the names are the service's, and the labels are made from them. */
 export const PRODUCT_FIELDS = ["sku", "description", "unit", "equivalence_key", "unit_price"] as const;

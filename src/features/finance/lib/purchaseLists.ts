@@ -1,6 +1,6 @@
 // Material lines of a saved estimate grouped by the supplier that priced them.
 import type { EstimateSnapshot, EstimateSnapshotLine } from "../api/financeRecords";
-import { formatCents } from "../types";
+import { formatCents } from "@/records/money";
 
 export const UNASSIGNED = "Manual / unassigned";
 
