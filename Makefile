@@ -51,11 +51,16 @@ WEB_SETTINGS := build/web-settings-$(shell printf '%s|%s' '$(VELMORA_API_BASE_UR
 $(WEB_SETTINGS):
 	@mkdir -p build && rm -f build/web-settings-* && touch $@
 
+# TypeScript 7, the native compiler. It is installed as @typescript/native, since
+# `typescript` is TypeScript 6's API that ESLint's TypeScript parser needs (see
+# eslint.config.js); named by path so that no other package's `tsc` stands in.
+TSC := node_modules/@typescript/native/bin/tsc
+
 # What `npm run build` does, with the type check beside the bundling instead of
 # before it (neither needs the other's output); a failed check removes the
 # fresh index.html, so the next run checks again.
 dist-windows/index.html: $(WEB_INPUTS) $(WEB_SETTINGS) node_modules/.package-lock.json
-	@npx tsc -p tsconfig.json --noEmit & check=$$!; status=0; \
+	@$(TSC) -p tsconfig.json --noEmit & check=$$!; status=0; \
 	npx vite build || status=$$?; \
 	wait $$check || { echo "The type check failed."; status=1; }; \
 	if [ $$status -ne 0 ]; then rm -f $@; exit $$status; fi
