@@ -21,7 +21,8 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev 
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-desktop test-fuzz test-e2e test-fuzz-and-e2e clean
+.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test lint desktop-and-lint test-web test-desktop test-fuzz \
+  test-e2e test-fuzz-and-e2e clean
 
 all: desktop
 
@@ -87,7 +88,7 @@ run: deps client
 # The phases of `make test` in order, as target:label (underscores print as
 # spaces). Each phase's wall time is printed at the end, also when one fails,
 # which ends the run there.
-TEST_PHASES := deps:install test-web:web_unit_tests desktop:desktop_build test-desktop:desktop_tests \
+TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint test-desktop:desktop_tests \
   test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
 	@status=0; times=(); all=$$(date +%s); \
@@ -103,6 +104,21 @@ test:
 
 test-web: npm-deps
 	npx vitest run
+
+# The code checks, check-only: ESLint, Prettier, and tsc over the web code and
+# over the JavaScript (see scripts/lint.mjs). LINT_DIRS limits them to some
+# folders or files, e.g. `make lint LINT_DIRS="bench e2e"`; empty is all.
+LINT_DIRS ?=
+lint: npm-deps
+	@node scripts/lint.mjs $(LINT_DIRS)
+
+# The code checks add a little to the compilers' load rather than a phase of
+# their own, and nothing timed runs beside them; both must pass.
+desktop-and-lint: npm-deps
+	@mkdir -p build; $(MAKE) --no-print-directory lint > build/lint-run.log 2>&1 & lint=$$!; \
+	status=0; $(MAKE) --no-print-directory desktop || status=$$?; \
+	wait $$lint || status=1; \
+	echo "── lint"; cat build/lint-run.log; exit $$status
 
 # libFuzzer targets (clang) on the committed corpus, a few seconds each; new
 # inputs go to build/fuzz/work, never into the committed corpus.
