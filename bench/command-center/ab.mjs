@@ -48,7 +48,8 @@ async function measure(browser, origin, profile = false) {
     if (!profile) {
       // The page's main-thread processor time over the whole probe: a figure the machine's load barely moves.
       await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
-      const threadTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ThreadTime").value * 1000;
+      const threadTime = async () =>
+        (await cdp.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ThreadTime").value * 1000;
       const before = await threadTime();
       const figures = await page.evaluate(`(async () => { ${PAGE_PROBE} })()`);
       return { ...figures, cpu: (await threadTime()) - before };
@@ -99,7 +100,11 @@ function printProfile(cpu) {
 
 async function main() {
   const sides = {};
-  const browser = await chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+  const browser = await chromium.launch({
+    executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
   try {
     for (const [index, name] of ["a", "b"].entries()) {
       const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-cc-${name}-`));
@@ -116,13 +121,17 @@ async function main() {
         const load = os.loadavg()[0].toFixed(1);
         const figures = await measure(browser, side.origin);
         side.results.push(figures);
-        console.log(`run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, main-thread cpu ${figures.cpu.toFixed(0)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`);
+        console.log(
+          `run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, main-thread cpu ${figures.cpu.toFixed(0)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`,
+        );
       }
     }
     for (const name of ["a", "b"]) {
       const results = sides[name].results;
       const pick = (key) => median(results.map((result) => result[key]).filter((value) => value !== null));
-      console.log(`${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, cpu ${pick("cpu").toFixed(0)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`);
+      console.log(
+        `${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, cpu ${pick("cpu").toFixed(0)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`,
+      );
     }
     if (SHOTS) for (const name of ["a", "b"]) await screenshots(browser, sides[name].origin, name);
     if (PROFILE) {

@@ -65,7 +65,13 @@ async function figuresOf(page, address) {
         sinceFirstRead: window.__dataAloneAt - Math.min(...entries.map((entry) => entry.startTime)),
         slowestAnswer: Math.max(...entries.map((entry) => entry.responseEnd - entry.requestStart)),
         widgets: 0,
-        trace: entries.map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, server: entry.responseStart - entry.requestStart, end: entry.responseEnd, size: entry.encodedBodySize })),
+        trace: entries.map((entry) => ({
+          name: entry.name.replace(location.origin, ""),
+          start: entry.startTime,
+          server: entry.responseStart - entry.requestStart,
+          end: entry.responseEnd,
+          size: entry.encodedBodySize,
+        })),
       };
     },
     null,

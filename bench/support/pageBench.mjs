@@ -68,7 +68,11 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
 
 /** Debian's Chromium, headless, as the benchmarks drive it. */
 function launchBenchBrowser() {
-  return chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+  return chromium.launch({
+    executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
 }
 
 /**
@@ -139,7 +143,8 @@ export async function signIn(origin) {
 export async function signedInContext(browser, origin, token, { viewport = { width: 1400, height: 900 }, probes = [] } = {}) {
   const context = await browser.newContext({ baseURL: origin, viewport });
   await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
-  for (const probe of probes) await (Array.isArray(probe) ? context.addInitScript(probe[0], probe[1]) : context.addInitScript(probe));
+  for (const probe of probes)
+    await (Array.isArray(probe) ? context.addInitScript(probe[0], probe[1]) : context.addInitScript(probe));
   return context;
 }
 
@@ -150,7 +155,9 @@ export async function signedInContext(browser, origin, token, { viewport = { wid
  */
 export const CHANGE_PROBE = (mainOnly) => {
   window.__changedAt = 0;
-  const counts = mainOnly ? (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null : () => true;
+  const counts = mainOnly
+    ? (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null
+    : () => true;
   new MutationObserver((records) => {
     if (records.some((record) => counts(record.target))) requestAnimationFrame(() => (window.__changedAt = performance.now()));
   }).observe(document, {
