@@ -33,7 +33,7 @@ const ANSWER_PROBE = () => {
   const original = window.fetch.bind(window);
   window.fetch = async (input, init) => {
     const response = await original(input, init);
-    const url = typeof input === "string" ? input : input.url;
+    const url = input instanceof Request ? input.url : String(input);
     if (/\/api\/v1\/feedback(\?|$)/.test(url)) {
       await response.clone().arrayBuffer();
       window.__answerAt = performance.now();
