@@ -75,7 +75,8 @@ async function measureRun(browser, origin, withCounts) {
           cell.getAttribute("data-calendar-date"),
         );
         const token = window.sessionStorage.getItem("project-velmora-token");
-        const base = document.querySelector("meta[name='velmora-api']")?.content ?? "/api/v1";
+        const base =
+          /** @type {HTMLMetaElement | null} */ (document.querySelector("meta[name='velmora-api']"))?.content ?? "/api/v1";
         const answer = await (
           await fetch(`${base}/calendar?start=${dates[0]}&end=${dates.at(-1)}`, { headers: { Authorization: `Bearer ${token}` } })
         ).json();

@@ -114,6 +114,7 @@ async function main() {
       res.on("finish", () => answers.push({ url: req.url, at: Date.now() }));
   });
   try {
+    /** @type {[string, { businessId: number, lastText: string, older: number }][]} */
     const rows = [
       ["General, 1 message (yardstick)", { businessId: 3, lastText: "Canyon crew: plans are in the office.", older: 0 }],
       ["General, 10,000 messages", { businessId: 2, lastText: "(#10000)", older: OLDER }],

@@ -19,7 +19,7 @@ const PROBE = () => {
   window.__longTasks = [];
   window.__logChanges = 0;
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries())
+    for (const entry of /** @type {PerformanceResourceTiming[]} */ (list.getEntries()))
       if (/\/chat\/messages\?/.test(entry.name)) window.__answers.push({ url: entry.name, end: entry.responseEnd });
   }).observe({ type: "resource", buffered: true });
   new PerformanceObserver((list) => {
@@ -28,7 +28,7 @@ const PROBE = () => {
   new MutationObserver((records) => {
     if (
       !records.some((record) =>
-        (record.target.nodeType === 1 ? record.target : record.target.parentElement)?.closest('[role="log"]'),
+        (record.target instanceof Element ? record.target : record.target.parentElement)?.closest('[role="log"]'),
       )
     )
       return;
@@ -78,6 +78,7 @@ async function measure(browser, origin, { businessId, lastText }) {
 
 async function main() {
   await withPageBench({ name: "chat" }, async ({ origin, browser }) => {
+    /** @type {[string, { businessId: number, lastText: string }][]} */
     const rows = [
       ["General, 1 message (yardstick)", { businessId: 3, lastText: "Canyon crew: plans are in the office." }],
       ["General, 10,000 messages", { businessId: 2, lastText: "(#10000)" }],

@@ -11,6 +11,7 @@
 // workspace grouped, both with the seed) to compare the looks.
 // A measurement, not a test.
 import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -27,6 +28,7 @@ const TREES = { a: path.resolve(benchOption("a", ".")), b: path.resolve(benchOpt
 const PROFILE = benchOption("profile", "");
 const SHOTS = benchOption("shots", "");
 
+/** @returns {Promise<void>} */
 function build(tree, outDir, apiBaseUrl) {
   return new Promise((resolve, reject) => {
     const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
@@ -111,7 +113,7 @@ async function main() {
       const origin = `http://127.0.0.1:${PORTS[index]}`;
       await build(TREES[name], dist, `${origin}/api/v1`);
       const server = createServiceServer({ staticDir: dist, controls: true });
-      await new Promise((resolve, reject) => server.once("error", reject).listen(PORTS[index], "127.0.0.1", resolve));
+      await once(server.listen(PORTS[index], "127.0.0.1"), "listening");
       sides[name] = { dist, origin, server, results: [] };
     }
     for (let run = 0; run < RUNS; run += 1) {

@@ -54,7 +54,7 @@ const PAGE_PROBES = () => {
   document.addEventListener("keydown", () => (window.__keyAt = performance.now()), { capture: true });
   new MutationObserver((records) => {
     for (const record of records) {
-      const element = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+      const element = record.target instanceof Element ? record.target : record.target.parentElement;
       const card = element?.closest("article");
       if (card) window.__changedCards.add(card);
     }

@@ -59,7 +59,9 @@ async function figuresOf(page, address) {
     () => {
       if (window.__dataAloneError) throw new Error(window.__dataAloneError);
       if (!window.__dataAloneAt) return null;
-      const entries = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/api/v1/"));
+      const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+        entry.name.includes("/api/v1/"),
+      );
       return {
         shown: window.__dataAloneAt,
         sinceFirstRead: window.__dataAloneAt - Math.min(...entries.map((entry) => entry.startTime)),

@@ -104,7 +104,9 @@ async function figuresOf(page) {
     (reads) => {
       const grid = document.querySelector("[data-dashboard-grid]");
       if (!grid || grid.querySelectorAll("article").length === 0 || /Loading/.test(grid.textContent)) return null;
-      const entries = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/api/v1/"));
+      const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+        entry.name.includes("/api/v1/"),
+      );
       const pathOf = (entry) => new URL(entry.name).pathname.replace(/^\/api\/v1/, "");
       if (!reads.every((read) => entries.some((entry) => pathOf(entry) === read))) return null;
       const answers = entries.filter((entry) => reads.includes(pathOf(entry)));
@@ -114,8 +116,7 @@ async function figuresOf(page) {
         sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
         slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
         widgets: grid.querySelectorAll("article").length,
-        trace: performance
-          .getEntriesByType("resource")
+        trace: /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
           .filter((entry) => entry.startTime <= shown)
           .map((entry) => ({
             name: entry.name.replace(location.origin, ""),
@@ -146,7 +147,6 @@ async function measureDataAloneAfter(browser, origin, grown, overview) {
   }
 }
 
-const KEYS = ["shown", "sinceFirstRead", "slowestAnswer"];
 const ms = (value, width) => `${value.toFixed(1)} ms`.padStart(width);
 
 function printRow(label, results) {

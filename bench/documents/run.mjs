@@ -34,7 +34,7 @@ const NEXT_TARGET_MS = 100;
 
 // In the page: click the folder, then "Next", each timed to the frame showing the expected first title.
 const PROBE = async ({ folder, firstTitle, nextTitle, settle }) => {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const firstTitleShown = () => document.querySelector(":not([hidden]) > ul[aria-label=Documents] li p")?.textContent;
   const until = async (condition) => {
     while (!condition()) await frame();
@@ -48,9 +48,10 @@ const PROBE = async ({ folder, firstTitle, nextTitle, settle }) => {
   let started = performance.now();
   folderButton.click();
   const firstPage = (await until(() => firstTitleShown() === firstTitle)) - started;
-  const next = () => document.querySelector("nav[aria-label='Document pages'] button:last-of-type");
+  const next = () =>
+    /** @type {HTMLButtonElement | null} */ (document.querySelector("nav[aria-label='Document pages'] button:last-of-type"));
   await until(() => next() && !next().disabled);
-  if (settle) await new Promise((resolve) => requestIdleCallback(() => resolve(), { timeout: 5000 }));
+  if (settle) await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 }));
   started = performance.now();
   next().click();
   const nextPage = (await until(() => firstTitleShown() === nextTitle)) - started;

@@ -20,6 +20,7 @@
 // The script serves the bodies itself on the build's service base URL
 // (VELMORA_API_BASE_URL, default http://127.0.0.1:8787/api/v1): nothing else may
 // listen there while it runs.
+import { once } from "node:events";
 import { createServer } from "node:http";
 import { existsSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
@@ -72,10 +73,7 @@ const server = createServer((request, response) => {
   }
   response.writeHead(404, cors).end();
 });
-await new Promise((resolveListen, reject) => {
-  server.once("error", reject);
-  server.listen(Number(apiBase.port || 80), apiBase.hostname, resolveListen);
-});
+await once(server.listen(Number(apiBase.port || 80), apiBase.hostname), "listening");
 
 // Runs in the main window: both sides of one comparison, alternating, for a
 // few runs (a WebDriver call may not take long; the caller repeats it).

@@ -34,7 +34,7 @@ async function openLeads(browser, origin, token) {
     { timeout: 120_000 },
   );
   const timing = await page.evaluate(() => {
-    const entries = performance.getEntriesByType("resource");
+    const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"));
     const list = entries.filter((entry) => /\/api\/v1\/leads$/.test(new URL(entry.name).pathname)).at(-1);
     const reads = entries.filter((entry) => /\/api\/v1\/leads\/\d+\/activities$/.test(new URL(entry.name).pathname));
     return { reads: reads.length, settle: Math.max(...reads.map((entry) => entry.responseEnd)) - list.responseEnd };

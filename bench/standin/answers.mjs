@@ -149,9 +149,9 @@ async function main() {
     }
     for (let run = 0; run < RESETS; run += 1) {
       for (const server of run % 2 ? [...servers].reverse() : servers) {
-        for (const [kind, body] of [
-          ["real", undefined],
-          ["now", { now: NOW }],
+        for (const { kind, body } of [
+          { kind: "real", body: undefined },
+          { kind: "now", body: { now: NOW } },
         ]) {
           const before = await cpuMs(server.origin);
           await post(server.origin, "/__control/reset", body);

@@ -22,6 +22,7 @@
 // is on screen (not the loading placeholder), the same test for every program. The stand-in serves the API and, for Chromium,
 // the page, on the build's service base URL; nothing else may listen there.
 import { spawn, execFileSync } from "node:child_process";
+import { once } from "node:events";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir, loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -105,11 +106,12 @@ function startWatcher() {
       stdio: ["ignore", "pipe", "inherit"],
     });
     let out = "";
+    let readyReported = false;
     const seen = new Promise((resolveSeen, rejectSeen) => {
       child.stdout.on("data", (d) => {
         out += d;
-        if (out.includes("ready\n") && !child.readyReported) {
-          child.readyReported = true;
+        if (out.includes("ready\n") && !readyReported) {
+          readyReported = true;
           resolveReady({ seen, child });
         }
         const match = /seen ([\d.]+)/.exec(out);
@@ -150,7 +152,7 @@ async function measure(name, command, args, env = {}) {
     } catch {
       // already gone
     }
-    await new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.on("exit", r)));
+    if (child.exitCode === null && child.signalCode === null) await once(child, "exit");
     await new Promise((r) => setTimeout(r, 300)); // the window leaves the screen
     rmSync(home, { recursive: true, force: true });
   }

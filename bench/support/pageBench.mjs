@@ -3,6 +3,7 @@
 // through playwright-core, a signed-in browser context, and the settle, median
 // and table helpers. Each benchmark keeps its own probes, steps and output.
 import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { mkdtemp, rm, symlink, unlink } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -25,6 +26,7 @@ export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(v
 /** A table cell: the median of `values` and, in brackets, their maximum. */
 export const medianMaxCell = (values) => `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
 
+/** @returns {Promise<void>} */
 function buildInterface(outDir, apiBaseUrl) {
   return new Promise((resolve, reject) => {
     const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
@@ -41,6 +43,8 @@ function buildInterface(outDir, apiBaseUrl) {
  * served by the stand-in, and cleans everything up afterwards. The stand-in
  * takes a free loopback port unless `apiBase` (a URL) names the address the
  * interface is to be built for; `onServer` sees the server before it listens.
+ *
+ * @param {{ name: string, controls?: boolean, apiBase?: URL, onServer?: (server: ReturnType<typeof createServiceServer>) => void }} options
  */
 export async function withPageBench({ name, controls = false, apiBase, onServer }, bench) {
   const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
@@ -48,12 +52,11 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
   onServer?.(server);
   let browser;
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      if (apiBase) server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-      else server.listen(0, "127.0.0.1", resolve);
-    });
-    const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${server.address().port}`;
+    if (apiBase) server.listen(Number(apiBase.port || 80), apiBase.hostname);
+    else server.listen(0, "127.0.0.1");
+    await once(server, "listening");
+    const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
+    const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${port}`;
     console.log(apiBase ? `Building the interface for ${apiBase.href}…` : "Building the interface…");
     await buildInterface(dist, apiBase ? apiBase.href : `${origin}/api/v1`);
     browser = await launchBenchBrowser();
@@ -87,10 +90,8 @@ export async function withBuildsBench({ name, port, controls = false }, bench) {
   const server = createServiceServer({ staticDir: served, controls });
   let browser;
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(port, "127.0.0.1", resolve);
-    });
+    server.listen(port, "127.0.0.1");
+    await once(server, "listening");
     browser = await launchBenchBrowser();
     const serve = async (dir) => {
       await unlink(served).catch(() => {});

@@ -54,6 +54,14 @@ function generatedSummary(items) {
   );
 }
 
+/**
+ * A signed-in page on the application shell; with `summary`, the browser answers
+ * the intelligence summary with it instead of the stand-in.
+ *
+ * @param {import("playwright-core").Browser} browser
+ * @param {string} origin
+ * @param {{ summary?: object }} [options]
+ */
 async function openShell(browser, origin, { summary } = {}) {
   const context = await signedInContext(browser, origin, await signIn(origin));
   if (summary) {
@@ -96,9 +104,9 @@ async function main() {
     console.log(
       "history      | first page | requested after | its answer | drawn after it | loaded before | further page (max)     | their answers",
     );
-    for (const [label, grownTo, preload] of [
-      ["seeded", 0, 0],
-      [`${EVENTS} events`, EVENTS, PRELOAD],
+    for (const { label, grownTo, preload } of [
+      { label: "seeded", grownTo: 0, preload: 0 },
+      { label: `${EVENTS} events`, grownTo: EVENTS, preload: PRELOAD },
     ]) {
       const figures = await medianOfRuns({
         runs: RUNS,
@@ -116,9 +124,9 @@ async function main() {
 
     console.log(`\nIntelligence summary, Chromium, median of ${RUNS} runs; the stand-in's own summary is the yardstick`);
     console.log("summary             | item cards | drawn after answer | the answer");
-    for (const [label, summary] of [
-      ["stand-in", undefined],
-      ["7 × 50 items", generatedSummary(50)],
+    for (const { label, summary } of [
+      { label: "stand-in", summary: undefined },
+      { label: "7 × 50 items", summary: generatedSummary(50) },
     ]) {
       const figures = await medianOfRuns({
         runs: RUNS,

@@ -85,9 +85,9 @@ async function measure(browser, origin, grown) {
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, picked);
         input.dispatchEvent(new Event("input", { bubbles: true }));
         while (!(window.__drawnAt > 0)) await new Promise((resolve) => setTimeout(resolve, 20));
-        const answers = performance
-          .getEntriesByType("resource")
-          .filter((entry) => entry.name.includes("/timekeeping/master?") && entry.startTime >= since);
+        const answers = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter(
+          (entry) => entry.name.includes("/timekeeping/master?") && entry.startTime >= since,
+        );
         const table = (caption) =>
           [...document.querySelectorAll("table")].find((entry) => entry.caption?.textContent === caption);
         return {

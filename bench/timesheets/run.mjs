@@ -53,7 +53,9 @@ async function measure(browser, origin, grown) {
     );
     // The business's pages: how many, and how long from the first request to the last answer.
     const reading = await page.evaluate(() => {
-      const rows = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/timekeeping/timesheets"));
+      const rows = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+        entry.name.includes("/timekeeping/timesheets"),
+      );
       const waits = rows.map((row) => row.responseStart - row.requestStart);
       return {
         pages: rows.length,
@@ -87,7 +89,7 @@ async function measure(browser, origin, grown) {
             [...document.querySelectorAll("h2")].find((h) => h.textContent.startsWith("Daily Timesheet — "))?.textContent;
           const was = heading();
           return window.__timed(
-            () => document.querySelector('button[aria-label="Previous week"]').click(),
+            () => /** @type {HTMLButtonElement} */ (document.querySelector('button[aria-label="Previous week"]')).click(),
             () => heading() !== was,
           );
         }),
