@@ -113,9 +113,10 @@ lint: npm-deps
 	@node scripts/lint.mjs $(LINT_DIRS)
 
 # The code checks add a little to the compilers' load rather than a phase of
-# their own, and nothing timed runs beside them; both must pass.
+# their own, and nothing timed runs beside them; both must pass. The compilers
+# use every processor, so each check keeps to one run (the least work in all).
 desktop-and-lint: npm-deps
-	@mkdir -p build; $(MAKE) --no-print-directory lint > build/lint-run.log 2>&1 & lint=$$!; \
+	@mkdir -p build; LINT_THREADS=1 $(MAKE) --no-print-directory lint > build/lint-run.log 2>&1 & lint=$$!; \
 	status=0; $(MAKE) --no-print-directory desktop || status=$$?; \
 	wait $$lint || status=1; \
 	echo "── lint"; cat build/lint-run.log; exit $$status

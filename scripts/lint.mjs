@@ -8,6 +8,10 @@
 // With paths, tsc runs only for the configurations that cover them, and the
 // JavaScript check reports only errors in files under them (a file imported
 // from elsewhere is checked, not reported).
+//
+// LINT_THREADS (default: half the processors) is how many runs of ESLint and
+// Prettier may go side by side; 1 keeps each tool to one run, the least
+// processor time in all, for a run beside other work.
 import { spawn } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
 import { availableParallelism } from "node:os";
@@ -37,8 +41,8 @@ const args = process.argv.slice(2);
 const format = args.includes("--format");
 const given = args.filter((arg) => arg !== "--format").map((arg) => path.relative(root, path.resolve(arg)) || ".");
 const paths = given.length > 0 ? given : EVERY_PATH;
-// One run of a single-threaded tool per two processors.
-const runs = Math.max(1, Math.floor(availableParallelism() / 2));
+const threads = Math.max(1, Number(process.env.LINT_THREADS) || Math.floor(availableParallelism() / 2));
+const started = Date.now();
 
 /** Whether `file` is one of `scope` or lies under one of them. */
 const within = (file, scope) => scope.some((entry) => entry === "." || file === entry || file.startsWith(`${entry}/`));
@@ -117,8 +121,9 @@ function errorsWithin(scope) {
   };
 }
 
+// Prettier has one thread: the paths are dealt out to one run per thread.
 const prettier = (mode) =>
-  shards(paths, runs).map((shard) => [
+  shards(paths, threads).map((shard) => [
     bin("prettier"),
     [mode, "--no-error-on-unmatched-pattern", "--log-level", "warn", ...shard],
   ]);
@@ -126,8 +131,12 @@ const checks = [];
 if (format) {
   checks.push(check("prettier --write", prettier("--write")));
 } else {
-  // ESLint's own threads: "auto" is one per 50 files, at most one per two processors.
-  checks.push(check("eslint", [[bin("eslint"), ["--max-warnings", "0", "--concurrency", "auto", ...paths]]]));
+  // ESLint's own threads do not pay here: each builds the import graph for
+  // import-x/no-cycle again. Two runs do, the web code beside the rest.
+  const web = paths.filter((entry) => within(entry, ["src"]));
+  const eslintRuns = threads > 1 ? [web, paths.filter((entry) => !web.includes(entry))] : [paths];
+  const eslint = (group) => [bin("eslint"), ["--max-warnings", "0", ...group]];
+  checks.push(check("eslint", eslintRuns.filter((group) => group.length > 0).map(eslint)));
   checks.push(check("prettier --check", prettier("--check")));
   if (covered(WEB_PATHS).length > 0) checks.push(check("tsc (web)", [[tsc, ["-p", "tsconfig.json", "--pretty", "false"]]]));
   if (covered(["bench"]).length > 0)
@@ -138,7 +147,6 @@ if (format) {
   }
 }
 
-const started = Date.now();
 const results = await Promise.all(checks);
 for (const { name, ok, output, seconds } of results) {
   console.log(`── ${name}: ${ok ? "passed" : "FAILED"} (${seconds.toFixed(1)} s)`);
