@@ -21,7 +21,8 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev 
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test test-web test-desktop test-fuzz test-e2e test-fuzz-and-e2e clean
+.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test lint desktop-and-lint test-web test-desktop test-fuzz \
+  test-e2e test-fuzz-and-e2e clean
 
 all: desktop
 
@@ -51,11 +52,16 @@ WEB_SETTINGS := build/web-settings-$(shell printf '%s|%s' '$(VELMORA_API_BASE_UR
 $(WEB_SETTINGS):
 	@mkdir -p build && rm -f build/web-settings-* && touch $@
 
+# TypeScript 7, the native compiler. It is installed as @typescript/native, since
+# `typescript` is TypeScript 6's API that ESLint's TypeScript parser needs (see
+# eslint.config.js); named by path so that no other package's `tsc` stands in.
+TSC := node_modules/@typescript/native/bin/tsc
+
 # What `npm run build` does, with the type check beside the bundling instead of
 # before it (neither needs the other's output); a failed check removes the
 # fresh index.html, so the next run checks again.
 dist-windows/index.html: $(WEB_INPUTS) $(WEB_SETTINGS) node_modules/.package-lock.json
-	@npx tsc -p tsconfig.json --noEmit & check=$$!; status=0; \
+	@$(TSC) -p tsconfig.json --noEmit & check=$$!; status=0; \
 	npx vite build || status=$$?; \
 	wait $$check || { echo "The type check failed."; status=1; }; \
 	if [ $$status -ne 0 ]; then rm -f $@; exit $$status; fi
@@ -82,7 +88,7 @@ run: deps client
 # The phases of `make test` in order, as target:label (underscores print as
 # spaces). Each phase's wall time is printed at the end, also when one fails,
 # which ends the run there.
-TEST_PHASES := deps:install test-web:web_unit_tests desktop:desktop_build test-desktop:desktop_tests \
+TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint test-desktop:desktop_tests \
   test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
 	@status=0; times=(); all=$$(date +%s); \
@@ -98,6 +104,22 @@ test:
 
 test-web: npm-deps
 	npx vitest run
+
+# The code checks, check-only: ESLint, Prettier, and tsc over the web code and
+# over the JavaScript (see scripts/lint.mjs). LINT_DIRS limits them to some
+# folders or files, e.g. `make lint LINT_DIRS="bench e2e"`; empty is all.
+LINT_DIRS ?=
+lint: npm-deps
+	@node scripts/lint.mjs $(LINT_DIRS)
+
+# The code checks add a little to the compilers' load rather than a phase of
+# their own, and nothing timed runs beside them; both must pass. The compilers
+# use every processor, so each check keeps to one run (the least work in all).
+desktop-and-lint: npm-deps
+	@mkdir -p build; LINT_THREADS=1 $(MAKE) --no-print-directory lint > build/lint-run.log 2>&1 & lint=$$!; \
+	status=0; $(MAKE) --no-print-directory desktop || status=$$?; \
+	wait $$lint || status=1; \
+	echo "── lint"; cat build/lint-run.log; exit $$status
 
 # libFuzzer targets (clang) on the committed corpus, a few seconds each; new
 # inputs go to build/fuzz/work, never into the committed corpus.

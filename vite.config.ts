@@ -14,7 +14,9 @@ const allowLocalApi = process.env.VELMORA_ALLOW_LOCAL_API ?? "false";
 const publicDomain = process.env.VELMORA_PUBLIC_DOMAIN ?? "velmora.app";
 
 // Only Vitest needs the split of the test files; a build reads none of them.
-const testFiles = process.env.VITEST ? testFilesByIsolation(fileURLToPath(new URL("./", import.meta.url))) : { shared: [], isolated: [] };
+const testFiles = process.env.VITEST
+  ? testFilesByIsolation(fileURLToPath(new URL("./", import.meta.url)))
+  : { shared: [], isolated: [] };
 
 export default defineConfig({
   plugins: [react(), tailwindcss(), versionRecordPlugin()],

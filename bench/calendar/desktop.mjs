@@ -28,7 +28,9 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option("runs", "3"));
 // [name, executable] pairs; without --builds, the build the e2e helpers find.
-const BUILDS = option("builds", null)?.split(",").map((entry) => entry.split("=")) ?? [["build", null]];
+const BUILDS = option("builds", null)
+  ?.split(",")
+  .map((entry) => entry.split("=")) ?? [["build", null]];
 const TARGET_MS = 300;
 const LOAD = 2000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18925/api/v1");
@@ -121,7 +123,8 @@ async function measureOnce(executable) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const cell = (values) => (values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`);
+const cell = (values) =>
+  values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
 
 /** One row per build: its figures of RUNS runs, the builds taking turns within each run, in the other order every other run. */
 async function measure(server, label, loaded) {
@@ -130,17 +133,26 @@ async function measure(server, label, loaded) {
   const runs = BUILDS.map(() => []);
   for (let run = 0; run < RUNS; run += 1) {
     const order = [...BUILDS.entries()];
-    for (const [index, [, executable]] of run % 2 === 0 ? order : order.reverse()) runs[index].push(await measureOnce(executable));
+    for (const [index, [, executable]] of run % 2 === 0 ? order : order.reverse())
+      runs[index].push(await measureOnce(executable));
   }
   return BUILDS.map(([name], index) => {
     const pick = (key) => runs[index].map((result) => result[key]).filter((value) => value !== null && value !== undefined);
     const rowLabel = BUILDS.length > 1 ? `${label}, ${name}` : label;
-    return { label: rowLabel, items: runs[index][0]?.monthItems, month: pick("month"), filter: pick("filter"), week: pick("week"), back: pick("back") };
+    return {
+      label: rowLabel,
+      items: runs[index][0]?.monthItems,
+      month: pick("month"),
+      filter: pick("filter"),
+      week: pick("week"),
+      back: pick("back"),
+    };
   });
 }
 
 async function main() {
-  if (BUILDS.length === 1 && !desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (BUILDS.length === 1 && !desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const { server, close } = await startBenchStandIn(apiBase, "calendar", (req, res) => {
     if (req.method === "GET" && /^\/api\/v1\/calendar\?/.test(req.url)) res.on("finish", () => rangeAnswers.push(Date.now()));
   });
@@ -148,9 +160,13 @@ async function main() {
     const rows = [...(await measure(server, "seeded demo data", false)), ...(await measure(server, `+${LOAD} events`, true))];
     console.log(`\nCalendar page in the desktop shell, median of ${RUNS} runs (max in brackets)`);
     const width = Math.max(17, ...rows.map((row) => row.label.length));
-    console.log(`${"data".padEnd(width)} | month after answer   | all workspaces       | week after answer    | back to month        | month items drawn`);
+    console.log(
+      `${"data".padEnd(width)} | month after answer   | all workspaces       | week after answer    | back to month        | month items drawn`,
+    );
     for (const row of rows) {
-      console.log(`${row.label.padEnd(width)} | ${cell(row.month)} | ${cell(row.filter)} | ${cell(row.week)} | ${cell(row.back)} | ${row.items}`);
+      console.log(
+        `${row.label.padEnd(width)} | ${cell(row.month)} | ${cell(row.filter)} | ${cell(row.week)} | ${cell(row.back)} | ${row.items}`,
+      );
     }
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
   } finally {

@@ -12,7 +12,16 @@
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
-import { benchOption, control, runBench, settledAt, signedInContext, signIn, withPageBench, CHANGE_PROBE } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  control,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+  CHANGE_PROBE,
+} from "../support/pageBench.mjs";
 import { DAY_POINTS, LOAD, MOVE_PROBE, printMoveTable } from "./dragMoves.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
@@ -24,7 +33,10 @@ async function measure(browser, server, origin, label, loaded) {
   let events = 0;
   for (let run = 0; run < RUNS; run += 1) {
     const token = await signIn(origin);
-    const context = await signedInContext(browser, origin, token, { viewport: { width: 1440, height: 900 }, probes: [MOVE_PROBE, [CHANGE_PROBE, true]] });
+    const context = await signedInContext(browser, origin, token, {
+      viewport: { width: 1440, height: 900 },
+      probes: [MOVE_PROBE, [CHANGE_PROBE, true]],
+    });
     const page = await context.newPage();
     await page.goto("/app/calendar");
     await page.getByRole("heading", { name: "Calendar", level: 1 }).waitFor();
@@ -51,7 +63,10 @@ async function measure(browser, server, origin, label, loaded) {
 
 async function main() {
   await withPageBench({ name: "calendar-drag", controls: true }, async ({ server, origin, browser }) => {
-    const rows = [await measure(browser, server, origin, "seeded demo data", false), await measure(browser, server, origin, `+${LOAD} events`, true)];
+    const rows = [
+      await measure(browser, server, origin, "seeded demo data", false),
+      await measure(browser, server, origin, `+${LOAD} events`, true),
+    ];
     printMoveTable(`Dragging an event chip across the month in Chromium, one day per pointer move, ${RUNS} runs`, rows);
   });
 }

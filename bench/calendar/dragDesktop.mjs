@@ -49,8 +49,19 @@ async function dragOnce(shell) {
   const at = ({ x, y }) => ({ type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y), duration: 0 });
   const moves = [at(from), { type: "pointerDown", button: 0 }, at({ x: from.x + 10, y: from.y }), ...points.map(at)];
   // Escape ticks beside the pointer once the last move has had time to draw; the release comes after it.
-  const pointer = [...moves, { type: "pause", duration: 300 }, { type: "pause" }, { type: "pause" }, { type: "pointerUp", button: 0 }];
-  const keys = [...moves.map(() => ({ type: "pause" })), { type: "pause" }, { type: "keyDown", value: ESCAPE }, { type: "keyUp", value: ESCAPE }];
+  const pointer = [
+    ...moves,
+    { type: "pause", duration: 300 },
+    { type: "pause" },
+    { type: "pause" },
+    { type: "pointerUp", button: 0 },
+  ];
+  const keys = [
+    ...moves.map(() => ({ type: "pause" })),
+    { type: "pause" },
+    { type: "keyDown", value: ESCAPE },
+    { type: "keyUp", value: ESCAPE },
+  ];
   await shell.pointer(pointer, keys);
   await shell.run(SETTLE, 300);
   // The first timed move is the one past the threshold, which starts the drag.
@@ -65,14 +76,20 @@ async function measure(server, label, loaded) {
   try {
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/calendar");
-    await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28 && ${GRIP} !== null;`, { timeoutMs: 60000, message: "the month with its events" });
+    await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28 && ${GRIP} !== null;`, {
+      timeoutMs: 60000,
+      message: "the month with its events",
+    });
     await shell.run(SETTLE, 500);
     await shell.run(`(${MOVE_PROBE})(); return true;`);
     const events = await shell.run(`return document.querySelectorAll("[aria-label^='Move event ']").length;`);
     const times = [];
     for (let run = 0; run < RUNS; run += 1) times.push(...(await dragOnce(shell)));
-    const writes = (await control(apiBase.origin, "GET", "/__control/requests")).filter((entry) => entry.method !== "GET" && entry.path.startsWith("/api/v1/calendar/"));
-    if (writes.length > 0) throw new Error(`A drag wrote to the calendar (${writes[0].method} ${writes[0].path}): Escape did not cancel it.`);
+    const writes = (await control(apiBase.origin, "GET", "/__control/requests")).filter(
+      (entry) => entry.method !== "GET" && entry.path.startsWith("/api/v1/calendar/"),
+    );
+    if (writes.length > 0)
+      throw new Error(`A drag wrote to the calendar (${writes[0].method} ${writes[0].path}): Escape did not cancel it.`);
     return { label, events, times };
   } finally {
     await shell.close();
@@ -81,7 +98,8 @@ async function measure(server, label, loaded) {
 }
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make client for this API address first.");
+  if (!desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make client for this API address first.");
   const { server, close } = await startBenchStandIn(apiBase, "calendar-drag");
   try {
     const rows = [await measure(server, "seeded demo data", false), await measure(server, `+${LOAD} events`, true)];

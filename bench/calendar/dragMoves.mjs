@@ -14,7 +14,9 @@ export const LOAD = 2000;
 export const MOVE_PROBE = () => {
   window.__moveTimes = [];
   let movedAt = null;
-  window.addEventListener("pointermove", (event) => (movedAt = event.buttons === 0 ? movedAt : performance.now()), { capture: true });
+  window.addEventListener("pointermove", (event) => (movedAt = event.buttons === 0 ? movedAt : performance.now()), {
+    capture: true,
+  });
   new MutationObserver(() => {
     if (movedAt === null) return;
     void document.body.offsetHeight;
@@ -37,7 +39,8 @@ export const DAY_POINTS = () => {
   return [...shown, ...[...shown].reverse(), ...shown];
 };
 
-const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
+const percentile = (values, share) =>
+  [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
 
 /** Prints one row per measurement ({ label, events, times }) under `title`. */
 export function printMoveTable(title, rows) {

@@ -58,7 +58,10 @@ async function prepare(server, origin, loaded) {
 /** One run in a fresh signed-in page: the four figures, and the month range's counts when `withCounts`. */
 async function measureRun(browser, origin, withCounts) {
   const token = await signIn(origin);
-  const context = await signedInContext(browser, origin, token, { viewport: { width: 1440, height: 900 }, probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
+  const context = await signedInContext(browser, origin, token, {
+    viewport: { width: 1440, height: 900 },
+    probes: [PAGE_PROBES, [CHANGE_PROBE, true]],
+  });
   try {
     const page = await context.newPage();
     await page.goto("/app/calendar");
@@ -68,10 +71,15 @@ async function measureRun(browser, origin, withCounts) {
     let counts = "";
     if (withCounts) {
       counts = await page.evaluate(async () => {
-        const dates = [...document.querySelectorAll("[data-calendar-date]")].map((cell) => cell.getAttribute("data-calendar-date"));
+        const dates = [...document.querySelectorAll("[data-calendar-date]")].map((cell) =>
+          cell.getAttribute("data-calendar-date"),
+        );
         const token = window.sessionStorage.getItem("project-velmora-token");
-        const base = document.querySelector("meta[name='velmora-api']")?.content ?? "/api/v1";
-        const answer = await (await fetch(`${base}/calendar?start=${dates[0]}&end=${dates.at(-1)}`, { headers: { Authorization: `Bearer ${token}` } })).json();
+        const base =
+          /** @type {HTMLMetaElement | null} */ (document.querySelector("meta[name='velmora-api']"))?.content ?? "/api/v1";
+        const answer = await (
+          await fetch(`${base}/calendar?start=${dates[0]}&end=${dates.at(-1)}`, { headers: { Authorization: `Bearer ${token}` } })
+        ).json();
         return `${answer.calendar_events.length} events, ${answer.project_tasks.length} tasks, ${answer.lead_follow_ups.length} follow-ups`;
       });
     }
@@ -97,7 +105,14 @@ async function measureRun(browser, origin, withCounts) {
 /** The rows of the runs of one data set: figures per key, the counts of the first run. */
 function row(label, runs) {
   const pick = (key) => runs.map((run) => run[key]);
-  return { label, counts: runs[0]?.counts ?? "", month: pick("month"), week: pick("week"), filter: pick("filter"), back: pick("back") };
+  return {
+    label,
+    counts: runs[0]?.counts ?? "",
+    month: pick("month"),
+    week: pick("week"),
+    filter: pick("filter"),
+    back: pick("back"),
+  };
 }
 
 function report(rows) {
@@ -105,7 +120,9 @@ function report(rows) {
   console.log(`\nCalendar page, median of ${RUNS} runs (max in brackets)`);
   console.log(`${"data".padEnd(width)} | month after answer   | all workspaces       | week after answer    | back to month`);
   for (const entry of rows) {
-    console.log(`${entry.label.padEnd(width)} | ${cell(entry.month)} | ${cell(entry.filter)} | ${cell(entry.week)} | ${cell(entry.back)}`);
+    console.log(
+      `${entry.label.padEnd(width)} | ${cell(entry.month)} | ${cell(entry.filter)} | ${cell(entry.week)} | ${cell(entry.back)}`,
+    );
     if (entry.counts) console.log(`  month range: ${entry.counts}`);
   }
   console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);

@@ -107,17 +107,22 @@ async function measureOnce({ businessId, lastText, older }) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (!desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const { close } = await startBenchStandIn(apiBase, "chat", (req, res) => {
-    if (req.method === "GET" && req.url.startsWith("/api/v1/chat/messages?")) res.on("finish", () => answers.push({ url: req.url, at: Date.now() }));
+    if (req.method === "GET" && req.url.startsWith("/api/v1/chat/messages?"))
+      res.on("finish", () => answers.push({ url: req.url, at: Date.now() }));
   });
   try {
+    /** @type {[string, { businessId: number, lastText: string, older: number }][]} */
     const rows = [
       ["General, 1 message (yardstick)", { businessId: 3, lastText: "Canyon crew: plans are in the office.", older: 0 }],
       ["General, 10,000 messages", { businessId: 2, lastText: "(#10000)", older: OLDER }],
     ];
     console.log(`\nChat page in the desktop shell, median of ${RUNS} runs`);
-    console.log("conversation                      | first page draw | slowest older page | log changes over 2 quiet polls | longest stall then");
+    console.log(
+      "conversation                      | first page draw | slowest older page | log changes over 2 quiet polls | longest stall then",
+    );
     for (const [name, setup] of rows) {
       const runs = [];
       for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce(setup));
@@ -126,7 +131,9 @@ async function main() {
         `${name.padEnd(33)} | ${cell("first").padStart(15)} | ${cell("older").padStart(18)} | ${String(median(runs.map((entry) => entry.changes))).padStart(30)} | ${cell("longest").padStart(10)}`,
       );
     }
-    console.log(`target: each page drawn within ${TARGET_MS} ms of its answer; a poll without news changes nothing, no stall over ${LONG_TASK_MS} ms`);
+    console.log(
+      `target: each page drawn within ${TARGET_MS} ms of its answer; a poll without news changes nothing, no stall over ${LONG_TASK_MS} ms`,
+    );
   } finally {
     await close();
   }

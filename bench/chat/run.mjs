@@ -19,13 +19,19 @@ const PROBE = () => {
   window.__longTasks = [];
   window.__logChanges = 0;
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) if (/\/chat\/messages\?/.test(entry.name)) window.__answers.push({ url: entry.name, end: entry.responseEnd });
+    for (const entry of /** @type {PerformanceResourceTiming[]} */ (list.getEntries()))
+      if (/\/chat\/messages\?/.test(entry.name)) window.__answers.push({ url: entry.name, end: entry.responseEnd });
   }).observe({ type: "resource", buffered: true });
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.__longTasks.push(entry.duration);
   }).observe({ type: "longtask", buffered: true });
   new MutationObserver((records) => {
-    if (!records.some((record) => (record.target.nodeType === 1 ? record.target : record.target.parentElement)?.closest('[role="log"]'))) return;
+    if (
+      !records.some((record) =>
+        (record.target instanceof Element ? record.target : record.target.parentElement)?.closest('[role="log"]'),
+      )
+    )
+      return;
     window.__logChanges += 1;
     requestAnimationFrame(() => (window.__logDrawnAt = performance.now()));
   }).observe(document, { childList: true, subtree: true, characterData: true });
@@ -72,12 +78,15 @@ async function measure(browser, origin, { businessId, lastText }) {
 
 async function main() {
   await withPageBench({ name: "chat" }, async ({ origin, browser }) => {
+    /** @type {[string, { businessId: number, lastText: string }][]} */
     const rows = [
       ["General, 1 message (yardstick)", { businessId: 3, lastText: "Canyon crew: plans are in the office." }],
       ["General, 10,000 messages", { businessId: 2, lastText: "(#10000)" }],
     ];
     console.log(`\nChat page in Chromium, median of ${RUNS} runs`);
-    console.log("conversation                      | first page draw | slowest of 3 older pages | log changes over 2 quiet polls | longest task then");
+    console.log(
+      "conversation                      | first page draw | slowest of 3 older pages | log changes over 2 quiet polls | longest task then",
+    );
     for (const [name, setup] of rows) {
       const runs = [];
       for (let run = 0; run < RUNS; run += 1) runs.push(await measure(browser, origin, setup));
@@ -86,7 +95,9 @@ async function main() {
         `${name.padEnd(33)} | ${cell("first").padStart(15)} | ${cell("older").padStart(24)} | ${String(median(runs.map((entry) => entry.changes))).padStart(30)} | ${cell("longest").padStart(10)}`,
       );
     }
-    console.log(`target: each page drawn within ${TARGET_MS} ms of its answer; a poll without news changes nothing, no task over ${LONG_TASK_MS} ms`);
+    console.log(
+      `target: each page drawn within ${TARGET_MS} ms of its answer; a poll without news changes nothing, no task over ${LONG_TASK_MS} ms`,
+    );
   });
 }
 

@@ -11,6 +11,7 @@
 // workspace grouped, both with the seed) to compare the looks.
 // A measurement, not a test.
 import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -27,6 +28,7 @@ const TREES = { a: path.resolve(benchOption("a", ".")), b: path.resolve(benchOpt
 const PROFILE = benchOption("profile", "");
 const SHOTS = benchOption("shots", "");
 
+/** @returns {Promise<void>} */
 function build(tree, outDir, apiBaseUrl) {
   return new Promise((resolve, reject) => {
     const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
@@ -48,7 +50,8 @@ async function measure(browser, origin, profile = false) {
     if (!profile) {
       // The page's main-thread processor time over the whole probe: a figure the machine's load barely moves.
       await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
-      const threadTime = async () => (await cdp.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ThreadTime").value * 1000;
+      const threadTime = async () =>
+        (await cdp.send("Performance.getMetrics")).metrics.find((metric) => metric.name === "ThreadTime").value * 1000;
       const before = await threadTime();
       const figures = await page.evaluate(`(async () => { ${PAGE_PROBE} })()`);
       return { ...figures, cpu: (await threadTime()) - before };
@@ -99,14 +102,18 @@ function printProfile(cpu) {
 
 async function main() {
   const sides = {};
-  const browser = await chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+  const browser = await chromium.launch({
+    executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
   try {
     for (const [index, name] of ["a", "b"].entries()) {
       const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-cc-${name}-`));
       const origin = `http://127.0.0.1:${PORTS[index]}`;
       await build(TREES[name], dist, `${origin}/api/v1`);
       const server = createServiceServer({ staticDir: dist, controls: true });
-      await new Promise((resolve, reject) => server.once("error", reject).listen(PORTS[index], "127.0.0.1", resolve));
+      await once(server.listen(PORTS[index], "127.0.0.1"), "listening");
       sides[name] = { dist, origin, server, results: [] };
     }
     for (let run = 0; run < RUNS; run += 1) {
@@ -116,13 +123,17 @@ async function main() {
         const load = os.loadavg()[0].toFixed(1);
         const figures = await measure(browser, side.origin);
         side.results.push(figures);
-        console.log(`run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, main-thread cpu ${figures.cpu.toFixed(0)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`);
+        console.log(
+          `run ${run + 1} ${name}: draw ${figures.draw.toFixed(1)} ms, main-thread cpu ${figures.cpu.toFixed(0)} ms, dim ${figures.dim?.toFixed(1)} ms, redrawn ${figures.redrawn}, cards ${figures.cards}, load ${load}`,
+        );
       }
     }
     for (const name of ["a", "b"]) {
       const results = sides[name].results;
       const pick = (key) => median(results.map((result) => result[key]).filter((value) => value !== null));
-      console.log(`${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, cpu ${pick("cpu").toFixed(0)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`);
+      console.log(
+        `${name} (${TREES[name]}): median draw ${pick("draw").toFixed(1)} ms, cpu ${pick("cpu").toFixed(0)} ms, dim ${pick("dim").toFixed(1)} ms, redrawn max ${Math.max(...results.map((r) => r.redrawn))}`,
+      );
     }
     if (SHOTS) for (const name of ["a", "b"]) await screenshots(browser, sides[name].origin, name);
     if (PROFILE) {

@@ -11,7 +11,16 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import { COMMAND_CENTER_ITEMS, commandCenterItem } from "../../local-service/src/store/seed/commandCenter.mjs";
-import { CHANGE_PROBE, benchOption, control, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  CHANGE_PROBE,
+  benchOption,
+  control,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const MOVE_TARGET_MS = 16;
@@ -26,11 +35,13 @@ const PROBE = () => {
   window.__drop = null;
   let movedAt = null;
   window.addEventListener("pointermove", () => (movedAt = performance.now()), { capture: true });
-  window.addEventListener("pointerup", () => (window.__drop && (window.__drop.upAt = performance.now())), { capture: true });
+  window.addEventListener("pointerup", () => window.__drop && (window.__drop.upAt = performance.now()), { capture: true });
   new MutationObserver(() => {
     const drop = window.__drop;
     if (drop?.upAt && drop.shown === null) {
-      const titles = [...document.querySelectorAll('[data-command-center-section="inbox"] article')].map((card) => card.getAttribute("aria-label"));
+      const titles = [...document.querySelectorAll('[data-command-center-section="inbox"] article')].map((card) =>
+        card.getAttribute("aria-label"),
+      );
       if (titles.indexOf(drop.dragged) + 1 === titles.indexOf(drop.target)) {
         void document.body.offsetHeight;
         drop.shown = performance.now() - drop.upAt;
@@ -44,12 +55,21 @@ const PROBE = () => {
   }).observe(document, { childList: true, subtree: true, attributes: true, characterData: true });
 };
 
-const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
+const percentile = (values, share) =>
+  [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
 
 function grow(store, count) {
   const table = store.table(COMMAND_CENTER_ITEMS);
   for (let index = 0; index < count; index += 1) {
-    const item = table.insert(commandCenterItem({ customer_id: 1, business_id: CANYON, section: "inbox", title: `Load idea ${index + 1}`, position: 1000 + index }));
+    const item = table.insert(
+      commandCenterItem({
+        customer_id: 1,
+        business_id: CANYON,
+        section: "inbox",
+        title: `Load idea ${index + 1}`,
+        position: 1000 + index,
+      }),
+    );
     item.series_id = item.id;
   }
 }
@@ -81,7 +101,9 @@ async function measure(browser, server, origin, label, loaded) {
           { x: box.left + box.width / 2, y: box.top + box.height * 0.75 },
         ]),
     );
-    const titles = await section.getByRole("article").evaluateAll((nodes) => nodes.map((node) => node.getAttribute("aria-label")));
+    const titles = await section
+      .getByRole("article")
+      .evaluateAll((nodes) => nodes.map((node) => node.getAttribute("aria-label")));
     const from = await handle.boundingBox();
     await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
     await page.mouse.down();
@@ -94,7 +116,10 @@ async function measure(browser, server, origin, label, loaded) {
     const target = section.getByRole("article", { name: titles[4], exact: true });
     const box = await target.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.25);
-    await page.evaluate(([dragged, targetTitle]) => (window.__drop = { dragged, target: targetTitle, upAt: null, shown: null }), [titles[0], titles[4]]);
+    await page.evaluate(
+      ([dragged, targetTitle]) => (window.__drop = { dragged, target: targetTitle, upAt: null, shown: null }),
+      [titles[0], titles[4]],
+    );
     await page.mouse.up();
     await page.waitForFunction(() => window.__drop.shown !== null);
     drops.push(await page.evaluate(() => window.__drop.shown));
@@ -105,16 +130,23 @@ async function measure(browser, server, origin, label, loaded) {
 
 async function main() {
   await withPageBench({ name: "command-center-drag", controls: true }, async ({ server, origin, browser }) => {
-    const rows = [await measure(browser, server, origin, "seeded section", false), await measure(browser, server, origin, `${LOAD} cards`, true)];
+    const rows = [
+      await measure(browser, server, origin, "seeded section", false),
+      await measure(browser, server, origin, `${LOAD} cards`, true),
+    ];
     const cell = (value) => (Number.isFinite(value) ? `${value.toFixed(1).padStart(6)} ms` : "     – ms");
-    console.log(`\nDragging a Brain Dump card over the section's cards in the window, then dropping it before the fifth, ${RUNS} runs`);
+    console.log(
+      `\nDragging a Brain Dump card over the section's cards in the window, then dropping it before the fifth, ${RUNS} runs`,
+    );
     console.log("data            | cards | moves | move median | move 95th pct | move max  | drop shown (median, max)");
     for (const row of rows) {
       console.log(
         `${row.label.padEnd(15)} | ${String(row.cards).padStart(5)} | ${String(row.moves.length).padStart(5)} | ${cell(percentile(row.moves, 0.5)).padStart(11)} | ${cell(percentile(row.moves, 0.95)).padStart(13)} | ${cell(Math.max(...row.moves))} | ${cell(percentile(row.drops, 0.5))}, ${cell(Math.max(...row.drops))}`,
       );
     }
-    console.log(`targets with ${LOAD} cards: 95th percentile ≤ ${MOVE_TARGET_MS} ms per move; the new order shown ≤ ${DROP_TARGET_MS} ms after the drop`);
+    console.log(
+      `targets with ${LOAD} cards: 95th percentile ≤ ${MOVE_TARGET_MS} ms per move; the new order shown ≤ ${DROP_TARGET_MS} ms after the drop`,
+    );
   });
 }
 

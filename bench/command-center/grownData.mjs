@@ -20,7 +20,8 @@ export async function prepareItems(origin, items) {
   await control(origin, "POST", "/__control/reset");
   if (items === undefined) return;
   const token = await signIn(origin);
-  for (const name of ADDED_BUSINESSES) await api(origin, token, "POST", "/businesses", { name, icon: name.slice(0, 2).toUpperCase() });
+  for (const name of ADDED_BUSINESSES)
+    await api(origin, token, "POST", "/businesses", { name, icon: name.slice(0, 2).toUpperCase() });
   const seeded = (await api(origin, token, "GET", "/command-center/items?all_businesses=true")).length;
   await control(origin, "POST", "/api/v1/__test__/command-center/grow", { count: items - seeded });
 }

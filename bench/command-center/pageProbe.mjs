@@ -9,7 +9,9 @@
 //   cards, workspaces: the item cards and business panels drawn.
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 
-export const PAGE_PROBE = PROBE_HELPERS + String.raw`
+export const PAGE_PROBE =
+  PROBE_HELPERS +
+  String.raw`
 const ALL = /\/api\/v1\/command-center\/items\?all_businesses=true$/;
 const lastAnswer = () => performance.getEntriesByType("resource").filter((entry) => ALL.test(entry.name)).at(-1);
 const cards = () => document.querySelectorAll("article[data-command-center-item-id]");

@@ -33,18 +33,32 @@ async function measure(browser, origin) {
 
 function printRow(label, figures) {
   const ms = (value) => (value === null ? "n/a" : `${value.toFixed(1)} ms`).padStart(12);
-  console.log(`${label.padEnd(10)} | ${String(figures.workspaces).padStart(10)} | ${String(figures.cards).padStart(5)} | ${ms(figures.draw)} | ${ms(figures.dim)} | ${String(figures.redrawn).padStart(13)}`);
+  console.log(
+    `${label.padEnd(10)} | ${String(figures.workspaces).padStart(10)} | ${String(figures.cards).padStart(5)} | ${ms(figures.draw)} | ${ms(figures.dim)} | ${String(figures.redrawn).padStart(13)}`,
+  );
 }
 
 async function main() {
   await withPageBench({ name: "command-center", controls: true }, async ({ origin, browser }) => {
-    console.log(`\nCommand center, every workspace grouped by business, Chromium, median of ${RUNS} runs; the seed is the yardstick`);
+    console.log(
+      `\nCommand center, every workspace grouped by business, Chromium, median of ${RUNS} runs; the seed is the yardstick`,
+    );
     console.log("data       | workspaces | cards | grouped draw | complete dim | other cards changed");
-    for (const [label, grown] of [["seeded", false], [`${ITEMS} items`, true]]) {
-      const figures = await medianOfRuns({ runs: RUNS, prepare: () => prepareItems(origin, grown ? ITEMS : undefined), measure: () => measure(browser, origin), keys: ["draw", "dim", "redrawn"] });
+    for (const [label, grown] of [
+      ["seeded", false],
+      [`${ITEMS} items`, true],
+    ]) {
+      const figures = await medianOfRuns({
+        runs: RUNS,
+        prepare: () => prepareItems(origin, grown ? ITEMS : undefined),
+        measure: () => measure(browser, origin),
+        keys: ["draw", "dim", "redrawn"],
+      });
       printRow(label, figures);
     }
-    console.log(`targets with ${ITEMS} items: grouped draw ≤ ${DRAW_TARGET_MS} ms after the answer; dim ≤ ${DIM_TARGET_MS} ms after the answer, no other card changed`);
+    console.log(
+      `targets with ${ITEMS} items: grouped draw ≤ ${DRAW_TARGET_MS} ms after the answer; dim ≤ ${DIM_TARGET_MS} ms after the answer, no other card changed`,
+    );
   });
 }
 

@@ -12,7 +12,16 @@
 //   node bench/console/inbox.mjs [--sizes 50,5000] [--runs 3]
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { benchOption, CHANGE_PROBE, median, medianMaxCell, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  median,
+  medianMaxCell,
+  runBench,
+  settledAt,
+  signedInContext,
+  withPageBench,
+} from "../support/pageBench.mjs";
 import { OPERATOR } from "./customers.mjs";
 import { syntheticAnnouncements, syntheticImprovements } from "./records.mjs";
 
@@ -45,7 +54,7 @@ const PAGE_PROBES = () => {
   document.addEventListener("keydown", () => (window.__keyAt = performance.now()), { capture: true });
   new MutationObserver((records) => {
     for (const record of records) {
-      const element = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+      const element = record.target instanceof Element ? record.target : record.target.parentElement;
       const card = element?.closest("article");
       if (card) window.__changedCards.add(card);
     }
@@ -68,7 +77,9 @@ async function measureKeystrokes(browser, origin, size) {
   const body = JSON.stringify(syntheticImprovements(size));
   const keystrokes = [];
   for (let run = 0; run < RUNS; run += 1) {
-    const context = await operatorContext(browser, origin, (pathname) => (pathname.endsWith("/console/improvements") ? body : undefined));
+    const context = await operatorContext(browser, origin, (pathname) =>
+      pathname.endsWith("/console/improvements") ? body : undefined,
+    );
     const page = await context.newPage();
     await page.goto("/console/improvements");
     await page.getByRole("article").first().waitFor();
@@ -91,7 +102,9 @@ async function measureHistoryPolls(browser, origin) {
   let state = syntheticAnnouncements(100);
   const answers = [JSON.stringify(state)];
   for (const { changed } of schedule) {
-    state = state.map((entry, index) => (index < changed ? { ...entry, delivered: entry.delivered + 1, read: entry.read + 1 } : entry));
+    state = state.map((entry, index) =>
+      index < changed ? { ...entry, delivered: entry.delivered + 1, read: entry.read + 1 } : entry,
+    );
     answers.push(JSON.stringify(state));
   }
   let poll = 0;
@@ -108,7 +121,10 @@ async function measureHistoryPolls(browser, origin) {
   for (let index = 0; index < schedule.length; index += 1) {
     await page.waitForResponse((response) => response.url().includes("/console/announcements?offset=0"), { timeout: 30_000 });
     const settled = await settledAt(page, QUIET_MS);
-    const { answeredAt, cards } = await page.evaluate(() => ({ answeredAt: window.__historyAt, cards: window.__changedCards.size }));
+    const { answeredAt, cards } = await page.evaluate(() => ({
+      answeredAt: window.__historyAt,
+      cards: window.__changedCards.size,
+    }));
     const entry = results.get(schedule[index].name);
     entry.times.push(Math.max(0, settled - answeredAt));
     entry.cards.push(cards);
@@ -124,7 +140,9 @@ async function main() {
     for (const size of SIZES) keystrokeRows.push(await measureKeystrokes(browser, origin, size));
     const polls = await measureHistoryPolls(browser, origin);
 
-    console.log(`\nImprovements inbox, per keystroke typing "${QUERY}", median of ${RUNS} runs × ${QUERY.length} keys (max in brackets)`);
+    console.log(
+      `\nImprovements inbox, per keystroke typing "${QUERY}", median of ${RUNS} runs × ${QUERY.length} keys (max in brackets)`,
+    );
     console.log("improvements | per keystroke");
     for (const row of keystrokeRows) console.log(`${String(row.size).padStart(12)} | ${medianMaxCell(row.keystrokes)}`);
     console.log(`target at 5000: ≤ ${KEYSTROKE_TARGET_MS} ms per keystroke`);

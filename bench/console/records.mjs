@@ -1,5 +1,11 @@
 // Synthetic improvements and announcements for the console benchmark, shaped as the service sends them.
-const TITLES = ["Faster invoice search", "Roof pitch calculator", "Calendar week start", "Lead import phones", "Equipment photos"];
+const TITLES = [
+  "Faster invoice search",
+  "Roof pitch calculator",
+  "Calendar week start",
+  "Lead import phones",
+  "Equipment photos",
+];
 const STATUSES = ["new", "planned", "in_progress", "complete"];
 
 export function syntheticImprovements(count) {
@@ -19,16 +25,16 @@ export function syntheticImprovements(count) {
 /** A history page of `count` announcements. */
 export function syntheticAnnouncements(count) {
   return Array.from({ length: count }, (_, index) => ({
-      id: 1000 - index,
-      title: `Announcement ${1000 - index}`,
-      body: `Line one of ${index}.\nLine two.`,
-      category: ["optional", "account", "billing", "security"][index % 4],
-      created_at: new Date(Date.UTC(2026, 10, 1) - index * 3_600_000).toISOString(),
-      audience: { target: index % 2 ? "all" : "customers" },
-      recipients: 500,
-      delivered: 100,
-      read: 50,
-      dismissed: 10,
-      suppressed: 5,
+    id: 1000 - index,
+    title: `Announcement ${1000 - index}`,
+    body: `Line one of ${index}.\nLine two.`,
+    category: ["optional", "account", "billing", "security"][index % 4],
+    created_at: new Date(Date.UTC(2026, 10, 1) - index * 3_600_000).toISOString(),
+    audience: { target: index % 2 ? "all" : "customers" },
+    recipients: 500,
+    delivered: 100,
+    read: 50,
+    dismissed: 10,
+    suppressed: 5,
   }));
 }

@@ -16,7 +16,6 @@ const RUNS = Number(benchOption("runs", "5"));
 const QUERY = "harbor 1";
 const TARGETS = { draw: 300, keystroke: 50 };
 
-
 // In the page: the moment the list's answer arrives and the moment of each key
 // press (the frame after the latest change of the document comes from CHANGE_PROBE).
 const PAGE_PROBES = () => {
@@ -67,7 +66,13 @@ async function measureSize(browser, serviceUrl, size) {
     }
     await context.close();
   }
-  return { size, draw: median(draws), drawMax: Math.max(...draws), keystroke: median(keystrokes), keystrokeMax: Math.max(...keystrokes) };
+  return {
+    size,
+    draw: median(draws),
+    drawMax: Math.max(...draws),
+    keystroke: median(keystrokes),
+    keystrokeMax: Math.max(...keystrokes),
+  };
 }
 
 async function main() {

@@ -7,7 +7,9 @@
 //   listed:  the number of cards in the document (the rest is virtual), and total: of the list.
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 
-export const PAGE_PROBE = PROBE_HELPERS + String.raw`
+export const PAGE_PROBE =
+  PROBE_HELPERS +
+  String.raw`
 const listShown = () => document.querySelector("article") && !document.body.innerText.includes("Loading contacts");
 
 const openedAt = performance.now();

@@ -59,13 +59,21 @@ async function figuresOf(page, address) {
     () => {
       if (window.__dataAloneError) throw new Error(window.__dataAloneError);
       if (!window.__dataAloneAt) return null;
-      const entries = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/api/v1/"));
+      const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+        entry.name.includes("/api/v1/"),
+      );
       return {
         shown: window.__dataAloneAt,
         sinceFirstRead: window.__dataAloneAt - Math.min(...entries.map((entry) => entry.startTime)),
         slowestAnswer: Math.max(...entries.map((entry) => entry.responseEnd - entry.requestStart)),
         widgets: 0,
-        trace: entries.map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, server: entry.responseStart - entry.requestStart, end: entry.responseEnd, size: entry.encodedBodySize })),
+        trace: entries.map((entry) => ({
+          name: entry.name.replace(location.origin, ""),
+          start: entry.startTime,
+          server: entry.responseStart - entry.requestStart,
+          end: entry.responseEnd,
+          size: entry.encodedBodySize,
+        })),
       };
     },
     null,

@@ -27,7 +27,8 @@ const RUNS = Number(benchOption("runs", "3"));
 const TARGET_MS = 1000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8961/api/v1");
 const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
-const WIDGET_READS = /^\/api\/v1\/(intelligence|calendar\/agenda|calendar\/equipment-reservations|command-center\/items|field-notes|leads|overview\/employees|overview\/reports)(\/projects)?(\?|$)/;
+const WIDGET_READS =
+  /^\/api\/v1\/(intelligence|calendar\/agenda|calendar\/equipment-reservations|command-center\/items|field-notes|leads|overview\/employees|overview\/reports)(\/projects)?(\?|$)/;
 // The stand-in's answer time of each widget read since the page was loaded afresh.
 const answers = [];
 let recording = false;
@@ -54,14 +55,20 @@ async function measureOnce(executable) {
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
   try {
     // Under load the shell can take longer than the sign-in helper waits for its form.
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { timeoutMs: 90000, message: "the native sign-in form" });
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+      timeoutMs: 90000,
+      message: "the native sign-in form",
+    });
     await shell.signIn(OWNER);
     await shell.run(FIGURES_PROBE);
     // The figures the first time round warmed nothing the fresh load below keeps but the stand-in's data.
     answers.length = 0;
     recording = true;
     await shell.run(`setTimeout(() => location.reload(), 0); return true;`);
-    await shell.waitFor(`return performance.getEntriesByType("navigation")[0]?.type === "reload";`, { timeoutMs: 90000, message: "the reloaded page" });
+    await shell.waitFor(`return performance.getEntriesByType("navigation")[0]?.type === "reload";`, {
+      timeoutMs: 90000,
+      message: "the reloaded page",
+    });
     const figures = await shell.run(FIGURES_PROBE);
     recording = false;
     return { ...figures, slowestAnswer: Math.max(0, ...answers), answers: answers.length };
@@ -75,7 +82,8 @@ async function measureOnce(executable) {
 async function main() {
   const executables = (benchOption("exe", null)?.split(",") ?? []).map((entry) => entry.split("="));
   if (executables.length === 0) {
-    if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): build it for this API address first.");
+    if (!desktopExecutable())
+      throw new Error("No desktop build (build/desktop/src/velmora): build it for this API address first.");
     executables.push(["shell", null]);
   }
   const { close } = await startBenchStandIn(apiBase, "dashboard", (req, res) => {
@@ -84,10 +92,19 @@ async function main() {
     res.on("finish", () => answers.push(performance.now() - start));
   });
   try {
-    const load = () => os.loadavg().map((value) => value.toFixed(1)).join(" ");
-    console.log(`\nOverview in the desktop shell, every widget visible, page loaded afresh at /app; median of ${RUNS} runs (max in brackets); load ${load()}`);
+    const load = () =>
+      os
+        .loadavg()
+        .map((value) => value.toFixed(1))
+        .join(" ");
+    console.log(
+      `\nOverview in the desktop shell, every widget visible, page loaded afresh at /app; median of ${RUNS} runs (max in brackets); load ${load()}`,
+    );
     console.log("data                                     | widgets |      all figures shown | slowest stand-in answer");
-    for (const [label, grown] of [["seeded", false], [LOAD_LABEL.slice(0, 30), true]]) {
+    for (const [label, grown] of [
+      ["seeded", false],
+      [LOAD_LABEL.slice(0, 30), true],
+    ]) {
       const results = new Map(executables.map(([name]) => [name, []]));
       for (let run = 0; run < RUNS; run += 1) {
         for (const [name, executable] of run % 2 === 0 ? executables : [...executables].reverse()) {
@@ -99,10 +116,14 @@ async function main() {
         const list = results.get(name);
         const shown = list.map((result) => result.shown);
         const cell = `${median(shown).toFixed(1)} ms (${Math.max(...shown).toFixed(0)})`;
-        console.log(`${`${name}: ${label}`.padEnd(40)} | ${String(list[0].widgets).padStart(7)} | ${cell.padStart(22)} | ${`${median(list.map((result) => result.slowestAnswer)).toFixed(1)} ms`.padStart(23)}`);
+        console.log(
+          `${`${name}: ${label}`.padEnd(40)} | ${String(list[0].widgets).padStart(7)} | ${cell.padStart(22)} | ${`${median(list.map((result) => result.slowestAnswer)).toFixed(1)} ms`.padStart(23)}`,
+        );
       }
     }
-    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${load()}`);
+    console.log(
+      `target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${load()}`,
+    );
   } finally {
     await close();
   }

@@ -26,7 +26,17 @@
 // A measurement, not a test.
 import { rm } from "node:fs/promises";
 import os from "node:os";
-import { benchOption, buildsOption, control, median, runBench, signIn, signedInContext, withPageBench, withBuildsBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  buildsOption,
+  control,
+  median,
+  runBench,
+  signIn,
+  signedInContext,
+  withPageBench,
+  withBuildsBench,
+} from "../support/pageBench.mjs";
 import { dataAloneFolder, measureDataAlone, writeDataAlonePage } from "./dataAlonePage.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
@@ -42,7 +52,17 @@ const DATA_ALONE = process.argv.includes("--data-alone");
 const FIRST_VISIT = process.argv.includes("--first-visit");
 const DATA_ALONE_LABEL = "data alone";
 const TARGET_MS = 1000;
-const READS = ["/intelligence", "/calendar/agenda", "/calendar/equipment-reservations", "/command-center/items", "/field-notes/projects", "/field-notes", "/leads", "/overview/employees", "/overview/reports"];
+const READS = [
+  "/intelligence",
+  "/calendar/agenda",
+  "/calendar/equipment-reservations",
+  "/command-center/items",
+  "/field-notes/projects",
+  "/field-notes",
+  "/leads",
+  "/overview/employees",
+  "/overview/reports",
+];
 
 /** Resets the stand-in and, when `grown`, adds the load to the demo customer. */
 export async function prepareDashboardData(origin, grown) {
@@ -84,7 +104,9 @@ async function figuresOf(page) {
     (reads) => {
       const grid = document.querySelector("[data-dashboard-grid]");
       if (!grid || grid.querySelectorAll("article").length === 0 || /Loading/.test(grid.textContent)) return null;
-      const entries = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/api/v1/"));
+      const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+        entry.name.includes("/api/v1/"),
+      );
       const pathOf = (entry) => new URL(entry.name).pathname.replace(/^\/api\/v1/, "");
       if (!reads.every((read) => entries.some((entry) => pathOf(entry) === read))) return null;
       const answers = entries.filter((entry) => reads.includes(pathOf(entry)));
@@ -94,10 +116,15 @@ async function figuresOf(page) {
         sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
         slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
         widgets: grid.querySelectorAll("article").length,
-        trace: performance
-          .getEntriesByType("resource")
+        trace: /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
           .filter((entry) => entry.startTime <= shown)
-          .map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, server: entry.responseStart - entry.requestStart, end: entry.responseEnd, size: entry.encodedBodySize })),
+          .map((entry) => ({
+            name: entry.name.replace(location.origin, ""),
+            start: entry.startTime,
+            server: entry.responseStart - entry.requestStart,
+            end: entry.responseEnd,
+            size: entry.encodedBodySize,
+          })),
       };
     },
     READS,
@@ -108,7 +135,9 @@ async function figuresOf(page) {
 
 /** The floor for the reads an Overview measurement asked for, on the same data freshly reset, loaded as the Overview is. */
 async function measureDataAloneAfter(browser, origin, grown, overview) {
-  const reads = overview.trace.map((entry) => entry.name).filter((name) => READS.includes(new URL(name, origin).pathname.replace(/^\/api\/v1/, "")));
+  const reads = overview.trace
+    .map((entry) => entry.name)
+    .filter((name) => READS.includes(new URL(name, origin).pathname.replace(/^\/api\/v1/, "")));
   await prepareDashboardData(origin, grown);
   const context = await signedInContext(browser, origin, await signIn(origin));
   try {
@@ -118,38 +147,51 @@ async function measureDataAloneAfter(browser, origin, grown, overview) {
   }
 }
 
-const KEYS = ["shown", "sinceFirstRead", "slowestAnswer"];
 const ms = (value, width) => `${value.toFixed(1)} ms`.padStart(width);
 
 function printRow(label, results) {
   const figure = (key) => median(results.map((result) => result[key]));
   const max = Math.max(...results.map((result) => result.shown));
-  console.log(`${label.padEnd(40)} | ${String(results[0].widgets).padStart(7)} | ${`${figure("shown").toFixed(1)} ms (${max.toFixed(0)})`.padStart(22)} | ${ms(figure("sinceFirstRead"), 27)} | ${ms(figure("slowestAnswer"), 23)}`);
+  console.log(
+    `${label.padEnd(40)} | ${String(results[0].widgets).padStart(7)} | ${`${figure("shown").toFixed(1)} ms (${max.toFixed(0)})`.padStart(22)} | ${ms(figure("sinceFirstRead"), 27)} | ${ms(figure("slowestAnswer"), 23)}`,
+  );
 }
 
 function printTrace(results) {
   if (!TRACE) return;
   console.log("  last grown run, since the navigation began (start → end, stand-in's answer time):");
   for (const entry of results.at(-1).trace) {
-    console.log(`    ${entry.start.toFixed(0).padStart(6)} → ${entry.end.toFixed(0).padStart(6)} ms  (${entry.server.toFixed(0).padStart(4)} ms, ${String(entry.size).padStart(8)} B)  ${entry.name.slice(0, 110)}`);
+    console.log(
+      `    ${entry.start.toFixed(0).padStart(6)} → ${entry.end.toFixed(0).padStart(6)} ms  (${entry.server.toFixed(0).padStart(4)} ms, ${String(entry.size).padStart(8)} B)  ${entry.name.slice(0, 110)}`,
+    );
   }
 }
 
 function printHeader() {
   const visit = FIRST_VISIT ? "the first visit of an empty browser profile" : "page loaded afresh at /app after a visit";
-  console.log(`\nOverview, every widget visible, Chromium, ${visit}; median of ${RUNS} runs (max in brackets); the seed is the yardstick; load ${loadNow()}`);
-  console.log("data                                     | widgets |      all figures shown | since the first widget read | slowest stand-in answer");
+  console.log(
+    `\nOverview, every widget visible, Chromium, ${visit}; median of ${RUNS} runs (max in brackets); the seed is the yardstick; load ${loadNow()}`,
+  );
+  console.log(
+    "data                                     | widgets |      all figures shown | since the first widget read | slowest stand-in answer",
+  );
 }
 
 function loadNow() {
-  return os.loadavg().map((value) => value.toFixed(1)).join(" ");
+  return os
+    .loadavg()
+    .map((value) => value.toFixed(1))
+    .join(" ");
 }
 
 async function single() {
   await withPageBench({ name: "dashboard", controls: true }, async ({ origin, browser, dist }) => {
     if (DATA_ALONE) await writeDataAlonePage(dist);
     printHeader();
-    for (const [label, grown] of [["seeded", false], [LOAD_LABEL, true]]) {
+    for (const [label, grown] of [
+      ["seeded", false],
+      [LOAD_LABEL, true],
+    ]) {
       const results = [];
       const floors = [];
       for (let run = 0; run < RUNS; run += 1) {
@@ -161,7 +203,9 @@ async function single() {
       if (DATA_ALONE) printRow(`${DATA_ALONE_LABEL}: ${grown ? "grown" : label}`, floors);
       if (grown) printTrace(results);
     }
-    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
+    console.log(
+      `target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`,
+    );
   });
 }
 
@@ -170,7 +214,10 @@ async function compare(builds, port) {
   const floorDir = DATA_ALONE ? await dataAloneFolder() : null;
   await withBuildsBench({ name: "dashboard", port, controls: true }, async ({ origin, browser, serve }) => {
     printHeader();
-    for (const [label, grown] of [["seeded", false], ["grown", true]]) {
+    for (const [label, grown] of [
+      ["seeded", false],
+      ["grown", true],
+    ]) {
       const results = new Map([...builds.map(([name]) => [name, []]), ...(DATA_ALONE ? [[DATA_ALONE_LABEL, []]] : [])]);
       for (let run = 0; run < RUNS; run += 1) {
         for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
@@ -188,7 +235,9 @@ async function compare(builds, port) {
         if (grown) printTrace(results.get(name));
       }
     }
-    console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`);
+    console.log(
+      `target: every visible widget shows its figures ≤ ${TARGET_MS} ms after navigating to /app; load after ${loadNow()}`,
+    );
   }).finally(() => floorDir && rm(floorDir, { recursive: true, force: true }));
 }
 

@@ -69,13 +69,19 @@ async function measureShell(exe, dataHome, token, fileUrl) {
   let shell;
   try {
     ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60000 });
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+      message: "the native sign-in form",
+      timeoutMs: 60000,
+    });
     await shell.signIn(OWNER);
     await shell.goTo("/app/documents");
-    await shell.waitFor(`return [...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === ${JSON.stringify(`View ${TITLE}`)});`, {
-      timeoutMs: 30000,
-      message: "the documents list",
-    });
+    await shell.waitFor(
+      `return [...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === ${JSON.stringify(`View ${TITLE}`)});`,
+      {
+        timeoutMs: 30000,
+        message: "the documents list",
+      },
+    );
     const cold = await shell.run(VIEW_PROBE, TITLE);
     const warm = await shell.run(VIEW_PROBE, TITLE);
     const fetched = await shell.run(FETCH_PROBE, fileUrl, token);
@@ -87,21 +93,31 @@ async function measureShell(exe, dataHome, token, fileUrl) {
 
 async function main() {
   const executables = benchOption("exe", "") ? benchOption("exe", "").split(",") : [null];
-  if (!executables[0] && !desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (!executables[0] && !desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-documents-desktop-"));
   const { close } = await startBenchStandIn(apiBase, "documents");
   try {
-    const login = await fetch(`${apiBase.href}/auth/login`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(OWNER) });
+    const login = await fetch(`${apiBase.href}/auth/login`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(OWNER),
+    });
     const token = (await login.json()).access_token;
     const listed = await (await fetch(`${apiBase.href}/documents`, { headers: { Authorization: `Bearer ${token}` } })).json();
     const manual = listed.find((document) => document.title === TITLE);
     const fileUrl = `${apiBase.href.replace(/\/$/, "")}/documents/${manual.id}/view`;
     const runs = new Map(executables.map((exe) => [exe, []]));
-    for (let run = 0; run < RUNS; run += 1) for (const exe of executables) runs.get(exe).push(await measureShell(exe, dataHome, token, fileUrl));
-    console.log(`\n"${TITLE}" (${manual.size_bytes} bytes, 100 pages) in the desktop shell, median (max) of ${RUNS} runs; load: ${execSync("uptime").toString().trim()}`);
+    for (let run = 0; run < RUNS; run += 1)
+      for (const exe of executables) runs.get(exe).push(await measureShell(exe, dataHome, token, fileUrl));
+    console.log(
+      `\n"${TITLE}" (${manual.size_bytes} bytes, 100 pages) in the desktop shell, median (max) of ${RUNS} runs; load: ${execSync("uptime").toString().trim()}`,
+    );
     for (const [exe, entries] of runs) {
       if (exe) console.log(`\n${exe}`);
-      console.log(`first page drawn after View, cold:        ${cell(entries.map((entry) => entry.cold.drawn))}   target ${TARGET_MS} ms`);
+      console.log(
+        `first page drawn after View, cold:        ${cell(entries.map((entry) => entry.cold.drawn))}   target ${TARGET_MS} ms`,
+      );
       console.log(`  of which the file arriving:            ${cell(entries.map((entry) => entry.cold.arrived))}`);
       console.log(`first page drawn after View, warm:        ${cell(entries.map((entry) => entry.warm.drawn))}`);
       console.log(`  of which the file arriving:            ${cell(entries.map((entry) => entry.warm.arrived))}`);

@@ -16,7 +16,16 @@
 //
 // A measurement, not a test.
 import { execSync } from "node:child_process";
-import { benchOption, control, median, runBench, signIn, signedInContext, withBuildsBench, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  control,
+  median,
+  runBench,
+  signIn,
+  signedInContext,
+  withBuildsBench,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const DOCUMENTS = Number(benchOption("documents", "5000"));
 const RUNS = Number(benchOption("runs", "5"));
@@ -25,7 +34,7 @@ const NEXT_TARGET_MS = 100;
 
 // In the page: click the folder, then "Next", each timed to the frame showing the expected first title.
 const PROBE = async ({ folder, firstTitle, nextTitle, settle }) => {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const firstTitleShown = () => document.querySelector(":not([hidden]) > ul[aria-label=Documents] li p")?.textContent;
   const until = async (condition) => {
     while (!condition()) await frame();
@@ -33,13 +42,16 @@ const PROBE = async ({ folder, firstTitle, nextTitle, settle }) => {
     return performance.now();
   };
   const buttons = () => [...document.querySelectorAll("button")];
-  const folderButton = buttons().find((button) => button.closest("nav[aria-label=Folders]") && button.textContent.trim() === folder);
+  const folderButton = buttons().find(
+    (button) => button.closest("nav[aria-label=Folders]") && button.textContent.trim() === folder,
+  );
   let started = performance.now();
   folderButton.click();
   const firstPage = (await until(() => firstTitleShown() === firstTitle)) - started;
-  const next = () => document.querySelector("nav[aria-label='Document pages'] button:last-of-type");
+  const next = () =>
+    /** @type {HTMLButtonElement | null} */ (document.querySelector("nav[aria-label='Document pages'] button:last-of-type"));
   await until(() => next() && !next().disabled);
-  if (settle) await new Promise((resolve) => requestIdleCallback(() => resolve(), { timeout: 5000 }));
+  if (settle) await new Promise((resolve) => requestIdleCallback(resolve, { timeout: 5000 }));
   started = performance.now();
   next().click();
   const nextPage = (await until(() => firstTitleShown() === nextTitle)) - started;
@@ -64,7 +76,9 @@ async function prepareTargets(origin) {
   await control(origin, "POST", "/__control/reset");
   await control(origin, "POST", "/__control/grow", { count: DOCUMENTS, customer_id: 1 });
   const token = await signIn(origin);
-  const folders = await (await fetch(`${origin}/api/v1/documents/folders`, { headers: { Authorization: `Bearer ${token}` } })).json();
+  const folders = await (
+    await fetch(`${origin}/api/v1/documents/folders`, { headers: { Authorization: `Bearer ${token}` } })
+  ).json();
   const grown = folders.find((folder) => folder.document_count === DOCUMENTS);
   return [
     ["Safety (130, seed)", { folder: "Safety", firstTitle: "Site safety guide", nextTitle: "Toolbox talk 031" }],
@@ -86,12 +100,17 @@ function printHeader() {
 }
 
 function printRow(label, runs) {
-  const cell = (key) => `${median(runs.map((entry) => entry[key])).toFixed(1)} ms (${Math.max(...runs.map((entry) => entry[key])).toFixed(1)})`;
-  console.log(`${label.padEnd(31)} | ${cell("firstPage").padStart(21)} | ${cell("nextPage").padStart(17)} | ${cell("nextSettled").padStart(14)}`);
+  const cell = (key) =>
+    `${median(runs.map((entry) => entry[key])).toFixed(1)} ms (${Math.max(...runs.map((entry) => entry[key])).toFixed(1)})`;
+  console.log(
+    `${label.padEnd(31)} | ${cell("firstPage").padStart(21)} | ${cell("nextPage").padStart(17)} | ${cell("nextSettled").padStart(14)}`,
+  );
 }
 
 function printFooter() {
-  console.log(`targets with ${DOCUMENTS} documents: page 1 ≤ ${FIRST_PAGE_TARGET_MS} ms after the folder is chosen, "Next" ≤ ${NEXT_TARGET_MS} ms`);
+  console.log(
+    `targets with ${DOCUMENTS} documents: page 1 ≤ ${FIRST_PAGE_TARGET_MS} ms after the folder is chosen, "Next" ≤ ${NEXT_TARGET_MS} ms`,
+  );
   console.log(`load after: ${execSync("uptime").toString().trim()}`);
 }
 

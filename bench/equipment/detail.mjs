@@ -18,14 +18,18 @@ import { listAnswerLog, medianOfRuns, probeInChromium, PROBE_HELPERS } from "../
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
 const RECORD = { id: 3, name: "Truck 10" };
-const answers = listAnswerLog(new RegExp(`^/api/v1/(equipment/${RECORD.id}$|calendar/equipment-reservations\\?.*equipment_id=${RECORD.id}$)`));
+const answers = listAnswerLog(
+  new RegExp(`^/api/v1/(equipment/${RECORD.id}$|calendar/equipment-reservations\\?.*equipment_id=${RECORD.id}$)`),
+);
 const SCENARIOS = [
   { name: "seeded", grow: [] },
   { name: "+500 reservations", grow: [[`/equipment/${RECORD.id}/reservations/grow`, { count: 500 }]] },
   { name: "+500 log, +100 planned", grow: [[`/equipment/${RECORD.id}/logbooks/grow`, { entries: 500, upcoming: 100 }]] },
 ];
 
-const PROBE = PROBE_HELPERS + String.raw`
+const PROBE =
+  PROBE_HELPERS +
+  String.raw`
 const NAME = ${JSON.stringify(RECORD.name)};
 // Quiet: no change of the document for QUIET_MS, whether or not anything changed before.
 const quiet = () => waitFor(() => performance.now() - changedAt >= QUIET_MS);
@@ -86,25 +90,30 @@ function withDraw(result) {
 function printRow(scenario, figures) {
   const ms = (value) => (value === null || value === undefined ? "n/a" : `${value.toFixed(1)} ms`).padStart(10);
   const rows = `${figures.shown}/${figures.drawn}`.padStart(12);
-  console.log(`${scenario.name.padEnd(22)} | ${rows} | ${String(figures.maintenance).padStart(11)} | ${String(figures.upcoming).padStart(7)} | ${ms(figures.draw)} | ${ms(figures.select)} | ${ms(figures.delete)}`);
+  console.log(
+    `${scenario.name.padEnd(22)} | ${rows} | ${String(figures.maintenance).padStart(11)} | ${String(figures.upcoming).padStart(7)} | ${ms(figures.draw)} | ${ms(figures.select)} | ${ms(figures.delete)}`,
+  );
 }
 
 async function main() {
-  await withPageBench({ name: "equipment-reservations", controls: true, onServer: answers.onServer }, async ({ browser, origin }) => {
-    answers.origin = origin;
-    console.log(`\nDetail pane of ${RECORD.name}, Chromium, median of ${RUNS} runs; the seeded record is the yardstick`);
-    console.log("record                 | reservations | maintenance | planned |       draw |     select |     delete");
-    for (const scenario of SCENARIOS) {
-      const figures = await medianOfRuns({
-        runs: RUNS,
-        prepare: () => prepare(scenario),
-        measure: async () => withDraw(await probeInChromium(browser, origin, { link: "/app/equipment", probe: PROBE })),
-        keys: ["draw", "select", "delete"],
-      });
-      printRow(scenario, figures);
-    }
-    console.log(`target for the grown records: draw ≤ ${TARGET_MS} ms`);
-  });
+  await withPageBench(
+    { name: "equipment-reservations", controls: true, onServer: answers.onServer },
+    async ({ browser, origin }) => {
+      answers.origin = origin;
+      console.log(`\nDetail pane of ${RECORD.name}, Chromium, median of ${RUNS} runs; the seeded record is the yardstick`);
+      console.log("record                 | reservations | maintenance | planned |       draw |     select |     delete");
+      for (const scenario of SCENARIOS) {
+        const figures = await medianOfRuns({
+          runs: RUNS,
+          prepare: () => prepare(scenario),
+          measure: async () => withDraw(await probeInChromium(browser, origin, { link: "/app/equipment", probe: PROBE })),
+          keys: ["draw", "select", "delete"],
+        });
+        printRow(scenario, figures);
+      }
+      console.log(`target for the grown records: draw ≤ ${TARGET_MS} ms`);
+    },
+  );
 }
 
 runBench(main);

@@ -8,7 +8,9 @@
 //   listed:    the number of records in the first list.
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 
-export const PAGE_PROBE = PROBE_HELPERS + String.raw`
+export const PAGE_PROBE =
+  PROBE_HELPERS +
+  String.raw`
 const listRegion = () => document.querySelector('[aria-labelledby="equipment-list-heading"]');
 const shownCount = () => Number(listRegion()?.querySelector("h2 span")?.textContent ?? "0");
 const countsShown = () => document.querySelector('[aria-label^="Total Equipment: "]') !== null;

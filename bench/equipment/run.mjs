@@ -50,7 +50,8 @@ async function main() {
   await withPageBench({ name: "equipment-dist", controls: true, apiBase, onServer: answers.onServer }, async ({ browser }) => {
     console.log(`\nEquipment register, median of ${RUNS} runs; the seeded register is the yardstick for the grown one`);
     console.log("where          | grown  | listed | draw after answer | workspace change | view change (each with its request)");
-    for (const grow of [0, GROW]) printRow("Chromium", grow, await measureRegister(() => probeInChromium(browser, serviceUrl, PAGE), grow));
+    for (const grow of [0, GROW])
+      printRow("Chromium", grow, await measureRegister(() => probeInChromium(browser, serviceUrl, PAGE), grow));
     if (!desktopExecutable()) {
       console.log("No desktop build (build/desktop/src/velmora): the desktop shell is left out.");
     } else {

@@ -26,17 +26,29 @@ import { fileURLToPath } from "node:url";
 import { processTree } from "../support/processTree.mjs";
 import { promisify } from "node:util";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { benchOption, buildsOption, control, DEMO_OWNER, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  buildsOption,
+  control,
+  DEMO_OWNER,
+  median,
+  runBench,
+  signIn,
+  signedInContext,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const ARCHIVE_PADDING = 100 * 1024 * 1024;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8931/api/v1");
-const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
+const X11_TOOL = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../build/desktop/tests/gui/velmora_x11_window_tool",
+);
 const execFileAsync = promisify(execFile);
 const MiB = 1024 * 1024;
 
 // ---- the process tree and its memory ---------------------------------------------------------
-
 
 /** The kind of a process of the tree: the shell, the web view's page or network process, or another helper. */
 function processKind(pid) {
@@ -117,7 +129,11 @@ async function idleMemory(pid) {
   let low = { pss: Infinity, rss: Infinity, kinds: Object.fromEntries(KINDS.map((kind) => [kind, Infinity])) };
   for (let i = 0; i < 8; i += 1) {
     const now = treeMemory(pid);
-    low = { pss: Math.min(low.pss, now.pss), rss: Math.min(low.rss, now.rss), kinds: Object.fromEntries(KINDS.map((kind) => [kind, Math.min(low.kinds[kind], now.kinds[kind])])) };
+    low = {
+      pss: Math.min(low.pss, now.pss),
+      rss: Math.min(low.rss, now.rss),
+      kinds: Object.fromEntries(KINDS.map((kind) => [kind, Math.min(low.kinds[kind], now.kinds[kind])])),
+    };
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
   return low;
@@ -129,17 +145,23 @@ function printTimeline(start, idle, timelines, step = 500) {
   for (const entry of timelines.flat()) {
     if (entry.at - start < next) continue;
     next = entry.at - start + step;
-    const kinds = KINDS.slice(0, 3).map((kind) => `${kind} ${((entry.kinds[kind] - idle.kinds[kind]) / MiB).toFixed(0).padStart(4)}`).join("  ");
-    console.log(`      ${String(entry.at - start).padStart(6)} ms  tree ${((entry.pss - idle.pss) / MiB).toFixed(0).padStart(4)}  ${kinds}`);
+    const kinds = KINDS.slice(0, 3)
+      .map((kind) => `${kind} ${((entry.kinds[kind] - idle.kinds[kind]) / MiB).toFixed(0).padStart(4)}`)
+      .join("  ");
+    console.log(
+      `      ${String(entry.at - start).padStart(6)} ms  tree ${((entry.pss - idle.pss) / MiB).toFixed(0).padStart(4)}  ${kinds}`,
+    );
   }
 }
 
 /** Each kind's peak above its idle level, in MiB. */
-const kindsAbove = (peak, idle) => KINDS.map((kind) => `${kind} ${((peak.kinds[kind] - idle.kinds[kind]) / MiB).toFixed(0)}`).join(", ");
+const kindsAbove = (peak, idle) =>
+  KINDS.map((kind) => `${kind} ${((peak.kinds[kind] - idle.kinds[kind]) / MiB).toFixed(0)}`).join(", ");
 
 // ---- in the page -------------------------------------------------------------------------------
 
-const button = (label) => `[...document.querySelectorAll("main button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const button = (label) =>
+  `[...document.querySelectorAll("main button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 
 // Notes the press and the saved notice with the page's clock.
 const ARM_PROBE = String.raw`
@@ -179,7 +201,14 @@ function desktopBuilds() {
     return existsSync(path.join(resolved, "src/velmora")) ? path.join(resolved, "src/velmora") : resolved;
   };
   const against = benchOption("against", null);
-  const named = buildsOption() ?? (against ? [["before", against], ["this", desktopExecutable()]] : [["this", desktopExecutable()]]);
+  const named =
+    buildsOption() ??
+    (against
+      ? [
+          ["before", against],
+          ["this", desktopExecutable()],
+        ]
+      : [["this", desktopExecutable()]]);
   return named.map(([name, given]) => {
     const exe = given ? executable(given) : null;
     if (!exe || !existsSync(exe)) throw new Error(`No desktop executable for ${name}: ${given}`);
@@ -196,14 +225,20 @@ async function openExportShell({ name, exe }) {
     const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: runHome }));
     const session = { name, exe, shell, dataHome, saves: [], fetches: [] };
     try {
-      session.x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 60_000 });
+      session.x11 = (...args) =>
+        execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display }, timeout: 60_000 });
       await shell.signIn(DEMO_OWNER);
       await shell.goTo("/app/settings");
-      await shell.waitFor(`return ${button("Export Your Data")} !== undefined || [...document.querySelectorAll("main summary")].some((s) => s.textContent.includes("Export Your Data"));`, {
-        timeoutMs: 30000,
-        message: "the settings page",
-      });
-      await shell.run(`[...document.querySelectorAll("main details > summary")].find((s) => s.textContent.includes("Export Your Data")).click(); return true;`);
+      await shell.waitFor(
+        `return ${button("Export Your Data")} !== undefined || [...document.querySelectorAll("main summary")].some((s) => s.textContent.includes("Export Your Data"));`,
+        {
+          timeoutMs: 30000,
+          message: "the settings page",
+        },
+      );
+      await shell.run(
+        `[...document.querySelectorAll("main details > summary")].find((s) => s.textContent.includes("Export Your Data")).click(); return true;`,
+      );
       await shell.waitFor(`return ${button("Export Your Data")} !== undefined;`, { message: "the export button" });
       session.pid = shellPid(runHome);
       return session;
@@ -229,8 +264,11 @@ async function saveOnce({ name, shell, pid, x11, dataHome }, archive, run) {
   const stop = memorySampler(pid);
   await shell.click(button("Export Your Data"));
   // The dialog opens once the archive arrived and passed its checks; a failure shows on the page instead.
-  for (const deadline = Date.now() + 180_000; ; ) {
-    const shown = await x11("wait", "Export Your Data", "2000").then(() => true, () => false);
+  for (const deadline = Date.now() + 180_000; ;) {
+    const shown = await x11("wait", "Export Your Data", "2000").then(
+      () => true,
+      () => false,
+    );
     if (shown) break;
     // The page can be too busy to answer for a while on a loaded machine.
     const failed = await shell.run(`return window.__exportTimes.failed ?? null;`).catch(() => null);
@@ -244,7 +282,10 @@ async function saveOnce({ name, shell, pid, x11, dataHome }, archive, run) {
   await mkdir(target);
   await x11("prepend", "Export Your Data", `${target}/`);
   const acceptedAt = Date.now();
-  const times = await shell.waitFor(`const t = window.__exportTimes; return t.savedAt || t.failed ? t : null;`, { timeoutMs: 180000, message: "the saved notice" });
+  const times = await shell.waitFor(`const t = window.__exportTimes; return t.savedAt || t.failed ? t : null;`, {
+    timeoutMs: 180000,
+    message: "the saved notice",
+  });
   const writingPeak = stopWriting();
   const peak = { pss: Math.max(arrivalPeak.pss, writingPeak.pss), rss: Math.max(arrivalPeak.rss, writingPeak.rss) };
   if (times.failed) throw new Error(times.failed);
@@ -252,11 +293,23 @@ async function saveOnce({ name, shell, pid, x11, dataHome }, archive, run) {
   if (createHash("sha256").update(saved).digest("hex") !== archive.sha256) throw new Error("the saved file is not the archive");
   await rm(target, { recursive: true, force: true });
   const dialog = acceptedAt - shownAt;
-  console.log(`  ${name} desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`);
-  console.log(`    press to dialog ${shownAt - times.pressedWall} ms, PSS above idle by process: ${kindsAbove(arrivalPeak, idle)} MiB`);
-  console.log(`    dialog accepted to notice ${times.savedWall - acceptedAt} ms, PSS above idle by process: ${kindsAbove(writingPeak, idle)} MiB`);
+  console.log(
+    `  ${name} desktop save ${run + 1}: ${times.savedAt - times.pressedAt - dialog} ms, ${((peak.pss - idle.pss) / MiB).toFixed(0)} MiB above idle`,
+  );
+  console.log(
+    `    press to dialog ${shownAt - times.pressedWall} ms, PSS above idle by process: ${kindsAbove(arrivalPeak, idle)} MiB`,
+  );
+  console.log(
+    `    dialog accepted to notice ${times.savedWall - acceptedAt} ms, PSS above idle by process: ${kindsAbove(writingPeak, idle)} MiB`,
+  );
   if (TIMELINE) printTimeline(times.pressedWall, idle, [arrivalPeak.timeline, writingPeak.timeline]);
-  return { total: times.savedAt - times.pressedAt, dialog, ms: times.savedAt - times.pressedAt - dialog, pss: peak.pss - idle.pss, rss: peak.rss - idle.rss };
+  return {
+    total: times.savedAt - times.pressedAt,
+    dialog,
+    ms: times.savedAt - times.pressedAt - dialog,
+    pss: peak.pss - idle.pss,
+    rss: peak.rss - idle.rss,
+  };
 }
 
 /** The web view's own fetch of the same bytes (the yardstick). */
@@ -276,8 +329,10 @@ async function desktopRuns(origin, token, archive) {
   const sessions = [];
   try {
     for (const build of desktopBuilds()) sessions.push(await openExportShell(build));
-    for (let run = 0; run < RUNS; run += 1) for (const session of sessions) session.saves.push(await saveOnce(session, archive, run));
-    for (let run = 0; run < RUNS; run += 1) for (const session of sessions) session.fetches.push(await fetchOnce(session, origin, token, archive));
+    for (let run = 0; run < RUNS; run += 1)
+      for (const session of sessions) session.saves.push(await saveOnce(session, archive, run));
+    for (let run = 0; run < RUNS; run += 1)
+      for (const session of sessions) session.fetches.push(await fetchOnce(session, origin, token, archive));
     return sessions;
   } finally {
     for (const session of sessions) await closeExportShell(session);
@@ -293,7 +348,10 @@ async function chromiumRuns(browser, origin, token, archive) {
     const downloads = [];
     for (let run = 0; run < RUNS; run += 1) {
       const started = Date.now();
-      const [download] = await Promise.all([page.waitForEvent("download", { timeout: 180000 }), page.getByRole("button", { name: "Export Your Data" }).click()]);
+      const [download] = await Promise.all([
+        page.waitForEvent("download", { timeout: 180000 }),
+        page.getByRole("button", { name: "Export Your Data" }).click(),
+      ]);
       const file = await download.path();
       const ms = Date.now() - started;
       const size = (await readFile(file)).length;
@@ -321,18 +379,29 @@ async function chromiumRuns(browser, origin, token, archive) {
   }
 }
 
-const ms = (values) => `${median(values).toFixed(0).padStart(6)} ms (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
-const mib = (values) => `${(median(values) / MiB).toFixed(0).padStart(6)} MiB (${(Math.min(...values) / MiB).toFixed(0)}–${(Math.max(...values) / MiB).toFixed(0)})`;
+const ms = (values) =>
+  `${median(values).toFixed(0).padStart(6)} ms (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
+const mib = (values) =>
+  `${(median(values) / MiB).toFixed(0).padStart(6)} MiB (${(Math.min(...values) / MiB).toFixed(0)}–${(Math.max(...values) / MiB).toFixed(0)})`;
 
 async function main() {
-  if (!desktopExecutable() && !buildsOption()) throw new Error("No desktop build (build/desktop/src/velmora) for this API address.");
+  if (!desktopExecutable() && !buildsOption())
+    throw new Error("No desktop build (build/desktop/src/velmora) for this API address.");
   await withPageBench({ name: "export", controls: true, apiBase }, async ({ origin, browser }) => {
     await control(origin, "PUT", "/api/v1/__test__/settings/data-export", { mode: "large", bytes: ARCHIVE_PADDING });
     const token = await signIn(origin);
-    const first = await fetch(`${origin}/api/v1/settings/data-export`, { method: "POST", headers: { Authorization: `Bearer ${token}` } });
+    const first = await fetch(`${origin}/api/v1/settings/data-export`, {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}` },
+    });
     const bytes = Buffer.from(await first.arrayBuffer());
     const archive = { size: bytes.length, sha256: createHash("sha256").update(bytes).digest("hex") };
-    console.log(`Archive: ${archive.size.toLocaleString("en")} bytes (${(archive.size / MiB).toFixed(1)} MiB); load average ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}, ${os.cpus().length} processors`);
+    console.log(
+      `Archive: ${archive.size.toLocaleString("en")} bytes (${(archive.size / MiB).toFixed(1)} MiB); load average ${os
+        .loadavg()
+        .map((v) => v.toFixed(1))
+        .join(" ")}, ${os.cpus().length} processors`,
+    );
 
     const desktop = await desktopRuns(origin, token, archive);
     const chromium = await chromiumRuns(browser, origin, token, archive);
@@ -345,18 +414,33 @@ async function main() {
       const peak = Math.max(...saves.map((entry) => entry.pss));
       const buildMet = saveMs <= 3 * fetchMs && peak <= 3 * archive.size;
       met &&= buildMet;
-      console.log(`\nDesktop shell (${name}), press to "Your export was saved." less the open dialog:  ${ms(saves.map((entry) => entry.ms))}`);
-      console.log(`  (press to notice ${ms(saves.map((entry) => entry.total))}; dialog open ${ms(saves.map((entry) => entry.dialog))})`);
-      console.log(`  yardstick, the web view's own fetch of the same bytes:               ${ms(fetches.map((entry) => entry.ms))}`);
+      console.log(
+        `\nDesktop shell (${name}), press to "Your export was saved." less the open dialog:  ${ms(saves.map((entry) => entry.ms))}`,
+      );
+      console.log(
+        `  (press to notice ${ms(saves.map((entry) => entry.total))}; dialog open ${ms(saves.map((entry) => entry.dialog))})`,
+      );
+      console.log(
+        `  yardstick, the web view's own fetch of the same bytes:               ${ms(fetches.map((entry) => entry.ms))}`,
+      );
       console.log(`  ratio ${(saveMs / fetchMs).toFixed(2)}×   target ≤ 3×`);
-      console.log(`  process tree above idle during the save, PSS:                       ${mib(saves.map((entry) => entry.pss))}   target ≤ ${((3 * archive.size) / MiB).toFixed(0)} MiB`);
-      console.log(`  (RSS ${mib(saves.map((entry) => entry.rss))}; during the yardstick fetch, PSS ${mib(fetches.map((entry) => entry.pss))})`);
+      console.log(
+        `  process tree above idle during the save, PSS:                       ${mib(saves.map((entry) => entry.pss))}   target ≤ ${((3 * archive.size) / MiB).toFixed(0)} MiB`,
+      );
+      console.log(
+        `  (RSS ${mib(saves.map((entry) => entry.rss))}; during the yardstick fetch, PSS ${mib(fetches.map((entry) => entry.pss))})`,
+      );
       console.log(`  ${buildMet ? "targets met" : "target missed"}`);
     }
     console.log("");
     console.log(`Chromium, press to the finished download:                           ${ms(chromium.downloads)}`);
     console.log(`  Chromium's own fetch of the same bytes:                             ${ms(chromium.fetches)}`);
-    console.log(`\nLoad average afterwards ${os.loadavg().map((v) => v.toFixed(1)).join(" ")}`);
+    console.log(
+      `\nLoad average afterwards ${os
+        .loadavg()
+        .map((v) => v.toFixed(1))
+        .join(" ")}`,
+    );
     console.log(met ? "Targets met." : "Target missed (by at least one build).");
   });
 }

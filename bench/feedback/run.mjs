@@ -10,7 +10,16 @@
 // page: the frame after the "Select All" press, plus the "Copy for AI" press up
 // to the clipboard write (a stand-in clipboard that only notes the moment).
 // A measurement, not a test.
-import { CHANGE_PROBE, benchOption, control, median, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import {
+  CHANGE_PROBE,
+  benchOption,
+  control,
+  median,
+  runBench,
+  settledAt,
+  signedInContext,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const GROW = Number(benchOption("grow", "2000"));
 const RUNS = Number(benchOption("runs", "3"));
@@ -24,7 +33,7 @@ const ANSWER_PROBE = () => {
   const original = window.fetch.bind(window);
   window.fetch = async (input, init) => {
     const response = await original(input, init);
-    const url = typeof input === "string" ? input : input.url;
+    const url = input instanceof Request ? input.url : String(input);
     if (/\/api\/v1\/feedback(\?|$)/.test(url)) {
       await response.clone().arrayBuffer();
       window.__answerAt = performance.now();
@@ -37,13 +46,16 @@ async function measureOnce(browser, origin, grow) {
   await control(origin, "POST", "/__control/reset");
   if (grow > 0) await control(origin, "POST", "/api/v1/__test__/feedback/grow", { count: grow });
   const { access_token: token } = await control(origin, "POST", "/api/v1/auth/login", ADMIN);
-  const shown = (await (await fetch(`${origin}/api/v1/feedback`, { headers: { Authorization: `Bearer ${token}` } })).json()).length;
+  const shown = (await (await fetch(`${origin}/api/v1/feedback`, { headers: { Authorization: `Bearer ${token}` } })).json())
+    .length;
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, true], ANSWER_PROBE] });
   try {
     const page = await context.newPage();
     await page.goto("/app/feedback");
     // The list draws the cards the window can show; it is drawn once the first card stands in it.
-    await page.waitForFunction(() => document.querySelector("[aria-label='Improvement list'] article") !== null, undefined, { timeout: 60_000 });
+    await page.waitForFunction(() => document.querySelector("[aria-label='Improvement list'] article") !== null, undefined, {
+      timeout: 60_000,
+    });
     const drawn = await settledAt(page);
     const draw = drawn - (await page.evaluate(() => window.__answerAt));
 
@@ -80,7 +92,9 @@ async function main() {
       const runs = [];
       for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce(browser, origin, grow));
       const ms = (key, width) => `${median(runs.map((entry) => entry[key])).toFixed(1)} ms`.padStart(width);
-      console.log(`${(grow ? `+${grow}` : "seeded").padEnd(9)} | ${String(runs[0].shown).padStart(5)} | ${ms("draw", 17)} | ${ms("selected", 16)} | ${ms("copied", 11)} | ${ms("total", 13)}`);
+      console.log(
+        `${(grow ? `+${grow}` : "seeded").padEnd(9)} | ${String(runs[0].shown).padStart(5)} | ${ms("draw", 17)} | ${ms("selected", 16)} | ${ms("copied", 11)} | ${ms("total", 13)}`,
+      );
     }
     console.log(`targets with ${GROW} more: draw ≤ ${DRAW_TARGET_MS} ms, select + copy ≤ ${COPY_TARGET_MS} ms`);
   });

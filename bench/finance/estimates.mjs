@@ -14,7 +14,16 @@ import { performance } from "node:perf_hooks";
 import { calculateEstimate } from "../../local-service/src/shared/estimateMath.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../local-service/src/store/seed/finance.mjs";
 import { estimateDraft } from "../../local-service/src/store/seed/financeDocuments.mjs";
-import { benchOption, CHANGE_PROBE, DEMO_OWNER, medianMaxCell as cell, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  DEMO_OWNER,
+  medianMaxCell as cell,
+  runBench,
+  settledAt,
+  signedInContext,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const BUSINESS = 2;
@@ -46,7 +55,16 @@ function lines(count) {
 }
 
 function draft(count) {
-  return estimateDraft({ title: `Bench ${count}`, customer: "Bench customer", profit_percent: "12.5", overhead_percent: "7.25", tax_percent: "8.375", discount: "3", discount_mode: "percent", lines: lines(count) });
+  return estimateDraft({
+    title: `Bench ${count}`,
+    customer: "Bench customer",
+    profit_percent: "12.5",
+    overhead_percent: "7.25",
+    tax_percent: "8.375",
+    discount: "3",
+    discount_mode: "percent",
+    lines: lines(count),
+  });
 }
 
 // The reference: the same rule written out plainly with BigInt fractions, line by line.
@@ -64,7 +82,11 @@ function reference(body, products) {
       const [n, d] = dec(line.unit_price);
       price = (n * 100n) / d;
     } else {
-      const matches = products.filter((p) => p.unit.toLowerCase() === line.unit.toLowerCase() && (p.equivalence_key ?? "").toLowerCase() === line.equivalence_key.toLowerCase());
+      const matches = products.filter(
+        (p) =>
+          p.unit.toLowerCase() === line.unit.toLowerCase() &&
+          (p.equivalence_key ?? "").toLowerCase() === line.equivalence_key.toLowerCase(),
+      );
       price = matches.length ? BigInt(Math.min(...matches.map((p) => p.price_cents))) : 0n;
     }
     const [q, qd] = dec(line.quantity);
@@ -98,7 +120,10 @@ function measureCalculation(store, count) {
     times.push(performance.now() - started);
   }
   const expected = reference(body, products);
-  assert.deepEqual({ cost_cents: snapshot.totals.cost_cents, total_cents: snapshot.totals.total_cents, tax_cents: snapshot.totals.tax_cents }, expected);
+  assert.deepEqual(
+    { cost_cents: snapshot.totals.cost_cents, total_cents: snapshot.totals.total_cents, tax_cents: snapshot.totals.tax_cents },
+    expected,
+  );
   return { times, total: snapshot.totals.total_cents };
 }
 
@@ -113,7 +138,11 @@ async function post(origin, token, path, body) {
 }
 
 async function token(origin, account) {
-  const response = await fetch(`${origin}/api/v1/auth/login`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(account) });
+  const response = await fetch(`${origin}/api/v1/auth/login`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify(account),
+  });
   return (await response.json()).access_token;
 }
 
@@ -133,7 +162,9 @@ const KEY_PROBE = () => {
 };
 
 async function openEstimate(browser, origin, account, id) {
-  const context = await signedInContext(browser, origin, await token(origin, account), { probes: [KEY_PROBE, [CHANGE_PROBE, true]] });
+  const context = await signedInContext(browser, origin, await token(origin, account), {
+    probes: [KEY_PROBE, [CHANGE_PROBE, true]],
+  });
   const page = await context.newPage();
   await page.goto("/app/finance");
   await page.getByRole("button", { name: new RegExp(`^EST-${id} · `) }).click();
@@ -189,4 +220,3 @@ async function main() {
 }
 
 runBench(main);
-

@@ -39,7 +39,14 @@ const preview = (count: number): PriceImportPreview => ({
   mapping: { sku: "sku", description: "description", unit: "unit", unit_price: "unit price" },
   counts: { add: count },
   errors: [],
-  rows: Array.from({ length: count }, (_, index) => ({ sku: `S${index}`, description: "Board", unit: "each", previous_price_cents: index % 2 ? 150 : null, unit_price: "1.5", action: "add" })),
+  rows: Array.from({ length: count }, (_, index) => ({
+    sku: `S${index}`,
+    description: "Board",
+    unit: "each",
+    previous_price_cents: index % 2 ? 150 : null,
+    unit_price: "1.5",
+    action: "add",
+  })),
   preview_hash: "h",
 });
 
@@ -50,7 +57,14 @@ const events = (count: number): FinanceEvent[] =>
     actor_id: "usr_1",
     estimate_id: index % 2 ? index : null,
     invoice_id: index,
-    detail: { amount_cents: 1000 + index, kind: "deposit", method: "check", paid_on: "2026-01-02", payment_event_id: index, reason: "r" },
+    detail: {
+      amount_cents: 1000 + index,
+      kind: "deposit",
+      method: "check",
+      paid_on: "2026-01-02",
+      payment_event_id: index,
+      reason: "r",
+    },
     created_at: "2026-01-02T10:00:00Z",
   }));
 
@@ -63,7 +77,16 @@ function draw(element: React.ReactElement) {
 
 const noop = async () => undefined;
 const library = (list: SupplierProduct[]) => (
-  <SupplierLibrary base="/finance/businesses/2" suppliers={[{ id: 1, name: "S", abbreviation: "S" }]} products={list} canEdit busy={false} run={noop} send={noop as never} notice={() => undefined} />
+  <SupplierLibrary
+    base="/finance/businesses/2"
+    suppliers={[{ id: 1, name: "S", abbreviation: "S" }]}
+    products={list}
+    canEdit
+    busy={false}
+    run={noop}
+    send={noop as never}
+    notice={() => undefined}
+  />
 );
 
 function searchKeystroke(list: SupplierProduct[]) {
@@ -72,7 +95,9 @@ function searchKeystroke(list: SupplierProduct[]) {
   const root = createRoot(container);
   act(() => root.render(library(list)));
   return () => {
-    const input = [...container.querySelectorAll("input")].find((entry) => entry.closest("label")?.textContent?.startsWith("Search"))!;
+    const input = [...container.querySelectorAll("input")].find((entry) =>
+      entry.closest("label")?.textContent?.startsWith("Search"),
+    )!;
     const setter = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")!.set!;
     act(() => {
       setter.call(input, input.value === "2x4" ? "2x" : "2x4");
@@ -89,7 +114,18 @@ describe("price list search keystroke", () => {
 describe("import preview", () => {
   const upload = { filename: "p.csv", content_base64: "", mapping: {} };
   const render = (shown: PriceImportPreview) => () =>
-    draw(<PriceImport supplier={{ id: 1, name: "S", abbreviation: "S" }} upload={upload} preview={shown} busy={false} onFile={() => undefined} onChange={() => undefined} onPreview={() => undefined} onApply={() => undefined} />);
+    draw(
+      <PriceImport
+        supplier={{ id: 1, name: "S", abbreviation: "S" }}
+        upload={upload}
+        preview={shown}
+        busy={false}
+        onFile={() => undefined}
+        onChange={() => undefined}
+        onPreview={() => undefined}
+        onApply={() => undefined}
+      />,
+    );
   bench("seeded file: 100 rows", render(preview(100)));
   bench("5,000 rows", render(preview(5_000)));
 });
@@ -122,7 +158,15 @@ describe("payments tab", () => {
   const seeded = invoicesWithPayments(20, 1);
   const large = invoicesWithPayments(1_000, 5);
   const panel = (list: ReturnType<typeof invoicesWithPayments>) => (
-    <PaymentsPanel invoices={list} today="2026-12-13" busy={false} canEdit send={noop as never} run={noop} notice={() => undefined} />
+    <PaymentsPanel
+      invoices={list}
+      today="2026-12-13"
+      busy={false}
+      canEdit
+      send={noop as never}
+      run={noop}
+      notice={() => undefined}
+    />
   );
   bench("seeded business: 20 invoices, 20 payments", () => draw(panel(seeded)));
   bench("1,000 invoices, 5,000 payments", () => draw(panel(large)));
@@ -135,7 +179,8 @@ describe("remaining to invoice", () => {
   const approved = work(1, {}, Number(exact + 12_345n));
   const seededWork = work(1, {}, 500_000);
   const seededInvoices = billed.slice(0, 20);
-  if (BigInt(remainingToInvoiceCents(approved, billed)) !== 12_345n) throw new Error("The remaining total drifted from the BigInt sum.");
+  if (BigInt(remainingToInvoiceCents(approved, billed)) !== 12_345n)
+    throw new Error("The remaining total drifted from the BigInt sum.");
   bench("seeded business: 20 invoices", () => void remainingToInvoiceCents(seededWork, seededInvoices));
   bench("10,000 invoices, exact to the cent", () => void remainingToInvoiceCents(approved, billed));
 });

@@ -12,7 +12,17 @@
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import financeSeed from "../../local-service/src/store/seed/finance.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
-import { benchOption, CHANGE_PROBE, control, medianMaxCell as cell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  control,
+  medianMaxCell as cell,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
@@ -51,7 +61,10 @@ async function drawnAfterAnswer(page, kind) {
 
 function priceFile(rows) {
   const lines = ["SKU,Description,Unit,Unit Price,Specification Key"];
-  for (let index = 0; index < rows; index += 1) lines.push(`BENCH-${index},Bench board ${index},each,${(index % 90) + 1}.${String(index % 100).padStart(2, "0")},BENCH-${index % 40}`);
+  for (let index = 0; index < rows; index += 1)
+    lines.push(
+      `BENCH-${index},Bench board ${index},each,${(index % 90) + 1}.${String(index % 100).padStart(2, "0")},BENCH-${index % 40}`,
+    );
   return Buffer.from(`${lines.join("\n")}\n`);
 }
 
@@ -78,10 +91,16 @@ async function measure(browser, server, origin, loaded) {
     // One keystroke that narrows the list: the count and the first 100 rows are drawn again.
     await page.keyboard.type("1");
     rows.search.push((await settledAt(page)) - (await page.evaluate(() => window.__typedAt)));
-    if (run === 0) sizes = (await page.getByText(/matching products\./).textContent()).replace(" Showing the first 100.", " after the keystroke");
+    if (run === 0)
+      sizes = (await page.getByText(/matching products\./).textContent()).replace(
+        " Showing the first 100.",
+        " after the keystroke",
+      );
 
     await page.getByText("Import Supplier Prices").click();
-    await page.getByLabel("Upload CSV / XLSX (5 MB maximum)").setInputFiles({ name: "bench.csv", mimeType: "text/csv", buffer: file });
+    await page
+      .getByLabel("Upload CSV / XLSX (5 MB maximum)")
+      .setInputFiles({ name: "bench.csv", mimeType: "text/csv", buffer: file });
     await page.getByRole("button", { name: "Preview import" }).click();
     // The frame in which the review (counts and table) first shows, then the end of the
     // lists' refresh that every finance action ends with.
@@ -93,12 +112,16 @@ async function measure(browser, server, origin, loaded) {
     await context.close();
   }
   const label = loaded ? `+${LOAD}` : "seeded";
-  console.log(`${label.padEnd(7)} | ${cell(rows.search)} | ${cell(rows.preview)} | ${cell(rows.refreshed)} | ${cell(rows.history)} | ${sizes}, ${file.length} bytes of price file`);
+  console.log(
+    `${label.padEnd(7)} | ${cell(rows.search)} | ${cell(rows.preview)} | ${cell(rows.refreshed)} | ${cell(rows.history)} | ${sizes}, ${file.length} bytes of price file`,
+  );
 }
 
 async function main() {
   await withPageBench({ name: "finance", controls: true }, async ({ server, origin, browser }) => {
-    console.log(`\nFinance page in Chromium, median (max) of ${RUNS} runs; the seeded business is the yardstick for the grown one`);
+    console.log(
+      `\nFinance page in Chromium, median (max) of ${RUNS} runs; the seeded business is the yardstick for the grown one`,
+    );
     console.log("data    | search keystroke    | import preview draw | lists refreshed     | history draw        | sizes");
     for (const loaded of [false, true]) await measure(browser, server, origin, loaded);
     console.log(`target with ${LOAD}: each ≤ ${TARGET_MS} ms`);

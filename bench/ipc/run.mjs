@@ -20,6 +20,7 @@
 // The script serves the bodies itself on the build's service base URL
 // (VELMORA_API_BASE_URL, default http://127.0.0.1:8787/api/v1): nothing else may
 // listen there while it runs.
+import { once } from "node:events";
 import { createServer } from "node:http";
 import { existsSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
@@ -72,10 +73,7 @@ const server = createServer((request, response) => {
   }
   response.writeHead(404, cors).end();
 });
-await new Promise((resolveListen, reject) => {
-  server.once("error", reject);
-  server.listen(Number(apiBase.port || 80), apiBase.hostname, resolveListen);
-});
+await once(server.listen(Number(apiBase.port || 80), apiBase.hostname), "listening");
 
 // Runs in the main window: both sides of one comparison, alternating, for a
 // few runs (a WebDriver call may not take long; the caller repeats it).
@@ -131,7 +129,8 @@ const median = (xs) => {
   const s = sorted(xs);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
-const spread = (xs, digits = 1) => `${median(xs).toFixed(digits)} (${Math.min(...xs).toFixed(digits)}–${Math.max(...xs).toFixed(digits)})`;
+const spread = (xs, digits = 1) =>
+  `${median(xs).toFixed(digits)} (${Math.min(...xs).toFixed(digits)}–${Math.max(...xs).toFixed(digits)})`;
 
 let failed = false;
 const loadBefore = loadavg();
@@ -143,9 +142,14 @@ try {
     sessions.push(session);
     await session.waitForPage();
     await session.setScriptTimeout(900_000);
-    await session.executeAsync(`const done = arguments[0]; const w = () => window.__VELMORA_DESKTOP_FETCH__ ? done() : setTimeout(w, 50); w();`);
+    await session.executeAsync(
+      `const done = arguments[0]; const w = () => window.__VELMORA_DESKTOP_FETCH__ ? done() : setTimeout(w, 50); w();`,
+    );
     build.session = session;
-    build.result = { bodies: SIZES.map(({ label, bytes }) => ({ label, bytes, times: bodyTimes() })), calls: { command: [], bare: [] } };
+    build.result = {
+      bodies: SIZES.map(({ label, bytes }) => ({ label, bytes, times: bodyTimes() })),
+      calls: { command: [], bare: [] },
+    };
   }
   const api = apiBase.href.replace(/\/$/, "");
   // Each build's few runs in turn, the order of the builds alternating.
@@ -169,12 +173,19 @@ try {
     }
   }
   const loadAfter = loadavg();
-  console.log(`load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${cpus().length} cores`);
-  console.log("times in ms, median (min–max); ratio = facility throughput / own fetch throughput (targets: ≥ 1.0x at 1 MiB, ≥ 0.8x at 10 MiB)");
+  console.log(
+    `load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${cpus().length} cores`,
+  );
+  console.log(
+    "times in ms, median (min–max); ratio = facility throughput / own fetch throughput (targets: ≥ 1.0x at 1 MiB, ≥ 0.8x at 10 MiB)",
+  );
   for (const { name, binary: path, result } of builds) {
     if (builds.length > 1) console.log(`\n${name}: ${path}`);
     for (const { label, bytes, times } of result.bodies) {
-      for (const [dir, f, o] of [["download", "facilityDown", "ownDown"], ["upload", "facilityUp", "ownUp"]]) {
+      for (const [dir, f, o] of [
+        ["download", "facilityDown", "ownDown"],
+        ["upload", "facilityUp", "ownUp"],
+      ]) {
         const ratio = median(times[o]) / median(times[f]);
         const mibps = (ms) => (bytes / 1048576 / (ms / 1000)).toFixed(0);
         console.log(

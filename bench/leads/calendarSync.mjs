@@ -18,18 +18,23 @@ const RUNS = Number(benchOption("runs", "3"));
 /** Opens the leads page; answers the activity reads' settle time after the list answer, and the page. */
 async function openLeads(browser, origin, token) {
   // Room for every request's timing: the default buffer keeps only 250.
-  const context = await signedInContext(browser, origin, token, { probes: [() => performance.setResourceTimingBufferSize(20_000)] });
+  const context = await signedInContext(browser, origin, token, {
+    probes: [() => performance.setResourceTimingBufferSize(20_000)],
+  });
   const page = await context.newPage();
   await page.goto("/app/leads");
   const button = page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ });
   await button.waitFor({ timeout: 120_000 });
   await page.waitForFunction(
-    () => [...document.querySelectorAll("button")].some((button) => button.textContent.startsWith("Sync Lead Calendar (") && !button.disabled),
+    () =>
+      [...document.querySelectorAll("button")].some(
+        (button) => button.textContent.startsWith("Sync Lead Calendar (") && !button.disabled,
+      ),
     null,
     { timeout: 120_000 },
   );
   const timing = await page.evaluate(() => {
-    const entries = performance.getEntriesByType("resource");
+    const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"));
     const list = entries.filter((entry) => /\/api\/v1\/leads$/.test(new URL(entry.name).pathname)).at(-1);
     const reads = entries.filter((entry) => /\/api\/v1\/leads\/\d+\/activities$/.test(new URL(entry.name).pathname));
     return { reads: reads.length, settle: Math.max(...reads.map((entry) => entry.responseEnd)) - list.responseEnd };
@@ -48,7 +53,11 @@ async function bareWrites(page, token, count) {
       const body = JSON.stringify(event);
       const start = performance.now();
       for (let index = 0; index < count; index += 1) {
-        await fetch("/api/v1/calendar/synchronization/google/events", { method: "POST", headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" }, body });
+        await fetch("/api/v1/calendar/synchronization/google/events", {
+          method: "POST",
+          headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+          body,
+        });
       }
       return (performance.now() - start) / count;
     },
@@ -59,14 +68,20 @@ async function bareWrites(page, token, count) {
 async function measureRun(browser, origin, totalLeads) {
   const token = await prepare(origin, totalLeads);
   const opened = await openLeads(browser, origin, token);
-  const stored = opened.page.waitForResponse((response) => response.request().method() === "PATCH" && /\/businesses\/2$/.test(response.url()), {
-    timeout: 300_000,
-  });
+  const stored = opened.page.waitForResponse(
+    (response) => response.request().method() === "PATCH" && /\/businesses\/2$/.test(response.url()),
+    {
+      timeout: 300_000,
+    },
+  );
   const start = Date.now();
   await opened.button.click();
   await stored;
   const toStored = Date.now() - start;
-  await opened.page.getByRole("status").filter({ hasText: /synced/ }).waitFor({ timeout: 300_000 });
+  await opened.page
+    .getByRole("status")
+    .filter({ hasText: /synced/ })
+    .waitFor({ timeout: 300_000 });
   const toNotice = Date.now() - start;
   const notice = await opened.page.getByRole("status").textContent();
   const floor = await bareWrites(opened.page, token, opened.pending);
@@ -85,7 +100,9 @@ async function main() {
       await opened.context.close();
     }
     const settle = median(reads.map((entry) => entry.settle));
-    console.log(`${LEADS} leads: ${reads[0].reads} activity reads settle ${settle.toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`);
+    console.log(
+      `${LEADS} leads: ${reads[0].reads} activity reads settle ${settle.toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`,
+    );
 
     // Enough leads that the primary business wants about 500 items.
     const runs = [];
@@ -93,8 +110,12 @@ async function main() {
     const items = runs[0].pending;
     const stored = median(runs.map((entry) => entry.toStored));
     const notice = median(runs.map((entry) => entry.toNotice));
-    console.log(`first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`);
-    console.log(`yardstick: ${items} bare event creations from the same page take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`);
+    console.log(
+      `first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`,
+    );
+    console.log(
+      `yardstick: ${items} bare event creations from the same page take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`,
+    );
     console.log(`notice after ${notice} ms (with the page's refresh of ${runs[0].reads} activity reads): "${runs[0].notice}"`);
   });
 }

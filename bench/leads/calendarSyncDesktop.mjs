@@ -71,7 +71,11 @@ async function withLeadsPage(use) {
       { timeoutMs: 180000, message: "the pending count" },
     );
     const listAt = answered.list.at(-1);
-    const figures = { pending: Number(/\((\d+)\)$/.exec(label)[1]), reads: answered.activities.length, settle: Math.max(...answered.activities) - listAt };
+    const figures = {
+      pending: Number(/\((\d+)\)$/.exec(label)[1]),
+      reads: answered.activities.length,
+      settle: Math.max(...answered.activities) - listAt,
+    };
     return await use(shell, figures);
   } finally {
     await shell.close();
@@ -92,13 +96,20 @@ async function measureRun() {
     const toNotice = Date.now() - start;
     const toStored = answered.map[0] - start;
     const pageToken = await shell.run(`return sessionStorage.getItem("project-velmora-token");`);
-    const floor = await shell.run(BARE_WRITES, `${apiBase.href}/calendar/synchronization/google/events`, pageToken ?? token, opened.pending, BARE_EVENT);
+    const floor = await shell.run(
+      BARE_WRITES,
+      `${apiBase.href}/calendar/synchronization/google/events`,
+      pageToken ?? token,
+      opened.pending,
+      BARE_EVENT,
+    );
     return { ...opened, toStored, toNotice, notice, floor };
   });
 }
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make client for this API address first.");
+  if (!desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make client for this API address first.");
   const { close } = await startBenchStandIn(apiBase, "lead-calendar", noteAnswers);
   try {
     console.log(`\nLead calendar synchronization in the desktop shell, median of ${RUNS} runs`);
@@ -107,14 +118,20 @@ async function main() {
       await prepare(apiBase.origin, LEADS);
       reads.push(await withLeadsPage(async (_shell, figures) => figures));
     }
-    console.log(`${LEADS} leads: ${reads[0].reads} activity reads settle ${median(reads.map((entry) => entry.settle)).toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`);
+    console.log(
+      `${LEADS} leads: ${reads[0].reads} activity reads settle ${median(reads.map((entry) => entry.settle)).toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`,
+    );
 
     const runs = [];
     for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun());
     const items = runs[0].pending;
     const stored = median(runs.map((entry) => entry.toStored));
-    console.log(`first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`);
-    console.log(`yardstick: ${items} bare event creations from the same page through the shell's HTTP facility take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`);
+    console.log(
+      `first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`,
+    );
+    console.log(
+      `yardstick: ${items} bare event creations from the same page through the shell's HTTP facility take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`,
+    );
     console.log(`notice after ${median(runs.map((entry) => entry.toNotice))} ms: "${runs[0].notice}"`);
   } finally {
     await close();

@@ -8,7 +8,9 @@
 //            the desktop shell's native transport carries it) to the same last frame.
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 
-export const PAGE_PROBE = PROBE_HELPERS + String.raw`
+export const PAGE_PROBE =
+  PROBE_HELPERS +
+  String.raw`
 const listShown = () => document.querySelector("article[data-lead-id]") && !document.body.innerText.includes("Loading leads");
 
 const openedAt = performance.now();

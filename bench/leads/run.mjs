@@ -38,7 +38,12 @@ function printRow(where, figures) {
 }
 
 const measureAt = (measure, grow) =>
-  medianOfRuns({ runs: RUNS, prepare: () => preparePipeline(grow), measure: async () => answers.withDraw(await measure()), keys: ["draw", "received", "search", "toggle"] });
+  medianOfRuns({
+    runs: RUNS,
+    prepare: () => preparePipeline(grow),
+    measure: async () => answers.withDraw(await measure()),
+    keys: ["draw", "received", "search", "toggle"],
+  });
 
 async function main() {
   await withPageBench({ name: "leads-dist", controls: true, apiBase, onServer: answers.onServer }, async ({ browser }) => {

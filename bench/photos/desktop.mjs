@@ -71,7 +71,8 @@ return { prepared, decoded, size: window.__encodedSize, type: photo.type, bytes:
 `;
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (!desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-photos-desktop-"));
   const { close } = await startBenchStandIn(apiBase, "photos");
   let shell;
@@ -82,13 +83,18 @@ async function main() {
     const row = `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith("End-Of-Day Report"))`;
     await shell.waitFor(`return Boolean(${row});`, { timeoutMs: 30000, message: "the Assigned list" });
     await shell.click(row);
-    await shell.waitFor(`return [...document.querySelectorAll("label")].some((label) => label.textContent.trim() === "Choose Photo");`, { message: "the open report" });
+    await shell.waitFor(
+      `return [...document.querySelectorAll("label")].some((label) => label.textContent.trim() === "Choose Photo");`,
+      { message: "the open report" },
+    );
     const runs = [];
     for (let run = 0; run < RUNS; run += 1) runs.push(await shell.run(PICK_PROBE));
     const prepared = runs.map((entry) => entry.prepared);
     const { size, type, bytes } = runs[0];
     console.log(`\nPhoto preparation in the desktop shell, median (max) of ${RUNS} runs\n`);
-    console.log(`Preparing a 4000 × 3000 picture (${type}, ${(bytes / 1e6).toFixed(1)} MB) to ${size}: ${cell(prepared)}   target ${TARGET_MS} ms`);
+    console.log(
+      `Preparing a 4000 × 3000 picture (${type}, ${(bytes / 1e6).toFixed(1)} MB) to ${size}: ${cell(prepared)}   target ${TARGET_MS} ms`,
+    );
     console.log(`  yardstick, decoding the same file alone:                 ${cell(runs.map((entry) => entry.decoded))}`);
     console.log(median(prepared) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
   } finally {

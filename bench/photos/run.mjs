@@ -12,22 +12,41 @@
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import fieldForms from "../../local-service/src/store/seed/fieldForms.mjs";
 import { blockJpeg } from "../../local-service/src/shared/jpeg.mjs";
-import { benchOption, CHANGE_PROBE, control, median, medianMaxCell as cell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  control,
+  median,
+  medianMaxCell as cell,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const PREPARE_TARGET_MS = 500;
 const LIST_TARGET_MS = 300;
 const DUE_REPORTS = 1000;
-const PHOTO = { name: "site-12mp.jpg", mimeType: "image/jpeg", buffer: blockJpeg(4000, 3000, (x, y) => [(x * 7) % 256, (y * 5) % 256, (x + y) % 256]) };
+const PHOTO = {
+  name: "site-12mp.jpg",
+  mimeType: "image/jpeg",
+  buffer: blockJpeg(4000, 3000, (x, y) => [(x * 7) % 256, (y * 5) % 256, (x + y) % 256]),
+};
 
 // In the page: when a photo was picked, when the canvas finished encoding it, and when the pending reports arrived.
 const PAGE_PROBES = () => {
   window.__pickedAt = 0;
   window.__encodedAt = 0;
   window.__pendingAnsweredAt = 0;
-  document.addEventListener("change", (event) => {
-    if (event.target instanceof HTMLInputElement && event.target.type === "file") window.__pickedAt = performance.now();
-  }, { capture: true });
+  document.addEventListener(
+    "change",
+    (event) => {
+      if (event.target instanceof HTMLInputElement && event.target.type === "file") window.__pickedAt = performance.now();
+    },
+    { capture: true },
+  );
   const encode = HTMLCanvasElement.prototype.toDataURL;
   HTMLCanvasElement.prototype.toDataURL = function (...args) {
     const url = encode.apply(this, args);
@@ -62,10 +81,17 @@ async function measurePreparation(browser, origin) {
   let size = "";
   for (let run = 0; run < RUNS; run += 1) {
     const { context, page } = await openForms(browser, origin, [PAGE_PROBES]);
-    await page.getByRole("button", { name: /^End-Of-Day Report · / }).first().click();
+    await page
+      .getByRole("button", { name: /^End-Of-Day Report · / })
+      .first()
+      .click();
     await page.getByLabel("Choose Photo").setInputFiles(PHOTO);
     await page.getByText("Photo attached to this report.").waitFor({ timeout: 60_000 });
-    const times = await page.evaluate(() => ({ picked: window.__pickedAt, encoded: window.__encodedAt, size: window.__encodedSize }));
+    const times = await page.evaluate(() => ({
+      picked: window.__pickedAt,
+      encoded: window.__encodedAt,
+      size: window.__encodedSize,
+    }));
     prepared.push(times.encoded - times.picked);
     size = times.size;
     // The yardstick: decoding the same file into an image, nothing else.
@@ -108,10 +134,16 @@ async function main() {
     const seeded = await measureList(browser, server, origin, false);
     const loaded = await measureList(browser, server, origin, true);
     console.log(`\nReport photos and the forms page in Chromium, median (max) of ${RUNS} runs\n`);
-    console.log(`Preparing a 4000 × 3000 JPEG (${(PHOTO.buffer.length / 1e6).toFixed(1)} MB) to ${photo.size}: ${cell(photo.prepared)}   target ${PREPARE_TARGET_MS} ms`);
+    console.log(
+      `Preparing a 4000 × 3000 JPEG (${(PHOTO.buffer.length / 1e6).toFixed(1)} MB) to ${photo.size}: ${cell(photo.prepared)}   target ${PREPARE_TARGET_MS} ms`,
+    );
     console.log(`  yardstick, decoding the same file alone:             ${cell(photo.decoded)}`);
-    console.log(`Assigned list drawn after the answer, seeded (${seeded.rows} rows drawn):            ${cell(seeded.drawn)}   target ${LIST_TARGET_MS} ms`);
-    console.log(`Assigned list drawn after the answer, ${DUE_REPORTS} more due reports (${loaded.rows} rows drawn): ${cell(loaded.drawn)}   target ${LIST_TARGET_MS} ms`);
+    console.log(
+      `Assigned list drawn after the answer, seeded (${seeded.rows} rows drawn):            ${cell(seeded.drawn)}   target ${LIST_TARGET_MS} ms`,
+    );
+    console.log(
+      `Assigned list drawn after the answer, ${DUE_REPORTS} more due reports (${loaded.rows} rows drawn): ${cell(loaded.drawn)}   target ${LIST_TARGET_MS} ms`,
+    );
     const met = median(photo.prepared) <= PREPARE_TARGET_MS && median(loaded.drawn) <= LIST_TARGET_MS;
     console.log(met ? "\nBoth targets met." : "\nA target was missed.");
   });

@@ -33,7 +33,10 @@ function syncedProject(tasks: number, timelineItems: number) {
   const state: ProjectCalendarSyncState = {};
   for (let index = 0; index < tasks; index += 1) {
     const start = addDays("2026-01-05", (index % 200) * 7);
-    const allocations = Array.from({ length: 5 }, (_, day) => ({ date: addDays(start, day), hours: index % 4 === 0 ? "7.5" : 8 }));
+    const allocations = Array.from({ length: 5 }, (_, day) => ({
+      date: addDays(start, day),
+      hours: index % 4 === 0 ? "7.5" : 8,
+    }));
     const task = makeItem({
       id: index + 1,
       project_id: 1,
@@ -57,11 +60,28 @@ function syncedProject(tasks: number, timelineItems: number) {
         title: task.title,
       };
     }
-    items.push({ ...task, apple_event_id: `event-${task.id}`, apple_calendar_id: DESTINATION, calendar_sync_hash: itemCalendarSignature(task, undefined, ZONE) });
+    items.push({
+      ...task,
+      apple_event_id: `event-${task.id}`,
+      apple_calendar_id: DESTINATION,
+      calendar_sync_hash: itemCalendarSignature(task, undefined, ZONE),
+    });
   }
   for (let index = 0; index < timelineItems; index += 1) {
-    const item = makeItem({ id: 100_000 + index, project_id: 1, category: "timeline", title: `Milestone ${index}`, item_date: addDays("2026-01-05", index * 3), item_time: index % 2 ? "09:30:00" : null });
-    items.push({ ...item, apple_event_id: `event-t${index}`, apple_calendar_id: DESTINATION, calendar_sync_hash: itemCalendarSignature(item, undefined, ZONE) });
+    const item = makeItem({
+      id: 100_000 + index,
+      project_id: 1,
+      category: "timeline",
+      title: `Milestone ${index}`,
+      item_date: addDays("2026-01-05", index * 3),
+      item_time: index % 2 ? "09:30:00" : null,
+    });
+    items.push({
+      ...item,
+      apple_event_id: `event-t${index}`,
+      apple_calendar_id: DESTINATION,
+      calendar_sync_hash: itemCalendarSignature(item, undefined, ZONE),
+    });
   }
   return { project: makeProject({ id: 1, calendar_sync_state: JSON.stringify(state) }), items };
 }
@@ -80,7 +100,8 @@ describe("project calendar events and pending count", () => {
       }
     });
     bench(`pending count — ${label}`, () => {
-      if (countPendingCalendarChanges(project, items, DESTINATION, ZONE) !== 0) throw new Error("the synced project has changes pending");
+      if (countPendingCalendarChanges(project, items, DESTINATION, ZONE) !== 0)
+        throw new Error("the synced project has changes pending");
     });
     bench(`item chips — ${label}`, () => {
       for (const item of items) itemCalendarChip(item, { timezone: ZONE });

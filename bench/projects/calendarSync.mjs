@@ -12,7 +12,9 @@ import { benchOption, control, median, runBench, signedInContext, signIn, withPa
 
 const RUNS = Number(benchOption("runs", "3"));
 const BUSINESS_ID = 2;
-const CREW = "velmora-calendar:v1:" + encodeURIComponent(JSON.stringify({ provider: "google", id: "crew-schedule@group.calendar.google.test" }));
+const CREW =
+  "velmora-calendar:v1:" +
+  encodeURIComponent(JSON.stringify({ provider: "google", id: "crew-schedule@group.calendar.google.test" }));
 
 async function api(origin, token, method, route, body) {
   const response = await fetch(`${origin}/api/v1${route}`, {
@@ -26,7 +28,11 @@ async function api(origin, token, method, route, body) {
 
 /** A contract project of `count` timeline items, every other one timed, and the business's destination set. */
 async function seedProject(origin, token, count) {
-  const project = await api(origin, token, "POST", "/field-notes/projects", { business_id: BUSINESS_ID, name: `Sync ${count}`, project_type: "contract" });
+  const project = await api(origin, token, "POST", "/field-notes/projects", {
+    business_id: BUSINESS_ID,
+    name: `Sync ${count}`,
+    project_type: "contract",
+  });
   for (let index = 0; index < count; index += 1) {
     const day = new Date(Date.UTC(2027, 0, 4) + index * 86_400_000).toISOString().slice(0, 10);
     await api(origin, token, "POST", "/field-notes", {
@@ -42,7 +48,10 @@ async function seedProject(origin, token, count) {
       item_time: index % 2 === 0 ? "09:30" : null,
     });
   }
-  await api(origin, token, "PATCH", `/businesses/${BUSINESS_ID}`, { apple_calendar_id: CREW, apple_calendar_name: "Crew Schedule" });
+  await api(origin, token, "PATCH", `/businesses/${BUSINESS_ID}`, {
+    apple_calendar_id: CREW,
+    apple_calendar_name: "Crew Schedule",
+  });
   return project;
 }
 
@@ -59,7 +68,10 @@ async function syncOnce(browser, origin, project) {
   await control(origin, "DELETE", "/__control/requests");
   const started = performance.now();
   await button.click();
-  await panel.getByRole("status", { name: "Calendar status" }).getByText(/^Calendar synced /).waitFor({ timeout: 120_000 });
+  await panel
+    .getByRole("status", { name: "Calendar status" })
+    .getByText(/^Calendar synced /)
+    .waitFor({ timeout: 120_000 });
   const elapsed = performance.now() - started;
   const requests = (await control(origin, "GET", "/__control/requests")).filter((entry) => entry.path.startsWith("/api/v1/"));
   await context.close();
@@ -81,7 +93,11 @@ async function measure(browser, origin, count) {
     first.push(await syncOnce(browser, origin, project));
     again.push(await syncOnce(browser, origin, project));
   }
-  const summary = (rows) => ({ elapsed: median(rows.map((row) => row.elapsed)), max: Math.max(...rows.map((row) => row.elapsed)), ...rows[0] });
+  const summary = (rows) => ({
+    elapsed: median(rows.map((row) => row.elapsed)),
+    max: Math.max(...rows.map((row) => row.elapsed)),
+    ...rows[0],
+  });
   return { count, first: summary(first), again: summary(again) };
 }
 
@@ -91,7 +107,10 @@ async function main() {
     console.log(`\nProject calendar sync, click to status line, median of ${RUNS} runs (max in brackets); requests of one run`);
     console.log("items | run                  | duration              | requests: total = event writes + link writes + reads");
     for (const row of rows) {
-      for (const [label, result] of [["first (all created)", row.first], ["again (no change)", row.again]]) {
+      for (const [label, result] of [
+        ["first (all created)", row.first],
+        ["again (no change)", row.again],
+      ]) {
         console.log(
           `${String(row.count).padStart(5)} | ${label.padEnd(20)} | ${result.elapsed.toFixed(0).padStart(7)} ms (${result.max.toFixed(0)}) | ${result.total} = ${result.events} + ${result.links} + ${result.reads}`,
         );

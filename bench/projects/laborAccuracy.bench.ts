@@ -5,7 +5,16 @@
 import { bench, describe } from "vitest";
 import { buildLaborAccuracy, type AccuracyItem } from "../../src/features/estimate-accuracy/lib/laborAccuracy";
 
-const TITLES = ["Demolition", "Frame walls", "Rough plumbing", "Hang drywall", "Prime and paint", "Install flooring", "Final inspection", "Punch list walk"];
+const TITLES = [
+  "Demolition",
+  "Frame walls",
+  "Rough plumbing",
+  "Hang drywall",
+  "Prime and paint",
+  "Install flooring",
+  "Final inspection",
+  "Punch list walk",
+];
 const CATEGORIES = ["project_tasks", "project_tasks", "project_tasks", "project_tasks", "materials", "timeline"];
 
 function workload(projects: number, items: number) {

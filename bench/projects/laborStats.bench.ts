@@ -5,7 +5,16 @@
 import { bench, describe } from "vitest";
 import { buildProjectLaborStats, type LaborTask } from "../../src/features/field-notes/lib/laborStats";
 
-const TITLES = ["Demolition", "Frame walls", "Rough plumbing", "Hang drywall", "Prime and paint", "Install flooring", "Final inspection", "Punch list walk"];
+const TITLES = [
+  "Demolition",
+  "Frame walls",
+  "Rough plumbing",
+  "Hang drywall",
+  "Prime and paint",
+  "Install flooring",
+  "Final inspection",
+  "Punch list walk",
+];
 
 function workload(projects: number, items: number) {
   const list: LaborTask[] = [];

@@ -9,7 +9,17 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import os from "node:os";
-import { benchOption, CHANGE_PROBE, control, DEMO_OWNER, medianMaxCell, runBench, settledAt, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  control,
+  DEMO_OWNER,
+  medianMaxCell,
+  runBench,
+  settledAt,
+  signedInContext,
+  withPageBench,
+} from "../support/pageBench.mjs";
 import { LIST_ANSWER_PROBE } from "./listAnswerProbe.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
@@ -35,7 +45,11 @@ const RENDER_COUNTER = () => {
       const stack = [root.current];
       while (stack.length) {
         const fiber = stack.pop();
-        if (fiber.elementType?.displayName === "ProjectTaskProgressEditor" && fiber.memoizedState && !seen.has(fiber.memoizedState)) {
+        if (
+          fiber.elementType?.displayName === "ProjectTaskProgressEditor" &&
+          fiber.memoizedState &&
+          !seen.has(fiber.memoizedState)
+        ) {
           seen.add(fiber.memoizedState);
           if (window.__countRenders) window.__editorRenders += 1;
         }
@@ -72,10 +86,15 @@ async function measure(browser, origin, label, projectId) {
   const changed = [];
   const owner = await tokenOf(origin, DEMO_OWNER);
   for (let run = 0; run < RUNS; run += 1) {
-    const context = await signedInContext(browser, origin, await tokenOf(origin, MEMBER), { probes: [RENDER_COUNTER, LIST_ANSWER_PROBE, [CHANGE_PROBE, true]] });
+    const context = await signedInContext(browser, origin, await tokenOf(origin, MEMBER), {
+      probes: [RENDER_COUNTER, LIST_ANSWER_PROBE, [CHANGE_PROBE, true]],
+    });
     const page = await context.newPage();
     await page.goto(`/app/projects?projectId=${projectId}`);
-    await page.getByRole("combobox", { name: /^Status for / }).first().waitFor();
+    await page
+      .getByRole("combobox", { name: /^Status for / })
+      .first()
+      .waitFor();
     const drawnAt = await settledAt(page);
     draws.push(drawnAt - (await page.evaluate(() => window.__listAnsweredAt)));
 
@@ -83,12 +102,17 @@ async function measure(browser, origin, label, projectId) {
     await nextRefresh(page);
     unchanged.push(await page.evaluate(() => window.__editorRenders));
 
-    const tasks = (await api(origin, owner, "GET", "/field-notes")).filter((item) => item.project_id === projectId && item.category === "project_tasks");
+    const tasks = (await api(origin, owner, "GET", "/field-notes")).filter(
+      (item) => item.project_id === projectId && item.category === "project_tasks",
+    );
     const note = `Changed in run ${run + 1}`;
     await page.evaluate(() => (window.__editorRenders = 0));
     await api(origin, owner, "PATCH", `/field-notes/${tasks[0].id}`, { notes: note });
     // The refresh that brings the change (one already under way may not).
-    await page.waitForFunction((text) => [...document.querySelectorAll("textarea")].some((area) => area.value === text), note, { timeout: 40_000, polling: 200 });
+    await page.waitForFunction((text) => [...document.querySelectorAll("textarea")].some((area) => area.value === text), note, {
+      timeout: 40_000,
+      polling: 200,
+    });
     await settledAt(page);
     changed.push(await page.evaluate(() => window.__editorRenders));
     await context.close();
@@ -99,19 +123,31 @@ async function measure(browser, origin, label, projectId) {
 async function main() {
   await withPageBench({ name: "member-projects", controls: true }, async ({ origin, browser }) => {
     await control(origin, "POST", "/__control/reset");
-    const mine = (await api(origin, await tokenOf(origin, MEMBER), "GET", "/field-notes/projects")).filter((project) => project.business_id === 2);
+    const mine = (await api(origin, await tokenOf(origin, MEMBER), "GET", "/field-notes/projects")).filter(
+      (project) => project.business_id === 2,
+    );
     const open = mine.filter((project) => project.status !== "completed");
-    await control(origin, "POST", `/api/v1/__test__/projects/${open[1].id}/section-load`, { category: "project_tasks", items: 2000 });
+    await control(origin, "POST", `/api/v1/__test__/projects/${open[1].id}/section-load`, {
+      category: "project_tasks",
+      items: 2000,
+    });
     const loadBefore = os.loadavg();
-    const rows = [await measure(browser, origin, "seeded project", open[0].id), await measure(browser, origin, "2,000 more tasks", open[1].id)];
+    const rows = [
+      await measure(browser, origin, "seeded project", open[0].id),
+      await measure(browser, origin, "2,000 more tasks", open[1].id),
+    ];
     const loadAfter = os.loadavg();
     console.log(`\nMember projects view, ${RUNS} runs: median (max in brackets); task cards rendered again per refresh`);
     console.log("data              | draw after answers       | refresh, unchanged lists | refresh, one task changed");
     for (const row of rows) {
-      console.log(`${row.label.padEnd(17)} | ${medianMaxCell(row.draws).padEnd(24)} | ${row.unchanged.join(", ").padEnd(24)} | ${row.changed.join(", ")}`);
+      console.log(
+        `${row.label.padEnd(17)} | ${medianMaxCell(row.draws).padEnd(24)} | ${row.unchanged.join(", ").padEnd(24)} | ${row.changed.join(", ")}`,
+      );
     }
     console.log("targets with the load: draw ≤ 300 ms; an unchanged refresh renders no task card");
-    console.log(`machine load (1/5/15 min) before ${loadBefore.map((value) => value.toFixed(2)).join(" ")}, after ${loadAfter.map((value) => value.toFixed(2)).join(" ")} on ${os.cpus().length} cores`);
+    console.log(
+      `machine load (1/5/15 min) before ${loadBefore.map((value) => value.toFixed(2)).join(" ")}, after ${loadAfter.map((value) => value.toFixed(2)).join(" ")} on ${os.cpus().length} cores`,
+    );
   });
 }
 

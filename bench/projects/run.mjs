@@ -9,7 +9,17 @@
 //   npx vitest bench --run --root . bench/projects/laborStats.bench.ts   (labor statistics)
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { benchOption, CHANGE_PROBE, control, median, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  control,
+  median,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 import { LIST_ANSWER_PROBE } from "./listAnswerProbe.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
@@ -31,10 +41,15 @@ async function measure(browser, origin, label, loaded) {
   for (let run = 0; run < RUNS; run += 1) {
     const token = await signIn(origin);
     // Only the page itself counts, not the application shell around it.
-    const context = await signedInContext(browser, origin, token, { probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]] });
+    const context = await signedInContext(browser, origin, token, {
+      probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]],
+    });
     const page = await context.newPage();
     await page.goto("/app/projects");
-    await page.getByRole("button", { name: /^Open project / }).first().waitFor();
+    await page
+      .getByRole("button", { name: /^Open project / })
+      .first()
+      .waitFor();
     const drawnAt = await settledAt(page);
     overview.push(drawnAt - (await page.evaluate(() => window.__listAnsweredAt)));
 
@@ -44,12 +59,21 @@ async function measure(browser, origin, label, loaded) {
     switches.push(switchedAt - (await page.evaluate(() => window.__chosenAt)));
     await context.close();
   }
-  return { label, overview: median(overview), overviewMax: Math.max(...overview), switch: median(switches), switchMax: Math.max(...switches) };
+  return {
+    label,
+    overview: median(overview),
+    overviewMax: Math.max(...overview),
+    switch: median(switches),
+    switchMax: Math.max(...switches),
+  };
 }
 
 async function main() {
   await withPageBench({ name: "projects", controls: true }, async ({ origin, browser }) => {
-    const rows = [await measure(browser, origin, "seeded demo data", false), await measure(browser, origin, "500 projects, 10,000 items", true)];
+    const rows = [
+      await measure(browser, origin, "seeded demo data", false),
+      await measure(browser, origin, "500 projects, 10,000 items", true),
+    ];
     console.log(`\nProjects page, median of ${RUNS} runs (max in brackets)`);
     console.log("data                       | overview draw after answers | workspace switch");
     for (const row of rows) {

@@ -65,13 +65,17 @@ const PAGE_PROBES = () => {
 };
 
 async function projectsOf(origin, token) {
-  const response = await fetch(`${origin}/api/v1/field-notes/projects?business_id=2`, { headers: { Authorization: `Bearer ${token}` } });
+  const response = await fetch(`${origin}/api/v1/field-notes/projects?business_id=2`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
   return (await response.json()).filter((project) => project.project_type === "service");
 }
 
 async function openProject(browser, origin, projectId) {
   const token = await signIn(origin);
-  const context = await signedInContext(browser, origin, token, { probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]] });
+  const context = await signedInContext(browser, origin, token, {
+    probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]],
+  });
   const page = await context.newPage();
   await page.goto(`/app/projects?projectId=${projectId}`);
   await page.getByRole("button", { name: "Collapse section: Tasks" }).waitFor();
@@ -95,7 +99,10 @@ async function keyboardMoves(page) {
 
 /** Drags the first task down over the list in small steps, auto-scroll included; each move's time. */
 async function dragMoves(page) {
-  const handle = page.locator("[id^=project-task-]").first().getByRole("button", { name: /^Drag to reorder/ });
+  const handle = page
+    .locator("[id^=project-task-]")
+    .first()
+    .getByRole("button", { name: /^Drag to reorder/ });
   await handle.scrollIntoViewIfNeeded();
   const box = await handle.boundingBox();
   const x = box.x + box.width / 2;
@@ -129,7 +136,10 @@ async function prepareProjects(origin) {
   await control(origin, "POST", "/__control/reset");
   const [seeded, large, dragged] = await projectsOf(origin, await signIn(origin));
   await control(origin, "POST", `/api/v1/__test__/projects/${large.id}/section-load`, { category: "project_tasks", items: 2000 });
-  await control(origin, "POST", `/api/v1/__test__/projects/${dragged.id}/section-load`, { category: "project_tasks", items: 500 });
+  await control(origin, "POST", `/api/v1/__test__/projects/${dragged.id}/section-load`, {
+    category: "project_tasks",
+    items: 500,
+  });
   return [
     ["seeded project", seeded.id, { drag: false }],
     ["2,000-item task section", large.id, { drag: false }],
@@ -138,21 +148,30 @@ async function prepareProjects(origin) {
   ];
 }
 
-const loadNow = () => os.loadavg().map((value) => value.toFixed(2)).join(" ");
+const loadNow = () =>
+  os
+    .loadavg()
+    .map((value) => value.toFixed(2))
+    .join(" ");
 
 function printTable(heading, rows) {
   console.log(`\n${heading}: median (max in brackets)`);
-  console.log("data                                  | section draw after answers | keyboard move re-render | pointer move of a drag");
+  console.log(
+    "data                                  | section draw after answers | keyboard move re-render | pointer move of a drag",
+  );
   for (const row of rows) {
     const cell = (values) => (values.length ? medianMaxCell(values) : "—".padStart(7)).padEnd(24);
     console.log(`${row.label.padEnd(37)} | ${cell(row.draws).padEnd(26)} | ${cell(row.keys)} | ${cell(row.moves)}`);
   }
 }
 
-const aboveTarget = (moves) => `${moves.length} moves, ${moves.filter((value) => value > TARGETS.pointer).length} above ${TARGETS.pointer} ms`;
+const aboveTarget = (moves) =>
+  `${moves.length} moves, ${moves.filter((value) => value > TARGETS.pointer).length} above ${TARGETS.pointer} ms`;
 
 function printTargets(loadBefore) {
-  console.log(`targets with the loads: draw ≤ ${TARGETS.draw} ms, keyboard move ≤ ${TARGETS.key} ms, each pointer move ≤ ${TARGETS.pointer} ms`);
+  console.log(
+    `targets with the loads: draw ≤ ${TARGETS.draw} ms, keyboard move ≤ ${TARGETS.key} ms, each pointer move ≤ ${TARGETS.pointer} ms`,
+  );
   console.log(`machine load (1/5/15 min) before ${loadBefore}, after ${loadNow()} on ${os.cpus().length} cores`);
 }
 
@@ -189,7 +208,8 @@ async function compare(builds, port) {
       rows.push(...byBuild.values());
     }
     printTable(`Project sections, ${RUNS} runs of each build, alternating`, rows);
-    for (const row of rows.filter((entry) => entry.label.endsWith("500-item task section (drag)"))) console.log(`${row.label}: ${aboveTarget(row.moves)}`);
+    for (const row of rows.filter((entry) => entry.label.endsWith("500-item task section (drag)")))
+      console.log(`${row.label}: ${aboveTarget(row.moves)}`);
     printTargets(loadBefore);
   });
 }

@@ -11,7 +11,17 @@
 //   node bench/projects/templatesAndAccuracy.mjs [--runs 5]
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { benchOption, CHANGE_PROBE, control, medianMaxCell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  control,
+  medianMaxCell,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const ITEM_LOAD = { businesses: 5, projects: 500, items: 20_000 };
@@ -39,7 +49,12 @@ const TEMPLATE_LIST = String.raw`/project-templates(\?|$)`;
 
 async function openPage(browser, origin, path, listPattern) {
   const token = await signIn(origin);
-  const context = await signedInContext(browser, origin, token, { probes: [[PAGE_PROBES, listPattern], [CHANGE_PROBE, true]] });
+  const context = await signedInContext(browser, origin, token, {
+    probes: [
+      [PAGE_PROBES, listPattern],
+      [CHANGE_PROBE, true],
+    ],
+  });
   const page = await context.newPage();
   await page.goto(path);
   return { context, page };
@@ -81,9 +96,13 @@ async function main() {
     const loadedTemplates = await measureTemplates(browser, origin);
 
     console.log(`\nMedian of ${RUNS} runs (max in brackets)`);
-    console.log("data                                   | accuracy draw after answers | accuracy re-sort   | templates draw after answer");
+    console.log(
+      "data                                   | accuracy draw after answers | accuracy re-sort   | templates draw after answer",
+    );
     const row = (label, accuracy, templates) =>
-      console.log(`${label.padEnd(38)} | ${medianMaxCell(accuracy.draws).padEnd(27)} | ${medianMaxCell(accuracy.sorts).padEnd(18)} | ${medianMaxCell(templates)}`);
+      console.log(
+        `${label.padEnd(38)} | ${medianMaxCell(accuracy.draws).padEnd(27)} | ${medianMaxCell(accuracy.sorts).padEnd(18)} | ${medianMaxCell(templates)}`,
+      );
     row("seeded demo data", seededAccuracy, seededTemplates);
     row("+20,000 items; 300 templates × 40 tasks", loadedAccuracy, loadedTemplates);
     console.log("targets with the load: accuracy draw ≤ 300 ms, re-sort ≤ 50 ms, templates draw ≤ 300 ms");

@@ -22,7 +22,17 @@ const RUNS = Number(benchOption("runs", "15"));
 const RESETS = Number(benchOption("resets", "30"));
 const BASE_PORT = Number(benchOption("port", "8825"));
 const NOW = "2031-03-04T15:30:00.000Z";
-const READS = ["/intelligence", "/calendar/agenda", "/calendar/equipment-reservations", "/command-center/items", "/field-notes/projects", "/field-notes", "/leads", "/overview/employees", "/overview/reports"];
+const READS = [
+  "/intelligence",
+  "/calendar/agenda",
+  "/calendar/equipment-reservations",
+  "/command-center/items",
+  "/field-notes/projects",
+  "/field-notes",
+  "/leads",
+  "/overview/employees",
+  "/overview/reports",
+];
 const GROW = [
   ["/api/v1/__test__/projects/grow", { count: 2000, items: 10000 }],
   ["/api/v1/__test__/leads/grow", { count: 1000 }],
@@ -57,7 +67,9 @@ const SERVER_SOURCE = `
 
 async function startStandIn(dir, port) {
   const flags = process.env.BENCH_STANDIN_NODE_FLAGS?.split(" ").filter(Boolean) ?? [];
-  const child = spawn(process.execPath, [...flags, "--input-type=module", "-e", SERVER_SOURCE, dir, String(port)], { stdio: ["pipe", "pipe", "inherit"] });
+  const child = spawn(process.execPath, [...flags, "--input-type=module", "-e", SERVER_SOURCE, dir, String(port)], {
+    stdio: ["pipe", "pipe", "inherit"],
+  });
   await new Promise((resolve, reject) => {
     child.stdout.once("data", resolve);
     child.once("exit", (code) => reject(new Error(`stand-in in ${dir} exited with ${code}`)));
@@ -66,7 +78,11 @@ async function startStandIn(dir, port) {
 }
 
 async function post(origin, route, body) {
-  const response = await fetch(`${origin}${route}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body ?? {}) });
+  const response = await fetch(`${origin}${route}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify(body ?? {}),
+  });
   if (!response.ok) throw new Error(`${route}: ${response.status}`);
   return response.status === 204 ? null : response.json();
 }
@@ -79,7 +95,12 @@ async function cpuMs(origin) {
 async function prepare(origin) {
   await post(origin, "/__control/reset", { now: NOW, frozen: true });
   for (const [route, body] of GROW) await post(origin, route, body);
-  return (await post(origin, "/api/v1/auth/login", { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" })).access_token;
+  return (
+    await post(origin, "/api/v1/auth/login", {
+      email: "demo@velmora.test",
+      password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo",
+    })
+  ).access_token;
 }
 
 /** The nine reads at once: each one's first and last byte since they were sent, and its body's digest. */
@@ -102,13 +123,19 @@ async function readAll(origin, token) {
   );
 }
 
-const cell = (values) => `${median(values).toFixed(0).padStart(5)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
-const load = () => os.loadavg().map((value) => value.toFixed(1)).join(" ");
+const cell = (values) =>
+  `${median(values).toFixed(0).padStart(5)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
+const load = () =>
+  os
+    .loadavg()
+    .map((value) => value.toFixed(1))
+    .join(" ");
 
 async function main() {
   const builds = buildsOption();
   const servers = [];
-  for (const [index, build] of builds.entries()) servers.push({ ...build, ...(await startStandIn(build.dir, BASE_PORT + index)), reads: [], resets: { real: [], now: [] } });
+  for (const [index, build] of builds.entries())
+    servers.push({ ...build, ...(await startStandIn(build.dir, BASE_PORT + index)), reads: [], resets: { real: [], now: [] } });
   try {
     console.log(`load before ${load()}`);
     const tokens = new Map();
@@ -122,7 +149,10 @@ async function main() {
     }
     for (let run = 0; run < RESETS; run += 1) {
       for (const server of run % 2 ? [...servers].reverse() : servers) {
-        for (const [kind, body] of [["real", undefined], ["now", { now: NOW }]]) {
+        for (const { kind, body } of [
+          { kind: "real", body: undefined },
+          { kind: "now", body: { now: NOW } },
+        ]) {
           const before = await cpuMs(server.origin);
           await post(server.origin, "/__control/reset", body);
           server.resets[kind].push((await cpuMs(server.origin)) - before);
@@ -131,7 +161,8 @@ async function main() {
     }
     if (RUNS > 0) printReads(servers);
     if (RESETS > 0) console.log(`\nReset, the stand-in's CPU ms per reset: median (min–max) of ${RESETS}`);
-    for (const server of RESETS > 0 ? servers : []) console.log(`  ${server.name.padEnd(12)} real time ${cell(server.resets.real)}   given now ${cell(server.resets.now)}`);
+    for (const server of RESETS > 0 ? servers : [])
+      console.log(`  ${server.name.padEnd(12)} real time ${cell(server.resets.real)}   given now ${cell(server.resets.now)}`);
     console.log(`load after ${load()}`);
   } finally {
     for (const server of servers) server.stop();
@@ -140,14 +171,22 @@ async function main() {
 
 function printReads(servers) {
   console.log(`\nThe nine dashboard reads at once on grown data, ms since sent: median (min–max) of ${RUNS} runs`);
-  console.log(`${"read".padEnd(34)} ${servers.map((server) => `${server.name}: first byte        last byte`.padEnd(44)).join(" ")}`);
+  console.log(
+    `${"read".padEnd(34)} ${servers.map((server) => `${server.name}: first byte        last byte`.padEnd(44)).join(" ")}`,
+  );
   for (const read of READS) {
     const rows = servers.map((server) => server.reads.map((run) => run.find((entry) => entry.read === read)));
-    console.log(`${`${read} (${rows[0][0].bytes} B)`.padEnd(34)} ${rows.map((row) => `${cell(row.map((entry) => entry.firstByte))}   ${cell(row.map((entry) => entry.lastByte))}`.padEnd(44)).join(" ")}`);
+    console.log(
+      `${`${read} (${rows[0][0].bytes} B)`.padEnd(34)} ${rows.map((row) => `${cell(row.map((entry) => entry.firstByte))}   ${cell(row.map((entry) => entry.lastByte))}`.padEnd(44)).join(" ")}`,
+    );
   }
   const all = (server) => server.reads.map((run) => Math.max(...run.map((entry) => entry.lastByte)));
-  console.log(`${"all nine answered".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(all(server))}`.padEnd(44)).join(" ")}`);
-  console.log(`${"stand-in CPU ms for the nine".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(server.readCpu)}`.padEnd(44)).join(" ")}`);
+  console.log(
+    `${"all nine answered".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(all(server))}`.padEnd(44)).join(" ")}`,
+  );
+  console.log(
+    `${"stand-in CPU ms for the nine".padEnd(34)} ${servers.map((server) => `${"".padEnd(19)}${cell(server.readCpu)}`.padEnd(44)).join(" ")}`,
+  );
   const digests = servers.map((server) => server.reads[0].map((entry) => `${entry.read} ${entry.digest}`).join("\n"));
   const same = digests.every((digest) => digest === digests[0]);
   console.log(`\nanswers ${same ? "identical" : "DIFFER"} between builds${same ? "" : `:\n${digests.join("\n---\n")}`}`);

@@ -16,12 +16,19 @@ async function seededText(checkout, instant) {
   const store = createStore();
   store.clock.set(Date.parse(instant), { frozen: true });
   store.reset();
-  const state = { tables: [...store.tables].map(([name, table]) => [name, table.nextId, table.rows]), collections: store.collections, users: store.users, customers: store.customers.rows };
+  const state = {
+    tables: [...store.tables].map(([name, table]) => [name, table.nextId, table.rows]),
+    collections: store.collections,
+    users: store.users,
+    customers: store.customers.rows,
+  };
   return JSON.stringify(state, (key, value) => {
     if (key === "password_hash") return undefined;
     if (value instanceof Map || value instanceof Set) return [...value];
     if (value && typeof value === "object" && Object.values(value).some((entry) => Buffer.isBuffer(entry))) {
-      return Object.fromEntries(Object.entries(value).map(([name, entry]) => [name, Buffer.isBuffer(entry) ? `<${entry.length} bytes>` : entry]));
+      return Object.fromEntries(
+        Object.entries(value).map(([name, entry]) => [name, Buffer.isBuffer(entry) ? `<${entry.length} bytes>` : entry]),
+      );
     }
     return value;
   }).replace(/g_[0-9a-f]{32}/g, "g_<random>");
@@ -35,6 +42,8 @@ for (const instant of INSTANTS) {
   let at = 0;
   while (at < ours.length && ours[at] === theirs[at]) at += 1;
   if (ours !== theirs) differences += 1;
-  console.log(`${instant}: ${ours === theirs ? `identical (${ours.length} characters)` : `differ at character ${at}:\n  ours:   ${ours.slice(Math.max(0, at - 120), at + 120)}\n  theirs: ${theirs.slice(Math.max(0, at - 120), at + 120)}`}`);
+  console.log(
+    `${instant}: ${ours === theirs ? `identical (${ours.length} characters)` : `differ at character ${at}:\n  ours:   ${ours.slice(Math.max(0, at - 120), at + 120)}\n  theirs: ${theirs.slice(Math.max(0, at - 120), at + 120)}`}`,
+  );
 }
 process.exitCode = differences ? 1 : 0;

@@ -22,6 +22,7 @@
 // is on screen (not the loading placeholder), the same test for every program. The stand-in serves the API and, for Chromium,
 // the page, on the build's service base URL; nothing else may listen there.
 import { spawn, execFileSync } from "node:child_process";
+import { once } from "node:events";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir, loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -54,7 +55,11 @@ if (!process.env.DISPLAY) {
   console.error('Needs a display: run under xvfb-run -a -s "-screen 0 1600x1000x24".');
   process.exit(2);
 }
-const required = [["shell executable", shell], ["built interface", join(dist, "index.html")], ["Chromium", chromium]];
+const required = [
+  ["shell executable", shell],
+  ["built interface", join(dist, "index.html")],
+  ["Chromium", chromium],
+];
 for (const earlier of earlierBuilds) required.push(["earlier shell executable", earlier]);
 for (const [what, path] of required) {
   if (!existsSync(path)) {
@@ -76,7 +81,6 @@ function buildTool(name, packages) {
 }
 const bare = buildTool("bare_webview", ["webkit2gtk-4.1", "gtk+-3.0"]);
 const watcher = buildTool("screen_watch", ["x11"]);
-
 
 // RSS and PSS summed over a process tree, in MiB (PSS shares pages fairly between processes).
 function treeMemory(pid) {
@@ -102,11 +106,12 @@ function startWatcher() {
       stdio: ["ignore", "pipe", "inherit"],
     });
     let out = "";
+    let readyReported = false;
     const seen = new Promise((resolveSeen, rejectSeen) => {
       child.stdout.on("data", (d) => {
         out += d;
-        if (out.includes("ready\n") && !child.readyReported) {
-          child.readyReported = true;
+        if (out.includes("ready\n") && !readyReported) {
+          readyReported = true;
           resolveReady({ seen, child });
         }
         const match = /seen ([\d.]+)/.exec(out);
@@ -124,7 +129,13 @@ async function measure(name, command, args, env = {}) {
   const { seen } = await startWatcher();
   const started = Date.now(); // wall clock, as the watcher reports
   const child = spawn(command, typeof args === "function" ? args(home) : args, {
-    env: { ...process.env, XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, "cache"), XDG_CONFIG_HOME: join(home, "config"), ...env },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: home,
+      XDG_CACHE_HOME: join(home, "cache"),
+      XDG_CONFIG_HOME: join(home, "config"),
+      ...env,
+    },
     stdio: ["ignore", "ignore", "pipe"],
     detached: true,
   });
@@ -141,7 +152,7 @@ async function measure(name, command, args, env = {}) {
     } catch {
       // already gone
     }
-    await new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.on("exit", r)));
+    if (child.exitCode === null && child.signalCode === null) await once(child, "exit");
     await new Promise((r) => setTimeout(r, 300)); // the window leaves the screen
     rmSync(home, { recursive: true, force: true });
   }
@@ -211,8 +222,12 @@ for (const name of names) {
 }
 const fmt = (s, unit, digits = 0) => `${s.median.toFixed(digits)} ${unit} (${s.min.toFixed(digits)}–${s.max.toFixed(digits)})`;
 console.log(`rounds: ${rounds} (interleaved, after one warm-up round); medians (min–max)`);
-console.log(`load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${(await import("node:os")).cpus().length} cores`);
-console.log(`rendering policy: accelerated compositing ${policyOff ? "off" : "left to the engine"} (shell and bare program alike)`);
+console.log(
+  `load average before ${loadBefore.map((x) => x.toFixed(1)).join(" ")}, after ${loadAfter.map((x) => x.toFixed(1)).join(" ")} on ${(await import("node:os")).cpus().length} cores`,
+);
+console.log(
+  `rendering policy: accelerated compositing ${policyOff ? "off" : "left to the engine"} (shell and bare program alike)`,
+);
 for (const name of names) {
   const s = summary[name];
   console.log(
@@ -228,13 +243,19 @@ const perRound = (other) => {
   );
   return `per round ${r.median.toFixed(3)}x (95 % interval ${r.low.toFixed(3)}–${r.high.toFixed(3)}x)`;
 };
-console.log(`shell / chromium  visible ${ratio("shell", "chromium", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "chromium", "pss").toFixed(2)}x (target ≤ 0.85x)   RSS ${ratio("shell", "chromium", "rss").toFixed(2)}x`);
+console.log(
+  `shell / chromium  visible ${ratio("shell", "chromium", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "chromium", "pss").toFixed(2)}x (target ≤ 0.85x)   RSS ${ratio("shell", "chromium", "rss").toFixed(2)}x`,
+);
 console.log(`                  visible ${perRound("chromium")}`);
-console.log(`shell / bare      visible ${ratio("shell", "bare", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "bare", "pss").toFixed(2)}x   RSS ${ratio("shell", "bare", "rss").toFixed(2)}x`);
+console.log(
+  `shell / bare      visible ${ratio("shell", "bare", "visible").toFixed(2)}x (target ≤ 1.0x)   PSS ${ratio("shell", "bare", "pss").toFixed(2)}x   RSS ${ratio("shell", "bare", "rss").toFixed(2)}x`,
+);
 console.log(`                  visible ${perRound("bare")}`);
 earlierBuilds.forEach((earlier, i) => {
   const name = earlierName(i);
   console.log(`${name} build: ${earlier}`);
-  console.log(`shell / ${name.padEnd(9)} visible ${ratio("shell", name, "visible").toFixed(2)}x   PSS ${ratio("shell", name, "pss").toFixed(2)}x   RSS ${ratio("shell", name, "rss").toFixed(2)}x`);
+  console.log(
+    `shell / ${name.padEnd(9)} visible ${ratio("shell", name, "visible").toFixed(2)}x   PSS ${ratio("shell", name, "pss").toFixed(2)}x   RSS ${ratio("shell", name, "rss").toFixed(2)}x`,
+  );
   console.log(`                  visible ${perRound(name)}`);
 });

@@ -81,10 +81,13 @@ async function measureOnce() {
   try {
     await shell.signIn(OWNER);
     await shell.goTo("/app/subcontractors");
-    await shell.waitFor(`return document.querySelector("select[aria-label=Workspace]") !== null && document.querySelector("section[aria-labelledby=subcontractor-list-heading]") !== null;`, {
-      timeoutMs: 30000,
-      message: "the Subcontractor Manager",
-    });
+    await shell.waitFor(
+      `return document.querySelector("select[aria-label=Workspace]") !== null && document.querySelector("section[aria-labelledby=subcontractor-list-heading]") !== null;`,
+      {
+        timeoutMs: 30000,
+        message: "the Subcontractor Manager",
+      },
+    );
     listAnswers.length = 0;
     const result = await shell.run(PAGE_PROBE);
     const answeredAt = listAnswers.filter((at) => at <= result.drawnAt).at(-1);
@@ -96,7 +99,8 @@ async function measureOnce() {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const cell = (values) => (values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`);
+const cell = (values) =>
+  values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
 
 async function measure(label, loaded) {
   await post("/__control/reset");
@@ -104,19 +108,27 @@ async function measure(label, loaded) {
   const runs = [];
   for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce());
   const pick = (key) => runs.map((result) => result[key]).filter((value) => value !== null);
-  return { label: total ? `${label} (${total} listed)` : label, draws: pick("draw"), archived: pick("archived"), active: pick("active") };
+  return {
+    label: total ? `${label} (${total} listed)` : label,
+    draws: pick("draw"),
+    archived: pick("archived"),
+    active: pick("active"),
+  };
 }
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (!desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const { close } = await startBenchStandIn(apiBase, "subcontractors", (req, res) => {
-    if (req.method === "GET" && /^\/api\/v1\/subcontractors(\?|$)/.test(req.url)) res.on("finish", () => listAnswers.push(Date.now()));
+    if (req.method === "GET" && /^\/api\/v1\/subcontractors(\?|$)/.test(req.url))
+      res.on("finish", () => listAnswers.push(Date.now()));
   });
   try {
     const rows = [await measure("seeded demo data", false), await measure(`+${LOAD} subcontractors`, true)];
     console.log(`\nSubcontractors page in the desktop shell, All Businesses, median of ${RUNS} runs (max in brackets)`);
     console.log("data                                  | draw after answer    | to Archived          | back to Active");
-    for (const row of rows) console.log(`${row.label.padEnd(37)} | ${cell(row.draws)} | ${cell(row.archived)} | ${cell(row.active)}`);
+    for (const row of rows)
+      console.log(`${row.label.padEnd(37)} | ${cell(row.draws)} | ${cell(row.archived)} | ${cell(row.active)}`);
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
   } finally {
     await close();

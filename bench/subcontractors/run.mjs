@@ -9,7 +9,17 @@
 //   node bench/subcontractors/run.mjs [--runs 5]
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { benchOption, CHANGE_PROBE, control, medianMaxCell as cell, runBench, settledAt, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  CHANGE_PROBE,
+  control,
+  medianMaxCell as cell,
+  runBench,
+  settledAt,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
@@ -35,7 +45,9 @@ const PAGE_PROBES = () => {
 
 async function measure(browser, origin, label, loaded) {
   await control(origin, "POST", "/__control/reset");
-  const total = loaded ? (await control(origin, "POST", "/api/v1/__test__/subcontractors/load", { count: LOAD })).subcontractors : null;
+  const total = loaded
+    ? (await control(origin, "POST", "/api/v1/__test__/subcontractors/load", { count: LOAD })).subcontractors
+    : null;
   const draws = [];
   const archived = [];
   const active = [];
@@ -63,10 +75,14 @@ async function measure(browser, origin, label, loaded) {
 
 async function main() {
   await withPageBench({ name: "subcontractors", controls: true }, async ({ origin, browser }) => {
-    const rows = [await measure(browser, origin, "seeded demo data", false), await measure(browser, origin, `+${LOAD} subcontractors`, true)];
+    const rows = [
+      await measure(browser, origin, "seeded demo data", false),
+      await measure(browser, origin, `+${LOAD} subcontractors`, true),
+    ];
     console.log(`\nSubcontractors page, All Businesses, median of ${RUNS} runs (max in brackets)`);
     console.log("data                                  | draw after answer    | to Archived          | back to Active");
-    for (const row of rows) console.log(`${row.label.padEnd(37)} | ${cell(row.draws)} | ${cell(row.archived)} | ${cell(row.active)}`);
+    for (const row of rows)
+      console.log(`${row.label.padEnd(37)} | ${cell(row.draws)} | ${cell(row.archived)} | ${cell(row.active)}`);
     console.log(`targets with the load: each ≤ ${TARGET_MS} ms`);
   });
 }

@@ -1,6 +1,7 @@
 // The stand-in for a desktop-shell measurement: listens on the port of the API
 // address the desktop build points at, serving no interface of its own (the
 // shell carries its built interface).
+import { once } from "node:events";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -21,10 +22,7 @@ export async function startBenchStandIn(apiBase, name, onRequest) {
     await rm(staticDir, { recursive: true, force: true });
   };
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-    });
+    await once(server.listen(Number(apiBase.port || 80), apiBase.hostname), "listening");
   } catch (error) {
     await close();
     throw error;

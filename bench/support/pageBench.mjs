@@ -3,6 +3,7 @@
 // through playwright-core, a signed-in browser context, and the settle, median
 // and table helpers. Each benchmark keeps its own probes, steps and output.
 import { spawn } from "node:child_process";
+import { once } from "node:events";
 import { mkdtemp, rm, symlink, unlink } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -25,6 +26,7 @@ export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(v
 /** A table cell: the median of `values` and, in brackets, their maximum. */
 export const medianMaxCell = (values) => `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
 
+/** @returns {Promise<void>} */
 function buildInterface(outDir, apiBaseUrl) {
   return new Promise((resolve, reject) => {
     const child = spawn("npx", ["vite", "build", "--logLevel", "warn", "--outDir", outDir, "--emptyOutDir"], {
@@ -41,6 +43,8 @@ function buildInterface(outDir, apiBaseUrl) {
  * served by the stand-in, and cleans everything up afterwards. The stand-in
  * takes a free loopback port unless `apiBase` (a URL) names the address the
  * interface is to be built for; `onServer` sees the server before it listens.
+ *
+ * @param {{ name: string, controls?: boolean, apiBase?: URL, onServer?: (server: ReturnType<typeof createServiceServer>) => void }} options
  */
 export async function withPageBench({ name, controls = false, apiBase, onServer }, bench) {
   const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
@@ -48,12 +52,11 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
   onServer?.(server);
   let browser;
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      if (apiBase) server.listen(Number(apiBase.port || 80), apiBase.hostname, resolve);
-      else server.listen(0, "127.0.0.1", resolve);
-    });
-    const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${server.address().port}`;
+    if (apiBase) server.listen(Number(apiBase.port || 80), apiBase.hostname);
+    else server.listen(0, "127.0.0.1");
+    await once(server, "listening");
+    const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
+    const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${port}`;
     console.log(apiBase ? `Building the interface for ${apiBase.href}…` : "Building the interface…");
     await buildInterface(dist, apiBase ? apiBase.href : `${origin}/api/v1`);
     browser = await launchBenchBrowser();
@@ -68,7 +71,11 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
 
 /** Debian's Chromium, headless, as the benchmarks drive it. */
 function launchBenchBrowser() {
-  return chromium.launch({ executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium", headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+  return chromium.launch({
+    executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu"],
+  });
 }
 
 /**
@@ -83,10 +90,8 @@ export async function withBuildsBench({ name, port, controls = false }, bench) {
   const server = createServiceServer({ staticDir: served, controls });
   let browser;
   try {
-    await new Promise((resolve, reject) => {
-      server.once("error", reject);
-      server.listen(port, "127.0.0.1", resolve);
-    });
+    server.listen(port, "127.0.0.1");
+    await once(server, "listening");
     browser = await launchBenchBrowser();
     const serve = async (dir) => {
       await unlink(served).catch(() => {});
@@ -139,7 +144,8 @@ export async function signIn(origin) {
 export async function signedInContext(browser, origin, token, { viewport = { width: 1400, height: 900 }, probes = [] } = {}) {
   const context = await browser.newContext({ baseURL: origin, viewport });
   await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
-  for (const probe of probes) await (Array.isArray(probe) ? context.addInitScript(probe[0], probe[1]) : context.addInitScript(probe));
+  for (const probe of probes)
+    await (Array.isArray(probe) ? context.addInitScript(probe[0], probe[1]) : context.addInitScript(probe));
   return context;
 }
 
@@ -150,7 +156,9 @@ export async function signedInContext(browser, origin, token, { viewport = { wid
  */
 export const CHANGE_PROBE = (mainOnly) => {
   window.__changedAt = 0;
-  const counts = mainOnly ? (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null : () => true;
+  const counts = mainOnly
+    ? (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null
+    : () => true;
   new MutationObserver((records) => {
     if (records.some((record) => counts(record.target))) requestAnimationFrame(() => (window.__changedAt = performance.now()));
   }).observe(document, {

@@ -76,10 +76,20 @@ export async function probeInDesktopShell({ link, probe, name }) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
   try {
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, { timeoutMs: 30000, message: "the sign-in page" });
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+      timeoutMs: 30000,
+      message: "the sign-in page",
+    });
     // The native password sign-in; the page then takes the session and opens /app by itself.
-    await shell.run(`await window.__VELMORA_IPC__.invoke("sign_in_windows", { email: args[0], password: args[1] }); return true;`, OWNER.email, OWNER.password);
-    await shell.waitFor(`return document.querySelector('a[href="${link}"]') !== null;`, { timeoutMs: 30000, message: "the application shell" });
+    await shell.run(
+      `await window.__VELMORA_IPC__.invoke("sign_in_windows", { email: args[0], password: args[1] }); return true;`,
+      OWNER.email,
+      OWNER.password,
+    );
+    await shell.waitFor(`return document.querySelector('a[href="${link}"]') !== null;`, {
+      timeoutMs: 30000,
+      message: "the application shell",
+    });
     return await shell.run(probe);
   } finally {
     await shell.close();

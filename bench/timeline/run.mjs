@@ -32,7 +32,12 @@ function generatedSummary(items) {
         key,
         title: key.replaceAll("_", " "),
         summary: `${items} facts of section ${sectionIndex + 1}.`,
-        metrics: Array.from({ length: 4 }, (_, index) => ({ label: `Metric ${index + 1}`, value: String(index * 7), tone: TONES[index], url: "/app/projects" })),
+        metrics: Array.from({ length: 4 }, (_, index) => ({
+          label: `Metric ${index + 1}`,
+          value: String(index * 7),
+          tone: TONES[index],
+          url: "/app/projects",
+        })),
         items: Array.from({ length: items }, (_, index) => ({
           id: `${key}-${index}`,
           title: `Fact ${index + 1} of ${key}`,
@@ -49,11 +54,21 @@ function generatedSummary(items) {
   );
 }
 
+/**
+ * A signed-in page on the application shell; with `summary`, the browser answers
+ * the intelligence summary with it instead of the stand-in.
+ *
+ * @param {import("playwright-core").Browser} browser
+ * @param {string} origin
+ * @param {{ summary?: object }} [options]
+ */
 async function openShell(browser, origin, { summary } = {}) {
   const context = await signedInContext(browser, origin, await signIn(origin));
   if (summary) {
     const body = JSON.stringify(summary);
-    await context.route(/\/api\/v1\/intelligence$/, (route) => route.fulfill({ status: 200, contentType: "application/json", body }));
+    await context.route(/\/api\/v1\/intelligence$/, (route) =>
+      route.fulfill({ status: 200, contentType: "application/json", body }),
+    );
   }
   const page = await context.newPage();
   await page.goto("/app");
@@ -74,7 +89,9 @@ async function prepareHistory(origin, grownTo) {
   await control(origin, "POST", "/__control/reset");
   if (!grownTo) return;
   const token = await signIn(origin);
-  const response = await fetch(`${origin}/api/v1/timeline/page?limit=1&offset=0`, { headers: { Authorization: `Bearer ${token}` } });
+  const response = await fetch(`${origin}/api/v1/timeline/page?limit=1&offset=0`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
   const { total } = await response.json();
   if (total < grownTo) await control(origin, "POST", "/api/v1/__test__/timeline/grow", { count: grownTo - total });
 }
@@ -84,8 +101,13 @@ const ms = (value) => (value === null || value === undefined ? "n/a" : `${value.
 async function main() {
   await withPageBench({ name: "timeline", controls: true }, async ({ origin, browser }) => {
     console.log(`\nCompleted history, Chromium, median of ${RUNS} runs; the seeded history is the yardstick`);
-    console.log("history      | first page | requested after | its answer | drawn after it | loaded before | further page (max)     | their answers");
-    for (const [label, grownTo, preload] of [["seeded", 0, 0], [`${EVENTS} events`, EVENTS, PRELOAD]]) {
+    console.log(
+      "history      | first page | requested after | its answer | drawn after it | loaded before | further page (max)     | their answers",
+    );
+    for (const { label, grownTo, preload } of [
+      { label: "seeded", grownTo: 0, preload: 0 },
+      { label: `${EVENTS} events`, grownTo: EVENTS, preload: PRELOAD },
+    ]) {
       const figures = await medianOfRuns({
         runs: RUNS,
         prepare: () => prepareHistory(origin, grownTo),
@@ -96,18 +118,25 @@ async function main() {
         `${label.padEnd(12)} | ${ms(figures.first)} | ${ms(figures.requestedAfter).padStart(15)} | ${ms(figures.firstService)} | ${ms(figures.answerToFrame).padStart(14)} | ${String(figures.loadedBefore).padStart(13)} | ${ms(figures.further)} (${ms(figures.furtherMax).trim()}) | ${ms(figures.furtherService)}`,
       );
     }
-    console.log(`targets with ${EVENTS} events: first page ≤ ${TARGETS.first} ms after navigation; with ${PRELOAD} loaded, each further page ≤ ${TARGETS.further} ms after its answer`);
+    console.log(
+      `targets with ${EVENTS} events: first page ≤ ${TARGETS.first} ms after navigation; with ${PRELOAD} loaded, each further page ≤ ${TARGETS.further} ms after its answer`,
+    );
 
     console.log(`\nIntelligence summary, Chromium, median of ${RUNS} runs; the stand-in's own summary is the yardstick`);
     console.log("summary             | item cards | drawn after answer | the answer");
-    for (const [label, summary] of [["stand-in", undefined], ["7 × 50 items", generatedSummary(50)]]) {
+    for (const { label, summary } of [
+      { label: "stand-in", summary: undefined },
+      { label: "7 × 50 items", summary: generatedSummary(50) },
+    ]) {
       const figures = await medianOfRuns({
         runs: RUNS,
         prepare: () => control(origin, "POST", "/__control/reset"),
         measure: () => measure(browser, origin, INTELLIGENCE_PROBE, { summary }),
         keys: ["draw", "service"],
       });
-      console.log(`${label.padEnd(19)} | ${String(figures.items).padStart(10)} | ${ms(figures.draw).padStart(18)} | ${ms(figures.service)}${summary ? " (answered in the browser)" : ""}`);
+      console.log(
+        `${label.padEnd(19)} | ${String(figures.items).padStart(10)} | ${ms(figures.draw).padStart(18)} | ${ms(figures.service)}${summary ? " (answered in the browser)" : ""}`,
+      );
     }
     console.log(`target: a summary of 7 × 50 items drawn ≤ ${TARGETS.summary} ms after its answer`);
   });

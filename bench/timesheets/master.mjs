@@ -31,7 +31,9 @@ const PROBE = () => {
     const classes = table("Monthly class-code grand totals across all employees");
     const comp = table("Employee WC totals and monthly class-code hours");
     if (!payroll || !classes || !comp || payroll.tBodies[0].rows.length === 0) return false;
-    return ![...payroll.tBodies[0].rows, ...comp.tFoot.rows].some((row) => [...row.cells].some((cell) => cell.textContent === "—"));
+    return ![...payroll.tBodies[0].rows, ...comp.tFoot.rows].some((row) =>
+      [...row.cells].some((cell) => cell.textContent === "—"),
+    );
   };
   new MutationObserver(() => {
     if (window.__drawnAt || !drawn()) return;
@@ -75,14 +77,19 @@ async function measure(browser, origin, grown) {
       await page.waitForFunction(() => window.__drawnAt > 0, null, { timeout: 120_000 });
       await page.waitForLoadState("networkidle");
       const result = await page.evaluate(async (picked) => {
-        const input = [...document.querySelectorAll("label")].find((label) => label.textContent === "Select Date").querySelector("input");
+        const input = [...document.querySelectorAll("label")]
+          .find((label) => label.textContent === "Select Date")
+          .querySelector("input");
         const since = performance.now();
         window.__drawnAt = 0;
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, picked);
         input.dispatchEvent(new Event("input", { bubbles: true }));
         while (!(window.__drawnAt > 0)) await new Promise((resolve) => setTimeout(resolve, 20));
-        const answers = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/timekeeping/master?") && entry.startTime >= since);
-        const table = (caption) => [...document.querySelectorAll("table")].find((entry) => entry.caption?.textContent === caption);
+        const answers = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter(
+          (entry) => entry.name.includes("/timekeeping/master?") && entry.startTime >= since,
+        );
+        const table = (caption) =>
+          [...document.querySelectorAll("table")].find((entry) => entry.caption?.textContent === caption);
         return {
           answered: Math.max(...answers.map((entry) => entry.responseEnd)),
           reads: answers.length,
@@ -105,12 +112,16 @@ async function measure(browser, origin, grown) {
 
 async function main() {
   await withPageBench({ name: "master-timesheet", controls: true }, async ({ browser, origin }) => {
-    console.log(`\nMaster timesheet in Chromium on loopback: both reports drawn after their answers, median (max) of ${RUNS} page loads`);
+    console.log(
+      `\nMaster timesheet in Chromium on loopback: both reports drawn after their answers, median (max) of ${RUNS} page loads`,
+    );
     console.log("workspace                    | employees | month class codes | table rows | drawn after the answers");
     for (const grown of [false, true]) {
       const { draws, size, date } = await measure(browser, origin, grown);
       const label = grown ? `seeded + ${EMPLOYEES} × ${DAYS} days` : "seeded (yardstick)";
-      console.log(`${label.padEnd(28)} | ${String(size.people).padStart(9)} | ${String(size.codes).padStart(17)} | ${String(size.rows).padStart(10)} | ${medianMaxCell(draws)} (${date})`);
+      console.log(
+        `${label.padEnd(28)} | ${String(size.people).padStart(9)} | ${String(size.codes).padStart(17)} | ${String(size.rows).padStart(10)} | ${medianMaxCell(draws)} (${date})`,
+      );
     }
     console.log(`target: ≤ ${TARGET_MS} ms with ${EMPLOYEES} more employees and 8 class codes`);
   });

@@ -53,9 +53,15 @@ async function measure(browser, origin, grown) {
     );
     // The business's pages: how many, and how long from the first request to the last answer.
     const reading = await page.evaluate(() => {
-      const rows = performance.getEntriesByType("resource").filter((entry) => entry.name.includes("/timekeeping/timesheets"));
+      const rows = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+        entry.name.includes("/timekeeping/timesheets"),
+      );
       const waits = rows.map((row) => row.responseStart - row.requestStart);
-      return { pages: rows.length, span: rows.at(-1).responseEnd - rows[0].startTime, serverWait: waits.reduce((sum, wait) => sum + wait, 0) };
+      return {
+        pages: rows.length,
+        span: rows.at(-1).responseEnd - rows[0].startTime,
+        serverWait: waits.reduce((sum, wait) => sum + wait, 0),
+      };
     });
     const employees = await page.getByRole("combobox", { name: "Employee" }).locator("option").count();
     const before = requests;
@@ -63,7 +69,9 @@ async function measure(browser, origin, grown) {
     for (let run = 0; run < RUNS; run += 1) {
       switches.employee.push(
         await page.evaluate((index) => {
-          const select = [...document.querySelectorAll("label")].find((label) => label.textContent.startsWith("Employee")).querySelector("select");
+          const select = [...document.querySelectorAll("label")]
+            .find((label) => label.textContent.startsWith("Employee"))
+            .querySelector("select");
           const value = select.options[(index * 7 + 3) % select.options.length].value;
           return window.__timed(
             () => {
@@ -77,10 +85,11 @@ async function measure(browser, origin, grown) {
       );
       switches.week.push(
         await page.evaluate(() => {
-          const heading = () => [...document.querySelectorAll("h2")].find((h) => h.textContent.startsWith("Daily Timesheet — "))?.textContent;
+          const heading = () =>
+            [...document.querySelectorAll("h2")].find((h) => h.textContent.startsWith("Daily Timesheet — "))?.textContent;
           const was = heading();
           return window.__timed(
-            () => document.querySelector('button[aria-label="Previous week"]').click(),
+            () => /** @type {HTMLButtonElement} */ (document.querySelector('button[aria-label="Previous week"]')).click(),
             () => heading() !== was,
           );
         }),
@@ -95,7 +104,9 @@ async function measure(browser, origin, grown) {
 async function main() {
   await withPageBench({ name: "timesheets", controls: true }, async ({ browser, origin }) => {
     console.log(`\nDaily Timesheets in Chromium on loopback; switches: median (max) of ${RUNS}`);
-    console.log("workspace                    | employees | entry pages (read, of which waiting) | open to an employee's week | employee switch | week switch | requests while switching");
+    console.log(
+      "workspace                    | employees | entry pages (read, of which waiting) | open to an employee's week | employee switch | week switch | requests while switching",
+    );
     for (const grown of [false, true]) {
       const result = await measure(browser, origin, grown);
       const label = grown ? `seeded + ${EMPLOYEES} × ${DAYS} days` : "seeded (yardstick)";

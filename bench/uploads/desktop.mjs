@@ -62,17 +62,25 @@ return { uploaded, sent: performance.now() - started };
 `;
 
 async function main() {
-  if (!desktopExecutable()) throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  if (!desktopExecutable())
+    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-uploads-desktop-"));
   const { close } = await startBenchStandIn(apiBase, "uploads");
   let shell;
   try {
     ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
     await shell.signIn(OWNER);
-    const login = await fetch(`${apiBase.href}/auth/login`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(OWNER) });
+    const login = await fetch(`${apiBase.href}/auth/login`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify(OWNER),
+    });
     const token = (await login.json()).access_token;
     await shell.goTo("/app/employees");
-    await shell.waitFor(`return [...document.querySelectorAll("option")].some((option) => option.textContent === "Eli Employee — Employee");`, { timeoutMs: 30000, message: "the employee list" });
+    await shell.waitFor(
+      `return [...document.querySelectorAll("option")].some((option) => option.textContent === "Eli Employee — Employee");`,
+      { timeoutMs: 30000, message: "the employee list" },
+    );
     await shell.run(`
       const option = [...document.querySelectorAll("option")].find((entry) => entry.textContent === "Eli Employee — Employee");
       const select = option.closest("select");
@@ -80,13 +88,20 @@ async function main() {
       select.dispatchEvent(new Event("change", { bubbles: true }));
       return true;
     `);
-    await shell.waitFor(`return document.body.textContent.includes("No paperwork uploaded.");`, { timeoutMs: 30000, message: "Eli Employee's paperwork" });
+    await shell.waitFor(`return document.body.textContent.includes("No paperwork uploaded.");`, {
+      timeoutMs: 30000,
+      message: "Eli Employee's paperwork",
+    });
     const runs = [];
     for (let run = 0; run < RUNS; run += 1) runs.push(await shell.run(UPLOAD_PROBE, apiBase.href.replace(/\/$/, ""), token));
     const uploads = runs.map((entry) => entry.uploaded);
     console.log(`\nEmployee paperwork upload in the desktop shell, median (max) of ${RUNS} runs\n`);
-    console.log(`5 MB PDF, "Upload" pressed to the dialog closing (read, encode, send through the HTTP facility): ${cell(uploads)}   target ${TARGET_MS} ms`);
-    console.log(`  yardstick, the same body already encoded, sent with the web view's fetch:                    ${cell(runs.map((entry) => entry.sent))}`);
+    console.log(
+      `5 MB PDF, "Upload" pressed to the dialog closing (read, encode, send through the HTTP facility): ${cell(uploads)}   target ${TARGET_MS} ms`,
+    );
+    console.log(
+      `  yardstick, the same body already encoded, sent with the web view's fetch:                    ${cell(runs.map((entry) => entry.sent))}`,
+    );
     console.log(median(uploads) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
   } finally {
     await shell?.close();

@@ -8,13 +8,25 @@
 //   node bench/uploads/run.mjs [--runs 5]
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
-import { benchOption, medianMaxCell as cell, median, runBench, signedInContext, signIn, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  medianMaxCell as cell,
+  median,
+  runBench,
+  signedInContext,
+  signIn,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 1000;
 const SIZE = 5 * 1024 * 1024;
 const USER_ID = "usr_demo_crew2";
-const PDF = { name: "Scanned packet.pdf", mimeType: "application/pdf", buffer: Buffer.concat([Buffer.from("%PDF-1.4\n"), Buffer.alloc(SIZE - 9, 0x41)]) };
+const PDF = {
+  name: "Scanned packet.pdf",
+  mimeType: "application/pdf",
+  buffer: Buffer.concat([Buffer.from("%PDF-1.4\n"), Buffer.alloc(SIZE - 9, 0x41)]),
+};
 
 // In the page: when "Upload" was pressed and when the upload's answer arrived.
 const PAGE_PROBES = () => {
@@ -23,7 +35,8 @@ const PAGE_PROBES = () => {
   document.addEventListener(
     "click",
     (event) => {
-      if (event.target instanceof Element && event.target.closest("button")?.textContent?.trim() === "Upload") window.__pressedAt = performance.now();
+      if (event.target instanceof Element && event.target.closest("button")?.textContent?.trim() === "Upload")
+        window.__pressedAt = performance.now();
     },
     { capture: true },
   );
@@ -59,8 +72,13 @@ async function measure(browser, origin) {
           const bytes = new Uint8Array(size).fill(0x41);
           bytes.set([0x25, 0x50, 0x44, 0x46, 0x2d]);
           let binary = "";
-          for (let offset = 0; offset < bytes.length; offset += 0x8000) binary += String.fromCharCode(...bytes.subarray(offset, offset + 0x8000));
-          const body = JSON.stringify({ document_type: "Other", filename: "yardstick.pdf", file_url: `data:application/pdf;base64,${btoa(binary)}` });
+          for (let offset = 0; offset < bytes.length; offset += 0x8000)
+            binary += String.fromCharCode(...bytes.subarray(offset, offset + 0x8000));
+          const body = JSON.stringify({
+            document_type: "Other",
+            filename: "yardstick.pdf",
+            file_url: `data:application/pdf;base64,${btoa(binary)}`,
+          });
           const started = performance.now();
           const response = await fetch(`/api/v1/employees/${encodeURIComponent(userId)}/paperwork`, {
             method: "POST",
@@ -83,7 +101,9 @@ async function main() {
   await withPageBench({ name: "uploads" }, async ({ origin, browser }) => {
     const { uploads, sends } = await measure(browser, origin);
     console.log(`\nEmployee paperwork upload in Chromium, median (max) of ${RUNS} runs\n`);
-    console.log(`5 MB PDF, "Upload" pressed to the service's answer (read, encode, send): ${cell(uploads)}   target ${TARGET_MS} ms`);
+    console.log(
+      `5 MB PDF, "Upload" pressed to the service's answer (read, encode, send): ${cell(uploads)}   target ${TARGET_MS} ms`,
+    );
     console.log(`  yardstick, the same body already encoded, sent with fetch:              ${cell(sends)}`);
     console.log(median(uploads) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
   });
