@@ -41,7 +41,8 @@ function parseArguments(args) {
     else if (arg === "--workers" || arg.startsWith("--workers=")) {
       const value = arg === "--workers" ? args[(index += 1)] : arg.slice("--workers=".length);
       options.workers = Number(value);
-      if (!Number.isInteger(options.workers) || options.workers < 1) throw new Error(`--workers needs a whole number of at least 1, not "${value}".`);
+      if (!Number.isInteger(options.workers) || options.workers < 1)
+        throw new Error(`--workers needs a whole number of at least 1, not "${value}".`);
     } else if (arg.startsWith("--")) throw new Error(`Unknown option ${arg}.`);
     else options.files.push(arg);
   }
@@ -64,7 +65,7 @@ function apiBaseOfPort(port) {
 function run(command, commandArgs, options = {}) {
   return new Promise((resolve) => {
     const child = spawn(command, commandArgs, { cwd: repoRoot, stdio: "inherit", ...options });
-    child.on("exit", (code, signal) => resolve(signal ? 1 : code ?? 1));
+    child.on("exit", (code, signal) => resolve(signal ? 1 : (code ?? 1)));
   });
 }
 
@@ -152,7 +153,9 @@ function startHelper(script, args, name) {
 async function startService(port, staticDir) {
   const { answer, stop } = await startHelper(SERVICE_PROCESS, [String(port), staticDir], `The stand-in for port ${port}`);
   if (answer.error) {
-    const reason = port ? `Port ${port} is busy (${answer.error}); stop what uses it or run with --build for private ports.` : answer.error;
+    const reason = port
+      ? `Port ${port} is busy (${answer.error}); stop what uses it or run with --build for private ports.`
+      : answer.error;
     throw new Error(reason);
   }
   return { port: answer.port, origin: `http://127.0.0.1:${answer.port}`, stop };
@@ -190,7 +193,8 @@ async function startWorkers({ count, firstPort, privateBuild }) {
     const buildBase = privateBuild ? apiBaseOfPort(workers[0].service.port) : configuredApiBase();
     const distDir = await builtInterface(privateBuild, buildBase);
     const pointed = await isBuiltFor(distDir, buildBase);
-    if (!pointed) console.warn(`Warning: the interface in ${distDir} was not built for ${buildBase}; its requests will miss the stand-ins.`);
+    if (!pointed)
+      console.warn(`Warning: the interface in ${distDir} was not built for ${buildBase}; its requests will miss the stand-ins.`);
     await Promise.all(
       workers.map(async (worker) => {
         const ownBase = apiBaseOfPort(worker.service.port);
@@ -217,7 +221,9 @@ function describeCounts({ passed, failed, skipped, todo }) {
 
 function printResult(result, worker) {
   const verdict = result.code === 0 ? "passed" : "FAILED";
-  process.stdout.write(`\n── ${result.file} · ${verdict} · ${result.seconds.toFixed(1)} s · worker ${worker.number}\n${result.report}\n`);
+  process.stdout.write(
+    `\n── ${result.file} · ${verdict} · ${result.seconds.toFixed(1)} s · worker ${worker.number}\n${result.report}\n`,
+  );
 }
 
 function usesBrowser(file) {
@@ -299,10 +305,17 @@ async function main() {
   recordDurations(durations, results);
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
   const failedFiles = results.filter((result) => result.code !== 0);
-  console.log(`\nWorkers: ${workers.map((worker) => `${worker.number}: ${worker.ran} files in ${worker.seconds.toFixed(1)} s`).join(" · ")}`);
-  if (failedFiles.length > 0) console.log(`Failed files:\n${failedFiles.map((result) => `  ${result.file} (worker ${result.worker})`).join("\n")}`);
+  console.log(
+    `\nWorkers: ${workers.map((worker) => `${worker.number}: ${worker.ran} files in ${worker.seconds.toFixed(1)} s`).join(" · ")}`,
+  );
+  if (failedFiles.length > 0)
+    console.log(`Failed files:\n${failedFiles.map((result) => `  ${result.file} (worker ${result.worker})`).join("\n")}`);
   const summary = `${describeCounts(sumCounts(results))} (${files.length} files, ${workers.length} worker${workers.length === 1 ? "" : "s"}, ${seconds} s)`;
-  console.log(failedFiles.length === 0 ? `End-to-end tests PASSED: ${summary}` : `End-to-end tests FAILED: ${summary}: see the failures above`);
+  console.log(
+    failedFiles.length === 0
+      ? `End-to-end tests PASSED: ${summary}`
+      : `End-to-end tests FAILED: ${summary}: see the failures above`,
+  );
   return failedFiles.length === 0 ? 0 : 1;
 }
 

@@ -104,7 +104,9 @@ function render(size, { alpha, scale = 1 }) {
 
 function svg(picture, clipped) {
   const image = `<image width="1024" height="1024" href="data:image/png;base64,${picture.toString("base64")}"${clipped ? ' clip-path="url(#velmora-clip)"' : ""}/>`;
-  const clip = clipped ? '<defs><clipPath id="velmora-clip"><rect width="1024" height="1024" rx="224" ry="224"/></clipPath></defs>' : "";
+  const clip = clipped
+    ? '<defs><clipPath id="velmora-clip"><rect width="1024" height="1024" rx="224" ry="224"/></clipPath></defs>'
+    : "";
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1024 1024" role="img" aria-label="VELMORA">${clip}${image}</svg>\n`;
 }
 

@@ -246,7 +246,11 @@ describe("import direction", () => {
     ["features/equipment/EquipmentPage.tsx", "features/calendar/api/calendarProjects", "a feature imports another"],
     ["features/start/StartPage.tsx", "features/auth/analytics", "a feature imports another"],
     ["features/dashboard/widgets/ReportReviewDialog.tsx", "features/field-forms/ReportEditor", null],
-    ["features/dashboard/widgets/ReportReviewDialog.tsx", "features/field-forms/reports/ReportEditor", "a feature imports another"],
+    [
+      "features/dashboard/widgets/ReportReviewDialog.tsx",
+      "features/field-forms/reports/ReportEditor",
+      "a feature imports another",
+    ],
     ["app/routes.tsx", "features/auth/ProtectedRoute", null],
   ])("judges %s importing %s", (file, target, reason) => {
     const verdict = violation(file, target);
@@ -259,7 +263,11 @@ describe("import direction", () => {
   it.each([
     ["no feature imports another", [node("features/a/A.ts", "lib/api", "records/projects")], []],
     ["imports one way only", [node("features/a/A.ts", "features/b/B"), node("features/b/B.ts", "features/c/C")], []],
-    ["a feature's own files import each other", [node("features/a/A.ts", "features/a/lib/x"), node("features/a/lib/x.ts", "features/a/A")], []],
+    [
+      "a feature's own files import each other",
+      [node("features/a/A.ts", "features/a/lib/x"), node("features/a/lib/x.ts", "features/a/A")],
+      [],
+    ],
     [
       "two features import each other",
       [
@@ -279,7 +287,14 @@ describe("import direction", () => {
     [
       "a circle through three features, told once",
       [node("features/a/A.ts", "features/b/B"), node("features/b/B.ts", "features/c/C"), node("features/c/C.ts", "features/a/A")],
-      [["a → b → c → a", "  src/features/a/A.ts -> src/features/b/B", "  src/features/b/B.ts -> src/features/c/C", "  src/features/c/C.ts -> src/features/a/A"].join("\n")],
+      [
+        [
+          "a → b → c → a",
+          "  src/features/a/A.ts -> src/features/b/B",
+          "  src/features/b/B.ts -> src/features/c/C",
+          "  src/features/c/C.ts -> src/features/a/A",
+        ].join("\n"),
+      ],
     ],
     [
       "many imports tie one feature to the next",

@@ -53,7 +53,12 @@ export async function launchBrowser({ viewport = { width: 1400, height: 900 }, t
 /** A browser of its own with a fresh profile (a test file run by itself). */
 async function launchOwnBrowser(contextOptions) {
   const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-"));
-  const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, headless: true, args: LAUNCH_ARGS, ...contextOptions });
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: LAUNCH_ARGS,
+    ...contextOptions,
+  });
   const page = context.pages()[0] ?? (await context.newPage());
   return {
     context,

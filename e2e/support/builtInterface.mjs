@@ -51,7 +51,9 @@ export async function copyBuildForApiBase(source, target, fromBase, toBase) {
       await writeFile(file, changed);
     }
     if ((changed ?? content).includes(fromHost)) {
-      throw new Error(`${path.relative(target, file)} names ${fromHost} other than in ${fromBase}; it cannot be pointed at ${toBase}.`);
+      throw new Error(
+        `${path.relative(target, file)} names ${fromHost} other than in ${fromBase}; it cannot be pointed at ${toBase}.`,
+      );
     }
   }
   if (replaced === 0) throw new Error(`The interface in ${source} was not built for ${fromBase}.`);

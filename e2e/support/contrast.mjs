@@ -68,7 +68,10 @@ export function findContrastFailures(page) {
     };
     const describe = (element) => {
       const id = element.id ? `#${element.id}` : "";
-      const classes = typeof element.className === "string" && element.className ? `.${element.className.trim().split(/\s+/).slice(0, 4).join(".")}` : "";
+      const classes =
+        typeof element.className === "string" && element.className
+          ? `.${element.className.trim().split(/\s+/).slice(0, 4).join(".")}`
+          : "";
       return `${element.tagName.toLowerCase()}${id}${classes}`;
     };
     const ink = getComputedStyle(document.documentElement).getPropertyValue("--color-ink").trim();
@@ -87,10 +90,18 @@ export function findContrastFailures(page) {
         const needed = large ? 3 : 4.5;
         const value = ratio(over(colour, background), background);
         if (value < needed - 0.005) {
-          failures.push({ kind: "text", text: element.textContent.trim().slice(0, 60), ratio: Number(value.toFixed(2)), needed, selector: describe(element) });
+          failures.push({
+            kind: "text",
+            text: element.textContent.trim().slice(0, 60),
+            ratio: Number(value.toFixed(2)),
+            needed,
+            selector: describe(element),
+          });
         }
       }
-      const isControl = element.tagName === "BUTTON" || (element.tagName === "A" && /rounded/.test(String(element.className)) && /\bbg-/.test(String(element.className)));
+      const isControl =
+        element.tagName === "BUTTON" ||
+        (element.tagName === "A" && /rounded/.test(String(element.className)) && /\bbg-/.test(String(element.className)));
       if (isControl && element.parentElement) {
         const around = backdrop(element.parentElement);
         const fill = backdrop(element);
@@ -106,7 +117,13 @@ export function findContrastFailures(page) {
         const outlined = borderWidth > 0 && border && sameColour(border, hairline);
         const value = Math.max(fillRatio, borderRatio);
         if (hasShape && !outlined && value < 3 - 0.005) {
-          failures.push({ kind: "shape", text: element.textContent.trim().slice(0, 60), ratio: Number(value.toFixed(2)), needed: 3, selector: describe(element) });
+          failures.push({
+            kind: "shape",
+            text: element.textContent.trim().slice(0, 60),
+            ratio: Number(value.toFixed(2)),
+            needed: 3,
+            selector: describe(element),
+          });
         }
       }
     }

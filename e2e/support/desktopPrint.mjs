@@ -25,7 +25,10 @@ export function printingTo(pdf) {
 
 /** Waits for the printed PDF to be written whole and for its text to pass `accept`; answers the text. */
 export async function printedText(pdf, accept, message) {
-  await eventually(() => existsSync(pdf) && readFileSync(pdf).length > 1000, Boolean, { timeoutMs: 30_000, message: "the printed PDF" });
+  await eventually(() => existsSync(pdf) && readFileSync(pdf).length > 1000, Boolean, {
+    timeoutMs: 30_000,
+    message: "the printed PDF",
+  });
   assert.equal(readFileSync(pdf).subarray(0, 5).toString("latin1"), "%PDF-");
   return eventually(() => pdfText(readFileSync(pdf)).catch(() => ""), accept, { timeoutMs: 15_000, message });
 }

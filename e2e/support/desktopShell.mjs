@@ -160,12 +160,21 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
         return at({ x: from.x + (to.x - from.x) * share, y: from.y + (to.y - from.y) * share });
       });
       // The first step sideways passes the movement threshold before the pointer leaves the handle.
-      return this.pointer([at(from), { type: "pointerDown", button: 0 }, at({ x: from.x + 8, y: from.y }), ...path, { type: "pointerUp", button: 0 }]);
+      return this.pointer([
+        at(from),
+        { type: "pointerDown", button: 0 },
+        at({ x: from.x + 8, y: from.y }),
+        ...path,
+        { type: "pointerUp", button: 0 },
+      ]);
     },
     /** Signs in through the native sign-in form and waits for the application. */
     async signIn({ email, password }) {
       // A freshly started shell's first page can take well beyond the usual wait on a busy machine.
-      await this.waitFor(`return document.querySelector("input[name=email]") !== null;`, { message: "the native sign-in form", timeoutMs: 60_000 });
+      await this.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+        message: "the native sign-in form",
+        timeoutMs: 60_000,
+      });
       await this.run(
         `const [email, password] = args;
          const form = document.querySelector("input[name=email]").form;

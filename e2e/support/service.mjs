@@ -90,17 +90,22 @@ export async function apiGet(path, token) {
 
 /** Connects or disconnects a user's Google or Microsoft account on the stand-in's side. */
 export async function setProviderConnected(provider, connected, email = DEMO_OWNER.email) {
-  const response = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/${connected ? "connect" : "disconnect"}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email }),
-  });
+  const response = await fetch(
+    `${API_BASE_URL}/__test__/calendar-providers/${provider}/${connected ? "connect" : "disconnect"}`,
+    {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ email }),
+    },
+  );
   assert.equal(response.status, 200, `${provider} ${connected ? "connect" : "disconnect"}`);
 }
 
 /** The live events a user's provider calendars hold, read back from the stand-in's fake provider. */
 export async function providerEvents(provider, email = DEMO_OWNER.email) {
-  const response = await fetch(`${API_BASE_URL}/__test__/calendar-providers/${provider}/events?email=${encodeURIComponent(email)}`);
+  const response = await fetch(
+    `${API_BASE_URL}/__test__/calendar-providers/${provider}/events?email=${encodeURIComponent(email)}`,
+  );
   assert.equal(response.status, 200, `${provider} events`);
   return (await response.json()).events;
 }

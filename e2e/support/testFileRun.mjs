@@ -23,7 +23,14 @@ export async function runTestFile(file, { cwd, env }) {
   const code = await new Promise((resolve) => {
     const child = spawn(
       process.execPath,
-      ["--test", "--test-reporter=spec", "--test-reporter-destination=stdout", `--test-reporter=${COUNTS_REPORTER}`, `--test-reporter-destination=${countsFile}`, file],
+      [
+        "--test",
+        "--test-reporter=spec",
+        "--test-reporter-destination=stdout",
+        `--test-reporter=${COUNTS_REPORTER}`,
+        `--test-reporter-destination=${countsFile}`,
+        file,
+      ],
       { cwd, env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] },
     );
     child.stdout.on("data", (chunk) => chunks.push(chunk));
@@ -32,7 +39,7 @@ export async function runTestFile(file, { cwd, env }) {
       chunks.push(Buffer.from(`${error.message}\n`));
       resolve(1);
     });
-    child.on("close", (exitCode, signal) => resolve(signal ? 1 : exitCode ?? 1));
+    child.on("close", (exitCode, signal) => resolve(signal ? 1 : (exitCode ?? 1)));
   });
   const seconds = (Date.now() - started) / 1000;
   let counts = { passed: 0, failed: 0, skipped: 0, todo: 0 };

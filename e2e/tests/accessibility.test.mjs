@@ -93,7 +93,10 @@ describe("accessibility in a browser", () => {
     const focused = () =>
       page.evaluate(() => {
         const element = document.activeElement;
-        return { label: element?.getAttribute("aria-label") ?? element?.textContent?.trim() ?? "", inDrawer: Boolean(element?.closest("[role=dialog][aria-label=Navigation]")) };
+        return {
+          label: element?.getAttribute("aria-label") ?? element?.textContent?.trim() ?? "",
+          inDrawer: Boolean(element?.closest("[role=dialog][aria-label=Navigation]")),
+        };
       });
     const drawerButton = page.getByRole("button", { name: "Open navigation" });
     await drawerButton.focus();
@@ -123,7 +126,11 @@ describe("accessibility in a browser", () => {
     await accountButton.focus();
     await page.keyboard.press("Enter");
     await page.locator("[data-profile-menu]").waitFor();
-    assert.equal(await page.evaluate(() => Boolean(document.activeElement?.closest("[data-profile-menu]"))), true, "the menu takes focus");
+    assert.equal(
+      await page.evaluate(() => Boolean(document.activeElement?.closest("[data-profile-menu]"))),
+      true,
+      "the menu takes focus",
+    );
     await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => Boolean(document.activeElement?.closest("[data-profile-menu]"))), true);
     await page.keyboard.press("Escape");

@@ -41,18 +41,27 @@ describe("announcements and improvements in a browser", () => {
     await review.getByText(/· Read$/).waitFor();
     assert.equal(await review.getByRole("button", { name: "Mark as Read" }).count(), 0);
 
-    const [first] = (await callApi("GET", "/announcements?history=false&offset=0", token)).json.filter((entry) => entry.read_at === null);
+    const [first] = (await callApi("GET", "/announcements?history=false&offset=0", token)).json.filter(
+      (entry) => entry.read_at === null,
+    );
     await page.getByRole("article", { name: first.title }).getByRole("button", { name: "Dismiss" }).click();
     await page.getByRole("article", { name: first.title }).waitFor({ state: "detached" });
 
     await page.getByRole("button", { name: "Next" }).click();
     await page.getByRole("button", { name: "Previous" }).waitFor();
-    await eventually(() => cards.count(), (count) => count > 0 && count < 100, { message: "the second page" });
+    await eventually(
+      () => cards.count(),
+      (count) => count > 0 && count < 100,
+      { message: "the second page" },
+    );
     assert.equal(await page.getByRole("button", { name: "Next" }).count(), 0);
 
     await page.getByRole("button", { name: "History" }).click();
     await page.getByRole("heading", { name: "Announcement History" }).waitFor();
-    await page.getByRole("article", { name: first.title }).getByText(/· Dismissed$/).waitFor();
+    await page
+      .getByRole("article", { name: first.title })
+      .getByText(/· Dismissed$/)
+      .waitFor();
     assert.equal(await page.getByRole("checkbox", { name: "Receive optional announcements" }).count(), 0);
     await page.getByRole("button", { name: "Back" }).click();
     await page.getByRole("heading", { name: "Announcements", level: 1 }).waitFor();
@@ -62,18 +71,35 @@ describe("announcements and improvements in a browser", () => {
     const optional = page.getByRole("checkbox", { name: "Receive optional announcements" });
     assert.equal(await optional.isChecked(), true);
     await optional.click();
-    await eventually(() => callApi("GET", "/announcements/preferences", token), ({ json }) => json.optional_announcements === false, {
-      message: "the choice stored",
-    });
-    await eventually(() => optional.isChecked(), (checked) => checked === false, { message: "the box shows the stored choice" });
+    await eventually(
+      () => callApi("GET", "/announcements/preferences", token),
+      ({ json }) => json.optional_announcements === false,
+      {
+        message: "the choice stored",
+      },
+    );
+    await eventually(
+      () => optional.isChecked(),
+      (checked) => checked === false,
+      { message: "the box shows the stored choice" },
+    );
 
-    await page.getByRole("article", { name: "How is VELMORA working for you?" }).getByRole("button", { name: "Leave a Review in Settings" }).click();
+    await page
+      .getByRole("article", { name: "How is VELMORA working for you?" })
+      .getByRole("button", { name: "Leave a Review in Settings" })
+      .click();
     await page.waitForURL((url) => url.pathname === "/app/settings" && url.hash === "#leave-a-review");
   });
 
   it("clears the unread dot from the account menu's popover", async () => {
     await testRoute("/announcements/read-all", { email: DEMO_MEMBER.email });
-    await testRoute("/announcements/send", { title: "Crew safety week", body: "Stretch before lifting.\nWear gloves.", category: "security", target: "customers", customer_ids: [1] });
+    await testRoute("/announcements/send", {
+      title: "Crew safety week",
+      body: "Stretch before lifting.\nWear gloves.",
+      category: "security",
+      target: "customers",
+      customer_ids: [1],
+    });
     const token = await browser.open("/app", DEMO_MEMBER);
     await page.getByRole("button", { name: "Account menu, unread announcements" }).click();
     await page.getByRole("img", { name: "Unread announcements" }).waitFor();
@@ -86,9 +112,13 @@ describe("announcements and improvements in a browser", () => {
 
     await popover.getByText("Notification preferences").click();
     await popover.getByRole("checkbox", { name: "Receive optional announcements" }).click();
-    await eventually(() => callApi("GET", "/announcements/preferences", token), ({ json }) => json.optional_announcements === false, {
-      message: "the popover's choice stored",
-    });
+    await eventually(
+      () => callApi("GET", "/announcements/preferences", token),
+      ({ json }) => json.optional_announcements === false,
+      {
+        message: "the popover's choice stored",
+      },
+    );
     await popover.getByRole("button", { name: "Close announcements" }).click();
     await popover.waitFor({ state: "detached" });
   });
@@ -102,11 +132,20 @@ describe("announcements and improvements in a browser", () => {
     await page.getByRole("textbox", { name: "Title" }).fill("Offline time clock");
     await page.getByRole("textbox", { name: "Details" }).fill("No signal on the ridge.\nPunches should wait.");
     await page.getByRole("combobox", { name: "Type" }).selectOption("bug");
-    await injectFault({ path: "/feedback/submit", method: "POST", mode: "respond", status: 503, body: { detail: "Feedback is paused for maintenance." } });
+    await injectFault({
+      path: "/feedback/submit",
+      method: "POST",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Feedback is paused for maintenance." },
+    });
     await page.getByRole("button", { name: "Submit" }).click();
     await page.getByRole("alert").getByText("Feedback is paused for maintenance.").waitFor();
     assert.equal(await page.getByRole("textbox", { name: "Title" }).inputValue(), "Offline time clock");
-    assert.equal(await page.getByRole("textbox", { name: "Details" }).inputValue(), "No signal on the ridge.\nPunches should wait.");
+    assert.equal(
+      await page.getByRole("textbox", { name: "Details" }).inputValue(),
+      "No signal on the ridge.\nPunches should wait.",
+    );
 
     await page.getByRole("button", { name: "Submit" }).click();
     await page.getByRole("status").getByText("Thank you! Your improvement has been submitted.").waitFor();
@@ -119,7 +158,8 @@ describe("announcements and improvements in a browser", () => {
 
   it("lets an administrator complete, archive, restore, delete and copy improvements", async () => {
     const token = await browser.open("/app/feedback", ADMIN);
-    const stored = async (title) => (await callApi("GET", "/feedback?include_archived=true", token)).json.find((entry) => entry.title === title);
+    const stored = async (title) =>
+      (await callApi("GET", "/feedback?include_archived=true", token)).json.find((entry) => entry.title === title);
     const card = (title) => page.getByRole("article", { name: title, exact: true });
     await card("Faster invoice search").waitFor();
     await page.getByRole("group", { name: "Complete: 1" }).waitFor();
@@ -131,7 +171,11 @@ describe("announcements and improvements in a browser", () => {
     await page.getByText("Improvement completed.").waitFor();
     await page.getByRole("group", { name: "Complete: 2" }).waitFor();
     await page.getByRole("button", { name: "Undo" }).click();
-    await eventually(() => stored("Faster invoice search"), (entry) => entry.status === "new" && entry.completed_at === null, { message: "completion undone" });
+    await eventually(
+      () => stored("Faster invoice search"),
+      (entry) => entry.status === "new" && entry.completed_at === null,
+      { message: "completion undone" },
+    );
     await page.getByRole("group", { name: "Complete: 1" }).waitFor();
 
     await card("Calendar week starts on Sunday").getByRole("button", { name: "Archive feedback" }).click();
@@ -141,7 +185,13 @@ describe("announcements and improvements in a browser", () => {
     assert.equal((await stored("Calendar week starts on Sunday")).archived_at, null);
 
     await page.getByRole("textbox", { name: "Title" }).fill("Kept while the archive fails");
-    await injectFault({ path: "/feedback/:id", method: "DELETE", mode: "respond", status: 503, body: { detail: "Archiving is paused." } });
+    await injectFault({
+      path: "/feedback/:id",
+      method: "DELETE",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Archiving is paused." },
+    });
     await card("Calendar week starts on Sunday").getByRole("button", { name: "Archive feedback" }).click();
     await page.getByRole("alert").getByText("Archiving is paused.").waitFor();
     assert.equal(await page.getByRole("textbox", { name: "Title" }).inputValue(), "Kept while the archive fails");
@@ -170,9 +220,13 @@ describe("announcements and improvements in a browser", () => {
     await page.getByRole("checkbox", { name: "Select Faster invoice search" }).check();
     await page.getByRole("button", { name: "Copy", exact: true }).click();
     await page.getByRole("button", { name: "Copy for AI" }).click();
-    const copied = await eventually(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text.startsWith("VELMORA Improvement"), {
-      message: "the AI block on the clipboard",
-    });
+    const copied = await eventually(
+      () => page.evaluate(() => navigator.clipboard.readText()),
+      (text) => text.startsWith("VELMORA Improvement"),
+      {
+        message: "the AI block on the clipboard",
+      },
+    );
     assert.equal(
       copied,
       "VELMORA Improvement\n\nTitle:\nFaster invoice search\n\nModule:\nProjects\n\nPriority:\nHigh\n\nDescription:\nSearching invoices by customer name takes too long.\nA filter by amount would help too.",

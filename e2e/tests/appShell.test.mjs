@@ -69,7 +69,10 @@ describe("application shell in a browser", () => {
     await page.getByRole("region", { name: "Businesses" }).getByText("Summit Roofing Co.").waitFor();
     await page.getByRole("region", { name: "Timeline" }).getByText("Roof inspection completed").waitFor();
     const searches = await receivedRequests("/search");
-    assert.deepEqual(searches.map((request) => request.search), ["?q=roof"]);
+    assert.deepEqual(
+      searches.map((request) => request.search),
+      ["?q=roof"],
+    );
     await page.getByRole("button", { name: /Roof inspection completed/ }).click();
     await page.waitForURL((url) => url.pathname === "/app/timeline");
     assert.equal(await page.locator("[data-profile-menu]").count(), 0);

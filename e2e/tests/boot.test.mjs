@@ -84,11 +84,14 @@ describe("the page's service worker on a first visit", () => {
     await page.goto("/login");
     const script = await page.evaluate(async () => (await navigator.serviceWorker.ready).active?.scriptURL);
     assert.equal(new URL(script).pathname, "/sw.js");
-    assert.deepEqual(await waitFor(() => page.evaluate(() => caches.keys()), (names) => names.length === 1), [
-      "velmora-pdf-pages",
-    ]);
+    assert.deepEqual(
+      await waitFor(
+        () => page.evaluate(() => caches.keys()),
+        (names) => names.length === 1,
+      ),
+      ["velmora-pdf-pages"],
+    );
   });
-
 });
 
 /** Polls `read` until `done` holds for its value or the time is up; returns the last value. */

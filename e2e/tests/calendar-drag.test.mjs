@@ -15,7 +15,9 @@ const encodeEvent = (id, calendarId) => PREFIX + encodeURIComponent(JSON.stringi
 const encodeCalendar = (id) => PREFIX + encodeURIComponent(JSON.stringify({ provider: "google", id }));
 
 async function googleEvents() {
-  const answer = await fetch(`${API_BASE_URL}/__test__/calendar-providers/google/events?email=${encodeURIComponent(DEMO_OWNER.email)}`);
+  const answer = await fetch(
+    `${API_BASE_URL}/__test__/calendar-providers/google/events?email=${encodeURIComponent(DEMO_OWNER.email)}`,
+  );
   return (await answer.json()).events;
 }
 
@@ -28,7 +30,13 @@ describe("calendar drag and drop", () => {
 
   const event = (id) => apiOk("GET", `/calendar/events/${id}`, token);
   const createEvent = (fields) =>
-    apiOk("POST", "/calendar/events", token, { category: "business", business_id: 2, timezone: "America/Denver", event_type: "general", ...fields });
+    apiOk("POST", "/calendar/events", token, {
+      category: "business",
+      business_id: 2,
+      timezone: "America/Denver",
+      event_type: "general",
+      ...fields,
+    });
 
   /** Opens the week view and answers its seven dates, Sunday first. */
   async function openWeek() {
@@ -38,14 +46,18 @@ describe("calendar drag and drop", () => {
     await page.locator("[data-calendar-view='week']").waitFor();
     return weekDates();
   }
-  const weekDates = () => page.locator("[data-calendar-date]").evaluateAll((cells) => cells.map((cell) => cell.dataset.calendarDate));
+  const weekDates = () =>
+    page.locator("[data-calendar-date]").evaluateAll((cells) => cells.map((cell) => cell.dataset.calendarDate));
 
   /** Steps forward week by week until the date is shown. */
   async function showWeekOf(date) {
     for (let step = 0; step < 4 && !(await weekDates()).includes(date); step += 1) {
       const first = (await weekDates())[0];
       await page.getByRole("button", { name: "Next" }).click();
-      await page.waitForFunction((before) => document.querySelector("[data-calendar-date]")?.dataset.calendarDate !== before, first);
+      await page.waitForFunction(
+        (before) => document.querySelector("[data-calendar-date]")?.dataset.calendarDate !== before,
+        first,
+      );
     }
     assert.ok((await weekDates()).includes(date), `week of ${date}`);
   }
@@ -66,11 +78,18 @@ describe("calendar drag and drop", () => {
     await page.mouse.up();
   }
   const cell = (date) => page.locator(`[data-calendar-date="${date}"]`);
-  const saved = (id) => page.waitForResponse((answer) => answer.request().method() === "PATCH" && answer.url().endsWith(`/calendar/events/${id}`));
+  const saved = (id) =>
+    page.waitForResponse((answer) => answer.request().method() === "PATCH" && answer.url().endsWith(`/calendar/events/${id}`));
 
   it("moves an event to a day, a start time and the all-day row, and resizes it", async () => {
     let week = await openWeek();
-    const created = await createEvent({ title: "Drag pour", start_date: week[1], end_date: week[1], start_time: "09:00", end_time: "10:30" });
+    const created = await createEvent({
+      title: "Drag pour",
+      start_date: week[1],
+      end_date: week[1],
+      start_time: "09:00",
+      end_time: "10:30",
+    });
     await page.reload();
     await page.locator("[data-calendar-view='week']").waitFor();
     week = await weekDates();
@@ -84,7 +103,12 @@ describe("calendar drag and drop", () => {
     await dragTo(cell(week[1]).getByRole("button", { name: "Drag pour", exact: true }), cell(week[3]));
     assert.equal((await answer).status(), 200);
     await cell(week[3]).getByRole("button", { name: "Drag pour", exact: true }).waitFor();
-    assert.deepEqual(await event(created.id).then((e) => [e.start_date, e.end_date, e.start_time, e.end_time]), [week[3], week[3], "09:00", "10:30"]);
+    assert.deepEqual(await event(created.id).then((e) => [e.start_date, e.end_date, e.start_time, e.end_time]), [
+      week[3],
+      week[3],
+      "09:00",
+      "10:30",
+    ]);
     assert.equal(await page.getByRole("heading", { name: "Edit Event" }).count(), 0, "the drop opened no editor");
 
     // The moved event's day is selected: the day view opens on it.
@@ -94,13 +118,24 @@ describe("calendar drag and drop", () => {
     answer = saved(created.id);
     await dragTo(card(), page.locator("[data-calendar-drop-time='13:00']"));
     await answer;
-    await eventually(() => event(created.id), (e) => e.start_time === "13:00");
-    assert.deepEqual(await event(created.id).then((e) => [e.start_date, e.start_time, e.end_time, e.all_day]), [week[3], "13:00", "14:30", false]);
+    await eventually(
+      () => event(created.id),
+      (e) => e.start_time === "13:00",
+    );
+    assert.deepEqual(await event(created.id).then((e) => [e.start_date, e.start_time, e.end_time, e.all_day]), [
+      week[3],
+      "13:00",
+      "14:30",
+      false,
+    ]);
 
     answer = saved(created.id);
     await dragTo(card(), page.locator("[data-calendar-drop-kind='all-day']"));
     await answer;
-    await eventually(() => event(created.id), (e) => e.all_day === true);
+    await eventually(
+      () => event(created.id),
+      (e) => e.all_day === true,
+    );
 
     // The resize handle sets the finishing day.
     await page.getByRole("button", { name: "week", exact: true }).click();
@@ -114,7 +149,14 @@ describe("calendar drag and drop", () => {
 
   it("moves a whole series after the question, and keeps a locked event where it is until unlocked", async () => {
     let week = await openWeek();
-    const series = await createEvent({ title: "Drag standup", start_date: week[1], end_date: week[1], start_time: "07:00", end_time: "07:15", recurrence_rule: "FREQ=WEEKLY;BYDAY=MO" });
+    const series = await createEvent({
+      title: "Drag standup",
+      start_date: week[1],
+      end_date: week[1],
+      start_time: "07:00",
+      end_time: "07:15",
+      recurrence_rule: "FREQ=WEEKLY;BYDAY=MO",
+    });
     const locked = await createEvent({ title: "Drag locked", start_date: week[2], end_date: week[2], all_day: true });
     await apiOk("PATCH", `/calendar/events/${locked.id}`, token, { is_schedule_locked: true });
     await page.reload();
@@ -124,7 +166,10 @@ describe("calendar drag and drop", () => {
     await dragTo(cell(week[1]).getByRole("button", { name: "Drag standup", exact: true }), cell(week[2]));
     const question = page.getByRole("dialog", { name: "Move recurring event" });
     await question.waitFor();
-    assert.match(await question.innerText(), /This event repeats\.\s+Move the entire series\?\s+Drag standup will move to [A-Z][a-z]{2} \d+, \d{4}\./);
+    assert.match(
+      await question.innerText(),
+      /This event repeats\.\s+Move the entire series\?\s+Drag standup will move to [A-Z][a-z]{2} \d+, \d{4}\./,
+    );
     const answer = saved(series.id);
     await question.getByRole("button", { name: "Move Series" }).click();
     await answer;
@@ -137,12 +182,19 @@ describe("calendar drag and drop", () => {
     await cell(week[2]).getByRole("button", { name: "Unlock event Drag locked" }).click();
     await cell(week[2]).getByRole("button", { name: "Lock event Drag locked" }).waitFor();
     const writes = (await receivedRequests(`/calendar/events/${locked.id}`)).filter((request) => request.method === "PATCH");
-    assert.deepEqual(writes.map((request) => request.body), [{ is_schedule_locked: true }, { is_schedule_locked: false }]);
+    assert.deepEqual(
+      writes.map((request) => request.body),
+      [{ is_schedule_locked: true }, { is_schedule_locked: false }],
+    );
     assert.equal((await event(locked.id)).start_date, week[2]);
   });
 
   it("moves a project task after the dependants question, then unlocks and resizes it", async () => {
-    const range = await apiOk("GET", `/calendar?start=${new Date().toISOString().slice(0, 10)}&end=${new Date(Date.now() + 20 * 86400000).toISOString().slice(0, 10)}`, token);
+    const range = await apiOk(
+      "GET",
+      `/calendar?start=${new Date().toISOString().slice(0, 10)}&end=${new Date(Date.now() + 20 * 86400000).toISOString().slice(0, 10)}`,
+      token,
+    );
     const chain = (title) => range.project_tasks.find((task) => task.project_name === "Oak Ave Bathroom" && task.title === title);
     const first = chain("Rough plumbing");
     await openWeek();
@@ -152,10 +204,16 @@ describe("calendar drag and drop", () => {
     const target = week[start + 2];
 
     const bar = () => page.locator(`[data-calendar-task-id="${first.id}"]`).first();
-    await dragTo(bar().getByRole("button", { name: "Drag project task Oak Ave Bathroom: Rough plumbing to another date" }), cell(target));
+    await dragTo(
+      bar().getByRole("button", { name: "Drag project task Oak Ave Bathroom: Rough plumbing to another date" }),
+      cell(target),
+    );
     const question = page.getByRole("dialog", { name: "Move project task" });
     await question.waitFor();
-    assert.match(await question.innerText(), /Dependent tasks may shift\.\s+Move Rough plumbing to [A-Z][a-z]{2} \d+, \d{4} and recalculate the project schedule\?/);
+    assert.match(
+      await question.innerText(),
+      /Dependent tasks may shift\.\s+Move Rough plumbing to [A-Z][a-z]{2} \d+, \d{4} and recalculate the project schedule\?/,
+    );
     await question.getByRole("button", { name: "Move Task" }).click();
     await question.waitFor({ state: "detached" });
     await page.locator(`[data-calendar-task-id="${first.id}"][data-calendar-task-start="${target}"]`).first().waitFor();
@@ -182,7 +240,13 @@ describe("calendar drag and drop", () => {
     let week = await openWeek();
     // Early in the day, so it heads its day's list: the seed crowds the day after
     // tomorrow, and a later event could be folded under "More" there.
-    const created = await createEvent({ title: "Drag exported", start_date: week[1], end_date: week[1], start_time: "06:00", end_time: "07:00" });
+    const created = await createEvent({
+      title: "Drag exported",
+      start_date: week[1],
+      end_date: week[1],
+      start_time: "06:00",
+      end_time: "07:00",
+    });
     const copy = await apiOk("POST", "/calendar/synchronization/google/events", token, {
       calendar_id: "primary",
       external_event_id: null,
@@ -210,7 +274,9 @@ describe("calendar drag and drop", () => {
     let answer = saved(created.id);
     await dragTo(cell(week[1]).getByRole("button", { name: "Drag exported", exact: true }), cell(week[4]));
     await answer;
-    await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T06:00`), { message: "the copy on the new day" });
+    await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T06:00`), {
+      message: "the copy on the new day",
+    });
     const record = await eventually(
       () => event(created.id),
       (e) => e.exports[0]?.exported_event_version === e.version,
@@ -218,12 +284,20 @@ describe("calendar drag and drop", () => {
     );
     assert.equal(record.start_date, week[4]);
 
-    await injectFault({ path: `/calendar/events/${created.id}`, method: "PATCH", mode: "respond", status: 503, body: { detail: "The calendar store is unavailable." } });
+    await injectFault({
+      path: `/calendar/events/${created.id}`,
+      method: "PATCH",
+      mode: "respond",
+      status: 503,
+      body: { detail: "The calendar store is unavailable." },
+    });
     answer = saved(created.id);
     await dragTo(cell(week[4]).getByRole("button", { name: "Drag exported", exact: true }), cell(week[5]));
     assert.equal((await answer).status(), 503);
     await page.getByRole("status").filter({ hasText: "The calendar store is unavailable." }).waitFor();
-    const restored = await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T06:00`), { message: "the copy put back" });
+    const restored = await eventually(googleCopy, (item) => item.start_date.startsWith(`${week[4]}T06:00`), {
+      message: "the copy put back",
+    });
     assert.equal(restored.external_id, copy.external_event_id);
     assert.equal((await event(created.id)).start_date, week[4]);
   });

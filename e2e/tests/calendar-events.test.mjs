@@ -30,7 +30,9 @@ const copiesOf = async (title, provider = "google") => (await providerEvents(pro
 async function serviceEvent(title) {
   const day = (offset) => new Date(Date.now() + offset * 86400000).toISOString().slice(0, 10);
   const token = await apiSignIn();
-  const answer = await fetch(`${API_BASE_URL}/calendar?start=${day(-3)}&end=${day(3)}`, { headers: { Authorization: `Bearer ${token}` } });
+  const answer = await fetch(`${API_BASE_URL}/calendar?start=${day(-3)}&end=${day(3)}`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
   return (await answer.json()).calendar_events.find((event) => event.title === title);
 }
 
@@ -55,7 +57,14 @@ describe("calendar event editor", () => {
 
   async function chooseCalendar(panel, calendarTitle) {
     await panel.getByRole("button", { name: "Choose Calendar" }).click();
-    await panel.getByRole("dialog", { name: "Choose Calendar" }).getByRole("button", { name: calendarTitle, exact: true }).click({ timeout: 8000 }).catch(async (e) => { console.log("PANEL", await panel.innerText()); throw e; });
+    await panel
+      .getByRole("dialog", { name: "Choose Calendar" })
+      .getByRole("button", { name: calendarTitle, exact: true })
+      .click({ timeout: 8000 })
+      .catch(async (e) => {
+        console.log("PANEL", await panel.innerText());
+        throw e;
+      });
     await panel.getByRole("button", { name: "Choose Calendar" }).filter({ hasText: calendarTitle }).waitFor();
   }
 
@@ -182,7 +191,10 @@ describe("calendar event editor", () => {
     // The provider's sign-in, standing in for Microsoft: it sends the window back as the service's web return would.
     await page.route("https://login.microsoft-calendar.velmora-provider.test/**", (route) => {
       const state = new URL(route.request().url()).searchParams.get("state");
-      route.fulfill({ status: 302, headers: { location: `${SERVICE_URL}/app/calendar?${answer}&state=${encodeURIComponent(state)}` } });
+      route.fulfill({
+        status: 302,
+        headers: { location: `${SERVICE_URL}/app/calendar?${answer}&state=${encodeURIComponent(state)}` },
+      });
     });
     await openCalendar();
     const panel = await newEvent("Siding bid walkthrough");
@@ -200,7 +212,9 @@ describe("calendar event editor", () => {
     await restored.getByRole("button", { name: "Connect Microsoft Calendar" }).click();
     const connected = editor("Add Event");
     await connected.getByRole("button", { name: "Choose Calendar" }).waitFor();
-    await eventually(async () => assert.equal(await connected.getByRole("button", { name: "Connect Microsoft Calendar" }).count(), 0));
+    await eventually(async () =>
+      assert.equal(await connected.getByRole("button", { name: "Connect Microsoft Calendar" }).count(), 0),
+    );
     await eventually(async () => assert.equal(new URL(page.url()).search, ""));
     assert.equal(await connected.getByRole("textbox", { name: "Title" }).inputValue(), "Siding bid walkthrough");
     await chooseCalendar(connected, "Calendar");
@@ -216,7 +230,10 @@ describe("calendar event editor", () => {
     await panel.getByRole("textbox", { name: "Notes" }).fill("North side first");
     await injectFault({ path: "/calendar/events", method: "POST", mode: "respond", status: 422 });
     await panel.getByRole("button", { name: "Save" }).click();
-    await panel.getByRole("alert").filter({ hasText: "Calendar event could not be saved. Check the required fields and try again." }).waitFor();
+    await panel
+      .getByRole("alert")
+      .filter({ hasText: "Calendar event could not be saved. Check the required fields and try again." })
+      .waitFor();
     await injectFault({ path: "/calendar/events", method: "POST", mode: "respond", status: 500 });
     await panel.getByRole("button", { name: "Save" }).click();
     await panel.getByRole("alert").filter({ hasText: "Injected failure" }).waitFor();

@@ -69,7 +69,10 @@ describe("calendar page", () => {
     await workspaceButton().click();
     await page.getByRole("group", { name: "Workspace choices" }).getByRole("button", { name: "Select All" }).click();
     await page.keyboard.press("Escape");
-    const taskButton = page.locator("[data-calendar-task-id]").first().getByRole("button", { name: /^Open project task / });
+    const taskButton = page
+      .locator("[data-calendar-task-id]")
+      .first()
+      .getByRole("button", { name: /^Open project task / });
     await taskButton.click();
     await page.waitForURL(/\/app\/projects\?projectId=\d+&taskId=\d+$/);
     await page.goBack();
@@ -84,7 +87,10 @@ describe("calendar page", () => {
     await page.getByRole("button", { name: "day", pressed: true }).waitFor();
     await page.getByRole("heading", { name: "All Day" }).waitFor();
     await openCalendar(page, `/app/calendar?reminderId=${SEEDED_REMINDERS.adminEvent}`);
-    await page.getByRole("alert").filter({ hasText: "This calendar reminder is not available for the signed-in account." }).waitFor();
+    await page
+      .getByRole("alert")
+      .filter({ hasText: "This calendar reminder is not available for the signed-in account." })
+      .waitFor();
     assert.deepEqual(browser.pageErrors, []);
   });
 

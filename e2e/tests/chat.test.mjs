@@ -38,7 +38,9 @@ describe("business chat in a browser", () => {
     assert.equal(await composer(owner.page).inputValue(), "");
 
     await crew.page.getByRole("button", { name: "Older Messages" }).click();
-    await thread(crew.page, "General").getByText(/\(#9900\)$/).waitFor();
+    await thread(crew.page, "General")
+      .getByText(/\(#9900\)$/)
+      .waitFor();
     await crew.page.getByRole("button", { name: "Latest Messages" }).click();
     await thread(crew.page, "General").getByText("to the Miller job", { exact: false }).waitFor();
   });
@@ -52,7 +54,11 @@ describe("business chat in a browser", () => {
 
     await owner.page.getByRole("navigation", { name: "Conversations" }).getByRole("button", { name: "Casey Crew" }).click();
     await thread(owner.page, "Casey Crew").getByText("Bronze, please.").waitFor(WITHIN_A_POLL);
-    assert.equal((await messagesOf("business_id=2", DEMO_OWNER)).some((message) => message.body === "Bronze, please."), false, "not in General");
+    assert.equal(
+      (await messagesOf("business_id=2", DEMO_OWNER)).some((message) => message.body === "Bronze, please."),
+      false,
+      "not in General",
+    );
   });
 
   it("keeps a draft whose send answer was lost, and its retry stores one message", async () => {
@@ -73,7 +79,9 @@ describe("business chat in a browser", () => {
     // Chat's own requests fail; a whole-service outage would also fail the shell's periodic
     // user refresh, whose reconnect screen stands in for every page until the service is back.
     await injectFault({ path: "/chat/*", mode: "respond", status: 503, times: 0 });
-    await thread(crew.page, "Dana Demo").getByText("Unable to refresh chat. Check your internet connection.").waitFor(WITHIN_A_POLL);
+    await thread(crew.page, "Dana Demo")
+      .getByText("Unable to refresh chat. Check your internet connection.")
+      .waitFor(WITHIN_A_POLL);
     await clearFaults();
     const token = await apiSignIn(DEMO_OWNER);
     const sent = await fetch(`${API_BASE_URL}/chat/messages?business_id=2&peer_id=4`, {
@@ -105,7 +113,9 @@ describe("business chat in a browser", () => {
       body: JSON.stringify({ body: "Call me when you land", request_key: crypto.randomUUID(), recipient_id: 4 }),
     });
     assert.equal(sent.status, 204);
-    const feed = await fetch(`${API_BASE_URL}/chat/notifications?business_id=2`, { headers: { Authorization: `Bearer ${await apiSignIn(DEMO_MEMBER)}` } });
+    const feed = await fetch(`${API_BASE_URL}/chat/notifications?business_id=2`, {
+      headers: { Authorization: `Bearer ${await apiSignIn(DEMO_MEMBER)}` },
+    });
     const newest = (await feed.json()).items.at(-1).url;
     // The poller asks every 15 s.
     await crew.page.getByRole("button", { name: "New Chat message · Open" }).click({ timeout: 25_000 });

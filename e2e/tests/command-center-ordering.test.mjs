@@ -26,7 +26,10 @@ describe("command center schedules and ordering", () => {
 
   const section = (name) => page.getByRole("region", { name, exact: true });
   const card = (title, within = page) => within.getByRole("article", { name: title, exact: true });
-  const titlesIn = (name) => section(name).getByRole("article").evaluateAll((cards) => cards.map((entry) => entry.getAttribute("aria-label")));
+  const titlesIn = (name) =>
+    section(name)
+      .getByRole("article")
+      .evaluateAll((cards) => cards.map((entry) => entry.getAttribute("aria-label")));
   /** The reorder and move requests the service received, oldest first. */
   async function orderingRequests() {
     const log = await (await fetch(`${SERVICE_URL}/__control/requests`)).json();
@@ -36,8 +39,11 @@ describe("command center schedules and ordering", () => {
   function waitForOrder(sectionId, titles) {
     return page.waitForFunction(
       ([id, expected]) =>
-        JSON.stringify([...document.querySelectorAll(`[data-command-center-section="${id}"] article`)].map((entry) => entry.getAttribute("aria-label"))) ===
-        JSON.stringify(expected),
+        JSON.stringify(
+          [...document.querySelectorAll(`[data-command-center-section="${id}"] article`)].map((entry) =>
+            entry.getAttribute("aria-label"),
+          ),
+        ) === JSON.stringify(expected),
       [sectionId, titles],
     );
   }
@@ -57,13 +63,21 @@ describe("command center schedules and ordering", () => {
     await preview.getByText("Every week on Thursday", { exact: true }).waitFor();
     await preview.getByText("Next occurrence: Dec 17, 2026", { exact: true }).waitFor();
     await preview.getByText("Preview Upcoming Dates").click();
-    assert.deepEqual(await preview.getByRole("listitem").allTextContents(), ["Dec 17, 2026", "Dec 24, 2026", "Dec 31, 2026", "Jan 7, 2027", "Jan 14, 2027"]);
+    assert.deepEqual(await preview.getByRole("listitem").allTextContents(), [
+      "Dec 17, 2026",
+      "Dec 24, 2026",
+      "Dec 31, 2026",
+      "Jan 7, 2027",
+      "Jan 14, 2027",
+    ]);
 
     await form.getByRole("checkbox", { name: "Thursday" }).uncheck();
     await preview.getByText("Complete the schedule to see valid upcoming dates.").waitFor();
     assert.equal(await form.getByRole("button", { name: "Add Operating Procedures item" }).isDisabled(), true);
     await form.getByRole("checkbox", { name: "Thursday" }).check();
-    const created = page.waitForResponse((response) => response.url().endsWith("/command-center/items") && response.request().method() === "POST");
+    const created = page.waitForResponse(
+      (response) => response.url().endsWith("/command-center/items") && response.request().method() === "POST",
+    );
     await form.getByRole("button", { name: "Add Operating Procedures item" }).click();
     assert.equal((await created).status(), 201);
     const procedure = card("Check the dump trailer", section("Operating Procedures").getByRole("group", { name: "Weekly" }));
@@ -84,7 +98,9 @@ describe("command center schedules and ordering", () => {
     await editor.getByRole("button", { name: "Schedule" }).click();
     await editor.getByRole("spinbutton", { name: "Interval" }).fill("14");
     await editor.getByRole("status", { name: "Schedule preview" }).getByText("Every 14 days", { exact: true }).waitFor();
-    const saved = page.waitForResponse((response) => /\/command-center\/recurring-series\/\d+$/.test(response.url()) && response.request().method() === "PATCH");
+    const saved = page.waitForResponse(
+      (response) => /\/command-center\/recurring-series\/\d+$/.test(response.url()) && response.request().method() === "PATCH",
+    );
     await editor.getByRole("button", { name: "Save item" }).click();
     assert.equal((await saved).status(), 200);
     await card("Service the compressor", manager).getByText("Every 14 days", { exact: true }).waitFor();

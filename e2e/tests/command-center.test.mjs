@@ -36,7 +36,9 @@ describe("command center page", () => {
     const form = page.getByRole("form", { name: `New ${sectionName} item` });
     await form.getByRole("textbox", { name: "Add item" }).fill(title);
     if (details) await form.getByRole("textbox", { name: "Details" }).fill(details);
-    const created = page.waitForResponse((response) => response.url().endsWith("/command-center/items") && response.request().method() === "POST");
+    const created = page.waitForResponse(
+      (response) => response.url().endsWith("/command-center/items") && response.request().method() === "POST",
+    );
     await form.getByRole("button", { name: `Add ${sectionName} item` }).click();
     assert.equal((await created).status(), 201);
     await card(title, section(sectionName)).waitFor();
@@ -48,7 +50,13 @@ describe("command center page", () => {
     await card("Daily Close").waitFor();
 
     // A refused capture: the typed text comes back with the service's message.
-    await injectFault({ path: "/command-center/items", method: "POST", mode: "respond", status: 503, body: { detail: "The command center is read-only during maintenance." } });
+    await injectFault({
+      path: "/command-center/items",
+      method: "POST",
+      mode: "respond",
+      status: 503,
+      body: { detail: "The command center is read-only during maintenance." },
+    });
     const focusForm = page.getByRole("form", { name: "New Focus item" });
     await focusForm.getByRole("textbox", { name: "Add item" }).fill("Order gutter guards");
     await focusForm.getByRole("textbox", { name: "Details" }).fill("Forty feet, brown");
@@ -62,7 +70,10 @@ describe("command center page", () => {
     const procedure = card("Summit Operating Procedures entry", section("Operating Procedures"));
     await procedure.getByText("Every day", { exact: true }).waitFor();
     await procedure.getByText("Next due: Dec 13, 2026", { exact: true }).waitFor();
-    await section("Operating Procedures").getByRole("group", { name: "Daily" }).getByRole("article", { name: "Summit Operating Procedures entry" }).waitFor();
+    await section("Operating Procedures")
+      .getByRole("group", { name: "Daily" })
+      .getByRole("article", { name: "Summit Operating Procedures entry" })
+      .waitFor();
     // Brain Dump offers no completion.
     assert.equal(await card("Summit Brain Dump entry").getByRole("button", { name: "Mark complete" }).count(), 0);
 
@@ -152,7 +163,10 @@ describe("command center page", () => {
   it("opens the daily close from its link, unfolding the Daily group; a lead follow-up opens the lead", async () => {
     await page.addInitScript(() => {
       if (window.location.origin === "null") return;
-      localStorage.setItem("project-velmora-command-center-collapsed-sections", JSON.stringify(["workspace:2:recurring", "workspace:2:op:daily", "workspace:3:today"]));
+      localStorage.setItem(
+        "project-velmora-command-center-collapsed-sections",
+        JSON.stringify(["workspace:2:recurring", "workspace:2:op:daily", "workspace:3:today"]),
+      );
     });
     await openCommandCenter("/app/command-center?workflow=daily-close");
     const banner = page.getByRole("status").filter({ hasText: "Daily Close workflow:" });

@@ -38,11 +38,20 @@ describe("operator console: announcements and improvements", () => {
       .getByText("Ready to send “Crew badges arrive Monday” as a account notice to 1 selected customer(s).", { exact: false })
       .waitFor();
 
-    await injectFault({ path: "/console/announcements", method: "POST", mode: "respond", status: 503, body: { detail: "Announcements are paused." } });
+    await injectFault({
+      path: "/console/announcements",
+      method: "POST",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Announcements are paused." },
+    });
     await operator.getByRole("button", { name: "Confirm send" }).click();
     await operator.getByRole("alert").getByText("Announcements are paused.").waitFor();
     assert.equal(await operator.getByRole("textbox", { name: "Title" }).inputValue(), "Crew badges arrive Monday");
-    assert.equal(await operator.getByRole("textbox", { name: "Message" }).inputValue(), "Pick them up at the yard.\nBring photo ID.");
+    assert.equal(
+      await operator.getByRole("textbox", { name: "Message" }).inputValue(),
+      "Pick them up at the yard.\nBring photo ID.",
+    );
     assert.equal(await operator.getByRole("checkbox", { name: new RegExp(LOCAL_CUSTOMER) }).isChecked(), true);
 
     await operator.getByRole("button", { name: "Confirm send" }).click();
@@ -54,7 +63,10 @@ describe("operator console: announcements and improvements", () => {
 
     const card = operator.getByRole("article", { name: "Crew badges arrive Monday" });
     await card.getByText("Recipients: 5 · Delivered: 0 · Read: 0 · Dismissed: 0 · Opted out: 0").waitFor();
-    assert.equal(await card.getByText("Pick them up at the yard.").evaluate((element) => element.innerText), "Pick them up at the yard.\nBring photo ID.");
+    assert.equal(
+      await card.getByText("Pick them up at the yard.").evaluate((element) => element.innerText),
+      "Pick them up at the yard.\nBring photo ID.",
+    );
 
     // A member of the customer finds it in the inbox and reads it; a member of another customer does not get it.
     const inbox = await open("/app/announcements", LOCAL_CREW);
@@ -98,7 +110,10 @@ describe("operator console: announcements and improvements", () => {
     assert.equal(await status.inputValue(), "in_progress");
 
     const customerSide = await open("/app/feedback", ADMIN);
-    await customerSide.getByRole("article", { name: "Roof pitch calculator", exact: true }).getByText("In Progress", { exact: true }).waitFor();
+    await customerSide
+      .getByRole("article", { name: "Roof pitch calculator", exact: true })
+      .getByText("In Progress", { exact: true })
+      .waitFor();
 
     await card.getByRole("button", { name: "Delete" }).click();
     const dialog = operator.getByRole("dialog", { name: "Delete Improvement" });
@@ -107,7 +122,11 @@ describe("operator console: announcements and improvements", () => {
     await operator.getByText("No matching improvements.").waitFor();
     await sections.getByRole("button", { name: "Customers" }).click();
     await openCount.getByText(String(before - 1), { exact: true }).waitFor();
-    assert.equal(before, (await callApi("GET", "/console/customers", await apiSignIn(OPERATOR))).json.find((c) => c.name === DEMO_CUSTOMER).open_improvements + 1);
+    assert.equal(
+      before,
+      (await callApi("GET", "/console/customers", await apiSignIn(OPERATOR))).json.find((c) => c.name === DEMO_CUSTOMER)
+        .open_improvements + 1,
+    );
   });
 
   it("refuses members: each section shows the refusal and nothing is sent", async () => {

@@ -110,7 +110,13 @@ describe("operator console: customers", () => {
     await field.fill(LOCAL_CUSTOMER);
     await dialog.getByRole("checkbox", { name: /Skip backup/ }).check();
 
-    await injectFault({ path: "/console/customers/3", method: "DELETE", mode: "respond", status: 409, body: { detail: "A deletion of this customer is already running." } });
+    await injectFault({
+      path: "/console/customers/3",
+      method: "DELETE",
+      mode: "respond",
+      status: 409,
+      body: { detail: "A deletion of this customer is already running." },
+    });
     await remove.click();
     await dialog.getByRole("alert").getByText("A deletion of this customer is already running.").waitFor();
     assert.equal(await field.inputValue(), LOCAL_CUSTOMER);

@@ -98,7 +98,10 @@ describe("operator console: deletion requests and reviews", () => {
     await operatorPage.goto("/console/reviews");
     const card = operatorPage.getByRole("article", { name: "Casey from the crew · Dana Demo Contracting" });
     await card.getByRole("img", { name: "5 out of 5 stars" }).waitFor();
-    assert.equal(await card.getByText(/^The schedule is finally/).innerText(), "The schedule is finally in one place.\nNo more calls at dawn.");
+    assert.equal(
+      await card.getByText(/^The schedule is finally/).innerText(),
+      "The schedule is finally in one place.\nNo more calls at dawn.",
+    );
     await card.getByText(/ · Private$/).waitFor();
     await card.getByRole("button", { name: "Approve for Website" }).click();
     await card.getByText(/ · Published on website$/).waitFor();

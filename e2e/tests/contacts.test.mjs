@@ -39,7 +39,9 @@ describe("contacts page", () => {
     await workspaces.getByRole("button", { name: "Canyon Remodeling" }).click();
     assert.equal(await workspaces.getByRole("button", { name: "Personal" }).getAttribute("aria-pressed"), "false");
     await form.getByRole("button", { name: "Create Contact" }).click();
-    await page.waitForFunction(() => document.querySelector('form[aria-label="New contact"] input[aria-label="Name"]').value === "");
+    await page.waitForFunction(
+      () => document.querySelector('form[aria-label="New contact"] input[aria-label="Name"]').value === "",
+    );
 
     // The service searches: one card, linked to both businesses.
     await search().fill("zephyr");
@@ -80,7 +82,9 @@ describe("contacts page", () => {
     // Delete after the question.
     await card("Quinn Zephyr").getByRole("button", { name: "Delete contact" }).click();
     const question = page.getByRole("dialog", { name: "Delete Quinn Zephyr?" });
-    await question.getByText("This permanently removes the contact and its business links. This action cannot be undone.").waitFor();
+    await question
+      .getByText("This permanently removes the contact and its business links. This action cannot be undone.")
+      .waitFor();
     await question.getByRole("button", { name: "Delete Contact" }).click();
     await question.waitFor({ state: "detached" });
     await card("Quinn Zephyr").waitFor({ state: "detached" });
@@ -116,7 +120,13 @@ describe("contacts page", () => {
     await form.getByRole("textbox", { name: "Name" }).press("Enter");
     assert.deepEqual(await writes(), []);
 
-    await injectFault({ path: "/contacts", method: "POST", mode: "respond", status: 500, body: { detail: "Contacts are read-only during maintenance." } });
+    await injectFault({
+      path: "/contacts",
+      method: "POST",
+      mode: "respond",
+      status: 500,
+      body: { detail: "Contacts are read-only during maintenance." },
+    });
     await form.getByRole("textbox", { name: "Name" }).fill("Nia Park");
     await form.getByRole("textbox", { name: "Phone" }).fill("303-555-0199");
     await create.click();
@@ -124,7 +134,13 @@ describe("contacts page", () => {
     assert.equal(await form.getByRole("textbox", { name: "Name" }).inputValue(), "Nia Park");
     assert.equal(await form.getByRole("textbox", { name: "Phone" }).inputValue(), "303-555-0199");
 
-    await injectFault({ path: "/contacts/*", method: "DELETE", mode: "respond", status: 409, body: { detail: "This contact is on an open estimate." } });
+    await injectFault({
+      path: "/contacts/*",
+      method: "DELETE",
+      mode: "respond",
+      status: 409,
+      body: { detail: "This contact is on an open estimate." },
+    });
     await search().fill("Ridgeview HOA");
     await card("Ridgeview HOA").getByRole("button", { name: "Delete contact" }).click();
     const question = page.getByRole("dialog", { name: "Delete Ridgeview HOA?" });

@@ -35,12 +35,16 @@ describe("overview widgets", () => {
     await page.goto("/app");
 
     const active = intelligence.business_health.metrics.find((metric) => metric.label === "Active Projects")?.value ?? "0";
-    await tile(page, "Projects", "Active Projects").filter({ hasText: new RegExp(`^${active}$`) }).waitFor();
+    await tile(page, "Projects", "Active Projects")
+      .filter({ hasText: new RegExp(`^${active}$`) })
+      .waitFor();
 
     const due = agenda.upcoming_maintenance.filter((entry) => entry.is_due);
     const inspections = due.filter((entry) => /inspect/i.test(entry.service_item)).length;
     assert.ok(due.length > inspections && inspections > 0, "the seed has due maintenance and inspections today");
-    await tile(page, "Equipment", "Inspection Due").filter({ hasText: new RegExp(`^${inspections}$`) }).waitFor();
+    await tile(page, "Equipment", "Inspection Due")
+      .filter({ hasText: new RegExp(`^${inspections}$`) })
+      .waitFor();
     assert.equal(await tile(page, "Equipment", "Maintenance Due").textContent(), String(due.length - inspections));
     assert.equal(
       await tile(page, "Equipment", "Active / Upcoming").textContent(),
@@ -52,7 +56,9 @@ describe("overview widgets", () => {
 
     const focus = items.filter((item) => item.section === "today");
     assert.ok(focus.length > 0, "the seed has focus items");
-    await tile(page, "Command Center Priorities", "Focus").filter({ hasText: new RegExp(`^${Math.min(6, focus.length)}$`) }).waitFor();
+    await tile(page, "Command Center Priorities", "Focus")
+      .filter({ hasText: new RegExp(`^${Math.min(6, focus.length)}$`) })
+      .waitFor();
     await card(page, "Command Center Priorities").getByRole("button", { name: focus[0].title }).first().waitFor();
 
     const risks = intelligence.upcoming_risks.items;
@@ -90,13 +96,10 @@ describe("overview widgets", () => {
     await dialog.getByRole("button", { name: "Mark Reviewed" }).click();
     await dialog.waitFor({ state: "detached" });
     // A long list draws only some rows; each drawn row tells the size of the whole.
-    await page.waitForFunction(
-      (count) => {
-        const rows = document.querySelectorAll('[data-dashboard-grid] article[aria-label="Reports"] li');
-        return Number(rows[0]?.getAttribute("aria-setsize") ?? rows.length) === count;
-      },
-      reports.length - 1,
-    );
+    await page.waitForFunction((count) => {
+      const rows = document.querySelectorAll('[data-dashboard-grid] article[aria-label="Reports"] li');
+      return Number(rows[0]?.getAttribute("aria-setsize") ?? rows.length) === count;
+    }, reports.length - 1);
     assert.ok(!(await apiOk("GET", "/overview/reports", browser.token)).some((entry) => entry.id === first.id));
   });
 

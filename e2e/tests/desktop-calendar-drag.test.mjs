@@ -56,10 +56,13 @@ describeDesktop("calendar dragging in the desktop shell", () => {
     ({ shell } = desktop);
     await shell.waitFor(`return Boolean(${byText("week")});`, { message: "the calendar page" });
     await shell.click(byText("week"));
-    await shell.waitFor(`return ${WEEK} !== null && document.querySelectorAll("[data-calendar-date]").length === 7;`, { message: "the week view" });
+    await shell.waitFor(`return ${WEEK} !== null && document.querySelectorAll("[data-calendar-date]").length === 7;`, {
+      message: "the week view",
+    });
   });
 
-  const weekDates = () => shell.run(`return [...document.querySelectorAll("[data-calendar-date]")].map((cell) => cell.dataset.calendarDate);`);
+  const weekDates = () =>
+    shell.run(`return [...document.querySelectorAll("[data-calendar-date]")].map((cell) => cell.dataset.calendarDate);`);
 
   /** Steps forward week by week until `date` is shown; answers the week's dates, Sunday first. */
   async function showWeekOf(date) {
@@ -67,7 +70,10 @@ describeDesktop("calendar dragging in the desktop shell", () => {
       const week = await weekDates();
       if (week.includes(date)) return week;
       await shell.click(labelled("Next"));
-      await shell.waitFor(`return document.querySelector("[data-calendar-date]")?.dataset.calendarDate !== ${JSON.stringify(week[0])};`, { message: "the next week" });
+      await shell.waitFor(
+        `return document.querySelector("[data-calendar-date]")?.dataset.calendarDate !== ${JSON.stringify(week[0])};`,
+        { message: "the next week" },
+      );
     }
     throw new Error(`no week of ${date}`);
   }
@@ -96,12 +102,22 @@ describeDesktop("calendar dragging in the desktop shell", () => {
     await shell.waitFor(`return ${grip} !== null;`, { message: "the new event in its day" });
 
     await dragTo(grip, cell(week[4]));
-    await shell.waitFor(`return ${labelled("Move event Shell drag pour", cell(week[4]))} !== null;`, { message: "the event on its new day" });
-    const moved = await eventually(() => apiOk("GET", `/calendar/events/${event.id}`, token), (event) => event.start_date === week[4], {
-      message: "the stored event on its new day",
+    await shell.waitFor(`return ${labelled("Move event Shell drag pour", cell(week[4]))} !== null;`, {
+      message: "the event on its new day",
     });
+    const moved = await eventually(
+      () => apiOk("GET", `/calendar/events/${event.id}`, token),
+      (event) => event.start_date === week[4],
+      {
+        message: "the stored event on its new day",
+      },
+    );
     assert.deepEqual([moved.start_date, moved.end_date, moved.start_time, moved.end_time], [week[4], week[4], "09:00", "10:30"]);
-    assert.equal(await shell.run(`return document.querySelector("section[aria-label='Edit Event']") === null;`), true, "the drop opened no editor");
+    assert.equal(
+      await shell.run(`return document.querySelector("section[aria-label='Edit Event']") === null;`),
+      true,
+      "the drop opened no editor",
+    );
   });
 
   it("resizes a project task's finish by its handle after the dependants question", async () => {
@@ -118,9 +134,12 @@ describeDesktop("calendar dragging in the desktop shell", () => {
     const question = labelled("Resize project task");
     await shell.waitFor(`return ${question} !== null;`, { message: "the dependants question" });
     await shell.click(byText("Resize Task", question));
-    await shell.waitFor(`return document.querySelector(${JSON.stringify(`[data-calendar-task-id="${firstTask.id}"][data-calendar-task-finish="${finish}"]`)}) !== null;`, {
-      message: "the task drawn to its new finish",
-    });
+    await shell.waitFor(
+      `return document.querySelector(${JSON.stringify(`[data-calendar-task-id="${firstTask.id}"][data-calendar-task-finish="${finish}"]`)}) !== null;`,
+      {
+        message: "the task drawn to its new finish",
+      },
+    );
     const schedules = (await receivedRequests(`/field-notes/tasks/${firstTask.id}/schedule`)).map((request) => request.body);
     assert.deepEqual(schedules, [
       { scheduled_finish: finish, confirm_downstream_shift: false },

@@ -26,7 +26,9 @@ const field = (label) =>
 async function eventNamed(title) {
   const token = await apiSignIn(DEMO_OWNER);
   const day = (offset) => new Date(Date.now() + offset * 86400000).toISOString().slice(0, 10);
-  const answer = await fetch(`${API_BASE_URL}/calendar?start=${day(-3)}&end=${day(3)}`, { headers: { Authorization: `Bearer ${token}` } });
+  const answer = await fetch(`${API_BASE_URL}/calendar?start=${day(-3)}&end=${day(3)}`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
   return (await answer.json()).calendar_events.find((event) => event.title === title);
 }
 
@@ -45,14 +47,23 @@ describeDesktop("calendar in the desktop shell", () => {
   }
 
   it("draws the seeded month and follows a reminder link to its day", async () => {
-    await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28 && document.querySelector("[data-calendar-event-id], [data-calendar-task-id]") !== null;`, {
-      message: "the month grid with the seeded items",
-    });
-    assert.match(await shell.run(`return document.querySelector("section[aria-label='Calendar'] h2").textContent;`), /^[A-Z][a-z]+ \d{4}$/);
+    await shell.waitFor(
+      `return document.querySelectorAll("[data-calendar-date]").length >= 28 && document.querySelector("[data-calendar-event-id], [data-calendar-task-id]") !== null;`,
+      {
+        message: "the month grid with the seeded items",
+      },
+    );
+    assert.match(
+      await shell.run(`return document.querySelector("section[aria-label='Calendar'] h2").textContent;`),
+      /^[A-Z][a-z]+ \d{4}$/,
+    );
     await shell.goTo(`/app/calendar?reminderId=${SEEDED_REMINDERS.ownerDay}`);
-    await shell.waitFor(`return document.querySelector("[role=group][aria-label='Calendar view'] [aria-pressed=true]")?.textContent === "day" && document.querySelector("[data-calendar-view=day]") !== null;`, {
-      message: "the reminder's day",
-    });
+    await shell.waitFor(
+      `return document.querySelector("[role=group][aria-label='Calendar view'] [aria-pressed=true]")?.textContent === "day" && document.querySelector("[data-calendar-view=day]") !== null;`,
+      {
+        message: "the reminder's day",
+      },
+    );
     await shell.click(byText("month"));
     await shell.goTo("/app/calendar");
     await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28;`, { message: "the month again" });
@@ -103,7 +114,11 @@ describeDesktop("calendar in the desktop shell", () => {
     assert.equal(kept.value.draft.title, "Desktop siding bid");
     assert.equal(await shell.run(`return ${field("Title")}.value;`), "Desktop siding bid");
     // The provider's sign-in went to the system browser, over https.
-    const opened = await eventually(() => shell.openedLinks(), (links) => links.length > 0, { message: "the address handed to the browser" });
+    const opened = await eventually(
+      () => shell.openedLinks(),
+      (links) => links.length > 0,
+      { message: "the address handed to the browser" },
+    );
     assert.equal(opened.length, 1);
     assert.match(opened[0], /^https:\/\/[^/]*microsoft[^/]*\/oauth\/authorize\?/);
   });

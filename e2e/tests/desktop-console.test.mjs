@@ -23,9 +23,12 @@ describeDesktop("operator console in the desktop shell", () => {
       `[...${card}.querySelectorAll("button")].find((button) => button.textContent.includes("Permanently Delete")).click();
        return true;`,
     );
-    await shell.waitFor(`return document.querySelector("[role=dialog]")?.textContent.includes("Resources permanently removed") && document.querySelector("[role=dialog] input[type=checkbox]") !== null;`, {
-      message: "the deletion preview",
-    });
+    await shell.waitFor(
+      `return document.querySelector("[role=dialog]")?.textContent.includes("Resources permanently removed") && document.querySelector("[role=dialog] input[type=checkbox]") !== null;`,
+      {
+        message: "the deletion preview",
+      },
+    );
     await shell.run(
       `const dialog = document.querySelector("[role=dialog]");
        const field = dialog.querySelector("input:not([type=checkbox])");
@@ -42,7 +45,9 @@ describeDesktop("operator console in the desktop shell", () => {
        return true;`,
       { message: "the enabled delete button" },
     );
-    await shell.waitFor(`return document.querySelector("[role=dialog]") === null;`, { message: "the dialog to close after the deletion" });
+    await shell.waitFor(`return document.querySelector("[role=dialog]") === null;`, {
+      message: "the dialog to close after the deletion",
+    });
 
     const deletions = (await receivedRequests("/console/customers/3")).filter((request) => request.method === "DELETE");
     assert.equal(deletions.length, 1);

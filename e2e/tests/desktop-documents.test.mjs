@@ -14,10 +14,15 @@ import { promisify } from "node:util";
 import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
 import { DEMO_OWNER, apiGet, apiOk, apiSignIn } from "../support/service.mjs";
 
-const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
+const X11_TOOL = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../build/desktop/tests/gui/velmora_x11_window_tool",
+);
 const execFileAsync = promisify(execFile);
-const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.getAttribute("aria-label") === ${JSON.stringify(label)} || b.textContent.trim() === ${JSON.stringify(label)})`;
-const dialogText = (text) => `return Boolean(document.querySelector("dialog[open]")?.textContent.includes(${JSON.stringify(text)}));`;
+const button = (label) =>
+  `[...document.querySelectorAll("button")].find((b) => b.getAttribute("aria-label") === ${JSON.stringify(label)} || b.textContent.trim() === ${JSON.stringify(label)})`;
+const dialogText = (text) =>
+  `return Boolean(document.querySelector("dialog[open]")?.textContent.includes(${JSON.stringify(text)}));`;
 
 describeDesktop("company documents in the desktop shell", () => {
   const desktop = useDesktopShell("documents", { account: DEMO_OWNER, path: "/app/documents" });
@@ -26,7 +31,10 @@ describeDesktop("company documents in the desktop shell", () => {
   before(async () => {
     ({ shell } = desktop);
     owner = await apiSignIn(DEMO_OWNER);
-    await shell.waitFor(`return Boolean(${button("View Equipment manual")});`, { message: "the documents list", timeoutMs: 30_000 });
+    await shell.waitFor(`return Boolean(${button("View Equipment manual")});`, {
+      message: "the documents list",
+      timeoutMs: 30_000,
+    });
   });
 
   it("draws the first page of a 100-page PDF of several MB with pdf.js under the shell's policy", async () => {
@@ -65,7 +73,9 @@ describeDesktop("company documents in the desktop shell", () => {
 
   it("uploads a 5 MiB file through the shell's HTTP facility whole", async () => {
     await shell.click(button("Upload Document"));
-    await shell.waitFor(`return Boolean(document.querySelector("form[aria-label='Upload a document']"));`, { message: "the upload form" });
+    await shell.waitFor(`return Boolean(document.querySelector("form[aria-label='Upload a document']"));`, {
+      message: "the upload form",
+    });
     await shell.type(`document.querySelector("form[aria-label='Upload a document'] input:not([type=file])")`, "Five mebibytes");
     await shell.run(`
       const bytes = new Uint8Array(5 * 1024 * 1024);
@@ -78,10 +88,13 @@ describeDesktop("company documents in the desktop shell", () => {
       return true;`);
     const started = Date.now();
     await shell.click(`document.querySelector("form[aria-label='Upload a document'] button[type=submit]")`);
-    await shell.waitFor(`return document.body.textContent.includes("Document uploaded.") || Boolean(document.querySelector("[role=alert]"));`, {
-      message: "the upload's outcome",
-      timeoutMs: 60_000,
-    });
+    await shell.waitFor(
+      `return document.body.textContent.includes("Document uploaded.") || Boolean(document.querySelector("[role=alert]"));`,
+      {
+        message: "the upload's outcome",
+        timeoutMs: 60_000,
+      },
+    );
     console.log(`5 MiB upload completed ${Date.now() - started} ms after Upload`);
     assert.equal(await shell.run(`return document.body.textContent.includes("Document uploaded.");`), true);
     const stored = (await apiOk("GET", "/documents", owner)).find((document) => document.title === "Five mebibytes");
@@ -98,13 +111,16 @@ describeDesktop("company documents in the desktop shell", () => {
       const target = path.join(folder, "site-safety-guide.pdf");
       // As a user would, scroll to the row first: rows off screen are not drawn until scrolled to,
       // and the driver will not press a button that is not drawn.
-      await shell.run(`${button("Download Site safety guide")}.scrollIntoView({ block: "center" }); await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))); return true;`);
+      await shell.run(
+        `${button("Download Site safety guide")}.scrollIntoView({ block: "center" }); await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))); return true;`,
+      );
       await shell.click(button("Download Site safety guide"));
       const env = { ...process.env, DISPLAY: shell.display };
       await execFileAsync(X11_TOOL, ["wait", "Company Document", "20000"], { env, timeout: 25_000 });
       await execFileAsync(X11_TOOL, ["prepend", "Company Document", `${folder}/`], { env, timeout: 25_000 });
       const deadline = Date.now() + 20_000;
-      while (!(await stat(target).catch(() => null))?.size && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 150));
+      while (!(await stat(target).catch(() => null))?.size && Date.now() < deadline)
+        await new Promise((resolve) => setTimeout(resolve, 150));
       const guide = (await apiOk("GET", "/documents", owner)).find((document) => document.title === "Site safety guide");
       const expected = Buffer.from(await (await apiGet(`/documents/${guide.id}/download`, owner)).arrayBuffer());
       await shell.waitFor(`return !document.body.textContent.includes("Downloading…");`, { message: "the download finished" });

@@ -15,13 +15,19 @@ import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs"
 import { DEMO_OWNER, apiSignIn, apiGet as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
+const X11_TOOL = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../build/desktop/tests/gui/velmora_x11_window_tool",
+);
 const execFileAsync = promisify(execFile);
 const CASEY = "usr_demo_crew";
 
-const row = (filename) => `[...document.querySelectorAll("li")].find((item) => item.getAttribute("aria-label") === ${JSON.stringify(filename)})`;
-const rowButton = (filename, label) => `[...${row(filename)}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
-const dialogButton = (label) => `[...document.querySelector("dialog[open]").querySelectorAll("button")].find((b) => (b.getAttribute("aria-label") ?? b.textContent.trim()) === ${JSON.stringify(label)})`;
+const row = (filename) =>
+  `[...document.querySelectorAll("li")].find((item) => item.getAttribute("aria-label") === ${JSON.stringify(filename)})`;
+const rowButton = (filename, label) =>
+  `[...${row(filename)}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const dialogButton = (label) =>
+  `[...document.querySelector("dialog[open]").querySelectorAll("button")].find((b) => (b.getAttribute("aria-label") ?? b.textContent.trim()) === ${JSON.stringify(label)})`;
 
 describeDesktop("employee paperwork in the desktop shell", () => {
   const desktop = useDesktopShell("paperwork");
@@ -37,10 +43,13 @@ describeDesktop("employee paperwork in the desktop shell", () => {
 
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/employees");
-    await shell.waitFor(`return [...document.querySelectorAll("option")].some((option) => option.textContent === "Casey Crew — Employee");`, {
-      timeoutMs: 30_000,
-      message: "the employee list",
-    });
+    await shell.waitFor(
+      `return [...document.querySelectorAll("option")].some((option) => option.textContent === "Casey Crew — Employee");`,
+      {
+        timeoutMs: 30_000,
+        message: "the employee list",
+      },
+    );
     await shell.run(`
       const option = [...document.querySelectorAll("option")].find((entry) => entry.textContent === "Casey Crew — Employee");
       const select = option.closest("select");
@@ -48,7 +57,10 @@ describeDesktop("employee paperwork in the desktop shell", () => {
       select.dispatchEvent(new Event("change", { bubbles: true }));
       return true;
     `);
-    await shell.waitFor(`return Boolean(${row("Reference letter.txt")});`, { timeoutMs: 30_000, message: "Casey Crew's paperwork" });
+    await shell.waitFor(`return Boolean(${row("Reference letter.txt")});`, {
+      timeoutMs: 30_000,
+      message: "Casey Crew's paperwork",
+    });
 
     // The dialog offers the document's own name: a folder typed before it decides where it goes.
     const folder = path.join(desktop.dataHome, "saved");
@@ -57,16 +69,23 @@ describeDesktop("employee paperwork in the desktop shell", () => {
     await x11("wait", "Employee Paperwork", "20000");
     await x11("prepend", "Employee Paperwork", `${folder}/`);
     const target = path.join(folder, "Reference letter.txt");
-    const saved = await eventually(() => readFile(target).catch(() => null), (bytes) => bytes !== null && bytes.length === stored.length, {
-      timeoutMs: 20_000,
-      message: "the saved file",
-    });
+    const saved = await eventually(
+      () => readFile(target).catch(() => null),
+      (bytes) => bytes !== null && bytes.length === stored.length,
+      {
+        timeoutMs: 20_000,
+        message: "the saved file",
+      },
+    );
     assert.deepEqual(saved, stored);
 
     await shell.click(rowButton("W-4 2026.pdf", "View"));
-    await shell.waitFor(`return document.querySelector("dialog[open]")?.textContent.includes("If your browser cannot display this PDF, use Download to open it.");`, {
-      message: "the PDF preview's note",
-    });
+    await shell.waitFor(
+      `return document.querySelector("dialog[open]")?.textContent.includes("If your browser cannot display this PDF, use Download to open it.");`,
+      {
+        message: "the PDF preview's note",
+      },
+    );
     await shell.click(dialogButton("Download"));
     await x11("wait", "Employee Paperwork", "20000");
     await x11("close", "Employee Paperwork");

@@ -13,11 +13,14 @@ import { DEMO_OWNER, apiSignIn, receivedRequests, apiGet as api } from "../suppo
 import { jpegFrameSize } from "../../local-service/src/shared/jpeg.mjs";
 
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
-const X11_TOOL = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/desktop/tests/gui/velmora_x11_window_tool");
+const X11_TOOL = path.resolve(
+  path.dirname(fileURLToPath(import.meta.url)),
+  "../../build/desktop/tests/gui/velmora_x11_window_tool",
+);
 const execFileAsync = promisify(execFile);
 
-
-const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith(${JSON.stringify(label)}))`;
+const button = (label) =>
+  `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith(${JSON.stringify(label)}))`;
 
 describeDesktop("field reports in the desktop shell", () => {
   const desktop = useDesktopShell("forms");
@@ -32,7 +35,9 @@ describeDesktop("field reports in the desktop shell", () => {
     await shell.goTo("/app/forms");
     await shell.waitFor(`return Boolean(${button("End-Of-Day Report")});`, { timeoutMs: 30_000, message: "the Assigned list" });
     await shell.click(button("End-Of-Day Report"));
-    await shell.waitFor(`return document.body.textContent.includes("Report Date: ${report.due_date}");`, { message: "the open report" });
+    await shell.waitFor(`return document.body.textContent.includes("Report Date: ${report.due_date}");`, {
+      message: "the open report",
+    });
 
     // The picture is drawn and encoded by the web view itself, then handed to "Choose Photo" as a picked file.
     const madeType = await shell.run(`
@@ -55,15 +60,24 @@ describeDesktop("field reports in the desktop shell", () => {
       return blob.type;
     `);
     assert.equal(madeType, "image/png");
-    await shell.waitFor(`return document.body.textContent.includes("Photo attached to this report.") || document.body.textContent.includes("Your photo is still here");`, {
-      timeoutMs: 60_000,
-      message: "the attachment's outcome",
-    });
-    assert.equal(await shell.run(`return document.body.textContent.includes("Photo attached to this report.");`), true, "the photo was attached");
+    await shell.waitFor(
+      `return document.body.textContent.includes("Photo attached to this report.") || document.body.textContent.includes("Your photo is still here");`,
+      {
+        timeoutMs: 60_000,
+        message: "the attachment's outcome",
+      },
+    );
+    assert.equal(
+      await shell.run(`return document.body.textContent.includes("Photo attached to this report.");`),
+      true,
+      "the photo was attached",
+    );
 
     const [upload] = await receivedRequests(`/field-forms/reports/${report.id}/photos`);
     assert.ok(upload.body.file_url.startsWith("data:image/jpeg;base64,"), "the web view encoded JPEG");
-    const photos = await (await api(`/field-forms/projects/${report.project_id}/photos?offset=0&report_id=${report.id}`, token)).json();
+    const photos = await (
+      await api(`/field-forms/projects/${report.project_id}/photos?offset=0&report_id=${report.id}`, token)
+    ).json();
     assert.equal(photos.length, 1);
     const stored = Buffer.from(await (await api(`/field-forms/photos/${photos[0].id}/download`, token)).arrayBuffer());
     assert.deepEqual([stored[0], stored[1]], [0xff, 0xd8]);
@@ -75,6 +89,10 @@ describeDesktop("field reports in the desktop shell", () => {
     await execFileAsync(X11_TOOL, ["wait", "Project photo", "20000"], { env, timeout: 25_000 });
     await execFileAsync(X11_TOOL, ["close", "Project photo"], { env });
     await new Promise((resolve) => setTimeout(resolve, 500));
-    assert.equal(await shell.run(`return document.body.textContent.includes("Unable to save photo.");`), false, "a dismissed dialog is no failure");
+    assert.equal(
+      await shell.run(`return document.body.textContent.includes("Unable to save photo.");`),
+      false,
+      "a dismissed dialog is no failure",
+    );
   });
 });

@@ -9,7 +9,8 @@ import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs"
 import { printedText, printingTo } from "../support/desktopPrint.mjs";
 import { DEMO_OWNER } from "../support/service.mjs";
 
-const button = (scope, label) => `[...${scope}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const button = (scope, label) =>
+  `[...${scope}.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 const FIRST_INVOICE = `[...document.querySelectorAll("details")].find((entry) => [...entry.querySelectorAll("h3, h4")].some((h) => /^INV-\\d+ · /.test(h.textContent.trim())))`;
 const PREVIEW = `[...document.querySelectorAll("dialog, [role='dialog']")].find((d) => d.getAttribute("aria-labelledby") && document.getElementById(d.getAttribute("aria-labelledby"))?.textContent.trim() === "Invoice Preview")`;
 
@@ -25,7 +26,9 @@ describeDesktop("invoice printing in the desktop shell", () => {
   it("prints the previewed invoice through the shell and ends the page's print layout", async () => {
     await shell.click(button("document", "Invoices"));
     await shell.waitFor(`return Boolean(${FIRST_INVOICE});`, { message: "an invoice" });
-    const heading = await shell.run(`${FIRST_INVOICE}.open = true; return ${FIRST_INVOICE}.querySelector("h3").textContent.trim();`);
+    const heading = await shell.run(
+      `${FIRST_INVOICE}.open = true; return ${FIRST_INVOICE}.querySelector("h3").textContent.trim();`,
+    );
     const number = /^INV-\d+/.exec(heading)[0];
     await shell.waitFor(`return Boolean(${button(FIRST_INVOICE, "Preview")});`, { message: "the invoice's Preview button" });
     await shell.click(button(FIRST_INVOICE, "Preview"));
@@ -36,10 +39,16 @@ describeDesktop("invoice printing in the desktop shell", () => {
     const printed = await printedText(pdf(), (text) => text.includes(number), `${number} in the PDF`);
     assert.ok(printed.includes("Prepared with VELMORA"), "the document's footer is printed");
     assert.ok(!printed.includes("Record Payment") && !printed.includes("Print / Save PDF"), "no page controls are printed");
-    await shell.waitFor(`return ${PREVIEW}?.textContent.includes("Print dialog closed. Check your saved PDF or printer status.");`, { message: "the page's print outcome" });
-    await shell.waitFor(`return !document.querySelector(".finance-print-root") && !document.body.classList.contains("finance-printing");`, {
-      timeoutMs: 30_000,
-      message: "the print layout removed after afterprint",
-    });
+    await shell.waitFor(
+      `return ${PREVIEW}?.textContent.includes("Print dialog closed. Check your saved PDF or printer status.");`,
+      { message: "the page's print outcome" },
+    );
+    await shell.waitFor(
+      `return !document.querySelector(".finance-print-root") && !document.body.classList.contains("finance-printing");`,
+      {
+        timeoutMs: 30_000,
+        message: "the print layout removed after afterprint",
+      },
+    );
   });
 });

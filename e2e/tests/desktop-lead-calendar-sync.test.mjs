@@ -26,7 +26,14 @@ describeDesktop("lead calendar synchronization in the desktop shell", () => {
     const token = await apiSignIn(OWNER);
     seeded = new Set((await providerEvents("google", OWNER.email)).map((event) => event.external_id));
     // Two open follow-ups and an appointment a week ahead, well clear of today in any zone.
-    const lead = (customer_name, fields) => apiOk("POST", "/leads", token, { business_id: BUSINESS_ID, customer_name, project_name: "Dock", status: "active", ...fields });
+    const lead = (customer_name, fields) =>
+      apiOk("POST", "/leads", token, {
+        business_id: BUSINESS_ID,
+        customer_name,
+        project_name: "Dock",
+        status: "active",
+        ...fields,
+      });
     await lead("Wren Halvorsen", { next_follow_up_date: isoDay(5), next_follow_up_time: "23:30" });
     await lead("Zoë Šimić", { next_follow_up_date: isoDay(12), notes: "Ключ под ковриком" });
     const visited = await lead("Ottilie Brennan", {});
@@ -42,7 +49,10 @@ describeDesktop("lead calendar synchronization in the desktop shell", () => {
       appointment_end_time: "10:30",
       appointment_timezone: "America/New_York",
     });
-    await apiOk("PATCH", `/businesses/${BUSINESS_ID}`, token, { apple_calendar_id: CREW_DESTINATION, apple_calendar_name: "Crew Schedule" });
+    await apiOk("PATCH", `/businesses/${BUSINESS_ID}`, token, {
+      apple_calendar_id: CREW_DESTINATION,
+      apple_calendar_name: "Crew Schedule",
+    });
   }
 
   it("writes every pending item into the chosen Google calendar through the shell", async () => {
@@ -57,22 +67,34 @@ describeDesktop("lead calendar synchronization in the desktop shell", () => {
 
     await shell.click(SYNC_BUTTON);
     const summary = `${pending} lead calendar changes synced.`;
-    await shell.waitFor(`return [...document.querySelectorAll("[role=status]")].some((note) => note.textContent.includes(${JSON.stringify(summary)}));`, {
-      timeoutMs: 30000,
-      message: summary,
+    await shell.waitFor(
+      `return [...document.querySelectorAll("[role=status]")].some((note) => note.textContent.includes(${JSON.stringify(summary)}));`,
+      {
+        timeoutMs: 30000,
+        message: summary,
+      },
+    );
+    await shell.waitFor(`return ${SYNC_BUTTON}?.textContent.trim() === "Sync Lead Calendar";`, {
+      message: "nothing pending after the run",
     });
-    await shell.waitFor(`return ${SYNC_BUTTON}?.textContent.trim() === "Sync Lead Calendar";`, { message: "nothing pending after the run" });
 
-    const written = (await providerEvents("google", OWNER.email)).filter((event) => event.made_by_velmora && !seeded.has(event.external_id));
+    const written = (await providerEvents("google", OWNER.email)).filter(
+      (event) => event.made_by_velmora && !seeded.has(event.external_id),
+    );
     assert.equal(written.length, pending);
     assert.ok(written.every((event) => event.calendar_id === CREW));
     const titles = written.map((event) => event.title);
-    for (const title of ["Lead Follow-Up: Wren Halvorsen", "Lead Follow-Up: Zoë Šimić", "Site Visit: Ottilie Brennan"]) assert.ok(titles.includes(title), title);
+    for (const title of ["Lead Follow-Up: Wren Halvorsen", "Lead Follow-Up: Zoë Šimić", "Site Visit: Ottilie Brennan"])
+      assert.ok(titles.includes(title), title);
     assert.equal(new Set(titles).size, titles.length, "one event per item");
 
     // The provider writes and the stored link map came through the native facility, with the page's session.
-    const creations = (await receivedRequests("/calendar/synchronization/google/events")).filter((request) => request.method === "POST");
-    const maps = (await receivedRequests(`/businesses/${BUSINESS_ID}`)).filter((request) => request.method === "PATCH" && request.body?.lead_calendar_sync_state);
+    const creations = (await receivedRequests("/calendar/synchronization/google/events")).filter(
+      (request) => request.method === "POST",
+    );
+    const maps = (await receivedRequests(`/businesses/${BUSINESS_ID}`)).filter(
+      (request) => request.method === "PATCH" && request.body?.lead_calendar_sync_state,
+    );
     assert.equal(creations.length, pending);
     assert.equal(maps.length, 1);
     const token = await shell.run(`return sessionStorage.getItem("project-velmora-token");`);

@@ -37,7 +37,10 @@ async function startSessionBus() {
 
 /** The stand-in notification service on that bus: the Notify calls it received, and clicking one. */
 async function startNotificationService(address) {
-  const stub = spawn(NOTIFICATION_STUB, [], { env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address }, stdio: ["pipe", "pipe", "inherit"] });
+  const stub = spawn(NOTIFICATION_STUB, [], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ["pipe", "pipe", "inherit"],
+  });
   const received = [];
   const ready = new Promise((resolve, reject) => {
     stub.once("exit", (code) => reject(new Error(`notification stub ended (${code})`)));
@@ -66,7 +69,8 @@ describeDesktop("notifications in the desktop shell", () => {
   let x11;
   before(() => {
     ({ shell } = desktop);
-    x11 = (...args) => execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display } }).then(({ stdout }) => stdout.trim());
+    x11 = (...args) =>
+      execFileAsync(X11_TOOL, args, { env: { ...process.env, DISPLAY: shell.display } }).then(({ stdout }) => stdout.trim());
   });
   after(() => {
     notifications?.process.kill();
@@ -94,7 +98,11 @@ describeDesktop("notifications in the desktop shell", () => {
     await shell.waitFor(`return document.body.textContent.includes("Desktop notifications enabled while VELMORA is running");`, {
       message: "notifications switched on",
     });
-    const [message, reminder] = await eventually(() => notifications.received, (list) => list.length >= 2, { message: "two notifications", timeoutMs: 20000 });
+    const [message, reminder] = await eventually(
+      () => notifications.received,
+      (list) => list.length >= 2,
+      { message: "two notifications", timeoutMs: 20000 },
+    );
     assert.deepEqual(
       [message, reminder].map(({ app, summary, body, actions }) => ({ app, summary, body, actions })),
       [
@@ -102,7 +110,11 @@ describeDesktop("notifications in the desktop shell", () => {
         { app: "VELMORA", summary: "VELMORA", body: "Check &lt;b&gt;roof&lt;/b&gt; &amp; gutters", actions: ["default", "Open"] },
       ],
     );
-    assert.equal(await shell.run(`return document.querySelector("[aria-label='Dismiss notification']") === null;`), true, "no toast in the background");
+    assert.equal(
+      await shell.run(`return document.querySelector("[aria-label='Dismiss notification']") === null;`),
+      true,
+      "no toast in the background",
+    );
 
     // Another pass finds nothing new.
     await shell.run(`window.dispatchEvent(new Event("velmora-chat-alerts")); return true;`);
@@ -110,15 +122,23 @@ describeDesktop("notifications in the desktop shell", () => {
     assert.equal(notifications.received.length, 2);
 
     notifications.click(message.id);
-    await shell.waitFor(`return location.pathname === "/app/chat" && location.search.startsWith("?notificationId=");`, { message: "the conversation's address" });
-    await shell.waitFor(`return document.body.textContent.includes("Crane arrives at 7");`, { message: "the direct message", timeoutMs: 20000 });
+    await shell.waitFor(`return location.pathname === "/app/chat" && location.search.startsWith("?notificationId=");`, {
+      message: "the conversation's address",
+    });
+    await shell.waitFor(`return document.body.textContent.includes("Crane arrives at 7");`, {
+      message: "the direct message",
+      timeoutMs: 20000,
+    });
     assert.equal(await x11("focused", "VELMORA"), "yes", "the window came to the front");
 
     await x11("blur", "VELMORA");
     notifications.click(reminder.id);
-    await shell.waitFor(`return location.pathname === "/app/calendar" && location.search === ${JSON.stringify(`?reminderId=${reminderId}`)};`, {
-      message: "the reminder's day",
-    });
+    await shell.waitFor(
+      `return location.pathname === "/app/calendar" && location.search === ${JSON.stringify(`?reminderId=${reminderId}`)};`,
+      {
+        message: "the reminder's day",
+      },
+    );
     assert.equal(await x11("focused", "VELMORA"), "yes");
   });
 });

@@ -10,12 +10,15 @@ import { eventually } from "../support/eventually.mjs";
 const TEMPLATE = "Old Siding Package";
 
 async function templateNamed(name, token) {
-  const response = await fetch(`${API_BASE_URL}/project-templates?business_id=2&include_archived=true`, { headers: { Authorization: `Bearer ${token}` } });
+  const response = await fetch(`${API_BASE_URL}/project-templates?business_id=2&include_archived=true`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
   assert.equal(response.status, 200);
   return (await response.json()).find((entry) => entry.name === name);
 }
 
-const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+const button = (label) =>
+  `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 const ARCHIVED_SWITCH = `[...document.querySelectorAll("label")].find((l) => l.textContent.trim() === "Archived")?.querySelector("input")`;
 const LIBRARY_ENTRY = `[...document.querySelectorAll("section[aria-label='Template Library'] button")].find((b) => b.textContent.startsWith(${JSON.stringify(TEMPLATE)}))`;
 const EDITOR_NAME = `document.querySelector("form[aria-label='Template editor'] input[aria-label='Template name']")?.value`;
@@ -27,9 +30,12 @@ describeDesktop("project templates page in the desktop shell", () => {
   before(async () => {
     ({ shell } = desktop);
     token = await apiSignIn(DEMO_OWNER);
-    await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Project Templates");`, {
-      message: "the Project Templates page",
-    });
+    await shell.waitFor(
+      `return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Project Templates");`,
+      {
+        message: "the Project Templates page",
+      },
+    );
   });
 
   it("deletes an archived template for good only once the question is accepted", async () => {
@@ -37,7 +43,9 @@ describeDesktop("project templates page in the desktop shell", () => {
     await shell.run(`${ARCHIVED_SWITCH}.click(); return true;`);
     await shell.waitFor(`return Boolean(${LIBRARY_ENTRY});`, { message: "the archived template" });
     await shell.run(`${LIBRARY_ENTRY}.click(); return true;`);
-    await shell.waitFor(`return ${EDITOR_NAME} === ${JSON.stringify(TEMPLATE)} && Boolean(${button("Delete")});`, { message: "the archived template's editor" });
+    await shell.waitFor(`return ${EDITOR_NAME} === ${JSON.stringify(TEMPLATE)} && Boolean(${button("Delete")});`, {
+      message: "the archived template's editor",
+    });
     const question = `Permanently delete "${TEMPLATE}"? This cannot be undone.`;
 
     // The confirm blocks the page, so the click runs once this script's answer has gone back to the driver.
@@ -48,9 +56,16 @@ describeDesktop("project templates page in the desktop shell", () => {
 
     await shell.run(`setTimeout(() => ${button("Delete")}.click(), 300); return true;`);
     assert.equal(await shell.answerPrompt(), question);
-    await eventually(() => templateNamed(TEMPLATE, token), (entry) => entry === undefined, { message: "the template deleted" });
-    await shell.waitFor(`return !${LIBRARY_ENTRY} && [...document.querySelectorAll("p")].some((p) => p.textContent === "No archived templates yet");`, {
-      message: "the library without it",
-    });
+    await eventually(
+      () => templateNamed(TEMPLATE, token),
+      (entry) => entry === undefined,
+      { message: "the template deleted" },
+    );
+    await shell.waitFor(
+      `return !${LIBRARY_ENTRY} && [...document.querySelectorAll("p")].some((p) => p.textContent === "No archived templates yet");`,
+      {
+        message: "the library without it",
+      },
+    );
   });
 });

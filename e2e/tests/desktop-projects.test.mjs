@@ -8,7 +8,6 @@ import { eventually } from "../support/eventually.mjs";
 
 const api = async (path, token) => (await apiGet(path, token)).json();
 
-
 describeDesktop("projects page in the desktop shell", () => {
   const desktop = useDesktopShell("projects");
   let shell;
@@ -20,7 +19,8 @@ describeDesktop("projects page in the desktop shell", () => {
     await shell.signIn(DEMO_OWNER);
     await shell.goTo(`/app/projects?projectId=${project.id}`);
 
-    const button = (label) => `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+    const button = (label) =>
+      `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
     await shell.waitFor(`return Boolean(${button("Manage Project")});`, { message: "the project's panels" });
     await shell.run(`${button("Manage Project")}.click(); return true;`);
     await shell.waitFor(`return Boolean(${button("Save as Template")});`, { message: "the Save as Template button" });

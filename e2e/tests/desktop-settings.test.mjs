@@ -19,10 +19,13 @@ describeDesktop("settings in the desktop shell", () => {
   let shell;
   before(async () => {
     ({ shell } = desktop);
-    await shell.waitFor(`return document.querySelector("main h1")?.textContent === "Velmora Settings" && document.body.textContent.includes("${DEMO_OWNER.email}");`, {
-      message: "the settings page",
-      timeoutMs: 30000,
-    });
+    await shell.waitFor(
+      `return document.querySelector("main h1")?.textContent === "Velmora Settings" && document.body.textContent.includes("${DEMO_OWNER.email}");`,
+      {
+        message: "the settings page",
+        timeoutMs: 30000,
+      },
+    );
   });
 
   it("prepares a PNG and a JPEG photo with WebKit's canvas and saves the JPEG", async () => {

@@ -63,9 +63,13 @@ describeDesktop("sign-in hand-offs in the desktop shell", () => {
       links: [`velmora-app://authenticate?intent=${await intentTakenByAnotherApplication()}`],
     })));
     const home = launched.dataHome;
-    await eventually(() => handoffLog(home), (lines) => lines.includes("api_handoff_failure http_409"), {
-      message: "the refused registration",
-    });
+    await eventually(
+      () => handoffLog(home),
+      (lines) => lines.includes("api_handoff_failure http_409"),
+      {
+        message: "the refused registration",
+      },
+    );
     assert.equal(existsSync(path.join(home, APP_DIR, "pending-native-handoff.json")), false, "a refused record goes");
     await shell.waitFor(`return typeof window.__VELMORA_IPC__?.invoke === "function";`, { message: "the bridge" });
     assert.equal(await signIn(shell), "signed in");
@@ -102,9 +106,13 @@ describeDesktop("sign-in hand-offs in the desktop shell", () => {
     const intent = (await post("/auth/native-handoff/intents", undefined, browserToken)).json.intent_id;
     const second = await startAgain(shell, home, [`velmora-app://authenticate?intent=${intent}`]);
     assert.equal(second.code, 0, second.stderr);
-    await eventually(() => handoffLog(home), (lines) => lines.includes("custom_protocol ignored_signed_in"), {
-      message: "the running client ignoring the link",
-    });
+    await eventually(
+      () => handoffLog(home),
+      (lines) => lines.includes("custom_protocol ignored_signed_in"),
+      {
+        message: "the running client ignoring the link",
+      },
+    );
     assert.equal(existsSync(path.join(home, APP_DIR, "pending-native-handoff.json")), false);
     assert.equal((await post("/auth/native-handoff/browser-status", { intent_id: intent }, browserToken)).json.status, "created");
     const after = await shell.run(`return (await window.__VELMORA_IPC__.invoke("get_native_session", {})).accessToken;`);

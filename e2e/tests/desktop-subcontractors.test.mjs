@@ -11,7 +11,9 @@ import { API_BASE_URL, DEMO_OWNER, apiSignIn } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 async function subcontractorNamed(name, token) {
-  const response = await fetch(`${API_BASE_URL}/subcontractors?include_archived=true`, { headers: { Authorization: `Bearer ${token}` } });
+  const response = await fetch(`${API_BASE_URL}/subcontractors?include_archived=true`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
   assert.equal(response.status, 200);
   return (await response.json()).find((entry) => entry.company_name === name);
 }
@@ -27,21 +29,29 @@ describeDesktop("subcontractors page in the desktop shell", () => {
   before(async () => {
     ({ shell } = desktop);
     token = await apiSignIn(DEMO_OWNER);
-    await shell.waitFor(`return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Subcontractor Manager");`, {
-      message: "the Subcontractor Manager",
-    });
+    await shell.waitFor(
+      `return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Subcontractor Manager");`,
+      {
+        message: "the Subcontractor Manager",
+      },
+    );
   });
 
   it("puts the checklist for an AI assistant on the clipboard", async () => {
     // Clicked through the driver, as a user would: the copy then runs inside a user gesture.
-    await shell.waitFor(`return ${button("Copy")}?.disabled === false && document.querySelector("section[aria-labelledby=compliance-issues-heading] li") !== null;`, {
-      message: "the compliance issues",
-    });
+    await shell.waitFor(
+      `return ${button("Copy")}?.disabled === false && document.querySelector("section[aria-labelledby=compliance-issues-heading] li") !== null;`,
+      {
+        message: "the compliance issues",
+      },
+    );
     await shell.click(button("Copy"));
     await shell.waitFor(`return Boolean(${button("Copy for AI")});`, { message: "the copy menu" });
     await shell.click(button("Copy for AI"));
 
-    const copied = await pastedClipboardText(shell, (text) => text.startsWith("Subcontractor Compliance\n\n☐ "), { message: "the checklist on the clipboard" });
+    const copied = await pastedClipboardText(shell, (text) => text.startsWith("Subcontractor Compliance\n\n☐ "), {
+      message: "the checklist on the clipboard",
+    });
     assert.match(copied, /\(Summit Roofing Co\.\) - /);
     assert.ok(copied.split("\n").length > 11, "every issue, not only the nine shown");
   });
@@ -51,7 +61,9 @@ describeDesktop("subcontractors page in the desktop shell", () => {
     await shell.waitFor(`return Boolean(${firstRow});`, { message: "the subcontractor list" });
     const name = await shell.run(`const row = ${firstRow}; row.click(); return row.querySelector("span span").textContent;`);
     assert.equal((await subcontractorNamed(name, token)).is_archived, false);
-    await shell.waitFor(`return Boolean(${ACTIONS} && ${button("Archive", ACTIONS)});`, { message: "the subcontractor's actions" });
+    await shell.waitFor(`return Boolean(${ACTIONS} && ${button("Archive", ACTIONS)});`, {
+      message: "the subcontractor's actions",
+    });
     const question = `Archive ${name}? Payment, document, and project history will be preserved.`;
 
     // The confirm blocks the page, so the click runs once this script's answer has gone back to the driver.
@@ -63,9 +75,15 @@ describeDesktop("subcontractors page in the desktop shell", () => {
 
     await shell.run(`setTimeout(() => ${button("Archive", ACTIONS)}.click(), 300); return true;`);
     assert.equal(await shell.answerPrompt(), question);
-    const archived = await eventually(() => subcontractorNamed(name, token), (entry) => entry.is_archived, { message: "archived" });
+    const archived = await eventually(
+      () => subcontractorNamed(name, token),
+      (entry) => entry.is_archived,
+      { message: "archived" },
+    );
     assert.notEqual(archived.archived_at, null);
     const listedNames = `[...document.querySelectorAll("section[aria-labelledby=subcontractor-list-heading] li button span span")].map((n) => n.textContent)`;
-    await shell.waitFor(`return !${listedNames}.includes(${JSON.stringify(name)});`, { message: "the archived subcontractor leaving the list" });
+    await shell.waitFor(`return !${listedNames}.includes(${JSON.stringify(name)});`, {
+      message: "the archived subcontractor leaving the list",
+    });
   });
 });

@@ -23,7 +23,10 @@ describeDesktop("time clock in the desktop shell", () => {
   before(async () => {
     ({ shell } = desktop);
     try {
-      await shell.waitFor(`return document.body.textContent.includes("Clocked out");`, { message: "the time clock", timeoutMs: 30000 });
+      await shell.waitFor(`return document.body.textContent.includes("Clocked out");`, {
+        message: "the time clock",
+        timeoutMs: 30000,
+      });
     } catch (error) {
       console.log(await shell.run(`return location.href + " :: " + document.body.innerText.slice(0, 1500);`));
       throw error;
@@ -36,15 +39,25 @@ describeDesktop("time clock in the desktop shell", () => {
     const punch = `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "CLOCK IN")`;
     await shell.waitFor(`return ${punch}?.disabled === false;`, { message: "the enabled CLOCK IN button" });
     await shell.click(punch);
-    await shell.waitFor(`return document.querySelector("[role=status]")?.textContent.startsWith("Clock in recorded.") === true;`, {
-      message: "the recorded punch",
-      timeoutMs: 30000,
-    });
-    const [request] = await eventually(() => receivedRequests("/timekeeping/clock-in"), (list) => list.length === 1, { message: "the punch at the stand-in" });
+    await shell.waitFor(
+      `return document.querySelector("[role=status]")?.textContent.startsWith("Clock in recorded.") === true;`,
+      {
+        message: "the recorded punch",
+        timeoutMs: 30000,
+      },
+    );
+    const [request] = await eventually(
+      () => receivedRequests("/timekeeping/clock-in"),
+      (list) => list.length === 1,
+      { message: "the punch at the stand-in" },
+    );
     const { body } = request;
     assert.deepEqual(Object.keys(body).slice(0, 2), ["project_id", "location"]);
     if (body.location === null) {
-      assert.ok(["unavailable", "timeout"].includes(body.location_error), `the shell gave its page the permission (${body.location_error})`);
+      assert.ok(
+        ["unavailable", "timeout"].includes(body.location_error),
+        `the shell gave its page the permission (${body.location_error})`,
+      );
     } else {
       assert.equal(typeof body.location.latitude, "number");
       assert.ok(!("location_error" in body));

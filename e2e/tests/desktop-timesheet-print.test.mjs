@@ -22,10 +22,13 @@ describeDesktop("master timesheet printing in the desktop shell", () => {
   before(() => ({ shell } = desktop));
 
   it("prints the report through the shell once both periods are drawn", async () => {
-    await shell.waitFor(`return ${PRINT_BUTTON} && !${PRINT_BUTTON}.disabled && document.querySelector("caption")?.textContent === "Payroll by employee";`, {
-      timeoutMs: 30_000,
-      message: "the master timesheet ready to print",
-    });
+    await shell.waitFor(
+      `return ${PRINT_BUTTON} && !${PRINT_BUTTON}.disabled && document.querySelector("caption")?.textContent === "Payroll by employee";`,
+      {
+        timeoutMs: 30_000,
+        message: "the master timesheet ready to print",
+      },
+    );
     await shell.click(PRINT_BUTTON);
     const printed = await printedText(pdf(), (text) => text.includes("Company Total"), "the report in the PDF");
     // The heading shown only in print, and none of the page's controls.

@@ -39,14 +39,20 @@ describe("company documents in a browser", () => {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   };
-  const allDocuments = async (token = owner) => [...(await apiOk("GET", "/documents", token)), ...(await apiOk("GET", "/documents?offset=100", token))];
+  const allDocuments = async (token = owner) => [
+    ...(await apiOk("GET", "/documents", token)),
+    ...(await apiOk("GET", "/documents?offset=100", token)),
+  ];
 
   it("browses folders and pages, and views a PDF, a picture and a text file in place", async () => {
     await openAs(page);
     await documentsList().getByText("Site safety guide", { exact: true }).waitFor();
     assert.equal(await documentsList().getByRole("listitem").count(), 100);
     assert.equal(await page.getByRole("button", { name: "View Company logo animation" }).count(), 0, "a GIF has no View");
-    await documentsList().getByText(/^Unfiled · \d+ (bytes|KB)$/).first().waitFor();
+    await documentsList()
+      .getByText(/^Unfiled · \d+ (bytes|KB)$/)
+      .first()
+      .waitFor();
 
     await pager().getByRole("button", { name: "Next" }).click();
     await pager().getByText("Page 2").waitFor();
@@ -114,7 +120,13 @@ describe("company documents in a browser", () => {
     await page.getByRole("alert").getByText("Choose a PDF, text, PNG or JPEG file.").waitFor();
     assert.equal((await receivedRequests("/documents")).filter((request) => request.method === "POST").length, 0);
 
-    await injectFault({ path: "/documents", method: "POST", mode: "respond", status: 500, body: { detail: "The document store is unavailable." } });
+    await injectFault({
+      path: "/documents",
+      method: "POST",
+      mode: "respond",
+      status: 500,
+      body: { detail: "The document store is unavailable." },
+    });
     await form.getByLabel("Title").fill("Crane checklist");
     await choose("crane.txt", "text/plain", Buffer.from("Check the outriggers.\n"));
     await form.getByRole("button", { name: "Upload" }).click();
@@ -127,7 +139,11 @@ describe("company documents in a browser", () => {
     await page.getByRole("status").getByText("Document uploaded.").waitFor();
     await documentsList().getByText("Crane checklist").waitFor();
     assert.equal(await form.getByLabel("Title").inputValue(), "");
-    assert.equal((await allDocuments()).find((document) => document.title === "Crane checklist").folder_id, null, "unfiled from All Files");
+    assert.equal(
+      (await allDocuments()).find((document) => document.title === "Crane checklist").folder_id,
+      null,
+      "unfiled from All Files",
+    );
 
     await folderEntry("Forms").click();
     await form.getByLabel("Title").fill("Permit form");
@@ -138,7 +154,10 @@ describe("company documents in a browser", () => {
     assert.equal((await allDocuments()).find((document) => document.title === "Permit form").folder_id, forms.id);
 
     await folderEntry("All Files").click();
-    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "Download Safety notes" }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent("download"),
+      page.getByRole("button", { name: "Download Safety notes" }).click(),
+    ]);
     assert.equal(download.suggestedFilename(), "safety-notes.txt");
     const notes = (await allDocuments()).find((document) => document.title === "Safety notes");
     const expected = Buffer.from(await (await apiGet(`/documents/${notes.id}/download`, owner)).arrayBuffer());
@@ -150,11 +169,18 @@ describe("company documents in a browser", () => {
     await page.getByRole("dialog").getByText("Delete Crane checklist?").waitFor();
     await page.getByRole("dialog").getByRole("button", { name: "Cancel" }).click();
     await page.getByRole("dialog").waitFor({ state: "hidden" });
-    assert.equal((await receivedRequests("/documents")).filter((request) => request.method === "DELETE").length, 0, "declining sends nothing");
+    assert.equal(
+      (await receivedRequests("/documents")).filter((request) => request.method === "DELETE").length,
+      0,
+      "declining sends nothing",
+    );
     await page.getByRole("button", { name: "Delete Crane checklist" }).click();
     await page.getByRole("dialog").getByRole("button", { name: "Confirm" }).click();
     await documentsList().getByText("Crane checklist").waitFor({ state: "hidden" });
-    assert.equal((await allDocuments()).some((document) => document.title === "Crane checklist"), false);
+    assert.equal(
+      (await allDocuments()).some((document) => document.title === "Crane checklist"),
+      false,
+    );
   });
 
   it("adds, renames and deletes folders both ways, refuses a deletion after the count changed, and limits a folder to chosen people", async () => {
@@ -180,16 +206,28 @@ describe("company documents in a browser", () => {
     await page.getByRole("button", { name: "Delete Folder" }).click();
     await dialog.getByText("This folder contains 1 file.").waitFor();
     const procedures = (await apiOk("GET", "/documents/folders", owner)).find((folder) => folder.name === "Procedures");
-    await apiOk("POST", "/documents", owner, { title: "Added elsewhere", filename: "a.txt", file_url: "data:text/plain;base64,YQ==", folder_id: procedures.id });
+    await apiOk("POST", "/documents", owner, {
+      title: "Added elsewhere",
+      filename: "a.txt",
+      file_url: "data:text/plain;base64,YQ==",
+      folder_id: procedures.id,
+    });
     await dialog.getByRole("button", { name: "Delete Folder And Files" }).click();
-    await dialog.getByRole("alert").getByText(/changed since you opened it/).waitFor();
+    await dialog
+      .getByRole("alert")
+      .getByText(/changed since you opened it/)
+      .waitFor();
     await dialog.getByRole("button", { name: "Cancel" }).click();
     await dialog.waitFor({ state: "hidden" });
     await page.getByRole("button", { name: "Delete Folder" }).click();
     await dialog.getByText("This folder contains 2 files.").waitFor();
     await dialog.getByRole("button", { name: "Delete Folder And Files" }).click();
     await page.getByRole("heading", { name: "All Files", level: 2 }).waitFor();
-    assert.equal((await allDocuments()).some((document) => document.title === "Equipment manual"), false, "deleted with its folder");
+    assert.equal(
+      (await allDocuments()).some((document) => document.title === "Equipment manual"),
+      false,
+      "deleted with its folder",
+    );
 
     await folderEntry("Safety").click();
     await page.getByRole("button", { name: "Folder Access" }).click();
@@ -203,7 +241,11 @@ describe("company documents in a browser", () => {
     const crew = (await apiOk("GET", "/auth/users", owner)).find((user) => user.email === DEMO_MEMBER.email);
     await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, { overrides: { documents: true } });
     const crewToken = await apiSignIn(DEMO_MEMBER);
-    assert.equal((await allDocuments(crewToken)).some((document) => document.folder_id === safety.id), false, "not chosen, not shown");
+    assert.equal(
+      (await allDocuments(crewToken)).some((document) => document.folder_id === safety.id),
+      false,
+      "not chosen, not shown",
+    );
   });
 
   it("files documents by mouse drag, by their move handle (Escape forgets the drag) and by Ctrl+X then Ctrl+V, uploads files dropped on a folder entry, and shows the refusal for a restricted folder", async () => {
@@ -239,13 +281,18 @@ describe("company documents in a browser", () => {
     await dragHandle("Site plan picture", folderEntry("Forms"));
     await eventuallyFiled(() => titleOf("Site plan picture"), forms.id);
     const picture = await titleOf("Site plan picture");
-    assert.equal((await receivedRequests(`/documents/${picture.id}`)).filter((request) => request.method === "PATCH").length, 1, "Escape moved nothing");
+    assert.equal(
+      (await receivedRequests(`/documents/${picture.id}`)).filter((request) => request.method === "PATCH").length,
+      1,
+      "Escape moved nothing",
+    );
 
     await folderEntry("Forms").evaluate((target) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File(["one"], "dropped-one.txt", { type: "text/plain" }));
       transfer.items.add(new File(["two"], "dropped-two.txt", { type: "text/plain" }));
-      for (const type of ["dragover", "drop"]) target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      for (const type of ["dragover", "drop"])
+        target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
     });
     await page.getByRole("status").getByText("2 files uploaded.").waitFor();
     assert.equal((await titleOf("dropped-two.txt")).folder_id, forms.id, "into the folder dropped on, not the open one");
@@ -255,7 +302,10 @@ describe("company documents in a browser", () => {
       await openAs(admin, { email: "avery.admin@velmora.test", password: DEMO_OWNER.password });
       await admin.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "Leadership" }).click();
       await documentsList(admin).getByText("Pay plan").waitFor();
-      await documentsList(admin).getByRole("listitem").filter({ hasText: "Pay plan" }).dragTo(admin.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "All Files" }));
+      await documentsList(admin)
+        .getByRole("listitem")
+        .filter({ hasText: "Pay plan" })
+        .dragTo(admin.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "All Files" }));
       await admin.getByRole("alert").getByText("Only the Owner can move a document out of a restricted folder.").waitFor();
     } finally {
       await admin.close();
@@ -264,19 +314,30 @@ describe("company documents in a browser", () => {
 
   it("shows an employee without the download right only titles, file lines and View, and the stand-in refuses the download", async () => {
     const crew = (await apiOk("GET", "/auth/users", owner)).find((user) => user.email === DEMO_MEMBER.email);
-    await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, { overrides: { documents: true, documents_download: false } });
+    await apiOk("PUT", `/auth/users/${crew.id}/permissions`, owner, {
+      overrides: { documents: true, documents_download: false },
+    });
     const crewPage = await browser.context.newPage();
     try {
       await openAs(crewPage, DEMO_MEMBER);
       await documentsList(crewPage).getByText("Site safety guide", { exact: true }).waitFor();
       await crewPage.getByRole("button", { name: "View Site safety guide" }).waitFor();
-      for (const name of [/^Download /, /^Delete /, "Upload Document"]) assert.equal(await crewPage.getByRole("button", { name }).count(), 0, String(name));
-      assert.equal(await crewPage.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "Leadership" }).count(), 0, "a restricted folder stays hidden");
+      for (const name of [/^Download /, /^Delete /, "Upload Document"])
+        assert.equal(await crewPage.getByRole("button", { name }).count(), 0, String(name));
+      assert.equal(
+        await crewPage.getByRole("navigation", { name: "Folders" }).getByRole("button", { name: "Leadership" }).count(),
+        0,
+        "a restricted folder stays hidden",
+      );
       const crewToken = await apiSignIn(DEMO_MEMBER);
       const guide = (await apiOk("GET", "/documents", crewToken)).find((document) => document.title === "Site safety guide");
       assert.equal((await callApi("GET", `/documents/${guide.id}/download`, crewToken)).status, 403);
       const harbor = await apiSignIn({ email: "owner@harborline.test", password: DEMO_OWNER.password });
-      assert.equal((await callApi("GET", `/documents/${guide.id}/view`, harbor)).status, 404, "another customer's document is not found");
+      assert.equal(
+        (await callApi("GET", `/documents/${guide.id}/view`, harbor)).status,
+        404,
+        "another customer's document is not found",
+      );
     } finally {
       await crewPage.close();
     }

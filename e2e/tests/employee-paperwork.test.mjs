@@ -17,7 +17,10 @@ const UPLOADS = [
   ["Application", { name: "Application.pdf", mimeType: "application/pdf", buffer: samplePdf("Application - Eli Employee", 1) }],
   ["I-9", { name: "I-9 notes.txt", mimeType: "text/plain", buffer: Buffer.from("List A: passport — checked ✓\n") }],
   ["W-9", { name: "Badge.png", mimeType: "image/png", buffer: samplePng(40, 20, (x) => [x * 6, 80, 160]) }],
-  ["Other", { name: "Licence.jpg", mimeType: "image/jpeg", buffer: Buffer.from(blockJpeg(64, 48, (x, y) => [200, x * 20, y * 30])) }],
+  [
+    "Other",
+    { name: "Licence.jpg", mimeType: "image/jpeg", buffer: Buffer.from(blockJpeg(64, 48, (x, y) => [200, x * 20, y * 30])) },
+  ],
 ];
 
 describe("employee contact and paperwork in a browser", () => {
@@ -46,7 +49,13 @@ describe("employee contact and paperwork in a browser", () => {
     await card().getByLabel("Phone", { exact: true }).fill(" (602) 555-0100 ");
     await card().getByLabel("Mailing Address").fill("44 Camelback Rd\nPhoenix, AZ");
     await card().getByLabel("Hire Date").fill("2025-04-14");
-    await injectFault({ path: `/employees/${ELI}/contact`, method: "PUT", mode: "respond", status: 503, body: { detail: "Records are being moved. Try again shortly." } });
+    await injectFault({
+      path: `/employees/${ELI}/contact`,
+      method: "PUT",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Records are being moved. Try again shortly." },
+    });
     await card().getByRole("button", { name: "Save Contact" }).click();
     await card().getByRole("alert").getByText("Records are being moved. Try again shortly.").waitFor();
     assert.equal(await card().getByLabel("Phone", { exact: true }).inputValue(), " (602) 555-0100 ");
@@ -73,7 +82,9 @@ describe("employee contact and paperwork in a browser", () => {
     await upload.getByLabel("File").setInputFiles({ name: "scan.gif", mimeType: "image/gif", buffer: Buffer.from("GIF89a") });
     await upload.getByRole("button", { name: "Upload" }).click();
     await upload.getByRole("alert").getByText("Choose a PDF, text, PNG or JPEG file.").waitFor();
-    await upload.getByLabel("File").setInputFiles({ name: "w4.pdf", mimeType: "application/pdf", buffer: Buffer.from("not really a PDF") });
+    await upload
+      .getByLabel("File")
+      .setInputFiles({ name: "w4.pdf", mimeType: "application/pdf", buffer: Buffer.from("not really a PDF") });
     await upload.getByRole("button", { name: "Upload" }).click();
     await upload.getByRole("alert").getByText("File Url: The file’s contents do not match its type.").waitFor();
     assert.equal(await upload.getByLabel("Document Type").inputValue(), "W-4");
@@ -88,11 +99,16 @@ describe("employee contact and paperwork in a browser", () => {
       await upload.getByRole("button", { name: "Upload" }).click();
       await upload.waitFor({ state: "detached" });
       await card().getByRole("status").getByText("Paperwork Uploaded").waitFor();
-      await entry(file.name).getByText(`${file.name} · ${Math.ceil(file.buffer.length / 1024)} KB`).waitFor();
+      await entry(file.name)
+        .getByText(`${file.name} · ${Math.ceil(file.buffer.length / 1024)} KB`)
+        .waitFor();
       assert.equal(await entry(file.name).getByText(type, { exact: true }).count(), 1);
     }
     const stored = await apiGet(`/employees/${ELI}/paperwork?offset=0`, browser.token).then((answer) => answer.json());
-    assert.deepEqual(stored.map((document) => [document.filename, document.media_type]).reverse(), UPLOADS.map(([, file]) => [file.name, file.mimeType]));
+    assert.deepEqual(
+      stored.map((document) => [document.filename, document.media_type]).reverse(),
+      UPLOADS.map(([, file]) => [file.name, file.mimeType]),
+    );
   });
 
   it("views a text file, a picture and a PDF in place, and downloads a file with its stored bytes", async () => {
@@ -118,7 +134,10 @@ describe("employee contact and paperwork in a browser", () => {
     await pdf.getByRole("button", { name: "Close" }).click();
     await pdf.waitFor({ state: "detached" });
 
-    const [download] = await Promise.all([page.waitForEvent("download"), entry("Reference letter.txt").getByRole("button", { name: "Download" }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent("download"),
+      entry("Reference letter.txt").getByRole("button", { name: "Download" }).click(),
+    ]);
     assert.equal(download.suggestedFilename(), "Reference letter.txt");
     const listed = await apiGet(`/employees/${CASEY}/paperwork?offset=0`, browser.token).then((answer) => answer.json());
     const letter = listed.find((document) => document.filename === "Reference letter.txt");
@@ -136,7 +155,9 @@ describe("employee contact and paperwork in a browser", () => {
     await pager.getByRole("button", { name: "Next" }).click();
     await entry("Daily log 001.txt").waitFor();
     assert.equal(await paperwork().getByRole("listitem").count(), 1);
-    await eventually(() => pager.getByRole("button", { name: "Next" }).isDisabled(), Boolean, { message: "Next disabled on a page that is not full" });
+    await eventually(() => pager.getByRole("button", { name: "Next" }).isDisabled(), Boolean, {
+      message: "Next disabled on a page that is not full",
+    });
 
     await entry("Daily log 001.txt").getByRole("button", { name: "Delete" }).click();
     const confirm = dialog("Delete Paperwork?");

@@ -42,7 +42,9 @@ describe("employees page in a browser", () => {
     // Nothing typed since: the dialog closes at once and the password goes with it.
     await add.getByRole("button", { name: "Close" }).click();
     await add.waitFor({ state: "detached" });
-    const kept = await page.evaluate(() => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }) + document.body.innerText);
+    const kept = await page.evaluate(
+      () => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }) + document.body.innerText,
+    );
     assert.equal(kept.includes(password), false, "the password is neither stored nor shown any more");
     await employeeChoice(page).locator("option", { hasText: "Rosa Diaz — Employee" }).waitFor({ state: "attached" });
 
@@ -83,7 +85,9 @@ describe("employees page in a browser", () => {
 
     await card(page).getByRole("button", { name: "Remove Access" }).click();
     await card(page).getByRole("button", { name: "Restore Access" }).waitFor();
-    await employeeChoice(page).locator("option", { hasText: "Casey Crewson — Foreman (Access removed)" }).waitFor({ state: "attached" });
+    await employeeChoice(page)
+      .locator("option", { hasText: "Casey Crewson — Foreman (Access removed)" })
+      .waitFor({ state: "attached" });
     await card(page).getByRole("button", { name: "Restore Access" }).click();
     await card(page).getByRole("button", { name: "Remove Access" }).waitFor();
 
@@ -107,7 +111,10 @@ describe("employees page in a browser", () => {
     const { page } = other;
     await openEmployees(page);
     assert.equal(await page.getByRole("button", { name: "Add Employee" }).count(), 0);
-    assert.equal(await page.getByRole("region", { name: "Choose an employee" }).getByRole("link", { name: "Timesheet" }).count(), 0);
+    assert.equal(
+      await page.getByRole("region", { name: "Choose an employee" }).getByRole("link", { name: "Timesheet" }).count(),
+      0,
+    );
     await card(page).getByRole("button", { name: "Edit Name" }).waitFor();
     for (const name of ["Edit Role", "Remove Access", "Restore Access", "Delete Employee"]) {
       assert.equal(await card(page).getByRole("button", { name }).count(), 0, name);
@@ -141,11 +148,17 @@ describe("employees page in a browser", () => {
     await question.waitFor({ state: "detached" });
     assert.equal(await add.getByLabel("Name").inputValue(), "Half Typed");
 
-    await injectFault({ path: "/auth/users", method: "POST", mode: "respond", status: 403, body: { detail: "Only the owner can change the workspace’s users." } });
+    await injectFault({
+      path: "/auth/users",
+      method: "POST",
+      mode: "respond",
+      status: 403,
+      body: { detail: "Only the owner can change the workspace’s users." },
+    });
     await add.getByRole("button", { name: "Create User" }).click();
     await add.getByRole("alert").filter({ hasText: "Only the owner can change the workspace’s users." }).waitFor();
     assert.equal(await add.getByLabel("Email").inputValue(), "half.typed@velmora.test");
-    assert.equal(await add.getByLabel("Primary business").inputValue() !== "", true);
+    assert.equal((await add.getByLabel("Primary business").inputValue()) !== "", true);
 
     await add.getByRole("button", { name: "Close" }).click();
     await question.getByRole("button", { name: "Confirm" }).click();

@@ -21,7 +21,11 @@ describe("equipment page", () => {
   async function openEquipment() {
     await browser.open("/app/equipment");
     await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
-    await page.getByRole("region", { name: /^Equipment List/ }).getByRole("button").first().waitFor();
+    await page
+      .getByRole("region", { name: /^Equipment List/ })
+      .getByRole("button")
+      .first()
+      .waitFor();
   }
 
   const list = () => page.getByRole("region", { name: /^Equipment List/ });
@@ -59,7 +63,13 @@ describe("equipment page", () => {
     const [created] = await writes();
     assert.equal(created.call, "POST /equipment");
     assert.deepEqual(
-      [created.body.business_id, created.body.current_hours_miles, created.body.hours_miles_na, created.body.battery_date, created.body.battery_date_na],
+      [
+        created.body.business_id,
+        created.body.current_hours_miles,
+        created.body.hours_miles_na,
+        created.body.battery_date,
+        created.body.battery_date_na,
+      ],
       [2, null, true, null, true],
     );
 
@@ -80,7 +90,9 @@ describe("equipment page", () => {
       await details.getByRole("textbox", { name: "Custom / Ordered Items" }).inputValue(),
       "Lights\nTires\nFluids\nBattery\nBelts\nHydraulic Hoses\nBrakes\nSafety Equipment",
     );
-    const saved = page.waitForResponse((response) => response.request().method() === "PATCH" && /\/equipment\/\d+$/.test(response.url()));
+    const saved = page.waitForResponse(
+      (response) => response.request().method() === "PATCH" && /\/equipment\/\d+$/.test(response.url()),
+    );
     await details.getByRole("button", { name: "Save Details" }).click();
     assert.equal((await saved).status(), 200);
     const patched = (await writes()).filter((write) => write.call.startsWith("PATCH"));
@@ -104,14 +116,26 @@ describe("equipment page", () => {
     // Permanent deletion of an active record: archived first, then removed.
     await page.getByRole("button", { name: "Permanently Delete" }).click();
     const removal = page.getByRole("alertdialog", { name: "Permanently delete Yard Loader 7?" });
-    await removal.getByText("This active record will first be archived, then permanently removed with its related records.", { exact: false }).waitFor();
+    await removal
+      .getByText("This active record will first be archived, then permanently removed with its related records.", {
+        exact: false,
+      })
+      .waitFor();
     await removal.getByRole("button", { name: "Permanently Delete" }).click();
     await removal.waitFor({ state: "detached" });
     await listItem("Yard Loader 7").waitFor({ state: "detached" });
     const id = (await writes())[1].call.split("/")[2];
     assert.deepEqual(
       (await writes()).map((write) => write.call),
-      ["POST /equipment", `PATCH /equipment/${id}/quick-update`, `PATCH /equipment/${id}`, `DELETE /equipment/${id}`, `POST /equipment/${id}/restore`, `DELETE /equipment/${id}`, `DELETE /equipment/${id}/permanent`],
+      [
+        "POST /equipment",
+        `PATCH /equipment/${id}/quick-update`,
+        `PATCH /equipment/${id}`,
+        `DELETE /equipment/${id}`,
+        `POST /equipment/${id}/restore`,
+        `DELETE /equipment/${id}`,
+        `DELETE /equipment/${id}/permanent`,
+      ],
     );
     assert.deepEqual(browser.pageErrors, []);
   });
@@ -124,7 +148,10 @@ describe("equipment page", () => {
     await page.reload();
     await page.getByRole("heading", { name: "Equipment Manager" }).waitFor();
     await page.getByRole("button", { name: /^Parts Reference/, expanded: true }).waitFor();
-    await page.getByRole("button", { name: /^Details/, expanded: true }).first().waitFor();
+    await page
+      .getByRole("button", { name: /^Details/, expanded: true })
+      .first()
+      .waitFor();
 
     // An inspection is logged with its ticked items; a maintenance record is added and edited.
     await listItem("Generator 7").click();
@@ -134,7 +161,11 @@ describe("equipment page", () => {
     await inspection.getByRole("checkbox", { name: "Grease" }).check();
     await inspection.getByRole("textbox", { name: "Repairs Needed" }).fill("Hose clamp loose");
     await inspection.getByRole("button", { name: "Save Inspection" }).click();
-    await page.locator("#equipment-section-inspection").getByRole("listitem").filter({ hasText: "Out of Service · No location" }).waitFor();
+    await page
+      .locator("#equipment-section-inspection")
+      .getByRole("listitem")
+      .filter({ hasText: "Out of Service · No location" })
+      .waitFor();
     assert.equal(await inspection.getByRole("checkbox", { name: "Grease" }).isChecked(), false);
     await page.getByRole("button", { name: /^Maintenance History/ }).click();
     const addMaintenance = page.getByRole("form", { name: "Add maintenance record" });
@@ -148,7 +179,10 @@ describe("equipment page", () => {
     await editor.waitFor({ state: "detached" });
     await page.locator("#equipment-section-maintenance").getByText("Valley Equipment · $0.00").waitFor();
     const inspected = (await writes()).find((write) => write.call.endsWith("/inspections"));
-    assert.deepEqual([inspected.body.safety_items, inspected.body.greased, inspected.body.fluids_ok], ["Lights\nGrease", true, false]);
+    assert.deepEqual(
+      [inspected.body.safety_items, inspected.body.greased, inspected.body.fluids_ok],
+      ["Lights\nGrease", true, false],
+    );
 
     // A planned item due by reading shows what the service computed from the record's reading (502).
     await page.getByRole("button", { name: /^Upcoming Maintenance/ }).click();
@@ -171,7 +205,13 @@ describe("equipment page", () => {
     await partsBody.getByText("Fuel filter").waitFor();
     await partsBody.getByText("Valley Equipment").waitFor();
 
-    await injectFault({ path: "/equipment", method: "POST", mode: "respond", status: 409, body: { detail: "Equipment limit reached for this plan." } });
+    await injectFault({
+      path: "/equipment",
+      method: "POST",
+      mode: "respond",
+      status: 409,
+      body: { detail: "Equipment limit reached for this plan." },
+    });
     await page.getByRole("button", { name: "New Equipment" }).click();
     await newForm().getByRole("textbox", { name: "Equipment name" }).fill("Spare Trailer");
     await newForm().getByRole("textbox", { name: "Location" }).fill("Back lot");
@@ -188,7 +228,9 @@ describe("equipment page", () => {
     await eventually(
       async () => {
         if ((await listItem("Truck 10").count()) > 0) return true;
-        await list().locator(".overflow-y-auto").evaluate((scroller) => scroller.scrollBy(0, scroller.clientHeight / 2));
+        await list()
+          .locator(".overflow-y-auto")
+          .evaluate((scroller) => scroller.scrollBy(0, scroller.clientHeight / 2));
         return false;
       },
       Boolean,
@@ -228,7 +270,13 @@ describe("equipment page", () => {
     const projectName = (await project.locator("option").nth(1).textContent()).trim();
     await project.selectOption({ label: projectName });
     await dialog.getByRole("textbox", { name: "Notes (optional)" }).fill("Second crew, east lot");
-    await injectFault({ path: "/calendar/equipment-reservations", method: "POST", mode: "respond", status: 409, body: { detail: "The equipment is locked for an audit." } });
+    await injectFault({
+      path: "/calendar/equipment-reservations",
+      method: "POST",
+      mode: "respond",
+      status: 409,
+      body: { detail: "The equipment is locked for an audit." },
+    });
     await dialog.getByRole("button", { name: "Reserve Equipment" }).click();
     await dialog.getByRole("alert").getByText("The equipment is locked for an audit.").waitFor();
     assert.equal(await dialog.getByRole("textbox", { name: "Notes (optional)" }).inputValue(), "Second crew, east lot");
@@ -257,12 +305,18 @@ describe("equipment page", () => {
     await upcoming.getByRole("checkbox", { name: "Select Replace tracks" }).check();
     await upcoming.getByRole("checkbox", { name: "Select Annual DOT inspection" }).check();
     await upcoming.getByText("2 selected").waitFor();
-    const listed = await upcoming.getByRole("checkbox").evaluateAll((boxes) => boxes.map((box) => box.getAttribute("aria-label").slice("Select ".length)));
+    const listed = await upcoming
+      .getByRole("checkbox")
+      .evaluateAll((boxes) => boxes.map((box) => box.getAttribute("aria-label").slice("Select ".length)));
     const picked = listed.filter((name) => name === "Replace tracks" || name === "Annual DOT inspection");
     await upcoming.getByRole("button", { name: "Copy" }).click();
     await upcoming.getByRole("button", { name: "Copy for AI" }).click();
     const expected = ["Equipment Maintenance: Truck 10", "", ...picked.map((name) => `☐ ${name}`)].join("\n");
-    await eventually(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text === expected, { message: "the checklist on the clipboard" });
+    await eventually(
+      () => page.evaluate(() => navigator.clipboard.readText()),
+      (text) => text === expected,
+      { message: "the checklist on the clipboard" },
+    );
     assert.deepEqual(browser.pageErrors, []);
   });
 });

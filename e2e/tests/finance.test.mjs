@@ -11,8 +11,8 @@ import { DEMO_OWNER, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
-const PRICE_FILE = "Item,Description,UOM,Price,Spec\nPL-1,Cedar board 1x6,each,7.25,CEDAR-1X6\nPL-2,Cedar post 4x4,each,19.5,cedar-4x4\n";
-
+const PRICE_FILE =
+  "Item,Description,UOM,Price,Spec\nPL-1,Cedar board 1x6,each,7.25,CEDAR-1X6\nPL-2,Cedar post 4x4,each,19.5,cedar-4x4\n";
 
 describe("finance workspace in a browser", () => {
   const browser = usePage();
@@ -48,15 +48,24 @@ describe("finance workspace in a browser", () => {
     await notice("Supplier created.").waitFor();
     // The new supplier is chosen once the list has been read again.
     await page.getByRole("heading", { name: "Pine Lumber price list" }).waitFor();
-    await page.getByRole("combobox", { name: "Supplier" }).locator("option:checked", { hasText: /Pine Lumber \(PL\)/ }).waitFor({ state: "attached" });
+    await page
+      .getByRole("combobox", { name: "Supplier" })
+      .locator("option:checked", { hasText: /Pine Lumber \(PL\)/ })
+      .waitFor({ state: "attached" });
 
     await page.getByText("Import Supplier Prices").click();
-    await page.getByLabel("Upload CSV / XLSX (5 MB maximum)").setInputFiles({ name: "pine.csv", mimeType: "text/csv", buffer: Buffer.from(PRICE_FILE) });
+    await page
+      .getByLabel("Upload CSV / XLSX (5 MB maximum)")
+      .setInputFiles({ name: "pine.csv", mimeType: "text/csv", buffer: Buffer.from(PRICE_FILE) });
     await page.getByText("pine.csv").waitFor();
     await page.getByRole("button", { name: "Preview import" }).click();
     await page.getByText("Add 2 · Update 0 · Preserve manual 0").waitFor();
     const apply = page.getByRole("button", { name: "Apply reviewed import" });
-    await eventually(() => apply.isEnabled(), (enabled) => enabled === true, { message: "apply enabled after the preview" });
+    await eventually(
+      () => apply.isEnabled(),
+      (enabled) => enabled === true,
+      { message: "apply enabled after the preview" },
+    );
     // The key column was not proposed: map it, which asks for a fresh preview.
     await page.getByRole("combobox", { name: "equivalence key" }).selectOption("Spec");
     await page.getByText("Mapping changed. Preview again.").waitFor();
@@ -104,7 +113,8 @@ describe("finance workspace in a browser", () => {
     await page.getByText("Read-only access. An administrator manages estimates and billing.").waitFor();
     await tool("Supplier Library");
     await page.getByText(/matching products\. Showing the first 100\./).waitFor();
-    for (const name of ["Delete Supplier", "Edit", "Add supplier"]) assert.equal(await page.getByRole("button", { name, exact: true }).count(), 0, name);
+    for (const name of ["Delete Supplier", "Edit", "Add supplier"])
+      assert.equal(await page.getByRole("button", { name, exact: true }).count(), 0, name);
     assert.equal(await page.getByText("Import Supplier Prices").count(), 0);
     const refused = await api("POST", "/finance/businesses/2/suppliers", token, { name: "Forced", abbreviation: "F" });
     assert.equal(refused.status, 403);

@@ -43,7 +43,9 @@ describe("estimates in a browser", () => {
 
   it("writes, saves, approves, revises, extends and prints an estimate", async () => {
     const token = await open(DEMO_OWNER);
-    const studs = (await api("GET", "/products", token)).json.filter((product) => product.unit === "each" && product.equivalence_key === "2X4-8-SPF");
+    const studs = (await api("GET", "/products", token)).json.filter(
+      (product) => product.unit === "each" && product.equivalence_key === "2X4-8-SPF",
+    );
     const lowest = Math.min(...studs.map((product) => product.price_cents));
 
     await page.getByRole("button", { name: "New Estimate" }).click();
@@ -60,7 +62,10 @@ describe("estimates in a browser", () => {
     await page.getByRole("spinbutton", { name: "Line 2 quantity" }).fill("4");
     await page.getByRole("spinbutton", { name: "Line 2 unit cost" }).fill("65");
     // Profit is off and tax 0 % in a new draft: the total is the lines' cost, priced by the stand-in.
-    await page.waitForFunction((expected) => document.querySelector('[aria-label="Estimate Calculation"] > div:last-child dd')?.textContent === expected, dollars(10 * lowest + 26000));
+    await page.waitForFunction(
+      (expected) => document.querySelector('[aria-label="Estimate Calculation"] > div:last-child dd')?.textContent === expected,
+      dollars(10 * lowest + 26000),
+    );
     assert.equal(await page.getByRole("spinbutton", { name: "Line 1 unit cost" }).count(), 0);
 
     await page.getByRole("button", { name: "Save", exact: true }).click();
@@ -71,12 +76,31 @@ describe("estimates in a browser", () => {
     // Someone else saves the estimate meanwhile: this page's save is refused and its draft stays.
     const stored = (await api("GET", "/estimates", token)).json.find((estimate) => estimate.id === id);
     const { expected_version: _version, totals: _totals, missing_lines: _missing, ...fields } = stored.snapshot;
-    const draft = { ...fields, expected_version: stored.version, lines: stored.snapshot.lines.map(({ kind, description, quantity, unit, unit_price, taxable, source, equivalence_key, product_id }) => ({ kind, description, quantity, unit, unit_price, taxable, source, equivalence_key, product_id })) };
+    const draft = {
+      ...fields,
+      expected_version: stored.version,
+      lines: stored.snapshot.lines.map(
+        ({ kind, description, quantity, unit, unit_price, taxable, source, equivalence_key, product_id }) => ({
+          kind,
+          description,
+          quantity,
+          unit,
+          unit_price,
+          taxable,
+          source,
+          equivalence_key,
+          product_id,
+        }),
+      ),
+    };
     assert.equal((await api("PUT", `/estimates/${id}`, token, { ...draft, customer: "Dale W." })).status, 200);
     await page.getByRole("textbox", { name: "Estimate title", exact: true }).fill("Garage shelving and hooks");
     await page.getByRole("button", { name: "Save", exact: true }).click();
     await page.getByRole("alert").filter({ hasText: "This estimate was changed by someone else." }).waitFor();
-    assert.equal(await page.getByRole("textbox", { name: "Estimate title", exact: true }).inputValue(), "Garage shelving and hooks");
+    assert.equal(
+      await page.getByRole("textbox", { name: "Estimate title", exact: true }).inputValue(),
+      "Garage shelving and hooks",
+    );
 
     // Leaving asks before the refused draft is dropped; then, as the message says, a reload
     // brings the other save, and the fresh version is approved.
@@ -99,7 +123,10 @@ describe("estimates in a browser", () => {
     assert.notEqual(revision, id);
 
     await page.getByRole("button", { name: "Back To Estimates" }).click();
-    await page.getByRole("button", { name: `from EST-${id}` }).first().waitFor();
+    await page
+      .getByRole("button", { name: `from EST-${id}` })
+      .first()
+      .waitFor();
     await page.getByRole("button", { name: new RegExp(`^EST-${id} · `) }).click();
     await page.getByRole("button", { name: "New change order" }).click();
     await heading(`New change order for EST-${id}`).waitFor();
@@ -115,7 +142,10 @@ describe("estimates in a browser", () => {
     await dialog.getByRole("heading", { name: `Change Order CO-${order}` }).waitFor();
     await dialog.getByText("Extra bracket row").waitFor();
     await dialog.getByRole("button", { name: "Print / Save PDF" }).click();
-    await dialog.getByRole("status").filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." }).waitFor();
+    await dialog
+      .getByRole("status")
+      .filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." })
+      .waitFor();
     assert.equal(await printDialogOpenings(page), 1);
     assert.equal(await page.evaluate(() => document.title), `VELMORA Estimate EST-${order}`);
     assert.equal(await page.locator("body > .finance-print-root .finance-document").count(), 1);
@@ -131,7 +161,10 @@ describe("estimates in a browser", () => {
       if (request.method() !== "GET" && request.url().includes("/api/v1/")) writes.push(`${request.method()} ${request.url()}`);
     });
     assert.equal(await page.getByRole("button", { name: "New Estimate" }).count(), 0);
-    await page.getByRole("button", { name: /^EST-\d+ · Kitchen remodel/ }).first().click();
+    await page
+      .getByRole("button", { name: /^EST-\d+ · Kitchen remodel/ })
+      .first()
+      .click();
     await page.getByRole("button", { name: "Preview", exact: true }).click();
     const dialog = page.getByRole("dialog", { name: "Estimate Preview" });
     await dialog.getByText("Prepared with VELMORA").waitFor();

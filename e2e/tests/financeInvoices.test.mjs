@@ -16,7 +16,14 @@ const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.passwo
 const BASE = "/finance/businesses/2";
 const CUSTOMER = "Grace Lindqvist";
 const dollars = (cents) => `$${(cents / 100).toLocaleString("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
-const decimal = (cents) => `${Math.floor(cents / 100)}${cents % 100 ? `.${String(cents % 100).padStart(2, "0").replace(/0$/, "")}` : ""}`;
+const decimal = (cents) =>
+  `${Math.floor(cents / 100)}${
+    cents % 100
+      ? `.${String(cents % 100)
+          .padStart(2, "0")
+          .replace(/0$/, "")}`
+      : ""
+  }`;
 
 describe("invoices and payments in a browser", () => {
   const browser = usePage();
@@ -33,11 +40,14 @@ describe("invoices and payments in a browser", () => {
   const read = async (path) => (await apiGet(`${BASE}${path}`, token)).json();
   const basement = async () => (await read("/estimates")).find((estimate) => estimate.snapshot.title === "Basement finish");
   const invoicesOf = async (estimateId) => (await read("/invoices")).filter((invoice) => invoice.estimate_id === estimateId);
-  const tab = (name) => page.getByRole("navigation", { name: "Estimating workspace" }).getByRole("button", { name, exact: true }).click();
+  const tab = (name) =>
+    page.getByRole("navigation", { name: "Estimating workspace" }).getByRole("button", { name, exact: true }).click();
   const notice = (text) => page.getByRole("status").filter({ hasText: text });
   const field = (role, name) => page.getByRole(role, { name, exact: true });
-  const payments = () => page.locator("section", { has: page.getByRole("heading", { name: "Payments", level: 2 }) }).getByRole("listitem");
-  const invoiceEntry = (id) => page.locator("details").filter({ has: page.getByRole("heading", { name: `INV-${id} · ${CUSTOMER}`, exact: true }) });
+  const payments = () =>
+    page.locator("section", { has: page.getByRole("heading", { name: "Payments", level: 2 }) }).getByRole("listitem");
+  const invoiceEntry = (id) =>
+    page.locator("details").filter({ has: page.getByRole("heading", { name: `INV-${id} · ${CUSTOMER}`, exact: true }) });
 
   /** Issues the open form and answers the new invoice's id from the notice. */
   async function issue() {
@@ -77,7 +87,14 @@ describe("invoices and payments in a browser", () => {
     assert.equal(await field("spinbutton", "Invoice amount ($)").inputValue(), decimal(total - 150025));
     const final = await issue();
     const billed = await invoicesOf(work.id);
-    assert.deepEqual(billed.map((invoice) => [invoice.id, invoice.kind, invoice.amount_cents]), [[deposit, "deposit", 100000], [progress, "progress", 50025], [final, "final", total - 150025]]);
+    assert.deepEqual(
+      billed.map((invoice) => [invoice.id, invoice.kind, invoice.amount_cents]),
+      [
+        [deposit, "deposit", 100000],
+        [progress, "progress", 50025],
+        [final, "final", total - 150025],
+      ],
+    );
 
     // A payment inside the deposit invoice: the form stays, with the amount and reference cleared.
     await invoiceEntry(deposit).getByText("View Details").click();
@@ -115,7 +132,10 @@ describe("invoices and payments in a browser", () => {
     await invoiceEntry(progress).getByText("View Details").click();
     await invoiceEntry(progress).getByText("Payment & invoice history").click();
     const history = invoiceEntry(progress).locator("ol > li");
-    assert.deepEqual((await history.locator("strong").allInnerTexts()).map((text) => text.toLowerCase()), ["invoice issued", "payment recorded", "payment reversed"]);
+    assert.deepEqual(
+      (await history.locator("strong").allInnerTexts()).map((text) => text.toLowerCase()),
+      ["invoice issued", "payment recorded", "payment reversed"],
+    );
     await history.nth(2).getByText("Recorded details").click();
     await history.nth(2).getByText("Recorded against the wrong job").waitFor();
     const businessHistory = (await read("/history")).filter((event) => event.invoice_id === progress).map((event) => event.kind);
@@ -125,9 +145,16 @@ describe("invoices and payments in a browser", () => {
     await invoiceEntry(final).getByRole("button", { name: "Preview" }).click();
     const dialog = page.getByRole("dialog", { name: "Invoice Preview" });
     await dialog.getByRole("heading", { name: `Invoice INV-${final}` }).waitFor();
-    await dialog.getByLabel("Invoice Amounts").getByText(dollars(total - 150025)).first().waitFor();
+    await dialog
+      .getByLabel("Invoice Amounts")
+      .getByText(dollars(total - 150025))
+      .first()
+      .waitFor();
     await dialog.getByRole("button", { name: "Print / Save PDF" }).click();
-    await dialog.getByRole("status").filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." }).waitFor();
+    await dialog
+      .getByRole("status")
+      .filter({ hasText: "Print dialog closed. Check your saved PDF or printer status." })
+      .waitFor();
     assert.equal(await printDialogOpenings(page), 1);
     assert.equal(await page.evaluate(() => document.title), `VELMORA Invoice INV-${final}`);
   });
@@ -148,8 +175,13 @@ describe("invoices and payments in a browser", () => {
     assert.equal(await field("spinbutton", "Invoice amount ($)").inputValue(), "300");
     assert.equal(await field("textbox", "Small Print").inputValue(), "Deposit due on signing.");
     const deposit = await issue();
-    assert.deepEqual((await invoicesOf(work.id)).map((invoice) => [invoice.id, invoice.amount_cents, invoice.snapshot.small_print]), [[deposit, 30000, "Deposit due on signing."]]);
-    const sent = (await receivedRequests(`${BASE}/invoices`)).filter((request) => request.method === "POST").map((request) => request.body.request_key);
+    assert.deepEqual(
+      (await invoicesOf(work.id)).map((invoice) => [invoice.id, invoice.amount_cents, invoice.snapshot.small_print]),
+      [[deposit, 30000, "Deposit due on signing."]],
+    );
+    const sent = (await receivedRequests(`${BASE}/invoices`))
+      .filter((request) => request.method === "POST")
+      .map((request) => request.body.request_key);
     assert.equal(sent.length, 2);
     assert.equal(sent[0], sent[1]);
 
@@ -160,7 +192,10 @@ describe("invoices and payments in a browser", () => {
     await page.getByRole("alert").filter({ hasText: "Unable to connect to VELMORA." }).waitFor();
     await field("spinbutton", "Invoice amount ($)").fill("250");
     await issue();
-    assert.deepEqual((await invoicesOf(work.id)).map((invoice) => invoice.amount_cents), [30000, 20000, 25000]);
+    assert.deepEqual(
+      (await invoicesOf(work.id)).map((invoice) => invoice.amount_cents),
+      [30000, 20000, 25000],
+    );
 
     await injectFault({ path: `${BASE}/invoices/:id/payments`, method: "POST", mode: "drop" });
     await invoiceEntry(deposit).getByText("View Details").click();
@@ -172,7 +207,10 @@ describe("invoices and payments in a browser", () => {
     await invoiceEntry(deposit).getByRole("button", { name: "Record Payment" }).click();
     await notice("Manual payment recorded.").waitFor();
     const [paid] = (await invoicesOf(work.id)).filter((invoice) => invoice.id === deposit);
-    assert.deepEqual(paid.history.filter((event) => event.kind === "payment_recorded").map((event) => event.detail.amount_cents), [12000]);
+    assert.deepEqual(
+      paid.history.filter((event) => event.kind === "payment_recorded").map((event) => event.detail.amount_cents),
+      [12000],
+    );
     await invoiceEntry(deposit).getByText("Balance $180.00").waitFor();
   });
 
@@ -185,7 +223,10 @@ describe("invoices and payments in a browser", () => {
     await tab("Invoices");
     await page.getByRole("heading", { name: "Invoices", level: 2 }).waitFor();
     assert.equal(await page.getByRole("button", { name: "New Invoice" }).count(), 0);
-    const first = page.locator("details").filter({ has: page.getByRole("heading", { name: /^INV-\d+ · / }) }).first();
+    const first = page
+      .locator("details")
+      .filter({ has: page.getByRole("heading", { name: /^INV-\d+ · / }) })
+      .first();
     await first.getByText("View Details").click();
     await first.getByText("Payment & invoice history").click();
     await first.getByText("invoice issued").waitFor();
@@ -196,10 +237,16 @@ describe("invoices and payments in a browser", () => {
     await page.getByRole("dialog", { name: "Invoice Preview" }).getByRole("button", { name: "Close" }).click();
 
     await tab("Payments");
-    await page.getByText(/ · Reversed/).first().waitFor();
+    await page
+      .getByText(/ · Reversed/)
+      .first()
+      .waitFor();
     assert.equal(await page.getByRole("button", { name: "Record Payment" }).count(), 0);
     await payments().first().locator("summary").click();
-    await page.getByText(/^Reference: /).first().waitFor();
+    await page
+      .getByText(/^Reference: /)
+      .first()
+      .waitFor();
     assert.equal(await page.getByText(/^Correct Payment/).count(), 0);
     assert.deepEqual(writes, []);
   });

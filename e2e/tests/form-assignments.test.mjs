@@ -27,7 +27,11 @@ describe("form assignments in a browser", () => {
     const users = await apiOk("GET", "/auth/users", ownerToken);
     foremanId = users.find((user) => user.email === FOREMAN.email).id;
     // A new project of Summit Roofing: nobody is on it yet, and its name is found once.
-    project = await apiOk("POST", "/field-notes/projects", ownerToken, { business_id: 2, name: "Ridgeview Garage Reroof", project_type: "contract" });
+    project = await apiOk("POST", "/field-notes/projects", ownerToken, {
+      business_id: 2,
+      name: "Ridgeview Garage Reroof",
+      project_type: "contract",
+    });
   });
 
   const pageAs = (account) => browser.openTab(account);
@@ -71,7 +75,10 @@ describe("form assignments in a browser", () => {
 
     await admin.getByRole("button", { name: "Assign Form" }).click();
     const assign = admin.getByRole("dialog", { name: "Assign Form" });
-    await assign.getByRole("combobox", { name: "Assignment Form" }).locator("option", { hasText: "Evening Wrap-Up" }).waitFor({ state: "attached" });
+    await assign
+      .getByRole("combobox", { name: "Assignment Form" })
+      .locator("option", { hasText: "Evening Wrap-Up" })
+      .waitFor({ state: "attached" });
     await assign.getByRole("combobox", { name: "Assignment Form" }).selectOption({ label: "Evening Wrap-Up" });
     await assign.getByRole("combobox", { name: "Assignment Project" }).selectOption({ label: project.name });
     const employee = assign.getByRole("combobox", { name: "Assignment Employee" });
@@ -91,9 +98,13 @@ describe("form assignments in a browser", () => {
     const member = await pageAs(FOREMAN);
     await openForms(member, "");
     await member.getByRole("combobox", { name: "Workspace" }).selectOption({ label: "Summit Roofing Co." });
-    await member.getByRole("button", { name: new RegExp(`^Evening Wrap-Up\\s*${project.name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`) }).click();
+    await member
+      .getByRole("button", { name: new RegExp(`^Evening Wrap-Up\\s*${project.name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}$`) })
+      .click();
     await member.getByRole("heading", { name: "Evening Wrap-Up", level: 2 }).waitFor();
-    const date = new Intl.DateTimeFormat("en-CA", { timeZone: ZONE, year: "numeric", month: "2-digit", day: "2-digit" }).format(new Date());
+    const date = new Intl.DateTimeFormat("en-CA", { timeZone: ZONE, year: "numeric", month: "2-digit", day: "2-digit" }).format(
+      new Date(),
+    );
     await member.getByText(`Project: ${project.name} · Report Date: ${date}`).waitFor();
     await member.getByLabel("Work completed today").fill("Flashed the chimney");
     await member.getByLabel("Plan for the next workday").fill("Ridge vent");
@@ -113,7 +124,9 @@ describe("form assignments in a browser", () => {
     await frame.getByRole("textbox", { name: "Form name" }).fill("Morning safety walk");
     await frame.getByRole("textbox", { name: "Field 1 label" }).fill("Gate locked and signed?");
 
-    const stored = (await apiOk("GET", "/field-forms/templates?business_id=2", adminToken)).find((template) => template.title === "Site safety walk");
+    const stored = (await apiOk("GET", "/field-forms/templates?business_id=2", adminToken)).find(
+      (template) => template.title === "Site safety walk",
+    );
     await apiOk("PUT", `/field-forms/templates/${stored.id}`, adminToken, { ...stored, title: "Site walk (edited elsewhere)" });
 
     await frame.getByRole("button", { name: "Save Form" }).click();
@@ -148,6 +161,9 @@ describe("form assignments in a browser", () => {
     assert.equal(posts.length, 2);
     assert.equal(posts[0].body.request_key, posts[1].body.request_key, "one key through the retry");
     const schedules = await apiOk("GET", `/field-forms/schedules?business_id=2&project_id=${project.id}`, adminToken);
-    assert.equal(schedules.filter((schedule) => schedule.assignee_id === foremanId && schedule.title === "Site safety walk").length, 1);
+    assert.equal(
+      schedules.filter((schedule) => schedule.assignee_id === foremanId && schedule.title === "Site safety walk").length,
+      1,
+    );
   });
 });

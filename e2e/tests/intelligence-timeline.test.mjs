@@ -34,7 +34,11 @@ describe("intelligence and completed history in a browser", () => {
     await sectionHeader("Business Health").click();
     await sectionHeader("Upcoming Risks").click();
     await page.reload();
-    await eventually(() => sectionHeader("Business Health").getAttribute("aria-expanded"), (value) => value === "false", { message: "still collapsed" });
+    await eventually(
+      () => sectionHeader("Business Health").getAttribute("aria-expanded"),
+      (value) => value === "false",
+      { message: "still collapsed" },
+    );
     assert.equal(await sectionHeader("Upcoming Risks").getAttribute("aria-expanded"), "false");
     assert.equal(await sectionHeader("Project Intelligence").getAttribute("aria-expanded"), "true");
 
@@ -45,10 +49,18 @@ describe("intelligence and completed history in a browser", () => {
     await boxes.nth(1).check();
     await page.getByText("2 selected").waitFor();
     await copy("Copy Selected");
-    const chosen = await eventually(clipboard, (text) => text.split("\n").length === 2 && text.startsWith("Project Intelligence: "), { message: "two lines copied" });
+    const chosen = await eventually(
+      clipboard,
+      (text) => text.split("\n").length === 2 && text.startsWith("Project Intelligence: "),
+      { message: "two lines copied" },
+    );
     await page.getByRole("button", { name: "Clear", exact: true }).click();
     await copy("Copy for AI");
-    const all = await eventually(clipboard, (text) => text.startsWith("Velmora Intelligence\n\n☐ Business Health: Active Projects - "), { message: "every fact for AI" });
+    const all = await eventually(
+      clipboard,
+      (text) => text.startsWith("Velmora Intelligence\n\n☐ Business Health: Active Projects - "),
+      { message: "every fact for AI" },
+    );
     for (const line of chosen.split("\n")) assert.ok(all.includes(`☐ ${line}`), line);
     assert.ok(all.includes("☐ Upcoming Risks: "), "a collapsed section's facts are copied too");
 
@@ -57,7 +69,10 @@ describe("intelligence and completed history in a browser", () => {
     await page.getByRole("searchbox", { name: "Search Intelligence" }).fill("  maple street ");
     await searched;
     const projects = page.getByRole("region", { name: "Projects", exact: true });
-    await projects.getByRole("button", { name: /Maple Street Kitchen/ }).first().click();
+    await projects
+      .getByRole("button", { name: /Maple Street Kitchen/ })
+      .first()
+      .click();
     await page.waitForURL(/\/app\/projects$/);
   });
 
@@ -88,7 +103,9 @@ describe("intelligence and completed history in a browser", () => {
     // Narrowed to notes on business 2: only the new one; "All objects" empties and disables the id.
     await page.getByRole("combobox", { name: "Timeline category" }).selectOption("notes");
     await page.getByRole("combobox", { name: "Related object type", exact: true }).selectOption("business");
-    const narrowed = page.waitForResponse((response) => response.url().includes("/timeline/page?object_type=business&object_id=2&category=notes&limit=50&offset=0"));
+    const narrowed = page.waitForResponse((response) =>
+      response.url().includes("/timeline/page?object_type=business&object_id=2&category=notes&limit=50&offset=0"),
+    );
     await page.getByRole("textbox", { name: "Related object ID", exact: true }).fill("2");
     await narrowed;
     await eventually(matching, (text) => text === "1", { message: "one matching note" });
@@ -98,7 +115,13 @@ describe("intelligence and completed history in a browser", () => {
   });
 
   it("shows the pages' texts when the service fails or cannot be reached, keeping the typed note", async () => {
-    await injectFault({ path: "/intelligence", mode: "respond", status: 503, body: { detail: "Facts are being recomputed." }, times: 0 });
+    await injectFault({
+      path: "/intelligence",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Facts are being recomputed." },
+      times: 0,
+    });
     await open("/app/intelligence");
     await page.getByText("Intelligence could not load.").waitFor();
     await page.getByText("Facts are being recomputed.").waitFor();
@@ -111,7 +134,13 @@ describe("intelligence and completed history in a browser", () => {
     const form = page.getByRole("form", { name: "Add a historical note" });
     await form.getByRole("textbox", { name: "Note related object ID" }).fill("2");
     await form.getByRole("textbox", { name: "Historical note" }).fill("Kept through failures");
-    await injectFault({ path: "/timeline/notes", mode: "respond", status: 500, body: { detail: "Notes are resting." }, times: 1 });
+    await injectFault({
+      path: "/timeline/notes",
+      mode: "respond",
+      status: 500,
+      body: { detail: "Notes are resting." },
+      times: 1,
+    });
     await form.getByRole("button", { name: "Add note" }).click();
     await form.getByRole("alert").filter({ hasText: "Notes are resting." }).waitFor();
     await injectFault({ path: "/timeline/notes", mode: "disconnect", times: 1 });
@@ -131,7 +160,12 @@ describe("intelligence and completed history in a browser", () => {
     for (const [method, path, body, detail] of [
       ["GET", "/intelligence", undefined, "Your Owner has not granted access to intelligence."],
       ["GET", "/timeline/page", undefined, "Your Owner has not granted access to the timeline."],
-      ["POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "Crew note" }, "Your Owner has not granted access to the timeline."],
+      [
+        "POST",
+        "/timeline/notes",
+        { object_type: "business", object_id: 2, note: "Crew note" },
+        "Your Owner has not granted access to the timeline.",
+      ],
     ]) {
       const answer = await callApi(method, path, token, body);
       assert.deepEqual([answer.status, answer.json], [403, { detail }], `${method} ${path}`);

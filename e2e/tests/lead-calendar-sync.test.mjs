@@ -49,7 +49,13 @@ describe("lead calendar synchronization", () => {
   /** Two open follow-ups, and a converted lead whose appointment is still scheduled. */
   async function seedPipeline() {
     const lead = (customer_name, fields) =>
-      apiOk("POST", "/leads", token, { business_id: BUSINESS_ID, customer_name, project_name: "Dock", status: "active", ...fields });
+      apiOk("POST", "/leads", token, {
+        business_id: BUSINESS_ID,
+        customer_name,
+        project_name: "Dock",
+        status: "active",
+        ...fields,
+      });
     await lead("Wren Halvorsen", { next_follow_up_date: "2026-12-18", next_follow_up_time: "23:30" });
     await lead("Zoë Šimić", { next_follow_up_date: "2026-12-31", notes: "Ключ под ковриком" });
     await lead("Ottilie Brennan", {});
@@ -91,7 +97,9 @@ describe("lead calendar synchronization", () => {
     await page.getByRole("heading", { name: "Leads", exact: true }).waitFor();
 
     // Without a destination everything is pending: choose the crew's calendar.
-    const pending = Number((await page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).textContent()).match(/\((\d+)\)/)[1]);
+    const pending = Number(
+      (await page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).textContent()).match(/\((\d+)\)/)[1],
+    );
     assert.ok(pending >= 3, `pending ${pending}`);
     await page.getByRole("button", { name: "Calendar: Choose" }).click();
     await selector().selectOption({ label: "Crew Schedule" });
@@ -120,12 +128,18 @@ describe("lead calendar synchronization", () => {
     const opal = page.getByRole("article", { name: "Ottilie Brennan", exact: true });
     await opal.getByRole("button", { name: "Expand lead Ottilie Brennan" }).click();
     await opal.getByRole("button", { name: "Archive Lead" }).click();
-    await page.getByRole("alertdialog", { name: "Archive lead Ottilie Brennan?" }).getByRole("button", { name: "Archive Lead" }).click();
+    await page
+      .getByRole("alertdialog", { name: "Archive lead Ottilie Brennan?" })
+      .getByRole("button", { name: "Archive Lead" })
+      .click();
     await notice("Lead archived. Linked calendar items are queued for cleanup.").waitFor();
     await page.getByRole("button", { name: "Sync Lead Calendar (1)" }).waitFor();
     await syncAndRead("1 lead calendar change synced.");
     const afterCleanup = await providerEvents(seeded);
-    assert.deepEqual(afterCleanup, first.filter((line) => line !== `${CREW}: Site Visit: Ottilie Brennan`));
+    assert.deepEqual(
+      afterCleanup,
+      first.filter((line) => line !== `${CREW}: Site Visit: Ottilie Brennan`),
+    );
 
     // Another calendar: every event moves, none stays behind.
     await selector().selectOption({ label: "Family" });

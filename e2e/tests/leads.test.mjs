@@ -47,7 +47,13 @@ describe("leads page", () => {
     await form.getByLabel("Follow-Up Time (optional)").fill("09:30");
     await form.getByRole("combobox", { name: "Reminder" }).selectOption({ label: "1 hour before" });
     await form.getByRole("textbox", { name: "Project Name / Opportunity Name" }).fill("Attic conversion");
-    await injectFault({ path: "/leads", method: "POST", mode: "respond", status: 503, body: { detail: "Leads are read-only during maintenance." } });
+    await injectFault({
+      path: "/leads",
+      method: "POST",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Leads are read-only during maintenance." },
+    });
     await form.getByRole("button", { name: "Save" }).click();
     await page.getByRole("alert").filter({ hasText: "Leads are read-only during maintenance." }).waitFor();
     assert.equal(await form.getByRole("textbox", { name: "Customer / contact" }).inputValue(), "Quinn Zephyr");
@@ -56,7 +62,13 @@ describe("leads page", () => {
 
     const created = (await api("GET", "/leads")).find((lead) => lead.customer_name === "Quinn Zephyr");
     assert.deepEqual(
-      [created.business_id, created.next_follow_up_date, created.next_follow_up_time, created.calendar_reminder_minutes, created.phone],
+      [
+        created.business_id,
+        created.next_follow_up_date,
+        created.next_follow_up_time,
+        created.calendar_reminder_minutes,
+        created.phone,
+      ],
       [3, "2026-12-18", "09:30", 60, "(720) 555-0199"],
     );
 
@@ -73,20 +85,31 @@ describe("leads page", () => {
     await dialog.getByLabel("Scheduled Date").fill("2026-12-21");
     await dialog.getByLabel("Start Time (optional)").fill("10:00");
     await dialog.getByRole("button", { name: "Save Activity" }).click();
-    await dialog.getByText("Choose both an appointment start and end time, or leave both blank for an all-day activity.").waitFor();
+    await dialog
+      .getByText("Choose both an appointment start and end time, or leave both blank for an all-day activity.")
+      .waitFor();
     await dialog.getByLabel("End Time (optional)").fill("11:30");
     await dialog.getByText("Times use America/Phoenix.").waitFor();
     await dialog.getByRole("checkbox", { name: "Update Next Follow-Up" }).check();
     await dialog.getByRole("group", { name: "Set Next Follow-Up" }).getByRole("button", { name: "1 Week" }).click();
     await dialog.getByText("Next follow-up will be December 20, 2026.").waitFor();
     await dialog.getByRole("combobox", { name: "Status Change (optional)" }).selectOption({ label: "Waiting" });
-    await injectFault({ path: "/leads/:id/activities", method: "POST", mode: "respond", status: 500, body: { detail: "The activity log is busy." } });
+    await injectFault({
+      path: "/leads/:id/activities",
+      method: "POST",
+      mode: "respond",
+      status: 500,
+      body: { detail: "The activity log is busy." },
+    });
     await dialog.getByRole("button", { name: "Save Activity" }).click();
     await dialog.getByText("The activity log is busy.").waitFor();
     assert.equal(await dialog.getByRole("textbox", { name: "Notes (optional)" }).inputValue(), "Walk the attic with the owner.");
     await dialog.getByRole("button", { name: "Save Activity" }).click();
     await dialog.waitFor({ state: "detached" });
-    await page.getByRole("status").filter({ hasText: "Activity saved. Scheduled item created. 1 Calendar Synchronization change pending." }).waitFor();
+    await page
+      .getByRole("status")
+      .filter({ hasText: "Activity saved. Scheduled item created. 1 Calendar Synchronization change pending." })
+      .waitFor();
 
     // The card opened on its timeline: the follow-up, the meeting and the system entries.
     const timeline = quinn.getByRole("region", { name: "Activity Timeline" });
@@ -119,7 +142,13 @@ describe("leads page", () => {
     await page.getByRole("button", { name: "Leads Color" }).click();
     const colorDialog = page.getByRole("dialog", { name: "Leads Color" });
     await colorDialog.getByLabel("Calendar Color").fill("#3366cc");
-    await injectFault({ path: "/settings/leads-color", method: "PUT", mode: "respond", status: 503, body: { detail: "Settings are being moved." } });
+    await injectFault({
+      path: "/settings/leads-color",
+      method: "PUT",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Settings are being moved." },
+    });
     await colorDialog.getByRole("button", { name: "Save" }).click();
     await colorDialog.getByText("Settings are being moved.").waitFor();
     await colorDialog.getByRole("button", { name: "Save" }).click();
@@ -149,7 +178,9 @@ describe("leads page", () => {
     await archive.waitFor({ state: "detached" });
     await page.getByText("Lead archived. Linked calendar items are queued for cleanup.").waitFor();
     await section("Active").getByText("No active leads match your search").waitFor();
-    await section("Archived").getByRole("button", { name: /^Archived/ }).click();
+    await section("Archived")
+      .getByRole("button", { name: /^Archived/ })
+      .click();
     const archived = section("Archived").getByRole("article", { name: "Quinn Zephyr" });
     assert.equal(await archived.getByRole("button", { name: "Log Activity" }).count(), 0);
     await archived.getByRole("button", { name: "Restore Lead" }).click();
@@ -158,7 +189,13 @@ describe("leads page", () => {
     await section("Active").getByRole("button", { name: "Delete lead Quinn Zephyr" }).click();
     const question = page.getByRole("alertdialog", { name: "Delete lead Quinn Zephyr?" });
     await question.getByText("The converted Project and Customer are preserved.").waitFor();
-    await injectFault({ path: "/leads/:id", method: "DELETE", mode: "respond", status: 409, body: { detail: "The lead is locked by an export." } });
+    await injectFault({
+      path: "/leads/:id",
+      method: "DELETE",
+      mode: "respond",
+      status: 409,
+      body: { detail: "The lead is locked by an export." },
+    });
     await question.getByRole("button", { name: "Delete Lead" }).click();
     await question.getByText("The lead is locked by an export.").waitFor();
     await question.getByRole("button", { name: "Delete Lead" }).click();
@@ -186,7 +223,9 @@ describe("leads page", () => {
 
     // An archived lead opens inside the expanded Archived section.
     await page.goto(`/app/leads?leadId=${archivedLead.id}&edit=1`);
-    await section("Archived").getByRole("form", { name: `Edit lead ${archivedLead.customer_name}` }).waitFor();
+    await section("Archived")
+      .getByRole("form", { name: `Edit lead ${archivedLead.customer_name}` })
+      .waitFor();
     // leadId alone does nothing.
     await page.goto(`/app/leads?leadId=${lead.id}`);
     await section("Active").getByRole("article").first().waitFor();

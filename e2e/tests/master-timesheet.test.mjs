@@ -38,7 +38,9 @@ describe("master timesheet", () => {
 
   /** The cells' texts of a table's rows, header and footer included. */
   const rowsOf = (caption) =>
-    page.getByRole("table", { name: caption }).evaluate((table) => [...table.rows].map((row) => [...row.cells].map((cell) => cell.textContent)));
+    page
+      .getByRole("table", { name: caption })
+      .evaluate((table) => [...table.rows].map((row) => [...row.cells].map((cell) => cell.textContent)));
   /** The toolbar's period line ("Week: …" or "Month: …"), shown on screen. */
   const periodShown = (text) => page.getByText(text, { exact: true }).waitFor();
   const printButton = () => page.getByRole("button", { name: "Print / Save PDF" });
@@ -50,7 +52,10 @@ describe("master timesheet", () => {
     const payroll = await rowsOf(PAYROLL);
     assert.deepEqual(payroll[0], ["Employee", "Weekly Hours", "Weekly Pay", "Monthly Hours", "Monthly Pay"]);
     assert.ok(payroll.length > 10, "the seeded crew is listed");
-    assert.ok(payroll.some((row) => row[2] === "Rate Needed"), "a worker without a pay rate");
+    assert.ok(
+      payroll.some((row) => row[2] === "Rate Needed"),
+      "a worker without a pay rate",
+    );
     await page.getByText(/^Add the missing effective-dated rates\./).waitFor();
 
     await page.getByRole("button", { name: "Previous Period" }).click();
@@ -80,15 +85,24 @@ describe("master timesheet", () => {
     await periodShown("Week: Nov 16, 2026 – Nov 22, 2026");
     const weekOnly = await rowsOf(PAYROLL);
     assert.ok(weekOnly.length > 10);
-    assert.ok(weekOnly.slice(1).every((row) => DOLLARS.test(row[2]) || row[2] === "Rate Needed"), "weekly pay shows");
-    assert.ok(weekOnly.slice(1).every((row) => row[3] === "—" && row[4] === "—"), "monthly cells wait");
+    assert.ok(
+      weekOnly.slice(1).every((row) => DOLLARS.test(row[2]) || row[2] === "Rate Needed"),
+      "weekly pay shows",
+    );
+    assert.ok(
+      weekOnly.slice(1).every((row) => row[3] === "—" && row[4] === "—"),
+      "monthly cells wait",
+    );
     assert.equal(await monthAlert.isVisible(), true);
     assert.equal(await printButton().isDisabled(), true);
 
     await monthAlert.getByRole("button", { name: "Retry Monthly Totals" }).click();
     await monthAlert.waitFor({ state: "detached" });
     await page.getByRole("table", { name: CLASS_TOTALS }).waitFor();
-    assert.ok((await rowsOf(PAYROLL)).slice(1).every((row) => row[3] !== "—"), "the month shows again");
+    assert.ok(
+      (await rowsOf(PAYROLL)).slice(1).every((row) => row[3] !== "—"),
+      "the month shows again",
+    );
     await printButton().click();
     assert.equal(await printDialogOpenings(page), 1);
   });
@@ -100,11 +114,18 @@ describe("master timesheet", () => {
     const codes = await getJson("/timekeeping/class-codes?business_id=2&include_inactive=true", token);
     const clerical = codes.find((code) => code.code === "8810");
     const month = await getJson("/timekeeping/master?business_id=2&period=month&start=2026-12-01", token);
-    const paid = month.people.find((person) => person.payroll_cents !== null && person.class_totals.some((entry) => entry.id === clerical.id && entry.comp_cents === null));
+    const paid = month.people.find(
+      (person) =>
+        person.payroll_cents !== null &&
+        person.class_totals.some((entry) => entry.id === clerical.id && entry.comp_cents === null),
+    );
     assert.ok(unpaid && paid, "the seed has a worker without pay and paid clerical hours without a premium");
 
     await openMaster();
-    const payRow = page.getByRole("table", { name: PAYROLL }).getByRole("row").filter({ has: page.getByRole("rowheader", { name: unpaid.name, exact: true }) });
+    const payRow = page
+      .getByRole("table", { name: PAYROLL })
+      .getByRole("row")
+      .filter({ has: page.getByRole("rowheader", { name: unpaid.name, exact: true }) });
     assert.equal(await payRow.getByRole("cell").nth(1).textContent(), "Rate Needed");
 
     await page.getByRole("button", { name: "Rates" }).click();
@@ -118,7 +139,11 @@ describe("master timesheet", () => {
     await payRow.getByRole("cell").nth(1).filter({ hasText: DOLLARS }).waitFor();
     await payRow.getByRole("cell").nth(3).filter({ hasText: DOLLARS }).waitFor();
     await panel.getByText("Rate History").click();
-    await panel.getByRole("listitem").first().filter({ hasText: `${unpaid.name} · $31.25 / Hour · From 2026-01-01` }).waitFor();
+    await panel
+      .getByRole("listitem")
+      .first()
+      .filter({ hasText: `${unpaid.name} · $31.25 / Hour · From 2026-01-01` })
+      .waitFor();
 
     // The paid worker's clerical premium this month, read from the row under their name.
     const clericalCell = () =>
@@ -153,9 +178,15 @@ describe("master timesheet", () => {
       return {
         font: [report.fontFamily, report.fontSize, report.lineHeight, report.color],
         section: [section.borderTopStyle, section.marginBottom],
-        cell: [cell.paddingTop, style(".timesheet-print-report table").borderCollapse, style(".timesheet-print-report tbody tr").breakInside],
+        cell: [
+          cell.paddingTop,
+          style(".timesheet-print-report table").borderCollapse,
+          style(".timesheet-print-report tbody tr").breakInside,
+        ],
         heading: visible(document.querySelector(".timesheet-print-report header")),
-        hidden: ["nav", "#timesheet-rates", "select", "button"].map((selector) => [...document.querySelectorAll(selector)].some(visible)),
+        hidden: ["nav", "#timesheet-rates", "select", "button"].map((selector) =>
+          [...document.querySelectorAll(selector)].some(visible),
+        ),
       };
     });
     assert.deepEqual(styles.font, ["Arial, sans-serif", "13.3333px", "18.6667px", "rgb(17, 17, 17)"]);
@@ -174,16 +205,26 @@ describe("master timesheet", () => {
     }
     await document.destroy();
     assert.ok(pages.length >= 2, "the crew's rows run over more than one page");
-    assert.ok(pages.every((entry) => entry.view[2] === 612 && entry.view[3] === 792), "letter pages");
+    assert.ok(
+      pages.every((entry) => entry.view[2] === 612 && entry.view[3] === 792),
+      "letter pages",
+    );
     const texts = pages.map((entry) => entry.items.map((item) => item.str).join(" "));
     const all = texts.join(" ");
     assert.match(texts[0], /^Summit Roofing Co\. · Timesheet Week: Dec 7, 2026 – Dec 13, 2026 · Month: December 2026/);
-    for (const absent of ["Print / Save PDF", "Pay & Workers’ Comp Rates", "Timesheet View", "Previous Period", "Workspace"]) assert.ok(!all.includes(absent), absent);
+    for (const absent of ["Print / Save PDF", "Pay & Workers’ Comp Rates", "Timesheet View", "Previous Period", "Workspace"])
+      assert.ok(!all.includes(absent), absent);
     // 14 mm margins: nothing starts left of 39.7 points.
-    assert.ok(pages.every((entry) => entry.items.every((item) => item.transform[4] >= 39)), "left margin");
+    assert.ok(
+      pages.every((entry) => entry.items.every((item) => item.transform[4] >= 39)),
+      "left margin",
+    );
     // Header rows repeat on every page a table continues on; footers print once.
     const continued = texts.slice(1).filter((text) => !text.startsWith("Class Code Totals"));
-    assert.ok(continued.some((text) => text.includes("Employee / Class Code Monthly Hours Weekly WC Monthly WC")), "the header repeats");
+    assert.ok(
+      continued.some((text) => text.includes("Employee / Class Code Monthly Hours Weekly WC Monthly WC")),
+      "the header repeats",
+    );
     assert.equal(all.match(/Company Total/g).length, 2);
     assert.equal(all.match(/Grand Total/g).length, 1);
     await page.emulateMedia({ media: "screen" });

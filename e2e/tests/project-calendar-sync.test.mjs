@@ -42,7 +42,11 @@ describe("project calendar synchronization in a browser", () => {
   /** The task's row once the page has focused and centred it (nothing moves under a click after that). */
   async function focusedTask(taskId) {
     await taskRow(taskId).waitFor();
-    await eventually(() => page.evaluate(() => document.activeElement?.id), (id) => id === `project-task-${taskId}`, { message: "the task focused" });
+    await eventually(
+      () => page.evaluate(() => document.activeElement?.id),
+      (id) => id === `project-task-${taskId}`,
+      { message: "the task focused" },
+    );
     return taskRow(taskId);
   }
 
@@ -52,8 +56,12 @@ describe("project calendar synchronization in a browser", () => {
 
   async function syncAndWait() {
     await panel().getByRole("button", { name: "Sync Timeline Tasks" }).click();
-    await calendarStatus().getByText(/^Calendar synced /).waitFor();
-    await panel().getByText(/^0 calendar task or cleanup changes pending • Last synced /).waitFor();
+    await calendarStatus()
+      .getByText(/^Calendar synced /)
+      .waitFor();
+    await panel()
+      .getByText(/^0 calendar task or cleanup changes pending • Last synced /)
+      .waitFor();
   }
 
   it("syncs a project's task days, moves them when the hours change, removes a deleted task's and clears them all", async () => {
@@ -61,17 +69,26 @@ describe("project calendar synchronization in a browser", () => {
     const items = await api("/field-notes?business_id=2");
     const projects = await api("/field-notes/projects?business_id=2");
     const scheduledTasks = (project) =>
-      items.filter((item) => item.project_id === project.id && item.category === "project_tasks" && item.scheduled_workday_allocations?.length > 0);
-    const project = projects.find((entry) => entry.project_type === "service" && entry.start_date && scheduledTasks(entry).length >= 2);
+      items.filter(
+        (item) =>
+          item.project_id === project.id && item.category === "project_tasks" && item.scheduled_workday_allocations?.length > 0,
+      );
+    const project = projects.find(
+      (entry) => entry.project_type === "service" && entry.start_date && scheduledTasks(entry).length >= 2,
+    );
     const [changed, removed] = scheduledTasks(project);
 
     await open(`/app/projects?projectId=${project.id}&taskId=${changed.id}`);
     await page.getByRole("heading", { name: project.name, level: 2, exact: true }).waitFor();
     await page.getByRole("button", { name: "Schedule", exact: true }).click();
     await panel().getByRole("button", { name: "Calendar: Choose" }).click();
-    await panel().getByRole("combobox", { name: `${business.name} calendar destination` }).selectOption({ label: "Crew Schedule" });
+    await panel()
+      .getByRole("combobox", { name: `${business.name} calendar destination` })
+      .selectOption({ label: "Crew Schedule" });
     await calendarStatus().getByText(`${business.name} will sync project timeline tasks to Crew Schedule.`).waitFor();
-    await panel().getByText(/^[1-9]\d* calendar task or cleanup changes pending$/).waitFor();
+    await panel()
+      .getByText(/^[1-9]\d* calendar task or cleanup changes pending$/)
+      .waitFor();
 
     await syncAndWait();
     await taskRow(changed.id).getByText("Calendar synced", { exact: true }).waitFor();
@@ -94,7 +111,8 @@ describe("project calendar synchronization in a browser", () => {
     await row.getByText("Calendar synced", { exact: true }).waitFor();
     await panel().getByRole("button", { name: "Generate Schedule" }).click();
     await eventually(
-      async () => JSON.stringify((await itemsOf(project.id)).find((item) => item.id === changed.id).scheduled_workday_allocations),
+      async () =>
+        JSON.stringify((await itemsOf(project.id)).find((item) => item.id === changed.id).scheduled_workday_allocations),
       (days) => days !== JSON.stringify(changed.scheduled_workday_allocations),
       { message: "the task scheduled again" },
     );
@@ -121,19 +139,25 @@ describe("project calendar synchronization in a browser", () => {
     await page.goto(`/app/projects?projectId=${project.id}&taskId=${removed.id}`);
     const removedRow = await focusedTask(removed.id);
     await removedRow.getByText("Calendar synced", { exact: true }).waitFor();
-    const deletion = page.waitForResponse((response) => response.url().endsWith(`/field-notes/${removed.id}`) && response.request().method() === "DELETE");
+    const deletion = page.waitForResponse(
+      (response) => response.url().endsWith(`/field-notes/${removed.id}`) && response.request().method() === "DELETE",
+    );
     await removedRow.getByRole("button", { name: "Delete project item" }).click();
     assert.equal((await deletion).status(), 204);
     await removedRow.waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Schedule", exact: true }).click();
-    await panel().getByText(/^[1-9]\d* calendar task or cleanup changes pending/).waitFor();
+    await panel()
+      .getByText(/^[1-9]\d* calendar task or cleanup changes pending/)
+      .waitFor();
     await syncAndWait();
     const remaining = crewIds(await googleEvents());
     for (const id of removedIds) assert.ok(!remaining.has(id), "the deleted task's event is gone");
     assert.deepEqual(remaining, new Set([...(await linkedIds(project.id)).ids].map((id) => decode(id).id)));
 
     // No destination: every linked event of the business's projects is deleted first.
-    await panel().getByRole("combobox", { name: `${business.name} calendar destination` }).selectOption({ label: "Choose Calendar" });
+    await panel()
+      .getByRole("combobox", { name: `${business.name} calendar destination` })
+      .selectOption({ label: "Choose Calendar" });
     await calendarStatus().getByText(`${business.name} no longer has a calendar destination assignment.`).waitFor();
     assert.deepEqual(inCrew(await googleEvents()), []);
     assert.equal((await linkedIds(project.id)).ids.size, 0);
@@ -159,14 +183,21 @@ describe("project calendar synchronization in a browser", () => {
       await page.getByRole("button", { name: "Archive Project" }).click();
     };
     await archive();
-    await page.getByText("Calendar Synchronization access is required to remove linked events before deleting this project.").waitFor();
-    const archiveRequests = async () => (await receivedRequests(`/field-notes/projects/${linked.id}`)).filter((entry) => entry.method === "DELETE");
+    await page
+      .getByText("Calendar Synchronization access is required to remove linked events before deleting this project.")
+      .waitFor();
+    const archiveRequests = async () =>
+      (await receivedRequests(`/field-notes/projects/${linked.id}`)).filter((entry) => entry.method === "DELETE");
     assert.deepEqual(await archiveRequests(), []);
     assert.equal((await projectOf(linked.id)).archived_at, null);
 
     await setProviderConnected("google", true);
     await page.getByRole("button", { name: "Archive Project" }).click();
-    await eventually(async () => (await projectOf(linked.id)).archived_at, (archivedAt) => archivedAt !== null, { message: "the project archived" });
+    await eventually(
+      async () => (await projectOf(linked.id)).archived_at,
+      (archivedAt) => archivedAt !== null,
+      { message: "the project archived" },
+    );
     const ids = await live();
     for (const id of seeded) assert.ok(!ids.has(id), "each linked event was deleted");
     assert.equal((await linkedIds(linked.id)).ids.size, 0);

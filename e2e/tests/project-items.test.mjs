@@ -7,7 +7,6 @@ import { usePage } from "../support/pageFixture.mjs";
 import { DEMO_OWNER, apiSignIn, clearFaults, injectFault, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-
 describe("project sections and items in a browser", () => {
   const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
@@ -24,7 +23,11 @@ describe("project sections and items in a browser", () => {
   }
 
   const row = (title) => page.locator("[data-item-id]", { hasText: title }).first();
-  const section = (title) => page.getByRole("region", { name: title, exact: true }).or(page.locator(`section[aria-label="${title}"]`)).first();
+  const section = (title) =>
+    page
+      .getByRole("region", { name: title, exact: true })
+      .or(page.locator(`section[aria-label="${title}"]`))
+      .first();
   const itemsOf = async (projectId, category) =>
     (await api("GET", "/field-notes", token)).filter((item) => item.project_id === projectId && item.category === category);
   const undo = () => page.getByRole("button", { name: "Undo", exact: true }).last().click();
@@ -38,7 +41,11 @@ describe("project sections and items in a browser", () => {
     await page.getByRole("spinbutton", { name: "Estimated Hours" }).fill("3.5");
     await page.getByRole("button", { name: "Add", exact: true }).click();
     await row("Install vanity").waitFor();
-    assert.equal(await page.getByRole("textbox", { name: "Project item title" }).inputValue(), "", "the form stays open, emptied");
+    assert.equal(
+      await page.getByRole("textbox", { name: "Project item title" }).inputValue(),
+      "",
+      "the form stays open, emptied",
+    );
     await page.getByRole("button", { name: "Cancel", exact: true }).click();
     assert.match(await row("Install vanity").innerText(), /Est: 3\.5 hrs/);
 
@@ -55,10 +62,19 @@ describe("project sections and items in a browser", () => {
     await vanityRow.getByRole("spinbutton", { name: "Actual Hours" }).fill("4");
     await vanityRow.getByRole("combobox", { name: "Status" }).selectOption("in_progress");
     await vanityRow.getByRole("button", { name: "Save project item" }).click();
-    await eventually(async () => (await itemsOf(project.id, "project_tasks")).find((item) => item.title === "Install vanity"), (item) => item?.task_status === "in_progress" && Number(item.actual_hours) === 4);
+    await eventually(
+      async () => (await itemsOf(project.id, "project_tasks")).find((item) => item.title === "Install vanity"),
+      (item) => item?.task_status === "in_progress" && Number(item.actual_hours) === 4,
+    );
 
     // A failed save shows the service's message with the typed values back in the form.
-    await injectFault({ path: `/field-notes/${vanity.id}`, method: "PATCH", mode: "respond", status: 409, body: { detail: "Someone else changed this item." } });
+    await injectFault({
+      path: `/field-notes/${vanity.id}`,
+      method: "PATCH",
+      mode: "respond",
+      status: 409,
+      body: { detail: "Someone else changed this item." },
+    });
     await vanityRow.getByRole("button", { name: "Edit project item hours" }).click();
     await vanityRow.getByRole("textbox", { name: "Project item title" }).fill("Install double vanity");
     await vanityRow.getByRole("button", { name: "Save project item" }).click();
@@ -75,7 +91,10 @@ describe("project sections and items in a browser", () => {
 
     // Delete, then undo: it comes back as a new record.
     await row("Grout, charcoal").getByRole("button", { name: "Delete project item" }).click();
-    await eventually(async () => row("Grout, charcoal").count(), (count) => count === 0);
+    await eventually(
+      async () => row("Grout, charcoal").count(),
+      (count) => count === 0,
+    );
     await undo();
     await row("Grout, charcoal").waitFor();
   });
@@ -107,7 +126,10 @@ describe("project sections and items in a browser", () => {
     await page.mouse.down();
     await page.mouse.move(from.x + from.width / 2, to.y + to.height * 0.75, { steps: 8 });
     await page.mouse.up();
-    await eventually(async () => (await itemsOf(project.id, "materials")).map((item) => item.id), (ids) => ids[0] === before[1] && ids.indexOf(before[0]) >= 2);
+    await eventually(
+      async () => (await itemsOf(project.id, "materials")).map((item) => item.id),
+      (ids) => ids[0] === before[1] && ids.indexOf(before[0]) >= 2,
+    );
 
     await page.getByRole("button", { name: "Drag section: Tasks" }).focus();
     await page.keyboard.press("ArrowDown");
@@ -119,10 +141,14 @@ describe("project sections and items in a browser", () => {
     await page.reload();
     await page.getByRole("button", { name: "Collapse section: Materials" }).waitFor();
     const materialIds = new Set(before.map(String));
-    const shown = await page.locator("[data-item-id]").evaluateAll((rows) => rows.map((entry) => entry.getAttribute("data-item-id")));
+    const shown = await page
+      .locator("[data-item-id]")
+      .evaluateAll((rows) => rows.map((entry) => entry.getAttribute("data-item-id")));
     const stored = (await itemsOf(project.id, "materials")).map((item) => item.id);
     assert.deepEqual(shown.filter((id) => materialIds.has(id)).map(Number), stored);
-    const headings = await page.getByRole("button", { name: /^Drag section: / }).evaluateAll((buttons) => buttons.map((button) => button.getAttribute("aria-label")));
+    const headings = await page
+      .getByRole("button", { name: /^Drag section: / })
+      .evaluateAll((buttons) => buttons.map((button) => button.getAttribute("aria-label")));
     assert.ok(headings.indexOf("Drag section: Tasks") > 0, `tasks moved down: ${headings}`);
   });
 
@@ -133,7 +159,10 @@ describe("project sections and items in a browser", () => {
     const setup = page.getByRole("group", { name: "Section customization" });
 
     await setup.getByRole("checkbox", { name: "Equipment" }).click();
-    await eventually(async () => page.getByRole("button", { name: "Expand section: Equipment" }).count(), (count) => count === 0);
+    await eventually(
+      async () => page.getByRole("button", { name: "Expand section: Equipment" }).count(),
+      (count) => count === 0,
+    );
 
     await setup.getByRole("button", { name: "Edit Name: Materials" }).click();
     await page.getByRole("textbox", { name: "Section Name" }).fill("Supplies");
@@ -151,7 +180,13 @@ describe("project sections and items in a browser", () => {
     const inspections = sections.find((entry) => entry.project_id === project.id && entry.title === "Inspections");
     await setup.getByRole("button", { name: "Delete Section: Inspections" }).click();
     await page.getByText("This will permanently delete this section and its 0 items.").waitFor();
-    await api("POST", "/field-notes", token, { business_id: project.business_id, project_id: project.id, project_name: project.name, category: inspections.category, title: "Rough-in" });
+    await api("POST", "/field-notes", token, {
+      business_id: project.business_id,
+      project_id: project.id,
+      project_name: project.name,
+      category: inspections.category,
+      title: "Rough-in",
+    });
     await page.getByRole("button", { name: "Delete Section", exact: true }).click();
     await page.getByText("This section now holds 1 item. Review them before deleting the section.").waitFor();
     await page.getByRole("button", { name: "Cancel", exact: true }).click();
@@ -161,6 +196,9 @@ describe("project sections and items in a browser", () => {
     await setup.getByRole("button", { name: "Delete Section: Inspections" }).click();
     await page.getByText("This will permanently delete this section and its 1 item.").waitFor();
     await page.getByRole("button", { name: "Delete Section", exact: true }).click();
-    await eventually(async () => page.getByRole("button", { name: "Collapse section: Inspections" }).count(), (count) => count === 0);
+    await eventually(
+      async () => page.getByRole("button", { name: "Collapse section: Inspections" }).count(),
+      (count) => count === 0,
+    );
   });
 });

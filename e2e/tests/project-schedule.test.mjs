@@ -12,7 +12,6 @@ import { eventually } from "../support/eventually.mjs";
 // A member who works in two businesses (Summit Roofing and Canyon), assigned to projects in both.
 const TWO_BUSINESS_MEMBER = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
 
-
 describe("project schedule, locks, job sites and the member view in a browser", () => {
   const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
@@ -22,7 +21,9 @@ describe("project schedule, locks, job sites and the member view in a browser", 
   const open = (path, account) => browser.open(path, account);
 
   const tasksOf = async (projectId) =>
-    (await api("GET", "/field-notes", token)).filter((item) => item.project_id === projectId && item.category === "project_tasks");
+    (await api("GET", "/field-notes", token)).filter(
+      (item) => item.project_id === projectId && item.category === "project_tasks",
+    );
 
   async function serviceProject(test = () => true) {
     const projects = await api("GET", "/field-notes/projects?business_id=2", token);
@@ -33,7 +34,8 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     const project = await serviceProject((entry) => entry.start_date === null);
     const tasks = await tasksOf(project.id);
     // Every task estimated: no warnings.
-    for (const task of tasks) if (!(Number(task.estimated_hours) > 0)) await api("PATCH", `/field-notes/${task.id}`, token, { estimated_hours: 4 });
+    for (const task of tasks)
+      if (!(Number(task.estimated_hours) > 0)) await api("PATCH", `/field-notes/${task.id}`, token, { estimated_hours: 4 });
     await open(`/app/projects?projectId=${project.id}`);
     await page.getByRole("heading", { name: project.name, level: 2, exact: true }).waitFor();
     await page.getByRole("button", { name: "Schedule", exact: true }).click();
@@ -41,7 +43,10 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     assert.equal(await schedule.getByRole("button", { name: "Generate Schedule" }).isDisabled(), true);
     await schedule.getByLabel("Project Start").fill("2026-12-14");
     await schedule.getByRole("button", { name: "Save Start Date" }).click();
-    await eventually(async () => (await api("GET", "/field-notes/projects", token)).find((entry) => entry.id === project.id).start_date, (date) => date === "2026-12-14");
+    await eventually(
+      async () => (await api("GET", "/field-notes/projects", token)).find((entry) => entry.id === project.id).start_date,
+      (date) => date === "2026-12-14",
+    );
     await schedule.getByRole("button", { name: "Generate Schedule" }).click();
     await page.getByRole("status").filter({ hasText: "Schedule generated." }).waitFor();
     await schedule.getByText(/^Projected finish: /).waitFor();
@@ -49,7 +54,10 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     // One task without an estimate: the generation warns about it.
     await api("PATCH", `/field-notes/${tasks[0].id}`, token, { estimated_hours: null });
     await schedule.getByRole("button", { name: "Generate Schedule" }).click();
-    await page.getByRole("status").filter({ hasText: `"${tasks[0].title}" has no estimated hours` }).waitFor();
+    await page
+      .getByRole("status")
+      .filter({ hasText: `"${tasks[0].title}" has no estimated hours` })
+      .waitFor();
 
     // Pin the second task by a manual start date.
     const pinned = tasks[1];
@@ -57,14 +65,23 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     await row.getByRole("button", { name: "Edit project item hours" }).click();
     await row.getByLabel("Manual start").fill("2026-12-19");
     await row.getByRole("button", { name: "Save project item" }).click();
-    await eventually(async () => (await tasksOf(project.id)).find((task) => task.id === pinned.id), (task) => task.is_manually_constrained === true);
+    await eventually(
+      async () => (await tasksOf(project.id)).find((task) => task.id === pinned.id),
+      (task) => task.is_manually_constrained === true,
+    );
     await schedule.getByRole("button", { name: "Generate Schedule" }).click();
-    await eventually(async () => (await tasksOf(project.id)).find((task) => task.id === pinned.id).scheduled_start, (start) => start === "2026-12-19");
+    await eventually(
+      async () => (await tasksOf(project.id)).find((task) => task.id === pinned.id).scheduled_start,
+      (start) => start === "2026-12-19",
+    );
     const lock = row.getByRole("button", { name: `Unlock project task ${pinned.title}` });
     await lock.waitFor();
     assert.equal((await tasksOf(project.id)).find((task) => task.id === pinned.id).scheduled_start, "2026-12-19");
     await lock.click();
-    await page.getByRole("status").filter({ hasText: "Task unlocked. It can move the next time the schedule is generated." }).waitFor();
+    await page
+      .getByRole("status")
+      .filter({ hasText: "Task unlocked. It can move the next time the schedule is generated." })
+      .waitFor();
     await row.getByRole("button", { name: /^Unlock project task/ }).waitFor({ state: "detached" });
     const unlocked = (await tasksOf(project.id)).find((task) => task.id === pinned.id);
     assert.deepEqual([unlocked.manual_start, unlocked.is_manually_constrained], [null, false]);
@@ -86,7 +103,8 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     await site.getByRole("button", { name: "Save job site" }).click();
     await site.getByRole("status").filter({ hasText: "Job site saved." }).waitFor();
     await site.getByText(matched, { exact: true }).first().waitFor();
-    const stored = async () => (await api("GET", "/timekeeping/projects?include_ineligible=true", token)).find((entry) => entry.id === project.id);
+    const stored = async () =>
+      (await api("GET", "/timekeeping/projects?include_ineligible=true", token)).find((entry) => entry.id === project.id);
     assert.equal((await stored()).address, matched);
 
     const radius = site.getByRole("spinbutton", { name: "Radius (feet)" });
@@ -124,7 +142,10 @@ describe("project schedule, locks, job sites and the member view in a browser", 
 
     await page.goto(`/app/projects?projectId=${other.id}&taskId=${task.id}`);
     await page.getByRole("heading", { name: other.name, level: 2 }).waitFor();
-    await eventually(() => page.evaluate(() => document.activeElement?.id), (id) => id === `project-task-${task.id}`);
+    await eventually(
+      () => page.evaluate(() => document.activeElement?.id),
+      (id) => id === `project-task-${task.id}`,
+    );
     const card = page.locator(`#project-task-${task.id}`);
     await card.getByRole("combobox", { name: `Status for ${task.title}` }).selectOption("in_progress");
     await card.getByRole("status").filter({ hasText: "Task updated." }).waitFor();
@@ -133,7 +154,10 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     await card.getByRole("button", { name: `Save task ${task.title}` }).click();
     await eventually(
       async () => (await api("GET", "/field-notes", token)).find((item) => item.id === task.id),
-      (saved) => saved.task_status === "in_progress" && Number(saved.actual_hours) === 3.75 && saved.notes === "Framing done on the north wall",
+      (saved) =>
+        saved.task_status === "in_progress" &&
+        Number(saved.actual_hours) === 3.75 &&
+        saved.notes === "Framing done on the north wall",
     );
     assert.equal(await card.getByRole("button", { name: `Save task ${task.title}` }).isDisabled(), true);
   });

@@ -27,7 +27,8 @@ describe("project templates page in a browser", () => {
   const editorName = () => page.getByRole("form", { name: "Template editor" }).getByRole("textbox", { name: "Template name" });
   const templates = async (query = "?business_id=2&include_archived=true") => api(`/project-templates${query}`, token);
   const named = async (name) => (await templates()).find((template) => template.name === name);
-  const taskTitles = async (name) => (await named(name))?.sections.flatMap((section) => section.tasks.map((task) => task.title)) ?? [];
+  const taskTitles = async (name) =>
+    (await named(name))?.sections.flatMap((section) => section.tasks.map((task) => task.title)) ?? [];
 
   it("runs a template through its life and makes a project from it", async () => {
     await open("/app/project-templates");
@@ -39,7 +40,11 @@ describe("project templates page in a browser", () => {
     await create.getByRole("textbox", { name: "Template name" }).fill("  Porch Repair ");
     await create.getByRole("textbox", { name: "Description" }).fill("Front porch boards");
     await create.getByRole("button", { name: "Add Template" }).click();
-    await eventually(() => editorName().inputValue(), (value) => value === "Porch Repair", { message: "the new template is current" });
+    await eventually(
+      () => editorName().inputValue(),
+      (value) => value === "Porch Repair",
+      { message: "the new template is current" },
+    );
 
     const addTask = page.getByRole("form", { name: "Add template task" });
     await addTask.getByRole("textbox", { name: "Task, material, or equipment" }).fill("Replace boards");
@@ -61,9 +66,17 @@ describe("project templates page in a browser", () => {
 
     await page.getByRole("button", { name: "Delete Replace boards" }).click();
     await page.getByText("Template task deleted.").waitFor();
-    await eventually(() => taskTitles("Porch Repair"), (titles) => titles.join() === "Sand and stain", { message: "the task deleted" });
+    await eventually(
+      () => taskTitles("Porch Repair"),
+      (titles) => titles.join() === "Sand and stain",
+      { message: "the task deleted" },
+    );
     await page.getByRole("button", { name: "Undo" }).click();
-    await eventually(() => taskTitles("Porch Repair"), (titles) => titles.join() === "Replace boards,Sand and stain", { message: "the task back in its place" });
+    await eventually(
+      () => taskTitles("Porch Repair"),
+      (titles) => titles.join() === "Replace boards,Sand and stain",
+      { message: "the task back in its place" },
+    );
     await tasks.getByText("Replace boards").waitFor();
 
     // Copy for AI takes every task when none is selected, ticked where checked by default.
@@ -78,16 +91,28 @@ describe("project templates page in a browser", () => {
     await page.getByRole("checkbox", { name: "Select Sand and stain" }).check();
     await page.getByRole("button", { name: "Copy", exact: true }).click();
     await page.getByRole("button", { name: "Copy Selected" }).click();
-    await eventually(() => page.evaluate(() => navigator.clipboard.readText()), (text) => text === "Porch Repair\n\nSand and stain (0.75 hrs)", {
-      message: "the selected tasks on the clipboard",
-    });
+    await eventually(
+      () => page.evaluate(() => navigator.clipboard.readText()),
+      (text) => text === "Porch Repair\n\nSand and stain (0.75 hrs)",
+      {
+        message: "the selected tasks on the clipboard",
+      },
+    );
 
     await page.getByRole("textbox", { name: "New project name" }).fill("Oak Porch");
     await page.getByRole("button", { name: "Create Project" }).click();
-    await eventually(() => page.getByRole("textbox", { name: "New project name" }).inputValue(), (value) => value === "", { message: "the field emptied" });
+    await eventually(
+      () => page.getByRole("textbox", { name: "New project name" }).inputValue(),
+      (value) => value === "",
+      { message: "the field emptied" },
+    );
 
     await page.getByRole("button", { name: "Duplicate" }).click();
-    await eventually(() => editorName().inputValue(), (value) => value === "Porch Repair (Copy)", { message: "the copy is current" });
+    await eventually(
+      () => editorName().inputValue(),
+      (value) => value === "Porch Repair (Copy)",
+      { message: "the copy is current" },
+    );
     await page.getByRole("button", { name: "Archive" }).click();
     await page.getByText("Template archived.").waitFor();
     await entry("Porch Repair \\(Copy\\)").waitFor({ state: "detached" });
@@ -100,8 +125,16 @@ describe("project templates page in a browser", () => {
     await page.getByText("Archived templates are read-only until restored.").waitFor();
     await entry("Porch Repair \\(Copy\\)").click();
     await page.getByRole("button", { name: "Restore" }).click();
-    await eventually(() => page.getByRole("checkbox", { name: "Archived" }).isChecked(), (on) => on === false, { message: "the switch turned off" });
-    await eventually(() => editorName().inputValue(), (value) => value === "Porch Repair (Copy)", { message: "the restored template is current" });
+    await eventually(
+      () => page.getByRole("checkbox", { name: "Archived" }).isChecked(),
+      (on) => on === false,
+      { message: "the switch turned off" },
+    );
+    await eventually(
+      () => editorName().inputValue(),
+      (value) => value === "Porch Repair (Copy)",
+      { message: "the restored template is current" },
+    );
 
     await page.getByRole("button", { name: "Archive" }).click();
     await page.getByRole("checkbox", { name: "Archived" }).check();
@@ -109,12 +142,20 @@ describe("project templates page in a browser", () => {
     const questions = [];
     page.once("dialog", (dialog) => (questions.push(dialog.message()), dialog.dismiss()));
     await page.getByRole("button", { name: "Delete" }).click();
-    await eventually(async () => questions.length, (count) => count === 1, { message: "the question" });
+    await eventually(
+      async () => questions.length,
+      (count) => count === 1,
+      { message: "the question" },
+    );
     assert.equal(questions[0], 'Permanently delete "Porch Repair (Copy)"? This cannot be undone.');
     assert.ok(await named("Porch Repair (Copy)"), "declining keeps the template");
     page.once("dialog", (dialog) => dialog.accept());
     await page.getByRole("button", { name: "Delete" }).click();
-    await eventually(() => named("Porch Repair (Copy)"), (template) => template === undefined, { message: "the template deleted" });
+    await eventually(
+      () => named("Porch Repair (Copy)"),
+      (template) => template === undefined,
+      { message: "the template deleted" },
+    );
     await entry("Old Siding Package").waitFor();
 
     await page.getByRole("navigation", { name: "Main Menu" }).getByRole("link", { name: "Projects" }).click();

@@ -17,7 +17,6 @@ import { eventually } from "../support/eventually.mjs";
 
 const api = async (path, token) => (await apiGet(path, token)).json();
 
-
 describe("projects page in a browser", () => {
   const browser = usePage({ apiSignIn: DEMO_OWNER });
   let page;
@@ -68,7 +67,11 @@ describe("projects page in a browser", () => {
 
     await page.goto("/app/projects?projectId=987654&photos=1");
     await card(summitProject.name).waitFor();
-    await eventually(async () => query(), (search) => search === "?photos=1", { message: "the stale project id dropped" });
+    await eventually(
+      async () => query(),
+      (search) => search === "?photos=1",
+      { message: "the stale project id dropped" },
+    );
   });
 
   it("creates projects blank and from a template, renames with undo and changes the type", async () => {
@@ -87,7 +90,10 @@ describe("projects page in a browser", () => {
     await page.getByRole("button", { name: "Setup" }).click();
     await page.getByRole("combobox", { name: "Project type" }).selectOption("service");
     await page.getByRole("button", { name: "Subcontractors" }).waitFor();
-    await eventually(async () => (await api("/field-notes/projects?business_id=2", token)).find((p) => p.id === created.id).project_type, (type) => type === "service");
+    await eventually(
+      async () => (await api("/field-notes/projects?business_id=2", token)).find((p) => p.id === created.id).project_type,
+      (type) => type === "service",
+    );
 
     await page.getByRole("button", { name: "Edit project name" }).click();
     await page.getByRole("textbox", { name: "Project name" }).fill("Garage Slab East");
@@ -103,7 +109,9 @@ describe("projects page in a browser", () => {
     await page.getByRole("combobox", { name: "Template" }).selectOption({ label: "Summit Roofing Co. Standard Reroof" });
     await page.getByRole("button", { name: "Create Project" }).click();
     await projectHeading("Elm Reroof").waitFor();
-    const fromTemplate = (await api("/field-notes/projects?business_id=2", token)).find((project) => project.name === "Elm Reroof");
+    const fromTemplate = (await api("/field-notes/projects?business_id=2", token)).find(
+      (project) => project.name === "Elm Reroof",
+    );
     const items = (await api("/field-notes?business_id=2", token)).filter((item) => item.project_id === fromTemplate.id);
     assert.ok(items.some((item) => item.title === "Tear off shingles"));
     await page.getByRole("button", { name: "Summary" }).click();
@@ -136,10 +144,14 @@ describe("projects page in a browser", () => {
     await page.getByRole("button", { name: "Add", exact: true }).click();
     const remove = page.getByRole("button", { name: `Remove Top Coat Painters from ${project.name}` });
     await remove.waitFor();
-    assert.ok((await api(`/subcontractors/project/${project.id}`, token)).some((entry) => entry.company_name === "Top Coat Painters"));
+    assert.ok(
+      (await api(`/subcontractors/project/${project.id}`, token)).some((entry) => entry.company_name === "Top Coat Painters"),
+    );
     await remove.click();
     await remove.waitFor({ state: "detached" });
-    assert.ok(!(await api(`/subcontractors/project/${project.id}`, token)).some((entry) => entry.company_name === "Top Coat Painters"));
+    assert.ok(
+      !(await api(`/subcontractors/project/${project.id}`, token)).some((entry) => entry.company_name === "Top Coat Painters"),
+    );
   });
 
   it("archives, restores and deletes projects, and refuses blocked ones and calendar-linked ones without calendar access", async () => {
@@ -156,14 +168,21 @@ describe("projects page in a browser", () => {
     await page.getByRole("button", { name: "Archive", exact: true }).click();
     await page.getByRole("alertdialog", { name: `Archive ${target.name}?` }).waitFor();
     await page.getByRole("button", { name: "Archive Project" }).click();
-    await eventually(async () => query(), (search) => search !== `?projectId=${target.id}`, { message: "the next project opened" });
+    await eventually(
+      async () => query(),
+      (search) => search !== `?projectId=${target.id}`,
+      { message: "the next project opened" },
+    );
 
     await page.goto(`/app/projects?projectId=${target.id}`);
     await projectHeading(target.name).waitFor();
     await manage();
     await page.getByRole("button", { name: "Restore", exact: true }).click();
     await page.getByRole("button", { name: "Restore Project" }).click();
-    await eventually(async () => page.getByText("Archived Projects is read-only.", { exact: false }).count(), (count) => count === 0);
+    await eventually(
+      async () => page.getByText("Archived Projects is read-only.", { exact: false }).count(),
+      (count) => count === 0,
+    );
     await projectHeading(target.name).waitFor();
 
     await manage();
@@ -180,7 +199,10 @@ describe("projects page in a browser", () => {
     await manage();
     await page.getByRole("button", { name: "Permanently Delete" }).click();
     const blockedDialog = page.getByRole("alertdialog", { name: `Permanently delete ${blocked.name}?` });
-    await blockedDialog.getByRole("alert").getByText("This project has invoices with recorded payments. Archive it instead.").waitFor();
+    await blockedDialog
+      .getByRole("alert")
+      .getByText("This project has invoices with recorded payments. Archive it instead.")
+      .waitFor();
     assert.ok(await blockedDialog.getByRole("button", { name: "Permanently Delete" }).isDisabled());
     await blockedDialog.getByRole("button", { name: "Cancel" }).click();
 
@@ -191,8 +213,15 @@ describe("projects page in a browser", () => {
     await manage();
     await page.getByRole("button", { name: "Archive", exact: true }).click();
     await page.getByRole("button", { name: "Archive Project" }).click();
-    await page.getByText("Calendar Synchronization access is required to remove linked events before deleting this project.").waitFor();
-    assert.deepEqual(await receivedRequests(`/field-notes/projects/${linked.id}`).then((log) => log.filter((entry) => entry.method === "DELETE")), []);
+    await page
+      .getByText("Calendar Synchronization access is required to remove linked events before deleting this project.")
+      .waitFor();
+    assert.deepEqual(
+      await receivedRequests(`/field-notes/projects/${linked.id}`).then((log) =>
+        log.filter((entry) => entry.method === "DELETE"),
+      ),
+      [],
+    );
   });
 
   it("shows a member the member view and refuses the member's forced project write", async () => {
@@ -203,7 +232,10 @@ describe("projects page in a browser", () => {
       async ({ base, id }) => {
         const response = await fetch(`${base}/field-notes/projects/${id}`, {
           method: "PATCH",
-          headers: { "Content-Type": "application/json", Authorization: `Bearer ${sessionStorage.getItem("project-velmora-token")}` },
+          headers: {
+            "Content-Type": "application/json",
+            Authorization: `Bearer ${sessionStorage.getItem("project-velmora-token")}`,
+          },
           body: JSON.stringify({ name: "Taken over" }),
         });
         return { status: response.status, body: await response.json() };
@@ -212,6 +244,9 @@ describe("projects page in a browser", () => {
     );
     assert.equal(answer.status, 403);
     assert.equal(answer.body.detail, "Only an owner or administrator can change projects.");
-    assert.equal((await api("/field-notes/projects?include_archived=true", token)).find((entry) => entry.id === project.id).name, project.name);
+    assert.equal(
+      (await api("/field-notes/projects?include_archived=true", token)).find((entry) => entry.id === project.id).name,
+      project.name,
+    );
   });
 });

@@ -120,9 +120,7 @@ describe("chat push worker", () => {
   it("shows a chat message as a fixed text, never its content", async () => {
     const tag = uniqueTag();
     await push({ url: `/app/chat?notificationId=${ID}`, tag, body: "Secret message text" });
-    assert.deepEqual(await shown(), [
-      { title: "VELMORA", body: "New Chat message", tag, url: `/app/chat?notificationId=${ID}` },
-    ]);
+    assert.deepEqual(await shown(), [{ title: "VELMORA", body: "New Chat message", tag, url: `/app/chat?notificationId=${ID}` }]);
   });
 
   it("shows a calendar reminder with its text, or a fixed text without one", async () => {

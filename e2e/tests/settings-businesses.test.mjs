@@ -40,7 +40,10 @@ describe("businesses in the settings page", () => {
     await card(NAME).getByText("Hours Per Workday: 7.5").waitFor();
     assert.equal(await form.getByLabel("Business Name").inputValue(), "", "a fresh form after the creation");
     const stored = await storedBusiness(NAME);
-    assert.deepEqual([stored.icon, stored.hours_per_workday, stored.work_days, stored.logo_url], ["BR", 7.5, [1, 2, 3, 4, 5, 6], null]);
+    assert.deepEqual(
+      [stored.icon, stored.hours_per_workday, stored.work_days, stored.logo_url],
+      ["BR", 7.5, [1, 2, 3, 4, 5, 6], null],
+    );
 
     await card(NAME).getByRole("button", { name: "Edit business" }).click();
     await card(NAME).getByLabel("Business Name").fill(RENAMED);
@@ -52,7 +55,13 @@ describe("businesses in the settings page", () => {
     await card(RENAMED).getByText("Click to activate").waitFor();
     assert.equal((await storedBusiness(RENAMED)).icon, "BRG");
 
-    await injectFault({ path: "/businesses/:id", method: "PATCH", mode: "respond", status: 409, body: { detail: "Someone else changed this business. Try again." } });
+    await injectFault({
+      path: "/businesses/:id",
+      method: "PATCH",
+      mode: "respond",
+      status: 409,
+      body: { detail: "Someone else changed this business. Try again." },
+    });
     await card(RENAMED).getByRole("button", { name: "Edit business" }).click();
     await card(RENAMED).getByLabel("Business Name").fill("Never Saved Roofing");
     await card(RENAMED).getByLabel("Hours Per Workday").fill("9.25");
@@ -79,7 +88,10 @@ describe("businesses in the settings page", () => {
     await card("Canyon Remodeling").getByRole("button", { name: "Delete business" }).click();
     let dialog = page.getByRole("dialog", { name: "Delete Canyon Remodeling?" });
     await dialog.getByRole("button", { name: "Delete Business" }).click();
-    await dialog.getByRole("alert").filter({ hasText: "Canyon Remodeling cannot be deleted while it has open records" }).waitFor();
+    await dialog
+      .getByRole("alert")
+      .filter({ hasText: "Canyon Remodeling cannot be deleted while it has open records" })
+      .waitFor();
     await dialog.getByRole("button", { name: "Cancel" }).click();
     await dialog.waitFor({ state: "detached" });
 

@@ -29,7 +29,8 @@ describe("class codes and data export in a browser", () => {
   });
 
   const section = (title) => page.locator("details", { has: page.getByRole("heading", { name: title }) });
-  const codesOf = async (businessId) => (await callApi("GET", `/timekeeping/class-codes?business_id=${businessId}&include_inactive=true`, token)).json;
+  const codesOf = async (businessId) =>
+    (await callApi("GET", `/timekeeping/class-codes?business_id=${businessId}&include_inactive=true`, token)).json;
 
   it("adds, edits and deletes a class code and switches tracking off", async () => {
     const codes = section(/Workers’ Comp/);
@@ -76,7 +77,10 @@ describe("class codes and data export in a browser", () => {
   it("downloads the export as the service's ZIP and refuses an answer of another media type", async () => {
     const exportSection = section("Export Your Data");
     await exportSection.locator(":scope > summary").click();
-    const [download] = await Promise.all([page.waitForEvent("download"), exportSection.getByRole("button", { name: "Export Your Data" }).click()]);
+    const [download] = await Promise.all([
+      page.waitForEvent("download"),
+      exportSection.getByRole("button", { name: "Export Your Data" }).click(),
+    ]);
     assert.equal(download.suggestedFilename(), "velmora-data-export.zip");
     const chunks = [];
     for await (const chunk of await download.createReadStream()) chunks.push(chunk);
@@ -89,7 +93,10 @@ describe("class codes and data export in a browser", () => {
     let downloads = 0;
     page.on("download", () => (downloads += 1));
     await exportSection.getByRole("button", { name: "Export Your Data" }).click();
-    await exportSection.getByRole("alert").filter({ hasText: "The server did not return a valid export ZIP. Please try again." }).waitFor();
+    await exportSection
+      .getByRole("alert")
+      .filter({ hasText: "The server did not return a valid export ZIP. Please try again." })
+      .waitFor();
     await exportSection.getByRole("button", { name: "Export Your Data" }).waitFor();
     assert.equal(downloads, 0);
     assert.equal((await receivedRequests("/settings/data-export")).length, 2);

@@ -50,8 +50,39 @@ describe("settings page in a browser", () => {
     const cases = [
       [DEMO_MEMBER, everyone],
       [ADMIN, [...everyone, "Deleted Businesses"]],
-      [OWNER_ONLY, ["Account", "Appearance", "Version", "Support", "Businesses", "Workers’ Comp Class Codes", "Password", "Navigation", "Export Your Data", "Leave a Review", "Delete Account"]],
-      [DEMO_OWNER, ["Account", "Appearance", "Version", "Support", "Businesses", "Workers’ Comp Class Codes", "Password", "Navigation", "Export Your Data", "Leave a Review", "Deleted Businesses", "Delete Account"]],
+      [
+        OWNER_ONLY,
+        [
+          "Account",
+          "Appearance",
+          "Version",
+          "Support",
+          "Businesses",
+          "Workers’ Comp Class Codes",
+          "Password",
+          "Navigation",
+          "Export Your Data",
+          "Leave a Review",
+          "Delete Account",
+        ],
+      ],
+      [
+        DEMO_OWNER,
+        [
+          "Account",
+          "Appearance",
+          "Version",
+          "Support",
+          "Businesses",
+          "Workers’ Comp Class Codes",
+          "Password",
+          "Navigation",
+          "Export Your Data",
+          "Leave a Review",
+          "Deleted Businesses",
+          "Delete Account",
+        ],
+      ],
     ];
     for (const [account, titles] of cases) {
       const tab = await browser.openTab();
@@ -79,9 +110,13 @@ describe("settings page in a browser", () => {
     });
     const name = page.getByLabel("Name", { exact: true });
     await name.fill("  Dana Q. Demo ");
-    await page.getByLabel("Upload Photo").setInputFiles({ name: "me.png", mimeType: "image/png", buffer: Buffer.from(png, "base64") });
+    await page
+      .getByLabel("Upload Photo")
+      .setInputFiles({ name: "me.png", mimeType: "image/png", buffer: Buffer.from(png, "base64") });
     await page.getByRole("button", { name: "Remove Photo" }).waitFor();
-    const saved = page.waitForResponse((response) => response.url().endsWith("/auth/me") && response.request().method() === "PATCH");
+    const saved = page.waitForResponse(
+      (response) => response.url().endsWith("/auth/me") && response.request().method() === "PATCH",
+    );
     await page.getByRole("button", { name: "Save Profile" }).click();
     assert.equal((await saved).status(), 200);
     const me = await getJson("/auth/me", token);
@@ -96,7 +131,9 @@ describe("settings page in a browser", () => {
     assert.deepEqual(size, [512, 256]);
 
     await page.getByRole("button", { name: "Remove Photo" }).click();
-    const removed = page.waitForResponse((response) => response.url().endsWith("/auth/me") && response.request().method() === "PATCH");
+    const removed = page.waitForResponse(
+      (response) => response.url().endsWith("/auth/me") && response.request().method() === "PATCH",
+    );
     await page.getByRole("button", { name: "Save Profile" }).click();
     assert.equal((await removed).status(), 200);
     assert.equal((await getJson("/auth/me", token)).profile_photo_url, null);
@@ -124,13 +161,19 @@ describe("settings page in a browser", () => {
   it("keeps the typed passwords after a refusal and signs out to the sign-in page after a change", async () => {
     await openSettings();
     await page.getByRole("heading", { name: "Password" }).click();
-    const fields = ["Current password", "New password", "Confirm new password"].map((label) => page.getByLabel(label, { exact: true }));
+    const fields = ["Current password", "New password", "Confirm new password"].map((label) =>
+      page.getByLabel(label, { exact: true }),
+    );
     await fields[0].fill("not-my-password");
     await fields[1].fill("sturdy-beams-42");
     await fields[2].fill("sturdy-beams-42");
     await page.getByRole("button", { name: "Change Password" }).click();
     await page.getByRole("alert").filter({ hasText: "Current password is incorrect." }).waitFor();
-    assert.deepEqual(await Promise.all(fields.map((field) => field.inputValue())), ["not-my-password", "sturdy-beams-42", "sturdy-beams-42"]);
+    assert.deepEqual(await Promise.all(fields.map((field) => field.inputValue())), [
+      "not-my-password",
+      "sturdy-beams-42",
+      "sturdy-beams-42",
+    ]);
 
     await fields[0].fill(DEMO_OWNER.password);
     await page.getByRole("button", { name: "Change Password" }).click();
@@ -171,7 +214,8 @@ describe("settings page in a browser", () => {
     await page.mouse.down();
     await page.mouse.move(to.x + 20, to.y + to.height / 2, { steps: 12 });
     await page.mouse.up();
-    const rowOrder = () => section.locator("[data-navigation-id]").evaluateAll((rows) => rows.map((row) => row.dataset.navigationId));
+    const rowOrder = () =>
+      section.locator("[data-navigation-id]").evaluateAll((rows) => rows.map((row) => row.dataset.navigationId));
     await page.waitForFunction(() => {
       const ids = [...document.querySelectorAll("[data-navigation-id]")].map((row) => row.dataset.navigationId);
       return ids.indexOf("leads") === ids.indexOf("time-clock") - 1;
@@ -179,16 +223,25 @@ describe("settings page in a browser", () => {
     await section.getByText("Navigation source: Backend").waitFor();
 
     await section.getByRole("combobox", { name: "Chat Section" }).selectOption({ label: "Business" });
-    await menu.locator("details", { has: page.locator("summary", { hasText: "Business" }) }).getByRole("link", { name: "Chat" }).waitFor();
+    await menu
+      .locator("details", { has: page.locator("summary", { hasText: "Business" }) })
+      .getByRole("link", { name: "Chat" })
+      .waitFor();
 
     const stored = await getJson("/settings/navigation", await apiSignIn());
-    assert.deepEqual(stored.order.filter((id) => id !== "settings"), await rowOrder());
+    assert.deepEqual(
+      stored.order.filter((id) => id !== "settings"),
+      await rowOrder(),
+    );
     assert.deepEqual(stored.order.slice(5, 9), ["chat", "documents", "leads", "time-clock"]);
     assert.deepEqual(stored.hidden_ids, ["calendar"]);
 
     await section.getByRole("button", { name: "Reset to Default" }).click();
     await menu.getByRole("link", { name: "Calendar" }).waitFor();
-    await menu.locator("details", { has: page.locator("summary", { hasText: "Daily Work" }) }).getByRole("link", { name: "Chat" }).waitFor();
+    await menu
+      .locator("details", { has: page.locator("summary", { hasText: "Daily Work" }) })
+      .getByRole("link", { name: "Chat" })
+      .waitFor();
     await section.getByText("Navigation source: Backend").waitFor();
     const reset = await getJson("/settings/navigation", await apiSignIn());
     assert.deepEqual([reset.order[0], reset.hidden_ids], ["home", []]);
@@ -231,7 +284,14 @@ describe("settings page in a browser", () => {
     assert.equal(sent[0].submission_id, sent[1].submission_id);
     assert.deepEqual(
       { ...sent[1], submission_id: undefined },
-      { rating: 5, body: "Our crews finally see the week at a glance.", display_name: "Dana from Dana Demo", publication_consent: false, platform: "web", submission_id: undefined },
+      {
+        rating: 5,
+        body: "Our crews finally see the week at a glance.",
+        display_name: "Dana from Dana Demo",
+        publication_consent: false,
+        platform: "web",
+        submission_id: undefined,
+      },
     );
   });
 
@@ -244,6 +304,9 @@ describe("settings page in a browser", () => {
     await version.getByRole("button", { name: /What's New Version 2\.4\.4/ }).click();
     assert.equal(await page.locator("#settings-whats-new-panel li").count(), 2);
     const support = page.locator("section", { has: page.getByRole("heading", { name: "Support" }) });
-    assert.equal(await support.getByRole("link", { name: "Email Support" }).getAttribute("href"), "mailto:support@velmora.app?subject=VELMORA%20support");
+    assert.equal(
+      await support.getByRole("link", { name: "Email Support" }).getAttribute("href"),
+      "mailto:support@velmora.app?subject=VELMORA%20support",
+    );
   });
 });

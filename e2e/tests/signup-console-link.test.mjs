@@ -16,7 +16,10 @@ const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../
 /** Starts `node local-service/server.mjs` without controls; collects its console lines. */
 async function startStandIn() {
   // Port 0: the stand-in takes a free port and names it on its first line.
-  const child = spawn(process.execPath, ["local-service/server.mjs", "--port", "0"], { cwd: repoRoot, stdio: ["ignore", "pipe", "inherit"] });
+  const child = spawn(process.execPath, ["local-service/server.mjs", "--port", "0"], {
+    cwd: repoRoot,
+    stdio: ["ignore", "pipe", "inherit"],
+  });
   const lines = [];
   const waiters = [];
   readline.createInterface({ input: child.stdout }).on("line", (line) => {

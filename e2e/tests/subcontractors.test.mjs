@@ -9,7 +9,6 @@ import { usePage } from "../support/pageFixture.mjs";
 import { DEMO_OWNER, apiSignIn, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-
 describe("subcontractors page in a browser", () => {
   const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"], apiSignIn: DEMO_OWNER });
   let page;
@@ -50,7 +49,11 @@ describe("subcontractors page in a browser", () => {
     await details.getByRole("button", { name: "Save Details" }).click();
     await eventually(
       async () => (await api("GET", `/subcontractors/${created.id}`, token)).json.subcontractor,
-      (entry) => entry.phone === "555-0199" && entry.license_waived === true && entry.license_expiration === null && entry.general_liability_expires === "2030-01-15",
+      (entry) =>
+        entry.phone === "555-0199" &&
+        entry.license_waived === true &&
+        entry.license_expiration === null &&
+        entry.general_liability_expires === "2030-01-15",
       { message: "details saved with the waiver" },
     );
     await page.getByText("License: Waived / N/A").waitFor();
@@ -82,11 +85,32 @@ describe("subcontractors page in a browser", () => {
     await payments.getByRole("button", { name: /^Edit payment from / }).click();
     editor = page.getByRole("form", { name: /^Edit payment from / });
     const [stored] = (await api("GET", `/subcontractors/${created.id}`, token)).json.payments;
-    const { project_name: _p, business_name: _b, id: _i, subcontractor_id: _s, business_id: _bi, created_at: _c, updated_at, ...fields } = stored;
-    assert.equal((await api("PATCH", `/subcontractors/records/payments/${stored.id}`, token, { ...fields, amount: 1500, expected_updated_at: updated_at })).status, 200);
+    const {
+      project_name: _p,
+      business_name: _b,
+      id: _i,
+      subcontractor_id: _s,
+      business_id: _bi,
+      created_at: _c,
+      updated_at,
+      ...fields
+    } = stored;
+    assert.equal(
+      (
+        await api("PATCH", `/subcontractors/records/payments/${stored.id}`, token, {
+          ...fields,
+          amount: 1500,
+          expected_updated_at: updated_at,
+        })
+      ).status,
+      200,
+    );
     await editor.getByLabel("Amount").fill("1400");
     await editor.getByRole("button", { name: "Save" }).click();
-    await editor.getByRole("alert").getByText(/changed by someone else/).waitFor();
+    await editor
+      .getByRole("alert")
+      .getByText(/changed by someone else/)
+      .waitFor();
     await editor.getByRole("button", { name: "Cancel" }).click();
     await payments.getByText(/\$1,500\.00/).waitFor();
     await payments.getByRole("button", { name: /^Edit payment from / }).click();
@@ -114,7 +138,11 @@ describe("subcontractors page in a browser", () => {
     assert.equal((await findCreated("Stonework Test Co")).is_archived, false);
     page.once("dialog", (dialog) => void dialog.accept());
     await page.getByRole("button", { name: "Archive", exact: true }).click();
-    await eventually(async () => (await findCreated("Stonework Test Co")).archived_at, (value) => value !== null, { message: "archived" });
+    await eventually(
+      async () => (await findCreated("Stonework Test Co")).archived_at,
+      (value) => value !== null,
+      { message: "archived" },
+    );
     await listButton("Stonework Test Co").waitFor({ state: "detached" });
 
     await page.getByRole("button", { name: "Archived", exact: true }).click();
@@ -133,7 +161,10 @@ describe("subcontractors page in a browser", () => {
       questions.push(dialog.message());
       void dialog.accept();
     });
-    await page.getByRole("toolbar", { name: "Subcontractor actions" }).getByRole("button", { name: "Delete", exact: true }).click();
+    await page
+      .getByRole("toolbar", { name: "Subcontractor actions" })
+      .getByRole("button", { name: "Delete", exact: true })
+      .click();
     await listButton("Stonework Test Co").waitFor({ state: "detached" });
     assert.equal(questions.at(-1), "Permanently delete Stonework Test Co? This cannot be undone.");
     assert.equal(await findCreated("Stonework Test Co"), undefined);

@@ -55,7 +55,8 @@ describe("time clock and timesheets", () => {
   }
 
   const punchButton = () => page.getByRole("button", { name: /^(CLOCK IN|CLOCK OUT|Recording…)$/ });
-  const punches = async () => (await receivedRequests("/timekeeping/clock-in")).concat(await receivedRequests("/timekeeping/clock-out"));
+  const punches = async () =>
+    (await receivedRequests("/timekeeping/clock-in")).concat(await receivedRequests("/timekeeping/clock-out"));
 
   it("clocks a member in and out with the position allowed, then refused", async () => {
     const site = await crewSite();
@@ -72,7 +73,12 @@ describe("time clock and timesheets", () => {
 
     await browser.context.clearPermissions();
     await punchButton().click();
-    await page.getByRole("status").filter({ hasText: "Clock out recorded. Location unavailable; check Location Services and retry on your next punch. Needs review." }).waitFor();
+    await page
+      .getByRole("status")
+      .filter({
+        hasText: "Clock out recorded. Location unavailable; check Location Services and retry on your next punch. Needs review.",
+      })
+      .waitFor();
     await page.getByText("Clocked out").waitFor();
     const [clockIn, clockOut] = (await punches()).map((request) => request.body);
     assert.deepEqual(Object.keys(clockIn), ["project_id", "location", "notes", "class_code_id"]);
@@ -92,12 +98,21 @@ describe("time clock and timesheets", () => {
 
   it("keeps the note when a punch fails", async () => {
     const site = await crewSite();
-    await injectFault({ path: "/timekeeping/clock-in", method: "POST", mode: "respond", status: 503, body: { detail: "Timekeeping is briefly unavailable." } });
+    await injectFault({
+      path: "/timekeeping/clock-in",
+      method: "POST",
+      mode: "respond",
+      status: 503,
+      body: { detail: "Timekeeping is briefly unavailable." },
+    });
     await openTimeClock(site);
     await page.getByText("Add a note (optional)").click();
     await page.getByRole("textbox", { name: "Notes" }).fill("Started at the north gate");
     await punchButton().click();
-    await page.getByRole("alert").filter({ hasText: "Timekeeping is briefly unavailable. Refresh before trying again." }).waitFor();
+    await page
+      .getByRole("alert")
+      .filter({ hasText: "Timekeeping is briefly unavailable. Refresh before trying again." })
+      .waitFor();
     assert.equal(await page.getByRole("textbox", { name: "Notes" }).inputValue(), "Started at the north gate");
     await page.getByText("Clocked out").waitFor();
   });
@@ -129,7 +144,9 @@ describe("time clock and timesheets", () => {
     await form.getByRole("button", { name: "Save correction" }).click();
     await form.waitFor({ state: "detached" });
     const log = await (await fetch(`${SERVICE_URL}/__control/requests`)).json();
-    const [correction] = log.filter((request) => request.method === "POST" && request.path.endsWith("/corrections")).map((request) => request.body);
+    const [correction] = log
+      .filter((request) => request.method === "POST" && request.path.endsWith("/corrections"))
+      .map((request) => request.body);
     assert.equal(correction.reason, "Left early for the inspection");
     assert.equal(correction.clock_out_at, `${day}T19:45:00.000Z`, "12:45 in Denver, the device's zone");
 
@@ -141,14 +158,23 @@ describe("time clock and timesheets", () => {
   });
 
   it("keeps every field when a correction is refused", async () => {
-    await injectFault({ path: "/timekeeping/entries/:id/corrections", method: "POST", mode: "respond", status: 409, body: { detail: "This shift was changed since you opened it. Reload it and try again." } });
+    await injectFault({
+      path: "/timekeeping/entries/:id/corrections",
+      method: "POST",
+      mode: "respond",
+      status: 409,
+      body: { detail: "This shift was changed since you opened it. Reload it and try again." },
+    });
     const { form } = await openCrewShiftCorrection();
     const day = (await form.getByLabel("Clock in").inputValue()).slice(0, 10);
     await form.getByLabel("Clock in").fill(`${day}T06:15:00`);
     await form.getByRole("textbox", { name: "Notes" }).fill("Arrived with the crane");
     await form.getByRole("textbox", { name: "Required correction reason" }).fill("Badge reader was down");
     await form.getByRole("button", { name: "Save correction" }).click();
-    await form.getByRole("alert").filter({ hasText: "This shift was changed since you opened it. Reload it and try again." }).waitFor();
+    await form
+      .getByRole("alert")
+      .filter({ hasText: "This shift was changed since you opened it. Reload it and try again." })
+      .waitFor();
     assert.equal(await form.getByLabel("Clock in").inputValue(), `${day}T06:15`, "as Chromium writes a time without seconds");
     assert.equal(await form.getByRole("textbox", { name: "Notes" }).inputValue(), "Arrived with the crane");
     assert.equal(await form.getByRole("textbox", { name: "Required correction reason" }).inputValue(), "Badge reader was down");

@@ -57,13 +57,16 @@ export function createServiceServer({
   const serviceControls = controls ? new ServiceControls(store) : null;
   const port = () => server.address()?.port;
   if (printAccountLinks) {
-    store.deliverMail = ({ to, kind, link }) => console.log(`[stand-in mail] to ${to}: ${kind} http://127.0.0.1:${port()}${link}`);
+    store.deliverMail = ({ to, kind, link }) =>
+      console.log(`[stand-in mail] to ${to}: ${kind} http://127.0.0.1:${port()}${link}`);
   }
 
   async function handleApi(req, res, url) {
     if (req.method === "OPTIONS") return sendNoContent(res, CORS_HEADERS);
     let bodyBytes = 0;
-    const body = BODY_METHODS.has(req.method) ? await readJsonBody(req, { limit: bodyLimitFor(url.pathname), onSize: (size) => (bodyBytes = size) }) : undefined;
+    const body = BODY_METHODS.has(req.method)
+      ? await readJsonBody(req, { limit: bodyLimitFor(url.pathname), onSize: (size) => (bodyBytes = size) })
+      : undefined;
     let finish = null;
     if (serviceControls) {
       serviceControls.record(req, url, body);
@@ -91,7 +94,8 @@ export function createServiceServer({
       if (serviceControls && controlRoute) {
         // Test controls hand out tokens and account links: only for the tests, never another site.
         res.sameOriginOnly = true;
-        if (!isOwnOrigin(req.headers.origin, port())) return sendJson(res, 403, { detail: "Test controls answer only to the stand-in's own origin." });
+        if (!isOwnOrigin(req.headers.origin, port()))
+          return sendJson(res, 403, { detail: "Test controls answer only to the stand-in's own origin." });
       }
       if (url.pathname === "/health") {
         if (serviceControls?.applyOutage(req, res)) return;
@@ -102,7 +106,8 @@ export function createServiceServer({
       if ((req.method === "GET" || req.method === "HEAD") && (await serveStatic(staticDir, req, res, url))) return;
       sendJson(res, 404, { detail: "Not found" });
     } catch (error) {
-      if (error instanceof HttpError && !res.headersSent) return sendJson(res, error.status, { detail: error.detail }, error.headers);
+      if (error instanceof HttpError && !res.headersSent)
+        return sendJson(res, error.status, { detail: error.detail }, error.headers);
       console.error("VELMORA local service error", error);
       if (!res.headersSent) sendJson(res, 500, { detail: "Internal server error" });
     }

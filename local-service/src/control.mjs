@@ -35,7 +35,9 @@ const REQUEST_LOG_LIMIT = 2000;
 function redacted(value) {
   if (Array.isArray(value)) return value.map(redacted);
   if (!value || typeof value !== "object") return value;
-  return Object.fromEntries(Object.entries(value).map(([key, entry]) => [key, /password/i.test(key) ? "[redacted]" : redacted(entry)]));
+  return Object.fromEntries(
+    Object.entries(value).map(([key, entry]) => [key, /password/i.test(key) ? "[redacted]" : redacted(entry)]),
+  );
 }
 
 function pathMatcher(path) {
@@ -165,7 +167,8 @@ export class ServiceControls {
     "POST /__control/grow"(spec) {
       const count = spec.count === undefined ? undefined : Number(spec.count);
       const customerId = spec.customer_id === undefined ? undefined : Number(spec.customer_id);
-      if (count !== undefined && !(Number.isInteger(count) && count > 0 && count <= 100_000)) return "count must be a whole number from 1 to 100000.";
+      if (count !== undefined && !(Number.isInteger(count) && count > 0 && count <= 100_000))
+        return "count must be a whole number from 1 to 100000.";
       if (customerId !== undefined && !this.store.customers.get(customerId)) return "customer_id must name a customer.";
       return { grown: this.store.grow({ count, customerId }), count: count ?? null };
     },

@@ -60,7 +60,10 @@ function businessIdOf(objectType, record) {
  * tracked record after the change (before it, for a delete); `title`,
  * `summary`, `category`, `note`, `metadata` and `occurredAt` override the defaults.
  */
-export function recordHistory({ store, customer, user = null }, { eventType, objectType, record, title, summary, category, note = null, metadata = {}, occurredAt }) {
+export function recordHistory(
+  { store, customer, user = null },
+  { eventType, objectType, record, title, summary, category, note = null, metadata = {}, occurredAt },
+) {
   if (!EVENT_TYPES.includes(eventType)) throw new Error(`unknown history event type ${eventType}`);
   if (!Object.hasOwn(OBJECT_LABELS, objectType)) throw new Error(`unknown history object type ${objectType}`);
   const objectTitle = title ?? titleOf(record);
@@ -71,11 +74,15 @@ export function recordHistory({ store, customer, user = null }, { eventType, obj
     object_id: record.id,
     object_title: objectTitle,
     event_type: eventType,
-    category: category ?? (eventType === "note" ? "notes" : DEFAULT_CATEGORY[objectType] ?? "status_changes"),
+    category: category ?? (eventType === "note" ? "notes" : (DEFAULT_CATEGORY[objectType] ?? "status_changes")),
     // One format and precision for every instant: the page orders them as text.
     occurred_at: new Date(occurredAt ?? store.now()).toISOString(),
     author_name: eventType === "note" ? user?.full_name || null : null,
-    summary: summary ?? (eventType === "note" ? `Note on ${OBJECT_LABELS[objectType]}` : `${OBJECT_LABELS[objectType]} ${PAST_TENSE[eventType]}: ${objectTitle}`),
+    summary:
+      summary ??
+      (eventType === "note"
+        ? `Note on ${OBJECT_LABELS[objectType]}`
+        : `${OBJECT_LABELS[objectType]} ${PAST_TENSE[eventType]}: ${objectTitle}`),
     note,
     event_metadata: { ...(businessId === undefined ? {} : { business_id: businessId }), ...metadata },
   });

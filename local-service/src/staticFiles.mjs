@@ -49,8 +49,11 @@ function contentType(file) {
 function sendFile(req, res, file) {
   const headers = { "Content-Type": contentType(file) };
   // The page must always pick up a new build; hashed assets may be cached.
-  headers["Cache-Control"] = file.includes(`${path.sep}app-assets${path.sep}`) ? "public, max-age=31536000, immutable" : "no-cache";
-  if (path.basename(file) === "sw.js" || path.basename(file) === "chat-notifications-sw.js") headers["Service-Worker-Allowed"] = "/";
+  headers["Cache-Control"] = file.includes(`${path.sep}app-assets${path.sep}`)
+    ? "public, max-age=31536000, immutable"
+    : "no-cache";
+  if (path.basename(file) === "sw.js" || path.basename(file) === "chat-notifications-sw.js")
+    headers["Service-Worker-Allowed"] = "/";
   res.writeHead(200, headers);
   if (req.method === "HEAD") return res.end();
   createReadStream(file).pipe(res);
@@ -61,9 +64,9 @@ export async function serveStatic(root, req, res, url) {
   if (!root) return false;
   const absoluteRoot = path.resolve(root);
   const file = await fileAt(absoluteRoot, url.pathname);
-  if (file) return sendFile(req, res, file), true;
+  if (file) return (sendFile(req, res, file), true);
   const lastSegment = url.pathname.split("/").pop() ?? "";
-  if (lastSegment.includes(".")) return sendJson(res, 404, { detail: "Not found" }), true;
+  if (lastSegment.includes(".")) return (sendJson(res, 404, { detail: "Not found" }), true);
   const index = await fileAt(absoluteRoot, "/index.html");
   if (!index) return false;
   sendFile(req, res, index);

@@ -4,7 +4,20 @@
 
 export const PERMISSION_OVERRIDES = "user-permission-overrides";
 
-export const AREA_KEYS = ["forms", "finance", "contacts", "calendar", "equipment", "documents", "leads", "subcontractors", "command_center", "project_templates", "intelligence", "timeline"];
+export const AREA_KEYS = [
+  "forms",
+  "finance",
+  "contacts",
+  "calendar",
+  "equipment",
+  "documents",
+  "leads",
+  "subcontractors",
+  "command_center",
+  "project_templates",
+  "intelligence",
+  "timeline",
+];
 export const SWITCH_KEYS = [...AREA_KEYS, "documents_download", "chat_initiate", "foreman"];
 // Every user has these, whatever the overrides say.
 const ALWAYS_GRANTED = ["projects", "timekeeping"];

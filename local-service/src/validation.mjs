@@ -78,7 +78,11 @@ function range(value, options, loc, errors) {
   ];
   for (const [key, holds, type, words] of bounds) {
     if (options[key] !== undefined && !holds(value, options[key])) {
-      errors.push(fieldError(loc, type, `Input should be ${words} ${options[key]}`, { [key === "min" ? "ge" : key === "max" ? "le" : key]: options[key] }));
+      errors.push(
+        fieldError(loc, type, `Input should be ${words} ${options[key]}`, {
+          [key === "min" ? "ge" : key === "max" ? "le" : key]: options[key],
+        }),
+      );
       return;
     }
   }
@@ -95,7 +99,9 @@ function numberRule(kind, options) {
     if (coerce && typeof value === "string" && value.trim() !== "") number = Number(value);
     const integer = kind === "integer";
     if (typeof number !== "number" || !Number.isFinite(number) || typeof value === "boolean") {
-      errors.push(fieldError(loc, integer ? "int_type" : "float_type", `Input should be a valid ${integer ? "integer" : "number"}`));
+      errors.push(
+        fieldError(loc, integer ? "int_type" : "float_type", `Input should be a valid ${integer ? "integer" : "number"}`),
+      );
       return value;
     }
     if (integer && !Number.isInteger(number)) {
@@ -116,7 +122,8 @@ export const t = {
   /** Text: `trim`, `min`/`max` length (after trimming), `pattern`, `email`. */
   string: (options = {}) =>
     rule("string", options, (value, loc, errors) => {
-      if (typeof value !== "string") return errors.push(fieldError(loc, "string_type", "Input should be a valid string")), value;
+      if (typeof value !== "string")
+        return (errors.push(fieldError(loc, "string_type", "Input should be a valid string")), value);
       const text = options.trim ? value.trim() : value;
       // A required text must hold something besides blanks.
       if (options.required && text.trim() === "") errors.push(missingField(loc));
@@ -124,7 +131,9 @@ export const t = {
         const msg = options.min === 1 ? "Field required" : `String should have at least ${options.min} characters`;
         errors.push(fieldError(loc, options.min === 1 ? "missing" : "string_too_short", msg, { min_length: options.min }));
       } else if (options.max !== undefined && text.length > options.max) {
-        errors.push(fieldError(loc, "string_too_long", `String should have at most ${options.max} characters`, { max_length: options.max }));
+        errors.push(
+          fieldError(loc, "string_too_long", `String should have at most ${options.max} characters`, { max_length: options.max }),
+        );
       } else if (options.pattern && !options.pattern.test(text)) {
         errors.push(fieldError(loc, "string_pattern_mismatch", `String should match pattern '${options.pattern.source}'`));
       } else if (options.email && !EMAIL.test(text)) {
@@ -144,7 +153,8 @@ export const t = {
   /** One of the listed values. */
   enum: (values, options = {}) =>
     rule("enum", options, (value, loc, errors) => {
-      if (!values.includes(value)) errors.push(fieldError(loc, "literal_error", `Input should be ${quoteList(values)}`, { expected: quoteList(values) }));
+      if (!values.includes(value))
+        errors.push(fieldError(loc, "literal_error", `Input should be ${quoteList(values)}`, { expected: quoteList(values) }));
       return value;
     }),
   /** A calendar date "YYYY-MM-DD". */
@@ -168,7 +178,8 @@ export const t = {
   /** A time of day "HH:MM" or "HH:MM:SS". */
   time: (options = {}) =>
     rule("time", options, (value, loc, errors) => {
-      if (typeof value !== "string" || !TIME.test(value)) errors.push(fieldError(loc, "time_parsing", "Input should be a valid time"));
+      if (typeof value !== "string" || !TIME.test(value))
+        errors.push(fieldError(loc, "time_parsing", "Input should be a valid time"));
       return value;
     }),
   /** An IANA time zone name. */
@@ -180,7 +191,7 @@ export const t = {
   /** A list whose items follow `item`; `min`/`max` items. */
   list: (item, options = {}) =>
     rule("list", options, (value, loc, errors, coerce) => {
-      if (!Array.isArray(value)) return errors.push(fieldError(loc, "list_type", "Input should be a valid list")), value;
+      if (!Array.isArray(value)) return (errors.push(fieldError(loc, "list_type", "Input should be a valid list")), value);
       if (options.min !== undefined && value.length < options.min) {
         errors.push(fieldError(loc, "too_short", `List should have at least ${options.min} items`, { min_length: options.min }));
       } else if (options.max !== undefined && value.length > options.max) {
@@ -191,7 +202,7 @@ export const t = {
   /** A nested object with its own fields. */
   object: (fields, options = {}) =>
     rule("object", options, (value, loc, errors, coerce) => {
-      if (!isPlainObject(value)) return errors.push(fieldError(loc, "dict_type", "Input should be a valid dictionary")), value;
+      if (!isPlainObject(value)) return (errors.push(fieldError(loc, "dict_type", "Input should be a valid dictionary")), value);
       return checkFields(fields, value, loc, errors, { coerce });
     }),
   /** Any JSON object (kept as given). */

@@ -31,7 +31,11 @@ describe("access helpers", () => {
     for (const [minimum, standings] of Object.entries(allowed)) {
       for (const [standing, user] of Object.entries(users)) {
         assert.equal(standingOf(user), standing);
-        assert.equal(refusal(() => requireRole(user, minimum)), standings.includes(standing) ? null : 403, `${standing} for ${minimum}`);
+        assert.equal(
+          refusal(() => requireRole(user, minimum)),
+          standings.includes(standing) ? null : 403,
+          `${standing} for ${minimum}`,
+        );
       }
     }
   });
@@ -46,7 +50,12 @@ describe("access helpers", () => {
       [{ ...EMPLOYEE, permissions: ["contacts"] }, "contacts", null],
       [{ ...EMPLOYEE, permissions: [] }, "feedback", null],
     ];
-    for (const [user, area, status] of cases) assert.equal(refusal(() => requireArea(user, area)), status, `${area} for ${JSON.stringify(user)}`);
+    for (const [user, area, status] of cases)
+      assert.equal(
+        refusal(() => requireArea(user, area)),
+        status,
+        `${area} for ${JSON.stringify(user)}`,
+      );
   });
 
   it("finds a record only inside its customer, by number or path text", () => {
@@ -56,7 +65,15 @@ describe("access helpers", () => {
     const ours = { id: 1 };
     assert.equal(scopedFind(table, ours, "7").name, "Ours");
     assert.equal(scopedFind([...table.all()], ours, 7).name, "Ours");
-    for (const id of ["8", 8, "9", "abc", "7x"]) assert.equal(refusal(() => scopedFind(table, ours, id)), 404, String(id));
-    assert.deepEqual(scoped(table, ours).map((record) => record.id), [7]);
+    for (const id of ["8", 8, "9", "abc", "7x"])
+      assert.equal(
+        refusal(() => scopedFind(table, ours, id)),
+        404,
+        String(id),
+      );
+    assert.deepEqual(
+      scoped(table, ours).map((record) => record.id),
+      [7],
+    );
   });
 });

@@ -22,7 +22,9 @@ describe("account access routes", () => {
     assert.equal(message.kind, "verify-email");
     assert.match(message.link, /^\/verify-email\?token=/);
 
-    const verified = await service.request("POST", "/auth/verify-email", { body: { token: message.token, native_handoff: false } });
+    const verified = await service.request("POST", "/auth/verify-email", {
+      body: { token: message.token, native_handoff: false },
+    });
     assert.equal(verified.status, 200);
     assert.equal(verified.json.redirect_to, "/app");
     const me = await service.request("GET", "/auth/me", { token: verified.json.access_token });
@@ -46,7 +48,10 @@ describe("account access routes", () => {
   it("refuses a verification without a token, with and without the account-link header", async () => {
     const plain = await service.request("POST", "/auth/verify-email", { body: { token: "" } });
     assert.equal(plain.status, 422);
-    const linked = await service.request("POST", "/auth/verify-email", { body: { token: "" }, headers: { "X-Velmora-Account-Link": "1" } });
+    const linked = await service.request("POST", "/auth/verify-email", {
+      body: { token: "" },
+      headers: { "X-Velmora-Account-Link": "1" },
+    });
     assert.deepEqual([linked.status, linked.json.detail], [400, INVALID_LINK]);
   });
 
@@ -61,7 +66,10 @@ describe("account access routes", () => {
     for (const [fields, field] of cases) {
       const answer = await service.request("POST", "/auth/register", { body: registration(fields) });
       assert.equal(answer.status, 422, field);
-      assert.deepEqual(answer.json.detail.map((error) => error.loc[1]), [field]);
+      assert.deepEqual(
+        answer.json.detail.map((error) => error.loc[1]),
+        [field],
+      );
     }
     const weak = await service.request("POST", "/auth/register", { body: registration({ password: "Password123" }) });
     assert.deepEqual([weak.status, weak.json.detail], [400, COMPROMISED_PASSWORD]);
@@ -85,7 +93,10 @@ describe("account access routes", () => {
       assert.equal(known.json.message, unknown.json.message);
     }
     // The demo owner is verified: a reset and a recovery link, no verification link.
-    assert.deepEqual((await mail("demo@velmora.test")).map((entry) => entry.kind), ["reset-password", "recover-account"]);
+    assert.deepEqual(
+      (await mail("demo@velmora.test")).map((entry) => entry.kind),
+      ["reset-password", "recover-account"],
+    );
     const invalid = await service.request("POST", "/auth/forgot-password", { body: { email: "nope" } });
     assert.equal(invalid.status, 422);
   });
@@ -125,24 +136,42 @@ describe("account access routes", () => {
     assert.notEqual(refreshed.json.access_token, token);
     assert.equal((await service.request("GET", "/auth/me", { token: refreshed.json.access_token })).status, 200);
     assert.equal((await service.request("GET", "/auth/me", { token })).status, 401);
-    assert.equal((await service.request("POST", "/auth/refresh", { token })).status, 401, "a replaced token cannot be refreshed again");
+    assert.equal(
+      (await service.request("POST", "/auth/refresh", { token })).status,
+      401,
+      "a replaced token cannot be refreshed again",
+    );
     assert.equal((await service.request("GET", "/auth/me", { token: otherSession })).status, 200, "other sessions stay");
   });
 
   it("changes a temporary password, clearing the demand and every session", async () => {
-    await service.testRoute("POST", "/accounts", { email: "temp@example.com", password: "temporary-1", must_change_password: true });
+    await service.testRoute("POST", "/accounts", {
+      email: "temp@example.com",
+      password: "temporary-1",
+      must_change_password: true,
+    });
     const token = await service.signIn("temp@example.com", "temporary-1");
     const change = (body) => service.request("POST", "/auth/change-password", { token, body });
     const refusals = [
-      [{ current_password: "wrong-one-1", new_password: "fresh-rafters-7", confirm_new_password: "fresh-rafters-7" }, "Current password is incorrect."],
-      [{ current_password: "temporary-1", new_password: "fresh-rafters-7", confirm_new_password: "fresh-rafters-8" }, "New passwords do not match."],
+      [
+        { current_password: "wrong-one-1", new_password: "fresh-rafters-7", confirm_new_password: "fresh-rafters-7" },
+        "Current password is incorrect.",
+      ],
+      [
+        { current_password: "temporary-1", new_password: "fresh-rafters-7", confirm_new_password: "fresh-rafters-8" },
+        "New passwords do not match.",
+      ],
       [{ current_password: "temporary-1", new_password: "password1", confirm_new_password: "password1" }, COMPROMISED_PASSWORD],
     ];
     for (const [body, detail] of refusals) {
       const answer = await change(body);
       assert.deepEqual([answer.status, answer.json.detail], [400, detail]);
     }
-    const done = await change({ current_password: "temporary-1", new_password: "fresh-rafters-7", confirm_new_password: "fresh-rafters-7" });
+    const done = await change({
+      current_password: "temporary-1",
+      new_password: "fresh-rafters-7",
+      confirm_new_password: "fresh-rafters-7",
+    });
     assert.equal(done.status, 204);
     assert.equal((await service.request("GET", "/auth/me", { token })).status, 401);
     const fresh = await service.signIn("temp@example.com", "fresh-rafters-7");

@@ -18,7 +18,9 @@ describe("stand-in: announcements inbox", () => {
   const unread = async (token) => (await call(token, "GET", "/announcements/unread")).json.count;
   const receiptOf = (email, announcementId) => {
     const user = service.store.findUserByEmail(email);
-    return service.store.table(ANNOUNCEMENT_RECEIPTS).where((entry) => entry.auth_user_id === user.id && entry.announcement_id === announcementId)[0];
+    return service.store
+      .table(ANNOUNCEMENT_RECEIPTS)
+      .where((entry) => entry.auth_user_id === user.id && entry.announcement_id === announcementId)[0];
   };
 
   it("pages the current announcements by 100, newest first, and keeps dismissed ones in the history", async () => {
@@ -66,7 +68,10 @@ describe("stand-in: announcements inbox", () => {
 
     // Reading again keeps the first instant.
     service.store.clock.set(Date.parse(read.json.read_at) + 60_000);
-    assert.equal((await call(owner, "PATCH", `/announcements/${entry.id}/receipt`, { action: "read" })).json.read_at, read.json.read_at);
+    assert.equal(
+      (await call(owner, "PATCH", `/announcements/${entry.id}/receipt`, { action: "read" })).json.read_at,
+      read.json.read_at,
+    );
 
     const dismissed = await call(owner, "PATCH", `/announcements/${entry.id}/receipt`, { action: "dismiss" });
     assert.ok(dismissed.json.dismissed_at && dismissed.json.read_at);
@@ -98,13 +103,21 @@ describe("stand-in: announcements inbox", () => {
     const crew = await service.signIn(CREW);
     assert.deepEqual((await call(owner, "GET", "/announcements/preferences")).json, { optional_announcements: true });
     assert.equal((await call(owner, "PATCH", "/announcements/preferences", { optional_announcements: "no" })).status, 422);
-    assert.deepEqual((await call(owner, "PATCH", "/announcements/preferences", { optional_announcements: false })).json, { optional_announcements: false });
+    assert.deepEqual((await call(owner, "PATCH", "/announcements/preferences", { optional_announcements: false })).json, {
+      optional_announcements: false,
+    });
     assert.deepEqual((await call(owner, "GET", "/announcements/preferences")).json, { optional_announcements: false });
     const ownerBefore = await unread(owner);
     const crewBefore = await unread(crew);
 
     for (const category of ["optional", "security"]) {
-      const sent = await service.testRoute("POST", "/announcements/send", { title: `New ${category}`, body: "Hello", category, target: "customers", customer_ids: [1] });
+      const sent = await service.testRoute("POST", "/announcements/send", {
+        title: `New ${category}`,
+        body: "Hello",
+        category,
+        target: "customers",
+        customer_ids: [1],
+      });
       assert.equal(sent.status, 200);
     }
     const titles = (await call(owner, "GET", "/announcements")).json.map((entry) => entry.title);

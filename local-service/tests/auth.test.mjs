@@ -6,7 +6,9 @@ describe("stand-in: sign-in and bearer tokens", () => {
   const service = useService();
 
   it("signs the demo owner in (e-mail case and blanks ignored) and serves /auth/me for the token", async () => {
-    const login = await service.request("POST", "/auth/login", { body: { email: "  Demo@Velmora.test", password: "velmora-demo" } });
+    const login = await service.request("POST", "/auth/login", {
+      body: { email: "  Demo@Velmora.test", password: "velmora-demo" },
+    });
     assert.equal(login.status, 200);
     // Shaped like the service's tokens: three base64url parts, the middle one JSON naming the customer.
     const parts = login.json.access_token.split(".");
@@ -68,7 +70,13 @@ describe("stand-in: test controls", () => {
     await service.request("POST", "/__control/faults", { body: { path: "/api/v1/auth/me", mode: "disconnect" } });
     await assert.rejects(service.request("GET", "/auth/me", { token }));
     await service.request("POST", "/__control/faults", {
-      body: { path: "/api/v1/auth/*", method: "get", mode: "respond", status: 428, body: { detail: { code: "legal_acceptance_required" } } },
+      body: {
+        path: "/api/v1/auth/*",
+        method: "get",
+        mode: "respond",
+        status: 428,
+        body: { detail: { code: "legal_acceptance_required" } },
+      },
     });
     const demanded = await service.request("GET", "/auth/me", { token });
     assert.equal(demanded.status, 428);

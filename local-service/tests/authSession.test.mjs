@@ -76,7 +76,9 @@ describe("session routes", () => {
 
     const unverified = { email: "unverified@velmora.test", password: "pw-123456", email_verified: false };
     assert.equal((await service.testRoute("POST", "/accounts", unverified)).status, 201);
-    const refused = await service.request("POST", "/auth/login", { body: { email: unverified.email, password: unverified.password } });
+    const refused = await service.request("POST", "/auth/login", {
+      body: { email: unverified.email, password: unverified.password },
+    });
     assert.deepEqual([refused.status, refused.json.detail], [403, "Please verify your email before signing in."]);
   });
 
@@ -112,7 +114,10 @@ describe("session routes", () => {
     it("refuses bodies without an event type and id, and forgets events on reset", async () => {
       const answer = await service.request("POST", "/analytics/events", { body: { event_type: "x" } });
       assert.equal(answer.status, 422);
-      assert.deepEqual(answer.json.detail.map((error) => error.loc), [["body", "event_id"]]);
+      assert.deepEqual(
+        answer.json.detail.map((error) => error.loc),
+        [["body", "event_id"]],
+      );
       const notJson = await service.request("POST", "/analytics/events", {
         body: "not json",
         headers: { "Content-Type": "text/plain" },

@@ -14,7 +14,11 @@ describe("stand-in: businesses and the personal workspace", () => {
     assert.equal(status, 200);
     assert.deepEqual(
       json.businesses.map((business) => [business.id, business.is_personal]),
-      [[1, true], [2, false], [3, false]],
+      [
+        [1, true],
+        [2, false],
+        [3, false],
+      ],
     );
     assert.equal(json.active_business_id, 2);
     assert.equal(json.primary_business_id, 2);
@@ -43,7 +47,10 @@ describe("stand-in: businesses and the personal workspace", () => {
     assert.equal(removed.text, "");
     const deleted = await call("GET", "/businesses/deleted");
     assert.ok(Array.isArray(deleted.json), "the deleted list is a bare list");
-    assert.deepEqual(deleted.json.map((business) => business.id), [id]);
+    assert.deepEqual(
+      deleted.json.map((business) => business.id),
+      [id],
+    );
     assert.notEqual((await call("GET", "/businesses")).json.active_business_id, id);
 
     assert.equal((await call("POST", `/businesses/${id}/restore`)).status, 200);
@@ -59,35 +66,72 @@ describe("stand-in: businesses and the personal workspace", () => {
     it(`refuses a business with ${name}`, async () => {
       const answer = await call("POST", "/businesses", body);
       assert.equal(answer.status, 422);
-      assert.deepEqual(answer.json.detail.map((error) => error.loc), [["body", field]]);
+      assert.deepEqual(
+        answer.json.detail.map((error) => error.loc),
+        [["body", field]],
+      );
     });
   }
 
   describe("deletion with work still open", () => {
     const newBusinessId = async () => (await call("POST", "/businesses", { name: "Ridge Electric" })).json.id;
     const openShift = (businessId) =>
-      service.store.table("time-entries").insert({ customer_id: 1, business_id: businessId, user_id: 1, clock_in_at: service.store.now().toISOString(), clock_out_at: null });
+      service.store
+        .table("time-entries")
+        .insert({
+          customer_id: 1,
+          business_id: businessId,
+          user_id: 1,
+          clock_in_at: service.store.now().toISOString(),
+          clock_out_at: null,
+        });
     const invoice = (businessId, amount) =>
-      service.store.table("finance-invoices").insert({ customer_id: 1, business_id: businessId, estimate_id: null, kind: "final", amount_cents: amount });
+      service.store
+        .table("finance-invoices")
+        .insert({ customer_id: 1, business_id: businessId, estimate_id: null, kind: "final", amount_cents: amount });
     const payment = (businessId, invoiceId, kind, amount) =>
-      service.store.table("finance-events").insert({ customer_id: 1, business_id: businessId, invoice_id: invoiceId, kind, detail: { amount_cents: amount }, created_at: service.store.now().toISOString() });
+      service.store
+        .table("finance-events")
+        .insert({
+          customer_id: 1,
+          business_id: businessId,
+          invoice_id: invoiceId,
+          kind,
+          detail: { amount_cents: amount },
+          created_at: service.store.now().toISOString(),
+        });
 
     it("refuses a seeded business with running shifts and unpaid invoices, explaining both and changing nothing", async () => {
       const refused = await call("DELETE", "/businesses/3");
       assert.equal(refused.status, 409);
-      assert.match(refused.json.detail, /^Canyon Remodeling cannot be deleted while it has open records: 2 shifts still clocked in and \d+ invoices with a balance due\. First clock out the open shifts and record or reverse the payments still due\.$/);
+      assert.match(
+        refused.json.detail,
+        /^Canyon Remodeling cannot be deleted while it has open records: 2 shifts still clocked in and \d+ invoices with a balance due\. First clock out the open shifts and record or reverse the payments still due\.$/,
+      );
       assert.deepEqual((await call("GET", "/businesses/deleted")).json, []);
       assert.ok((await call("GET", "/businesses")).json.businesses.some((business) => business.id === 3));
     });
 
     for (const [name, open, expected] of [
-      ["one running shift", (id) => openShift(id), "Ridge Electric cannot be deleted while it has open records: 1 shift still clocked in. First clock out the open shifts."],
-      ["an invoice partly paid", (id) => payment(id, invoice(id, 5000).id, "payment_recorded", 4999), "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due."],
-      ["an invoice whose payment was reversed", (id) => {
-        const { id: invoiceId } = invoice(id, 5000);
-        payment(id, invoiceId, "payment_recorded", 5000);
-        payment(id, invoiceId, "payment_reversed", 5000);
-      }, "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due."],
+      [
+        "one running shift",
+        (id) => openShift(id),
+        "Ridge Electric cannot be deleted while it has open records: 1 shift still clocked in. First clock out the open shifts.",
+      ],
+      [
+        "an invoice partly paid",
+        (id) => payment(id, invoice(id, 5000).id, "payment_recorded", 4999),
+        "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due.",
+      ],
+      [
+        "an invoice whose payment was reversed",
+        (id) => {
+          const { id: invoiceId } = invoice(id, 5000);
+          payment(id, invoiceId, "payment_recorded", 5000);
+          payment(id, invoiceId, "payment_reversed", 5000);
+        },
+        "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due.",
+      ],
     ]) {
       it(`refuses a business with ${name}`, async () => {
         const id = await newBusinessId();

@@ -32,7 +32,9 @@ describe("calendar stand-in", () => {
   describe("seed and range", () => {
     it("holds about four hundred events six months around today with every kind the calendar shows", () => {
       // Besides the appointments the leads scheduled.
-      const events = service.store.table("calendar-events").where((event) => event.customer_id === 1 && event.event_type !== "lead_appointment");
+      const events = service.store
+        .table("calendar-events")
+        .where((event) => event.customer_id === 1 && event.event_type !== "lead_appointment");
       assert.ok(events.length >= 370 && events.length <= 420, `${events.length} events`);
       const dates = events.map((event) => event.start_date).sort();
       assert.ok(dates[0] <= "2026-06-15" && dates.at(-1) >= "2027-06-10");
@@ -46,7 +48,10 @@ describe("calendar stand-in", () => {
       has((event) => /BYDAY=/.test(event.recurrence_rule ?? ""), "weekly by weekday");
       has((event) => /FREQ=MONTHLY;COUNT=/.test(event.recurrence_rule ?? ""), "monthly by count");
       has((event) => /FREQ=DAILY;UNTIL=\d{8}T\d{6}Z/.test(event.recurrence_rule ?? ""), "daily until a date-time");
-      has((event) => event.exports.some((record) => record.export_status === "failed" && record.external_event_id === null), "failed export");
+      has(
+        (event) => event.exports.some((record) => record.export_status === "failed" && record.external_event_id === null),
+        "failed export",
+      );
       has((event) => event.exports.some((record) => record.export_status === "missing"), "missing export");
       const zones = service.store.table("businesses").where((business) => business.timezone === "");
       assert.equal(zones.length, 1);
@@ -60,14 +65,23 @@ describe("calendar stand-in", () => {
       assert.ok(answer.calendar_events.every((event) => event.end_date >= "2026-11-29" && event.start_date <= "2027-01-09"));
       assert.ok(answer.calendar_events.some((event) => event.category === "personal"));
       const admin = await range("2026-11-29", "2027-01-09", ADMIN);
-      assert.ok(admin.calendar_events.every((event) => event.category === "business"), "personal events stay their owner's");
+      assert.ok(
+        admin.calendar_events.every((event) => event.category === "business"),
+        "personal events stay their owner's",
+      );
       const harbor = await range("2026-11-29", "2027-01-09", HARBOR);
       assert.ok(harbor.calendar_events.every((event) => event.business_id === 5));
-      assert.ok(answer.equipment_reservations.some((reservation) => reservation.has_conflict && reservation.conflict_count === 1));
+      assert.ok(
+        answer.equipment_reservations.some((reservation) => reservation.has_conflict && reservation.conflict_count === 1),
+      );
     });
 
     it("refuses reversed, overlong and malformed ranges", async () => {
-      for (const path of ["/calendar?start=2026-12-10&end=2026-12-01", "/calendar?start=2026-01-01&end=2027-12-31", "/calendar?start=2026-12-01"]) {
+      for (const path of [
+        "/calendar?start=2026-12-10&end=2026-12-01",
+        "/calendar?start=2026-01-01&end=2027-12-31",
+        "/calendar?start=2026-12-01",
+      ]) {
         assert.equal((await call(OWNER, "GET", path)).status, 422, path);
       }
     });
@@ -92,7 +106,12 @@ describe("calendar stand-in", () => {
       // The day the agenda is read for decides: a week earlier the renewal is not yet due.
       const earlier = Object.fromEntries((await items("2026-12-06")).map((item) => [item.service_item, item.is_due]));
       assert.equal(earlier["Registration renewal"], false);
-      assert.equal((await call(HARBOR, "GET", "/calendar/agenda?day=2026-12-13")).json.upcoming_maintenance.some((item) => item.service_item === "Annual DOT inspection"), false);
+      assert.equal(
+        (await call(HARBOR, "GET", "/calendar/agenda?day=2026-12-13")).json.upcoming_maintenance.some(
+          (item) => item.service_item === "Annual DOT inspection",
+        ),
+        false,
+      );
     });
   });
 
@@ -105,13 +124,23 @@ describe("calendar stand-in", () => {
 
     it("keeps wall-clock times across the spring and autumn changes", async () => {
       const spring = await expand({}, "2026-03-01", "2026-03-20");
-      assert.deepEqual(spring.map((item) => [item.start_date, item.start_time, item.timezone]), [
-        ["2026-03-02", "08:30", "America/Denver"],
-        ["2026-03-09", "08:30", "America/Denver"],
-        ["2026-03-16", "08:30", "America/Denver"],
-      ]);
-      const autumn = await expand({ start_date: "2026-10-25", end_date: "2026-10-25", recurrence_rule: "FREQ=DAILY;INTERVAL=3" }, "2026-10-25", "2026-11-05");
-      assert.deepEqual(autumn.map((item) => item.start_date), ["2026-10-25", "2026-10-28", "2026-10-31", "2026-11-03"]);
+      assert.deepEqual(
+        spring.map((item) => [item.start_date, item.start_time, item.timezone]),
+        [
+          ["2026-03-02", "08:30", "America/Denver"],
+          ["2026-03-09", "08:30", "America/Denver"],
+          ["2026-03-16", "08:30", "America/Denver"],
+        ],
+      );
+      const autumn = await expand(
+        { start_date: "2026-10-25", end_date: "2026-10-25", recurrence_rule: "FREQ=DAILY;INTERVAL=3" },
+        "2026-10-25",
+        "2026-11-05",
+      );
+      assert.deepEqual(
+        autumn.map((item) => item.start_date),
+        ["2026-10-25", "2026-10-28", "2026-10-31", "2026-11-03"],
+      );
       assert.ok(autumn.every((item) => item.start_time === "08:30" && item.occurrence.is_recurring));
     });
 
@@ -127,13 +156,23 @@ describe("calendar stand-in", () => {
       ["FREQ=YEARLY;UNTIL=20290101", "2026-02-01", "2027-03-05", ["2026-03-02", "2027-03-02"]],
     ]) {
       it(`expands ${rule} within ${start} to ${end}`, async () => {
-        assert.deepEqual((await expand({ recurrence_rule: rule }, start, end)).map((item) => item.start_date), dates);
+        assert.deepEqual(
+          (await expand({ recurrence_rule: rule }, start, end)).map((item) => item.start_date),
+          dates,
+        );
       });
     }
 
     it("carries a multi-day series into a range its later days overlap", async () => {
-      const items = await expand({ all_day: true, start_time: null, end_time: null, end_date: "2026-03-04", recurrence_rule: "FREQ=WEEKLY" }, "2026-03-11", "2026-03-11");
-      assert.deepEqual(items.map((item) => [item.start_date, item.end_date]), [["2026-03-09", "2026-03-11"]]);
+      const items = await expand(
+        { all_day: true, start_time: null, end_time: null, end_date: "2026-03-04", recurrence_rule: "FREQ=WEEKLY" },
+        "2026-03-11",
+        "2026-03-11",
+      );
+      assert.deepEqual(
+        items.map((item) => [item.start_date, item.end_date]),
+        [["2026-03-09", "2026-03-11"]],
+      );
     });
   });
 
@@ -151,8 +190,13 @@ describe("calendar stand-in", () => {
       assert.deepEqual([moved.json.version, moved.json.start_time, moved.json.is_schedule_locked], [3, null, true]);
       assert.equal((await call(OWNER, "DELETE", `/calendar/events/${id}`)).status, 204);
       assert.equal((await call(OWNER, "GET", `/calendar/events/${id}`)).status, 404);
-      const history = historyOf(service.store, 1).filter((event) => event.object_type === "calendar_event" && event.object_id === id).sort((a, b) => a.id - b.id);
-      assert.deepEqual(history.map((event) => event.event_type), ["create", "update", "update", "delete"]);
+      const history = historyOf(service.store, 1)
+        .filter((event) => event.object_type === "calendar_event" && event.object_id === id)
+        .sort((a, b) => a.id - b.id);
+      assert.deepEqual(
+        history.map((event) => event.event_type),
+        ["create", "update", "update", "delete"],
+      );
     });
 
     for (const [name, body, field] of [
@@ -169,7 +213,10 @@ describe("calendar stand-in", () => {
       it(`refuses ${name} with the field's details`, async () => {
         const answer = await call(OWNER, "POST", "/calendar/events", { ...EVENT, ...body });
         assert.equal(answer.status, 422);
-        assert.deepEqual(answer.json.detail.map((entry) => entry.loc), [["body", field]]);
+        assert.deepEqual(
+          answer.json.detail.map((entry) => entry.loc),
+          [["body", field]],
+        );
       });
     }
 
@@ -186,10 +233,16 @@ describe("calendar stand-in", () => {
       const put = await call(OWNER, "PUT", "/calendar/events/1/exports/microsoft", record);
       assert.equal(put.status, 200);
       const event = (await call(OWNER, "GET", "/calendar/events/1")).json;
-      assert.deepEqual(event.exports.find((item) => item.provider === "microsoft"), { provider: "microsoft", ...record });
+      assert.deepEqual(
+        event.exports.find((item) => item.provider === "microsoft"),
+        { provider: "microsoft", ...record },
+      );
       assert.equal((await call(OWNER, "PUT", "/calendar/events/1/exports/outlook", record)).status, 404);
       assert.equal((await call(OWNER, "DELETE", "/calendar/events/1/exports/microsoft")).status, 204);
-      assert.equal((await call(OWNER, "GET", "/calendar/events/1")).json.exports.some((item) => item.provider === "microsoft"), false);
+      assert.equal(
+        (await call(OWNER, "GET", "/calendar/events/1")).json.exports.some((item) => item.provider === "microsoft"),
+        false,
+      );
     });
 
     it("opens the user's own reminders only", async () => {
@@ -212,18 +265,35 @@ describe("calendar stand-in", () => {
       const roof = await fire(OWNER, "Roof inspection at 9:00");
       await fire(ADMIN, "Not the owner's");
       const fresh = (await call(OWNER, "GET", "/calendar/reminders")).json.items;
-      assert.deepEqual(fresh.map((item) => [item.url, item.body]), [[`/app/calendar?reminderId=${roof}`, "Roof inspection at 9:00"]]);
+      assert.deepEqual(
+        fresh.map((item) => [item.url, item.body]),
+        [[`/app/calendar?reminderId=${roof}`, "Roof inspection at 9:00"]],
+      );
 
-      const afterFirst = (await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: first.json.cursor })}`)).json;
-      assert.deepEqual(afterFirst.items.map((item) => item.body), ["Roof inspection at 9:00"]);
+      const afterFirst = (await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: first.json.cursor })}`))
+        .json;
+      assert.deepEqual(
+        afterFirst.items.map((item) => item.body),
+        ["Roof inspection at 9:00"],
+      );
       const later = await fire(OWNER, "Pick up permit");
       const next = (await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: afterFirst.cursor })}`)).json;
-      assert.deepEqual(next.items.map((item) => item.url), [`/app/calendar?reminderId=${later}`]);
+      assert.deepEqual(
+        next.items.map((item) => item.url),
+        [`/app/calendar?reminderId=${later}`],
+      );
       assert.ok(next.items[0].id > afterFirst.items[0].id);
-      assert.deepEqual((await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: next.cursor })}`)).json.items, []);
+      assert.deepEqual(
+        (await call(OWNER, "GET", `/calendar/reminders?${new URLSearchParams({ after: next.cursor })}`)).json.items,
+        [],
+      );
       assert.equal((await call(OWNER, "GET", "/calendar/reminders?after=bm90LWEtY3Vyc29y")).status, 400);
       // A fired reminder opens its day.
-      assert.deepEqual((await call(OWNER, "GET", `/calendar/reminders/open/${later}`)).json, { reminder_id: later, date: "2026-12-14", event_id: null });
+      assert.deepEqual((await call(OWNER, "GET", `/calendar/reminders/open/${later}`)).json, {
+        reminder_id: later,
+        date: "2026-12-14",
+        event_id: null,
+      });
     });
   });
 
@@ -239,7 +309,8 @@ describe("calendar stand-in", () => {
       timezone: "America/Denver",
       recurrence_rule: null,
     };
-    const providerEvents = async (email, since = 0) => (await service.testRoute("GET", `/calendar-providers/google/events?email=${email}&since=${since}`)).json;
+    const providerEvents = async (email, since = 0) =>
+      (await service.testRoute("GET", `/calendar-providers/google/events?email=${email}&since=${since}`)).json;
 
     it("offers connected Google calendars of two accounts and refuses Microsoft with 409", async () => {
       assert.deepEqual((await call(OWNER, "GET", "/calendar/synchronization/connections")).json, [
@@ -263,29 +334,72 @@ describe("calendar stand-in", () => {
       const created = (await call(OWNER, "POST", "/calendar/synchronization/google/events", payload)).json;
       assert.equal(created.missing, false);
       const id = created.external_event_id;
-      const again = (await call(OWNER, "POST", "/calendar/synchronization/google/events", { ...payload, external_event_id: id, title: "Moved" })).json;
+      const again = (
+        await call(OWNER, "POST", "/calendar/synchronization/google/events", {
+          ...payload,
+          external_event_id: id,
+          title: "Moved",
+        })
+      ).json;
       assert.equal(again.external_event_id, id, "written in place");
-      const elsewhere = (await call(OWNER, "POST", "/calendar/synchronization/google/events", { ...payload, calendar_id: "family@group.calendar.google.test", external_event_id: id })).json;
+      const elsewhere = (
+        await call(OWNER, "POST", "/calendar/synchronization/google/events", {
+          ...payload,
+          calendar_id: "family@group.calendar.google.test",
+          external_event_id: id,
+        })
+      ).json;
       assert.notEqual(elsewhere.external_event_id, id, "created anew in another calendar");
       const foreign = (await providerEvents(OWNER)).events.find((event) => !event.made_by_velmora);
-      assert.deepEqual((await call(OWNER, "PUT", "/calendar/synchronization/google/events", { ...payload, external_event_id: foreign.external_id })).json, {
-        external_event_id: null,
-        missing: true,
-      });
-      assert.deepEqual((await call(ADMIN, "DELETE", `/calendar/synchronization/google/events/${encodeURIComponent(id)}`)).json, { deleted: false, missing: true });
-      assert.deepEqual((await call(OWNER, "DELETE", `/calendar/synchronization/google/events/${id}?calendar_id=family@group.calendar.google.test`)).json, {
+      assert.deepEqual(
+        (
+          await call(OWNER, "PUT", "/calendar/synchronization/google/events", {
+            ...payload,
+            external_event_id: foreign.external_id,
+          })
+        ).json,
+        {
+          external_event_id: null,
+          missing: true,
+        },
+      );
+      assert.deepEqual((await call(ADMIN, "DELETE", `/calendar/synchronization/google/events/${encodeURIComponent(id)}`)).json, {
         deleted: false,
         missing: true,
       });
-      assert.deepEqual((await call(OWNER, "DELETE", `/calendar/synchronization/google/events/${id}?calendar_id=primary`)).json, { deleted: true, missing: false });
+      assert.deepEqual(
+        (
+          await call(
+            OWNER,
+            "DELETE",
+            `/calendar/synchronization/google/events/${id}?calendar_id=family@group.calendar.google.test`,
+          )
+        ).json,
+        {
+          deleted: false,
+          missing: true,
+        },
+      );
+      assert.deepEqual((await call(OWNER, "DELETE", `/calendar/synchronization/google/events/${id}?calendar_id=primary`)).json, {
+        deleted: true,
+        missing: false,
+      });
       const log = await providerEvents(OWNER, cursor);
-      assert.deepEqual(log.changes.map((change) => change.kind), ["created", "updated", "created", "deleted"]);
+      assert.deepEqual(
+        log.changes.map((change) => change.kind),
+        ["created", "updated", "created", "deleted"],
+      );
       assert.ok(!log.events.some((event) => event.external_id === id));
-      assert.ok(log.events.some((event) => event.external_id === elsewhere.external_event_id && event.title === "Roof inspection"));
+      assert.ok(
+        log.events.some((event) => event.external_id === elsewhere.external_event_id && event.title === "Roof inspection"),
+      );
     });
 
     it("refuses dates of the wrong form", async () => {
-      const answer = await call(OWNER, "POST", "/calendar/synchronization/google/events", { ...payload, start_date: "2026-12-14T09:30:00" });
+      const answer = await call(OWNER, "POST", "/calendar/synchronization/google/events", {
+        ...payload,
+        start_date: "2026-12-14T09:30:00",
+      });
       assert.equal(answer.status, 422);
     });
 
@@ -309,10 +423,21 @@ describe("calendar stand-in", () => {
       assert.equal((await call(OWNER, "GET", "/calendar/synchronization/google/calendars")).status, 409);
       await service.testRoute("POST", "/calendar-providers/google/connect", { email: OWNER });
       const linked = (await call(OWNER, "GET", "/calendar/events/1")).json;
-      const exportedEvent = service.store.table("calendar-events").all().find((event) => event.exports.some((record) => record.export_status === "exported"));
-      const decoded = JSON.parse(decodeURIComponent(exportedEvent.exports[0].external_event_id.slice("velmora-calendar:v1:".length)));
-      assert.equal((await service.testRoute("DELETE", `/calendar-providers/google/events/${decoded.id}?email=${OWNER}`)).status, 200);
-      assert.deepEqual((await call(OWNER, "DELETE", `/calendar/synchronization/google/events/${decoded.id}`)).json, { deleted: false, missing: true });
+      const exportedEvent = service.store
+        .table("calendar-events")
+        .all()
+        .find((event) => event.exports.some((record) => record.export_status === "exported"));
+      const decoded = JSON.parse(
+        decodeURIComponent(exportedEvent.exports[0].external_event_id.slice("velmora-calendar:v1:".length)),
+      );
+      assert.equal(
+        (await service.testRoute("DELETE", `/calendar-providers/google/events/${decoded.id}?email=${OWNER}`)).status,
+        200,
+      );
+      assert.deepEqual((await call(OWNER, "DELETE", `/calendar/synchronization/google/events/${decoded.id}`)).json, {
+        deleted: false,
+        missing: true,
+      });
       assert.ok(linked.id);
     });
   });

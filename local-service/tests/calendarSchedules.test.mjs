@@ -19,7 +19,10 @@ describe("calendar range: tasks, projects and follow-ups", () => {
     assert.ok(tasks.length >= 8, `${tasks.length} tasks`);
     for (const task of tasks) {
       assert.ok(task.scheduled_start <= "2027-01-09" && task.scheduled_finish >= "2026-11-22");
-      assert.ok(answer.projects.some((project) => project.id === task.project_id), `project of task ${task.id}`);
+      assert.ok(
+        answer.projects.some((project) => project.id === task.project_id),
+        `project of task ${task.id}`,
+      );
       assert.match(task.display_color, /^#[0-9a-f]{6}$/);
       assert.ok(Array.isArray(task.scheduled_workday_allocations));
     }
@@ -55,9 +58,13 @@ describe("calendar range: tasks, projects and follow-ups", () => {
 
   it("seeds a crowded day and overlapping multi-day events", async () => {
     const answer = await range("2026-12-15", "2026-12-22");
-    const singles = answer.calendar_events.filter((event) => event.start_date === "2026-12-15" && event.end_date === "2026-12-15");
+    const singles = answer.calendar_events.filter(
+      (event) => event.start_date === "2026-12-15" && event.end_date === "2026-12-15",
+    );
     assert.ok(singles.length >= 6, `${singles.length} events on the crowded day`);
-    const multi = answer.calendar_events.filter((event) => event.end_date > event.start_date && event.start_date <= "2026-12-20" && event.end_date >= "2026-12-17");
+    const multi = answer.calendar_events.filter(
+      (event) => event.end_date > event.start_date && event.start_date <= "2026-12-20" && event.end_date >= "2026-12-17",
+    );
     assert.ok(multi.length >= 2);
   });
 });

@@ -49,9 +49,20 @@ describe("stand-in: business chat", () => {
     assert.equal(answer.may_initiate, false);
     const byName = Object.fromEntries(answer.people.map((person) => [person.name, person]));
     const names = answer.people.map((person) => person.name);
-    assert.deepEqual(names, [...names].sort((a, b) => a.localeCompare(b)), "by name");
+    assert.deepEqual(
+      names,
+      [...names].sort((a, b) => a.localeCompare(b)),
+      "by name",
+    );
     assert.ok(!names.includes("Casey Crew") && !names.includes("Ira Inactive"), "neither oneself nor inactive members");
-    assert.deepEqual(byName["Dana Demo"], { id: 1, name: "Dana Demo", can_message: true, has_conversation: true, may_initiate: true, can_manage_permission: false });
+    assert.deepEqual(byName["Dana Demo"], {
+      id: 1,
+      name: "Dana Demo",
+      can_message: true,
+      has_conversation: true,
+      may_initiate: true,
+      can_manage_permission: false,
+    });
     assert.equal(byName["Avery Admin"].can_message, false);
     assert.equal(byName["Eli Employee"].may_initiate, false);
 
@@ -84,7 +95,10 @@ describe("stand-in: business chat", () => {
     assert.equal((await send(crew, "business_id=2&peer_id=1", "  on my way\n", key, 1)).status, 204);
     assert.equal((await send(crew, "business_id=2&peer_id=1", "  on my way\n", key, 1)).status, 204);
     const thread = (await call("GET", "/chat/messages?business_id=2&peer_id=1", crew)).json;
-    assert.deepEqual(thread.slice(2).map((message) => [message.body, message.sender_name]), [["  on my way\n", "Casey Crew"]]);
+    assert.deepEqual(
+      thread.slice(2).map((message) => [message.body, message.sender_name]),
+      [["  on my way\n", "Casey Crew"]],
+    );
     await send(crew, "business_id=2&peer_id=1", "again", crypto.randomUUID(), 1);
     assert.equal((await call("GET", "/chat/messages?business_id=2&peer_id=1", crew)).json.length, 4);
   });
@@ -106,16 +120,28 @@ describe("stand-in: business chat", () => {
     const crew = await service.signIn(CREW);
     const projectId = service.store.table("project-chat-messages").all()[0].project_id;
     const path = `/field-forms/projects/${projectId}/messages`;
-    assert.deepEqual((await call("GET", path, crew)).json.map((message) => message.body), ["Permit is approved; framing starts next week."]);
+    assert.deepEqual(
+      (await call("GET", path, crew)).json.map((message) => message.body),
+      ["Permit is approved; framing starts next week."],
+    );
     const key = crypto.randomUUID();
-    for (let attempt = 0; attempt < 2; attempt += 1) assert.equal((await call("POST", path, crew, { body: " noted ", request_key: key })).status, 204);
-    assert.deepEqual((await call("GET", path, crew)).json.map((message) => message.body), ["Permit is approved; framing starts next week.", " noted "]);
-    assert.equal((await call("GET", path, await service.signIn("owner@harborline.test"))).status, 404, "another customer's project");
+    for (let attempt = 0; attempt < 2; attempt += 1)
+      assert.equal((await call("POST", path, crew, { body: " noted ", request_key: key })).status, 204);
+    assert.deepEqual(
+      (await call("GET", path, crew)).json.map((message) => message.body),
+      ["Permit is approved; framing starts next week.", " noted "],
+    );
+    assert.equal(
+      (await call("GET", path, await service.signIn("owner@harborline.test"))).status,
+      404,
+      "another customer's project",
+    );
   });
 
   describe("notifications", () => {
     const sendTo = (token, query, body, recipientId = null) => send(token, query, body, undefined, recipientId);
-    const feed = (token, after) => call("GET", `/chat/notifications?${new URLSearchParams({ business_id: "2", ...(after ? { after } : {}) })}`, token);
+    const feed = (token, after) =>
+      call("GET", `/chat/notifications?${new URLSearchParams({ business_id: "2", ...(after ? { after } : {}) })}`, token);
 
     it("pages each reader's new messages by an opaque cursor, starting with the recent ones only", async () => {
       const crew = await service.signIn(CREW);
@@ -130,12 +156,15 @@ describe("stand-in: business chat", () => {
       const next = (await feed(crew, first.cursor)).json;
       assert.equal(next.items.length, 2, "General and the direct message, not one's own");
       assert.ok(next.items[0].id < next.items[1].id);
-      for (const item of next.items) assert.match(item.url, /^\/app\/chat\?notificationId=[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
+      for (const item of next.items)
+        assert.match(item.url, /^\/app\/chat\?notificationId=[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/);
       assert.deepEqual((await feed(crew, next.cursor)).json.items, []);
       assert.equal((await feed(eli)).json.items.length, 2, "Eli: General, and Casey's General, within the recent window");
       assert.equal((await feed(crew, "not a cursor")).status, 400);
 
-      const opens = await Promise.all(next.items.map((item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew)));
+      const opens = await Promise.all(
+        next.items.map((item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew)),
+      );
       assert.deepEqual(
         opens.map((answer) => answer.json),
         [
@@ -143,7 +172,11 @@ describe("stand-in: business chat", () => {
           { business_id: 2, peer_id: 1 },
         ],
       );
-      assert.equal((await call("GET", `/chat/notifications/open/${next.items[0].url.split("=")[1]}`, eli)).status, 404, "another account's");
+      assert.equal(
+        (await call("GET", `/chat/notifications/open/${next.items[0].url.split("=")[1]}`, eli)).status,
+        404,
+        "another account's",
+      );
     });
 
     it("registers a push device per business where the user works, and forgets it by its installation id", async () => {
@@ -155,14 +188,22 @@ describe("stand-in: business chat", () => {
 
       const installation = crypto.randomUUID();
       const device = { installation_id: installation, platform: "web", address: '{"endpoint":"https://push.example/abc"}' };
-      const register = (businessId, body = device, token = crew) => call("PUT", `/chat/notifications/device?business_id=${businessId}`, token, body);
+      const register = (businessId, body = device, token = crew) =>
+        call("PUT", `/chat/notifications/device?business_id=${businessId}`, token, body);
       assert.equal((await register(2)).status, 204);
       assert.equal((await register(3)).status, 403, "Casey works in Denver only");
       assert.equal((await register(5)).status, 404, "another customer's business");
-      for (const [field, value] of [["installation_id", "not-a-uuid"], ["platform", "fax"], ["address", "  "]]) {
+      for (const [field, value] of [
+        ["installation_id", "not-a-uuid"],
+        ["platform", "fax"],
+        ["address", "  "],
+      ]) {
         const refused = await register(2, { ...device, [field]: value });
         assert.equal(refused.status, 422, field);
-        assert.deepEqual(refused.json.detail.map((entry) => entry.loc), [["body", field]]);
+        assert.deepEqual(
+          refused.json.detail.map((entry) => entry.loc),
+          [["body", field]],
+        );
       }
       assert.equal((await register(3, device, owner)).status, 204);
       const stored = service.store.collection("chat-devices");

@@ -54,7 +54,13 @@ describe("console customers", () => {
       ["PATCH", `/console/customers/${local.id}/enabled`, { enabled: false, confirmation_name: local.name }],
       ["DELETE", `/console/customers/${local.id}`, { confirmation_name: local.name, skip_backup: true }],
     ];
-    const members = ["demo@velmora.test", "avery.admin@velmora.test", "frankie.foreman@velmora.test", "crew@velmora.test", LOCAL_OWNER];
+    const members = [
+      "demo@velmora.test",
+      "avery.admin@velmora.test",
+      "frankie.foreman@velmora.test",
+      "crew@velmora.test",
+      LOCAL_OWNER,
+    ];
     for (const email of members) {
       const token = await service.signIn(email);
       for (const [method, path, body] of calls) {
@@ -72,9 +78,15 @@ describe("console customers", () => {
     const memberToken = await service.signIn("crew@velmora.test");
     const path = `/console/customers/${demo.id}/enabled`;
 
-    const wrongName = await service.request("PATCH", path, { token: operator, body: { enabled: false, confirmation_name: demo.name.toLowerCase() } });
+    const wrongName = await service.request("PATCH", path, {
+      token: operator,
+      body: { enabled: false, confirmation_name: demo.name.toLowerCase() },
+    });
     assert.equal(wrongName.status, 422);
-    const suspended = await service.request("PATCH", path, { token: operator, body: { enabled: false, confirmation_name: demo.name } });
+    const suspended = await service.request("PATCH", path, {
+      token: operator,
+      body: { enabled: false, confirmation_name: demo.name },
+    });
     assert.equal(suspended.status, 200);
     assert.deepEqual([suspended.json.access_suspended_by_admin, suspended.json.can_suspend], [true, false]);
 
@@ -85,9 +97,15 @@ describe("console customers", () => {
     assert.equal(request.status, 403);
     assert.match(request.json.detail, /suspended/);
     // Other customers are untouched.
-    assert.equal((await service.request("POST", "/auth/login", { body: { email: LOCAL_OWNER, password: "velmora-demo" } })).status, 200);
+    assert.equal(
+      (await service.request("POST", "/auth/login", { body: { email: LOCAL_OWNER, password: "velmora-demo" } })).status,
+      200,
+    );
 
-    const restored = await service.request("PATCH", path, { token: operator, body: { enabled: true, confirmation_name: demo.name } });
+    const restored = await service.request("PATCH", path, {
+      token: operator,
+      body: { enabled: true, confirmation_name: demo.name },
+    });
     assert.equal(restored.json.access_suspended_by_admin, false);
     assert.equal((await service.request("GET", "/auth/me", { token: memberToken })).status, 200);
 
@@ -106,9 +124,26 @@ describe("console customers", () => {
   it("refuses to suspend or delete a protected customer", async () => {
     const customer = (await customers()).find((entry) => entry.is_protected);
     const body = { confirmation_name: customer.name };
-    assert.equal((await service.request("PATCH", `/console/customers/${customer.id}/enabled`, { token: operator, body: { ...body, enabled: false } })).status, 409);
-    assert.equal((await service.request("DELETE", `/console/customers/${customer.id}`, { token: operator, body: { ...body, skip_backup: false } })).status, 409);
-    const preview = (await service.request("GET", `/console/customers/${customer.id}/deletion-preview`, { token: operator })).json;
+    assert.equal(
+      (
+        await service.request("PATCH", `/console/customers/${customer.id}/enabled`, {
+          token: operator,
+          body: { ...body, enabled: false },
+        })
+      ).status,
+      409,
+    );
+    assert.equal(
+      (
+        await service.request("DELETE", `/console/customers/${customer.id}`, {
+          token: operator,
+          body: { ...body, skip_backup: false },
+        })
+      ).status,
+      409,
+    );
+    const preview = (await service.request("GET", `/console/customers/${customer.id}/deletion-preview`, { token: operator }))
+      .json;
     assert.equal(preview.ready, false);
     assert.equal(preview.blockers.length, 1);
   });
@@ -117,7 +152,13 @@ describe("console customers", () => {
     const local = await byName("Local Test Renovations");
     const preview = (await service.request("GET", `/console/customers/${local.id}/deletion-preview`, { token: operator })).json;
     assert.deepEqual(
-      { environment: preview.environment, blockers: preview.blockers, requires_backup: preview.requires_backup, can_skip_backup: preview.can_skip_backup, ready: preview.ready },
+      {
+        environment: preview.environment,
+        blockers: preview.blockers,
+        requires_backup: preview.requires_backup,
+        can_skip_backup: preview.can_skip_backup,
+        ready: preview.ready,
+      },
       { environment: "local/test", blockers: [], requires_backup: false, can_skip_backup: true, ready: true },
     );
     const users = preview.resources.find((entry) => entry.resource === "users");
@@ -126,11 +167,21 @@ describe("console customers", () => {
 
     const path = `/console/customers/${local.id}`;
     for (const name of [`${local.name} `, local.name.toUpperCase()]) {
-      assert.equal((await service.request("DELETE", path, { token: operator, body: { confirmation_name: name, skip_backup: true } })).status, 422);
+      assert.equal(
+        (await service.request("DELETE", path, { token: operator, body: { confirmation_name: name, skip_backup: true } })).status,
+        422,
+      );
     }
-    assert.equal((await service.request("DELETE", path, { token: operator, body: { confirmation_name: local.name, skip_backup: true } })).status, 204);
+    assert.equal(
+      (await service.request("DELETE", path, { token: operator, body: { confirmation_name: local.name, skip_backup: true } }))
+        .status,
+      204,
+    );
     assert.equal(await byName(local.name), undefined);
-    assert.equal((await service.request("POST", "/auth/login", { body: { email: LOCAL_OWNER, password: "velmora-demo" } })).status, 401);
+    assert.equal(
+      (await service.request("POST", "/auth/login", { body: { email: LOCAL_OWNER, password: "velmora-demo" } })).status,
+      401,
+    );
     assert.equal(service.store.usersOf(local.id).length, 0);
     assert.deepEqual((await audit()).at(-1).action, "permanent_delete");
   });
@@ -140,15 +191,35 @@ describe("console customers", () => {
     const path = `/console/customers/${demo.id}`;
     const preview = async () => (await service.request("GET", `${path}/deletion-preview`, { token: operator })).json;
     const before = await preview();
-    assert.deepEqual([before.environment, before.ready, before.requires_backup, before.can_skip_backup], ["production", false, true, false]);
+    assert.deepEqual(
+      [before.environment, before.ready, before.requires_backup, before.can_skip_backup],
+      ["production", false, true, false],
+    );
     assert.match(before.blockers[0], /Suspend this customer/);
-    assert.equal((await service.request("DELETE", path, { token: operator, body: { confirmation_name: demo.name } })).status, 409);
+    assert.equal(
+      (await service.request("DELETE", path, { token: operator, body: { confirmation_name: demo.name } })).status,
+      409,
+    );
 
-    await service.request("PATCH", `${path}/enabled`, { token: operator, body: { enabled: false, confirmation_name: demo.name } });
+    await service.request("PATCH", `${path}/enabled`, {
+      token: operator,
+      body: { enabled: false, confirmation_name: demo.name },
+    });
     assert.equal((await preview()).ready, true);
-    assert.equal((await service.request("DELETE", path, { token: operator, body: { confirmation_name: demo.name, skip_backup: true } })).status, 409);
-    assert.equal((await service.request("DELETE", path, { token: operator, body: { confirmation_name: demo.name, skip_backup: false } })).status, 204);
-    assert.equal((await customers()).some((customer) => customer.id === demo.id), false);
+    assert.equal(
+      (await service.request("DELETE", path, { token: operator, body: { confirmation_name: demo.name, skip_backup: true } }))
+        .status,
+      409,
+    );
+    assert.equal(
+      (await service.request("DELETE", path, { token: operator, body: { confirmation_name: demo.name, skip_backup: false } }))
+        .status,
+      204,
+    );
+    assert.equal(
+      (await customers()).some((customer) => customer.id === demo.id),
+      false,
+    );
   });
 
   it("starts the audit trail with earlier entries", async () => {

@@ -79,7 +79,10 @@ describe("console announcements and improvements", () => {
     assert.ok(!elsewhere.some((shown) => shown.id === first.json.id), "another customer's users get nothing");
 
     const sends = (await audit()).filter((row) => row.action === "send_announcement");
-    assert.deepEqual(sends.map((row) => row.outcome), ["succeeded", "succeeded", "refused"]);
+    assert.deepEqual(
+      sends.map((row) => row.outcome),
+      ["succeeded", "succeeded", "refused"],
+    );
   });
 
   it("checks the audience: chosen customers must exist and be named; all reaches every customer", async () => {
@@ -94,14 +97,25 @@ describe("console announcements and improvements", () => {
       [{ target: "everyone" }, 422],
     ];
     for (const [fields, status] of cases) {
-      const answer = await asOperator("POST", "/console/announcements", announcement({ submission_id: crypto.randomUUID(), ...fields }));
+      const answer = await asOperator(
+        "POST",
+        "/console/announcements",
+        announcement({ submission_id: crypto.randomUUID(), ...fields }),
+      );
       assert.equal(answer.status, status, JSON.stringify(fields));
     }
     // With "all", ids that were chosen before are not used, and every customer's active users are addressed.
-    const all = await asOperator("POST", "/console/announcements", announcement({ submission_id: crypto.randomUUID(), target: "all", customer_ids: [999] }));
+    const all = await asOperator(
+      "POST",
+      "/console/announcements",
+      announcement({ submission_id: crypto.randomUUID(), target: "all", customer_ids: [999] }),
+    );
     assert.equal(all.status, 201);
     const entry = await historyEntry(all.json.id);
-    const everyActive = service.store.customers.all().flatMap((customer) => service.store.usersOf(customer.id)).filter((user) => user.is_active !== false);
+    const everyActive = service.store.customers
+      .all()
+      .flatMap((customer) => service.store.usersOf(customer.id))
+      .filter((user) => user.is_active !== false);
     assert.equal(entry.recipients, everyActive.length);
     assert.deepEqual(entry.audience, { target: "all" });
   });
@@ -129,11 +143,23 @@ describe("console announcements and improvements", () => {
     assert.equal(receipts.length, 5);
     const suppressed = receipts.find((receipt) => receipt.suppressed);
     assert.equal(suppressed.auth_user_id, "usr_local_crew2");
-    assert.deepEqual(Object.keys(suppressed).sort(), ["auth_user_id", "customer_id", "delivered_at", "dismissed_at", "read_at", "suppressed"]);
+    assert.deepEqual(Object.keys(suppressed).sort(), [
+      "auth_user_id",
+      "customer_id",
+      "delivered_at",
+      "dismissed_at",
+      "read_at",
+      "suppressed",
+    ]);
 
     // With 200 more members, an announcement to all customers has more than one page of recipients.
-    for (let index = 0; index < 200; index += 1) service.store.addUser({ id: `usr_extra_${index}`, customer_id: 1, email: `extra${index}@velmora.test`, is_active: true });
-    const all = await asOperator("POST", "/console/announcements", announcement({ submission_id: crypto.randomUUID(), target: "all" }));
+    for (let index = 0; index < 200; index += 1)
+      service.store.addUser({ id: `usr_extra_${index}`, customer_id: 1, email: `extra${index}@velmora.test`, is_active: true });
+    const all = await asOperator(
+      "POST",
+      "/console/announcements",
+      announcement({ submission_id: crypto.randomUUID(), target: "all" }),
+    );
     const total = (await historyEntry(all.json.id)).recipients;
     const pages = [];
     for (let offset = 0; offset < total + 100; offset += 100) {
@@ -141,7 +167,10 @@ describe("console announcements and improvements", () => {
     }
     assert.ok(total > 200, `${total} recipients`);
     assert.deepEqual(pages.slice(0, 2), [100, 100]);
-    assert.equal(pages.reduce((sum, length) => sum + length, 0), total);
+    assert.equal(
+      pages.reduce((sum, length) => sum + length, 0),
+      total,
+    );
     assert.equal((await asOperator("GET", "/console/announcements/99999/receipts?offset=0")).status, 404);
   });
 
@@ -158,7 +187,12 @@ describe("console announcements and improvements", () => {
 
   it("lists every customer's improvements; a status change shows on the customer's page, a deletion lowers its open count", async () => {
     const crew = await service.signIn("crew1@localtest.test");
-    const sent = (await service.request("POST", "/feedback/submit", { token: crew, body: { title: "Roof photo upload", description: "Line one\nLine two" } })).json;
+    const sent = (
+      await service.request("POST", "/feedback/submit", {
+        token: crew,
+        body: { title: "Roof photo upload", description: "Line one\nLine two" },
+      })
+    ).json;
     const inbox = (await asOperator("GET", "/console/improvements")).json;
     assert.deepEqual(inbox[0], {
       id: sent.id,
@@ -172,9 +206,14 @@ describe("console announcements and improvements", () => {
       related_module: "other",
       created_at: inbox[0].created_at,
     });
-    assert.deepEqual(new Set(inbox.map((entry) => entry.customer_name)), new Set(["Dana Demo Contracting", "Harborline Builders", "Local Test Renovations"]));
+    assert.deepEqual(
+      new Set(inbox.map((entry) => entry.customer_name)),
+      new Set(["Dana Demo Contracting", "Harborline Builders", "Local Test Renovations"]),
+    );
 
-    const openCount = async () => (await asOperator("GET", "/console/customers")).json.find((customer) => customer.id === LOCAL_CUSTOMER_ID).open_improvements;
+    const openCount = async () =>
+      (await asOperator("GET", "/console/customers")).json.find((customer) => customer.id === LOCAL_CUSTOMER_ID)
+        .open_improvements;
     const before = await openCount();
 
     assert.equal((await asOperator("PATCH", `/console/improvements/${sent.id}`, { status: "in_progress" })).status, 200);
@@ -187,10 +226,19 @@ describe("console announcements and improvements", () => {
     assert.equal((await asOperator("DELETE", `/console/improvements/${sent.id}`)).status, 204);
     assert.equal(await openCount(), before - 1);
     assert.equal((await asOperator("DELETE", `/console/improvements/${sent.id}`)).status, 404);
-    assert.ok(!(await service.request("GET", "/feedback?include_archived=true", { token: admin })).json.some((entry) => entry.id === sent.id));
+    assert.ok(
+      !(await service.request("GET", "/feedback?include_archived=true", { token: admin })).json.some(
+        (entry) => entry.id === sent.id,
+      ),
+    );
 
-    const events = service.store.table("timeline-events").where((event) => event.customer_id === LOCAL_CUSTOMER_ID && event.object_id === sent.id);
-    assert.deepEqual(events.map((event) => event.event_type), ["create", "update", "delete"]);
+    const events = service.store
+      .table("timeline-events")
+      .where((event) => event.customer_id === LOCAL_CUSTOMER_ID && event.object_id === sent.id);
+    assert.deepEqual(
+      events.map((event) => event.event_type),
+      ["create", "update", "delete"],
+    );
     const decisions = (await audit()).filter((row) => row.customer_id === LOCAL_CUSTOMER_ID && /improvement/.test(row.action));
     assert.deepEqual(
       decisions.map((row) => [row.action, row.outcome, row.operator_email]),

@@ -19,10 +19,13 @@ describe("account deletion requests", () => {
   let operator;
   beforeEach(async () => (operator = await service.signIn(OPERATOR)));
 
-  const fileRequest = async (email) => service.request("POST", "/settings/account-deletion-request", { token: await service.signIn(email) });
-  const ownRequest = async (email) => (await service.request("GET", "/settings/account-deletion-request", { token: await service.signIn(email) })).json;
+  const fileRequest = async (email) =>
+    service.request("POST", "/settings/account-deletion-request", { token: await service.signIn(email) });
+  const ownRequest = async (email) =>
+    (await service.request("GET", "/settings/account-deletion-request", { token: await service.signIn(email) })).json;
   const listed = async () => (await service.request("GET", "/console/account-deletion-requests", { token: operator })).json;
-  const decide = (id, decision) => service.request("POST", `/console/account-deletion-requests/${id}/${decision}`, { token: operator });
+  const decide = (id, decision) =>
+    service.request("POST", `/console/account-deletion-requests/${id}/${decision}`, { token: operator });
   const audit = async () => (await service.testRoute("GET", "/console/audit")).json;
   const customerNamed = (name) => service.store.customers.all().find((customer) => customer.name === name);
 
@@ -64,7 +67,10 @@ describe("account deletion requests", () => {
     assert.equal(suspended.status, 200);
     assert.equal((await decide(request.id, "approve")).status, 204);
     assert.equal(service.store.customers.get(demo.id), null, "the customer is gone");
-    assert.equal((await service.request("POST", "/auth/login", { body: { email: DEMO_OWNER, password: "velmora-demo" } })).status, 401);
+    assert.equal(
+      (await service.request("POST", "/auth/login", { body: { email: DEMO_OWNER, password: "velmora-demo" } })).status,
+      401,
+    );
     assert.equal((await listed())[0].status, "approved", "the request outlives the customer");
     assert.deepEqual((await decide(request.id, "deny")).json, { detail: ALREADY_DECIDED });
 
@@ -91,7 +97,10 @@ describe("account deletion requests", () => {
       (await listed()).map((entry) => entry.status),
       ["pending", "denied"],
     );
-    assert.equal((await audit()).filter((entry) => entry.action === "deny_deletion_request" && entry.outcome === "succeeded").length, 1);
+    assert.equal(
+      (await audit()).filter((entry) => entry.action === "deny_deletion_request" && entry.outcome === "succeeded").length,
+      1,
+    );
   });
 
   it("keeps the requests to owners and the decisions to the operator", async () => {
@@ -189,7 +198,11 @@ describe("review moderation", () => {
     for (const email of [DEMO_OWNER, DEMO_ADMIN, DEMO_CREW]) {
       const token = await service.signIn(email);
       assert.equal((await service.request("GET", "/console/reviews", { token })).status, 403, email);
-      assert.equal((await service.request("PATCH", `/console/reviews/${review.id}`, { token, body: { published: true } })).status, 403, email);
+      assert.equal(
+        (await service.request("PATCH", `/console/reviews/${review.id}`, { token, body: { published: true } })).status,
+        403,
+        email,
+      );
     }
     assert.equal((await service.request("GET", "/console/reviews")).status, 401);
     assert.equal((await reviews())[0].published, false);

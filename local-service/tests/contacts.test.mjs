@@ -29,9 +29,24 @@ describe("stand-in: contacts", () => {
     assert.ok(all.length >= 380 && all.length <= 420, `${all.length} contacts`);
     assert.equal(new Set(all.map((contact) => contact.contact_type)).size, 9);
     assert.ok(all.some((contact) => contact.archived_at !== null));
-    for (const links of [0, 1, 2]) assert.ok(all.some((contact) => contact.businesses.length === links), `${links} links`);
+    for (const links of [0, 1, 2])
+      assert.ok(
+        all.some((contact) => contact.businesses.length === links),
+        `${links} links`,
+      );
     assert.deepEqual(Object.keys(all[0]).sort(), [
-      "address", "archived_at", "businesses", "company", "contact_type", "email", "id", "name", "notes", "phone", "role", "website",
+      "address",
+      "archived_at",
+      "businesses",
+      "company",
+      "contact_type",
+      "email",
+      "id",
+      "name",
+      "notes",
+      "phone",
+      "role",
+      "website",
     ]);
     const active = await list();
     assert.ok(active.every((contact) => contact.archived_at === null));
@@ -46,14 +61,20 @@ describe("stand-in: contacts", () => {
     assert.ok((await names("?search=ridgeview")).includes("Ridgeview HOA"));
     assert.deepEqual(await names("?search=865-2705"), ["City of Denver Permits"]);
     const byMail = (await list()).find((contact) => contact.email);
-    assert.ok((await list(`?search=${encodeURIComponent(byMail.email.toUpperCase())}`)).some((contact) => contact.id === byMail.id));
+    assert.ok(
+      (await list(`?search=${encodeURIComponent(byMail.email.toUpperCase())}`)).some((contact) => contact.id === byMail.id),
+    );
     const agencies = await list("?contact_type=government_agency");
     assert.ok(agencies.length > 0 && agencies.every((contact) => contact.contact_type === "government_agency"));
     assert.deepEqual(await names("?search=permits&contact_type=customer"), []);
   });
 
   it("creates, edits, deletes for good and restores archived contacts", async () => {
-    const created = await call("POST", "/contacts", body({ name: "  Nia Park ", email: " nia@example.com ", business_ids: [2, 3] }));
+    const created = await call(
+      "POST",
+      "/contacts",
+      body({ name: "  Nia Park ", email: " nia@example.com ", business_ids: [2, 3] }),
+    );
     assert.equal(created.status, 201);
     assert.equal(created.json.name, "Nia Park");
     assert.equal(created.json.email, "nia@example.com");
@@ -65,10 +86,16 @@ describe("stand-in: contacts", () => {
 
     const edited = await call("PATCH", `/contacts/${id}`, body({ name: "Nia Park-Lee", business_ids: [3], notes: "a\nb" }));
     assert.equal(edited.status, 200);
-    assert.deepEqual([edited.json.name, edited.json.notes, edited.json.businesses.map((b) => b.id)], ["Nia Park-Lee", "a\nb", [3]]);
+    assert.deepEqual(
+      [edited.json.name, edited.json.notes, edited.json.businesses.map((b) => b.id)],
+      ["Nia Park-Lee", "a\nb", [3]],
+    );
 
     assert.equal((await call("DELETE", `/contacts/${id}`)).status, 204);
-    assert.equal((await list("?include_archived=true")).some((contact) => contact.id === id), false);
+    assert.equal(
+      (await list("?include_archived=true")).some((contact) => contact.id === id),
+      false,
+    );
     assert.equal((await call("PATCH", `/contacts/${id}`, body())).status, 404);
 
     const archived = (await list("?include_archived=true")).find((contact) => contact.archived_at !== null);
@@ -90,7 +117,10 @@ describe("stand-in: contacts", () => {
     for (const [payload, field, type] of cases) {
       const answer = await call("POST", "/contacts", payload);
       assert.equal(answer.status, 422, field.join("."));
-      assert.deepEqual(answer.json.detail.map((entry) => [entry.loc, entry.type]), [[["body", ...field], type]]);
+      assert.deepEqual(
+        answer.json.detail.map((entry) => [entry.loc, entry.type]),
+        [[["body", ...field], type]],
+      );
     }
     const someone = (await list())[0];
     assert.equal((await call("PATCH", `/contacts/${someone.id}`, { name: "" })).status, 422);
@@ -121,11 +151,19 @@ describe("stand-in: contacts", () => {
     const created = await call("POST", "/contacts", body({ name: "Nia Park", company: "Park Tile", business_ids: [2] }));
     await call("PATCH", `/contacts/${created.json.id}`, { role: "Buyer" });
     await call("DELETE", `/contacts/${created.json.id}`);
-    const events = service.store.table("timeline-events").where((event) => event.object_type === "contact" && event.object_id === created.json.id);
-    assert.deepEqual(events.map((event) => event.summary), ["Contact created: Nia Park", "Contact updated: Nia Park", "Contact deleted: Nia Park"]);
+    const events = service.store
+      .table("timeline-events")
+      .where((event) => event.object_type === "contact" && event.object_id === created.json.id);
+    assert.deepEqual(
+      events.map((event) => event.summary),
+      ["Contact created: Nia Park", "Contact updated: Nia Park", "Contact deleted: Nia Park"],
+    );
 
     const found = (await call("GET", "/search?q=ridgeview%20hoa")).json.contacts;
-    assert.deepEqual(found.map((result) => [result.title, result.type, result.url]), [["Ridgeview HOA", "contact", "/app/contacts"]]);
+    assert.deepEqual(
+      found.map((result) => [result.title, result.type, result.url]),
+      [["Ridgeview HOA", "contact", "/app/contacts"]],
+    );
   });
 
   it("grows the book through the growth control and its own test route", async () => {

@@ -37,7 +37,20 @@ describe("stand-in: clock, growth and failure controls", () => {
   it("grows every resource that can grow for one customer, leaving the others alone", async () => {
     const answer = await control("POST", "/grow", { count: 1500, customer_id: 2 });
     assert.equal(answer.status, 200);
-    assert.deepEqual(answer.json.grown.sort(), ["announcements", "businesses", "company-documents", "contacts", "equipment", "field-forms", "finance", "improvements", "lead-follow-ups", "leads", "subcontractor-records", "timeline-events"]);
+    assert.deepEqual(answer.json.grown.sort(), [
+      "announcements",
+      "businesses",
+      "company-documents",
+      "contacts",
+      "equipment",
+      "field-forms",
+      "finance",
+      "improvements",
+      "lead-follow-ups",
+      "leads",
+      "subcontractor-records",
+      "timeline-events",
+    ]);
     assert.ok(historyOf(service.store, 2).length >= 1500);
     const harbor = await service.signIn("owner@harborline.test");
     assert.equal((await service.request("GET", "/businesses", { token: harbor })).json.businesses.length, 4 + 1500);
@@ -87,6 +100,9 @@ describe("stand-in: clock, growth and failure controls", () => {
     await service.request("PUT", "/settings/appearance", { token, body: { appearance: "light" } });
     await service.request("PUT", "/settings/appearance", { token, body: "{not json" });
     const log = await control("GET", "/requests?path=/api/v1/settings/appearance");
-    assert.deepEqual(log.json.map((entry) => entry.body), [{ appearance: "light" }, undefined]);
+    assert.deepEqual(
+      log.json.map((entry) => entry.body),
+      [{ appearance: "light" }, undefined],
+    );
   });
 });

@@ -22,16 +22,31 @@ describe("seeded customers", () => {
     const customers = store.customers.all();
     assert.ok(customers.length >= 3);
     assert.equal(customers.filter((customer) => customer.is_protected).length, 1);
-    assert.deepEqual(customers.filter((customer) => customer.environment === "local/test").map((customer) => customer.is_test_customer), [true]);
+    assert.deepEqual(
+      customers.filter((customer) => customer.environment === "local/test").map((customer) => customer.is_test_customer),
+      [true],
+    );
     for (const customer of customers) {
       // The core members; the demo customer's crews (single-sign-on ids) come on top.
       const members = store.usersOf(customer.id).filter((user) => !user.id.startsWith("sso|"));
       const standing = members.map((user) =>
-        user.is_active === false ? "inactive" : user.is_owner ? "owner" : user.role === "admin" ? "admin" : user.is_foreman ? "foreman" : "employee",
+        user.is_active === false
+          ? "inactive"
+          : user.is_owner
+            ? "owner"
+            : user.role === "admin"
+              ? "admin"
+              : user.is_foreman
+                ? "foreman"
+                : "employee",
       );
       assert.deepEqual(standing.sort(), ["admin", "employee", "employee", "foreman", "inactive", "owner"], customer.name);
       assert.ok(members.every((user) => typeof user.id === "string" && Number.isInteger(user.tenant_user_id)));
-      assert.equal(new Set(members.map((user) => user.tenant_user_id)).size, members.length, "numbers are unique inside a customer");
+      assert.equal(
+        new Set(members.map((user) => user.tenant_user_id)).size,
+        members.length,
+        "numbers are unique inside a customer",
+      );
       const businesses = store.table("businesses").where((business) => business.customer_id === customer.id);
       assert.equal(businesses.filter((business) => business.is_personal).length, 1);
       const zones = new Set(businesses.filter((business) => !business.is_personal).map((business) => business.timezone));
@@ -112,10 +127,28 @@ describe("customer isolation", () => {
     // Estimate 1 is business 2's.
     [HARBOR_OWNER, "GET", "/finance/businesses/2/estimates", undefined, 404],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/revise", undefined, 404],
-    [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/approve", { expected_version: 1, approved_by: "X", reference: "X", approved_on: "2020-01-01" }, 404],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/finance/businesses/5/estimates/1/approve",
+      { expected_version: 1, approved_by: "X", reference: "X", approved_on: "2020-01-01" },
+      404,
+    ],
     // Estimate 2, invoice 1 and its payment event 4 are business 2's.
-    [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices", { estimate_id: 2, kind: "deposit", amount: "1", due_on: "2020-01-01", request_key: "k" }, 404],
-    [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices/1/payments", { amount: "1", paid_on: "2020-01-01", method: "cash", request_key: "k" }, 404],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/finance/businesses/5/invoices",
+      { estimate_id: 2, kind: "deposit", amount: "1", due_on: "2020-01-01", request_key: "k" },
+      404,
+    ],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/finance/businesses/5/invoices/1/payments",
+      { amount: "1", paid_on: "2020-01-01", method: "cash", request_key: "k" },
+      404,
+    ],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices/1/payments/4/reverse", { reason: "X", request_key: "k" }, 404],
     // Subcontractor 1 and payment 1 are the demo customer's; the crew has no subcontractors area.
     [HARBOR_OWNER, "GET", "/subcontractors/1", undefined, 404],
@@ -135,17 +168,41 @@ describe("customer isolation", () => {
     // Command-center item 1 is business 2's.
     [HARBOR_OWNER, "PATCH", "/command-center/items/1", { is_completed: true }, 404],
     [HARBOR_OWNER, "DELETE", "/command-center/items/1", undefined, 404],
-    [HARBOR_OWNER, "POST", "/command-center/items", { business_id: 2, personal: false, section: "today", title: "Taken over" }, 404],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/command-center/items",
+      { business_id: 2, personal: false, section: "today", title: "Taken over" },
+      404,
+    ],
     [HARBOR_OWNER, "GET", "/command-center/recurring-series?business_id=2", undefined, 404],
     // Command-center item 8 (Daily Close) starts a series of business 2.
     [HARBOR_OWNER, "PATCH", "/command-center/recurring-series/8", { title: "Taken over" }, 404],
     [HARBOR_OWNER, "POST", "/command-center/sections/today/reorder?business_id=2", { item_ids: [1, 2] }, 404],
     [HARBOR_OWNER, "POST", "/command-center/items/1/move", { section: "inbox", position: 0 }, 404],
     [DEMO_CREW, "GET", "/leads", undefined, 403],
-    [DEMO_CREW, "POST", "/leads/1/activities", { activity_type: "email", activity_date: "2026-12-01", appointment_timezone: "UTC" }, 403],
+    [
+      DEMO_CREW,
+      "POST",
+      "/leads/1/activities",
+      { activity_type: "email", activity_date: "2026-12-01", appointment_timezone: "UTC" },
+      403,
+    ],
     [DEMO_CREW, "GET", "/command-center/items?all_businesses=true", undefined, 403],
-    [DEMO_CREW, "POST", "/command-center/items", { business_id: null, personal: true, section: "inbox", title: "Crew idea" }, 403],
-    [DEMO_CREW, "POST", "/command-center/recurrence/preview", { recurrence_type: "daily", recurrence_schedule: {}, recurrence_anchor_on: "2026-12-01" }, 403],
+    [
+      DEMO_CREW,
+      "POST",
+      "/command-center/items",
+      { business_id: null, personal: true, section: "inbox", title: "Crew idea" },
+      403,
+    ],
+    [
+      DEMO_CREW,
+      "POST",
+      "/command-center/recurrence/preview",
+      { recurrence_type: "daily", recurrence_schedule: {}, recurrence_anchor_on: "2026-12-01" },
+      403,
+    ],
     // Company document 1 and folder 1 are the demo customer's; the crew has no documents area.
     [HARBOR_OWNER, "GET", "/documents/1/view", undefined, 404],
     [HARBOR_OWNER, "GET", "/documents/1/download", undefined, 404],
@@ -177,7 +234,13 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "GET", "/field-forms/projects/3/photos", undefined, 404],
     [HARBOR_OWNER, "GET", "/field-forms/photos/1/download", undefined, 404],
     [HARBOR_OWNER, "GET", "/field-forms/templates?business_id=2", undefined, 404],
-    [HARBOR_OWNER, "PUT", "/field-forms/templates/1", { title: "Taken", fields: [{ id: "a", label: "A", type: "text" }], version: 1 }, 404],
+    [
+      HARBOR_OWNER,
+      "PUT",
+      "/field-forms/templates/1",
+      { title: "Taken", fields: [{ id: "a", label: "A", type: "text" }], version: 1 },
+      404,
+    ],
     [HARBOR_OWNER, "GET", "/field-forms/schedules?business_id=2", undefined, 404],
     [HARBOR_OWNER, "GET", "/field-notes/projects/3/assignments", undefined, 404],
     [HARBOR_OWNER, "PUT", "/field-notes/projects/3/assignments", { auth_user_ids: [] }, 404],
@@ -190,16 +253,34 @@ describe("customer isolation", () => {
     [HARBOR_OWNER, "GET", "/timekeeping/timesheets?business_id=2", undefined, 404],
     [HARBOR_OWNER, "GET", "/timekeeping/class-codes?business_id=2", undefined, 404],
     [HARBOR_OWNER, "PUT", "/timekeeping/class-codes/1", { code: "1", description: "Taken" }, 404],
-    [HARBOR_OWNER, "POST", "/timekeeping/entries/1/corrections", { version: 1, clock_in_at: "2026-01-01T00:00:00Z", clock_out_at: null, reason: "x" }, 404],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/timekeeping/entries/1/corrections",
+      { version: 1, clock_in_at: "2026-01-01T00:00:00Z", clock_out_at: null, reason: "x" },
+      404,
+    ],
     [HARBOR_OWNER, "GET", "/timekeeping/master?business_id=2&period=week&start=2026-12-07", undefined, 404],
     [HARBOR_OWNER, "GET", "/timekeeping/rates?business_id=2", undefined, 404],
-    [HARBOR_OWNER, "POST", "/timekeeping/rates?business_id=2", { class_code_id: 1, effective_on: "2026-12-01", amount: "9" }, 404],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/timekeeping/rates?business_id=2",
+      { class_code_id: 1, effective_on: "2026-12-01", amount: "9" },
+      404,
+    ],
     [HARBOR_OWNER, "PATCH", "/auth/users/usr_demo_crew/name", { full_name: "Taken" }, 404],
     [HARBOR_OWNER, "GET", "/auth/users/usr_demo_crew/permissions", undefined, 404],
     [HARBOR_OWNER, "GET", "/employees/usr_demo_crew/contact", undefined, 404],
     [HARBOR_OWNER, "PUT", "/employees/usr_demo_crew/contact", {}, 404],
     [HARBOR_OWNER, "GET", "/employees/usr_demo_crew/paperwork", undefined, 404],
-    [HARBOR_OWNER, "POST", "/employees/usr_demo_crew/paperwork", { document_type: "Other", filename: "a.txt", file_url: "data:text/plain;base64,YQ==" }, 404],
+    [
+      HARBOR_OWNER,
+      "POST",
+      "/employees/usr_demo_crew/paperwork",
+      { document_type: "Other", filename: "a.txt", file_url: "data:text/plain;base64,YQ==" },
+      404,
+    ],
     [HARBOR_OWNER, "DELETE", "/employees/usr_demo_crew/paperwork/1", undefined, 404],
     [HARBOR_OWNER, "GET", "/employees/usr_demo_crew/paperwork/1/download", undefined, 404],
     [DEMO_CREW, "GET", "/auth/users", undefined, 403],
@@ -262,7 +343,10 @@ describe("customer isolation", () => {
     const removed = (await call(DEMO_OWNER, "POST", "/businesses", { name: "Short-lived Branch" })).json.id;
     assert.equal((await call(DEMO_OWNER, "DELETE", `/businesses/${removed}`)).status, 204);
     assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);
-    assert.deepEqual((await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id), [removed]);
+    assert.deepEqual(
+      (await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id),
+      [removed],
+    );
     assert.equal((await call(HARBOR_OWNER, "POST", `/businesses/${removed}/restore`)).status, 404);
     const created = await call(HARBOR_OWNER, "POST", "/businesses", { name: "Harbor Annex" });
     assert.ok(!(await ids(DEMO_OWNER)).includes(created.json.id));
@@ -278,7 +362,9 @@ describe("customer isolation", () => {
   it("searches only the member's own customer", async () => {
     const titles = async (email) => {
       const { json } = await call(email, "GET", "/search?q=roof");
-      return Object.values(json).flat().map((result) => result.title);
+      return Object.values(json)
+        .flat()
+        .map((result) => result.title);
     };
     const demo = await titles(DEMO_OWNER);
     const harbor = await titles(HARBOR_OWNER);
@@ -287,12 +373,21 @@ describe("customer isolation", () => {
   });
 
   it("puts a new sign-up in a customer of its own, seeing none of the demo data", async () => {
-    const fresh = service.store.createUser({ email: "fresh@example.com", password: "fresh-beams-1", company_name: "Fresh Co", role: "admin", is_owner: true });
+    const fresh = service.store.createUser({
+      email: "fresh@example.com",
+      password: "fresh-beams-1",
+      company_name: "Fresh Co",
+      role: "admin",
+      is_owner: true,
+    });
     const token = service.store.issueToken(fresh);
     assert.notEqual(fresh.customer_id, service.store.findUserByEmail(DEMO_OWNER).customer_id);
     assert.equal(service.store.customerOf(fresh).name, "Fresh Co");
     const businesses = await service.request("GET", "/businesses", { token });
-    assert.deepEqual(businesses.json.businesses.map((business) => [business.name, business.is_personal]), [["Personal", true]]);
+    assert.deepEqual(
+      businesses.json.businesses.map((business) => [business.name, business.is_personal]),
+      [["Personal", true]],
+    );
     const search = await service.request("GET", "/search?q=roof", { token });
     assert.deepEqual(Object.values(search.json).flat(), []);
     assert.equal((await service.request("PATCH", "/businesses/2", { token, body: { name: "Mine" } })).status, 404);
@@ -312,7 +407,13 @@ describe("customer isolation", () => {
     const events = historyOf(service.store, 1).slice(0, 3);
     assert.equal(historyOf(service.store, 1).length, seeded + 3);
     assert.deepEqual(
-      events.map((event) => [event.event_type, event.object_type, event.object_id, event.object_title, event.event_metadata.business_id]),
+      events.map((event) => [
+        event.event_type,
+        event.object_type,
+        event.object_id,
+        event.object_title,
+        event.event_metadata.business_id,
+      ]),
       [
         ["delete", "business", created.json.id, "Ridge Electric", created.json.id],
         ["update", "business", created.json.id, "Ridge Electric", created.json.id],

@@ -19,7 +19,11 @@ describe("stand-in: the account's data export", () => {
       method: "POST",
       headers: { Authorization: `Bearer ${tokens[email]}` },
     });
-    return { status: response.status, type: response.headers.get("content-type"), bytes: new Uint8Array(await response.arrayBuffer()) };
+    return {
+      status: response.status,
+      type: response.headers.get("content-type"),
+      bytes: new Uint8Array(await response.arrayBuffer()),
+    };
   }
 
   it("answers the owner a ZIP of the account's own records as JSON and CSV, without secrets", async () => {
@@ -41,7 +45,9 @@ describe("stand-in: the account's data export", () => {
     // A cell that could start a spreadsheet formula is written as text; quotes are doubled.
     const csv = strFromU8(files[`records/${BUSINESSES}.csv`]);
     assert.ok(csv.includes(`"'=HYPERLINK(""x""), ""quoted"""`), csv.slice(0, 300));
-    const everything = Object.values(files).map((bytes) => strFromU8(bytes)).join("\n");
+    const everything = Object.values(files)
+      .map((bytes) => strFromU8(bytes))
+      .join("\n");
     assert.ok(!/"[a-z_]*(token|password|secret|hash)[a-z_]*":/i.test(everything));
     assert.ok(!everything.includes("Harborline"), "another customer's records stay out");
   });

@@ -51,7 +51,12 @@ test("weekdays, Mondays and month lengths", () => {
   for (const [date, weekday] of weekdays) assert.equal(weekdayOf(date), weekday, date);
 
   assert.equal(mondayOf("2026-03-08"), "2026-03-02", "a Sunday belongs to the week before");
-  assert.deepEqual(["2026-12-13", "2026-12-14", "2027-01-03", "2026-03-01"].map(mondayOf), ["2026-12-07", "2026-12-14", "2026-12-28", "2026-02-23"]);
+  assert.deepEqual(["2026-12-13", "2026-12-14", "2027-01-03", "2026-03-01"].map(mondayOf), [
+    "2026-12-07",
+    "2026-12-14",
+    "2026-12-28",
+    "2026-02-23",
+  ]);
 
   const lengths = [
     [2028, 2, 29],
@@ -111,14 +116,22 @@ test("an instant reads back as its wall-clock date and time in each zone", () =>
   }
   // Every wall time that exists comes back unchanged.
   for (const [zone, date, time] of WALL_TIMES) {
-    if (time === null || (date === "2026-03-08" && time.startsWith("02")) || (date === "2026-03-29" && time.startsWith("02"))) continue;
-    assert.deepEqual(wallClock(zonedInstant(date, time, zone), zone), { date, time: time.length === 5 ? `${time}:00` : time }, `${zone} ${date} ${time}`);
+    if (time === null || (date === "2026-03-08" && time.startsWith("02")) || (date === "2026-03-29" && time.startsWith("02")))
+      continue;
+    assert.deepEqual(
+      wallClock(zonedInstant(date, time, zone), zone),
+      { date, time: time.length === 5 ? `${time}:00` : time },
+      `${zone} ${date} ${time}`,
+    );
   }
 });
 
 test("a zone the platform does not know falls back", () => {
   assert.equal(resolveZone("Europe/Berlin"), "Europe/Berlin");
-  assert.deepEqual(["Mars/Olympus", "", null, "America/Phoenix"].map((zone) => resolveZone(zone)), ["America/Denver", "America/Denver", "America/Denver", "America/Phoenix"]);
+  assert.deepEqual(
+    ["Mars/Olympus", "", null, "America/Phoenix"].map((zone) => resolveZone(zone)),
+    ["America/Denver", "America/Denver", "America/Denver", "America/Phoenix"],
+  );
   assert.equal(resolveZone(undefined, "UTC"), "UTC");
   assert.equal(resolveZone(null, "UTC"), "UTC");
 });

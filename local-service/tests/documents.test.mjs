@@ -32,7 +32,10 @@ describe("stand-in: company documents", () => {
 
   it("seeds folders by name, a folder of more than 100 documents, unfiled files of every kind, and pages 100 at a time", async () => {
     const list = await folders();
-    assert.deepEqual(list.map((folder) => folder.name), ["Forms", "Leadership", "Procedures", "Safety"]);
+    assert.deepEqual(
+      list.map((folder) => folder.name),
+      ["Forms", "Leadership", "Procedures", "Safety"],
+    );
     const safety = list.find((folder) => folder.name === "Safety");
     assert.ok(safety.document_count > 100);
     assert.deepEqual(Object.keys(safety).sort(), ["allowed_user_ids", "document_count", "id", "name", "restricted"]);
@@ -40,9 +43,18 @@ describe("stand-in: company documents", () => {
     const second = await documents(`?folder_id=${safety.id}&offset=100`);
     assert.equal(first.length, 100);
     assert.equal(first.length + second.length, safety.document_count);
-    assert.equal(new Set([...first, ...second].map((document) => document.id)).size, safety.document_count, "pages do not overlap");
+    assert.equal(
+      new Set([...first, ...second].map((document) => document.id)).size,
+      safety.document_count,
+      "pages do not overlap",
+    );
     const unfiled = (await documents()).filter((document) => document.folder_id === null);
-    assert.deepEqual(unfiled.map((document) => document.media_type).sort(), ["image/gif", "image/jpeg", "image/png", "text/plain"]);
+    assert.deepEqual(unfiled.map((document) => document.media_type).sort(), [
+      "image/gif",
+      "image/jpeg",
+      "image/png",
+      "text/plain",
+    ]);
     const manual = await documentTitled("Equipment manual");
     assert.ok(manual.size_bytes > 2 * MiB, `${manual.size_bytes} bytes`);
     const view = await call(OWNER, "GET", `/documents/${manual.id}/view`);
@@ -74,7 +86,16 @@ describe("stand-in: company documents", () => {
     const safety = await folderNamed("Safety");
     const cases = [
       [{ file_url: dataUrl("image/gif", Buffer.from("GIF89a")) }, 422, /PDF, text, PNG or JPEG/],
-      [{ file_url: dataUrl("application/pdf", samplePng(2, 2, () => [0, 0, 0])) }, 422, /does not match/],
+      [
+        {
+          file_url: dataUrl(
+            "application/pdf",
+            samplePng(2, 2, () => [0, 0, 0]),
+          ),
+        },
+        422,
+        /does not match/,
+      ],
       [{ file_url: dataUrl("image/png", sampleJpeg()) }, 422, /does not match/],
       [{ file_url: dataUrl("image/jpeg", pdf) }, 422, /does not match/],
       [{ file_url: dataUrl("text/plain", Buffer.from([0x66, 0xff, 0xfe])) }, 422, /does not match/],
@@ -92,7 +113,12 @@ describe("stand-in: company documents", () => {
       assert.equal(answer.status, status, JSON.stringify(fields).slice(0, 80));
       assert.match(answer.text, message);
     }
-    const exact = await call(ADMIN, "POST", "/documents", { title: "Exactly 5 MiB", filename: "big.txt", file_url: dataUrl("text/plain", Buffer.alloc(5 * MiB, 0x61)), folder_id: safety.id });
+    const exact = await call(ADMIN, "POST", "/documents", {
+      title: "Exactly 5 MiB",
+      filename: "big.txt",
+      file_url: dataUrl("text/plain", Buffer.alloc(5 * MiB, 0x61)),
+      folder_id: safety.id,
+    });
     assert.equal(exact.status, 201);
     assert.equal(exact.json.size_bytes, 5 * MiB);
     assert.equal((await folderNamed("Safety")).document_count, safety.document_count + 1);
@@ -117,7 +143,11 @@ describe("stand-in: company documents", () => {
     ]) {
       assert.equal((await call(CREW2, method, path, body)).status, 403, `${method} ${path}`);
     }
-    assert.equal((await call(ADMIN, "PUT", "/documents/folders/1/access", { allowed_user_ids: null })).status, 403, "access is the owner's");
+    assert.equal(
+      (await call(ADMIN, "PUT", "/documents/folders/1/access", { allowed_user_ids: null })).status,
+      403,
+      "access is the owner's",
+    );
     assert.equal((await call(ADMIN, "PATCH", `/documents/${guide.id}`, { folder_id: null })).status, 204);
     assert.equal((await documentTitled("Site safety guide")).folder_id, null);
     assert.equal((await call(ADMIN, "DELETE", `/documents/${guide.id}`)).status, 204);
@@ -129,7 +159,11 @@ describe("stand-in: company documents", () => {
     const leadership = await folderNamed("Leadership");
     assert.equal(leadership.restricted, true);
     const payPlan = await documentTitled("Pay plan");
-    for (const [email, sees] of [[OWNER, true], [ADMIN, true], [CREW2, false]]) {
+    for (const [email, sees] of [
+      [OWNER, true],
+      [ADMIN, true],
+      [CREW2, false],
+    ]) {
       assert.equal(Boolean(await folderNamed("Leadership", email)), sees, email);
       assert.equal(Boolean(await documentTitled("Pay plan", email)), sees, email);
       const status = sees ? 200 : 404;
@@ -138,22 +172,52 @@ describe("stand-in: company documents", () => {
     }
     assert.equal((await call(CREW2, "GET", `/documents/${payPlan.id}/download`)).status, 404);
     const crew2 = service.store.findUserByEmail(CREW2);
-    assert.equal((await call(OWNER, "PUT", `/documents/folders/${leadership.id}/access`, { allowed_user_ids: [crew2.tenant_user_id] })).status, 204);
+    assert.equal(
+      (await call(OWNER, "PUT", `/documents/folders/${leadership.id}/access`, { allowed_user_ids: [crew2.tenant_user_id] }))
+        .status,
+      204,
+    );
     assert.equal((await call(CREW2, "GET", `/documents/${payPlan.id}/download`)).status, 200);
-    assert.equal((await call(OWNER, "PUT", `/documents/folders/${leadership.id}/access`, { allowed_user_ids: [99] })).status, 422, "only people of the workspace");
+    assert.equal(
+      (await call(OWNER, "PUT", `/documents/folders/${leadership.id}/access`, { allowed_user_ids: [99] })).status,
+      422,
+      "only people of the workspace",
+    );
     assert.equal((await call(ADMIN, "GET", `/documents/${payPlan.id}/view`)).status, 404, "no longer allowed");
   });
 
   it("creates, renames and deletes folders, refusing a deletion when the count changed and unfiling a restricted folder for anyone but the owner", async () => {
     const made = await call(ADMIN, "POST", "/documents/folders", { name: "  Permits  " });
     assert.equal(made.status, 201);
-    assert.deepEqual(made.json, { id: made.json.id, name: "Permits", document_count: 0, restricted: false, allowed_user_ids: null });
+    assert.deepEqual(made.json, {
+      id: made.json.id,
+      name: "Permits",
+      document_count: 0,
+      restricted: false,
+      allowed_user_ids: null,
+    });
     assert.equal((await call(ADMIN, "POST", "/documents/folders", { name: "permits" })).status, 409);
-    assert.equal((await call(ADMIN, "PATCH", `/documents/folders/${made.json.id}`, { name: "Permits 2026" })).json.name, "Permits 2026");
+    assert.equal(
+      (await call(ADMIN, "PATCH", `/documents/folders/${made.json.id}`, { name: "Permits 2026" })).json.name,
+      "Permits 2026",
+    );
     const procedures = await folderNamed("Procedures");
-    const stale = await call(ADMIN, "DELETE", `/documents/folders/${procedures.id}?expected_count=${procedures.document_count + 1}&delete_contents=false`);
+    const stale = await call(
+      ADMIN,
+      "DELETE",
+      `/documents/folders/${procedures.id}?expected_count=${procedures.document_count + 1}&delete_contents=false`,
+    );
     assert.equal(stale.status, 409);
-    assert.equal((await call(ADMIN, "DELETE", `/documents/folders/${procedures.id}?expected_count=${procedures.document_count}&delete_contents=false`)).status, 204);
+    assert.equal(
+      (
+        await call(
+          ADMIN,
+          "DELETE",
+          `/documents/folders/${procedures.id}?expected_count=${procedures.document_count}&delete_contents=false`,
+        )
+      ).status,
+      204,
+    );
     assert.equal((await documentTitled("Equipment manual")).folder_id, null, "kept, unfiled");
     const leadership = await folderNamed("Leadership");
     const keep = `/documents/folders/${leadership.id}?expected_count=${leadership.document_count}&delete_contents=false`;
@@ -168,7 +232,9 @@ describe("stand-in: company documents", () => {
     assert.equal((await call(OWNER, "PUT", `/documents/folders/${made.json.id}/access`, { allowed_user_ids: [1] })).status, 204);
 
     // Every folder write is on the customer's history, and so is each document deleted with its folder.
-    const events = historyOf(service.store, 1).filter((event) => event.object_type === "document_folder" || event.object_title === "Pay plan");
+    const events = historyOf(service.store, 1).filter(
+      (event) => event.object_type === "document_folder" || event.object_title === "Pay plan",
+    );
     assert.deepEqual(
       events.map((event) => [event.event_type, event.object_type, event.object_title]).sort(),
       [
@@ -205,7 +271,12 @@ describe("company document files", () => {
 
   it("recognises each type by its bytes", () => {
     assert.ok(contentMatches("application/pdf", samplePdf("x", 1)));
-    assert.ok(contentMatches("image/png", samplePng(1, 1, () => [1, 2, 3])));
+    assert.ok(
+      contentMatches(
+        "image/png",
+        samplePng(1, 1, () => [1, 2, 3]),
+      ),
+    );
     assert.ok(contentMatches("image/jpeg", sampleJpeg()));
     assert.ok(contentMatches("text/plain", Buffer.from("héllo – ok", "utf8")));
     assert.ok(!contentMatches("text/plain", Buffer.from([0xc3])));

@@ -35,7 +35,8 @@ describe("paperwork file checks", () => {
     ["an unknown type", "text/html", Buffer.from("<p>hi</p>"), false],
   ];
   for (const [name, type, bytes, accepted] of CASES) {
-    it(`${accepted ? "accepts" : "refuses"} ${name}`, () => assert.equal(paperworkFileProblem({ mediaType: type, bytes }) === null, accepted));
+    it(`${accepted ? "accepts" : "refuses"} ${name}`, () =>
+      assert.equal(paperworkFileProblem({ mediaType: type, bytes }) === null, accepted));
   }
 
   it("reads only Base64 data URLs and checks the type before the size, the size before the bytes", () => {
@@ -60,13 +61,22 @@ describe("stand-in: employee records", () => {
   const call = (email, method, userId, rest, body) => service.request(method, path(userId, rest), { token: tokens[email], body });
   const list = async (userId, offset = 0) => (await call(OWNER, "GET", userId, `/paperwork?offset=${offset}`)).json;
   const download = (email, userId, id, query = "") =>
-    fetch(`${service.origin}/api/v1${path(userId, `/paperwork/${id}/download${query}`)}`, { headers: { Authorization: `Bearer ${tokens[email]}` } });
+    fetch(`${service.origin}/api/v1${path(userId, `/paperwork/${id}/download${query}`)}`, {
+      headers: { Authorization: `Bearer ${tokens[email]}` },
+    });
 
   it("reads and replaces the contact, nulls for what was never stored or left empty", async () => {
     const empty = await call(OWNER, "GET", ELI, "/contact");
     assert.equal(empty.status, 200);
     assert.deepEqual(Object.values(empty.json), [null, null, null, null, null, null]);
-    const body = { contact_email: " eli@home.test ", phone: "555", mailing_address: "1 Main St\nDenver", hire_date: "2025-03-01", emergency_contact_name: "", emergency_contact_phone: null };
+    const body = {
+      contact_email: " eli@home.test ",
+      phone: "555",
+      mailing_address: "1 Main St\nDenver",
+      hire_date: "2025-03-01",
+      emergency_contact_name: "",
+      emergency_contact_phone: null,
+    };
     const saved = await call(ADMIN, "PUT", ELI, "/contact", body);
     assert.equal(saved.status, 200);
     assert.deepEqual(saved.json, { ...body, contact_email: "eli@home.test", emergency_contact_name: null });
@@ -84,8 +94,17 @@ describe("stand-in: employee records", () => {
       emergency_contact_phone: long(61),
     });
     assert.equal(answer.status, 422);
-    assert.deepEqual(answer.json.detail.map((entry) => entry.loc.at(-1)), ["contact_email", "phone", "mailing_address", "hire_date", "emergency_contact_name", "emergency_contact_phone"]);
-    const limits = { contact_email: `${long(242)}@example.test`, phone: long(60), mailing_address: long(1000), emergency_contact_name: long(200), emergency_contact_phone: long(60) };
+    assert.deepEqual(
+      answer.json.detail.map((entry) => entry.loc.at(-1)),
+      ["contact_email", "phone", "mailing_address", "hire_date", "emergency_contact_name", "emergency_contact_phone"],
+    );
+    const limits = {
+      contact_email: `${long(242)}@example.test`,
+      phone: long(60),
+      mailing_address: long(1000),
+      emergency_contact_name: long(200),
+      emergency_contact_phone: long(60),
+    };
     assert.equal((await call(OWNER, "PUT", ELI, "/contact", limits)).status, 200, "every limit itself is accepted");
   });
 
@@ -93,23 +112,44 @@ describe("stand-in: employee records", () => {
     const first = await list(FRANKIE);
     const second = await list(FRANKIE, 100);
     assert.equal(first.length, 100);
-    assert.deepEqual(second.map((entry) => entry.filename), ["Daily log 001.txt"]);
+    assert.deepEqual(
+      second.map((entry) => entry.filename),
+      ["Daily log 001.txt"],
+    );
     assert.equal(first[0].filename, "Daily log 101.txt");
     assert.deepEqual(await list(FRANKIE, 101), []);
     assert.deepEqual(await list(ELI), []);
     const casey = await list(CASEY);
     assert.deepEqual(Object.keys(casey[0]), ["id", "document_type", "filename", "size_bytes", "media_type"]);
-    assert.deepEqual([...new Set(casey.map((entry) => entry.media_type))].sort(), ["application/pdf", "image/jpeg", "image/png", "text/plain"]);
+    assert.deepEqual([...new Set(casey.map((entry) => entry.media_type))].sort(), [
+      "application/pdf",
+      "image/jpeg",
+      "image/png",
+      "text/plain",
+    ]);
     assert.equal((await call(OWNER, "GET", FRANKIE, "/paperwork?offset=-1")).status, 422);
   });
 
   it("stores an upload, serves its bytes with the stored type, inline or as an attachment, and deletes it", async () => {
-    const upload = await call(ADMIN, "POST", ELI, "/paperwork", { document_type: "W-4", filename: "W-4 “signed”.png", file_url: dataUrl("image/png", PNG) });
+    const upload = await call(ADMIN, "POST", ELI, "/paperwork", {
+      document_type: "W-4",
+      filename: "W-4 “signed”.png",
+      file_url: dataUrl("image/png", PNG),
+    });
     assert.equal(upload.status, 201);
     const [entry] = await list(ELI);
-    assert.deepEqual(entry, { id: upload.json.id, document_type: "W-4", filename: "W-4 “signed”.png", size_bytes: PNG.length, media_type: "image/png" });
+    assert.deepEqual(entry, {
+      id: upload.json.id,
+      document_type: "W-4",
+      filename: "W-4 “signed”.png",
+      size_bytes: PNG.length,
+      media_type: "image/png",
+    });
 
-    for (const [query, kind] of [["", "attachment"], ["?inline=true", "inline"]]) {
+    for (const [query, kind] of [
+      ["", "attachment"],
+      ["?inline=true", "inline"],
+    ]) {
       const answer = await download(ADMIN, ELI, entry.id, query);
       assert.equal(answer.status, 200);
       assert.equal(answer.headers.get("content-type"), "image/png");
@@ -136,9 +176,17 @@ describe("stand-in: employee records", () => {
       assert.equal(answer.status, 422, name);
       assert.deepEqual(answer.json.detail[0].loc, ["body", "file_url"], name);
     }
-    const wrongType = await call(OWNER, "POST", ELI, "/paperwork", { document_type: "W-2", filename: "f.txt", file_url: dataUrl("text/plain", "a") });
+    const wrongType = await call(OWNER, "POST", ELI, "/paperwork", {
+      document_type: "W-2",
+      filename: "f.txt",
+      file_url: dataUrl("text/plain", "a"),
+    });
     assert.equal(wrongType.status, 422);
-    const largest = await call(OWNER, "POST", ELI, "/paperwork", { document_type: "Other", filename: "big.txt", file_url: dataUrl("text/plain", Buffer.alloc(MB5, 0x61)) });
+    const largest = await call(OWNER, "POST", ELI, "/paperwork", {
+      document_type: "Other",
+      filename: "big.txt",
+      file_url: dataUrl("text/plain", Buffer.alloc(MB5, 0x61)),
+    });
     assert.equal(largest.status, 201, "a file of exactly 5 MB fits in the body limit");
     assert.deepEqual(await list(ELI).then((entries) => entries.map((entry) => entry.size_bytes)), [MB5]);
   });
@@ -158,7 +206,11 @@ describe("stand-in: employee records", () => {
       [OWNER, "usr_nobody", 404],
     ];
     for (const [email, userId, status] of CASES) {
-      for (const [method, rest, body] of [["GET", "/contact"], ["PUT", "/contact", {}], ["GET", "/paperwork"]]) {
+      for (const [method, rest, body] of [
+        ["GET", "/contact"],
+        ["PUT", "/contact", {}],
+        ["GET", "/paperwork"],
+      ]) {
         const answer = await call(email, method, userId, rest, body);
         assert.equal(answer.status, status, `${email} ${method} ${userId}${rest}`);
         if (status === 403) assert.equal(typeof answer.json.detail, "string");

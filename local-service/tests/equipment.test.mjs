@@ -52,7 +52,11 @@ describe("stand-in: equipment", () => {
       new Set(["ready", "needs_attention", "out_of_service", "in_service_monitor", "being_repaired"]),
     );
     assert.ok(all.some((record) => record.status === "in_service_monitor" && record.base_status === "out_of_service"));
-    for (const name of ["Truck 10", "truck 2", "Écoliner Trailer", "Ecoliner Box", "Unit 2", "Unit 10"]) assert.ok(all.some((record) => record.name === name), name);
+    for (const name of ["Truck 10", "truck 2", "Écoliner Trailer", "Ecoliner Box", "Unit 2", "Unit 10"])
+      assert.ok(
+        all.some((record) => record.name === name),
+        name,
+      );
     assert.ok(all.some((record) => record.archived_at !== null && record.is_archived === true));
     assert.ok(all.some((record) => record.inspection_items === null));
     assert.ok(all.some((record) => /,/.test(record.inspection_items ?? "") && /\n\n/.test(record.inspection_items)));
@@ -63,9 +67,30 @@ describe("stand-in: equipment", () => {
     assert.ok(all.some((record) => record.current_hours_miles === ""));
     assert.ok(all.some((record) => typeof record.year === "string"));
     assert.deepEqual(Object.keys(all[0]).sort(), [
-      "archived_at", "base_status", "battery_date", "battery_date_na", "business_id", "current_hours_miles", "equipment_type", "fuel_type",
-      "hours_miles_na", "id", "inspection_items", "is_archived", "location", "make", "model", "name", "notes", "primary_use", "priority",
-      "purchase_date", "registration_due_date", "serial_vin", "status", "year",
+      "archived_at",
+      "base_status",
+      "battery_date",
+      "battery_date_na",
+      "business_id",
+      "current_hours_miles",
+      "equipment_type",
+      "fuel_type",
+      "hours_miles_na",
+      "id",
+      "inspection_items",
+      "is_archived",
+      "location",
+      "make",
+      "model",
+      "name",
+      "notes",
+      "primary_use",
+      "priority",
+      "purchase_date",
+      "registration_due_date",
+      "serial_vin",
+      "status",
+      "year",
     ]);
   });
 
@@ -80,7 +105,14 @@ describe("stand-in: equipment", () => {
     ];
     for (const [query, keep] of cases) {
       const ids = (await list(query)).map((record) => record.id).sort((a, b) => a - b);
-      assert.deepEqual(ids, all.filter(keep).map((record) => record.id).sort((a, b) => a - b), query);
+      assert.deepEqual(
+        ids,
+        all
+          .filter(keep)
+          .map((record) => record.id)
+          .sort((a, b) => a - b),
+        query,
+      );
     }
     assert.equal((await call("GET", "/equipment?business_id=5")).status, 404);
     assert.equal((await call("GET", "/equipment?business_id=two")).status, 422);
@@ -102,7 +134,11 @@ describe("stand-in: equipment", () => {
   });
 
   it("creates, reads with its six lists, edits and quick-updates a record", async () => {
-    const made = await call("POST", "/equipment", body({ name: "  Test Loader ", make: "  ", current_hours_miles: 12.5, hours_miles_na: false }));
+    const made = await call(
+      "POST",
+      "/equipment",
+      body({ name: "  Test Loader ", make: "  ", current_hours_miles: 12.5, hours_miles_na: false }),
+    );
     assert.equal(made.status, 201);
     assert.equal(made.json.name, "Test Loader");
     assert.equal(made.json.make, null);
@@ -110,23 +146,50 @@ describe("stand-in: equipment", () => {
     const id = made.json.id;
 
     const detail = (await call("GET", `/equipment/${id}`)).json;
-    assert.deepEqual(Object.keys(detail).sort(), ["equipment", "inspections", "maintenance_records", "parts", "repair_records", "upcoming_maintenance"]);
+    assert.deepEqual(Object.keys(detail).sort(), [
+      "equipment",
+      "inspections",
+      "maintenance_records",
+      "parts",
+      "repair_records",
+      "upcoming_maintenance",
+    ]);
     assert.equal(detail.equipment.id, id);
 
-    const edited = await call("PATCH", `/equipment/${id}`, { business_id: 3, name: "Loader 2", year: 2020, inspection_items: "Tracks" });
+    const edited = await call("PATCH", `/equipment/${id}`, {
+      business_id: 3,
+      name: "Loader 2",
+      year: 2020,
+      inspection_items: "Tracks",
+    });
     assert.equal(edited.status, 200);
-    assert.deepEqual([edited.json.business_id, edited.json.name, asNumber(edited.json.year), edited.json.inspection_items], [3, "Loader 2", 2020, "Tracks"]);
+    assert.deepEqual(
+      [edited.json.business_id, edited.json.name, asNumber(edited.json.year), edited.json.inspection_items],
+      [3, "Loader 2", 2020, "Tracks"],
+    );
     assert.equal((await call("PATCH", `/equipment/${id}`, { business_id: 5 })).status, 422);
     assert.equal((await call("PATCH", `/equipment/${id}`, { name: "   " })).status, 422);
 
     // Quick update: a chosen status replaces the monitored one and its underlying status.
     const monitored = (await list()).find((record) => record.status === "in_service_monitor" && record.base_status);
     const quick = await call("PATCH", `/equipment/${monitored.id}/quick-update`, {
-      current_hours_miles: 130, hours_miles_na: true, location: "North lot", status: "being_repaired", priority: "high", notes: "Hydraulic leak",
+      current_hours_miles: 130,
+      hours_miles_na: true,
+      location: "North lot",
+      status: "being_repaired",
+      priority: "high",
+      notes: "Hydraulic leak",
     });
     assert.equal(quick.status, 200);
     assert.deepEqual(
-      [asNumber(quick.json.current_hours_miles), quick.json.hours_miles_na, quick.json.location, quick.json.status, quick.json.base_status, quick.json.notes],
+      [
+        asNumber(quick.json.current_hours_miles),
+        quick.json.hours_miles_na,
+        quick.json.location,
+        quick.json.status,
+        quick.json.base_status,
+        quick.json.notes,
+      ],
       [130, true, "North lot", "being_repaired", null, "Hydraulic leak"],
     );
     assert.equal((await call("PATCH", `/equipment/${id}/quick-update`, { status: "in_service_monitor" })).status, 422);
@@ -177,10 +240,30 @@ describe("stand-in: equipment logbooks", () => {
       ["reading passed", item({ due_at_hours_miles: 987.5 }), reading, { due_in: -12.5, is_due: true }],
       ["reading reached", item({ due_at_hours_miles: 1000 }), reading, { due_in: 0, is_due: true }],
       ["reading ahead", item({ due_at_hours_miles: 1250 }), reading, { due_in: 250, is_due: false }],
-      ["reading not applicable", item({ due_at_hours_miles: 10 }), { current_hours_miles: 1000, hours_miles_na: true }, { due_in: null, is_due: false }],
-      ["no reading", item({ due_at_hours_miles: 10 }), { current_hours_miles: null, hours_miles_na: false }, { due_in: null, is_due: false }],
-      ["completed and overdue", item({ due_date: "2026-01-01", due_at_hours_miles: 5, completed: true }), reading, { due_in: -995, is_due: false }],
-      ["future date but reading passed", item({ due_date: "2027-01-01", due_at_hours_miles: 900 }), reading, { due_in: -100, is_due: true }],
+      [
+        "reading not applicable",
+        item({ due_at_hours_miles: 10 }),
+        { current_hours_miles: 1000, hours_miles_na: true },
+        { due_in: null, is_due: false },
+      ],
+      [
+        "no reading",
+        item({ due_at_hours_miles: 10 }),
+        { current_hours_miles: null, hours_miles_na: false },
+        { due_in: null, is_due: false },
+      ],
+      [
+        "completed and overdue",
+        item({ due_date: "2026-01-01", due_at_hours_miles: 5, completed: true }),
+        reading,
+        { due_in: -995, is_due: false },
+      ],
+      [
+        "future date but reading passed",
+        item({ due_date: "2027-01-01", due_at_hours_miles: 900 }),
+        reading,
+        { due_in: -100, is_due: true },
+      ],
     ];
     for (const [name, entry, equipment, expected] of cases) assert.deepEqual(dueState(entry, equipment, today), expected, name);
   });
@@ -191,15 +274,46 @@ describe("stand-in: equipment logbooks", () => {
     assert.ok(seeded.inspections.length > 0 && seeded.repair_records.length > 0 && seeded.parts.length > 0);
     const upcoming = seeded.upcoming_maintenance;
     assert.ok(upcoming.some((entry) => entry.completed));
-    assert.ok(upcoming.some((entry) => entry.due_date !== null && entry.is_due) && upcoming.some((entry) => entry.due_date !== null && !entry.is_due));
-    assert.ok(upcoming.some((entry) => entry.due_in < 0 && entry.is_due) && upcoming.some((entry) => entry.due_in > 0 && !entry.is_due));
+    assert.ok(
+      upcoming.some((entry) => entry.due_date !== null && entry.is_due) &&
+        upcoming.some((entry) => entry.due_date !== null && !entry.is_due),
+    );
+    assert.ok(
+      upcoming.some((entry) => entry.due_in < 0 && entry.is_due) && upcoming.some((entry) => entry.due_in > 0 && !entry.is_due),
+    );
   });
 
   it("adds and deletes entries of the five logbooks; a re-create may carry fields of the deleted entry", async () => {
     const cases = [
-      ["inspections", "inspections", { inspection_date: "2026-12-01", status: "ready", greased: true, fluids_ok: false, safety_items: "Lights", priority: "low" }],
-      ["maintenance", "maintenance_records", { service_date: "2026-12-02", hours_miles: 12.5, work_performed: " Oil change ", cost: 19.99 }],
-      ["upcoming", "upcoming_maintenance", { service_item: "Belts", due_at_hours_miles: 100, due_date: null, current_hours_miles: 1, priority: "high", completed: false }],
+      [
+        "inspections",
+        "inspections",
+        {
+          inspection_date: "2026-12-01",
+          status: "ready",
+          greased: true,
+          fluids_ok: false,
+          safety_items: "Lights",
+          priority: "low",
+        },
+      ],
+      [
+        "maintenance",
+        "maintenance_records",
+        { service_date: "2026-12-02", hours_miles: 12.5, work_performed: " Oil change ", cost: 19.99 },
+      ],
+      [
+        "upcoming",
+        "upcoming_maintenance",
+        {
+          service_item: "Belts",
+          due_at_hours_miles: 100,
+          due_date: null,
+          current_hours_miles: 1,
+          priority: "high",
+          completed: false,
+        },
+      ],
       ["repairs", "repair_records", { repair_date: "2026-12-03", issue: "Flat tire" }],
       ["parts", "parts", { part: "Fuse 10A", part_number: "F10", reorder: true }],
     ];
@@ -207,17 +321,29 @@ describe("stand-in: equipment logbooks", () => {
       const added = await call("POST", `/equipment/2/${segment}`, body);
       assert.equal(added.status, 201, segment);
       assert.equal(added.json.equipment_id, 2);
-      assert.ok((await detail(2))[list].some((entry) => entry.id === added.json.id), segment);
+      assert.ok(
+        (await detail(2))[list].some((entry) => entry.id === added.json.id),
+        segment,
+      );
       assert.equal((await call("DELETE", `/equipment/records/${segment}/${added.json.id}`)).status, 204, segment);
       assert.equal((await detail(2))[list].length, 0, segment);
       const { id, equipment_id: _equipment, created_at: _created, updated_at: _updated, ...fields } = added.json;
-      const again = await call("POST", `/equipment/2/${segment}`, { ...fields, id, due_in: 5, is_due: true, created_at: "2020-01-01T00:00:00Z" });
+      const again = await call("POST", `/equipment/2/${segment}`, {
+        ...fields,
+        id,
+        due_in: 5,
+        is_due: true,
+        created_at: "2020-01-01T00:00:00Z",
+      });
       assert.equal(again.status, 201, segment);
       assert.notEqual(again.json.id, id);
       assert.equal(again.json.created_at === "2020-01-01T00:00:00Z", false);
       assert.equal((await call("DELETE", `/equipment/records/${segment}/${id}`)).status, 404, segment);
     }
-    assert.equal((await call("POST", "/equipment/2/maintenance", { service_date: "2026-12-02", work_performed: "  " })).status, 422);
+    assert.equal(
+      (await call("POST", "/equipment/2/maintenance", { service_date: "2026-12-02", work_performed: "  " })).status,
+      422,
+    );
     assert.equal((await call("POST", "/equipment/2/repairs", { repair_date: "not a date", issue: "X" })).status, 422);
     const harbor = await service.signIn("owner@harborline.test");
     assert.equal((await call("POST", "/equipment/2/parts", { part: "X" }, harbor)).status, 404);
@@ -228,12 +354,19 @@ describe("stand-in: equipment logbooks", () => {
   it("edits a maintenance record only against the version it loaded", async () => {
     const record = (await detail(1)).maintenance_records[0];
     const edit = (fields) => call("PATCH", `/equipment/records/maintenance/${record.id}`, { ...fields });
-    const saved = await edit({ work_performed: "Oil and filter change, 15W-40", cost: 42, expected_updated_at: record.updated_at });
+    const saved = await edit({
+      work_performed: "Oil and filter change, 15W-40",
+      cost: 42,
+      expected_updated_at: record.updated_at,
+    });
     assert.equal(saved.status, 200);
     assert.deepEqual([saved.json.work_performed, saved.json.cost], ["Oil and filter change, 15W-40", 42]);
     const stale = await edit({ work_performed: "Overwritten", expected_updated_at: "2020-01-01T00:00:00.000Z" });
     assert.equal(stale.status, 409);
     assert.equal(stale.json.detail, "This maintenance record was changed by someone else. Reload it and try again.");
-    assert.equal((await detail(1)).maintenance_records.find((entry) => entry.id === record.id).work_performed, "Oil and filter change, 15W-40");
+    assert.equal(
+      (await detail(1)).maintenance_records.find((entry) => entry.id === record.id).work_performed,
+      "Oil and filter change, 15W-40",
+    );
   });
 });

@@ -44,7 +44,10 @@ describe("stand-in: improvement feedback", () => {
     assert.equal(answer.status, 201);
     assert.equal(answer.json.title, "Offline time clock");
     assert.equal(answer.json.description, null);
-    assert.deepEqual([answer.json.feedback_type, answer.json.priority, answer.json.related_module, answer.json.status], ["feature", "medium", "other", "new"]);
+    assert.deepEqual(
+      [answer.json.feedback_type, answer.json.priority, answer.json.related_module, answer.json.status],
+      ["feature", "medium", "other", "new"],
+    );
     const stored = service.store.table(IMPROVEMENTS).get(answer.json.id);
     assert.equal(stored.customer_id, 1);
     assert.equal(stored.submitter_email, CREW);
@@ -65,9 +68,16 @@ describe("stand-in: improvement feedback", () => {
     for (const [name, body, field] of CASES) {
       const answer = await call(admin, "POST", "/feedback/submit", body);
       assert.equal(answer.status, 422, name);
-      assert.deepEqual(answer.json.detail.map((error) => error.loc), [["body", field]], name);
+      assert.deepEqual(
+        answer.json.detail.map((error) => error.loc),
+        [["body", field]],
+        name,
+      );
     }
-    assert.equal((await call(admin, "POST", "/feedback/submit", { title: ` ${long(255)} `, description: long(8000) })).status, 201);
+    assert.equal(
+      (await call(admin, "POST", "/feedback/submit", { title: ` ${long(255)} `, description: long(8000) })).status,
+      201,
+    );
     const patched = await call(admin, "PATCH", "/feedback/1", { status: "done" });
     assert.equal(patched.status, 422);
     assert.deepEqual(patched.json.detail[0].loc, ["body", "status"]);
@@ -81,15 +91,24 @@ describe("stand-in: improvement feedback", () => {
     assert.equal(done.json.description, null);
     assert.equal(done.json.title, open.title);
     // Saving a complete one again keeps its completion instant.
-    assert.equal((await call(admin, "PATCH", `/feedback/${open.id}`, { status: "complete", title: "Renamed" })).json.completed_at, done.json.completed_at);
+    assert.equal(
+      (await call(admin, "PATCH", `/feedback/${open.id}`, { status: "complete", title: "Renamed" })).json.completed_at,
+      done.json.completed_at,
+    );
     const reopened = await call(admin, "PATCH", `/feedback/${open.id}`, { status: "planned" });
     assert.equal(reopened.json.completed_at, null);
-    assert.deepEqual(events().slice(0, 3).map((event) => event.event_type), ["update", "update", "update"]);
+    assert.deepEqual(
+      events()
+        .slice(0, 3)
+        .map((event) => event.event_type),
+      ["update", "update", "update"],
+    );
   });
 
   it("archives, restores and deletes for good, each leaving a timeline event", async () => {
     const operator = await service.signIn("operator@velmora.test");
-    const openCount = async () => (await call(operator, "GET", "/console/customers")).json.find((customer) => customer.id === 1).open_improvements;
+    const openCount = async () =>
+      (await call(operator, "GET", "/console/customers")).json.find((customer) => customer.id === 1).open_improvements;
     // Seeded for the demo customer: new, planned and in progress are open; complete and archived ones are not.
     assert.equal(await openCount(), 3);
     const [first] = (await call(admin, "GET", "/feedback")).json;
@@ -106,7 +125,9 @@ describe("stand-in: improvement feedback", () => {
     assert.ok(!(await call(admin, "GET", "/feedback?include_archived=true")).json.some((entry) => entry.id === first.id));
     assert.equal((await call(admin, "DELETE", `/feedback/${first.id}/permanent`)).status, 404);
     assert.deepEqual(
-      events().slice(0, 3).map((event) => [event.event_type, event.summary]),
+      events()
+        .slice(0, 3)
+        .map((event) => [event.event_type, event.summary]),
       [
         ["delete", `Feedback deleted: ${first.title}`],
         ["update", `Feedback restored: ${first.title}`],

@@ -14,7 +14,10 @@ const draft = (fields = {}) =>
     terms: "",
     discount: "5",
     discount_mode: "percent",
-    lines: [line({ quantity: "3", unit_price: "10.01" }), line({ kind: "labor", unit: "hour", quantity: "1.5", unit_price: "40", taxable: false })],
+    lines: [
+      line({ quantity: "3", unit_price: "10.01" }),
+      line({ kind: "labor", unit: "hour", quantity: "1.5", unit_price: "40", taxable: false }),
+    ],
     ...fields,
   });
 
@@ -29,8 +32,18 @@ describe("stand-in: estimates, calculation, approval, revisions and change order
     assert.equal(status, 200);
     // cost 30.03 + 60.00; overhead 10 % = 9.003 → 9.00; profit 15 % of 99.03 = 14.8545 → 14.85;
     // discount 5 % of 90.03 = 4.5015 → 4.50; tax 8.25 % of 30.03/90.03 × 109.38 = 3.00997 → 3.01
-    assert.deepEqual(json.totals, { cost_cents: 9003, discount_cents: 450, overhead_cents: 900, subtotal_cents: 11388, tax_cents: 301, total_cents: 11239 });
-    assert.deepEqual(json.lines.map((entry) => entry.cost_cents), [3003, 6000]);
+    assert.deepEqual(json.totals, {
+      cost_cents: 9003,
+      discount_cents: 450,
+      overhead_cents: 900,
+      subtotal_cents: 11388,
+      tax_cents: 301,
+      total_cents: 11239,
+    });
+    assert.deepEqual(
+      json.lines.map((entry) => entry.cost_cents),
+      [3003, 6000],
+    );
     assert.deepEqual(json.missing_lines, []);
     assert.equal(json.expected_version, undefined);
   });
@@ -41,7 +54,9 @@ describe("stand-in: estimates, calculation, approval, revisions and change order
     const studs = products.filter((product) => product.unit === "each" && product.equivalence_key === "2X4-8-SPF");
     const lowest = Math.min(...studs.map((product) => product.price_cents));
     const second = suppliers[1];
-    const ofSecond = Math.min(...studs.filter((product) => product.supplier_id === second.id).map((product) => product.price_cents));
+    const ofSecond = Math.min(
+      ...studs.filter((product) => product.supplier_id === second.id).map((product) => product.price_cents),
+    );
     const chosen = products.find((product) => product.supplier_id === second.id && product.unit === "sheet");
     const lines = [
       line({ source: "auto", quantity: "2", equivalence_key: "2x4-8-spf" }),
@@ -51,11 +66,23 @@ describe("stand-in: estimates, calculation, approval, revisions and change order
     ];
     const plain = { overhead_enabled: false, profit_enabled: false, discount_mode: "none", tax_percent: "0", lines };
     const lowestAnswer = (await call("POST", "/estimates/preview", draft(plain))).json;
-    assert.deepEqual(lowestAnswer.lines.map((entry) => [entry.cost_cents, entry.missing_price]), [[2 * lowest, false], [chosen.price_cents, false], [0, true], [0, true]]);
+    assert.deepEqual(
+      lowestAnswer.lines.map((entry) => [entry.cost_cents, entry.missing_price]),
+      [
+        [2 * lowest, false],
+        [chosen.price_cents, false],
+        [0, true],
+        [0, true],
+      ],
+    );
     assert.equal(lowestAnswer.lines[1].supplier_abbreviation, second.abbreviation);
     assert.equal(lowestAnswer.lines[1].sku, chosen.sku);
-    assert.deepEqual(lowestAnswer.missing_lines.map((entry) => entry.line), [3, 4]);
-    const single = (await call("POST", "/estimates/preview", draft({ ...plain, strategy: "single", supplier_id: second.id }))).json;
+    assert.deepEqual(
+      lowestAnswer.missing_lines.map((entry) => entry.line),
+      [3, 4],
+    );
+    const single = (await call("POST", "/estimates/preview", draft({ ...plain, strategy: "single", supplier_id: second.id })))
+      .json;
     assert.equal(single.lines[0].cost_cents, 2 * ofSecond);
   });
 
@@ -74,7 +101,11 @@ describe("stand-in: estimates, calculation, approval, revisions and change order
     for (const [fields, loc, type] of cases) {
       const { status, json } = await call("POST", "/estimates/preview", draft(fields));
       assert.equal(status, 422, JSON.stringify(fields));
-      assert.deepEqual(json.detail.map((error) => [error.loc, error.type]), [[loc, type]], JSON.stringify(fields));
+      assert.deepEqual(
+        json.detail.map((error) => [error.loc, error.type]),
+        [[loc, type]],
+        JSON.stringify(fields),
+      );
     }
   });
 
@@ -102,22 +133,38 @@ describe("stand-in: estimates, calculation, approval, revisions and change order
     const made = (await call("POST", "/estimates", draft())).json;
     assert.equal((await call("POST", `/estimates/${made.id}/revise`)).status, 409);
     assert.equal((await call("POST", `/estimates/${made.id}/change-orders`, draft())).status, 409);
-    await call("POST", `/estimates/${made.id}/approve`, { expected_version: 1, approved_by: "R", reference: "E", approved_on: "2020-01-01" });
+    await call("POST", `/estimates/${made.id}/approve`, {
+      expected_version: 1,
+      approved_by: "R",
+      reference: "E",
+      approved_on: "2020-01-01",
+    });
     const revision = (await call("POST", `/estimates/${made.id}/revise`)).json;
     assert.deepEqual([revision.kind, revision.status, revision.parent_id, revision.version], ["estimate", "draft", made.id, 1]);
     assert.deepEqual(revision.snapshot, made.snapshot);
     const order = (await call("POST", `/estimates/${made.id}/change-orders`, draft({ title: "Change order · Porch" }))).json;
     assert.deepEqual([order.kind, order.parent_id, order.snapshot.title], ["change_order", made.id, "Change order · Porch"]);
-    await call("POST", `/estimates/${order.id}/approve`, { expected_version: 1, approved_by: "R", reference: "E", approved_on: "2020-01-01" });
+    await call("POST", `/estimates/${order.id}/approve`, {
+      expected_version: 1,
+      approved_by: "R",
+      reference: "E",
+      approved_on: "2020-01-01",
+    });
     assert.equal((await call("POST", `/estimates/${order.id}/change-orders`, draft())).status, 409);
   });
 
   it("seeds every estimate shape and a deposit invoice whose figures come from its estimate, and refuses a reader's writes", async () => {
     const estimates = (await call("GET", "/estimates")).json;
     const approved = estimates.filter((estimate) => estimate.status === "approved");
-    assert.ok(approved.some((estimate) => estimate.parent_id !== null && estimate.kind === "estimate"), "an approved revision");
+    assert.ok(
+      approved.some((estimate) => estimate.parent_id !== null && estimate.kind === "estimate"),
+      "an approved revision",
+    );
     assert.ok(estimates.filter((estimate) => estimate.kind === "change_order").length >= 2);
-    assert.ok(estimates.some((estimate) => !("overhead_enabled" in estimate.snapshot)), "an older snapshot");
+    assert.ok(
+      estimates.some((estimate) => !("overhead_enabled" in estimate.snapshot)),
+      "an older snapshot",
+    );
     assert.ok(estimates.some((estimate) => estimate.snapshot.profit_mode === "margin"));
     assert.ok(estimates.some((estimate) => estimate.snapshot.missing_lines.length > 0));
     const [invoice] = (await call("GET", "/invoices")).json;

@@ -29,10 +29,16 @@ function importEdges() {
   const edges = [];
   for (const file of sourceFiles(SRC)) {
     const text = readFileSync(file, "utf8");
-    const specifiers = [...text.matchAll(STATIC)].map((match) => match[1] ?? match[2]).concat([...text.matchAll(DYNAMIC)].map((match) => match[1]));
+    const specifiers = [...text.matchAll(STATIC)]
+      .map((match) => match[1] ?? match[2])
+      .concat([...text.matchAll(DYNAMIC)].map((match) => match[1]));
     for (const specifier of specifiers) {
       if (!specifier.startsWith(".")) continue;
-      edges.push([path.relative(SRC, file), path.relative(SRC, path.resolve(path.dirname(file), specifier))].map((name) => name.split(path.sep).join("/")));
+      edges.push(
+        [path.relative(SRC, file), path.relative(SRC, path.resolve(path.dirname(file), specifier))].map((name) =>
+          name.split(path.sep).join("/"),
+        ),
+      );
     }
   }
   return edges;
@@ -46,15 +52,25 @@ function violation(from, to) {
   if (!isRoute(to)) return null;
   if (from.startsWith("store/")) return "the store imports a route module";
   if (from.startsWith("shared/")) return "a shared module imports a route module";
-  if (isRoute(from) && featureOf(from) !== featureOf(to)) return "a route module imports another feature's module (move it to src/shared/)";
+  if (isRoute(from) && featureOf(from) !== featureOf(to))
+    return "a route module imports another feature's module (move it to src/shared/)";
   return null;
 }
 
 test("the source tree is read (a changed layout must not leave the rules checking nothing)", () => {
   const edges = importEdges();
-  assert.ok(edges.some(([from, to]) => from.startsWith("store/seed/") && to.startsWith("shared/")), "seed modules import shared modules");
-  assert.ok(edges.some(([from, to]) => isRoute(from) && to.startsWith("shared/")), "route modules import shared modules");
-  assert.ok(edges.some(([from, to]) => isRoute(from) && isRoute(to)), "route modules import their own feature's modules");
+  assert.ok(
+    edges.some(([from, to]) => from.startsWith("store/seed/") && to.startsWith("shared/")),
+    "seed modules import shared modules",
+  );
+  assert.ok(
+    edges.some(([from, to]) => isRoute(from) && to.startsWith("shared/")),
+    "route modules import shared modules",
+  );
+  assert.ok(
+    edges.some(([from, to]) => isRoute(from) && isRoute(to)),
+    "route modules import their own feature's modules",
+  );
 });
 
 test("seed and shared modules never import route modules; a feature's routes reach another feature only through shared modules", () => {
@@ -67,5 +83,8 @@ test("seed and shared modules never import route modules; a feature's routes rea
 
 test("every listed exception is still needed", () => {
   const edges = new Set(importEdges().map(([from, to]) => `${from} → ${to}`));
-  assert.deepEqual(Object.keys(EXCEPTIONS).filter((edge) => !edges.has(edge)), []);
+  assert.deepEqual(
+    Object.keys(EXCEPTIONS).filter((edge) => !edges.has(edge)),
+    [],
+  );
 });

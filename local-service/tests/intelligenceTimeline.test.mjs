@@ -28,7 +28,11 @@ describe("stand-in: intelligence and completed history", () => {
     assert.ok(activeBefore > 0);
 
     // A new project moves the figures and, having no estimate, becomes a risk.
-    const created = await call("POST", "/field-notes/projects", { business_id: 2, name: "Quarry Road Porch", project_type: "service" });
+    const created = await call("POST", "/field-notes/projects", {
+      business_id: 2,
+      name: "Quarry Road Porch",
+      project_type: "service",
+    });
     assert.equal(created.status, 201);
     const after = (await call("GET", "/intelligence")).json;
     assert.equal(Number(metric(after.business_health, "Active Projects")), activeBefore + 1);
@@ -37,17 +41,40 @@ describe("stand-in: intelligence and completed history", () => {
     assert.equal(after.timeline_highlights.items[0].title, "Project created: Quarry Road Porch");
 
     // Planned maintenance due by date or by the meter reading counts; a completed item does not.
-    const [truck, trailer] = service.store.table("equipment").where((record) => record.customer_id === 1 && !record.archived_at && record.current_hours_miles !== null);
+    const [truck, trailer] = service.store
+      .table("equipment")
+      .where((record) => record.customer_id === 1 && !record.archived_at && record.current_hours_miles !== null);
     const upcoming = service.store.table("equipment-upcoming");
     // Only these items: the seeded ones would come first in the list.
     for (const seeded of upcoming.all()) upcoming.delete(seeded.id);
     const dueBefore = Number(metric((await call("GET", "/intelligence")).json.equipment_intelligence, "Maintenance Due"));
-    upcoming.insert({ equipment_id: truck.id, service_item: "Oil change", due_date: service.store.now().toISOString().slice(0, 10), due_at_hours_miles: null, completed: false });
-    upcoming.insert({ equipment_id: trailer.id, service_item: "Grease", due_date: null, due_at_hours_miles: Number(trailer.current_hours_miles) - 1, completed: false });
-    upcoming.insert({ equipment_id: trailer.id, service_item: "Done already", due_date: "2020-01-01", due_at_hours_miles: null, completed: true });
+    upcoming.insert({
+      equipment_id: truck.id,
+      service_item: "Oil change",
+      due_date: service.store.now().toISOString().slice(0, 10),
+      due_at_hours_miles: null,
+      completed: false,
+    });
+    upcoming.insert({
+      equipment_id: trailer.id,
+      service_item: "Grease",
+      due_date: null,
+      due_at_hours_miles: Number(trailer.current_hours_miles) - 1,
+      completed: false,
+    });
+    upcoming.insert({
+      equipment_id: trailer.id,
+      service_item: "Done already",
+      due_date: "2020-01-01",
+      due_at_hours_miles: null,
+      completed: true,
+    });
     const equipment = (await call("GET", "/intelligence")).json.equipment_intelligence;
     assert.equal(metric(equipment, "Maintenance Due"), String(dueBefore + 2));
-    assert.deepEqual(equipment.items.slice(0, 2).map((item) => item.subtitle), ["Oil change", "Grease"]);
+    assert.deepEqual(
+      equipment.items.slice(0, 2).map((item) => item.subtitle),
+      ["Oil change", "Grease"],
+    );
 
     // Another customer's facts are its own.
     const harbor = await service.signIn("owner@harborline.test");
@@ -59,7 +86,10 @@ describe("stand-in: intelligence and completed history", () => {
     await call("POST", "/field-notes/projects", { business_id: 2, name: "Kitchen Refit Zeta", project_type: "service" });
     const { json } = await call("GET", "/intelligence/search?q=+kitchen+refit++");
     assert.deepEqual(Object.keys(json), ["projects", "equipment", "subcontractors", "templates", "timeline"]);
-    assert.deepEqual(json.projects.map((result) => [result.type, result.title, result.url]), [["project", "Kitchen Refit Zeta", "/app/projects"]]);
+    assert.deepEqual(
+      json.projects.map((result) => [result.type, result.title, result.url]),
+      [["project", "Kitchen Refit Zeta", "/app/projects"]],
+    );
     assert.ok(json.timeline.some((result) => result.title === "Project created: Kitchen Refit Zeta"));
     const blank = (await call("GET", "/intelligence/search?q=%20")).json;
     assert.ok(Object.values(blank).every((list) => list.length === 0));
@@ -99,7 +129,11 @@ describe("stand-in: intelligence and completed history", () => {
   });
 
   it("adds a trimmed note to a record of the customer and refuses anything else with a detail", async () => {
-    const added = await call("POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "  Crew met the owner.\nGate code changed.  " });
+    const added = await call("POST", "/timeline/notes", {
+      object_type: "business",
+      object_id: 2,
+      note: "  Crew met the owner.\nGate code changed.  ",
+    });
     assert.equal(added.status, 201);
     const page = (await call("GET", "/timeline/page?object_type=business&object_id=2&category=notes&limit=50&offset=0")).json;
     assert.equal(page.total, 1);
@@ -121,6 +155,9 @@ describe("stand-in: intelligence and completed history", () => {
       assert.equal(answer.status, status, JSON.stringify(body).slice(0, 80));
       assert.ok(answer.json.detail, "carries a detail");
     }
-    assert.equal((await call("POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "x".repeat(8000) })).status, 201);
+    assert.equal(
+      (await call("POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "x".repeat(8000) })).status,
+      201,
+    );
   });
 });

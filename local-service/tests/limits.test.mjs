@@ -34,7 +34,12 @@ describe("stand-in limits", () => {
     const padded = (size) => login("x".repeat(size - login("").length));
     const cases = [
       ["announced by Content-Length", { "Content-Type": "application/json" }, [padded(MAX_BODY_BYTES + 1)], 413],
-      ["chunked", { "Content-Type": "application/json", "Transfer-Encoding": "chunked" }, Array(5).fill(padded(MAX_BODY_BYTES / 4 + 1)), 413],
+      [
+        "chunked",
+        { "Content-Type": "application/json", "Transfer-Encoding": "chunked" },
+        Array(5).fill(padded(MAX_BODY_BYTES / 4 + 1)),
+        413,
+      ],
       ["exactly at the limit", { "Content-Type": "application/json" }, [padded(MAX_BODY_BYTES)], 200],
     ];
     for (const [name, headers, chunks, status] of cases) {
@@ -54,14 +59,21 @@ describe("stand-in limits", () => {
 
   it("keeps the newest analytics deliveries up to its limit and still counts recent repeats", async () => {
     analyticsLog(service.store).limit = 3;
-    const send = (id) => service.request("POST", "/analytics/events", { body: { event_type: "page_view", event_id: id, properties: {} } });
+    const send = (id) =>
+      service.request("POST", "/analytics/events", { body: { event_type: "page_view", event_id: id, properties: {} } });
     for (const id of ["a", "b", "c", "d", "e"]) assert.equal((await send(id)).status, 202);
     const log = analyticsLog(service.store);
-    assert.deepEqual(log.deliveries.map((entry) => entry.event.event_id), ["c", "d", "e"]);
+    assert.deepEqual(
+      log.deliveries.map((entry) => entry.event.event_id),
+      ["c", "d", "e"],
+    );
     assert.deepEqual([...log.eventIds], ["c", "d", "e"]);
     assert.equal((await send("e")).json.duplicate, true);
     assert.equal((await send("a")).json.duplicate, false, "an evicted id counts as new");
-    assert.deepEqual(log.deliveries.map((entry) => entry.event.event_id), ["e", "e", "a"]);
+    assert.deepEqual(
+      log.deliveries.map((entry) => entry.event.event_id),
+      ["e", "e", "a"],
+    );
   });
 
   it("lets a token expire after its lifetime on the service clock", async () => {
@@ -127,10 +139,17 @@ describe("stand-in limits", () => {
         assert.equal(answer.headers["access-control-allow-origin"], undefined, `${path} is never readable cross-origin`);
       }
     }
-    const preflight = await rawRequest(service.origin, { method: "OPTIONS", path: "/api/v1/__test__/mail", headers: { Origin: "http://evil.example" } });
+    const preflight = await rawRequest(service.origin, {
+      method: "OPTIONS",
+      path: "/api/v1/__test__/mail",
+      headers: { Origin: "http://evil.example" },
+    });
     assert.equal(preflight.status, 403);
     // The API itself stays open to the interface, wherever it runs.
-    const me = await rawRequest(service.origin, { path: "/api/v1/auth/me", headers: { Origin: "http://evil.example", Authorization: `Bearer ${token}` } });
+    const me = await rawRequest(service.origin, {
+      path: "/api/v1/auth/me",
+      headers: { Origin: "http://evil.example", Authorization: `Bearer ${token}` },
+    });
     assert.deepEqual([me.status, me.headers["access-control-allow-origin"]], [200, "*"]);
   });
 });
@@ -153,7 +172,9 @@ describe("stand-in without test controls", () => {
     await service.request("POST", "/auth/forgot-password", { body: { email: "nobody@example.com" } });
     const lines = printed.filter((line) => line.startsWith("[stand-in mail]"));
     assert.equal(lines.length, 2, "registration and the resend; no line for an unknown address");
-    const pattern = new RegExp(`^\\[stand-in mail\\] to ${email.replace(".", "\\.")}: verify-email (${service.origin}/verify-email\\?token=\\S+)$`);
+    const pattern = new RegExp(
+      `^\\[stand-in mail\\] to ${email.replace(".", "\\.")}: verify-email (${service.origin}/verify-email\\?token=\\S+)$`,
+    );
     const links = lines.map((line) => pattern.exec(line)?.[1]);
     assert.ok(links.every(Boolean), lines.join("\n"));
     const token = new URL(links[0]).searchParams.get("token");

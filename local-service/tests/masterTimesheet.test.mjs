@@ -23,7 +23,13 @@ function shift(userId, date, seconds, classCodeId = 1, fields = {}) {
   };
 }
 const pay = (userId, amount, effective_on) => ({ id: nextId++, user_id: userId, class_code_id: null, amount, effective_on });
-const premium = (classCodeId, amount, effective_on) => ({ id: nextId++, user_id: null, class_code_id: classCodeId, amount, effective_on });
+const premium = (classCodeId, amount, effective_on) => ({
+  id: nextId++,
+  user_id: null,
+  class_code_id: classCodeId,
+  amount,
+  effective_on,
+});
 
 function report(entries, rates, period, start) {
   return masterReport({
@@ -32,7 +38,10 @@ function report(entries, rates, period, start) {
     zone: ZONE,
     period,
     start,
-    classNames: new Map([[1, "5551 — Roofing"], [2, "8810 — Clerical"]]),
+    classNames: new Map([
+      [1, "5551 — Roofing"],
+      [2, "8810 — Clerical"],
+    ]),
     names: new Map([[7, "Ana Ruiz"]]),
   });
 }
@@ -48,13 +57,18 @@ describe("master timesheet figures", () => {
       ["month", "2028-02-10", "2028-02-01", "2028-02-29"],
       ["month", "2026-12-31", "2026-12-01", "2026-12-31"],
     ];
-    for (const [period, start, first, last] of cases) assert.deepEqual(periodBounds(period, start), { first, last }, `${period} of ${start}`);
+    for (const [period, start, first, last] of cases)
+      assert.deepEqual(periodBounds(period, start), { first, last }, `${period} of ${start}`);
   });
 
   it("puts shifts in the week and month of their work date, across a month boundary", () => {
     const entries = [shift(7, "2026-06-29", 8 * HOUR), shift(7, "2026-07-01", 6 * HOUR), shift(7, "2026-07-06", HOUR)];
     // A shift begun at 23:30 on 30 June in Denver belongs to June, though it is July in UTC.
-    entries.push({ ...shift(7, "2026-06-30", 2 * HOUR), clock_in_at: "2026-07-01T05:30:00.000Z", clock_out_at: "2026-07-01T07:30:00.000Z" });
+    entries.push({
+      ...shift(7, "2026-06-30", 2 * HOUR),
+      clock_in_at: "2026-07-01T05:30:00.000Z",
+      clock_out_at: "2026-07-01T07:30:00.000Z",
+    });
     const rates = [pay(7, "20", "2026-01-01")];
     const cases = [
       ["week", "2026-07-01", 16, "2026-07-05"],
@@ -70,7 +84,12 @@ describe("master timesheet figures", () => {
   });
 
   it("prices each shift with the rate in force on its work date; a newer rate never reprices earlier shifts", () => {
-    const entries = [shift(7, "2026-06-29", HOUR), shift(7, "2026-06-30", HOUR), shift(7, "2026-07-01", HOUR), shift(7, "2026-07-02", HOUR)];
+    const entries = [
+      shift(7, "2026-06-29", HOUR),
+      shift(7, "2026-06-30", HOUR),
+      shift(7, "2026-07-01", HOUR),
+      shift(7, "2026-07-02", HOUR),
+    ];
     const rates = [
       pay(7, "20", "2026-06-01"),
       pay(7, "30", "2026-07-01"), // from Wednesday
@@ -98,7 +117,13 @@ describe("master timesheet figures", () => {
     ];
     const rates = [pay(7, "10", "2026-01-01"), pay(8, "10", "2026-07-02"), premium(1, "10", "2026-01-01")];
     const answer = report(entries, rates, "week", "2026-07-01");
-    assert.deepEqual(answer.total, { seconds: 7 * HOUR, payroll_cents: null, comp_cents: null, missing_pay_seconds: HOUR, missing_comp_seconds: 5 * HOUR });
+    assert.deepEqual(answer.total, {
+      seconds: 7 * HOUR,
+      payroll_cents: null,
+      comp_cents: null,
+      missing_pay_seconds: HOUR,
+      missing_comp_seconds: 5 * HOUR,
+    });
     assert.deepEqual(person(answer, 7), {
       id: 7,
       name: "Ana Ruiz",
@@ -110,8 +135,22 @@ describe("master timesheet figures", () => {
         { id: 2, seconds: HOUR, comp_cents: null },
       ],
     });
-    assert.deepEqual(person(answer, 8), { id: 8, name: "Worker 8", seconds: HOUR, payroll_cents: null, open_shifts: 0, class_totals: [{ id: 1, seconds: HOUR, comp_cents: null }] });
-    assert.deepEqual(person(answer, 9), { id: 9, name: "Former Hand", seconds: 0, payroll_cents: 0, open_shifts: 1, class_totals: [] });
+    assert.deepEqual(person(answer, 8), {
+      id: 8,
+      name: "Worker 8",
+      seconds: HOUR,
+      payroll_cents: null,
+      open_shifts: 0,
+      class_totals: [{ id: 1, seconds: HOUR, comp_cents: null }],
+    });
+    assert.deepEqual(person(answer, 9), {
+      id: 9,
+      name: "Former Hand",
+      seconds: 0,
+      payroll_cents: 0,
+      open_shifts: 1,
+      class_totals: [],
+    });
     assert.deepEqual(answer.classes, [
       { id: 1, name: "5551 — Roofing", seconds: 3 * HOUR, comp_cents: null },
       { id: 2, name: "8810 — Clerical", seconds: HOUR, comp_cents: null },
@@ -130,7 +169,12 @@ describe("master timesheet figures", () => {
     ];
     for (const [shifts, payRate, premiumRate, payCents, compCents] of cases) {
       const entries = shifts.map((seconds, index) => shift(7, `2026-07-0${index + 1}`, seconds));
-      const answer = report(entries, [pay(7, payRate, "2026-01-01"), premium(1, premiumRate, "2026-01-01")], "month", "2026-07-01");
+      const answer = report(
+        entries,
+        [pay(7, payRate, "2026-01-01"), premium(1, premiumRate, "2026-01-01")],
+        "month",
+        "2026-07-01",
+      );
       assert.equal(answer.total.payroll_cents, payCents, `${shifts} s at ${payRate}`);
       assert.equal(answer.total.comp_cents, compCents, `${shifts} s at ${payRate} with ${premiumRate}`);
     }
@@ -139,9 +183,12 @@ describe("master timesheet figures", () => {
   it("keeps large totals exact", () => {
     const entries = [];
     for (let worker = 0; worker < 500; worker += 1) {
-      for (let day = 1; day <= 10; day += 1) entries.push(shift(worker, `2026-07-${String(day).padStart(2, "0")}`, 10 * HOUR + 1));
+      for (let day = 1; day <= 10; day += 1)
+        entries.push(shift(worker, `2026-07-${String(day).padStart(2, "0")}`, 10 * HOUR + 1));
     }
-    const rates = Array.from({ length: 500 }, (_, worker) => pay(worker, "99999.99", "2026-01-01")).concat(premium(1, "99999.9999", "2026-01-01"));
+    const rates = Array.from({ length: 500 }, (_, worker) => pay(worker, "99999.99", "2026-01-01")).concat(
+      premium(1, "99999.9999", "2026-01-01"),
+    );
     const answer = report(entries, rates, "month", "2026-07-01");
     const shiftPay = (BigInt(10 * HOUR + 1) * 9999999n * 2n + 3600n) / 7200n;
     const shiftComp = (BigInt(10 * HOUR + 1) * 9999999n * 999999999n * 2n + 3_600_000_000n) / 7_200_000_000n;
@@ -156,8 +203,10 @@ describe("rates and master timesheet routes", () => {
   let owner;
   beforeEach(async () => (owner = await service.signIn()));
 
-  const master = (period, start, token = owner, business = 2) => service.request("GET", `/timekeeping/master?business_id=${business}&period=${period}&start=${start}`, { token });
-  const saveRate = (body, token = owner, business = 2) => service.request("POST", `/timekeeping/rates?business_id=${business}`, { token, body });
+  const master = (period, start, token = owner, business = 2) =>
+    service.request("GET", `/timekeeping/master?business_id=${business}&period=${period}&start=${start}`, { token });
+  const saveRate = (body, token = owner, business = 2) =>
+    service.request("POST", `/timekeeping/rates?business_id=${business}`, { token, body });
   const today = () => service.store.now().toISOString().slice(0, 10);
   // Last week is always over, so its seeded shifts are finished whatever day and hour the test runs.
   const lastWeek = () => new Date(service.store.now().getTime() - 7 * 86_400_000).toISOString().slice(0, 10);
@@ -179,9 +228,23 @@ describe("rates and master timesheet routes", () => {
     const first = await saveRate({ class_code_id: 3, effective_on: "2026-01-01", amount: "12.3450" });
     const second = await saveRate({ user_id: 4, effective_on: "2025-01-01", amount: "31.1" });
     assert.equal(first.status, 201);
-    assert.deepEqual(first.json, { id: first.json.id, business_id: 2, user_id: null, class_code_id: 3, amount: "12.3450", effective_on: "2026-01-01", created_at: first.json.created_at });
+    assert.deepEqual(first.json, {
+      id: first.json.id,
+      business_id: 2,
+      user_id: null,
+      class_code_id: 3,
+      amount: "12.3450",
+      effective_on: "2026-01-01",
+      created_at: first.json.created_at,
+    });
     const list = (await service.request("GET", "/timekeeping/rates?business_id=2", { token: owner })).json;
-    assert.deepEqual(list.slice(before.length).map((rate) => [rate.id, rate.amount]), [[first.json.id, "12.3450"], [second.json.id, "31.1"]]);
+    assert.deepEqual(
+      list.slice(before.length).map((rate) => [rate.id, rate.amount]),
+      [
+        [first.json.id, "12.3450"],
+        [second.json.id, "31.1"],
+      ],
+    );
     // A retired class code takes a premium too.
     assert.equal((await saveRate({ class_code_id: 4, effective_on: "2026-01-01", amount: "5" })).status, 201);
   });
@@ -221,7 +284,10 @@ describe("rates and master timesheet routes", () => {
     assert.equal((await saveRate({ user_id: unpaid.id, effective_on: "2020-01-01", amount: "25" })).status, 201);
     const priced = (await master("week", lastWeek())).json.people.find((entry) => entry.id === unpaid.id);
     assert.equal(priced.payroll_cents > 0, true);
-    assert.ok(Math.abs(priced.payroll_cents - Math.round((priced.seconds * 2500) / 3600)) <= 10, "priced per shift at $25 an hour");
+    assert.ok(
+      Math.abs(priced.payroll_cents - Math.round((priced.seconds * 2500) / 3600)) <= 10,
+      "priced per shift at $25 an hour",
+    );
     // Class names carry the code first.
     assert.ok(week.classes.every((entry) => / — /.test(entry.name)));
   });

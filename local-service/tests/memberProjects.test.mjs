@@ -20,7 +20,9 @@ describe("stand-in: a member's projects", () => {
     const items = (await call("GET", "/field-notes")).json;
     assert.ok(items.length > 0 && items.every((item) => ids.has(item.project_id)));
     assert.ok((await call("GET", "/field-notes/sections")).json.every((section) => ids.has(section.project_id)));
-    const archived = (await call("GET", "/field-notes/projects?include_archived=true")).json.filter((project) => project.archived_at);
+    const archived = (await call("GET", "/field-notes/projects?include_archived=true")).json.filter(
+      (project) => project.archived_at,
+    );
     assert.equal(archived.length, 2, "one archived project per business");
   });
 
@@ -36,7 +38,11 @@ describe("stand-in: a member's projects", () => {
       (item) => item.category === "project_tasks" && !projects.some((project) => project.id === item.project_id),
     );
 
-    const saved = await call("PATCH", `/field-notes/${task.id}`, { task_status: "completed", actual_hours: 2.37, notes: "Done\\nswept" });
+    const saved = await call("PATCH", `/field-notes/${task.id}`, {
+      task_status: "completed",
+      actual_hours: 2.37,
+      notes: "Done\\nswept",
+    });
     assert.equal(saved.status, 200);
     assert.deepEqual([saved.json.task_status, saved.json.is_completed, saved.json.actual_hours], ["completed", true, 2.37]);
 

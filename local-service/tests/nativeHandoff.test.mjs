@@ -26,11 +26,17 @@ describe("stand-in: browser hand-off", () => {
     const registered = await native("register", { code_challenge: challengeOf(VERIFIER), intent_id: intent, state: STATE });
     assert.deepEqual(registered.json, { status: "native_registered" });
     // Registering again with the same secrets is harmless; other secrets are refused.
-    assert.equal((await native("register", { code_challenge: challengeOf(VERIFIER), intent_id: intent, state: STATE })).status, 200);
+    assert.equal(
+      (await native("register", { code_challenge: challengeOf(VERIFIER), intent_id: intent, state: STATE })).status,
+      200,
+    );
     assert.equal((await native("register", { code_challenge: challengeOf("x"), intent_id: intent, state: STATE })).status, 409);
 
     assert.equal((await native("exchange", { code_verifier: VERIFIER, intent_id: intent, state: STATE })).status, 409);
-    const authorized = await service.request("POST", "/auth/native-handoff/authorize", { token: browser, body: { intent_id: intent } });
+    const authorized = await service.request("POST", "/auth/native-handoff/authorize", {
+      token: browser,
+      body: { intent_id: intent },
+    });
     assert.equal(authorized.json.status, "authorized");
     assert.equal((await native("status", { intent_id: intent, state: STATE })).json.status, "authorized");
 
@@ -39,9 +45,16 @@ describe("stand-in: browser hand-off", () => {
     assert.equal(exchanged.status, 200);
     const me = await service.request("GET", "/auth/me", { token: exchanged.json.access_token });
     assert.equal(me.json.email, "demo@velmora.test");
-    const seen = await service.request("POST", "/auth/native-handoff/browser-status", { token: browser, body: { intent_id: intent } });
+    const seen = await service.request("POST", "/auth/native-handoff/browser-status", {
+      token: browser,
+      body: { intent_id: intent },
+    });
     assert.equal(seen.json.status, "exchanged");
-    assert.equal((await native("exchange", { code_verifier: VERIFIER, intent_id: intent, state: STATE })).status, 409, "one exchange only");
+    assert.equal(
+      (await native("exchange", { code_verifier: VERIFIER, intent_id: intent, state: STATE })).status,
+      409,
+      "one exchange only",
+    );
   });
 
   it("keeps intents to their owner and to signed-in browsers", async () => {
@@ -49,7 +62,10 @@ describe("stand-in: browser hand-off", () => {
     const intent = await createIntent(await service.signIn());
     const stranger = service.store.createUser({ email: "other@velmora.test", password: "other-pass" });
     const otherToken = service.store.issueToken(stranger);
-    const answer = await service.request("POST", "/auth/native-handoff/authorize", { token: otherToken, body: { intent_id: intent } });
+    const answer = await service.request("POST", "/auth/native-handoff/authorize", {
+      token: otherToken,
+      body: { intent_id: intent },
+    });
     assert.equal(answer.status, 404);
   });
 

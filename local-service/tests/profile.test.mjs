@@ -47,7 +47,10 @@ describe("stand-in: the signed-in user's profile", () => {
     for (const [body, field] of cases) {
       const answer = await patch(body);
       assert.equal(answer.status, 422, JSON.stringify(body).slice(0, 80));
-      assert.deepEqual(answer.json.detail.map((entry) => entry.loc), [["body", field]]);
+      assert.deepEqual(
+        answer.json.detail.map((entry) => entry.loc),
+        [["body", field]],
+      );
     }
     const stored = await me();
     assert.deepEqual([stored.full_name, stored.profile_photo_url], ["Dana Demo", null]);

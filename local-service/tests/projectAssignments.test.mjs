@@ -23,7 +23,10 @@ describe("project assignments and the schedules that rely on them", () => {
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
   const idOf = (email) => service.store.findUserByEmail(email).id;
   const openProject = (businessId) =>
-    service.store.table("projects").where((project) => project.business_id === businessId && !project.archived_at && project.status !== "completed").at(-1);
+    service.store
+      .table("projects")
+      .where((project) => project.business_id === businessId && !project.archived_at && project.status !== "completed")
+      .at(-1);
   const listOf = async (projectId) => (await call(ADMIN, "GET", `/field-notes/projects/${projectId}/assignments`)).json;
 
   it("lists everyone with active access to the project's business, and who is assigned", async () => {
@@ -39,7 +42,16 @@ describe("project assignments and the schedules that rely on them", () => {
       ["rory.removed@velmora.test", false, "access removed"],
     ];
     for (const [email, listed, why] of CASES) assert.equal(ids.has(idOf(email)), listed, `${email}: ${why}`);
-    const canyonOnly = service.store.usersOf(1).find((user) => user.primary_business_id === 3 && user.is_active && user.role === "member" && !user.is_foreman && user.email.includes(".crew"));
+    const canyonOnly = service.store
+      .usersOf(1)
+      .find(
+        (user) =>
+          user.primary_business_id === 3 &&
+          user.is_active &&
+          user.role === "member" &&
+          !user.is_foreman &&
+          user.email.includes(".crew"),
+      );
     assert.equal(ids.has(canyonOnly.id), false, "a worker of the other business only is not listed");
     assert.deepEqual(Object.keys(list[0]).sort(), ["assigned", "auth_user_id", "name"]);
     assert.ok(list.every((entry) => typeof entry.assigned === "boolean"));
@@ -53,11 +65,19 @@ describe("project assignments and the schedules that rely on them", () => {
     assert.equal(refused.status, 403);
     assert.match(refused.json.detail, /owner/);
 
-    const outsider = await call(OWNER, "PUT", `/field-notes/projects/${roofing.id}/assignments`, { auth_user_ids: [idOf(CREW), idOf("rory.removed@velmora.test")] });
+    const outsider = await call(OWNER, "PUT", `/field-notes/projects/${roofing.id}/assignments`, {
+      auth_user_ids: [idOf(CREW), idOf("rory.removed@velmora.test")],
+    });
     assert.equal(outsider.status, 422);
-    assert.deepEqual(outsider.json.detail.map((entry) => entry.loc), [["body", "auth_user_ids", 1]]);
+    assert.deepEqual(
+      outsider.json.detail.map((entry) => entry.loc),
+      [["body", "auth_user_ids", 1]],
+    );
 
-    assert.equal((await call(OWNER, "PUT", `/field-notes/projects/${roofing.id}/assignments`, { auth_user_ids: [idOf(CREW)] })).status, 204);
+    assert.equal(
+      (await call(OWNER, "PUT", `/field-notes/projects/${roofing.id}/assignments`, { auth_user_ids: [idOf(CREW)] })).status,
+      204,
+    );
     const assigned = (await listOf(roofing.id)).filter((entry) => entry.assigned).map((entry) => entry.auth_user_id);
     assert.deepEqual(assigned, [idOf(CREW)]);
     assert.equal((await call(OWNER, "GET", `/field-notes/projects/999999/assignments`)).status, 404);
@@ -67,8 +87,17 @@ describe("project assignments and the schedules that rely on them", () => {
     await reset();
     const roofing = openProject(2);
     await call(OWNER, "PUT", `/field-notes/projects/${roofing.id}/assignments`, { auth_user_ids: [] });
-    const walk = (await call(ADMIN, "GET", "/field-forms/templates?business_id=2")).json.find((template) => template.title === "Site safety walk");
-    const body = { template_id: walk.id, project_id: roofing.id, assignee_auth_user_id: idOf(CREW), starts_on: "2026-03-11", required_days: null, request_key: "key-a" };
+    const walk = (await call(ADMIN, "GET", "/field-forms/templates?business_id=2")).json.find(
+      (template) => template.title === "Site safety walk",
+    );
+    const body = {
+      template_id: walk.id,
+      project_id: roofing.id,
+      assignee_auth_user_id: idOf(CREW),
+      starts_on: "2026-03-11",
+      required_days: null,
+      request_key: "key-a",
+    };
     const unassigned = await call(ADMIN, "POST", "/field-forms/schedules", body);
     assert.equal(unassigned.status, 422);
     assert.deepEqual(unassigned.json.detail[0].loc, ["body", "assignee_auth_user_id"]);
@@ -82,8 +111,13 @@ describe("project assignments and the schedules that rely on them", () => {
     assert.notEqual(other.json.id, first.json.id, "a new key makes a new schedule");
 
     const offered = (await call(ADMIN, "GET", "/field-forms/templates?business_id=3")).json[0];
-    const canyonForm = (await call(ADMIN, "POST", "/field-forms/templates?business_id=3", { ...offered, source_template_id: 0 })).json;
-    const foreign = await call(ADMIN, "POST", "/field-forms/schedules", { ...body, template_id: canyonForm.id, request_key: "key-c" });
+    const canyonForm = (await call(ADMIN, "POST", "/field-forms/templates?business_id=3", { ...offered, source_template_id: 0 }))
+      .json;
+    const foreign = await call(ADMIN, "POST", "/field-forms/schedules", {
+      ...body,
+      template_id: canyonForm.id,
+      request_key: "key-c",
+    });
     assert.equal(foreign.status, 404, "a form of another business");
   });
 
@@ -103,7 +137,9 @@ describe("project assignments and the schedules that rely on them", () => {
       const project = openProject(businessId);
       await call(OWNER, "PUT", `/field-notes/projects/${project.id}/assignments`, { auth_user_ids: [idOf(FOREMAN)] });
       let form = (await call(ADMIN, "GET", `/field-forms/templates?business_id=${businessId}`)).json.at(-1);
-      if (form.id === 0) form = (await call(ADMIN, "POST", `/field-forms/templates?business_id=${businessId}`, { ...form, source_template_id: 0 })).json;
+      if (form.id === 0)
+        form = (await call(ADMIN, "POST", `/field-forms/templates?business_id=${businessId}`, { ...form, source_template_id: 0 }))
+          .json;
       await call(ADMIN, "PUT", `/field-forms/templates/${form.id}`, { ...form, required_days: null });
       const made = await call(ADMIN, "POST", "/field-forms/schedules", {
         template_id: form.id,
@@ -114,11 +150,19 @@ describe("project assignments and the schedules that rely on them", () => {
         request_key: `due-${now}-${businessId}-${startsOn}`,
       });
       assert.equal(made.status, 201, JSON.stringify(made.json));
-      const schedule = service.store.table(FORM_SCHEDULES).where((entry) => entry.request_key === `due-${now}-${businessId}-${startsOn}`)[0];
-      const due = service.store.table(FIELD_REPORTS).where((report) => report.schedule_id === schedule.id).map((report) => report.due_date);
+      const schedule = service.store
+        .table(FORM_SCHEDULES)
+        .where((entry) => entry.request_key === `due-${now}-${businessId}-${startsOn}`)[0];
+      const due = service.store
+        .table(FIELD_REPORTS)
+        .where((report) => report.schedule_id === schedule.id)
+        .map((report) => report.due_date);
       assert.deepEqual(due, dueDates, `${now} business ${businessId} from ${startsOn} on ${JSON.stringify(days)}`);
       const availability = (await call(FOREMAN, "GET", "/field-forms/availability")).json.assignments;
-      assert.ok(availability.some((entry) => entry.project_id === project.id), "the availability follows at once");
+      assert.ok(
+        availability.some((entry) => entry.project_id === project.id),
+        "the availability follows at once",
+      );
     }
   });
 });

@@ -50,7 +50,11 @@ describe("stand-in: project items and sections", () => {
     }
     assert.equal((await call("POST", "/field-notes", newItem({ category: "custom_elsewhere" }))).status, 422);
 
-    const changed = await call("PATCH", `/field-notes/${made.json.id}`, { is_completed: true, manual_start: "2026-12-20", scheduling_mode: "manual" });
+    const changed = await call("PATCH", `/field-notes/${made.json.id}`, {
+      is_completed: true,
+      manual_start: "2026-12-20",
+      scheduling_mode: "manual",
+    });
     assert.equal(changed.status, 200);
     assert.equal(changed.json.is_completed, true);
     assert.equal(changed.json.is_manually_constrained, true);
@@ -60,8 +64,13 @@ describe("stand-in: project items and sections", () => {
     assert.equal((await call("DELETE", `/field-notes/${made.json.id}`, undefined, tokens[CREW])).status, 403);
     assert.equal((await call("DELETE", `/field-notes/${made.json.id}`)).status, 204);
     assert.ok(!(await itemsOf("materials")).some((item) => item.id === made.json.id));
-    const history = historyOf(service.store, 1).filter((event) => event.object_type === "field_note_item" && event.object_id === made.json.id).sort((a, b) => a.id - b.id);
-    assert.deepEqual(history.map((event) => event.event_type), ["create", "update", "delete"]);
+    const history = historyOf(service.store, 1)
+      .filter((event) => event.object_type === "field_note_item" && event.object_id === made.json.id)
+      .sort((a, b) => a.id - b.id);
+    assert.deepEqual(
+      history.map((event) => event.event_type),
+      ["create", "update", "delete"],
+    );
   });
 
   it("stores an item order per project and category and refuses foreign ids", async () => {
@@ -70,22 +79,47 @@ describe("stand-in: project items and sections", () => {
     const reversed = tasks.map((item) => item.id).reverse();
     const saved = await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: reversed });
     assert.equal(saved.status, 200);
-    assert.deepEqual(saved.json.map((item) => item.id), reversed);
-    assert.deepEqual((await itemsOf("project_tasks")).map((item) => item.id), reversed);
+    assert.deepEqual(
+      saved.json.map((item) => item.id),
+      reversed,
+    );
+    assert.deepEqual(
+      (await itemsOf("project_tasks")).map((item) => item.id),
+      reversed,
+    );
 
     const material = (await itemsOf("materials"))[0];
-    const foreign = await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: [material.id, ...reversed] });
+    const foreign = await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, {
+      item_ids: [material.id, ...reversed],
+    });
     assert.equal(foreign.status, 422);
-    const twice = await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: [reversed[0], reversed[0]] });
+    const twice = await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, {
+      item_ids: [reversed[0], reversed[0]],
+    });
     assert.equal(twice.status, 422);
-    assert.equal((await call("PUT", `/field-notes/projects/${project.id}/categories/project_tasks/order`, { item_ids: reversed }, tokens[CREW])).status, 403);
+    assert.equal(
+      (
+        await call(
+          "PUT",
+          `/field-notes/projects/${project.id}/categories/project_tasks/order`,
+          { item_ids: reversed },
+          tokens[CREW],
+        )
+      ).status,
+      403,
+    );
   });
 
   it("adds, renames, hides, orders and deletes sections; a changed count refuses the delete", async () => {
     const added = await call("POST", "/field-notes/sections", { project_id: project.id, title: "Punch Out" });
     assert.equal(added.status, 201);
     assert.match(added.json.category, /^custom_[0-9a-f]+$/);
-    const hidden = await call("POST", "/field-notes/sections", { project_id: project.id, title: "Materials", category: "materials", is_visible: false });
+    const hidden = await call("POST", "/field-notes/sections", {
+      project_id: project.id,
+      title: "Materials",
+      category: "materials",
+      is_visible: false,
+    });
     assert.equal(hidden.json.is_visible, false);
     const renamed = await call("PATCH", `/field-notes/sections/${added.json.id}`, { title: "Punch List B" });
     assert.equal(renamed.json.title, "Punch List B");
@@ -95,13 +129,19 @@ describe("stand-in: project items and sections", () => {
     const ordered = await call("PUT", `/field-notes/projects/${project.id}/sections/order`, { categories: order });
     assert.equal(ordered.status, 200);
     assert.deepEqual(ordered.json.map((section) => section.category).slice(0, order.length), order);
-    assert.equal((await call("PUT", `/field-notes/projects/${project.id}/sections/order`, { categories: ["custom_nope"] })).status, 422);
+    assert.equal(
+      (await call("PUT", `/field-notes/projects/${project.id}/sections/order`, { categories: ["custom_nope"] })).status,
+      422,
+    );
 
     await call("POST", "/field-notes", newItem({ category: added.json.category }));
     const stale = await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=0`);
     assert.equal(stale.status, 409);
     assert.equal(stale.json.detail, "This section now holds 1 item. Review them before deleting the section.");
-    assert.equal((await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=1`, undefined, tokens[CREW])).status, 403);
+    assert.equal(
+      (await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=1`, undefined, tokens[CREW])).status,
+      403,
+    );
     assert.equal((await call("DELETE", `/field-notes/sections/${added.json.id}?expected_item_count=1`)).status, 204);
     assert.equal((await itemsOf(added.json.category)).length, 0);
   });

@@ -6,7 +6,16 @@ import { generateSchedule } from "../src/routes/field-notes/scheduleTasks.mjs";
 const OWNER = "demo@velmora.test";
 const CREW = "crew@velmora.test";
 
-const task = (id, fields = {}) => ({ id, title: `T${id}`, estimated_hours: 8, predecessor_id: null, is_manually_constrained: false, manual_start: null, manual_finish: null, ...fields });
+const task = (id, fields = {}) => ({
+  id,
+  title: `T${id}`,
+  estimated_hours: 8,
+  predecessor_id: null,
+  is_manually_constrained: false,
+  manual_start: null,
+  manual_finish: null,
+  ...fields,
+});
 const WEEKDAYS = { work_days: [1, 2, 3, 4, 5], hours_per_workday: 8 };
 
 describe("stand-in: schedule generation", () => {
@@ -16,8 +25,23 @@ describe("stand-in: schedule generation", () => {
       name: "one crew fills each work day and skips the weekend",
       tasks: [task(1, { estimated_hours: 20 }), task(2, { estimated_hours: 6 })],
       want: {
-        1: ["2026-12-04", "2026-12-08", [["2026-12-04", 8], ["2026-12-07", 8], ["2026-12-08", 4]]],
-        2: ["2026-12-08", "2026-12-09", [["2026-12-08", 4], ["2026-12-09", 2]]],
+        1: [
+          "2026-12-04",
+          "2026-12-08",
+          [
+            ["2026-12-04", 8],
+            ["2026-12-07", 8],
+            ["2026-12-08", 4],
+          ],
+        ],
+        2: [
+          "2026-12-08",
+          "2026-12-09",
+          [
+            ["2026-12-08", 4],
+            ["2026-12-09", 2],
+          ],
+        ],
       },
       finish: "2026-12-09",
       warnings: 0,
@@ -32,7 +56,17 @@ describe("stand-in: schedule generation", () => {
     {
       name: "a pinned task keeps its manual dates, even on a day off, and takes no crew hours",
       tasks: [task(1, { is_manually_constrained: true, manual_start: "2026-12-05", estimated_hours: 12 }), task(2)],
-      want: { 1: ["2026-12-05", "2026-12-07", [["2026-12-05", 8], ["2026-12-07", 4]]], 2: ["2026-12-04", "2026-12-04", [["2026-12-04", 8]]] },
+      want: {
+        1: [
+          "2026-12-05",
+          "2026-12-07",
+          [
+            ["2026-12-05", 8],
+            ["2026-12-07", 4],
+          ],
+        ],
+        2: ["2026-12-04", "2026-12-04", [["2026-12-04", 8]]],
+      },
       finish: "2026-12-07",
       warnings: 0,
     },
@@ -50,7 +84,11 @@ describe("stand-in: schedule generation", () => {
       for (const [id, [start, finish, allocations]] of Object.entries(entry.want)) {
         const result = results.get(Number(id));
         assert.deepEqual(
-          [result.scheduled_start, result.scheduled_finish, result.scheduled_workday_allocations.map((day) => [day.date, day.hours])],
+          [
+            result.scheduled_start,
+            result.scheduled_finish,
+            result.scheduled_workday_allocations.map((day) => [day.date, day.hours]),
+          ],
           [start, finish, allocations],
           `task ${id}`,
         );
@@ -61,7 +99,10 @@ describe("stand-in: schedule generation", () => {
   }
 
   it("falls back to Monday to Friday and 8 hours for unreadable business rules", () => {
-    const { results } = generateSchedule("2026-12-05", [task(1, { estimated_hours: 10 })], { work_days: [], hours_per_workday: 30 });
+    const { results } = generateSchedule("2026-12-05", [task(1, { estimated_hours: 10 })], {
+      work_days: [],
+      hours_per_workday: 30,
+    });
     assert.deepEqual(results.get(1).scheduled_workday_allocations, [
       { date: "2026-12-07", hours: 8 },
       { date: "2026-12-08", hours: 2 },
@@ -84,11 +125,19 @@ describe("stand-in: schedule and unlock routes", () => {
     const answer = await call("POST", `/field-notes/projects/${project.id}/schedule`);
     assert.equal(answer.status, 200);
     assert.ok(Array.isArray(answer.json.warnings));
-    const tasks = (await call("GET", "/field-notes")).json.filter((item) => item.project_id === project.id && item.category === "project_tasks");
+    const tasks = (await call("GET", "/field-notes")).json.filter(
+      (item) => item.project_id === project.id && item.category === "project_tasks",
+    );
     const estimated = tasks.filter((item) => Number(item.estimated_hours) > 0);
     assert.ok(estimated.every((item) => item.scheduled_start && item.scheduled_workday_allocations.length > 0));
     const finish = (await call("GET", "/field-notes/projects")).json.find((entry) => entry.id === project.id).estimated_finish;
-    assert.equal(finish, tasks.map((item) => item.scheduled_finish).sort().at(-1));
+    assert.equal(
+      finish,
+      tasks
+        .map((item) => item.scheduled_finish)
+        .sort()
+        .at(-1),
+    );
 
     await call("PATCH", `/field-notes/projects/${project.id}`, { start_date: null });
     const refused = await call("POST", `/field-notes/projects/${project.id}/schedule`);
@@ -98,12 +147,27 @@ describe("stand-in: schedule and unlock routes", () => {
 
   it("unlocks a pinned task only with the manual dates it has", async () => {
     const project = await serviceProject();
-    const task = (await call("GET", "/field-notes")).json.find((item) => item.project_id === project.id && item.category === "project_tasks");
-    await call("PATCH", `/field-notes/${task.id}`, { manual_start: "2026-12-21", manual_finish: null, scheduling_mode: "manual" });
-    const stale = await call("PATCH", `/field-notes/tasks/${task.id}/unlock`, { expected_manual_start: "2026-12-20", expected_manual_finish: null });
+    const task = (await call("GET", "/field-notes")).json.find(
+      (item) => item.project_id === project.id && item.category === "project_tasks",
+    );
+    await call("PATCH", `/field-notes/${task.id}`, {
+      manual_start: "2026-12-21",
+      manual_finish: null,
+      scheduling_mode: "manual",
+    });
+    const stale = await call("PATCH", `/field-notes/tasks/${task.id}/unlock`, {
+      expected_manual_start: "2026-12-20",
+      expected_manual_finish: null,
+    });
     assert.equal(stale.status, 409);
-    assert.equal((await call("PATCH", `/field-notes/tasks/${task.id}/unlock`, { expected_manual_start: "2026-12-21" })).status, 422);
-    const done = await call("PATCH", `/field-notes/tasks/${task.id}/unlock`, { expected_manual_start: "2026-12-21", expected_manual_finish: null });
+    assert.equal(
+      (await call("PATCH", `/field-notes/tasks/${task.id}/unlock`, { expected_manual_start: "2026-12-21" })).status,
+      422,
+    );
+    const done = await call("PATCH", `/field-notes/tasks/${task.id}/unlock`, {
+      expected_manual_start: "2026-12-21",
+      expected_manual_finish: null,
+    });
     assert.equal(done.status, 200);
     assert.deepEqual([done.json.manual_start, done.json.is_manually_constrained], [null, false]);
   });

@@ -8,7 +8,8 @@ describe("stand-in: project template library", () => {
   beforeEach(async () => (owner = await service.signIn()));
 
   const call = (method, path, body, token = owner) => service.request(method, path, { token, body });
-  const library = async (query = "?business_id=2&include_archived=true") => (await call("GET", `/project-templates${query}`)).json;
+  const library = async (query = "?business_id=2&include_archived=true") =>
+    (await call("GET", `/project-templates${query}`)).json;
   const byId = async (id) => (await library()).find((template) => template.id === id);
   const tasksOf = (template, category) => template.sections.find((section) => section.category === category)?.tasks ?? [];
 
@@ -29,17 +30,44 @@ describe("stand-in: project template library", () => {
   });
 
   it("creates, edits, duplicates, archives, restores and permanently deletes a template", async () => {
-    const made = await call("POST", "/project-templates", { business_id: 2, name: "  Fence Job ", description: " ", notes: null });
+    const made = await call("POST", "/project-templates", {
+      business_id: 2,
+      name: "  Fence Job ",
+      description: " ",
+      notes: null,
+    });
     assert.equal(made.status, 201);
-    assert.deepEqual([made.json.name, made.json.description, made.json.sections, made.json.archived_at], ["Fence Job", null, [], null]);
+    assert.deepEqual(
+      [made.json.name, made.json.description, made.json.sections, made.json.archived_at],
+      ["Fence Job", null, [], null],
+    );
     const id = made.json.id;
 
-    assert.equal((await call("PATCH", `/project-templates/${id}`, { name: "Fence", description: "Cedar", notes: "", operating_procedure_links: "https://sop" })).status, 200);
+    assert.equal(
+      (
+        await call("PATCH", `/project-templates/${id}`, {
+          name: "Fence",
+          description: "Cedar",
+          notes: "",
+          operating_procedure_links: "https://sop",
+        })
+      ).status,
+      200,
+    );
     const edited = await byId(id);
-    assert.deepEqual([edited.name, edited.description, edited.notes, edited.operating_procedure_links], ["Fence", "Cedar", null, "https://sop"]);
+    assert.deepEqual(
+      [edited.name, edited.description, edited.notes, edited.operating_procedure_links],
+      ["Fence", "Cedar", null, "https://sop"],
+    );
     assert.equal((await call("PATCH", `/project-templates/${id}`, { name: "   " })).status, 422);
 
-    await call("POST", `/project-templates/${id}/tasks`, { category: "project_tasks", title: "Dig", notes: null, estimated_hours: 2, default_checked: true });
+    await call("POST", `/project-templates/${id}/tasks`, {
+      category: "project_tasks",
+      title: "Dig",
+      notes: null,
+      estimated_hours: 2,
+      default_checked: true,
+    });
     const copy = await call("POST", `/project-templates/${id}/duplicate`);
     assert.equal(copy.status, 201);
     assert.equal(copy.json.name, "Fence (Copy)");
@@ -61,7 +89,13 @@ describe("stand-in: project template library", () => {
   it("appends a task, puts a re-created one back at its position and keeps decimal text as sent", async () => {
     const template = (await library("?business_id=2")).find((entry) => entry.name === "Deck Build");
     const before = tasksOf(template, "project_tasks");
-    await call("POST", `/project-templates/${template.id}/tasks`, { category: "project_tasks", title: "Stain", notes: "Two coats", estimated_hours: null, default_checked: false });
+    await call("POST", `/project-templates/${template.id}/tasks`, {
+      category: "project_tasks",
+      title: "Stain",
+      notes: "Two coats",
+      estimated_hours: null,
+      default_checked: false,
+    });
     let tasks = tasksOf(await byId(template.id), "project_tasks");
     assert.equal(tasks.at(-1).title, "Stain");
     assert.equal(tasks.at(-1).position, before.length + 1);
@@ -71,13 +105,30 @@ describe("stand-in: project template library", () => {
     const { id: _id, ...body } = removed;
     assert.equal((await call("POST", `/project-templates/${template.id}/tasks`, body)).status, 201);
     tasks = tasksOf(await byId(template.id), "project_tasks");
-    assert.deepEqual(tasks.map((task) => task.title), [...before.map((task) => task.title), "Stain"]);
+    assert.deepEqual(
+      tasks.map((task) => task.title),
+      [...before.map((task) => task.title), "Stain"],
+    );
     assert.equal(tasks[2].estimated_hours, removed.estimated_hours);
-    assert.deepEqual(tasks.map((task) => task.position), tasks.map((_, index) => index + 1));
+    assert.deepEqual(
+      tasks.map((task) => task.position),
+      tasks.map((_, index) => index + 1),
+    );
 
-    await call("POST", `/project-templates/${template.id}/tasks`, { category: "custom_permits", title: "Permit", estimated_hours: "0.75" });
-    assert.deepEqual(tasksOf(await byId(template.id), "custom_permits").map((task) => [task.title, task.estimated_hours]), [["Permit", "0.75"]]);
-    for (const bad of [{ category: "project_tasks", title: "X", estimated_hours: -1 }, { category: "project_tasks", title: "X", estimated_hours: "lots" }, { category: "garage", title: "X" }]) {
+    await call("POST", `/project-templates/${template.id}/tasks`, {
+      category: "custom_permits",
+      title: "Permit",
+      estimated_hours: "0.75",
+    });
+    assert.deepEqual(
+      tasksOf(await byId(template.id), "custom_permits").map((task) => [task.title, task.estimated_hours]),
+      [["Permit", "0.75"]],
+    );
+    for (const bad of [
+      { category: "project_tasks", title: "X", estimated_hours: -1 },
+      { category: "project_tasks", title: "X", estimated_hours: "lots" },
+      { category: "garage", title: "X" },
+    ]) {
       assert.equal((await call("POST", `/project-templates/${template.id}/tasks`, bad)).status, 422, JSON.stringify(bad));
     }
   });
@@ -85,9 +136,22 @@ describe("stand-in: project template library", () => {
   it("edits a task in place and answers 404 for a task that is gone", async () => {
     const template = (await library("?business_id=2")).find((entry) => entry.name === "Service Call Visit");
     const [task] = tasksOf(template, "project_tasks");
-    assert.equal((await call("PATCH", `/project-templates/tasks/${task.id}`, { title: "Diagnose", notes: "", estimated_hours: 0, default_checked: true })).status, 200);
+    assert.equal(
+      (
+        await call("PATCH", `/project-templates/tasks/${task.id}`, {
+          title: "Diagnose",
+          notes: "",
+          estimated_hours: 0,
+          default_checked: true,
+        })
+      ).status,
+      200,
+    );
     const edited = tasksOf(await byId(template.id), "project_tasks")[0];
-    assert.deepEqual([edited.id, edited.title, edited.notes, edited.estimated_hours, edited.default_checked], [task.id, "Diagnose", null, 0, true]);
+    assert.deepEqual(
+      [edited.id, edited.title, edited.notes, edited.estimated_hours, edited.default_checked],
+      [task.id, "Diagnose", null, 0, true],
+    );
     await call("DELETE", `/project-templates/tasks/${task.id}`);
     assert.equal((await call("PATCH", `/project-templates/tasks/${task.id}`, { title: "Again" })).status, 404);
   });
@@ -121,7 +185,8 @@ describe("stand-in: project template library", () => {
       ["POST", `/project-templates/${template.id}/restore`],
       ["DELETE", `/project-templates/${template.id}/permanent`],
     ];
-    for (const [method, path, body] of writes) assert.equal((await call(method, path, body, crew)).status, 403, `${method} ${path}`);
+    for (const [method, path, body] of writes)
+      assert.equal((await call(method, path, body, crew)).status, 403, `${method} ${path}`);
     assert.equal((await call("POST", "/project-templates", { business_id: 99, name: "Elsewhere" })).status, 404);
   });
 });
@@ -133,7 +198,11 @@ describe("stand-in: template library load for measurements", () => {
     const owner = await service.signIn();
     const before = (await service.request("GET", "/project-templates?business_id=3", { token: owner })).json.length;
     const load = (body) =>
-      fetch(`${service.origin}/api/v1/__test__/project-templates/load`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+      fetch(`${service.origin}/api/v1/__test__/project-templates/load`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify(body),
+      });
     const loaded = await load({ business_id: 3, templates: 12, tasks: 10 });
     assert.equal(loaded.status, 200);
     const list = (await service.request("GET", "/project-templates?business_id=3", { token: owner })).json;
@@ -150,13 +219,28 @@ describe("stand-in: labor history", () => {
   it("seeds completed estimate history over thirty projects with legacy groups, zero actuals and other categories", async () => {
     const owner = await service.signIn();
     const items = (await service.request("GET", "/field-notes", { token: owner })).json;
-    const qualifying = items.filter((item) => item.category === "project_tasks" && item.is_completed && item.estimated_hours !== null && Number(item.estimated_hours) > 0 && item.actual_hours !== null);
-    const groups = new Set(qualifying.map((item) => (item.project_id ? `project:${item.project_id}` : `legacy:${item.business_id}:${item.project_name}`)));
+    const qualifying = items.filter(
+      (item) =>
+        item.category === "project_tasks" &&
+        item.is_completed &&
+        item.estimated_hours !== null &&
+        Number(item.estimated_hours) > 0 &&
+        item.actual_hours !== null,
+    );
+    const groups = new Set(
+      qualifying.map((item) =>
+        item.project_id ? `project:${item.project_id}` : `legacy:${item.business_id}:${item.project_name}`,
+      ),
+    );
     assert.ok(groups.size > 30, `${groups.size} projects`);
     assert.ok([...groups].some((key) => key.startsWith("legacy:")));
     assert.ok(qualifying.some((item) => Number(item.actual_hours) === 0));
     assert.ok(items.some((item) => item.category !== "project_tasks" && item.is_completed && item.actual_hours !== null));
-    const spellings = new Set(qualifying.filter((item) => item.title.trim().toLowerCase().replace(/\s+/g, " ") === "frame walls").map((item) => item.title));
+    const spellings = new Set(
+      qualifying
+        .filter((item) => item.title.trim().toLowerCase().replace(/\s+/g, " ") === "frame walls")
+        .map((item) => item.title),
+    );
     assert.ok(spellings.size >= 2, [...spellings].join(" | "));
   });
 });

@@ -20,7 +20,10 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     assert.ok(active.every((project) => project.archived_at === null));
     assert.ok(everything.some((project) => project.archived_at !== null));
     assert.ok(business2.length >= 10 && business2.every((project) => project.business_id === 2));
-    assert.ok(business2.some((project) => project.project_type === "contract") && business2.some((project) => project.status === "completed"));
+    assert.ok(
+      business2.some((project) => project.project_type === "contract") &&
+        business2.some((project) => project.status === "completed"),
+    );
     assert.equal((await call("GET", "/field-notes/projects?business_id=99")).status, 404);
 
     const archivedId = everything.find((project) => project.archived_at).id;
@@ -28,8 +31,14 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     const allItems = (await call("GET", "/field-notes?include_archived=true")).json;
     assert.ok(!items.some((item) => item.project_id === archivedId));
     assert.ok(allItems.some((item) => item.project_id === archivedId));
-    assert.ok(items.some((item) => item.project_id === null), "legacy items without a project");
-    assert.ok(items.some((item) => typeof item.estimated_hours === "string"), "hours as decimal text");
+    assert.ok(
+      items.some((item) => item.project_id === null),
+      "legacy items without a project",
+    );
+    assert.ok(
+      items.some((item) => typeof item.estimated_hours === "string"),
+      "hours as decimal text",
+    );
     const sections = (await call("GET", "/field-notes/sections")).json;
     assert.ok(sections.some((section) => section.category.startsWith("custom_")));
     assert.ok(sections.some((section) => section.is_visible === false));
@@ -51,7 +60,10 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     const created = await call("POST", "/field-notes/projects", { business_id: 3, name: " Porch ", project_type: "contract" });
     assert.equal(created.status, 201);
     assert.equal(created.json.name, "Porch");
-    const renamed = await call("PATCH", `/field-notes/projects/${created.json.id}`, { name: "Back Porch", project_type: "service" });
+    const renamed = await call("PATCH", `/field-notes/projects/${created.json.id}`, {
+      name: "Back Porch",
+      project_type: "service",
+    });
     assert.deepEqual([renamed.json.name, renamed.json.project_type], ["Back Porch", "service"]);
     assert.equal((await call("PATCH", "/field-notes/projects/999999", { name: "x" })).status, 404);
   });
@@ -82,7 +94,10 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
   it("seeds a project linked to live events in its owner's Google calendar, whose links a client stores back", async () => {
     const linked = (await projectsOf()).find((project) => project.business_id === 2 && project.calendar_sync_state);
     const state = JSON.parse(linked.calendar_sync_state);
-    assert.deepEqual(Object.keys(state).map((key) => key.replace(/:velmora-calendar.*$/, "")), ["start_date", "deleted_item:calendar_cleanup"]);
+    assert.deepEqual(
+      Object.keys(state).map((key) => key.replace(/:velmora-calendar.*$/, "")),
+      ["start_date", "deleted_item:calendar_cleanup"],
+    );
     assert.equal(state[Object.keys(state)[1]].error, "Google Calendar did not answer.");
     const item = (await call("GET", "/field-notes")).json.find((entry) => entry.project_id === linked.id && entry.apple_event_id);
     const decode = (id) => JSON.parse(decodeURIComponent(id.slice("velmora-calendar:v1:".length)));
@@ -90,23 +105,31 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     const events = (await service.testRoute("GET", "/calendar-providers/google/events?email=demo@velmora.test")).json.events;
     for (const id of [item.apple_event_id, ...Object.values(state).map((entry) => entry.externalEventId)]) {
       const { id: externalId, calendarId } = decode(id);
-      assert.ok(events.some((event) => event.external_id === externalId && event.calendar_id === calendarId && event.made_by_velmora));
+      assert.ok(
+        events.some((event) => event.external_id === externalId && event.calendar_id === calendarId && event.made_by_velmora),
+      );
     }
     // The owner reaches them as events VELMORA made: an update finds them, a delete removes them.
     const { id: externalId } = decode(item.apple_event_id);
     const removed = await call("DELETE", `/calendar/synchronization/google/events/${externalId}?calendar_id=primary`);
     assert.deepEqual(removed.json, { deleted: true, missing: false });
 
-    const links = { apple_event_id: null, apple_calendar_id: null, calendar_synced_at: null, calendar_sync_error: null, calendar_sync_hash: null };
+    const links = {
+      apple_event_id: null,
+      apple_calendar_id: null,
+      calendar_synced_at: null,
+      calendar_sync_error: null,
+      calendar_sync_hash: null,
+    };
     assert.equal((await call("PATCH", `/field-notes/${item.id}`, links)).status, 200);
-    const saved = await call("PATCH", `/field-notes/projects/${linked.id}`, { calendar_sync_state: null, calendar_synced_at: null });
+    const saved = await call("PATCH", `/field-notes/projects/${linked.id}`, {
+      calendar_sync_state: null,
+      calendar_synced_at: null,
+    });
     assert.equal(saved.status, 200);
     assert.equal(saved.json.calendar_sync_state, null);
     const after = (await call("GET", "/field-notes")).json.find((entry) => entry.id === item.id);
-    assert.deepEqual(
-      Object.fromEntries(Object.keys(links).map((key) => [key, after[key]])),
-      links,
-    );
+    assert.deepEqual(Object.fromEntries(Object.keys(links).map((key) => [key, after[key]])), links);
   });
 
   it("refuses every project write of a member while letting the member read", async () => {
@@ -131,7 +154,9 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     const templates = (await call("GET", "/project-templates?business_id=2")).json;
     assert.ok(templates.some((template) => template.is_system));
     assert.ok(!templates.some((template) => template.archived_at));
-    assert.ok((await call("GET", "/project-templates?business_id=2&include_archived=true")).json.some((template) => template.archived_at));
+    assert.ok(
+      (await call("GET", "/project-templates?business_id=2&include_archived=true")).json.some((template) => template.archived_at),
+    );
     const template = templates.find((entry) => !entry.is_system);
     const created = await call("POST", `/project-templates/${template.id}/create-project`, { name: "New Reroof" });
     assert.equal(created.status, 201);
@@ -153,8 +178,14 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     const active = own.filter((entry) => !entry.is_archived);
     const archived = own.find((entry) => entry.is_archived);
     assert.ok(archived && other.length > 0);
-    assert.equal((await call("PUT", `/subcontractors/project/${project.id}`, { subcontractor_ids: [active[0].id, active[1].id] })).status, 204);
-    assert.deepEqual((await call("GET", `/subcontractors/project/${project.id}`)).json.map((entry) => entry.id), [active[0].id, active[1].id]);
+    assert.equal(
+      (await call("PUT", `/subcontractors/project/${project.id}`, { subcontractor_ids: [active[0].id, active[1].id] })).status,
+      204,
+    );
+    assert.deepEqual(
+      (await call("GET", `/subcontractors/project/${project.id}`)).json.map((entry) => entry.id),
+      [active[0].id, active[1].id],
+    );
     for (const refused of [archived.id, other[0].id, 999999]) {
       assert.equal((await call("PUT", `/subcontractors/project/${project.id}`, { subcontractor_ids: [refused] })).status, 422);
     }
@@ -175,18 +206,33 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
       ["POST", "/field-notes/projects", { business_id: 2, name: "Mine", project_type: "service" }, 404],
       ["POST", "/project-templates/from-project", { project_id: ours.id, name: "Mine" }, 404],
     ];
-    for (const [method, path, body, status] of cases) assert.equal((await call(method, path, body, other)).status, status, `${method} ${path}`);
+    for (const [method, path, body, status] of cases)
+      assert.equal((await call(method, path, body, other)).status, status, `${method} ${path}`);
     const ownSubcontractor = (await call("GET", "/subcontractors?business_id=2")).json[0];
     const theirProject = theirs.find((project) => !project.archived_at);
-    assert.equal((await call("PUT", `/subcontractors/project/${theirProject.id}`, { subcontractor_ids: [ownSubcontractor.id] }, other)).status, 422);
+    assert.equal(
+      (await call("PUT", `/subcontractors/project/${theirProject.id}`, { subcontractor_ids: [ownSubcontractor.id] }, other))
+        .status,
+      422,
+    );
     assert.equal((await call("GET", "/field-notes/projects")).json.find((project) => project.id === ours.id).name, ours.name);
   });
 
   it("loads projects and items over new businesses for measurements", async () => {
-    const { status, json } = await service.testRoute("POST", "/projects/load", { businesses: 2, projects: 10, items: 100, primary: true });
+    const { status, json } = await service.testRoute("POST", "/projects/load", {
+      businesses: 2,
+      projects: 10,
+      items: 100,
+      primary: true,
+    });
     assert.equal(status, 200);
-    const lists = await Promise.all(json.business_ids.map((id) => call("GET", `/field-notes?business_id=${id}&include_archived=true`)));
-    assert.deepEqual(lists.map((list) => list.json.length), [50, 50]);
+    const lists = await Promise.all(
+      json.business_ids.map((id) => call("GET", `/field-notes?business_id=${id}&include_archived=true`)),
+    );
+    assert.deepEqual(
+      lists.map((list) => list.json.length),
+      [50, 50],
+    );
     assert.equal((await call("GET", "/businesses")).json.primary_business_id, json.business_ids[0]);
   });
 
@@ -210,7 +256,9 @@ describe("stand-in: projects, templates and subcontractor assignment", () => {
     await call("PATCH", `/field-notes/projects/${project.id}`, { name: "Logged" });
     const log = (await call("GET", `/__control/requests?path=/api/v1/field-notes/projects/${project.id}`)).json;
     assert.deepEqual(log.at(-1).body, { name: "Logged" });
-    const events = service.store.table("timeline-events").where((event) => event.object_type === "project" && event.object_id === project.id);
+    const events = service.store
+      .table("timeline-events")
+      .where((event) => event.object_type === "project" && event.object_id === project.id);
     assert.equal(events.at(-1).summary, "Project updated: Logged");
   });
 });

@@ -32,7 +32,9 @@ function contents(store) {
     if (value instanceof Map || value instanceof Set) return [...value];
     // Replaced before JSON.stringify would turn a file into an array of its bytes.
     if (value && typeof value === "object" && Object.values(value).some((entry) => Buffer.isBuffer(entry))) {
-      return Object.fromEntries(Object.entries(value).map(([name, entry]) => [name, Buffer.isBuffer(entry) ? `<${entry.length} bytes>` : entry]));
+      return Object.fromEntries(
+        Object.entries(value).map(([name, entry]) => [name, Buffer.isBuffer(entry) ? `<${entry.length} bytes>` : entry]),
+      );
     }
     return value;
   });
@@ -43,14 +45,19 @@ function contents(store) {
 // another clock: its steps in turn (the records a fill is built from changed before
 // it runs, then writes and reads that set it off).
 const renameBusiness = (store) => Object.assign(store.table(BUSINESSES).get(2), { name: "Renamed roofing" });
-const deleteFirstProject = (store) => store.table(PROJECTS).delete(store.table(PROJECTS).where((entry) => entry.customer_id === 1)[0].id);
+const deleteFirstProject = (store) =>
+  store.table(PROJECTS).delete(store.table(PROJECTS).where((entry) => entry.customer_id === 1)[0].id);
 const sendMessage = (store) => store.table(CHAT_MESSAGES).insert({ customer_id: 1, business_id: 2, body: "first" });
 const priceProduct = (store) => Object.assign(store.table(PRODUCTS).get(1), { price_cents: 1 });
 const removeEstimate = (store) => store.table(ESTIMATES).delete(1);
 const readHistory = (store) => store.table(FINANCE_EVENTS).where((event) => event.business_id === 2);
 const SCENARIOS = [
   ["2031-03-02T08:00:00.000Z", "nothing", []],
-  ["2028-02-29T23:59:59.999Z", "a business renamed and a project deleted, then a message sent and a product priced", [renameBusiness, deleteFirstProject, sendMessage, priceProduct]],
+  [
+    "2028-02-29T23:59:59.999Z",
+    "a business renamed and a project deleted, then a message sent and a product priced",
+    [renameBusiness, deleteFirstProject, sendMessage, priceProduct],
+  ],
   ["2026-12-31T23:59:59.999Z", "an estimate removed, then the finance history read", [removeEstimate, readHistory]],
 ];
 

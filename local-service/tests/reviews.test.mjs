@@ -47,7 +47,10 @@ describe("stand-in: reviews and the application settings", () => {
     ]) {
       const answer = await send(review(fields));
       assert.equal(answer.status, 422, JSON.stringify(fields).slice(0, 60));
-      assert.deepEqual(answer.json.detail.map((entry) => entry.loc), [["body", field]]);
+      assert.deepEqual(
+        answer.json.detail.map((entry) => entry.loc),
+        [["body", field]],
+      );
     }
     assert.equal((await send(review({ body: `  ${"x".repeat(10)}  ` }))).status, 201);
   });

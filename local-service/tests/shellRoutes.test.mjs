@@ -35,7 +35,10 @@ describe("stand-in: navigation, appearance, search, unread announcements and for
 
   it("keeps each user's navigation arrangement apart, empty until saved", async () => {
     assert.deepEqual((await call(OWNER, "GET", "/settings/navigation")).json, { order: [], hidden_ids: [] });
-    const saved = await call(OWNER, "PUT", "/settings/navigation", { order: ["chat", "home", "chat"], hidden_ids: ["leads", "settings"] });
+    const saved = await call(OWNER, "PUT", "/settings/navigation", {
+      order: ["chat", "home", "chat"],
+      hidden_ids: ["leads", "settings"],
+    });
     assert.equal(saved.status, 200);
     assert.deepEqual(saved.json, { order: ["chat", "home"], hidden_ids: ["leads"] });
     assert.deepEqual((await call(OWNER, "GET", "/settings/navigation")).json, saved.json);
@@ -60,7 +63,10 @@ describe("stand-in: navigation, appearance, search, unread announcements and for
     const { status, json } = await call(OWNER, "GET", "/search?q=%20ROOF%20");
     assert.equal(status, 200);
     assert.deepEqual(Object.keys(json).sort(), ["businesses", "command_center", "contacts", "timeline"]);
-    assert.deepEqual(json.businesses.map((result) => result.title), ["Summit Roofing Co."]);
+    assert.deepEqual(
+      json.businesses.map((result) => result.title),
+      ["Summit Roofing Co."],
+    );
     assert.ok(json.timeline.some((result) => result.title === "Roof inspection completed"));
     assert.ok(json.command_center.every((result) => typeof result.url === "string" && result.url.startsWith("/app")));
     assert.deepEqual((await call(OWNER, "GET", "/search?q=")).json.contacts, []);

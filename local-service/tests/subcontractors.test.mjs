@@ -34,11 +34,24 @@ describe("stand-in: subcontractors, their documents and payments", () => {
   it("seeds a register of every status, trade and compliance case across customers", () => {
     const all = service.store.table("subcontractors").all();
     assert.ok(all.length >= 140 && all.length <= 170, `${all.length} subcontractors`);
-    for (const status of ["active", "inactive", "pending", "do_not_use"]) assert.ok(all.some((entry) => entry.status === status), status);
-    assert.ok(all.some((entry) => entry.trade === "masonry"), "a trade the client does not know");
+    for (const status of ["active", "inactive", "pending", "do_not_use"])
+      assert.ok(
+        all.some((entry) => entry.status === status),
+        status,
+      );
+    assert.ok(
+      all.some((entry) => entry.trade === "masonry"),
+      "a trade the client does not know",
+    );
     const today = "2026-06-15";
     const dates = all.map((entry) => entry.general_liability_expires);
-    assert.ok(dates.includes(today) && dates.includes(null) && dates.some((date) => date && date < today) && dates.includes("2026-07-15") && dates.includes("2026-07-16"));
+    assert.ok(
+      dates.includes(today) &&
+        dates.includes(null) &&
+        dates.some((date) => date && date < today) &&
+        dates.includes("2026-07-15") &&
+        dates.includes("2026-07-16"),
+    );
     const w9 = new Set(all.map((entry) => `${entry.w9_received}/${entry.w9_waived}`));
     assert.equal(w9.size, 4);
     assert.ok(all.some((entry) => entry.is_archived && entry.archived_at));
@@ -63,7 +76,10 @@ describe("stand-in: subcontractors, their documents and payments", () => {
     assert.equal(made.status, 201);
     assert.equal(made.json.company_name, "Fresh Framing");
     const id = made.json.id;
-    assert.equal((await call("POST", "/subcontractors", { ...NEW, company_name: "  " })).json.detail[0].loc.join("."), "body.company_name");
+    assert.equal(
+      (await call("POST", "/subcontractors", { ...NEW, company_name: "  " })).json.detail[0].loc.join("."),
+      "body.company_name",
+    );
     assert.equal((await call("POST", "/subcontractors", { ...NEW, business_id: 5 })).status, 422, "another customer's business");
 
     const changed = await call("PATCH", `/subcontractors/${id}`, { preferred: true });
@@ -86,11 +102,24 @@ describe("stand-in: subcontractors, their documents and payments", () => {
   it("computes totals from payments and refuses a stale payment edit", async () => {
     const id = (await call("POST", "/subcontractors", NEW)).json.id;
     const pay = (payment_date, amount, extra = {}) =>
-      call("POST", `/subcontractors/${id}/payments`, { business_id: 2, project_id: null, payment_date, amount, payment_method: null, check_number: null, notes: null, ...extra });
+      call("POST", `/subcontractors/${id}/payments`, {
+        business_id: 2,
+        project_id: null,
+        payment_date,
+        amount,
+        payment_method: null,
+        check_number: null,
+        notes: null,
+        ...extra,
+      });
     await pay("2026-06-02", 1250.5);
     await pay("2026-01-10", 100.1);
     await pay("2025-12-31", 99.99);
-    assert.equal((await pay("2026-06-02", 5, { business_id: 3 })).status, 422, "a payment belongs to the subcontractor's business");
+    assert.equal(
+      (await pay("2026-06-02", 5, { business_id: 3 })).status,
+      422,
+      "a payment belongs to the subcontractor's business",
+    );
     assert.equal((await pay("2026-06-02", 1.234)).status, 422, "cents at most");
 
     let detail = (await call("GET", `/subcontractors/${id}`)).json;
@@ -100,7 +129,14 @@ describe("stand-in: subcontractors, their documents and payments", () => {
 
     const project = service.store.table("projects").where((entry) => entry.customer_id === 1 && entry.business_id === 3)[0];
     const edit = (body) => call("PATCH", `/subcontractors/records/payments/${payment.id}`, body);
-    const body = { project_id: project.id, payment_date: "2026-06-03", amount: 0, payment_method: "ACH", check_number: null, notes: null };
+    const body = {
+      project_id: project.id,
+      payment_date: "2026-06-03",
+      amount: 0,
+      payment_method: "ACH",
+      check_number: null,
+      notes: null,
+    };
     const saved = await edit({ ...body, expected_updated_at: payment.updated_at });
     assert.equal(saved.status, 200);
     assert.equal(saved.json.project_name, project.name, "a project of another business is kept");
@@ -121,7 +157,14 @@ describe("stand-in: subcontractors, their documents and payments", () => {
 
   it("adds and deletes documents", async () => {
     const id = (await call("POST", "/subcontractors", NEW)).json.id;
-    const doc = { document_type: "w9", title: " W-9 2026 ", file_url: null, issue_date: null, expiration_date: "2027-01-31", notes: null };
+    const doc = {
+      document_type: "w9",
+      title: " W-9 2026 ",
+      file_url: null,
+      issue_date: null,
+      expiration_date: "2027-01-31",
+      notes: null,
+    };
     const added = await call("POST", `/subcontractors/${id}/documents`, doc);
     assert.equal(added.status, 201);
     assert.equal(added.json.title, "W-9 2026");

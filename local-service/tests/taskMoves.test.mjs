@@ -11,29 +11,86 @@ const CREW = "crew@velmora.test";
 const WEEKDAYS = { work_days: [1, 2, 3, 4, 5], hours_per_workday: 8 };
 // 2026-12-14 is a Monday.
 const chain = () => [
-  { id: 1, title: "A", predecessor_id: null, estimated_hours: 12, scheduled_start: "2026-12-14", scheduled_finish: "2026-12-15", manual_start: null, manual_finish: null },
-  { id: 2, title: "B", predecessor_id: 1, estimated_hours: 10, scheduled_start: "2026-12-16", scheduled_finish: "2026-12-17", manual_start: null, manual_finish: null },
-  { id: 3, title: "C", predecessor_id: 2, estimated_hours: 6, scheduled_start: "2026-12-18", scheduled_finish: "2026-12-18", manual_start: null, manual_finish: null },
-  { id: 4, title: "D", predecessor_id: null, estimated_hours: 4, scheduled_start: "2026-12-14", scheduled_finish: "2026-12-14", manual_start: null, manual_finish: null },
+  {
+    id: 1,
+    title: "A",
+    predecessor_id: null,
+    estimated_hours: 12,
+    scheduled_start: "2026-12-14",
+    scheduled_finish: "2026-12-15",
+    manual_start: null,
+    manual_finish: null,
+  },
+  {
+    id: 2,
+    title: "B",
+    predecessor_id: 1,
+    estimated_hours: 10,
+    scheduled_start: "2026-12-16",
+    scheduled_finish: "2026-12-17",
+    manual_start: null,
+    manual_finish: null,
+  },
+  {
+    id: 3,
+    title: "C",
+    predecessor_id: 2,
+    estimated_hours: 6,
+    scheduled_start: "2026-12-18",
+    scheduled_finish: "2026-12-18",
+    manual_start: null,
+    manual_finish: null,
+  },
+  {
+    id: 4,
+    title: "D",
+    predecessor_id: null,
+    estimated_hours: 4,
+    scheduled_start: "2026-12-14",
+    scheduled_finish: "2026-12-14",
+    manual_start: null,
+    manual_finish: null,
+  },
 ];
-const summary = (plan) => Object.fromEntries([...plan].map(([id, fields]) => [id, [fields.scheduled_start, fields.scheduled_finish]]));
+const summary = (plan) =>
+  Object.fromEntries([...plan].map(([id, fields]) => [id, [fields.scheduled_start, fields.scheduled_finish]]));
 
 describe("stand-in: planning a task move", () => {
   const cases = [
-    { name: "a move that keeps clear of the dependant moves the task alone", id: 1, change: { scheduled_start: "2026-12-11" }, want: { 1: ["2026-12-11", "2026-12-14"] } },
+    {
+      name: "a move that keeps clear of the dependant moves the task alone",
+      id: 1,
+      change: { scheduled_start: "2026-12-11" },
+      want: { 1: ["2026-12-11", "2026-12-14"] },
+    },
     {
       name: "a later start pushes the chain, each after its predecessor, over the weekend",
       id: 1,
       change: { scheduled_start: "2026-12-16" },
       want: { 1: ["2026-12-16", "2026-12-17"], 2: ["2026-12-18", "2026-12-21"], 3: ["2026-12-22", "2026-12-22"] },
     },
-    { name: "a start on a day off stays on that day", id: 4, change: { scheduled_start: "2026-12-19" }, want: { 4: ["2026-12-19", "2026-12-19"] } },
-    { name: "a longer finish pushes only the dependants it reaches", id: 2, change: { scheduled_finish: "2026-12-18" }, want: { 2: ["2026-12-16", "2026-12-18"], 3: ["2026-12-21", "2026-12-21"] } },
+    {
+      name: "a start on a day off stays on that day",
+      id: 4,
+      change: { scheduled_start: "2026-12-19" },
+      want: { 4: ["2026-12-19", "2026-12-19"] },
+    },
+    {
+      name: "a longer finish pushes only the dependants it reaches",
+      id: 2,
+      change: { scheduled_finish: "2026-12-18" },
+      want: { 2: ["2026-12-16", "2026-12-18"], 3: ["2026-12-21", "2026-12-21"] },
+    },
   ];
   for (const entry of cases) {
     it(entry.name, () => {
       const tasks = chain();
-      const plan = planTaskMove(tasks.find((task) => task.id === entry.id), entry.change, tasks, WEEKDAYS);
+      const plan = planTaskMove(
+        tasks.find((task) => task.id === entry.id),
+        entry.change,
+        tasks,
+        WEEKDAYS,
+      );
       assert.deepEqual(summary(plan), entry.want);
     });
   }
@@ -46,14 +103,20 @@ describe("stand-in: planning a task move", () => {
     assert.deepEqual([resized.manual_start, resized.manual_finish], ["2026-12-18", "2026-12-22"]);
     assert.deepEqual(
       resized.scheduled_workday_allocations.map((day) => [day.date, day.hours]),
-      [["2026-12-18", 2], ["2026-12-21", 2], ["2026-12-22", 2]],
+      [
+        ["2026-12-18", 2],
+        ["2026-12-21", 2],
+        ["2026-12-22", 2],
+      ],
     );
   });
 
   it("leaves a pinned dependant where it is", () => {
     const tasks = chain();
     tasks[1].manual_start = "2026-12-16";
-    assert.deepEqual(summary(planTaskMove(tasks[0], { scheduled_start: "2026-12-16" }, tasks, WEEKDAYS)), { 1: ["2026-12-16", "2026-12-17"] });
+    assert.deepEqual(summary(planTaskMove(tasks[0], { scheduled_start: "2026-12-16" }, tasks, WEEKDAYS)), {
+      1: ["2026-12-16", "2026-12-17"],
+    });
   });
 });
 
@@ -74,25 +137,49 @@ describe("stand-in: the task schedule route", () => {
     const first = before.get("Rough plumbing");
     assert.deepEqual([first.scheduled_start, before.get("Rough electrical").scheduled_start], ["2026-12-14", "2026-12-16"]);
 
-    const refused = await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, { scheduled_start: "2026-12-16", confirm_downstream_shift: false });
+    const refused = await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, {
+      scheduled_start: "2026-12-16",
+      confirm_downstream_shift: false,
+    });
     assert.equal(refused.status, 409);
     assert.match(refused.json.detail, /Confirm the downstream/);
     assert.match(refused.json.detail, /"Rough electrical", "Prime and paint"/);
     assert.equal((await tasksOf()).get("Rough plumbing").scheduled_start, "2026-12-14", "nothing moved");
 
-    const done = await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, { scheduled_start: "2026-12-16", confirm_downstream_shift: true });
+    const done = await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, {
+      scheduled_start: "2026-12-16",
+      confirm_downstream_shift: true,
+    });
     assert.equal(done.status, 200);
     const after = await tasksOf();
     assert.deepEqual(
-      ["Rough plumbing", "Rough electrical", "Prime and paint"].map((title) => [after.get(title).scheduled_start, after.get(title).scheduled_finish]),
-      [["2026-12-16", "2026-12-17"], ["2026-12-18", "2026-12-21"], ["2026-12-22", "2026-12-22"]],
+      ["Rough plumbing", "Rough electrical", "Prime and paint"].map((title) => [
+        after.get(title).scheduled_start,
+        after.get(title).scheduled_finish,
+      ]),
+      [
+        ["2026-12-16", "2026-12-17"],
+        ["2026-12-18", "2026-12-21"],
+        ["2026-12-22", "2026-12-22"],
+      ],
     );
     assert.equal(after.get("Rough plumbing").manual_start, "2026-12-16");
 
     const again = await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, { scheduled_start: "2026-12-21" });
     assert.equal(again.status, 409, "a pinned task is unlocked first");
-    await call("PATCH", `/field-notes/tasks/${first.id}/unlock`, { expected_manual_start: "2026-12-16", expected_manual_finish: null });
-    assert.equal((await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, { scheduled_start: "2026-12-15", confirm_downstream_shift: false })).status, 200);
+    await call("PATCH", `/field-notes/tasks/${first.id}/unlock`, {
+      expected_manual_start: "2026-12-16",
+      expected_manual_finish: null,
+    });
+    assert.equal(
+      (
+        await call("PATCH", `/field-notes/tasks/${first.id}/schedule`, {
+          scheduled_start: "2026-12-15",
+          confirm_downstream_shift: false,
+        })
+      ).status,
+      200,
+    );
   });
 
   it("refuses what cannot be a schedule change", async () => {
@@ -100,7 +187,12 @@ describe("stand-in: the task schedule route", () => {
     const refusals = [
       [{ scheduled_finish: "2026-12-17" }, tokens[OWNER], 422, "Project task finish cannot be before its start."],
       [{}, tokens[OWNER], 422, "Send either scheduled_start or scheduled_finish."],
-      [{ scheduled_start: "2026-12-21", scheduled_finish: "2026-12-22" }, tokens[OWNER], 422, "Send either scheduled_start or scheduled_finish."],
+      [
+        { scheduled_start: "2026-12-21", scheduled_finish: "2026-12-22" },
+        tokens[OWNER],
+        422,
+        "Send either scheduled_start or scheduled_finish.",
+      ],
       [{ scheduled_start: "2026-12-21" }, tokens[CREW], 403, "Only an owner or administrator can change projects."],
     ];
     for (const [body, token, status, detail] of refusals) {

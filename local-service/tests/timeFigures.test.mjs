@@ -61,7 +61,8 @@ describe("time figures", () => {
       ["2026-06-07T10:00:00Z", "2026-06-07T10:00:00.499Z", 0],
       ["2026-06-07T10:00:00Z", null, null],
     ];
-    for (const [clockIn, clockOut, seconds] of cases) assert.equal(durationSeconds(clockIn, clockOut), seconds, `${clockIn} → ${clockOut}`);
+    for (const [clockIn, clockOut, seconds] of cases)
+      assert.equal(durationSeconds(clockIn, clockOut), seconds, `${clockIn} → ${clockOut}`);
   });
 
   it("flags shifts for review when a punch could not be placed or the shift ran too long", () => {
@@ -75,6 +76,7 @@ describe("time figures", () => {
       [punches("inside", "inside"), LONG_SHIFT_SECONDS, false],
       [punches("inside", "inside"), LONG_SHIFT_SECONDS + 1, true],
     ];
-    for (const [list, seconds, flagged] of cases) assert.equal(needsReview(list, seconds), flagged, JSON.stringify([list, seconds]));
+    for (const [list, seconds, flagged] of cases)
+      assert.equal(needsReview(list, seconds), flagged, JSON.stringify([list, seconds]));
   });
 });

@@ -27,8 +27,13 @@ describe("stand-in: timekeeping", () => {
   const projects = async (email = CREW) => (await call(email, "GET", "/timekeeping/projects")).json;
   const punch = (email, direction, body) => call(email, "POST", `/timekeeping/clock-${direction}`, body);
   const site = (projectId) => service.store.table(JOB_SITES).get(projectId);
-  const onSite = (projectId, accuracy = 10) => ({ latitude: site(projectId).latitude + 0.0003, longitude: site(projectId).longitude, accuracy_meters: accuracy });
-  const codes = async (businessId, email = CREW) => (await call(email, "GET", `/timekeeping/class-codes?business_id=${businessId}`)).json;
+  const onSite = (projectId, accuracy = 10) => ({
+    latitude: site(projectId).latitude + 0.0003,
+    longitude: site(projectId).longitude,
+    accuracy_meters: accuracy,
+  });
+  const codes = async (businessId, email = CREW) =>
+    (await call(email, "GET", `/timekeeping/class-codes?business_id=${businessId}`)).json;
 
   it("seeds six weeks for thirty-odd workers in zones with and without daylight saving", async () => {
     const entries = await all(OWNER, "/timekeeping/timesheets?business_id=2");
@@ -40,10 +45,21 @@ describe("stand-in: timekeeping", () => {
     assert.deepEqual([...results].sort(), ["inaccurate", "inside", "outside", "unavailable", "unconfigured"]);
     const dates = entries.map((entry) => entry.work_date).sort();
     assert.ok(dates[0] >= "2026-11-02" && dates.at(-1) <= "2026-12-09", `${dates[0]} … ${dates.at(-1)}`);
-    assert.ok(entries.some((entry) => entry.class_code === null), "unclassified shifts");
-    assert.ok(entries.some((entry) => entry.corrections.length > 0 && entry.version === 2), "corrected shifts");
-    assert.ok([...entries, ...canyon].some((entry) => entry.clock_out_at === null), "open shifts");
-    const overnight = [...entries, ...canyon].filter((entry) => entry.clock_out_at && entry.clock_out_at.slice(0, 10) !== entry.clock_in_at.slice(0, 10));
+    assert.ok(
+      entries.some((entry) => entry.class_code === null),
+      "unclassified shifts",
+    );
+    assert.ok(
+      entries.some((entry) => entry.corrections.length > 0 && entry.version === 2),
+      "corrected shifts",
+    );
+    assert.ok(
+      [...entries, ...canyon].some((entry) => entry.clock_out_at === null),
+      "open shifts",
+    );
+    const overnight = [...entries, ...canyon].filter(
+      (entry) => entry.clock_out_at && entry.clock_out_at.slice(0, 10) !== entry.clock_in_at.slice(0, 10),
+    );
     assert.ok(overnight.length > 0, "overnight shifts");
     // Weeks over forty hours.
     const weekly = new Map();
@@ -57,14 +73,21 @@ describe("stand-in: timekeeping", () => {
       assert.equal(entry.duration_seconds, (Date.parse(entry.clock_out_at) - Date.parse(entry.clock_in_at)) / 1000);
     }
     const sites = (await projects(OWNER)).filter((project) => project.business_id === 2);
-    assert.ok(sites.some((project) => project.latitude === null) && sites.some((project) => project.latitude !== null && project.radius_meters > 0));
+    assert.ok(
+      sites.some((project) => project.latitude === null) &&
+        sites.some((project) => project.latitude !== null && project.radius_meters > 0),
+    );
   });
 
   it("leaves the same shifts running at any time of day, also minutes after a worker's last shift ended", () => {
     const runningAt = (instant) => {
       service.store.clock.set(Date.parse(instant), { frozen: true });
       service.store.reset();
-      return service.store.table(TIME_ENTRIES).where((entry) => entry.clock_out_at === null).map((entry) => entry.user_id).sort();
+      return service.store
+        .table(TIME_ENTRIES)
+        .where((entry) => entry.clock_out_at === null)
+        .map((entry) => entry.user_id)
+        .sort();
     };
     const midday = runningAt("2026-12-14T17:00:00.000Z");
     assert.ok(midday.length > 0);
@@ -84,14 +107,23 @@ describe("stand-in: timekeeping", () => {
     assert.equal(missingCode.status, 422);
     assert.deepEqual(missingCode.json.detail[0].loc, ["body", "class_code_id"]);
 
-    const clockedIn = await punch(CREW, "in", { project_id: summit.id, location: onSite(summit.id), notes: "Gate code 4411", class_code_id: code.id });
+    const clockedIn = await punch(CREW, "in", {
+      project_id: summit.id,
+      location: onSite(summit.id),
+      notes: "Gate code 4411",
+      class_code_id: code.id,
+    });
     assert.equal(clockedIn.status, 201);
     assert.equal(clockedIn.json.work_date, "2026-12-09");
     assert.equal(clockedIn.json.clock_out_at, null);
     assert.equal(clockedIn.json.duration_seconds, null);
     assert.deepEqual(clockedIn.json.punches, [{ kind: "in", at: NOW, result: "inside", location_error: null }]);
     assert.equal(clockedIn.json.exception, false);
-    assert.equal((await punch(CREW, "in", { project_id: summit.id, location: null, location_error: "denied", class_code_id: code.id })).status, 409);
+    assert.equal(
+      (await punch(CREW, "in", { project_id: summit.id, location: null, location_error: "denied", class_code_id: code.id }))
+        .status,
+      409,
+    );
     assert.deepEqual((await call(CREW, "GET", "/timekeeping/current")).json, {
       project_id: summit.id,
       project: summit.name,
@@ -104,10 +136,22 @@ describe("stand-in: timekeeping", () => {
     service.store.clock.set(Date.parse(NOW) + 8.25 * 3600_000, { frozen: true });
     const other = (await projects()).find((project) => project.id !== summit.id);
     assert.equal((await punch(CREW, "out", { project_id: other.id, location: null, location_error: "timeout" })).status, 409);
-    const out = await punch(CREW, "out", { project_id: summit.id, location: null, location_error: "denied", notes: "Left early", class_code_id: 999 });
+    const out = await punch(CREW, "out", {
+      project_id: summit.id,
+      location: null,
+      location_error: "denied",
+      notes: "Left early",
+      class_code_id: 999,
+    });
     assert.equal(out.status, 200);
     assert.equal(out.json.duration_seconds, 8.25 * 3600);
-    assert.deepEqual(out.json.punches.map(({ result, location_error }) => [result, location_error]), [["inside", null], ["unavailable", "denied"]]);
+    assert.deepEqual(
+      out.json.punches.map(({ result, location_error }) => [result, location_error]),
+      [
+        ["inside", null],
+        ["unavailable", "denied"],
+      ],
+    );
     assert.equal(out.json.exception, true);
     assert.equal(out.json.notes, "Gate code 4411\nLeft early");
     assert.equal(out.json.class_code, code.code);
@@ -129,7 +173,10 @@ describe("stand-in: timekeeping", () => {
     for (const [project, location, result, exception] of cases) {
       const answer = await punch(ADMIN, "in", { project_id: project.id, location, notes: "" });
       assert.equal(answer.status, 201, JSON.stringify(answer.json));
-      assert.deepEqual([answer.json.punches[0].result, answer.json.exception, answer.json.notes, answer.json.class_code_id], [result, exception, null, null]);
+      assert.deepEqual(
+        [answer.json.punches[0].result, answer.json.exception, answer.json.notes, answer.json.class_code_id],
+        [result, exception, null, null],
+      );
       assert.equal((await punch(ADMIN, "out", { project_id: project.id, location })).status, 200);
     }
   });
@@ -137,19 +184,31 @@ describe("stand-in: timekeeping", () => {
   it("refuses positions out of range and projects the member may not punch on", async () => {
     const [project] = await projects();
     const [code] = await codes(project.business_id);
-    for (const location of [{ latitude: 91, longitude: 0, accuracy_meters: 5 }, { latitude: 0, longitude: 0, accuracy_meters: -1 }, { latitude: 0, longitude: 181, accuracy_meters: 1 }]) {
+    for (const location of [
+      { latitude: 91, longitude: 0, accuracy_meters: 5 },
+      { latitude: 0, longitude: 0, accuracy_meters: -1 },
+      { latitude: 0, longitude: 181, accuracy_meters: 1 },
+    ]) {
       assert.equal((await punch(CREW, "in", { project_id: project.id, location, class_code_id: code.id })).status, 422);
     }
     // The crew works in Summit Roofing only: Canyon's projects are not theirs, Harborline's not even visible.
     const canyonProject = (await call(OWNER, "GET", "/timekeeping/projects")).json.find((entry) => entry.business_id === 3);
     assert.ok((await projects()).every((entry) => entry.business_id === 2));
-    assert.equal((await punch(CREW, "in", { project_id: canyonProject.id, location: null, location_error: "denied" })).status, 404);
-    assert.equal((await punch(HARBOR_OWNER, "in", { project_id: project.id, location: null, location_error: "denied" })).status, 404);
+    assert.equal(
+      (await punch(CREW, "in", { project_id: canyonProject.id, location: null, location_error: "denied" })).status,
+      404,
+    );
+    assert.equal(
+      (await punch(HARBOR_OWNER, "in", { project_id: project.id, location: null, location_error: "denied" })).status,
+      404,
+    );
   });
 
   it("lets administrators correct a shift with a reason, keeping the history and refusing a stale version", async () => {
     const [entry] = await all(ADMIN, "/timekeeping/timesheets?business_id=2");
-    const target = (await all(ADMIN, "/timekeeping/timesheets?business_id=2")).find((item) => item.clock_out_at && item.corrections.length === 0);
+    const target = (await all(ADMIN, "/timekeeping/timesheets?business_id=2")).find(
+      (item) => item.clock_out_at && item.corrections.length === 0,
+    );
     const [code] = (await codes(2)).filter((item) => item.id !== target.class_code_id);
     const body = {
       version: target.version,
@@ -175,7 +234,13 @@ describe("stand-in: timekeeping", () => {
       class_code: target.class_code,
       class_description: target.class_description,
     });
-    assert.deepEqual(history.corrected, { clock_in_at: body.clock_in_at, clock_out_at: body.clock_out_at, notes: "Fixed by office", class_code: code.code, class_description: code.description });
+    assert.deepEqual(history.corrected, {
+      clock_in_at: body.clock_in_at,
+      clock_out_at: body.clock_out_at,
+      notes: "Fixed by office",
+      class_code: code.code,
+      class_description: code.description,
+    });
 
     const stale = await call(OWNER, "POST", `/timekeeping/entries/${target.id}/corrections`, { ...body, reason: "Again" });
     assert.deepEqual([stale.status, stale.json.detail], [409, STALE_CORRECTION]);
@@ -185,7 +250,11 @@ describe("stand-in: timekeeping", () => {
       [{ reason: "   " }, "reason"],
     ];
     for (const [change, field] of badTimes) {
-      const answer = await call(ADMIN, "POST", `/timekeeping/entries/${target.id}/corrections`, { ...body, version: target.version + 1, ...change });
+      const answer = await call(ADMIN, "POST", `/timekeeping/entries/${target.id}/corrections`, {
+        ...body,
+        version: target.version + 1,
+        ...change,
+      });
       assert.equal(answer.status, 422, field);
       assert.equal(answer.json.detail[0].loc[1], field);
     }
@@ -210,13 +279,31 @@ describe("stand-in: timekeeping", () => {
     const [entry] = service.store.table(TIME_ENTRIES).all();
     const cases = [
       [CREW, "GET", "/timekeeping/timesheets?business_id=2", undefined, 403],
-      [CREW, "POST", `/timekeeping/entries/${entry.id}/corrections`, { version: 1, clock_in_at: NOW, clock_out_at: null, notes: null, reason: "x" }, 403],
+      [
+        CREW,
+        "POST",
+        `/timekeeping/entries/${entry.id}/corrections`,
+        { version: 1, clock_in_at: NOW, clock_out_at: null, notes: null, reason: "x" },
+        403,
+      ],
       [CREW, "POST", "/timekeeping/class-codes?business_id=2", { code: "9999", description: "New" }, 403],
       [ADMIN, "DELETE", "/timekeeping/class-codes/1", undefined, 403],
-      [CREW, "PUT", `/timekeeping/projects/${entry.project_id}/job-site`, { address_token: null, radius_meters: 100, clear_location: true }, 403],
+      [
+        CREW,
+        "PUT",
+        `/timekeeping/projects/${entry.project_id}/job-site`,
+        { address_token: null, radius_meters: 100, clear_location: true },
+        403,
+      ],
       [HARBOR_OWNER, "GET", "/timekeeping/timesheets?business_id=2", undefined, 404],
       [HARBOR_OWNER, "GET", "/timekeeping/class-codes?business_id=2", undefined, 404],
-      [HARBOR_OWNER, "POST", `/timekeeping/entries/${entry.id}/corrections`, { version: 1, clock_in_at: NOW, clock_out_at: null, notes: null, reason: "x" }, 404],
+      [
+        HARBOR_OWNER,
+        "POST",
+        `/timekeeping/entries/${entry.id}/corrections`,
+        { version: 1, clock_in_at: NOW, clock_out_at: null, notes: null, reason: "x" },
+        404,
+      ],
     ];
     for (const [email, method, path, body, status] of cases) {
       const answer = await call(email, method, path, body);
@@ -237,9 +324,15 @@ describe("stand-in: timekeeping", () => {
   });
 
   it("keeps class codes: retired when shifts used them, listed only when asked for", async () => {
-    const made = await call(OWNER, "POST", "/timekeeping/class-codes?business_id=3", { code: " 5022 ", description: " Masonry " });
+    const made = await call(OWNER, "POST", "/timekeeping/class-codes?business_id=3", {
+      code: " 5022 ",
+      description: " Masonry ",
+    });
     assert.deepEqual([made.status, made.json.code, made.json.description, made.json.is_active], [201, "5022", "Masonry", true]);
-    assert.equal((await call(OWNER, "POST", "/timekeeping/class-codes?business_id=3", { code: "5022", description: "Again" })).status, 409);
+    assert.equal(
+      (await call(OWNER, "POST", "/timekeeping/class-codes?business_id=3", { code: "5022", description: "Again" })).status,
+      409,
+    );
     assert.equal((await call(OWNER, "DELETE", `/timekeeping/class-codes/${made.json.id}`)).status, 204);
     assert.deepEqual(await codes(3, OWNER), []);
     const [used] = await codes(2);
@@ -251,16 +344,43 @@ describe("stand-in: timekeeping", () => {
 
   it("finds job-site addresses and saves the chosen match, radius or a cleared location", async () => {
     const project = (await projects(ADMIN)).find((entry) => entry.business_id === 3);
-    assert.deepEqual((await call(ADMIN, "POST", `/timekeeping/projects/${project.id}/address-search`, { address: "nowhere" })).json, []);
-    const matches = (await call(ADMIN, "POST", `/timekeeping/projects/${project.id}/address-search`, { address: "410 Camelback Rd" })).json;
+    assert.deepEqual(
+      (await call(ADMIN, "POST", `/timekeeping/projects/${project.id}/address-search`, { address: "nowhere" })).json,
+      [],
+    );
+    const matches = (
+      await call(ADMIN, "POST", `/timekeeping/projects/${project.id}/address-search`, { address: "410 Camelback Rd" })
+    ).json;
     assert.equal(matches.length, 2);
     assert.match(matches[0].address, /^410 Camelback Rd, Phoenix, AZ$/);
-    assert.equal((await call(ADMIN, "PUT", `/timekeeping/projects/${project.id}/job-site`, { address_token: matches[0].token, radius_meters: 250, clear_location: false })).status, 204);
+    assert.equal(
+      (
+        await call(ADMIN, "PUT", `/timekeeping/projects/${project.id}/job-site`, {
+          address_token: matches[0].token,
+          radius_meters: 250,
+          clear_location: false,
+        })
+      ).status,
+      204,
+    );
     const saved = (await projects(ADMIN)).find((entry) => entry.id === project.id);
     assert.deepEqual([saved.address, saved.radius_meters, typeof saved.latitude], [matches[0].address, 250, "number"]);
     const other = (await projects(ADMIN)).find((entry) => entry.id !== project.id);
-    assert.equal((await call(ADMIN, "PUT", `/timekeeping/projects/${other.id}/job-site`, { address_token: matches[1].token, radius_meters: 250, clear_location: false })).status, 422);
-    await call(ADMIN, "PUT", `/timekeeping/projects/${project.id}/job-site`, { address_token: null, radius_meters: 90, clear_location: true });
+    assert.equal(
+      (
+        await call(ADMIN, "PUT", `/timekeeping/projects/${other.id}/job-site`, {
+          address_token: matches[1].token,
+          radius_meters: 250,
+          clear_location: false,
+        })
+      ).status,
+      422,
+    );
+    await call(ADMIN, "PUT", `/timekeeping/projects/${project.id}/job-site`, {
+      address_token: null,
+      radius_meters: 90,
+      clear_location: true,
+    });
     const cleared = (await projects(ADMIN)).find((entry) => entry.id === project.id);
     assert.deepEqual([cleared.address, cleared.latitude, cleared.radius_meters], [null, null, 90]);
   });

@@ -11,13 +11,33 @@ const allBut = (...left) => AREA_KEYS.filter((area) => !left.includes(area));
 
 describe("the permission list of a workspace user", () => {
   const cases = [
-    ["an owner, whatever is stored", OWNER, { leads: false, documents_download: false }, [...AREA_KEYS, ...OPEN, "documents_download"]],
+    [
+      "an owner, whatever is stored",
+      OWNER,
+      { leads: false, documents_download: false },
+      [...AREA_KEYS, ...OPEN, "documents_download"],
+    ],
     ["an administrator by default", ADMIN, {}, [...AREA_KEYS, ...OPEN, "documents_download"]],
-    ["an administrator with areas switched off", ADMIN, { finance: false, timeline: false }, [...allBut("finance", "timeline"), ...OPEN, "documents_download"]],
+    [
+      "an administrator with areas switched off",
+      ADMIN,
+      { finance: false, timeline: false },
+      [...allBut("finance", "timeline"), ...OPEN, "documents_download"],
+    ],
     ["an administrator without downloads", ADMIN, { documents_download: false }, [...AREA_KEYS, ...OPEN]],
     ["an employee by default", EMPLOYEE, {}, [...OPEN, "documents_download"]],
-    ["an employee granted two areas", EMPLOYEE, { leads: true, documents: true, equipment: false }, ["documents", "leads", ...OPEN, "documents_download"]],
-    ["an employee with documents but no downloads", EMPLOYEE, { documents: true, documents_download: false }, ["documents", ...OPEN]],
+    [
+      "an employee granted two areas",
+      EMPLOYEE,
+      { leads: true, documents: true, equipment: false },
+      ["documents", "leads", ...OPEN, "documents_download"],
+    ],
+    [
+      "an employee with documents but no downloads",
+      EMPLOYEE,
+      { documents: true, documents_download: false },
+      ["documents", ...OPEN],
+    ],
     ["a foreman by default: a member's areas", FOREMAN, { foreman: true, chat_initiate: true }, [...OPEN, "documents_download"]],
     ["a foreman granted forms", FOREMAN, { foreman: true, forms: true }, ["forms", ...OPEN, "documents_download"]],
   ];

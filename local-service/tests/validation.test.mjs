@@ -43,7 +43,14 @@ const CASES = [
   ["a nested field missing", { title: "A", site: {} }, [[["body", "site", "city"], "missing"]]],
   ["a body that is a list", [1, 2], [[["body"], "model_type"]]],
   ["no body at all", undefined, [[["body"], "missing"]]],
-  ["two faults at once, in declared order", { title: "", crew_size: "x" }, [[["body", "title"], "missing"], [["body", "crew_size"], "int_type"]]],
+  [
+    "two faults at once, in declared order",
+    { title: "", crew_size: "x" },
+    [
+      [["body", "title"], "missing"],
+      [["body", "crew_size"], "int_type"],
+    ],
+  ],
 ];
 
 describe("validation", () => {
@@ -59,7 +66,14 @@ describe("validation", () => {
   }
 
   it("keeps only declared fields, trimmed, and ignores the rest", () => {
-    const value = validate(JOB, { title: "  Roof  ", crew_size: 3, rate: 42.5, reminder_at: null, is_admin: true, customer_id: 9 });
+    const value = validate(JOB, {
+      title: "  Roof  ",
+      crew_size: 3,
+      rate: 42.5,
+      reminder_at: null,
+      is_admin: true,
+      customer_id: 9,
+    });
     assert.deepEqual(value, { title: "Roof", crew_size: 3, rate: 42.5, reminder_at: null });
   });
 
@@ -73,13 +87,19 @@ describe("validation", () => {
 
   it("reads query values as text and places their errors under query", () => {
     const query = new URLSearchParams("crew_size=4&urgent=true&status=open");
-    assert.deepEqual(validate({ crew_size: t.integer(), urgent: t.boolean(), status: t.enum(["open"]) }, query, { where: "query" }), {
-      crew_size: 4,
-      urgent: true,
-      status: "open",
-    });
+    assert.deepEqual(
+      validate({ crew_size: t.integer(), urgent: t.boolean(), status: t.enum(["open"]) }, query, { where: "query" }),
+      {
+        crew_size: 4,
+        urgent: true,
+        status: "open",
+      },
+    );
     const errors = validationErrors({ limit: t.integer({ max: 100 }) }, new URLSearchParams("limit=500"), { where: "query" });
-    assert.deepEqual(errors.map((error) => [error.loc, error.type]), [[["query", "limit"], "less_than_equal"]]);
+    assert.deepEqual(
+      errors.map((error) => [error.loc, error.type]),
+      [[["query", "limit"], "less_than_equal"]],
+    );
   });
 
   it("throws the 422 answer with the error list as its detail", () => {
@@ -90,8 +110,16 @@ describe("validation", () => {
   });
 
   it("words a route's own refusals as the declared checks do", () => {
-    assert.deepEqual(valueError(["body", "items", 2], "Choose another task"), { loc: ["body", "items", 2], type: "value_error", msg: "Value error, Choose another task" });
-    assert.deepEqual(missingField(["query", "business_id"]), { loc: ["query", "business_id"], type: "missing", msg: "Field required" });
+    assert.deepEqual(valueError(["body", "items", 2], "Choose another task"), {
+      loc: ["body", "items", 2],
+      type: "value_error",
+      msg: "Value error, Choose another task",
+    });
+    assert.deepEqual(missingField(["query", "business_id"]), {
+      loc: ["query", "business_id"],
+      type: "missing",
+      msg: "Field required",
+    });
     const refusal = unprocessable(["body", "title"], "Taken");
     assert.ok(refusal instanceof HttpError);
     assert.equal(refusal.status, 422);
@@ -103,7 +131,10 @@ describe("validation", () => {
     try {
       const answer = await service.request("PUT", "/settings/appearance", { token: await service.signIn(), body: "{oops" });
       assert.equal(answer.status, 422);
-      assert.deepEqual(answer.json.detail.map((error) => [error.loc, error.type]), [[["body"], "json_invalid"]]);
+      assert.deepEqual(
+        answer.json.detail.map((error) => [error.loc, error.type]),
+        [[["body"], "json_invalid"]],
+      );
     } finally {
       await service.close();
     }

@@ -19,36 +19,74 @@ describe("stand-in: workspace users", () => {
   it("lists the workspace's users with both identities, in a stable order", async () => {
     const list = await users();
     assert.ok(list.length >= 38);
-    assert.deepEqual(Object.keys(list[0]), ["id", "tenant_user_id", "email", "full_name", "role", "is_owner", "is_foreman", "is_active", "is_current_user"]);
-    assert.deepEqual(list.filter((user) => user.is_current_user).map((user) => user.email), [OWNER]);
-    assert.ok(list.some((user) => user.tenant_user_id === null), "invited users without a number");
+    assert.deepEqual(Object.keys(list[0]), [
+      "id",
+      "tenant_user_id",
+      "email",
+      "full_name",
+      "role",
+      "is_owner",
+      "is_foreman",
+      "is_active",
+      "is_current_user",
+    ]);
+    assert.deepEqual(
+      list.filter((user) => user.is_current_user).map((user) => user.email),
+      [OWNER],
+    );
+    assert.ok(
+      list.some((user) => user.tenant_user_id === null),
+      "invited users without a number",
+    );
     assert.ok(list.filter((user) => user.is_active === false).length >= 3, "some whose access was removed");
     assert.ok(list.filter((user) => user.is_foreman).length >= 3, "foremen");
     assert.ok(list.filter((user) => user.role === "admin").length >= 2, "the owner and an administrator");
     const encoded = list.filter((user) => encodeURIComponent(user.id) !== user.id);
     assert.ok(encoded.length >= 30, "ids that need encoding in a path");
     assert.ok(encoded.some((user) => user.id.includes("/")));
-    assert.ok(list.every((user) => user.email.endsWith("@velmora.test")), "only the own customer's users");
-    assert.deepEqual((await users(ADMIN)).map((user) => user.id), list.map((user) => user.id));
+    assert.ok(
+      list.every((user) => user.email.endsWith("@velmora.test")),
+      "only the own customer's users",
+    );
+    assert.deepEqual(
+      (await users(ADMIN)).map((user) => user.id),
+      list.map((user) => user.id),
+    );
   });
 
   it("creates an Employee, a Foreman and an Admin with a temporary password that signs in", async () => {
-    const body = (fields) => ({ full_name: " Rosa Diaz ", email: "rosa@velmora.test", role: "member", primary_business_id: 2, additional_business_ids: [3, 2], ...fields });
+    const body = (fields) => ({
+      full_name: " Rosa Diaz ",
+      email: "rosa@velmora.test",
+      role: "member",
+      primary_business_id: 2,
+      additional_business_ids: [3, 2],
+      ...fields,
+    });
     const made = await call(OWNER, "POST", "/auth/users", body({}));
     assert.equal(made.status, 201);
     assert.equal(made.json.full_name, "Rosa Diaz");
     assert.deepEqual([made.json.role, made.json.is_foreman, made.json.is_active], ["member", false, true]);
     assert.ok(Number.isInteger(made.json.tenant_user_id));
     assert.equal(typeof made.json.temporary_password, "string");
-    const signIn = await service.request("POST", "/auth/login", { body: { email: "rosa@velmora.test", password: made.json.temporary_password } });
+    const signIn = await service.request("POST", "/auth/login", {
+      body: { email: "rosa@velmora.test", password: made.json.temporary_password },
+    });
     assert.equal(signIn.status, 200);
     assert.ok(!("temporary_password" in (await byEmail("rosa@velmora.test"))), "shown once, never listed");
     const logged = await service.request("GET", "/__control/requests");
     assert.ok(!logged.text.includes(made.json.temporary_password), "never in the request log");
-    assert.ok(!JSON.stringify(service.store.users.get(made.json.id)).includes(made.json.temporary_password), "stored only as a hash");
+    assert.ok(
+      !JSON.stringify(service.store.users.get(made.json.id)).includes(made.json.temporary_password),
+      "stored only as a hash",
+    );
     const mustChange = await service.request("GET", "/auth/me", { token: signIn.json.access_token });
     assert.equal(mustChange.json.must_change_password, true);
-    assert.deepEqual((await call(OWNER, "GET", userPath(made.json.id, "/business-access"))).json, { primary_business_id: 2, business_ids: [2, 3], needs_review: false });
+    assert.deepEqual((await call(OWNER, "GET", userPath(made.json.id, "/business-access"))).json, {
+      primary_business_id: 2,
+      business_ids: [2, 3],
+      needs_review: false,
+    });
 
     const foreman = await call(OWNER, "POST", "/auth/users", body({ email: "fred@velmora.test", is_foreman: true }));
     assert.deepEqual([foreman.json.role, foreman.json.is_foreman], ["member", true]);
@@ -63,7 +101,8 @@ describe("stand-in: workspace users", () => {
       [body({ email: "not-an-address" }), 422],
       [body({ email: "x@velmora.test", role: "owner" }), 422],
     ];
-    for (const [payload, status] of refusals) assert.equal((await call(OWNER, "POST", "/auth/users", payload)).status, status, JSON.stringify(payload));
+    for (const [payload, status] of refusals)
+      assert.equal((await call(OWNER, "POST", "/auth/users", payload)).status, status, JSON.stringify(payload));
   });
 
   it("renames, changes roles, removes and restores access and deletes, by encoded id", async () => {
@@ -72,7 +111,11 @@ describe("stand-in: workspace users", () => {
     assert.equal((await byEmail(target.email)).full_name, "Renamed Worker");
     assert.equal((await call(OWNER, "PATCH", userPath(target.id, "/name"), { full_name: "x".repeat(201) })).status, 422);
 
-    for (const [role, expected] of [["foreman", ["member", true]], ["admin", ["admin", false]], ["employee", ["member", false]]]) {
+    for (const [role, expected] of [
+      ["foreman", ["member", true]],
+      ["admin", ["admin", false]],
+      ["employee", ["member", false]],
+    ]) {
       assert.equal((await call(OWNER, "PATCH", userPath(target.id, "/role"), { role })).status, 204);
       const after = await byEmail(target.email);
       assert.deepEqual([after.role, after.is_foreman], expected, role);
@@ -84,12 +127,17 @@ describe("stand-in: workspace users", () => {
     await call(OWNER, "PATCH", userPath(target.id, "/access"), { is_active: true });
     assert.equal((await byEmail(target.email)).is_active, true);
     const entriesOf = async (business) =>
-      (await call(OWNER, "GET", `/timekeeping/timesheets?business_id=${business}`)).json.filter((entry) => entry.user_id === target.tenant_user_id).length;
+      (await call(OWNER, "GET", `/timekeeping/timesheets?business_id=${business}`)).json.filter(
+        (entry) => entry.user_id === target.tenant_user_id,
+      ).length;
     const kept = (await entriesOf(2)) + (await entriesOf(3));
     assert.equal((await call(OWNER, "DELETE", userPath(target.id))).status, 204);
     assert.equal(await byEmail(target.email), undefined);
     assert.equal((await entriesOf(2)) + (await entriesOf(3)), kept, "the deleted user's time is kept");
-    assert.equal((await service.request("POST", "/auth/login", { body: { email: target.email, password: "velmora-demo" } })).status, 401);
+    assert.equal(
+      (await service.request("POST", "/auth/login", { body: { email: target.email, password: "velmora-demo" } })).status,
+      401,
+    );
     assert.equal((await call(OWNER, "DELETE", userPath(target.id))).status, 404);
   });
 
@@ -100,7 +148,11 @@ describe("stand-in: workspace users", () => {
     assert.equal((await call(CREW, "GET", "/auth/me")).json.permissions, null, "no override: the role's defaults");
     const foreman = await byEmail("frankie.foreman@velmora.test");
     const seededGrant = (await call(ADMIN, "GET", userPath(foreman.id, "/permissions"))).json;
-    assert.deepEqual([seededGrant.permissions, seededGrant.overrides], [["forms"], { foreman: true, chat_initiate: true, forms: true }], "seeded grants are overrides too");
+    assert.deepEqual(
+      [seededGrant.permissions, seededGrant.overrides],
+      [["forms"], { foreman: true, chat_initiate: true, forms: true }],
+      "seeded grants are overrides too",
+    );
     const overrides = { equipment: true, documents: true, documents_download: false, chat_initiate: true };
     assert.equal((await call(OWNER, "PUT", userPath(crew.id, "/permissions"), { overrides })).status, 204);
     assert.deepEqual(await read(), { role: "member", is_owner: false, permissions: ["equipment", "documents"], overrides });
@@ -122,22 +174,59 @@ describe("stand-in: workspace users", () => {
 
   it("keeps business access with the primary first, never twice, and reports older access for review", async () => {
     const foreman = await byEmail("frankie.foreman@velmora.test");
-    assert.deepEqual((await call(ADMIN, "GET", userPath(foreman.id, "/business-access"))).json, { primary_business_id: 2, business_ids: [2, 3], needs_review: true });
-    assert.equal((await call(OWNER, "PUT", userPath(foreman.id, "/business-access"), { primary_business_id: 3, additional_business_ids: [3, 2, 2] })).status, 204);
-    assert.deepEqual((await call(ADMIN, "GET", userPath(foreman.id, "/business-access"))).json, { primary_business_id: 3, business_ids: [3, 2], needs_review: false });
-    assert.equal((await call(OWNER, "PUT", userPath(foreman.id, "/business-access"), { primary_business_id: 1, additional_business_ids: [] })).status, 422, "not the personal entry");
+    assert.deepEqual((await call(ADMIN, "GET", userPath(foreman.id, "/business-access"))).json, {
+      primary_business_id: 2,
+      business_ids: [2, 3],
+      needs_review: true,
+    });
+    assert.equal(
+      (
+        await call(OWNER, "PUT", userPath(foreman.id, "/business-access"), {
+          primary_business_id: 3,
+          additional_business_ids: [3, 2, 2],
+        })
+      ).status,
+      204,
+    );
+    assert.deepEqual((await call(ADMIN, "GET", userPath(foreman.id, "/business-access"))).json, {
+      primary_business_id: 3,
+      business_ids: [3, 2],
+      needs_review: false,
+    });
+    assert.equal(
+      (
+        await call(OWNER, "PUT", userPath(foreman.id, "/business-access"), {
+          primary_business_id: 1,
+          additional_business_ids: [],
+        })
+      ).status,
+      422,
+      "not the personal entry",
+    );
   });
 
   it("answers members only their own businesses, and answers as an older service when told", async () => {
     const list = async (email) => (await call(email, "GET", "/businesses")).json;
-    assert.deepEqual((await list(OWNER)).businesses.map((business) => business.id), [1, 2, 3]);
-    assert.deepEqual((await list(ADMIN)).businesses.map((business) => business.id), [1, 2, 3]);
+    assert.deepEqual(
+      (await list(OWNER)).businesses.map((business) => business.id),
+      [1, 2, 3],
+    );
+    assert.deepEqual(
+      (await list(ADMIN)).businesses.map((business) => business.id),
+      [1, 2, 3],
+    );
     const crew = await list(CREW);
-    assert.deepEqual([crew.businesses.map((business) => business.id), crew.active_business_id, crew.primary_business_id], [[1, 2], 2, 2]);
+    assert.deepEqual(
+      [crew.businesses.map((business) => business.id), crew.active_business_id, crew.primary_business_id],
+      [[1, 2], 2, 2],
+    );
     const crewUser = await byEmail(CREW);
     await call(OWNER, "PUT", userPath(crewUser.id, "/business-access"), { primary_business_id: 3, additional_business_ids: [] });
     const moved = await list(CREW);
-    assert.deepEqual([moved.businesses.map((business) => business.id), moved.active_business_id, moved.primary_business_id], [[1, 3], 3, 3]);
+    assert.deepEqual(
+      [moved.businesses.map((business) => business.id), moved.active_business_id, moved.primary_business_id],
+      [[1, 3], 3, 3],
+    );
 
     assert.equal((await service.testRoute("PUT", "/businesses/older-service", { on: true })).status, 204);
     assert.ok(!("primary_business_id" in (await list(OWNER))));

@@ -17,7 +17,10 @@ function cell(value, ref) {
 /** The bytes of a workbook whose first sheet holds `rows` (arrays of texts and numbers). */
 export function xlsxBytes(rows) {
   const sheetRows = rows
-    .map((cells, row) => `<row r="${row + 1}">${cells.map((value, index) => cell(value, `${column(index)}${row + 1}`)).join("")}</row>`)
+    .map(
+      (cells, row) =>
+        `<row r="${row + 1}">${cells.map((value, index) => cell(value, `${column(index)}${row + 1}`)).join("")}</row>`,
+    )
     .join("");
   const files = {
     "[Content_Types].xml":

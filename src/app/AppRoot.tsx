@@ -22,9 +22,9 @@ const SessionRecovery = lazyPage(() => import("../features/auth/SessionRecovery"
  * around it had arrived. Settles once every one has arrived or failed.
  */
 export function preloadAppRootModules(): Promise<void> {
-  return Promise.allSettled([MaintenanceWarning, NativeUpdateProvider, SessionRecovery].map((provider) => provider.preload())).then(
-    () => undefined,
-  );
+  return Promise.allSettled(
+    [MaintenanceWarning, NativeUpdateProvider, SessionRecovery].map((provider) => provider.preload()),
+  ).then(() => undefined);
 }
 
 /** The maintenance notice in its own boundary, so it never waits for the rest. */

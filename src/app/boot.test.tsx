@@ -47,7 +47,10 @@ function testRouter() {
 
 beforeEach(() => {
   // The providers (maintenance status, update checks) may ask the service; it never answers here.
-  vi.stubGlobal("fetch", vi.fn(() => new Promise(() => undefined)));
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(() => new Promise(() => undefined)),
+  );
   calls.length = 0;
   document.body.innerHTML = '<div id="root"></div>';
   useAuthStore.setState({ token: null });

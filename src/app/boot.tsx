@@ -46,9 +46,7 @@ export async function bootApplication({ queryClient, router }: { queryClient: Qu
     // The application still renders; only opened links go unhandled.
     console.error("VELMORA deep-link set-up failed.", error);
   }
-  void installAndroidBackButton(router).catch((error: unknown) =>
-    console.error("VELMORA back-button set-up failed.", error),
-  );
+  void installAndroidBackButton(router).catch((error: unknown) => console.error("VELMORA back-button set-up failed.", error));
   // Rendered before the providers' modules arrive, the screen would show their
   // empty fallback and React would then hold the pages back for up to 300 ms.
   await providersLoaded;

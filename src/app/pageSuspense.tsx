@@ -3,9 +3,7 @@ import { Suspense, createElement, lazy, useState, type ComponentType, type React
 
 export function PageLoadingFallback() {
   return (
-    <main className="grid min-h-screen place-items-center bg-linen text-sm font-semibold text-graphite">
-      Loading VELMORA…
-    </main>
+    <main className="grid min-h-screen place-items-center bg-linen text-sm font-semibold text-graphite">Loading VELMORA…</main>
   );
 }
 

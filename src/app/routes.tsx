@@ -124,19 +124,58 @@ export const appChildRoutes: RouteObject[] = [
 
 export const appRoutes: RouteObject[] = [
   { path: "/login", element: withPageSuspense(<LoginPage />) },
-  { path: "/signup", element: withPageSuspense(<MobileCompanionGate><CreateAccountPage /></MobileCompanionGate>) },
-  { path: "/create-account", element: <MobileCompanionGate><Navigate to="/signup" replace /></MobileCompanionGate> },
-  { path: "/start", element: withPageSuspense(<MobileCompanionGate><StartPage /></MobileCompanionGate>) },
+  {
+    path: "/signup",
+    element: withPageSuspense(
+      <MobileCompanionGate>
+        <CreateAccountPage />
+      </MobileCompanionGate>,
+    ),
+  },
+  {
+    path: "/create-account",
+    element: (
+      <MobileCompanionGate>
+        <Navigate to="/signup" replace />
+      </MobileCompanionGate>
+    ),
+  },
+  {
+    path: "/start",
+    element: withPageSuspense(
+      <MobileCompanionGate>
+        <StartPage />
+      </MobileCompanionGate>,
+    ),
+  },
   { path: "/forgot-password", element: withPageSuspense(<RequestAccountPage mode="forgot-password" />) },
   { path: "/recover-account", element: withPageSuspense(<RequestAccountPage mode="recover-account" />) },
   { path: "/resend-verification", element: withPageSuspense(<RequestAccountPage mode="verification-email" />) },
-  { path: "/verify-email", element: withPageSuspense(<MobileCompanionGate><VerifyEmailPage /></MobileCompanionGate>) },
+  {
+    path: "/verify-email",
+    element: withPageSuspense(
+      <MobileCompanionGate>
+        <VerifyEmailPage />
+      </MobileCompanionGate>,
+    ),
+  },
   { path: "/reset-password", element: withPageSuspense(<ResetPasswordPage />) },
-  { path: "/console/*", element: withPageSuspense(<ProtectedRoute><ConsolePage /></ProtectedRoute>) },
+  {
+    path: "/console/*",
+    element: withPageSuspense(
+      <ProtectedRoute>
+        <ConsolePage />
+      </ProtectedRoute>,
+    ),
+  },
   { path: "/change-password", element: withPageSuspense(<ChangePasswordPage />) },
   {
     path: "/app",
-    element: withPageSuspense(<ProtectedRoute><AppShell /></ProtectedRoute>),
+    element: withPageSuspense(
+      <ProtectedRoute>
+        <AppShell />
+      </ProtectedRoute>,
+    ),
     children: appChildRoutes,
   },
   { path: "*", element: <Navigate to="/app" replace /> },

@@ -2,7 +2,12 @@ import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { RouterProvider, createMemoryRouter } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { STALE_CHUNK_RELOAD_KEY, StaleChunkRecoveryScreen, attemptStaleChunkReload, isStaleChunkError } from "./staleChunkRecovery";
+import {
+  STALE_CHUNK_RELOAD_KEY,
+  StaleChunkRecoveryScreen,
+  attemptStaleChunkReload,
+  isStaleChunkError,
+} from "./staleChunkRecovery";
 
 function named(name: string, message: string) {
   const error = new Error(message);

@@ -16,8 +16,6 @@ describe("BusinessBadge", () => {
     const { container } = render(<BusinessBadge business={business} compact={compact} />);
     const badge = screen.getByTitle("North Ridge Builders");
     expect(badge).toHaveTextContent(shown);
-    expect(container.querySelector<HTMLElement>("[data-business-color]")!.style.backgroundColor).toBe(
-      "rgb(40, 83, 79)",
-    );
+    expect(container.querySelector<HTMLElement>("[data-business-color]")!.style.backgroundColor).toBe("rgb(40, 83, 79)");
   });
 });

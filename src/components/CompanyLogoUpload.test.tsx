@@ -26,7 +26,9 @@ describe("company logo", () => {
   it("shows a refusal, and Remove Logo hands over the empty text", async () => {
     const onChange = vi.fn();
     const { rerender } = render(<CompanyLogoUpload value="" onChange={onChange} />);
-    await userEvent.upload(screen.getByLabelText("Choose Company Logo"), file("image/png", LOGO_MAX_FILE_BYTES + 1), { applyAccept: false });
+    await userEvent.upload(screen.getByLabelText("Choose Company Logo"), file("image/png", LOGO_MAX_FILE_BYTES + 1), {
+      applyAccept: false,
+    });
     expect(await screen.findByRole("alert")).toHaveTextContent("Choose an image no larger than 5 MB.");
     expect(onChange).not.toHaveBeenCalled();
     rerender(<CompanyLogoUpload value="data:image/png;base64,QUJD" onChange={onChange} />);

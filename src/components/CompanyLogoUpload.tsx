@@ -30,7 +30,9 @@ export function CompanyLogoUpload({ value, onChange }: CompanyLogoUploadProps) {
   return (
     <div className="space-y-2">
       <h4 className="text-sm font-semibold">Company Logo</h4>
-      {value ? <img src={value} alt="Company Logo Preview" className="h-16 w-16 rounded border border-ink/15 object-contain" /> : null}
+      {value ? (
+        <img src={value} alt="Company Logo Preview" className="h-16 w-16 rounded border border-ink/15 object-contain" />
+      ) : null}
       <div className="flex flex-wrap gap-2">
         <button type="button" className={formButtonClass} disabled={busy} onClick={() => input.current?.click()}>
           {busy ? "Preparing Logo…" : value ? "Change Logo" : "Upload Logo"}
@@ -58,7 +60,11 @@ export function CompanyLogoUpload({ value, onChange }: CompanyLogoUploadProps) {
           onChange={(event) => choose(event.target.files?.[0])}
         />
       </div>
-      {error ? <p role="alert" className="text-sm text-red-700">{error}</p> : null}
+      {error ? (
+        <p role="alert" className="text-sm text-red-700">
+          {error}
+        </p>
+      ) : null}
       <p className="text-xs text-graphite">PNG or JPG, up to 5 MB. Save your changes to keep the logo.</p>
     </div>
   );

@@ -6,10 +6,7 @@ export function FullPageLoader({ label }: { label?: string }) {
       aria-busy="true"
       className="flex min-h-dvh flex-col items-center justify-center bg-auth-panel text-auth-panel-foreground"
     >
-      <span
-        aria-hidden="true"
-        className="block h-10 w-10 animate-spin rounded-full border-4 border-white/15 border-t-copper"
-      />
+      <span aria-hidden="true" className="block h-10 w-10 animate-spin rounded-full border-4 border-white/15 border-t-copper" />
       {label && <p className="mt-4 text-sm font-semibold text-white/70">{label}</p>}
     </div>
   );

@@ -23,17 +23,12 @@ export function PageHeader({ title, titleAccessory, actions, children, compact =
         <div className="flex flex-wrap items-start gap-3">
           {hasTitle && (
             <div className="flex min-h-11 min-w-0 flex-1 flex-wrap items-center gap-3">
-              <h1 className="min-w-0 text-2xl font-semibold tracking-tight break-words text-ink sm:text-4xl">
-                {title}
-              </h1>
+              <h1 className="min-w-0 text-2xl font-semibold tracking-tight break-words text-ink sm:text-4xl">{title}</h1>
               {titleAccessory}
             </div>
           )}
           {hasActions && (
-            <div
-              data-page-header-actions=""
-              className="ml-auto flex w-full flex-wrap items-center justify-end gap-2 sm:w-auto"
-            >
+            <div data-page-header-actions="" className="ml-auto flex w-full flex-wrap items-center justify-end gap-2 sm:w-auto">
               {actions}
             </div>
           )}

@@ -89,7 +89,13 @@ function TaskList({ copied }: { copied: (text: string) => void }) {
     {
       label: "Copy Checklist",
       disabled: false,
-      onCopy: () => copied(formatChecklist("", chosen.map((title) => ({ title })))),
+      onCopy: () =>
+        copied(
+          formatChecklist(
+            "",
+            chosen.map((title) => ({ title })),
+          ),
+        ),
     },
     { label: "Copy for AI", disabled: true, onCopy: () => copied("never") },
   ];

@@ -73,20 +73,12 @@ export function SelectionToolbar({
         aria-pressed={enabled}
         data-header-variant={enabled ? "primary" : undefined}
         onClick={onToggleEnabled}
-        className={
-          enabled ? `${toolbarButton} border-icon-accent bg-pine text-icon-inverse hover:bg-pine/90` : plainButton
-        }
+        className={enabled ? `${toolbarButton} border-icon-accent bg-pine text-icon-inverse hover:bg-pine/90` : plainButton}
       >
         Selection Mode
       </button>
       {enabled && <span className="text-sm font-semibold text-graphite">{selectedCount} selected</span>}
-      <button
-        type="button"
-        disabled={selectAllDisabled}
-        title={selectAllTitle}
-        onClick={onSelectAll}
-        className={plainButton}
-      >
+      <button type="button" disabled={selectAllDisabled} title={selectAllTitle} onClick={onSelectAll} className={plainButton}>
         Select All
       </button>
       <button
@@ -111,10 +103,7 @@ export function SelectionToolbar({
         >
           <Clipboard aria-hidden="true" className="h-4 w-4" />
           Copy
-          <ChevronDown
-            aria-hidden="true"
-            className={`h-4 w-4 transition-transform ${menuOpen ? "rotate-180" : ""}`}
-          />
+          <ChevronDown aria-hidden="true" className={`h-4 w-4 transition-transform ${menuOpen ? "rotate-180" : ""}`} />
         </button>
         {menuOpen && (
           <div

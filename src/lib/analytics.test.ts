@@ -143,7 +143,9 @@ describe("sending events", () => {
     const beacon = vi.fn(() => true);
     Object.defineProperty(navigator, "sendBeacon", { value: beacon, configurable: true });
     answer = () => Promise.reject(new TypeError("offline"));
-    await expect(sendAnalyticsEvent("start_cta_click", { cta: "hero" }, "event-7", { beacon: true, keepalive: true })).resolves.toEqual({
+    await expect(
+      sendAnalyticsEvent("start_cta_click", { cta: "hero" }, "event-7", { beacon: true, keepalive: true }),
+    ).resolves.toEqual({
       accepted: true,
     });
     expect(beacon).toHaveBeenCalledTimes(1);

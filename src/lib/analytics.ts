@@ -186,9 +186,7 @@ export function readAttributionContext(sessionId: string): AttributionContext {
     cleanAttributionUrl(window.location.href) ??
     `${window.location.origin}${window.location.pathname}`;
   context.referring_url =
-    take("referring_url") ??
-    cleanAttributionUrl(params.get("velmora_referring_url")) ??
-    cleanAttributionUrl(document.referrer);
+    take("referring_url") ?? cleanAttributionUrl(params.get("velmora_referring_url")) ?? cleanAttributionUrl(document.referrer);
 
   for (const [field, names] of AD_FIELDS) {
     context[field] = take(field) ?? names.map((name) => param(name)).find((value) => value !== undefined);

@@ -90,7 +90,12 @@ describe("apiRequest: connection failures", () => {
     const error = await result;
     expect(fetchMock).toHaveBeenCalledTimes(2);
     expect(error).toBeInstanceOf(ApiError);
-    expect(error).toMatchObject({ message: CONNECTION_FAILED_MESSAGE, status: 0, detail: "TypeError: Failed to fetch", body: undefined });
+    expect(error).toMatchObject({
+      message: CONNECTION_FAILED_MESSAGE,
+      status: 0,
+      detail: "TypeError: Failed to fetch",
+      body: undefined,
+    });
     expect(error.name).toBe("Error");
   });
 
@@ -110,12 +115,28 @@ describe("apiRequest: connection failures", () => {
 
 describe("apiRequest: error answers", () => {
   it.each([
-    ["500 with an empty body", answer(500, ""), { message: "The request could not be completed.", status: 500, detail: null, body: null }],
-    ["404 with a text detail", answer(404, '{"detail":"Project not found."}'), { message: "Project not found.", detail: "Project not found.", body: { detail: "Project not found." } }],
+    [
+      "500 with an empty body",
+      answer(500, ""),
+      { message: "The request could not be completed.", status: 500, detail: null, body: null },
+    ],
+    [
+      "404 with a text detail",
+      answer(404, '{"detail":"Project not found."}'),
+      { message: "Project not found.", detail: "Project not found.", body: { detail: "Project not found." } },
+    ],
     ["400 with plain text", answer(400, "Bad things"), { message: "Bad things", detail: "Bad things", body: "Bad things" }],
-    ["422 with an empty list", answer(422, '{"detail":[]}'), { message: "Please check the highlighted values and try again.", detail: [] }],
+    [
+      "422 with an empty list",
+      answer(422, '{"detail":[]}'),
+      { message: "Please check the highlighted values and try again.", detail: [] },
+    ],
     ["409 with a null detail", answer(409, '{"detail":null}'), { message: "The request could not be completed.", detail: null }],
-    ["403 with a body that has no detail", answer(403, '{"message":"No access."}'), { message: "No access.", detail: { message: "No access." } }],
+    [
+      "403 with a body that has no detail",
+      answer(403, '{"message":"No access."}'),
+      { message: "No access.", detail: { message: "No access." } },
+    ],
   ])("%s", async (_name, response, expected) => {
     fetchMock.mockResolvedValue(response);
     expect(await rejectionOf(apiRequest("/x"))).toMatchObject(expected);
@@ -259,7 +280,9 @@ describe("apiRequest inside the desktop shell", () => {
   });
 
   it("builds a Blob of the raw bytes with the answer's content type", async () => {
-    desktopFetch.mockResolvedValue(answer(200, new Uint8Array([80, 75, 3, 4]) as unknown as string, { headers: { "Content-Type": "application/zip" } }));
+    desktopFetch.mockResolvedValue(
+      answer(200, new Uint8Array([80, 75, 3, 4]) as unknown as string, { headers: { "Content-Type": "application/zip" } }),
+    );
     const blob = await apiRequest("/export", { responseType: "blob" });
     expect(blob?.type).toBe("application/zip");
     expect([...new Uint8Array(await blob!.arrayBuffer())]).toEqual([80, 75, 3, 4]);

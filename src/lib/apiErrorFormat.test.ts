@@ -24,14 +24,30 @@ describe("formatApiDetail", () => {
       { loc: ["body", "lines", 0, "unit_price"], type: "decimal_max_places", ctx: { decimal_places: 2 } },
       "Line 1 · Unit Price: use no more than 2 decimal places.",
     ],
-    ["tax rate without ctx", { loc: ["body", "tax_percent"], type: "decimal_max_places" }, "Tax Rate: use no more than 6 decimal places."],
-    ["another field without ctx", { loc: ["body", "quantity"], type: "decimal_max_places" }, "Quantity: use no more than 3 decimal places."],
+    [
+      "tax rate without ctx",
+      { loc: ["body", "tax_percent"], type: "decimal_max_places" },
+      "Tax Rate: use no more than 6 decimal places.",
+    ],
+    [
+      "another field without ctx",
+      { loc: ["body", "quantity"], type: "decimal_max_places" },
+      "Quantity: use no more than 3 decimal places.",
+    ],
     ["a missing body", { loc: ["body"], type: "missing", msg: "Field required" }, "This Field is required."],
     ["a too-short text", { loc: ["body", "hire_date"], type: "string_too_short" }, "Hire Date is required."],
-    ["a value error prefix", { loc: ["body", "full_name"], type: "value_error", msg: "Value error, Name is taken" }, "Employee Name: Name is taken"],
+    [
+      "a value error prefix",
+      { loc: ["body", "full_name"], type: "value_error", msg: "Value error, Name is taken" },
+      "Employee Name: Name is taken",
+    ],
     ["no msg", { loc: ["query", "project_id"], type: "int_parsing" }, "Project: Please check this value."],
     ["no loc", { type: "value_error", msg: "Bad" }, "This Field: Bad"],
-    ["path roots and lines dropped", { loc: ["path", "lines", 2, "expected_version"], type: "x", msg: "stale" }, "Line 3 · Version: stale"],
+    [
+      "path roots and lines dropped",
+      { loc: ["path", "lines", 2, "expected_version"], type: "x", msg: "stale" },
+      "Line 3 · Version: stale",
+    ],
     ["several words", { loc: ["body", "workers_comp_class"], type: "x", msg: "bad" }, "Workers Comp Class: bad"],
   ])("formats one validation error: %s", (_name, element, expected) => {
     expect(formatApiDetail([element])).toBe(expected);

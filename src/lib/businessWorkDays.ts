@@ -3,15 +3,7 @@ import { addDays, parseIsoDate, weekdayOf } from "./dates/calendarDays";
 
 export const DEFAULT_WORK_DAYS: readonly number[] = [1, 2, 3, 4, 5];
 
-export const WEEKDAY_NAMES: readonly string[] = [
-  "Sunday",
-  "Monday",
-  "Tuesday",
-  "Wednesday",
-  "Thursday",
-  "Friday",
-  "Saturday",
-];
+export const WEEKDAY_NAMES: readonly string[] = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
 
 /**
  * Distinct weekdays, sorted. Nothing, an empty list or any element that is not

@@ -19,7 +19,8 @@ class FakeImage {
   }
 }
 
-const base64Of = (bytes: number) => "A".repeat(Math.ceil(bytes / 3) * 4 - (bytes % 3 === 0 ? 0 : 3 - (bytes % 3))).padEnd(Math.ceil(bytes / 3) * 4, "=");
+const base64Of = (bytes: number) =>
+  "A".repeat(Math.ceil(bytes / 3) * 4 - (bytes % 3 === 0 ? 0 : 3 - (bytes % 3))).padEnd(Math.ceil(bytes / 3) * 4, "=");
 
 function file(type: string, size = 1000) {
   const chosen = new File(["picture"], "logo", { type });
@@ -76,7 +77,11 @@ describe("prepareCompanyLogo", () => {
   });
 
   it.each([
-    ["a runtime that falls back to PNG for a JPEG", () => void (encoded = () => `data:image/png;base64,${base64Of(10)}`), "Choose a simpler or smaller logo image."],
+    [
+      "a runtime that falls back to PNG for a JPEG",
+      () => void (encoded = () => `data:image/png;base64,${base64Of(10)}`),
+      "Choose a simpler or smaller logo image.",
+    ],
     ["content that is no image", () => void (decodes = false), "This image could not be opened."],
     [
       "a missing drawing surface",

@@ -94,12 +94,7 @@ describe("zone lists", () => {
     } as Intl.ResolvedDateTimeFormatOptions);
     try {
       expect(detectTimeZone()).toBe("America/Denver");
-      expect(timeZoneOptions("")).toEqual([
-        "America/Chicago",
-        "America/Denver",
-        "America/Los_Angeles",
-        "America/New_York",
-      ]);
+      expect(timeZoneOptions("")).toEqual(["America/Chicago", "America/Denver", "America/Los_Angeles", "America/New_York"]);
     } finally {
       intl.supportedValuesOf = original;
       detect.mockRestore();
@@ -153,15 +148,12 @@ describe("display of calendar dates", () => {
     process.env.TZ = originalZone;
   });
 
-  it.each(["America/Los_Angeles", "Pacific/Honolulu", "Asia/Tokyo"])(
-    "shows the day in the text for a user in %s",
-    (userZone) => {
-      process.env.TZ = userZone;
-      expect(formatCalendarDate("2026-03-01", undefined, "en-US")).toBe("Mar 1, 2026");
-      expect(formatCalendarDate("2027-01-01", undefined, "en-US")).toBe("Jan 1, 2027");
-      expect(formatCalendarDate("2026-12-31", { month: "short", day: "numeric" }, "en-US")).toBe("Dec 31");
-    },
-  );
+  it.each(["America/Los_Angeles", "Pacific/Honolulu", "Asia/Tokyo"])("shows the day in the text for a user in %s", (userZone) => {
+    process.env.TZ = userZone;
+    expect(formatCalendarDate("2026-03-01", undefined, "en-US")).toBe("Mar 1, 2026");
+    expect(formatCalendarDate("2027-01-01", undefined, "en-US")).toBe("Jan 1, 2027");
+    expect(formatCalendarDate("2026-12-31", { month: "short", day: "numeric" }, "en-US")).toBe("Dec 31");
+  });
 
   it("ignores a zone passed in the options", () => {
     expect(formatCalendarDate("2026-03-01", { day: "numeric", timeZone: "Pacific/Honolulu" }, "en-US")).toBe("1");

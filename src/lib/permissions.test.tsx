@@ -62,9 +62,7 @@ describe("PERMISSION_AREAS", () => {
       "intelligence",
       "timeline",
     ]);
-    expect(PERMISSION_AREAS.find((area) => area.key === "intelligence")?.label).toBe(
-      "Intelligence / Labor Accuracy / Search",
-    );
+    expect(PERMISSION_AREAS.find((area) => area.key === "intelligence")?.label).toBe("Intelligence / Labor Accuracy / Search");
   });
 });
 
@@ -82,7 +80,11 @@ describe("isNavItemVisible", () => {
     ["an owner whose role is member", owner, NAV_ITEM_IDS.filter((id) => id !== "home" && id !== "employees")],
     ["an admin without a list", admin, [...NAV_ITEM_IDS]],
     ["a member granted calendar and intelligence", memberCalendar, [...always, "calendar", "estimate-accuracy", "intelligence"]],
-    ["a member granted command_center and project_templates", { role: "member", permissions: ["command_center", "project_templates"] }, [...always, "command-center", "project-templates"]],
+    [
+      "a member granted command_center and project_templates",
+      { role: "member", permissions: ["command_center", "project_templates"] },
+      [...always, "command-center", "project-templates"],
+    ],
   ] as const)("%s", (_who, user, expected) => {
     expect(new Set(visibleIds(user))).toEqual(new Set(expected));
   });

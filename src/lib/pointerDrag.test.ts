@@ -1,10 +1,6 @@
 import { startPointerDrag, type PointerDragOptions } from "./pointerDrag";
 
-type Step =
-  | ["move" | "up" | "cancel", number, number, number?]
-  | ["key", string]
-  | ["blur"]
-  | ["lost", "handle" | "icon"];
+type Step = ["move" | "up" | "cancel", number, number, number?] | ["key", string] | ["blur"] | ["lost", "handle" | "icon"];
 
 function pointer(type: string, clientX: number, clientY: number, pointerId = 1): Event {
   const event = new MouseEvent(type, { clientX, clientY, cancelable: true, bubbles: true });
@@ -45,30 +41,135 @@ function drag(options: Partial<PointerDragOptions>, steps: Step[], button = 0) {
 
 describe("pointer drag", () => {
   it.each<[string, Partial<PointerDragOptions>, Step[], string[]]>([
-    ["a press released within the threshold is a click", {}, [["move", 103, 104], ["up", 104, 104]], ["end click"]],
+    [
+      "a press released within the threshold is a click",
+      {},
+      [
+        ["move", 103, 104],
+        ["up", 104, 104],
+      ],
+      ["end click"],
+    ],
     [
       "the threshold distance starts the drag, which drops at the release",
       {},
-      [["move", 106, 100], ["move", 150, 120], ["up", 160, 130]],
+      [
+        ["move", 106, 100],
+        ["move", 150, 120],
+        ["up", 160, 130],
+      ],
       ["start 106,100", "move 106,100 help", "move 150,120 help", "drop 160,130", "end drop"],
     ],
-    ["threshold 0 starts at the first move", { threshold: 0 }, [["move", 101, 100], ["up", 101, 100]], ["start 101,100", "move 101,100 help", "drop 101,100", "end drop"]],
-    ["other pointers are ignored", {}, [["move", 300, 300, 2], ["up", 300, 300, 2], ["up", 101, 101]], ["end click"]],
-    ["Escape ends the drag without a drop", {}, [["move", 150, 100], ["key", "Escape"], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "end cancel"]],
-    ["other keys do nothing", {}, [["move", 150, 100], ["key", "Enter"], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"]],
-    ["a drag may keep going past Escape", { cancelOnEscape: false }, [["move", 150, 100], ["key", "Escape"], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"]],
-    ["a cancelled pointer ends it", {}, [["move", 150, 100], ["cancel", 150, 100], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "end cancel"]],
-    ["leaving the window ends it when asked", { cancelOnBlur: true }, [["move", 150, 100], ["blur"]], ["start 150,100", "move 150,100 help", "end cancel"]],
-    ["leaving the window does not end it otherwise", {}, [["move", 150, 100], ["blur"], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"]],
-    ["losing the capture ends it", {}, [["move", 150, 100], ["lost", "handle"], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "end cancel"]],
+    [
+      "threshold 0 starts at the first move",
+      { threshold: 0 },
+      [
+        ["move", 101, 100],
+        ["up", 101, 100],
+      ],
+      ["start 101,100", "move 101,100 help", "drop 101,100", "end drop"],
+    ],
+    [
+      "other pointers are ignored",
+      {},
+      [
+        ["move", 300, 300, 2],
+        ["up", 300, 300, 2],
+        ["up", 101, 101],
+      ],
+      ["end click"],
+    ],
+    [
+      "Escape ends the drag without a drop",
+      {},
+      [
+        ["move", 150, 100],
+        ["key", "Escape"],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 help", "end cancel"],
+    ],
+    [
+      "other keys do nothing",
+      {},
+      [
+        ["move", 150, 100],
+        ["key", "Enter"],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"],
+    ],
+    [
+      "a drag may keep going past Escape",
+      { cancelOnEscape: false },
+      [
+        ["move", 150, 100],
+        ["key", "Escape"],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"],
+    ],
+    [
+      "a cancelled pointer ends it",
+      {},
+      [
+        ["move", 150, 100],
+        ["cancel", 150, 100],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 help", "end cancel"],
+    ],
+    [
+      "leaving the window ends it when asked",
+      { cancelOnBlur: true },
+      [["move", 150, 100], ["blur"]],
+      ["start 150,100", "move 150,100 help", "end cancel"],
+    ],
+    [
+      "leaving the window does not end it otherwise",
+      {},
+      [["move", 150, 100], ["blur"], ["up", 150, 100]],
+      ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"],
+    ],
+    [
+      "losing the capture ends it",
+      {},
+      [
+        ["move", 150, 100],
+        ["lost", "handle"],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 help", "end cancel"],
+    ],
     [
       "losing the capture may drop where the pointer last was",
       { lostCapture: "drop" },
-      [["move", 150, 100], ["move", 170, 110], ["lost", "handle"]],
+      [
+        ["move", 150, 100],
+        ["move", 170, 110],
+        ["lost", "handle"],
+      ],
       ["start 150,100", "move 150,100 help", "move 170,110 help", "drop 170,110", "end drop"],
     ],
-    ["a child giving up a touch's capture is no loss", {}, [["move", 150, 100], ["lost", "icon"], ["up", 150, 100]], ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"]],
-    ["the grabbing cursor shows while dragging", { grabbingCursor: true }, [["move", 150, 100], ["up", 150, 100]], ["start 150,100", "move 150,100 grabbing", "drop 150,100", "end drop"]],
+    [
+      "a child giving up a touch's capture is no loss",
+      {},
+      [
+        ["move", 150, 100],
+        ["lost", "icon"],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 help", "drop 150,100", "end drop"],
+    ],
+    [
+      "the grabbing cursor shows while dragging",
+      { grabbingCursor: true },
+      [
+        ["move", 150, 100],
+        ["up", 150, 100],
+      ],
+      ["start 150,100", "move 150,100 grabbing", "drop 150,100", "end drop"],
+    ],
   ])("%s", (_label, options, steps, expected) => {
     const { log, captured, cursor } = drag(options, steps);
     expect(log).toEqual(expected);
@@ -82,7 +183,14 @@ describe("pointer drag", () => {
 
   it.each([1, 2])("ignores a press with button %i", (button) => {
     const added = vi.spyOn(window, "addEventListener");
-    const { log, session, captured } = drag({}, [["move", 150, 100], ["up", 150, 100]], button);
+    const { log, session, captured } = drag(
+      {},
+      [
+        ["move", 150, 100],
+        ["up", 150, 100],
+      ],
+      button,
+    );
     expect(session).toBeNull();
     expect(log).toEqual([]);
     expect(captured.size).toBe(0);

@@ -29,7 +29,17 @@ describe("isMobileShellRuntime", () => {
     ["a bridge reporting a native platform", { isNativePlatform: () => true }, DESKTOP_LINUX, false, true],
     ["a bridge reporting android", { isNativePlatform: () => false, getPlatform: () => "android" }, DESKTOP_LINUX, false, true],
     ["a bridge reporting the web", { isNativePlatform: () => false, getPlatform: () => "web" }, DESKTOP_LINUX, false, false],
-    ["a bridge whose calls throw", { isNativePlatform: () => { throw new Error("x"); } }, DESKTOP_LINUX, false, false],
+    [
+      "a bridge whose calls throw",
+      {
+        isNativePlatform: () => {
+          throw new Error("x");
+        },
+      },
+      DESKTOP_LINUX,
+      false,
+      false,
+    ],
     ["an iPhone with the native handler", undefined, IPHONE, true, true],
     ["an iPhone without the native handler", undefined, IPHONE, false, false],
     ["the handler without an Apple device", undefined, DESKTOP_LINUX, true, false],

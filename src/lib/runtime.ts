@@ -34,8 +34,7 @@ export function isDesktopShellRuntime(): boolean {
 const APPLE_MOBILE_DEVICE = /\b(iPhone|iPad|iPod)\b/;
 
 function hasIosBridgeHandler(): boolean {
-  const handlers = (window as unknown as { webkit?: { messageHandlers?: Record<string, unknown> } }).webkit
-    ?.messageHandlers;
+  const handlers = (window as unknown as { webkit?: { messageHandlers?: Record<string, unknown> } }).webkit?.messageHandlers;
   return Boolean(handlers && handlers.bridge);
 }
 
@@ -58,6 +57,6 @@ export function isMobileShellRuntime(): boolean {
     const platform = safeCall(bridge.getPlatform?.bind(bridge));
     if (platform === "ios" || platform === "android") return true;
   }
-  const userAgent = typeof navigator !== "undefined" ? navigator.userAgent ?? "" : "";
+  const userAgent = typeof navigator !== "undefined" ? (navigator.userAgent ?? "") : "";
   return APPLE_MOBILE_DEVICE.test(userAgent) && hasIosBridgeHandler();
 }

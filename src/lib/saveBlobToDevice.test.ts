@@ -21,7 +21,11 @@ describe("saving inside the desktop shell", () => {
 
     expect(shell.calls[0]).toEqual({
       command: "dialog.save",
-      args: { defaultPath: "velmora-data-export.zip", title: "Export Your Data", filters: [{ name: "ZIP archive", extensions: ["zip"] }] },
+      args: {
+        defaultPath: "velmora-data-export.zip",
+        title: "Export Your Data",
+        filters: [{ name: "ZIP archive", extensions: ["zip"] }],
+      },
     });
     const write = shell.calls.find((call) => call.command === "fs.write_file")!;
     expect(write.args.path).toBe("/home/ana/export.zip");

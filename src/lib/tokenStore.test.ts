@@ -44,14 +44,18 @@ describe("clearAppStorage", () => {
     ["sign-in (project navigation preserved)", true, [...ALWAYS_KEPT, ...UNSUFFIXED_PROJECT_KEYS]],
     ["sign-out", false, ALWAYS_KEPT],
   ])("keeps exactly the surviving keys in both storages at %s", (_name, preserveProjectNavigation, survivors) => {
-    for (const storage of [localStorage, sessionStorage]) fill(storage, [...ALWAYS_KEPT, ...ALWAYS_REMOVED, ...UNSUFFIXED_PROJECT_KEYS]);
+    for (const storage of [localStorage, sessionStorage])
+      fill(storage, [...ALWAYS_KEPT, ...ALWAYS_REMOVED, ...UNSUFFIXED_PROJECT_KEYS]);
     clearAppStorage({ preserveProjectNavigation });
     expect(keysOf(localStorage)).toEqual([...survivors].sort());
     expect(keysOf(sessionStorage)).toEqual([...survivors].sort());
   });
 
   it("removes adjacent matching keys without skipping any", () => {
-    fill(localStorage, Array.from({ length: 20 }, (_, index) => `project-velmora-x${index}`));
+    fill(
+      localStorage,
+      Array.from({ length: 20 }, (_, index) => `project-velmora-x${index}`),
+    );
     clearAppStorage();
     expect(localStorage.length).toBe(0);
   });

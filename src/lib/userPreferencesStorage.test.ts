@@ -19,7 +19,11 @@ describe("calendar preferences", () => {
       { view: "week", workspaces: ["personal", "business:7", "personal"], projects: ["3", "3", "12"] },
       { view: "week", workspaces: ["personal", "business:7"], projects: ["3", "12"] },
     ],
-    ["a business number with a leading zero drops the field", { workspaces: ["personal", "business:07"] }, { view: "month", projects: null }],
+    [
+      "a business number with a leading zero drops the field",
+      { workspaces: ["personal", "business:07"] },
+      { view: "month", projects: null },
+    ],
     ["a project list holding 0 reads as null", { view: "day", projects: ["5", "0"] }, { view: "day", projects: null }],
     ["an empty project list reads as null", { projects: [] }, { view: "month", projects: null }],
     ["an unknown view falls back", { view: "year", workspaces: [] }, { view: "month", workspaces: [], projects: null }],

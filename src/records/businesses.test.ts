@@ -30,7 +30,13 @@ describe("businessesApi", () => {
   it.each([
     ["getBusinesses", () => businessesApi.getBusinesses(), "GET", "/businesses", undefined],
     ["createBusiness", () => businessesApi.createBusiness(newBusiness), "POST", "/businesses", newBusiness],
-    ["updateBusiness", () => businessesApi.updateBusiness(7, { color: "#000000" }), "PATCH", "/businesses/7", { color: "#000000" }],
+    [
+      "updateBusiness",
+      () => businessesApi.updateBusiness(7, { color: "#000000" }),
+      "PATCH",
+      "/businesses/7",
+      { color: "#000000" },
+    ],
     ["deleteBusiness", () => businessesApi.deleteBusiness(7), "DELETE", "/businesses/7", undefined],
     ["activateBusiness", () => businessesApi.activateBusiness(7), "POST", "/businesses/7/activate", undefined],
     ["getDeletedBusinesses", () => businessesApi.getDeletedBusinesses(), "GET", "/businesses/deleted", undefined],
@@ -52,7 +58,13 @@ describe("businessesApi", () => {
 describe("business queries", () => {
   it.each([
     ["the list", () => businessesQueryOptions(), businessKeys.all, ["businesses"], "/businesses"],
-    ["the deleted ones", () => deletedBusinessesQueryOptions(), businessKeys.deleted, ["deleted-businesses"], "/businesses/deleted"],
+    [
+      "the deleted ones",
+      () => deletedBusinessesQueryOptions(),
+      businessKeys.deleted,
+      ["deleted-businesses"],
+      "/businesses/deleted",
+    ],
   ] as const)("binds %s to its key and fetcher", async (_what, options, key, value, path) => {
     fetchMock.mockImplementation(async () => new Response('{"read":1}', { status: 200 }));
     const client = new QueryClient();

@@ -34,12 +34,18 @@ export function chatPeopleQueryOptions(businessId: number) {
   return queryOptions({ queryKey: chatPeopleKeys.ofBusiness(businessId), queryFn: () => getChatPeople(businessId) });
 }
 
-export function useChatPeople(businessId: number, options: QueryReaderOptions<ChatPeople, ReturnType<typeof chatPeopleKeys.ofBusiness>> = {}) {
+export function useChatPeople(
+  businessId: number,
+  options: QueryReaderOptions<ChatPeople, ReturnType<typeof chatPeopleKeys.ofBusiness>> = {},
+) {
   return useQuery({ ...chatPeopleQueryOptions(businessId), ...options });
 }
 
 /** Switches whether a person may start direct messages in a business (the employees page's switch). */
 export async function setChatPermission(tenantUserId: number, businessId: number, mayInitiate: boolean): Promise<void> {
   const query = new URLSearchParams({ business_id: String(businessId) });
-  await apiRequest(`/chat/permissions/${tenantUserId}?${query}`, { method: "PUT", body: JSON.stringify({ may_initiate: mayInitiate }) });
+  await apiRequest(`/chat/permissions/${tenantUserId}?${query}`, {
+    method: "PUT",
+    body: JSON.stringify({ may_initiate: mayInitiate }),
+  });
 }

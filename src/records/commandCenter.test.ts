@@ -54,7 +54,14 @@ describe("command-center item scopes", () => {
 
   it("sends each operation to its path with its body", async () => {
     const requests = recordRequests();
-    const edit = { title: "T", description: null, procedure_group: null, recurrence_type: null, recurrence_schedule: null, recurrence_anchor_on: null };
+    const edit = {
+      title: "T",
+      description: null,
+      procedure_group: null,
+      recurrence_type: null,
+      recurrence_schedule: null,
+      recurrence_anchor_on: null,
+    };
     await commandCenterApi.getRecurringSeries(3);
     await commandCenterApi.updateCommandCenterItem(5, { is_completed: true });
     await commandCenterApi.updateRecurringSeries(6, edit);

@@ -1,6 +1,11 @@
 // Money as the service sends it (integer cents in fields ending in `_cents`), shown as US dollars.
 
-const DOLLARS = new Intl.NumberFormat("en-US", { style: "currency", currency: "USD", minimumFractionDigits: 0, maximumFractionDigits: 0 });
+const DOLLARS = new Intl.NumberFormat("en-US", {
+  style: "currency",
+  currency: "USD",
+  minimumFractionDigits: 0,
+  maximumFractionDigits: 0,
+});
 
 /**
  * Integer cents as US dollars. Dollars and cents are split with integer
@@ -20,6 +25,8 @@ export function centsToDecimalText(cents: number): string {
   const negative = cents < 0;
   const magnitude = Math.abs(Math.trunc(cents));
   const dollars = Math.floor(magnitude / 100);
-  const rest = String(magnitude % 100).padStart(2, "0").replace(/0+$/, "");
+  const rest = String(magnitude % 100)
+    .padStart(2, "0")
+    .replace(/0+$/, "");
   return `${negative ? "-" : ""}${dollars}${rest ? `.${rest}` : ""}`;
 }

@@ -25,7 +25,11 @@ beforeEach(() => {
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit) => {
-      sent.push({ method: init.method ?? "GET", rawPath: input.slice(input.indexOf("/api/v1") + 7), body: init.body ? JSON.parse(String(init.body)) : null });
+      sent.push({
+        method: init.method ?? "GET",
+        rawPath: input.slice(input.indexOf("/api/v1") + 7),
+        body: init.body ? JSON.parse(String(init.body)) : null,
+      });
       return json(200, {});
     }),
   );
@@ -40,9 +44,21 @@ describe("workspace users API", () => {
     ["role", () => setUserRole(ID, "foreman"), "PATCH", `/auth/users/${ENCODED}/role`, { role: "foreman" }],
     ["name, trimmed", () => setUserName(ID, "  Ana Ruiz "), "PATCH", `/auth/users/${ENCODED}/name`, { full_name: "Ana Ruiz" }],
     ["permissions", () => getUserPermissions(ID), "GET", `/auth/users/${ENCODED}/permissions`, null],
-    ["permission overrides", () => setUserPermissions(ID, { documents_download: false, equipment: true }), "PUT", `/auth/users/${ENCODED}/permissions`, { overrides: { documents_download: false, equipment: true } }],
+    [
+      "permission overrides",
+      () => setUserPermissions(ID, { documents_download: false, equipment: true }),
+      "PUT",
+      `/auth/users/${ENCODED}/permissions`,
+      { overrides: { documents_download: false, equipment: true } },
+    ],
     ["business access", () => getUserBusinessAccess(ID), "GET", `/auth/users/${ENCODED}/business-access`, null],
-    ["business access change, primary never among the others", () => setUserBusinessAccess(ID, 3, [2, 3, 2]), "PUT", `/auth/users/${ENCODED}/business-access`, { primary_business_id: 3, additional_business_ids: [2] }],
+    [
+      "business access change, primary never among the others",
+      () => setUserBusinessAccess(ID, 3, [2, 3, 2]),
+      "PUT",
+      `/auth/users/${ENCODED}/business-access`,
+      { primary_business_id: 3, additional_business_ids: [2] },
+    ],
   ])("%s", async (_name, call, method, rawPath, body) => {
     await call();
     expect(sent).toEqual([{ method, rawPath, body }]);
@@ -50,10 +66,21 @@ describe("workspace users API", () => {
 
   it.each([
     ["Employee", "employee", ["full_name", "email", "role", "primary_business_id", "additional_business_ids"], "member"],
-    ["Foreman", "foreman", ["full_name", "email", "role", "is_foreman", "primary_business_id", "additional_business_ids"], "member"],
+    [
+      "Foreman",
+      "foreman",
+      ["full_name", "email", "role", "is_foreman", "primary_business_id", "additional_business_ids"],
+      "member",
+    ],
     ["Admin", "admin", ["full_name", "email", "role", "primary_business_id", "additional_business_ids"], "admin"],
   ] as const)("creates an %s with the service's two roles", async (_label, role, keys, sentRole) => {
-    await createWorkspaceUser({ full_name: "Rosa Diaz", email: "rosa@example.test", role, primary_business_id: 2, additional_business_ids: [2, 3] });
+    await createWorkspaceUser({
+      full_name: "Rosa Diaz",
+      email: "rosa@example.test",
+      role,
+      primary_business_id: 2,
+      additional_business_ids: [2, 3],
+    });
     const [{ method, rawPath, body }] = sent;
     expect([method, rawPath]).toEqual(["POST", "/auth/users"]);
     expect(Object.keys(body!)).toEqual(keys);

@@ -108,8 +108,15 @@ export function getUserBusinessAccess(userId: string): Promise<UserBusinessAcces
   return apiRequest<UserBusinessAccess>(userPath(userId, "/business-access"));
 }
 
-export async function setUserBusinessAccess(userId: string, primaryBusinessId: number, additionalBusinessIds: number[]): Promise<void> {
-  const body = { primary_business_id: primaryBusinessId, additional_business_ids: withoutPrimary(primaryBusinessId, additionalBusinessIds) };
+export async function setUserBusinessAccess(
+  userId: string,
+  primaryBusinessId: number,
+  additionalBusinessIds: number[],
+): Promise<void> {
+  const body = {
+    primary_business_id: primaryBusinessId,
+    additional_business_ids: withoutPrimary(primaryBusinessId, additionalBusinessIds),
+  };
   await apiRequest(userPath(userId, "/business-access"), send("PUT", body));
 }
 
@@ -129,7 +136,10 @@ export function useWorkspaceUsers(options: QueryReaderOptions<WorkspaceUser[], t
   return useQuery({ ...workspaceUsersQueryOptions(), ...options });
 }
 
-export function useUserPermissions(userId: string, options: QueryReaderOptions<UserPermissions, ReturnType<typeof workspaceUserKeys.permissions>> = {}) {
+export function useUserPermissions(
+  userId: string,
+  options: QueryReaderOptions<UserPermissions, ReturnType<typeof workspaceUserKeys.permissions>> = {},
+) {
   return useQuery({ ...userPermissionsQueryOptions(userId), ...options });
 }
 

@@ -8,7 +8,12 @@ import { createServiceServer } from "../../local-service/src/app.mjs";
 import { getApiBaseUrl } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
 
-type Server = { listen(port: number, host: string, done: () => void): void; address(): { port: number }; close(done: () => void): void; closeAllConnections(): void };
+type Server = {
+  listen(port: number, host: string, done: () => void): void;
+  address(): { port: number };
+  close(done: () => void): void;
+  closeAllConnections(): void;
+};
 
 export async function startStandIn(email: string, password = "velmora-demo") {
   const realFetch = globalThis.fetch;

@@ -174,7 +174,8 @@ export function mountRoutes(router, { controls = false, modules = ROUTE_MODULES 
   for (const module of modules) {
     for (const definition of module.routes ?? []) router.route(definition);
     if (!controls) continue;
-    for (const definition of module.testRoutes ?? []) router.route({ access: "public", ...definition, path: `/__test__${definition.path}` });
+    for (const definition of module.testRoutes ?? [])
+      router.route({ access: "public", ...definition, path: `/__test__${definition.path}` });
   }
   return router;
 }

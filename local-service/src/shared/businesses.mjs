@@ -6,7 +6,8 @@ import { businessAccessOf } from "../store/seed/workforce.mjs";
 import { dateInZone, resolveZone } from "./dates.mjs";
 
 /** The customer's businesses that are not deleted. */
-export const liveBusinesses = (store, customer) => scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
+export const liveBusinesses = (store, customer) =>
+  scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at);
 
 /** What a user works in: administrators every live business, members their own (and the personal entry). */
 export function businessesOf(store, customer, user) {
@@ -26,7 +27,11 @@ export function workedBusinessIds(store, customer, user) {
 export function workBusinessIds(store, customer, user) {
   const live = liveBusinesses(store, customer);
   if (user.role === "admin") return new Set(live.map((business) => business.id));
-  const access = businessAccessOf(store, user, live.filter((business) => !business.is_personal).map((business) => business.id));
+  const access = businessAccessOf(
+    store,
+    user,
+    live.filter((business) => !business.is_personal).map((business) => business.id),
+  );
   return new Set(access.business_ids);
 }
 

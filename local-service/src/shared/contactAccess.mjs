@@ -10,10 +10,17 @@ function visibleTo(contact, user, sharedIds) {
 
 /** The contacts a member sees, optionally narrowed by a folded search text (name, company, e-mail, phone). */
 export function contactsSeenBy(store, customer, user, needle = "") {
-  const sharedIds = new Set(liveBusinesses(store, customer).filter((business) => !business.is_personal).map((business) => business.id));
+  const sharedIds = new Set(
+    liveBusinesses(store, customer)
+      .filter((business) => !business.is_personal)
+      .map((business) => business.id),
+  );
   const folded = foldText(needle).trim();
   return store
     .table(CONTACTS)
     .where((contact) => contact.customer_id === customer.id && visibleTo(contact, user, sharedIds))
-    .filter((contact) => !folded || [contact.name, contact.company, contact.email, contact.phone].some((text) => foldText(text).includes(folded)));
+    .filter(
+      (contact) =>
+        !folded || [contact.name, contact.company, contact.email, contact.phone].some((text) => foldText(text).includes(folded)),
+    );
 }

@@ -107,7 +107,8 @@ export function resolveZone(zone, fallback = DEFAULT_ZONE) {
 
 function zoneParts(instantMs, zone) {
   const parts = {};
-  for (const part of zoneFormatter(zone).formatToParts(new Date(instantMs))) if (part.type !== "literal") parts[part.type] = Number(part.value);
+  for (const part of zoneFormatter(zone).formatToParts(new Date(instantMs)))
+    if (part.type !== "literal") parts[part.type] = Number(part.value);
   return parts;
 }
 

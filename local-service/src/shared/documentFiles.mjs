@@ -42,7 +42,11 @@ const UNSAFE_CHARACTERS = /[\u0000-\u001f\u007f<>:"|?*]/g;
  */
 export function safeFileName(name) {
   const text = typeof name === "string" ? name : "";
-  const base = text.split(/[/\\]/).filter((part) => part.trim() !== "").at(-1) ?? "";
+  const base =
+    text
+      .split(/[/\\]/)
+      .filter((part) => part.trim() !== "")
+      .at(-1) ?? "";
   const cleaned = base
     .replace(UNSAFE_CHARACTERS, "")
     .replace(/\.{2,}/g, ".")
@@ -77,11 +81,17 @@ export function samplePdf(title, pageCount, linesPerPage = 6) {
     const lines = [`BT /F1 20 Tf 56 780 Td (${title} - page ${number} of ${pageCount}) Tj ET`];
     for (let line = 0; line < linesPerPage; line += 1) {
       const y = 740 - (line % 60) * 11;
-      lines.push(`BT /F1 8 Tf 56 ${y} Td (Line ${line + 1}: keep walkways clear, wear protection, report hazards at once.) Tj ET`);
+      lines.push(
+        `BT /F1 8 Tf 56 ${y} Td (Line ${line + 1}: keep walkways clear, wear protection, report hazards at once.) Tj ET`,
+      );
     }
     const stream = lines.join("\n");
     const content = add(`<< /Length ${Buffer.byteLength(stream, "latin1")} >>\nstream\n${stream}\nendstream`);
-    kids.push(add(`<< /Type /Page /Parent ${pagesId} 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`));
+    kids.push(
+      add(
+        `<< /Type /Page /Parent ${pagesId} 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 ${font} 0 R >> >> /Contents ${content} 0 R >>`,
+      ),
+    );
   }
   objects[catalog - 1] = `<< /Type /Catalog /Pages ${pagesId} 0 R >>`;
   objects[pagesId - 1] = `<< /Type /Pages /Kids [${kids.map((id) => `${id} 0 R`).join(" ")}] /Count ${kids.length} >>`;
@@ -130,7 +140,12 @@ export function samplePng(width, height, colourOf) {
     const start = y * (width * 3 + 1);
     for (let x = 0; x < width; x += 1) rows.set(colourOf(x, y), start + 1 + x * 3);
   }
-  return Buffer.concat([PNG_SIGNATURE, pngChunk("IHDR", header), pngChunk("IDAT", deflateSync(rows)), pngChunk("IEND", Buffer.alloc(0))]);
+  return Buffer.concat([
+    PNG_SIGNATURE,
+    pngChunk("IHDR", header),
+    pngChunk("IDAT", deflateSync(rows)),
+    pngChunk("IEND", Buffer.alloc(0)),
+  ]);
 }
 
 export const sampleJpeg = () => Buffer.from(blockJpeg(320, 240, (bx, by) => [40 + bx * 5, 90 + by * 4, 160]));
@@ -139,6 +154,12 @@ export const sampleJpeg = () => Buffer.from(blockJpeg(320, 240, (bx, by) => [40 
 export const sampleGif = () => Buffer.from("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==", "base64");
 
 export function sampleText() {
-  const long = Array.from({ length: 120 }, (_, index) => `step ${index + 1} – check the guard rail, the harness and the ladder’s footing`).join("; ");
-  return Buffer.from(`Site safety guide\n\nBefore work:\n${long}.\n\nAfter work: lock the site, log the day’s hazards — “every” one.\n`, "utf8");
+  const long = Array.from(
+    { length: 120 },
+    (_, index) => `step ${index + 1} – check the guard rail, the harness and the ladder’s footing`,
+  ).join("; ");
+  return Buffer.from(
+    `Site safety guide\n\nBefore work:\n${long}.\n\nAfter work: lock the site, log the day’s hazards — “every” one.\n`,
+    "utf8",
+  );
 }

@@ -29,7 +29,8 @@ export function reservationsSeenBy(store, customer) {
 /** The service's due state of an upcoming item for its equipment. */
 export function dueState(item, equipment, todayDate) {
   const reading = equipment.hours_miles_na ? null : equipment.current_hours_miles;
-  const dueIn = typeof item.due_at_hours_miles === "number" && typeof reading === "number" ? item.due_at_hours_miles - reading : null;
+  const dueIn =
+    typeof item.due_at_hours_miles === "number" && typeof reading === "number" ? item.due_at_hours_miles - reading : null;
   const isDue = !item.completed && ((item.due_date !== null && item.due_date <= todayDate) || (dueIn !== null && dueIn <= 0));
   return { due_in: dueIn === null ? null : Math.round(dueIn * 100) / 100, is_due: isDue };
 }

@@ -64,7 +64,11 @@ export function checkDecimal(errors, loc, text, places, max) {
   } else if (value === null) {
     errors.push(fieldError(loc, "decimal_parsing", "Input should be a valid decimal"));
   } else if (value.places > places) {
-    errors.push(fieldError(loc, "decimal_max_places", `Decimal input should have no more than ${places} decimal places`, { decimal_places: places }));
+    errors.push(
+      fieldError(loc, "decimal_max_places", `Decimal input should have no more than ${places} decimal places`, {
+        decimal_places: places,
+      }),
+    );
   } else if (max !== null && max !== undefined && value.n > max * value.d) {
     errors.push(fieldError(loc, "less_than_equal", `Input should be less than or equal to ${max}`, { le: Number(max) }));
   }
@@ -77,7 +81,8 @@ export function draftAmountErrors(draft) {
   if (draft.discount_mode === "percent") checkDecimal(errors, ["body", "discount"], draft.discount, 2, 100n);
   if (draft.profit_mode === "margin" && draft.profit_enabled !== false) {
     const profit = parseDecimal(draft.profit_percent);
-    if (profit && profit.n >= 100n * profit.d) errors.push(fieldError(["body", "profit_percent"], "less_than", "Input should be less than 100", { lt: 100 }));
+    if (profit && profit.n >= 100n * profit.d)
+      errors.push(fieldError(["body", "profit_percent"], "less_than", "Input should be less than 100", { lt: 100 }));
   }
   draft.lines.forEach((line, index) => {
     for (const [field, places] of LINE_NUMBERS) checkDecimal(errors, ["body", "lines", index, field], line[field], places);
@@ -101,7 +106,11 @@ function productIndex(products) {
 }
 
 function resolvePrice(line, draft, prices) {
-  const priced = (product) => ({ cents: BigInt(product.price_cents), product, supplier: prices.suppliers.get(product.supplier_id) });
+  const priced = (product) => ({
+    cents: BigInt(product.price_cents),
+    product,
+    supplier: prices.suppliers.get(product.supplier_id),
+  });
   if (line.kind === "labor" || line.source === "manual") {
     const typed = parseDecimal(line.unit_price);
     return { cents: (typed.n * 100n) / typed.d };
@@ -121,7 +130,9 @@ function resolvePrice(line, draft, prices) {
 const percentOf = (amount, percent) => roundHalfUp(amount * percent.n, 100n * percent.d);
 const centsText = (cents) => {
   const whole = cents / 100n;
-  const rest = String(cents % 100n).padStart(2, "0").replace(/0+$/, "");
+  const rest = String(cents % 100n)
+    .padStart(2, "0")
+    .replace(/0+$/, "");
   return rest ? `${whole}.${rest}` : String(whole);
 };
 
@@ -187,7 +198,8 @@ export function calculateEstimate(draft, products, supplierList, prices = priceB
       selling_cents: Number(cost === 0n ? 0n : productRounded(lineCost, afterDiscount, cost)),
       missing_price: price === null,
     };
-    if (price?.supplier) Object.assign(calculated, { supplier_name: price.supplier.name, supplier_abbreviation: price.supplier.abbreviation });
+    if (price?.supplier)
+      Object.assign(calculated, { supplier_name: price.supplier.name, supplier_abbreviation: price.supplier.abbreviation });
     if (price?.product) calculated.sku = price.product.sku;
     return calculated;
   });
@@ -202,7 +214,9 @@ export function calculateEstimate(draft, products, supplierList, prices = priceB
       tax_cents: Number(taxCents),
       total_cents: Number(afterDiscount + taxCents),
     },
-    missing_lines: snapshotLines.flatMap((line, index) => (line.missing_price ? [{ line: index + 1, description: line.description }] : [])),
+    missing_lines: snapshotLines.flatMap((line, index) =>
+      line.missing_price ? [{ line: index + 1, description: line.description }] : [],
+    ),
   };
 }
 

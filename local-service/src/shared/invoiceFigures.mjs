@@ -11,7 +11,9 @@ function paidBy(event) {
 
 /** An invoice with its own events (oldest first), what was paid and what is still due. */
 export function invoiceWithPayments(invoice, events) {
-  const history = events.filter((event) => event.invoice_id === invoice.id).sort((a, b) => (a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : a.id - b.id));
+  const history = events
+    .filter((event) => event.invoice_id === invoice.id)
+    .sort((a, b) => (a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : a.id - b.id));
   const paid = history.reduce((sum, event) => sum + paidBy(event), 0);
   return { ...invoice, paid_cents: paid, balance_cents: invoice.amount_cents - paid, history };
 }

@@ -84,7 +84,11 @@ export function blockJpeg(width, height, colourOf) {
   for (let by = 0; by < blocksY; by += 1) {
     for (let bx = 0; bx < blocksX; bx += 1) {
       const [r, g, b] = colourOf(bx, by);
-      const levels = [0.299 * r + 0.587 * g + 0.114 * b, -0.1687 * r - 0.3313 * g + 0.5 * b + 128, 0.5 * r - 0.4187 * g - 0.0813 * b + 128];
+      const levels = [
+        0.299 * r + 0.587 * g + 0.114 * b,
+        -0.1687 * r - 0.3313 * g + 0.5 * b + 128,
+        0.5 * r - 0.4187 * g - 0.0813 * b + 128,
+      ];
       levels.forEach((level, component) => {
         const dc = Math.round(Math.min(255, Math.max(0, level)) - 128);
         const diff = dc - previous[component];

@@ -12,7 +12,20 @@ export const UNITS = ["day", "week", "month", "year"];
 const FREQUENCY_UNIT = { daily: "day", weekly: "week", biweekly: "week", monthly: "month", quarterly: "month", yearly: "year" };
 const FIXED_INTERVAL = { biweekly: 2, quarterly: 3 };
 const WEEKDAY_NAMES = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"];
-const MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+const MONTH_NAMES = [
+  "January",
+  "February",
+  "March",
+  "April",
+  "May",
+  "June",
+  "July",
+  "August",
+  "September",
+  "October",
+  "November",
+  "December",
+];
 // Enough steps for a century of weekly occurrences; a schedule that finds none in it has none.
 const MAX_STEPS = 6000;
 
@@ -90,12 +103,17 @@ export function summaryOf(schedule) {
   const head = every(schedule.interval, schedule.unit);
   if (schedule.unit === "day") return head;
   if (schedule.unit === "week") return `${head} on ${listed(schedule.weekdays.map((day) => WEEKDAY_NAMES[day]))}`;
-  const skip = schedule.day_mode === "day_of_month" && schedule.month_day > 28 && schedule.missing_day_policy === "skip" ? " (skipped when missing)" : "";
+  const skip =
+    schedule.day_mode === "day_of_month" && schedule.month_day > 28 && schedule.missing_day_policy === "skip"
+      ? " (skipped when missing)"
+      : "";
   if (schedule.unit === "month") {
     return schedule.day_mode === "last_day" ? `${head} on the last day` : `${head} on day ${schedule.month_day}${skip}`;
   }
   const monthName = MONTH_NAMES[schedule.month - 1];
-  return schedule.day_mode === "last_day" ? `${head} on the last day of ${monthName}` : `${head} on ${monthName} ${schedule.month_day}${skip}`;
+  return schedule.day_mode === "last_day"
+    ? `${head} on the last day of ${monthName}`
+    : `${head} on ${monthName} ${schedule.month_day}${skip}`;
 }
 
 /**
@@ -113,7 +131,8 @@ export function scheduleErrors(type, schedule) {
   }
   const weekdays = schedule.weekdays;
   if (schedule.unit === "week" && weekdays.length === 0) errors.push(valueError(loc("weekdays"), "Choose at least one weekday."));
-  if (schedule.unit !== "week" && weekdays.length > 0) errors.push(valueError(loc("weekdays"), "Weekdays are only for weekly schedules."));
+  if (schedule.unit !== "week" && weekdays.length > 0)
+    errors.push(valueError(loc("weekdays"), "Weekdays are only for weekly schedules."));
   if (weekdays.some((day, index) => index > 0 && day <= weekdays[index - 1])) {
     errors.push(valueError(loc("weekdays"), "Weekdays must be ascending without repeats."));
   }

@@ -25,7 +25,11 @@ export function publicRecord({ deletion_blocked_reason: _blocked, linked_records
 }
 
 export function liveBusinessIds(store, customer) {
-  return new Set(scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at).map((business) => business.id));
+  return new Set(
+    scoped(store.table(BUSINESSES), customer)
+      .filter((business) => !business.deleted_at)
+      .map((business) => business.id),
+  );
 }
 
 /**
@@ -36,7 +40,11 @@ export function liveBusinessIds(store, customer) {
 export function scopedList(
   { store, customer, user, queryInput },
   records,
-  { businessOf = (record) => record.business_id, isArchived = (record) => Boolean(record.archived_at), projectOf = (record) => record.project_id } = {},
+  {
+    businessOf = (record) => record.business_id,
+    isArchived = (record) => Boolean(record.archived_at),
+    projectOf = (record) => record.project_id,
+  } = {},
 ) {
   const businesses = liveBusinessIds(store, customer);
   const wanted = queryInput.business_id;
@@ -62,7 +70,11 @@ export function findProject({ store, customer, params }, id = params.id) {
 
 /** Ids of the customer's archived projects, whose items and sections stay out of active lists. */
 export function archivedProjectIds(store, customer) {
-  return new Set(scoped(store.table(PROJECTS), customer).filter((project) => project.archived_at).map((project) => project.id));
+  return new Set(
+    scoped(store.table(PROJECTS), customer)
+      .filter((project) => project.archived_at)
+      .map((project) => project.id),
+  );
 }
 
 /** Records sorted as the service lists them: position, then id. */

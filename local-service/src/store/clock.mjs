@@ -26,6 +26,10 @@ export class ServiceClock {
   }
 
   describe() {
-    return { now: this.now().toISOString(), frozen: this.frozenAtMs !== null, offset_ms: this.frozenAtMs === null ? this.offsetMs : null };
+    return {
+      now: this.now().toISOString(),
+      frozen: this.frozenAtMs !== null,
+      offset_ms: this.frozenAtMs === null ? this.offsetMs : null,
+    };
   }
 }

@@ -11,7 +11,13 @@ import { SEED_MODULES } from "./seed/index.mjs";
 import { DEFAULT_DEMO_PASSWORD, seededUser } from "./seed/customers.mjs";
 import { BUSINESSES, newBusiness } from "./seed/businesses.mjs";
 
-export { DEMO_OWNER_EMAIL, DEMO_MEMBER_EMAIL, OPERATOR_EMAIL, DEFAULT_DEMO_PASSWORD, CURRENT_LEGAL_VERSIONS } from "./seed/customers.mjs";
+export {
+  DEMO_OWNER_EMAIL,
+  DEMO_MEMBER_EMAIL,
+  OPERATOR_EMAIL,
+  DEFAULT_DEMO_PASSWORD,
+  CURRENT_LEGAL_VERSIONS,
+} from "./seed/customers.mjs";
 
 const PRIVATE_USER_FIELDS = new Set(["password_hash"]);
 export const DEFAULT_GROWTH = 2000;
@@ -88,7 +94,9 @@ export class Store {
       access_suspended_by_admin: false,
       ...fields,
     });
-    this.table(BUSINESSES).insert(newBusiness({ customer_id: customer.id, name: "Personal", icon: "P", is_personal: true, created_at: now }));
+    this.table(BUSINESSES).insert(
+      newBusiness({ customer_id: customer.id, name: "Personal", icon: "P", is_personal: true, created_at: now }),
+    );
     return customer;
   }
 
@@ -106,11 +114,16 @@ export class Store {
   createUser({ password, customer_id: customerId, ...fields }) {
     const customer =
       customerId === undefined
-        ? this.createCustomer({ name: fields.company_name || fields.full_name || fields.email || "New customer", email: fields.email ?? "" })
+        ? this.createCustomer({
+            name: fields.company_name || fields.full_name || fields.email || "New customer",
+            email: fields.email ?? "",
+          })
         : this.customers.get(customerId);
     if (customerId !== undefined && customerId !== null && !customer) throw new Error(`no customer ${customerId}`);
     const numbers = customer ? this.usersOf(customer.id).map((user) => user.tenant_user_id ?? 0) : [];
-    const firstBusiness = customer ? this.table(BUSINESSES).where((b) => b.customer_id === customer.id && !b.is_personal && !b.deleted_at)[0] : null;
+    const firstBusiness = customer
+      ? this.table(BUSINESSES).where((b) => b.customer_id === customer.id && !b.is_personal && !b.deleted_at)[0]
+      : null;
     const user = seededUser(
       {
         id: `usr_${randomUUID()}`,
@@ -164,7 +177,7 @@ export class Store {
   /** The user a token was issued to, while it is valid and the user may still sign in. */
   userForToken(token) {
     const id = this.tokens.userIdFor(token);
-    const user = id === null ? null : this.users.get(id) ?? null;
+    const user = id === null ? null : (this.users.get(id) ?? null);
     return user && user.is_active !== false ? user : null;
   }
 

@@ -4,7 +4,10 @@ import { FieldMessage, errorIdOf } from "./FieldFrame";
 /** A tick box with its text at the right, tall enough to touch. */
 export const checkboxLabelClass = "inline-flex min-h-11 items-center gap-2 text-sm text-ink";
 
-type NativeCheckboxProps = Omit<InputHTMLAttributes<HTMLInputElement>, "type" | "checked" | "onChange" | "className" | "children">;
+type NativeCheckboxProps = Omit<
+  InputHTMLAttributes<HTMLInputElement>,
+  "type" | "checked" | "onChange" | "className" | "children"
+>;
 
 export interface CheckboxProps extends NativeCheckboxProps {
   /** The text beside the box; it names the box unless `aria-label` does. */
@@ -20,7 +23,13 @@ export interface CheckboxProps extends NativeCheckboxProps {
 export function Checkbox({ label, checked, onChange, className = checkboxLabelClass, inputClassName, ...input }: CheckboxProps) {
   return (
     <label className={className}>
-      <input {...input} type="checkbox" className={inputClassName} checked={checked} onChange={(event) => onChange(event.target.checked)} />
+      <input
+        {...input}
+        type="checkbox"
+        className={inputClassName}
+        checked={checked}
+        onChange={(event) => onChange(event.target.checked)}
+      />
       {label}
     </label>
   );

@@ -11,18 +11,29 @@ const OPTIONS = [
 // Each field drawn with and without an error; `role` is how a user finds its control.
 const FIELDS: Array<{ kind: string; role: string; draw: (error?: string) => ReactElement }> = [
   { kind: "text", role: "textbox", draw: (error) => <TextField label="Name" value="" onChange={() => {}} error={error} /> },
-  { kind: "number", role: "spinbutton", draw: (error) => <NumberField label="Name" value="" onChange={() => {}} error={error} /> },
-  { kind: "select", role: "combobox", draw: (error) => <SelectField label="Name" value="" options={OPTIONS} onChange={() => {}} error={error} /> },
+  {
+    kind: "number",
+    role: "spinbutton",
+    draw: (error) => <NumberField label="Name" value="" onChange={() => {}} error={error} />,
+  },
+  {
+    kind: "select",
+    role: "combobox",
+    draw: (error) => <SelectField label="Name" value="" options={OPTIONS} onChange={() => {}} error={error} />,
+  },
 ];
 
 describe("labelled fields", () => {
-  it.each(FIELDS)("$kind: the label names the control by id, and no message or invalid mark while it is fine", ({ role, draw }) => {
-    render(draw());
-    const control = screen.getByRole(role, { name: /^Name/ });
-    expect(screen.getByText("Name").closest("label")).toHaveAttribute("for", control.id);
-    expect(control).not.toHaveAttribute("aria-invalid");
-    expect(control).not.toHaveAttribute("aria-describedby");
-  });
+  it.each(FIELDS)(
+    "$kind: the label names the control by id, and no message or invalid mark while it is fine",
+    ({ role, draw }) => {
+      render(draw());
+      const control = screen.getByRole(role, { name: /^Name/ });
+      expect(screen.getByText("Name").closest("label")).toHaveAttribute("for", control.id);
+      expect(control).not.toHaveAttribute("aria-invalid");
+      expect(control).not.toHaveAttribute("aria-describedby");
+    },
+  );
 
   it.each(FIELDS)("$kind: an error marks the control invalid and describes it, outside the label's name", ({ role, draw }) => {
     render(draw("Enter a name."));
@@ -70,9 +81,20 @@ describe("labelled fields", () => {
 
   it("a select lists its options in order and hands on the chosen value", async () => {
     const onChange = vi.fn();
-    render(<SelectField label="Kind" value="" options={[...OPTIONS, { value: "b", label: "Beta", disabled: true }]} onChange={onChange} />);
+    render(
+      <SelectField
+        label="Kind"
+        value=""
+        options={[...OPTIONS, { value: "b", label: "Beta", disabled: true }]}
+        onChange={onChange}
+      />,
+    );
     const select = screen.getByRole("combobox", { name: /^Kind/ });
-    expect(within(select).getAllByRole("option").map((option) => option.textContent)).toEqual(["None", "Alpha", "Beta"]);
+    expect(
+      within(select)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["None", "Alpha", "Beta"]);
     expect(screen.getByRole("option", { name: "Beta" })).toBeDisabled();
     await userEvent.selectOptions(select, "Alpha");
     expect(onChange).toHaveBeenCalledWith("a");
@@ -105,7 +127,16 @@ describe("CheckboxGroup", () => {
   });
 
   it("an error describes the group and marks its boxes invalid; disabled turns every box off", () => {
-    render(<CheckboxGroup legend="Work Days" options={DAYS} value={[]} onToggle={() => {}} error="Select at least one day." disabled />);
+    render(
+      <CheckboxGroup
+        legend="Work Days"
+        options={DAYS}
+        value={[]}
+        onToggle={() => {}}
+        error="Select at least one day."
+        disabled
+      />,
+    );
     expect(screen.getByRole("group", { name: "Work Days" })).toHaveAccessibleDescription("Select at least one day.");
     for (const box of screen.getAllByRole("checkbox")) {
       expect(box).toHaveAttribute("aria-invalid", "true");

@@ -2,7 +2,10 @@ import type { ChangeEvent, InputHTMLAttributes, Ref } from "react";
 import { FieldFrame, type LabelledControlProps } from "./FieldFrame";
 import { formInputClass } from "./formStyles";
 
-type NativeInputProps = Omit<InputHTMLAttributes<HTMLInputElement>, "id" | "type" | "value" | "onChange" | "className" | "children">;
+type NativeInputProps = Omit<
+  InputHTMLAttributes<HTMLInputElement>,
+  "id" | "type" | "value" | "onChange" | "className" | "children"
+>;
 
 /** The props all input fields share; every native input attribute passes through to the input. */
 export interface InputFieldProps extends LabelledControlProps, NativeInputProps {

@@ -81,7 +81,11 @@ export function AppHeader({ onMenuClick }: { onMenuClick: () => void }) {
               <CircleUser aria-hidden="true" className="h-9 w-9 text-icon-muted" />
             )}
             {unread && (
-              <span aria-hidden="true" data-unread-dot="" className="absolute top-0 right-0 h-3 w-3 rounded-full bg-red-600 ring-2 ring-linen" />
+              <span
+                aria-hidden="true"
+                data-unread-dot=""
+                className="absolute top-0 right-0 h-3 w-3 rounded-full bg-red-600 ring-2 ring-linen"
+              />
             )}
           </button>
         </div>

@@ -280,7 +280,9 @@ describe("global search", () => {
       throw new ApiError("Search is paused for maintenance.", 503);
     };
     apiRequest.mockImplementation((path: string, options?: { method?: string }) =>
-      path.startsWith("/search?") ? Promise.reject(new ApiError("Search is paused for maintenance.", 503)) : answer(path, options),
+      path.startsWith("/search?")
+        ? Promise.reject(new ApiError("Search is paused for maintenance.", 503))
+        : answer(path, options),
     );
     renderShell();
     const { user, input } = await openSearch();

@@ -161,7 +161,11 @@ export function GlobalSearch({ autoFocus = false, onNavigate }: { autoFocus?: bo
           className="min-w-0 flex-1 bg-transparent py-2 text-sm outline-none"
         />
         {!blank && pending && (
-          <LoaderCircle aria-hidden="true" data-testid="search-pending" className="h-4 w-4 shrink-0 animate-spin text-icon-muted" />
+          <LoaderCircle
+            aria-hidden="true"
+            data-testid="search-pending"
+            className="h-4 w-4 shrink-0 animate-spin text-icon-muted"
+          />
         )}
       </div>
       {open && !blank && (

@@ -48,7 +48,8 @@ function answer(path: string, options: { method?: string; body?: string } = {}) 
     const page = fake.pages.get(`${query.get("history")}:${query.get("offset")}`) ?? [];
     return page instanceof Error ? Promise.reject(page) : Promise.resolve(page);
   }
-  if (path.endsWith("/receipt")) return fake.failReceipt === undefined ? Promise.resolve(undefined) : Promise.reject(fake.failReceipt);
+  if (path.endsWith("/receipt"))
+    return fake.failReceipt === undefined ? Promise.resolve(undefined) : Promise.reject(fake.failReceipt);
   return Promise.reject(new ApiError("Not found", 404));
 }
 
@@ -81,8 +82,13 @@ describe("AnnouncementsPage", () => {
   // A page of 100 cards: text queries keep it quick where role queries would weigh every button's name.
   it("pages by 100 and starts again at the first page after visiting the history", async () => {
     const user = userEvent.setup();
-    fake.pages.set("false:0", Array.from({ length: 100 }, (_, index) => announcement(index + 1)));
-    fake.pages.set("true:0", [announcement(500, { title: "Old notice", read_at: "2026-11-01T00:00:00Z", dismissed_at: "2026-11-02T00:00:00Z" })]);
+    fake.pages.set(
+      "false:0",
+      Array.from({ length: 100 }, (_, index) => announcement(index + 1)),
+    );
+    fake.pages.set("true:0", [
+      announcement(500, { title: "Old notice", read_at: "2026-11-01T00:00:00Z", dismissed_at: "2026-11-02T00:00:00Z" }),
+    ]);
     renderInbox();
 
     expect(await screen.findByText("Notice 100")).toBeInTheDocument();
@@ -134,22 +140,20 @@ describe("AnnouncementsPage", () => {
   it("shows the body as plain text with its line breaks, and a button only for the known address", async () => {
     const user = userEvent.setup();
     const onClose = vi.fn();
-    fake.pages.set(
-      "false:0",
-      [
-        announcement(1, { title: "Review us", body: "Line one\n<b>bold?</b> see /app/settings#leave-a-review" }),
-        announcement(2, { title: "Elsewhere", body: "See https://example.com/app and /app/projects" }),
-      ],
-    );
+    fake.pages.set("false:0", [
+      announcement(1, { title: "Review us", body: "Line one\n<b>bold?</b> see /app/settings#leave-a-review" }),
+      announcement(2, { title: "Elsewhere", body: "See https://example.com/app and /app/projects" }),
+    ]);
     const { router } = renderInbox({ floating: true, onClose });
     const card = await screen.findByRole("article", { name: "Review us" });
     expect(card.querySelector("b")).toBeNull();
     expect(within(card).getByText(/Line one\s+<b>bold\?<\/b>/)).toHaveClass("whitespace-pre-line");
     expect(within(screen.getByRole("article", { name: "Elsewhere" })).queryAllByRole("link")).toHaveLength(0);
-    expect(within(screen.getByRole("article", { name: "Elsewhere" })).getAllByRole("button").map((button) => button.textContent)).toEqual([
-      "Mark as Read",
-      "Dismiss",
-    ]);
+    expect(
+      within(screen.getByRole("article", { name: "Elsewhere" }))
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["Mark as Read", "Dismiss"]);
 
     await user.click(within(card).getByRole("button", { name: "Leave a Review in Settings" }));
     expect(router.state.location.pathname + router.state.location.hash).toBe("/app/settings#leave-a-review");
@@ -168,7 +172,9 @@ describe("AnnouncementsPage", () => {
     expect(within(card).getByRole("button", { name: "Dismiss" })).toBeEnabled();
 
     await user.click(screen.getByRole("button", { name: "History" }));
-    await waitFor(() => expect(screen.getAllByRole("alert").map((line) => line.textContent)).toContain("History is unavailable."));
+    await waitFor(() =>
+      expect(screen.getAllByRole("alert").map((line) => line.textContent)).toContain("History is unavailable."),
+    );
   });
 
   it("changes the optional-announcement choice at once, and a refused change leaves the box as the service has it", async () => {

@@ -71,14 +71,21 @@ export function AnnouncementsPage({ floating = false, onClose }: { floating?: bo
   return (
     <div className={floating ? "space-y-3 p-4" : "space-y-4 pt-8 sm:pt-10"}>
       <div className="flex flex-wrap items-center gap-2">
-        <Heading className={floating ? "flex-1 text-base font-semibold" : "flex-1 text-2xl font-semibold tracking-tight sm:text-4xl"}>
+        <Heading
+          className={floating ? "flex-1 text-base font-semibold" : "flex-1 text-2xl font-semibold tracking-tight sm:text-4xl"}
+        >
           {history ? "Announcement History" : "Announcements"}
         </Heading>
         <button type="button" className={secondaryButtonClass} onClick={switchView}>
           {history ? "Back" : "History"}
         </button>
         {onClose && (
-          <button type="button" aria-label="Close announcements" onClick={onClose} className="rounded-md p-2 text-graphite hover:bg-linen">
+          <button
+            type="button"
+            aria-label="Close announcements"
+            onClick={onClose}
+            className="rounded-md p-2 text-graphite hover:bg-linen"
+          >
             <X aria-hidden="true" className="h-4 w-4" />
           </button>
         )}

@@ -89,7 +89,13 @@ const requestsTo = (key: string) => sent.filter((entry) => entry.key === key);
 describe("CreateAccountPage", () => {
   async function fillSignUp(values: Partial<Record<string, string>> = {}) {
     const user = userEvent.setup();
-    const filled = { Name: "Ada Builder", "Company Name": "Ada Renovations", Email: "ada@example.com", "Phone Number": "555 0100 22", ...values };
+    const filled = {
+      Name: "Ada Builder",
+      "Company Name": "Ada Renovations",
+      Email: "ada@example.com",
+      "Phone Number": "555 0100 22",
+      ...values,
+    };
     const enter = async (field: HTMLElement, value: string) => {
       await user.click(field);
       await user.paste(value);
@@ -231,7 +237,8 @@ describe("ResetPasswordPage", () => {
   });
 
   it("sends the link's token and replaces the form with the service's answer", async () => {
-    routes["POST /auth/reset-password"] = () => json(200, { message: "Your password has been reset. Sign in with your new password." });
+    routes["POST /auth/reset-password"] = () =>
+      json(200, { message: "Your password has been reset. Sign in with your new password." });
     renderAt("/reset-password?token=reset-1", <ResetPasswordPage />);
     const user = await fillPasswords();
     await user.click(screen.getByRole("button", { name: "Update Password" }));
@@ -285,7 +292,12 @@ describe("VerifyEmailPage", () => {
   });
 
   it.each([
-    { name: "a token and the fragment", entry: "/verify-email?token=verify-2#account-link", token: "verify-2", header: undefined },
+    {
+      name: "a token and the fragment",
+      entry: "/verify-email?token=verify-2#account-link",
+      token: "verify-2",
+      header: undefined,
+    },
     { name: "the fragment alone", entry: "/verify-email#account-link", token: "", header: "1" },
   ])("with $name verifies and shows the verified state when no session comes back", async ({ entry, token, header }) => {
     routes["POST /auth/verify-email"] = () => json(200, { redirect_to: "/login" });
@@ -332,8 +344,18 @@ describe("VerifyEmailPage", () => {
   });
 
   it.each([
-    { name: "a window other than the account window", label: "main", answer: () => "token", text: "This verification callback is invalid or has already been used." },
-    { name: "a token already taken", label: "account", answer: () => null, text: "This verification callback is invalid or has already been used." },
+    {
+      name: "a window other than the account window",
+      label: "main",
+      answer: () => "token",
+      text: "This verification callback is invalid or has already been used.",
+    },
+    {
+      name: "a token already taken",
+      label: "account",
+      answer: () => null,
+      text: "This verification callback is invalid or has already been used.",
+    },
     {
       name: "a refused command",
       label: "account",

@@ -7,4 +7,9 @@ export { RequestAccountPage, type AccountRequestMode } from "./account/RequestAc
 export { ResetPasswordPage } from "./account/ResetPasswordPage";
 export { VerifyEmailPage } from "./account/VerifyEmailPage";
 export { SignupDesktopPreview } from "./account/SignupDesktopPreview";
-export { getAccountWindowBridge, removeUrlParams, returnToNativeLogin, takeNativeVerificationCallback } from "./account/accountWindow";
+export {
+  getAccountWindowBridge,
+  removeUrlParams,
+  returnToNativeLogin,
+  takeNativeVerificationCallback,
+} from "./account/accountWindow";

@@ -14,7 +14,6 @@ vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 
-
 const TEMPORARY_USER = {
   id: 7,
   email: "crew@example.com",
@@ -85,7 +84,12 @@ describe("ChangePasswordPage gate", () => {
   it.each([
     { name: "no token", token: null, me: () => json(200, TEMPORARY_USER), to: "/login" },
     { name: "a refused current user", token: "t", me: () => json(401, { detail: "Not authenticated" }), to: "/login" },
-    { name: "no temporary password", token: "t", me: () => json(200, { ...TEMPORARY_USER, must_change_password: false }), to: "/app" },
+    {
+      name: "no temporary password",
+      token: "t",
+      me: () => json(200, { ...TEMPORARY_USER, must_change_password: false }),
+      to: "/app",
+    },
   ])("sends a visitor with $name to $to", async ({ token, me, to }) => {
     useAuthStore.setState({ token });
     routes["GET /auth/me"] = me;
@@ -161,7 +165,8 @@ describe("ChangePasswordPage submission", () => {
     }
     vi.spyOn(console, "warn").mockImplementation(() => undefined);
     let release!: () => void;
-    routes["POST /auth/change-password"] = () => new Promise((resolve) => (release = () => resolve(new Response(null, { status: 204 }))));
+    routes["POST /auth/change-password"] = () =>
+      new Promise((resolve) => (release = () => resolve(new Response(null, { status: 204 }))));
     const queryClient = renderPage();
     const user = await fillForm("temp-pass-1", "brand-new-pass", "brand-new-pass");
     await user.click(screen.getByRole("button", { name: "Continue to VELMORA" }));

@@ -16,7 +16,6 @@ vi.mock("../../lib/desktop/httpTransport", () => ({
   desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
 }));
 
-
 const ADMIN = {
   id: 1,
   email: "owner@example.com",
@@ -258,7 +257,11 @@ describe("Android calendar hand-back", () => {
 
   it.each([
     [`code=abc&state=${androidState}`, phone, intent(`code=abc&state=${encodeURIComponent(androidState)}`)],
-    [`error=access_denied&state=${androidState}&scope=x`, phone, intent(`error=access_denied&state=${encodeURIComponent(androidState)}`)],
+    [
+      `error=access_denied&state=${androidState}&scope=x`,
+      phone,
+      intent(`error=access_denied&state=${encodeURIComponent(androidState)}`),
+    ],
     [`code=abc&state=${androidState}`, "Mozilla/5.0 (X11; Linux x86_64)", null],
     [`code=abc&error=x&state=${androidState}`, phone, null],
     [`state=${androidState}`, phone, null],

@@ -65,7 +65,8 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
 
   const userQuery = useCurrentUser({
     enabled: signedIn,
-    refetchInterval: (query) => (query.state.status === "error" && !isUnauthorized(query.state.error) ? RECONNECT_RETRY_MS : false),
+    refetchInterval: (query) =>
+      query.state.status === "error" && !isUnauthorized(query.state.error) ? RECONNECT_RETRY_MS : false,
   });
 
   // A 428 keeps the acceptance dialog up until the user accepts, even when the refetched user
@@ -81,7 +82,8 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
       const detail = (event as CustomEvent<{ required_versions?: RequiredVersions } | undefined>).detail;
       const required = detail?.required_versions ?? {};
       const cached = queryClient.getQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY);
-      if (acceptedInVisit.current && cached && !cached.legal_acceptance_required && holdsDemandedVersions(cached, required)) return;
+      if (acceptedInVisit.current && cached && !cached.legal_acceptance_required && holdsDemandedVersions(cached, required))
+        return;
       if (cached) queryClient.setQueryData<CurrentUser>(CURRENT_USER_QUERY_KEY, withDemand(cached, required));
       setLegalDemand(required);
       void queryClient.refetchQueries({ queryKey: CURRENT_USER_QUERY_KEY });

@@ -8,9 +8,21 @@ import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { CommandCenterPage } from "./CommandCenterPage";
 
-const business = (id: number, name: string, fields: object = {}) => ({ id, name, icon: name.slice(0, 2), color: "#2f6f9f", timezone: "America/Denver", is_personal: false, ...fields });
+const business = (id: number, name: string, fields: object = {}) => ({
+  id,
+  name,
+  icon: name.slice(0, 2),
+  color: "#2f6f9f",
+  timezone: "America/Denver",
+  is_personal: false,
+  ...fields,
+});
 const businessList = (primary: number | null) => ({
-  businesses: [business(1, "Personal", { is_personal: true }), business(2, "Summit Roofing Co."), business(3, "Canyon Remodeling")],
+  businesses: [
+    business(1, "Personal", { is_personal: true }),
+    business(2, "Summit Roofing Co."),
+    business(3, "Canyon Remodeling"),
+  ],
   active_business_id: primary,
   primary_business_id: primary,
 });
@@ -74,7 +86,8 @@ function renderPage(path = "/app/command-center") {
 }
 
 const writes = () => requests.filter((request) => !request.key.startsWith("GET "));
-const itemLists = () => requests.filter((request) => request.key.startsWith("GET /command-center/items")).map((request) => request.key);
+const itemLists = () =>
+  requests.filter((request) => request.key.startsWith("GET /command-center/items")).map((request) => request.key);
 
 describe("command center page", () => {
   it("opens on the personal workspace when the primary business is the personal record", async () => {
@@ -114,7 +127,9 @@ describe("command center page", () => {
     routes["POST /command-center/items"] = () => json(201, {});
     const user = renderPage();
     const card = await screen.findByRole("article", { name: "Item 1" });
-    expect(within(screen.getByRole("article", { name: "Brain item" })).queryByRole("button", { name: "Mark complete" })).toBeNull();
+    expect(
+      within(screen.getByRole("article", { name: "Brain item" })).queryByRole("button", { name: "Mark complete" }),
+    ).toBeNull();
     await user.click(within(card).getByRole("button", { name: "Mark complete" }));
     await screen.findByText("Task completed.");
     await user.click(screen.getByRole("button", { name: "Undo" }));
@@ -122,7 +137,16 @@ describe("command center page", () => {
     await screen.findByText("Task deleted.");
     await user.click(screen.getByRole("button", { name: "Undo" }));
     await vi.waitFor(() => expect(writes()).toHaveLength(4));
-    const { id: _id, position: _position, recurrence_summary: _summary, recurrence_needs_repair: _repair, last_completed_on: _last, source_type: _type, source_id: _source, ...restored } = item(1);
+    const {
+      id: _id,
+      position: _position,
+      recurrence_summary: _summary,
+      recurrence_needs_repair: _repair,
+      last_completed_on: _last,
+      source_type: _type,
+      source_id: _source,
+      ...restored
+    } = item(1);
     expect(writes()).toEqual([
       { key: "PATCH /command-center/items/:id", body: { is_completed: true } },
       { key: "PATCH /command-center/items/:id", body: { is_completed: false } },
@@ -133,7 +157,15 @@ describe("command center page", () => {
 
   it("repairs a legacy procedure's missing schedule in its editor, saving the schedule shown there", async () => {
     routes["GET /command-center/items"] = () =>
-      json(200, [item(5, { section: "recurring", title: "Old checklist", procedure_group: "general", recurrence_type: "custom", recurrence_needs_repair: true })]);
+      json(200, [
+        item(5, {
+          section: "recurring",
+          title: "Old checklist",
+          procedure_group: "general",
+          recurrence_type: "custom",
+          recurrence_needs_repair: true,
+        }),
+      ]);
     routes["POST /command-center/recurrence/preview"] = () => json(422, { detail: [] });
     routes["PATCH /command-center/items/:id"] = () => json(200, {});
     const user = renderPage();

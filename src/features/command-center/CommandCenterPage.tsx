@@ -98,7 +98,10 @@ export function CommandCenterPage() {
     },
     [entries, scope, create],
   );
-  const changeEntry = useCallback((section: string, entry: CaptureEntry) => setEntries((current) => ({ ...current, [section]: entry })), []);
+  const changeEntry = useCallback(
+    (section: string, entry: CaptureEntry) => setEntries((current) => ({ ...current, [section]: entry })),
+    [],
+  );
 
   // The drop reads the list as it stands at that moment, not as it stood when the drag began.
   const latest = useRef({ scope, items });
@@ -174,7 +177,12 @@ export function CommandCenterPage() {
         title="Command Center"
         actions={
           <>
-            <select aria-label="Workspace" value={String(scope)} onChange={(event) => chooseWorkspace(event.target.value)} className={`${formSelectClass} w-auto`}>
+            <select
+              aria-label="Workspace"
+              value={String(scope)}
+              onChange={(event) => chooseWorkspace(event.target.value)}
+              className={`${formSelectClass} w-auto`}
+            >
               <option value="all">All</option>
               <option value="personal">{personal.name}</option>
               {(businessList?.businesses ?? [])
@@ -193,7 +201,13 @@ export function CommandCenterPage() {
             {scope === "all" && (
               <div role="group" aria-label="Command Center view" className="flex gap-1">
                 {VIEW_MODES.map((mode) => (
-                  <button key={mode} type="button" aria-pressed={folding.viewMode === mode} onClick={() => folding.setViewMode(mode)} className={viewButtonClass(folding.viewMode === mode)}>
+                  <button
+                    key={mode}
+                    type="button"
+                    aria-pressed={folding.viewMode === mode}
+                    onClick={() => folding.setViewMode(mode)}
+                    className={viewButtonClass(folding.viewMode === mode)}
+                  >
                     {mode[0].toUpperCase() + mode.slice(1)}
                   </button>
                 ))}
@@ -203,7 +217,11 @@ export function CommandCenterPage() {
         }
       />
       <div className="mb-4 space-y-2">
-        {noBusiness && <p className="rounded-lg bg-amber-50 p-3 text-sm text-amber-900">Create or activate a business to use the Command Center.</p>}
+        {noBusiness && (
+          <p className="rounded-lg bg-amber-50 p-3 text-sm text-amber-900">
+            Create or activate a business to use the Command Center.
+          </p>
+        )}
         {dailyClose && scope !== "all" && (
           <p role="status" className="rounded-lg bg-emerald-50 p-3 text-sm text-emerald-950">
             <strong>Daily Close workflow:</strong> {`Operating Procedures is open to the Daily group for ${bannerName}.`}

@@ -25,22 +25,23 @@ describe("ConsolePage", () => {
     expect(sent).toEqual([]);
   });
 
-  it.each(["/console/customers/123", "/console/anything", "/console/reviews/extra"])(
-    "replaces %s by /console",
-    async (path) => {
-      fakeService({});
-      renderAt(path, <ConsolePage />);
-      await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent(/^\/console$/));
-      expect(screen.getByRole("heading", { name: "Mission Control" })).toBeInTheDocument();
-    },
-  );
+  it.each(["/console/customers/123", "/console/anything", "/console/reviews/extra"])("replaces %s by /console", async (path) => {
+    fakeService({});
+    renderAt(path, <ConsolePage />);
+    await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent(/^\/console$/));
+    expect(screen.getByRole("heading", { name: "Mission Control" })).toBeInTheDocument();
+  });
 
   it("switches sections through the navigation", async () => {
     fakeService({ "GET /console/customers": () => json(200, []) });
     const user = userEvent.setup();
     renderAt("/console", <ConsolePage />);
     const nav = screen.getByRole("navigation", { name: "Console sections" });
-    expect(within(nav).getAllByRole("button").map((button) => button.textContent)).toEqual(CONSOLE_SECTIONS.map((section) => section.label));
+    expect(
+      within(nav)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(CONSOLE_SECTIONS.map((section) => section.label));
     await user.click(within(nav).getByRole("button", { name: "Reviews" }));
     expect(screen.getByTestId("where")).toHaveTextContent("/console/reviews");
     expect(screen.getByRole("heading", { name: "Customer Reviews" })).toBeInTheDocument();
@@ -61,7 +62,8 @@ describe("ConsolePage", () => {
 
   it("renders customer names as text", async () => {
     fakeService({
-      "GET /console/customers": () => json(200, [customer({ id: 1, name: "<img src=x onerror=alert(1)>", email: "<b>x</b>@e.example" })]),
+      "GET /console/customers": () =>
+        json(200, [customer({ id: 1, name: "<img src=x onerror=alert(1)>", email: "<b>x</b>@e.example" })]),
     });
     renderAt("/console/customers", <ConsolePage />);
     expect(await screen.findByRole("heading", { name: "<img src=x onerror=alert(1)>" })).toBeInTheDocument();

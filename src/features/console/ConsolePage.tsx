@@ -52,7 +52,10 @@ export function ConsolePage() {
     <div className="flex h-dvh flex-col bg-linen text-ink">
       <header className="flex shrink-0 items-center justify-between gap-4 border-b border-ink/10 bg-surface px-4 py-3 sm:px-6">
         <h1 className="text-xl font-semibold tracking-tight">Console</h1>
-        <Link to="/app" className="inline-flex items-center gap-2 rounded-lg px-3 py-2 text-sm font-semibold text-ink transition hover:bg-linen">
+        <Link
+          to="/app"
+          className="inline-flex items-center gap-2 rounded-lg px-3 py-2 text-sm font-semibold text-ink transition hover:bg-linen"
+        >
           <ArrowLeft aria-hidden="true" className="h-4 w-4" />
           Customer App
         </Link>
@@ -80,7 +83,9 @@ export function ConsolePage() {
             );
           })}
         </nav>
-        <ConsoleScroller className="min-h-0 flex-1 overflow-y-auto px-4 py-6 sm:px-6 lg:px-8">{content[current]()}</ConsoleScroller>
+        <ConsoleScroller className="min-h-0 flex-1 overflow-y-auto px-4 py-6 sm:px-6 lg:px-8">
+          {content[current]()}
+        </ConsoleScroller>
       </div>
     </div>
   );

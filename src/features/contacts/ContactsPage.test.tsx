@@ -9,9 +9,20 @@ import { makeContact } from "./testContacts";
 
 const SUMMIT = { id: 2, name: "Summit Roofing Co.", color: "#2f6f9f" };
 const CANYON = { id: 3, name: "Canyon Remodeling", color: "#b5652b" };
-const business = (fields: object) => ({ icon: "", logo_url: null, timezone: "America/Denver", work_days: [1, 2, 3, 4, 5], hours_per_workday: 8, ...fields });
+const business = (fields: object) => ({
+  icon: "",
+  logo_url: null,
+  timezone: "America/Denver",
+  work_days: [1, 2, 3, 4, 5],
+  hours_per_workday: 8,
+  ...fields,
+});
 const BUSINESSES = {
-  businesses: [business({ id: 1, name: "Personal", color: "#28534f", is_personal: true }), business({ ...SUMMIT, is_personal: false }), business({ ...CANYON, is_personal: false })],
+  businesses: [
+    business({ id: 1, name: "Personal", color: "#28534f", is_personal: true }),
+    business({ ...SUMMIT, is_personal: false }),
+    business({ ...CANYON, is_personal: false }),
+  ],
   active_business_id: 2,
   primary_business_id: 2,
 };
@@ -24,7 +35,14 @@ let requests: Array<{ key: string; search: string; body?: unknown }>;
 
 beforeEach(() => {
   contacts = [
-    contact(1, "Smith, John", { company: "Pine Supply", email: "john@pine.test", phone: "555-0101", businesses: [SUMMIT, CANYON], website: "pine.example", address: "1 Main St\nDenver" }),
+    contact(1, "Smith, John", {
+      company: "Pine Supply",
+      email: "john@pine.test",
+      phone: "555-0101",
+      businesses: [SUMMIT, CANYON],
+      website: "pine.example",
+      address: "1 Main St\nDenver",
+    }),
     contact(2, "Émile Zola", { contact_type: "vendor", notes: "Line one\nLine two" }),
     contact(3, "Mary Ortiz", { contact_type: "lead", businesses: [CANYON] }),
     contact(4, "Old Friend", { archived_at: "2026-11-02T15:00:00Z" }),
@@ -107,14 +125,21 @@ describe("ContactsPage", () => {
     await user.type(screen.getByRole("searchbox", { name: "Search contacts" }), "zo");
     expect(within(bar).getByRole("button", { name: "All Names" })).toHaveAttribute("aria-pressed", "true");
     await waitFor(() => expect(requests.map((request) => request.search)).toContain("?search=zo"));
-    expect(requests.filter((request) => request.key === "GET /contacts").map((request) => request.search)).toEqual(["", "?search=z", "?search=zo"]);
+    expect(requests.filter((request) => request.key === "GET /contacts").map((request) => request.search)).toEqual([
+      "",
+      "?search=z",
+      "?search=zo",
+    ]);
 
     await user.selectOptions(screen.getByRole("combobox", { name: "Filter by type" }), "vendor");
     await waitFor(() => expect(requests.at(-1)?.search).toBe("?search=zo&contact_type=vendor"));
   });
 
   it("sends nothing for a blank name, keeps the form and shows the message when a create fails, and starts over after one succeeds", async () => {
-    routes["POST /contacts"] = () => json(422, { detail: [{ loc: ["body", "business_ids"], type: "value_error", msg: "Value error, Choose only your own businesses" }] });
+    routes["POST /contacts"] = () =>
+      json(422, {
+        detail: [{ loc: ["body", "business_ids"], type: "value_error", msg: "Value error, Choose only your own businesses" }],
+      });
     const { user } = renderPage();
     await screen.findByRole("article", { name: "Mary Ortiz" });
     const form = within(newForm());
@@ -136,7 +161,18 @@ describe("ContactsPage", () => {
     expect(await form.findByRole("alert")).toHaveTextContent("Business Ids: Choose only your own businesses");
     expect(form.getByRole("textbox", { name: "Name" })).toHaveValue("  Nia Park ");
     expect(contactPosts().map((request) => request.body)).toEqual([
-      { name: "Nia Park", contact_type: "subcontractor", phone: null, email: "nia@example.com", company: null, role: null, address: null, website: null, notes: null, business_ids: [2, 3] },
+      {
+        name: "Nia Park",
+        contact_type: "subcontractor",
+        phone: null,
+        email: "nia@example.com",
+        company: null,
+        role: null,
+        address: null,
+        website: null,
+        notes: null,
+        business_ids: [2, 3],
+      },
     ]);
 
     routes["POST /contacts"] = () => {
@@ -153,7 +189,9 @@ describe("ContactsPage", () => {
   it("edits in place from the stored contact, shows a refused save beside the card, and closes after a saved one", async () => {
     routes["PATCH /contacts/:id"] = () => json(500, { detail: "The contact could not be saved right now." });
     const { user } = renderPage();
-    await user.click(within(await screen.findByRole("article", { name: "Émile Zola" })).getByRole("button", { name: "Edit contact" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Émile Zola" })).getByRole("button", { name: "Edit contact" }),
+    );
     const editor = within(card("Émile Zola"));
     const workspaces = within(editor.getByRole("group", { name: "Contact Workspace" }));
     expect(workspaces.getByRole("button", { name: "Home Jobs" })).toHaveAttribute("aria-pressed", "true");
@@ -171,7 +209,12 @@ describe("ContactsPage", () => {
     await user.click(editor.getByRole("button", { name: "Save contact" }));
     expect(await editor.findByRole("alert")).toHaveTextContent("The contact could not be saved right now.");
     expect(editor.getByRole("textbox", { name: "Name" })).toHaveValue("Emile Zola");
-    expect(contactPosts().at(-1)?.body).toMatchObject({ name: "Emile Zola", contact_type: "vendor", notes: "Line one\nLine two", business_ids: [3] });
+    expect(contactPosts().at(-1)?.body).toMatchObject({
+      name: "Emile Zola",
+      contact_type: "vendor",
+      notes: "Line one\nLine two",
+      business_ids: [3],
+    });
 
     routes["PATCH /contacts/:id"] = () => {
       contacts = contacts.map((entry) => (entry.id === 2 ? { ...entry, name: "Emile Zola", businesses: [CANYON] } : entry));
@@ -192,9 +235,13 @@ describe("ContactsPage", () => {
   it("asks before deleting, brings the contact back with the message when the delete fails, and removes it when it succeeds", async () => {
     routes["DELETE /contacts/:id"] = () => json(500, { detail: "Deleting is paused." });
     const { user } = renderPage();
-    await user.click(within(await screen.findByRole("article", { name: "Mary Ortiz" })).getByRole("button", { name: "Delete contact" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Mary Ortiz" })).getByRole("button", { name: "Delete contact" }),
+    );
     const question = within(screen.getByRole("dialog", { name: "Delete Mary Ortiz?" }));
-    expect(question.getByText("This permanently removes the contact and its business links. This action cannot be undone.")).toBeInTheDocument();
+    expect(
+      question.getByText("This permanently removes the contact and its business links. This action cannot be undone."),
+    ).toBeInTheDocument();
     await user.click(question.getByRole("button", { name: "Cancel" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(contactPosts()).toEqual([]);

@@ -107,12 +107,8 @@ export function ContactsPage() {
         letter={letter}
         onLetterChange={setLetter}
       />
-      {contactsQuery.isError && (
-        <ErrorNotice>Contacts could not load.</ErrorNotice>
-      )}
-      {deleteError && (
-        <ErrorNotice>{deleteError}</ErrorNotice>
-      )}
+      {contactsQuery.isError && <ErrorNotice>Contacts could not load.</ErrorNotice>}
+      {deleteError && <ErrorNotice>{deleteError}</ErrorNotice>}
       {listed.length === 0 ? (
         <p role="status" className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">
           {emptyText}

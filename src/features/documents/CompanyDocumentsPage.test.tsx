@@ -6,8 +6,24 @@ import { json, routeKey } from "@/test/fakeApi";
 import { DOCUMENT_PAGE_FRESH_MS, DOCUMENT_PAGE_SIZE, documentKeys, type Document, type DocumentFolder } from "./api/documentsApi";
 import { CompanyDocumentsPage } from "./CompanyDocumentsPage";
 
-const ME = { id: 1, email: "owner@example.test", full_name: "Dana Demo", role: "admin", is_owner: true, permissions: ["documents"], must_change_password: false, legal_acceptance_required: false };
-const documentNamed = (id: number, title = `Note ${id}`): Document => ({ id, title, filename: `note-${id}.txt`, media_type: "text/plain", size_bytes: 10, folder_id: null });
+const ME = {
+  id: 1,
+  email: "owner@example.test",
+  full_name: "Dana Demo",
+  role: "admin",
+  is_owner: true,
+  permissions: ["documents"],
+  must_change_password: false,
+  legal_acceptance_required: false,
+};
+const documentNamed = (id: number, title = `Note ${id}`): Document => ({
+  id,
+  title,
+  filename: `note-${id}.txt`,
+  media_type: "text/plain",
+  size_bytes: 10,
+  folder_id: null,
+});
 
 // An unfiled list of 250 documents, newest upload first, and every page read the page made.
 let stored: Document[];
@@ -105,7 +121,10 @@ describe("CompanyDocumentsPage paging", () => {
     await user.click(screen.getByRole("button", { name: "Upload Document" }));
     const form = screen.getByRole("form", { name: "Upload a document" });
     await user.type(within(form).getByLabelText("Title"), "Crane checklist");
-    await user.upload(within(form).getByLabelText("File"), new File(["Check the outriggers."], "crane.txt", { type: "text/plain" }));
+    await user.upload(
+      within(form).getByLabelText("File"),
+      new File(["Check the outriggers."], "crane.txt", { type: "text/plain" }),
+    );
     // jsdom holds the file input empty for its own validation, so the form is submitted directly.
     fireEvent.submit(form);
     expect(await within(shownList()).findByText("Crane checklist")).toBeInTheDocument();

@@ -55,7 +55,15 @@ export function CompanyDocumentsPage() {
   }
   const folderDialogs = useFolderDialogs(openFolder, openEntry);
   const folderIds = useMemo(() => (folders.data ?? []).map((folder) => folder.id), [folders.data]);
-  const moves = useDocumentMoves({ manage: rights.manage, uploading, setUploading, setErrorText, setStatusText, folderIds, shown: page.data });
+  const moves = useDocumentMoves({
+    manage: rights.manage,
+    uploading,
+    setUploading,
+    setErrorText,
+    setStatusText,
+    folderIds,
+    shown: page.data,
+  });
   const dialog = folderDialogs.dialog;
   const iconButton = `${formButtonClass} inline-flex items-center`;
 
@@ -84,21 +92,44 @@ export function CompanyDocumentsPage() {
         actions={
           rights.manage && (
             <>
-              <button type="button" className={primaryButtonClass} disabled={uploading} onClick={() => setUploadShown((shown) => !shown)}>
+              <button
+                type="button"
+                className={primaryButtonClass}
+                disabled={uploading}
+                onClick={() => setUploadShown((shown) => !shown)}
+              >
                 <Upload aria-hidden="true" className="h-4 w-4" />
                 Upload Document
               </button>
               {currentFolder && (
                 <>
-                  <button type="button" className={iconButton} aria-label="Rename Folder" title="Rename Folder" onClick={() => folderDialogs.open({ kind: "rename", folder: currentFolder })}>
+                  <button
+                    type="button"
+                    className={iconButton}
+                    aria-label="Rename Folder"
+                    title="Rename Folder"
+                    onClick={() => folderDialogs.open({ kind: "rename", folder: currentFolder })}
+                  >
                     <Pencil aria-hidden="true" className="h-4 w-4" />
                   </button>
                   {isOwner && (
-                    <button type="button" className={iconButton} aria-label="Folder Access" title="Folder Access" onClick={() => folderDialogs.open({ kind: "access", folder: currentFolder })}>
+                    <button
+                      type="button"
+                      className={iconButton}
+                      aria-label="Folder Access"
+                      title="Folder Access"
+                      onClick={() => folderDialogs.open({ kind: "access", folder: currentFolder })}
+                    >
                       <FolderLock aria-hidden="true" className="h-4 w-4" />
                     </button>
                   )}
-                  <button type="button" className={iconButton} aria-label="Delete Folder" title="Delete Folder" onClick={() => folderDialogs.open({ kind: "delete", folder: currentFolder })}>
+                  <button
+                    type="button"
+                    className={iconButton}
+                    aria-label="Delete Folder"
+                    title="Delete Folder"
+                    onClick={() => folderDialogs.open({ kind: "delete", folder: currentFolder })}
+                  >
                     <Trash2 aria-hidden="true" className="h-4 w-4" />
                   </button>
                 </>
@@ -113,7 +144,13 @@ export function CompanyDocumentsPage() {
             <h2 id="upload-document-title" className="text-lg font-semibold">
               Upload a document
             </h2>
-            <button type="button" className={formButtonClass} aria-label="Close upload form" disabled={uploading} onClick={() => setUploadShown(false)}>
+            <button
+              type="button"
+              className={formButtonClass}
+              aria-label="Close upload form"
+              disabled={uploading}
+              onClick={() => setUploadShown(false)}
+            >
               <X aria-hidden="true" className="h-4 w-4" />
             </button>
           </div>

@@ -7,9 +7,40 @@ import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
 import { EmployeesPage } from "./EmployeesPage";
 
-const business = (id: number, name: string, personal = false) => ({ id, name, icon: "", color: "#000000", logo_url: null, timezone: "America/Denver", work_days: [1], hours_per_workday: 8, is_personal: personal, workers_comp_tracking_enabled: false });
-const BUSINESSES = { businesses: [business(1, "Personal", true), business(2, "Summit Roofing Co."), business(3, "Canyon Remodeling"), business(4, "Mesa Decks")], active_business_id: 2, primary_business_id: 2 };
-const person = (id: string, number: number | null, name: string, fields: object = {}) => ({ id, tenant_user_id: number, email: `${id}@example.test`, full_name: name, role: "member", is_owner: false, is_foreman: false, is_active: true, is_current_user: false, ...fields });
+const business = (id: number, name: string, personal = false) => ({
+  id,
+  name,
+  icon: "",
+  color: "#000000",
+  logo_url: null,
+  timezone: "America/Denver",
+  work_days: [1],
+  hours_per_workday: 8,
+  is_personal: personal,
+  workers_comp_tracking_enabled: false,
+});
+const BUSINESSES = {
+  businesses: [
+    business(1, "Personal", true),
+    business(2, "Summit Roofing Co."),
+    business(3, "Canyon Remodeling"),
+    business(4, "Mesa Decks"),
+  ],
+  active_business_id: 2,
+  primary_business_id: 2,
+};
+const person = (id: string, number: number | null, name: string, fields: object = {}) => ({
+  id,
+  tenant_user_id: number,
+  email: `${id}@example.test`,
+  full_name: name,
+  role: "member",
+  is_owner: false,
+  is_foreman: false,
+  is_active: true,
+  is_current_user: false,
+  ...fields,
+});
 const OWNER = person("owner", 1, "Dana Demo", { role: "admin", is_owner: true });
 const ADMIN = person("admin", 2, "Avery Admin", { role: "admin" });
 const CREW = person("sso|crew 01/ana", 7, "Ana Ruiz");
@@ -26,16 +57,33 @@ function serve(viewer: "owner" | "admin", extra: Record<string, Handler> = {}) {
     "GET /auth/me": () => json(200, { ...ME, role: "admin", is_owner: viewer === "owner" }),
     "GET /auth/users": () => json(200, users),
     "GET /businesses": () => json(200, BUSINESSES),
-    "GET /auth/users/:id/permissions": () => json(200, { role: "member", is_owner: false, permissions: ["documents"], overrides: { foreman: false } }),
+    "GET /auth/users/:id/permissions": () =>
+      json(200, { role: "member", is_owner: false, permissions: ["documents"], overrides: { foreman: false } }),
     "GET /auth/users/:id/business-access": () => json(200, { primary_business_id: 2, business_ids: [2, 99], needs_review: true }),
-    "GET /chat/people": () => json(200, { people: [{ id: 7, name: "Ana Ruiz", can_message: true, has_conversation: false, may_initiate: false, can_manage_permission: true }], may_initiate: true }),
+    "GET /chat/people": () =>
+      json(200, {
+        people: [
+          {
+            id: 7,
+            name: "Ana Ruiz",
+            can_message: true,
+            has_conversation: false,
+            may_initiate: false,
+            can_manage_permission: true,
+          },
+        ],
+        may_initiate: true,
+      }),
     ...extra,
   };
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit) => {
-      const key = routeKey(input, init).replace(/^(\w+ \/auth\/users\/)[^/]+(\/[a-z-]+)$/, "$1:id$2").replace(/^(DELETE \/auth\/users\/)[^/]+$/, "$1:id");
-      if ((init.method ?? "GET") !== "GET") writes.push({ key: `${key}${new URL(input).search}`, body: init.body ? JSON.parse(String(init.body)) : null });
+      const key = routeKey(input, init)
+        .replace(/^(\w+ \/auth\/users\/)[^/]+(\/[a-z-]+)$/, "$1:id$2")
+        .replace(/^(DELETE \/auth\/users\/)[^/]+$/, "$1:id");
+      if ((init.method ?? "GET") !== "GET")
+        writes.push({ key: `${key}${new URL(input).search}`, body: init.body ? JSON.parse(String(init.body)) : null });
       return routes[key] ? routes[key](init) : json(404, { detail: "Not found" });
     }),
   );
@@ -76,7 +124,8 @@ describe("EmployeesPage", () => {
     expect(await screen.findByRole("heading", { name: "Ana Ruiz" })).toBeInTheDocument();
     expect(screen.getByRole("combobox", { name: "Employee" })).toHaveDisplayValue("Ana Ruiz — Employee");
     expect(screen.getByRole("link", { name: "Timesheet" })).toHaveAttribute("href", "/app/timesheets");
-    for (const name of ["Edit Name", "Edit Role", "Remove Access", "Delete Employee"]) expect(within(card()).getByRole("button", { name })).toBeEnabled();
+    for (const name of ["Edit Name", "Edit Role", "Remove Access", "Delete Employee"])
+      expect(within(card()).getByRole("button", { name })).toBeEnabled();
 
     await user.selectOptions(screen.getByRole("combobox", { name: "Employee" }), "owner");
     await screen.findByRole("heading", { name: "Dana Demo" });
@@ -86,7 +135,9 @@ describe("EmployeesPage", () => {
     expect(within(card()).getByRole("button", { name: "Remove Access" })).toBeDisabled();
     await user.click(within(card()).getByText("Permissions"));
     expect(within(card()).getByText("Owner has full module access.")).toBeInTheDocument();
-    expect(await within(card()).findByRole("combobox", { name: "Primary business access" })).toHaveDisplayValue("Summit Roofing Co.");
+    expect(await within(card()).findByRole("combobox", { name: "Primary business access" })).toHaveDisplayValue(
+      "Summit Roofing Co.",
+    );
     expect(within(card()).queryByRole("heading", { name: "Module Access" })).toBeNull();
   });
 
@@ -97,7 +148,8 @@ describe("EmployeesPage", () => {
     expect(screen.queryByRole("button", { name: "Add Employee" })).toBeNull();
     expect(screen.queryByRole("link", { name: "Timesheet" })).toBeNull();
     expect(within(card()).getByRole("button", { name: "Edit Name" })).toBeInTheDocument();
-    for (const name of ["Edit Role", "Remove Access", "Delete Employee"]) expect(within(card()).queryByRole("button", { name })).toBeNull();
+    for (const name of ["Edit Role", "Remove Access", "Delete Employee"])
+      expect(within(card()).queryByRole("button", { name })).toBeNull();
 
     await user.click(within(card()).getByText("Permissions"));
     const newDm = await within(card()).findByRole("checkbox", { name: "New DM" });
@@ -127,7 +179,8 @@ describe("EmployeesPage", () => {
 
   it("creates a foreman with trimmed fields and the primary never among the others, and shows the password only in the open dialog", async () => {
     serve("owner", {
-      "POST /auth/users": () => json(201, { ...person("new", 9, "Rosa Diaz", { is_foreman: true }), temporary_password: "Temp-Secret-123" }),
+      "POST /auth/users": () =>
+        json(201, { ...person("new", 9, "Rosa Diaz", { is_foreman: true }), temporary_password: "Temp-Secret-123" }),
     });
     const user = renderPage();
     let add = await openAddDialog(user);
@@ -145,7 +198,17 @@ describe("EmployeesPage", () => {
     expect(await within(add).findByText("Rosa Diaz can now sign in.")).toBeInTheDocument();
     expect(within(add).getByTestId("temporary-password")).toHaveTextContent("Temp-Secret-123");
     expect(writes).toEqual([
-      { key: "POST /auth/users", body: { full_name: "Rosa Diaz", email: "rosa@example.test", role: "member", is_foreman: true, primary_business_id: 3, additional_business_ids: [4] } },
+      {
+        key: "POST /auth/users",
+        body: {
+          full_name: "Rosa Diaz",
+          email: "rosa@example.test",
+          role: "member",
+          is_foreman: true,
+          primary_business_id: 3,
+          additional_business_ids: [4],
+        },
+      },
     ]);
     expect(within(add).getByRole("textbox", { name: "Name" })).toHaveValue("");
     expect(within(add).getByRole("combobox", { name: "Primary business" })).toHaveValue("");
@@ -197,7 +260,9 @@ describe("EmployeesPage", () => {
     serve("owner", { "GET /businesses": () => json(200, older) });
     const user = renderPage();
     const add = await openAddDialog(user);
-    expect(await within(add).findByText(/Employee creation is unavailable until the business-access service is updated/)).toBeInTheDocument();
+    expect(
+      await within(add).findByText(/Employee creation is unavailable until the business-access service is updated/),
+    ).toBeInTheDocument();
     await user.selectOptions(within(add).getByRole("combobox", { name: "Primary business" }), "Summit Roofing Co.");
     expect(within(add).getByRole("button", { name: "Create User" })).toBeDisabled();
   });
@@ -205,7 +270,8 @@ describe("EmployeesPage", () => {
   it("saves the stored overrides with the touched switches, keeps them when the service refuses, and edits business access", async () => {
     let refuse = true;
     serve("owner", {
-      "PUT /auth/users/:id/permissions": () => (refuse ? json(403, { detail: "Only the owner can change the workspace’s users." }) : new Response(null, { status: 204 })),
+      "PUT /auth/users/:id/permissions": () =>
+        refuse ? json(403, { detail: "Only the owner can change the workspace’s users." }) : new Response(null, { status: 204 }),
       "PUT /auth/users/:id/business-access": () => new Response(null, { status: 204 }),
     });
     const user = renderPage();
@@ -236,12 +302,16 @@ describe("EmployeesPage", () => {
     expect(within(card()).getByRole("checkbox", { name: "Summit Roofing Co." })).toBeChecked();
     await user.click(within(card()).getByRole("button", { name: "Save business access" }));
     expect(await within(card()).findByText("Business access saved.")).toBeInTheDocument();
-    expect(writes.at(-1)).toEqual({ key: "PUT /auth/users/:id/business-access", body: { primary_business_id: 4, additional_business_ids: [2, 99] } });
+    expect(writes.at(-1)).toEqual({
+      key: "PUT /auth/users/:id/business-access",
+      body: { primary_business_id: 4, additional_business_ids: [2, 99] },
+    });
   });
 
   it("changes the role from the stored one, and deletes after the question", async () => {
     serve("owner", {
-      "GET /auth/users/:id/permissions": () => json(200, { role: "member", is_owner: false, permissions: [], overrides: { foreman: true } }),
+      "GET /auth/users/:id/permissions": () =>
+        json(200, { role: "member", is_owner: false, permissions: [], overrides: { foreman: true } }),
       "PATCH /auth/users/:id/role": () => new Response(null, { status: 204 }),
       "DELETE /auth/users/:id": () => json(403, { detail: "The owner’s access cannot be changed." }),
     });
@@ -256,7 +326,9 @@ describe("EmployeesPage", () => {
 
     await user.click(within(card()).getByRole("button", { name: "Delete Employee" }));
     const sure = dialog("Are You Sure?");
-    expect(sure).toHaveTextContent("Delete Ana Ruiz? Their access will be removed. Their timesheets, reports, and history will be kept.");
+    expect(sure).toHaveTextContent(
+      "Delete Ana Ruiz? Their access will be removed. Their timesheets, reports, and history will be kept.",
+    );
     await user.click(within(sure).getByRole("button", { name: "Delete Employee" }));
     expect(await within(sure).findByRole("alert")).toHaveTextContent("The owner’s access cannot be changed.");
     await user.click(within(sure).getByRole("button", { name: "Cancel" }));

@@ -19,7 +19,11 @@ export function EmployeesPage() {
     return (
       <>
         <PageHeader title="Employees" />
-        {currentUser.isError ? <ErrorNotice>Unable to load Employees. Please refresh.</ErrorNotice> : <p role="status">Loading…</p>}
+        {currentUser.isError ? (
+          <ErrorNotice>Unable to load Employees. Please refresh.</ErrorNotice>
+        ) : (
+          <p role="status">Loading…</p>
+        )}
       </>
     );
   }

@@ -22,7 +22,9 @@ describe("EquipmentPage", () => {
     expect(screen.getByText("Truck · Main yard · 125.5")).toBeInTheDocument();
     expect(screen.getByText("Reserved")).toBeInTheDocument();
     // The monitored record's editors start from the status beneath it.
-    expect(within(screen.getByRole("form", { name: "Quick update" })).getByRole("combobox", { name: "Status" })).toHaveValue("out_of_service");
+    expect(within(screen.getByRole("form", { name: "Quick update" })).getByRole("combobox", { name: "Status" })).toHaveValue(
+      "out_of_service",
+    );
   });
 
   it("leaves an unchanged new form at once, asks before throwing a changed one away and keeps a refused one filled", async () => {
@@ -45,12 +47,15 @@ describe("EquipmentPage", () => {
     await user.click(within(prompt).getByRole("button", { name: "Keep Editing" }));
     expect(screen.queryByRole("alertdialog")).toBeNull();
 
-    fake.routes["POST /equipment"] = () => json(422, { detail: [{ loc: ["body", "name"], type: "value_error", msg: "Value error, Name already used" }] });
+    fake.routes["POST /equipment"] = () =>
+      json(422, { detail: [{ loc: ["body", "name"], type: "value_error", msg: "Value error, Name already used" }] });
     await user.type(again.getByRole("textbox", { name: "Equipment name" }), "Loader 3");
     await user.click(again.getByRole("button", { name: "Create" }));
     expect(await screen.findByRole("alert")).toHaveTextContent("Name: Name already used");
     expect(again.getByRole("textbox", { name: "Equipment name" })).toHaveValue("Loader 3");
-    expect(writes().map((request) => request.body)).toEqual([expect.objectContaining({ name: "Loader 3", business_id: 3, hours_miles_na: false })]);
+    expect(writes().map((request) => request.body)).toEqual([
+      expect.objectContaining({ name: "Loader 3", business_id: 3, hours_miles_na: false }),
+    ]);
 
     await user.click(again.getByRole("button", { name: "Cancel" }));
     await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Discard Draft" }));
@@ -73,7 +78,9 @@ describe("EquipmentPage", () => {
     await user.click(within(dialog).getByRole("button", { name: "Permanently Delete" }));
     await within(dialog).findByText("Delete is paused.");
     expect(writes().map((request) => request.key)).toEqual(["DELETE /equipment/:id", "DELETE /equipment/:id/permanent"]);
-    await waitFor(() => expect(fake.requests.filter((request) => request.key === "GET /equipment").length).toBeGreaterThan(listReads));
+    await waitFor(() =>
+      expect(fake.requests.filter((request) => request.key === "GET /equipment").length).toBeGreaterThan(listReads),
+    );
     await waitFor(() => expect(screen.queryByRole("button", { name: /^truck 2/ })).toBeNull());
     expect(dialog).toHaveAccessibleDescription(/This permanently removes the equipment/);
     expect(screen.queryAllByRole("alert").filter((alert) => !dialog.contains(alert))).toEqual([]);
@@ -84,7 +91,11 @@ describe("EquipmentPage", () => {
     };
     await user.click(within(dialog).getByRole("button", { name: "Permanently Delete" }));
     await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
-    expect(writes().map((request) => request.key)).toEqual(["DELETE /equipment/:id", "DELETE /equipment/:id/permanent", "DELETE /equipment/:id/permanent"]);
+    expect(writes().map((request) => request.key)).toEqual([
+      "DELETE /equipment/:id",
+      "DELETE /equipment/:id/permanent",
+      "DELETE /equipment/:id/permanent",
+    ]);
   });
 
   it("shows why a quick update or a restore failed and keeps what was typed", async () => {
@@ -110,7 +121,10 @@ describe("EquipmentPage", () => {
     const user = renderPage();
     await detailHeading();
     const expanded = () =>
-      screen.getAllByRole("button", { expanded: true }).map((button) => button.textContent).filter((text) => text && /^[A-Z]/.test(text));
+      screen
+        .getAllByRole("button", { expanded: true })
+        .map((button) => button.textContent)
+        .filter((text) => text && /^[A-Z]/.test(text));
     expect(expanded()).toEqual(["Details", "Monthly Inspection0"]);
     await user.click(screen.getByRole("button", { name: /^Monthly Inspection/ }));
     const bar = within(screen.getByRole("toolbar", { name: "Equipment actions" }));
@@ -145,7 +159,14 @@ describe("EquipmentPage", () => {
     await screen.findByText("HH164");
     const recreated = fake.requests.filter((request) => request.key === "POST /equipment/:id/parts").at(-1);
     expect(recreated?.body).toEqual({
-      part: "Oil filter", part_number: "HH164", vendor: null, source_url: null, last_cost: 18.4, quantity_on_hand: 2, reorder: false, notes: null,
+      part: "Oil filter",
+      part_number: "HH164",
+      vendor: null,
+      source_url: null,
+      last_cost: 18.4,
+      quantity_on_hand: 2,
+      reorder: false,
+      notes: null,
     });
   });
 
@@ -154,7 +175,8 @@ describe("EquipmentPage", () => {
     await detailHeading();
     await user.click(screen.getByRole("button", { name: /^Maintenance History/ }));
     expect(screen.getByText("120 hours / miles · $0.00")).toBeInTheDocument();
-    fake.routes["PATCH /equipment/records/maintenance/:id"] = () => json(409, { detail: "This maintenance record was changed by someone else." });
+    fake.routes["PATCH /equipment/records/maintenance/:id"] = () =>
+      json(409, { detail: "This maintenance record was changed by someone else." });
     await user.click(screen.getByRole("button", { name: "Edit maintenance record Oil change" }));
     const editor = within(screen.getByRole("form", { name: "Edit maintenance record Oil change" }));
     await user.clear(editor.getByRole("textbox", { name: "Work Performed" }));
@@ -162,6 +184,11 @@ describe("EquipmentPage", () => {
     await user.click(editor.getByRole("button", { name: "Save Changes" }));
     expect(await screen.findByRole("alert")).toHaveTextContent("This maintenance record was changed by someone else.");
     expect(editor.getByRole("textbox", { name: "Work Performed" })).toHaveValue("Oil and filter");
-    expect(fake.requests.at(-1)?.body).toMatchObject({ work_performed: "Oil and filter", hours_miles: 120, cost: 0, expected_updated_at: "2026-11-02T10:00:00Z" });
+    expect(fake.requests.at(-1)?.body).toMatchObject({
+      work_performed: "Oil and filter",
+      hours_miles: 120,
+      cost: 0,
+      expected_updated_at: "2026-11-02T10:00:00Z",
+    });
   });
 });

@@ -17,7 +17,13 @@ import {
   updateEquipment,
 } from "./api/equipmentApi";
 import { useEquipmentDetail, useEquipmentList } from "./api/equipmentQueries";
-import type { Equipment, EquipmentDetailsBody, EquipmentQuickUpdateBody, EquipmentScope, NewEquipmentBody } from "./api/equipmentRecords";
+import type {
+  Equipment,
+  EquipmentDetailsBody,
+  EquipmentQuickUpdateBody,
+  EquipmentScope,
+  NewEquipmentBody,
+} from "./api/equipmentRecords";
 import { DeleteReservationDialog } from "./components/DeleteReservationDialog";
 import { DiscardDraftDialog } from "./components/DiscardDraftDialog";
 import { EquipmentActionDialog, type EquipmentAction } from "./components/EquipmentActionDialog";
@@ -141,7 +147,9 @@ export function EquipmentPage() {
       setSelectedId(null);
       await refreshEquipment();
     } catch (error) {
-      setPageError(errorText(error, kind === "archive" ? "Equipment could not be archived." : "Equipment could not be permanently deleted."));
+      setPageError(
+        errorText(error, kind === "archive" ? "Equipment could not be archived." : "Equipment could not be permanently deleted."),
+      );
       if (kind === "delete" && archivedNow) {
         // The record is archived now: the dialog says so, a retry only deletes, and the lists show the truth.
         setAction({ kind, equipment: { ...equipment, archived_at: new Date().toISOString(), is_archived: true } });
@@ -191,7 +199,9 @@ export function EquipmentPage() {
 
   function jumpToSection(key: SectionKey) {
     if (!openSections.has(key)) storeSections(new Set(openSections).add(key));
-    requestAnimationFrame(() => document.getElementById(`equipment-section-${key}`)?.scrollIntoView?.({ behavior: "smooth", block: "start" }));
+    requestAnimationFrame(() =>
+      document.getElementById(`equipment-section-${key}`)?.scrollIntoView?.({ behavior: "smooth", block: "start" }),
+    );
   }
 
   return (
@@ -218,7 +228,13 @@ export function EquipmentPage() {
         />
       )}
       <div className="grid items-start gap-6 lg:grid-cols-[360px_minmax(0,1fr)]">
-        <EquipmentList records={shown} archived={archivedView} selectedId={selected?.id ?? null} businessesById={businessesById} onSelect={selectRecord} />
+        <EquipmentList
+          records={shown}
+          archived={archivedView}
+          selectedId={selected?.id ?? null}
+          businessesById={businessesById}
+          onSelect={selectRecord}
+        />
         {detail ? (
           <EquipmentDetailPane
             detail={detail}
@@ -244,7 +260,9 @@ export function EquipmentPage() {
             upcomingSelection={upcomingSelection}
           />
         ) : (
-          <p className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">Select equipment to view details.</p>
+          <p className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">
+            Select equipment to view details.
+          </p>
         )}
       </div>
       {discardOpen && <DiscardDraftDialog onKeepEditing={() => setDiscardOpen(false)} onDiscard={leaveForm} />}

@@ -14,8 +14,17 @@ describe("EquipmentPage reservations", () => {
     return date.toISOString().slice(0, 10);
   };
   const reservation = (id: number, fields: Record<string, unknown> = {}) => ({
-    id, business_id: 3, equipment_id: 1, project_id: null, project_name: null, start_date: dayFrom(1), end_date: dayFrom(2), notes: null,
-    has_conflict: false, conflict_count: 0, ...fields,
+    id,
+    business_id: 3,
+    equipment_id: 1,
+    project_id: null,
+    project_name: null,
+    start_date: dayFrom(1),
+    end_date: dayFrom(2),
+    notes: null,
+    has_conflict: false,
+    conflict_count: 0,
+    ...fields,
   });
   const panel = () => within(screen.getByRole("region", { name: "Active & Upcoming Reservations" }));
   const openTruck10 = async (user: ReturnType<typeof userEvent.setup>) => {
@@ -26,16 +35,29 @@ describe("EquipmentPage reservations", () => {
 
   it("lists the record's reservations from today with their status, conflict and the header's availability", async () => {
     fake.reservations = [
-      reservation(7, { project_name: "Ridge Roof", start_date: dayFrom(-1), end_date: dayFrom(1), notes: "East lot", has_conflict: true, conflict_count: 2 }),
+      reservation(7, {
+        project_name: "Ridge Roof",
+        start_date: dayFrom(-1),
+        end_date: dayFrom(1),
+        notes: "East lot",
+        has_conflict: true,
+        conflict_count: 2,
+      }),
       reservation(8, { start_date: dayFrom(-3), end_date: dayFrom(4) }),
       reservation(9, { start_date: dayFrom(-9), end_date: dayFrom(-8) }),
     ];
     const user = renderPage();
     await openTruck10(user);
     await panel().findByText("Ridge Roof");
-    expect(fake.requests.filter((request) => request.key === "GET /calendar/equipment-reservations").at(-1)?.search).toBe(`?start=${today}&equipment_id=1`);
+    expect(fake.requests.filter((request) => request.key === "GET /calendar/equipment-reservations").at(-1)?.search).toBe(
+      `?start=${today}&equipment_id=1`,
+    );
     const cards = panel().getAllByRole("listitem");
-    expect(cards.map((card) => within(card).getAllByText(/^(Active|Upcoming)$/)[0].textContent)).toEqual(["Active", "Active", "Upcoming"]);
+    expect(cards.map((card) => within(card).getAllByText(/^(Active|Upcoming)$/)[0].textContent)).toEqual([
+      "Active",
+      "Active",
+      "Upcoming",
+    ]);
     expect(within(cards[0]).getByText("Reservation conflict (2)")).toBeInTheDocument();
     expect(within(cards[0]).getByText("East lot")).toBeInTheDocument();
     expect(within(cards[1]).getByText("Reservation")).toBeInTheDocument();
@@ -55,7 +77,12 @@ describe("EquipmentPage reservations", () => {
       ]);
     let refuse = true;
     fake.routes["POST /calendar/equipment-reservations"] = () => {
-      if (refuse) return json(422, { detail: [{ loc: ["body", "project_id"], type: "value_error", msg: "Value error, Choose an active project of this business" }] });
+      if (refuse)
+        return json(422, {
+          detail: [
+            { loc: ["body", "project_id"], type: "value_error", msg: "Value error, Choose an active project of this business" },
+          ],
+        });
       fake.reservations.push(reservation(20, { project_name: "Canyon Kitchen" }));
       return json(201, fake.reservations.at(-1));
     };
@@ -85,8 +112,17 @@ describe("EquipmentPage reservations", () => {
     refuse = false;
     await user.click(dialog.getByRole("button", { name: "Reserve Equipment" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
-    expect(writes().map((request) => request.body).at(-1)).toEqual({
-      business_id: 3, equipment_id: 1, project_id: 31, start_date: dayFrom(-2), end_date: dayFrom(-1), notes: "Cabinets",
+    expect(
+      writes()
+        .map((request) => request.body)
+        .at(-1),
+    ).toEqual({
+      business_id: 3,
+      equipment_id: 1,
+      project_id: 31,
+      start_date: dayFrom(-2),
+      end_date: dayFrom(-1),
+      notes: "Cabinets",
     });
     await panel().findByText("Canyon Kitchen");
   });
@@ -98,7 +134,10 @@ describe("EquipmentPage reservations", () => {
     const user = renderPage();
     await openTruck10(user);
     await panel().findByText("Ridge Roof");
-    fake.client.setQueryData(["equipment-reservations", "dashboard", today], [reservation(7), reservation(99, { equipment_id: 2 })]);
+    fake.client.setQueryData(
+      ["equipment-reservations", "dashboard", today],
+      [reservation(7), reservation(99, { equipment_id: 2 })],
+    );
 
     await user.click(panel().getByRole("button", { name: "Delete reservation for general use" }));
     const refused = within(screen.getByRole("alertdialog", { name: "Delete this equipment reservation?" }));
@@ -121,8 +160,13 @@ describe("EquipmentPage reservations", () => {
     fake.reservations = fake.reservations.filter((entry) => entry.id !== 7);
     release(new Response(null, { status: 204 }));
     await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
-    expect(writes().map((request) => request.key)).toEqual(["DELETE /calendar/equipment-reservations/:id", "DELETE /calendar/equipment-reservations/:id"]);
-    expect(fake.client.getQueryData(["equipment-reservations", "dashboard", today])).toEqual([reservation(99, { equipment_id: 2 })]);
+    expect(writes().map((request) => request.key)).toEqual([
+      "DELETE /calendar/equipment-reservations/:id",
+      "DELETE /calendar/equipment-reservations/:id",
+    ]);
+    expect(fake.client.getQueryData(["equipment-reservations", "dashboard", today])).toEqual([
+      reservation(99, { equipment_id: 2 }),
+    ]);
     await waitFor(() => expect(panel().queryByText("Ridge Roof")).toBeNull());
   });
 
@@ -134,8 +178,8 @@ describe("EquipmentPage reservations", () => {
     await screen.findByRole("heading", { level: 2, name: "Old Trailer" });
     expect(panel().getByText("No active or upcoming reservations.")).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Reserve Equipment" })).toBeNull();
-    expect(fake.requests.filter((request) => request.key === "GET /calendar/equipment-reservations").map((request) => request.search)).not.toContainEqual(
-      expect.stringContaining("equipment_id=3"),
-    );
+    expect(
+      fake.requests.filter((request) => request.key === "GET /calendar/equipment-reservations").map((request) => request.search),
+    ).not.toContainEqual(expect.stringContaining("equipment_id=3"));
   });
 });

@@ -6,13 +6,30 @@ installEquipmentPageFake();
 
 describe("EquipmentPage upcoming maintenance selection", () => {
   const entry = (id: number, equipmentId: number, serviceItem: string, completed = false) => ({
-    id, equipment_id: equipmentId, service_item: serviceItem, due_at_hours_miles: null, due_date: null, current_hours_miles: null, priority: "medium",
-    completed, notes: null, due_in: null, is_due: false, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z",
+    id,
+    equipment_id: equipmentId,
+    service_item: serviceItem,
+    due_at_hours_miles: null,
+    due_date: null,
+    current_hours_miles: null,
+    priority: "medium",
+    completed,
+    notes: null,
+    due_in: null,
+    is_due: false,
+    created_at: "2026-11-01T00:00:00Z",
+    updated_at: "2026-11-01T00:00:00Z",
   });
 
   it("keeps the selection across records and copies the shown record's open items", async () => {
     localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["upcoming"]));
-    fake.upcoming = [entry(61, 2, "Oil change"), entry(62, 2, "Replace filter"), entry(63, 2, "Grease pins", true), entry(71, 1, "Annual inspection"), entry(72, 1, "Tires")];
+    fake.upcoming = [
+      entry(61, 2, "Oil change"),
+      entry(62, 2, "Replace filter"),
+      entry(63, 2, "Grease pins", true),
+      entry(71, 1, "Annual inspection"),
+      entry(72, 1, "Tires"),
+    ];
     const user = renderPage();
     await detailHeading();
     const copy = async (label: string) => {
@@ -58,14 +75,19 @@ describe("EquipmentPage upcoming maintenance selection", () => {
   it("draws long logbooks from their first rows yet counts, selects and copies every item, and edits a drawn record", async () => {
     localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["maintenance", "upcoming"]));
     fake.maintenance = Array.from({ length: 150 }, (_, index) => ({
-      ...fake.maintenance[0], id: 100 + index, work_performed: `Job ${index + 1}`,
+      ...fake.maintenance[0],
+      id: 100 + index,
+      work_performed: `Job ${index + 1}`,
     }));
     fake.upcoming = Array.from({ length: 120 }, (_, index) => entry(200 + index, 2, `Item ${index + 1}`));
     const user = renderPage();
     await detailHeading();
     const section = (key: string) => within(document.getElementById(`equipment-section-${key}`) as HTMLElement);
     expect(section("maintenance").getByRole("button", { name: /^Maintenance History/ })).toHaveTextContent("150");
-    for (const [key, total, first] of [["maintenance", 150, "Job 1"], ["upcoming", 120, "Item 1"]] as const) {
+    for (const [key, total, first] of [
+      ["maintenance", 150, "Job 1"],
+      ["upcoming", 120, "Item 1"],
+    ] as const) {
       const rows = section(key).getAllByRole("listitem");
       expect(rows.length).toBeGreaterThan(0);
       expect(rows.length).toBeLessThan(total);

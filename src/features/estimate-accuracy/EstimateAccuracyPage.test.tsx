@@ -74,7 +74,11 @@ describe("estimate accuracy page", () => {
     expect(within(panel("Project Detail")).getByRole("heading", { name: "Kitchen" })).toBeInTheDocument();
     // One of each spelling: the name is the one that sorts first.
     const [, taskRow] = within(panel("Task Accuracy")).getAllByRole("row");
-    expect(within(taskRow).getAllByRole("cell").map((cell) => cell.textContent)).toEqual(["frame  walls", "10 hrs", "18.5 hrs", "+8.5 hrs", "15%", "2"]);
+    expect(
+      within(taskRow)
+        .getAllByRole("cell")
+        .map((cell) => cell.textContent),
+    ).toEqual(["frame  walls", "10 hrs", "18.5 hrs", "+8.5 hrs", "15%", "2"]);
     expect(within(panel("Similar Projects")).getByText("Matching tasks: Frame walls")).toBeInTheDocument();
     expect(within(panel("Historical Trends")).getByRole("note")).toHaveTextContent("fewer than 5 completed projects");
   });
@@ -96,12 +100,23 @@ describe("estimate accuracy page", () => {
     await user.click(within(panel("Project Accuracy")).getByRole("button", { name: "Deck" }));
     const detail = panel("Project Detail");
     expect(within(detail).getByRole("heading", { name: "Deck" })).toBeInTheDocument();
-    expect(within(detail).getAllByRole("listitem").map((entry) => entry.querySelector("p")!.textContent)).toEqual(["Frame walls", "Stain"]);
+    expect(
+      within(detail)
+        .getAllByRole("listitem")
+        .map((entry) => entry.querySelector("p")!.textContent),
+    ).toEqual(["Frame walls", "Stain"]);
     expect(within(panel("Similar Projects")).getByText("Kitchen")).toBeInTheDocument();
   });
 
   it("shows the empty states without history and never fails on unusable numbers", async () => {
-    renderPage({ items: [makeItem({ estimated_hours: "many" }), makeItem({ actual_hours: null }), makeItem({ actual_hours: -4 }), makeItem({ is_completed: false })] });
+    renderPage({
+      items: [
+        makeItem({ estimated_hours: "many" }),
+        makeItem({ actual_hours: null }),
+        makeItem({ actual_hours: -4 }),
+        makeItem({ is_completed: false }),
+      ],
+    });
     await screen.findByText("Not enough completed estimate history yet.");
     expect(card("Overall Accuracy")).toHaveTextContent("Unavailable");
     expect(card("Overall Accuracy")).toHaveTextContent("Add actual hours to completed tasks");
@@ -109,15 +124,22 @@ describe("estimate accuracy page", () => {
     expect(panel("Project Accuracy")).toHaveTextContent("Project accuracy is still building.");
     expect(panel("Project Detail")).toHaveTextContent("No project selected.");
     expect(panel("Task Accuracy")).toHaveTextContent("Not enough completed tasks yet to establish reliable averages.");
-    expect(panel("Similar Projects")).toHaveTextContent("Similar project comparison will appear once enough completed project history exists.");
-    expect(panel("Historical Trends")).toHaveTextContent("Historical trends will appear after completed estimate history exists.");
+    expect(panel("Similar Projects")).toHaveTextContent(
+      "Similar project comparison will appear once enough completed project history exists.",
+    );
+    expect(panel("Historical Trends")).toHaveTextContent(
+      "Historical trends will appear after completed estimate history exists.",
+    );
     expect(within(panel("Historical Trends")).queryByRole("note")).toBeNull();
   });
 
-  it.each(["/field-notes", "/field-notes/projects", "/businesses"])("shows one failure text when %s cannot load", async (failing) => {
-    renderPage({ failing });
-    await screen.findByText("Labor accuracy could not load.");
-    expect(screen.getByText("Velmora could not retrieve project hours right now. Refresh and try again.")).toBeInTheDocument();
-    expect(screen.queryByRole("region", { name: "Overall Accuracy" })).toBeNull();
-  });
+  it.each(["/field-notes", "/field-notes/projects", "/businesses"])(
+    "shows one failure text when %s cannot load",
+    async (failing) => {
+      renderPage({ failing });
+      await screen.findByText("Labor accuracy could not load.");
+      expect(screen.getByText("Velmora could not retrieve project hours right now. Refresh and try again.")).toBeInTheDocument();
+      expect(screen.queryByRole("region", { name: "Overall Accuracy" })).toBeNull();
+    },
+  );
 });

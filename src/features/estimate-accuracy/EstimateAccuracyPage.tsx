@@ -5,7 +5,13 @@ import { PageHeader } from "@/components/PageHeader";
 import { businessesQueryOptions } from "@/records/businesses";
 import { everyItemQueryOptions, everyProjectQueryOptions } from "./api/accuracyQueries";
 import { AccuracyEmptyState, AccuracyMetricCard } from "./components/AccuracyPieces";
-import { HistoricalTrendsPanel, ProjectAccuracyPanel, ProjectDetailPanel, SimilarProjectsPanel, TaskAccuracyPanel } from "./components/AccuracyPanels";
+import {
+  HistoricalTrendsPanel,
+  ProjectAccuracyPanel,
+  ProjectDetailPanel,
+  SimilarProjectsPanel,
+  TaskAccuracyPanel,
+} from "./components/AccuracyPanels";
 import { formatAccuracyPercent, formatHours, formatSignedHours } from "./lib/accuracyFormats";
 import {
   buildLaborAccuracy,
@@ -31,7 +37,12 @@ export function EstimateAccuracyPage() {
   const summary = useMemo(
     () =>
       items.data && projects.data && businesses.data
-        ? buildLaborAccuracy({ items: items.data, projects: projects.data, businesses: businesses.data.businesses, selectedProjectKey: selectedKey })
+        ? buildLaborAccuracy({
+            items: items.data,
+            projects: projects.data,
+            businesses: businesses.data.businesses,
+            selectedProjectKey: selectedKey,
+          })
         : null,
     [items.data, projects.data, businesses.data, selectedKey],
   );
@@ -50,7 +61,10 @@ export function EstimateAccuracyPage() {
       {loading ? (
         <p className="text-sm text-graphite">Loading labor accuracy...</p>
       ) : failed || !summary ? (
-        <AccuracyEmptyState title="Labor accuracy could not load." description="Velmora could not retrieve project hours right now. Refresh and try again." />
+        <AccuracyEmptyState
+          title="Labor accuracy could not load."
+          description="Velmora could not retrieve project hours right now. Refresh and try again."
+        />
       ) : (
         <AccuracyFigures summary={summary} onSelect={setSelectedKey} />
       )}
@@ -70,9 +84,17 @@ function AccuracyFigures({ summary, onSelect }: { summary: LaborAccuracySummary;
           icon={<Gauge className={iconClass} />}
           label="Overall Accuracy"
           value={history ? formatAccuracyPercent(summary.overallAccuracyPercent) : "Unavailable"}
-          helper={history ? `Average task accuracy ${formatAccuracyPercent(summary.averageTaskAccuracyPercent)}` : "Add actual hours to completed tasks"}
+          helper={
+            history
+              ? `Average task accuracy ${formatAccuracyPercent(summary.averageTaskAccuracyPercent)}`
+              : "Add actual hours to completed tasks"
+          }
         />
-        <AccuracyMetricCard icon={<Clock className={iconClass} />} label="Estimated" value={formatHours(summary.totalEstimatedHours)} />
+        <AccuracyMetricCard
+          icon={<Clock className={iconClass} />}
+          label="Estimated"
+          value={formatHours(summary.totalEstimatedHours)}
+        />
         <AccuracyMetricCard icon={<Clock className={iconClass} />} label="Actual" value={formatHours(summary.totalActualHours)} />
         <AccuracyMetricCard
           icon={<ArrowUpDown className={iconClass} />}
@@ -80,7 +102,11 @@ function AccuracyFigures({ summary, onSelect }: { summary: LaborAccuracySummary;
           value={formatSignedHours(summary.differenceHours)}
           tone={summary.differenceHours > 0 ? "warning" : "default"}
         />
-        <AccuracyMetricCard icon={<Layers className={iconClass} />} label="Completed Projects" value={summary.completedProjects} />
+        <AccuracyMetricCard
+          icon={<Layers className={iconClass} />}
+          label="Completed Projects"
+          value={summary.completedProjects}
+        />
         <AccuracyMetricCard icon={<SearchCheck className={iconClass} />} label="Completed Tasks" value={summary.completedTasks} />
       </div>
       {!history && (

@@ -169,7 +169,9 @@ describe("FeedbackPage for administrators", () => {
 
     const done = screen.getByRole("article", { name: "Done already" });
     await user.click(within(done).getByRole("button", { name: "Edit feedback" }));
-    await user.click(within(screen.getByRole("article", { name: "Editing Done already" })).getByRole("button", { name: "Save feedback" }));
+    await user.click(
+      within(screen.getByRole("article", { name: "Editing Done already" })).getByRole("button", { name: "Save feedback" }),
+    );
     await waitFor(() => expect(writes()).toHaveLength(3));
     await waitFor(() => expect(screen.queryByRole("article", { name: "Editing Done already" })).not.toBeInTheDocument());
     expect(screen.queryByText("Improvement completed.")).not.toBeInTheDocument();
@@ -213,13 +215,17 @@ describe("FeedbackPage for administrators", () => {
     const user = userEvent.setup();
     renderPage();
     failures.set("DELETE /feedback/1", new ApiError("Archive refused.", 409));
-    await user.click(within(await screen.findByRole("article", { name: "Faster invoices" })).getByRole("button", { name: "Archive feedback" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Faster invoices" })).getByRole("button", { name: "Archive feedback" }),
+    );
     expect(await screen.findByRole("alert")).toHaveTextContent("Archive refused.");
     expect(screen.queryByText("Improvement archived.")).not.toBeInTheDocument();
 
     await user.click(screen.getByRole("button", { name: "Archived" }));
     failures.set("POST /feedback/3/restore", undefined);
-    await user.click(within(await screen.findByRole("article", { name: "Old request" })).getByRole("button", { name: "Restore" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Old request" })).getByRole("button", { name: "Restore" }),
+    );
     expect(await screen.findByRole("alert")).toHaveTextContent("Improvement could not be restored.");
     expect(screen.getByRole("button", { name: "Archived" })).toHaveAttribute("aria-pressed", "true");
 
@@ -234,7 +240,9 @@ describe("FeedbackPage for administrators", () => {
     await user.type(within(editor).getByRole("textbox", { name: "Title" }), "!");
     await user.click(within(editor).getByRole("button", { name: "Save feedback" }));
     expect(await screen.findByRole("alert")).toHaveTextContent("Improvement could not be saved.");
-    expect(within(screen.getByRole("article", { name: "Editing Old request" })).getByRole("textbox", { name: "Title" })).toHaveValue("Old request!");
+    expect(
+      within(screen.getByRole("article", { name: "Editing Old request" })).getByRole("textbox", { name: "Title" }),
+    ).toHaveValue("Old request!");
   });
 
   it("copies the selection, or the whole shown list when nothing is selected", async () => {

@@ -26,7 +26,11 @@ const tabClass = (on: boolean) =>
 
 function Figure({ label, value }: { label: string; value: number }) {
   return (
-    <div role="group" aria-label={`${label}: ${value}`} className="rounded-lg border border-ink/10 bg-surface px-3 py-1 text-center">
+    <div
+      role="group"
+      aria-label={`${label}: ${value}`}
+      className="rounded-lg border border-ink/10 bg-surface px-3 py-1 text-center"
+    >
       <span className="block text-lg font-semibold text-ink">{value}</span>
       <span className="block text-xs text-graphite">{label}</span>
     </div>
@@ -92,7 +96,11 @@ export function FeedbackPage() {
 
   const items = copyItems(shown, selected);
   const copyActions = [
-    { label: "Copy Selected", disabled: selected.size === 0, onCopy: () => void copyText(selectedTitlesText(copyItems(shown, selected))) },
+    {
+      label: "Copy Selected",
+      disabled: selected.size === 0,
+      onCopy: () => void copyText(selectedTitlesText(copyItems(shown, selected))),
+    },
     { label: "Copy Checklist", disabled: items.length === 0, onCopy: () => void copyText(checklistText(items)) },
     { label: "Copy for AI", disabled: items.length === 0, onCopy: () => void copyText(aiText(items)) },
     { label: "Export for AI", disabled: items.length === 0, onCopy: () => void copyText(aiText(items)) },
@@ -130,10 +138,20 @@ export function FeedbackPage() {
       {admin && (
         <div className="flex flex-wrap items-center gap-3">
           <div role="group" aria-label="View" className="inline-flex overflow-hidden rounded-lg border border-ink/15">
-            <button type="button" aria-pressed={view === "active"} className={tabClass(view === "active")} onClick={() => switchView("active")}>
+            <button
+              type="button"
+              aria-pressed={view === "active"}
+              className={tabClass(view === "active")}
+              onClick={() => switchView("active")}
+            >
               Active
             </button>
-            <button type="button" aria-pressed={view === "archived"} className={tabClass(view === "archived")} onClick={() => switchView("archived")}>
+            <button
+              type="button"
+              aria-pressed={view === "archived"}
+              className={tabClass(view === "archived")}
+              onClick={() => switchView("archived")}
+            >
               Archived
             </button>
           </div>
@@ -149,7 +167,14 @@ export function FeedbackPage() {
         </div>
       )}
       {showCapture ? (
-        <QuickCapture form={form} onChange={setForm} onSubmit={() => void submit()} sending={sending} success={success} errorLine={errorLine} />
+        <QuickCapture
+          form={form}
+          onChange={setForm}
+          onSubmit={() => void submit()}
+          sending={sending}
+          success={success}
+          errorLine={errorLine}
+        />
       ) : (
         // The archived view has no capture form: its failures show here.
         errorLine

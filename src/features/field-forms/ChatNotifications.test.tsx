@@ -19,7 +19,8 @@ vi.mock("@/lib/api", async (importOriginal) => ({
     service.requests.push(`${init.method ?? "GET"} ${path}`);
     const address = new URL(path, "http://service");
     if (address.pathname === "/auth/me") return USER;
-    if (address.pathname === "/businesses") return { businesses: [{ id: 2, name: "Summit" }], active_business_id: 2, primary_business_id: 2 };
+    if (address.pathname === "/businesses")
+      return { businesses: [{ id: 2, name: "Summit" }], active_business_id: 2, primary_business_id: 2 };
     if (address.pathname === "/chat/notifications") {
       return address.searchParams.has("after") ? { items: [], cursor: "b" } : { items: [{ id: 4, url: CHAT_URL }], cursor: "a" };
     }
@@ -41,7 +42,20 @@ function Where() {
 function renderWith(element: React.ReactNode) {
   useAuthStore.getState().setToken("token");
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const router = createMemoryRouter([{ path: "*", element: <>{element}<Where /></> }], { initialEntries: ["/app"] });
+  const router = createMemoryRouter(
+    [
+      {
+        path: "*",
+        element: (
+          <>
+            {element}
+            <Where />
+          </>
+        ),
+      },
+    ],
+    { initialEntries: ["/app"] },
+  );
   render(
     <QueryClientProvider client={client}>
       <RouterProvider router={router} />
@@ -105,13 +119,24 @@ describe("notifications in the desktop shell", () => {
     renderWith(<ChatNotificationCenter />);
     await waitFor(() => expect(shell.commands).toContain("notification.notify"));
     const notify = shell.invoke.mock.calls.find(([command]) => command === "notification.notify");
-    expect(notify?.[1]).toEqual({ id: notificationIdForUrl(CHAT_URL), title: "VELMORA", body: "New Chat message", extra: { url: CHAT_URL } });
+    expect(notify?.[1]).toEqual({
+      id: notificationIdForUrl(CHAT_URL),
+      title: "VELMORA",
+      body: "New Chat message",
+      extra: { url: CHAT_URL },
+    });
     await waitFor(() => expect(shell.listenerCount(NOTIFICATION_ACTION_EVENT)).toBe(1));
 
     shell.emit(NOTIFICATION_ACTION_EVENT, { id: 1, title: "VELMORA", extra: { url: "https://evil.example/" } });
     shell.emit(NOTIFICATION_ACTION_EVENT, { id: 1, title: "VELMORA", extra: { url: CHAT_URL } });
     await waitFor(() => expect(screen.getByRole("status", { name: "where" })).toHaveTextContent(CHAT_URL));
-    await waitFor(() => expect(shell.commands.filter((command) => command.startsWith("window."))).toEqual(["window.show", "window.unminimize", "window.set_focus"]));
+    await waitFor(() =>
+      expect(shell.commands.filter((command) => command.startsWith("window."))).toEqual([
+        "window.show",
+        "window.unminimize",
+        "window.set_focus",
+      ]),
+    );
   });
 
   it("shows a toast instead while the application is in front", async () => {

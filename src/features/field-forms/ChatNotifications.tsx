@@ -27,7 +27,13 @@ import { pushShowsNotifications } from "./chat/pushRoads";
 import { startPushSession } from "./chat/pushSession";
 
 export { CHAT_ALERTS_EVENT, notificationIdForUrl, safeNotificationUrl } from "./chat/notificationAddress";
-export { disableNotifications, enableNotifications, focusAppWindow, getInstallationId, showSystemNotification } from "./chat/notificationDelivery";
+export {
+  disableNotifications,
+  enableNotifications,
+  focusAppWindow,
+  getInstallationId,
+  showSystemNotification,
+} from "./chat/notificationDelivery";
 
 const FALLBACK_FAILURE = "Unable to change notification settings.";
 
@@ -72,7 +78,12 @@ export function ChatNotificationToggle() {
 
   return (
     <div className="flex flex-col items-end gap-1">
-      <button type="button" className={formButtonClass} disabled={working || !email || !businesses.data} onClick={() => void toggle()}>
+      <button
+        type="button"
+        className={formButtonClass}
+        disabled={working || !email || !businesses.data}
+        onClick={() => void toggle()}
+      >
         {working ? "Updating…" : on ? "Disable Notifications" : "Enable Notifications"}
       </button>
       {status && (

@@ -17,7 +17,11 @@ const submitted = (id: number, projectId = 12) => ({
   status: "submitted",
   version: 3,
   answers: { done: `Answer ${id}` },
-  definition: { title: "end-of-day report", fields: [{ id: "done", label: "Work done", type: "textarea", required: true, options: [] }], business_timezone: "Bad/Zone" },
+  definition: {
+    title: "end-of-day report",
+    fields: [{ id: "done", label: "Work done", type: "textarea", required: true, options: [] }],
+    business_timezone: "Bad/Zone",
+  },
   due_date: "2026-03-09",
   submitted_at: id % 2 ? "2026-03-09T23:30:00Z" : null,
   submitter_name: id % 3 ? "Casey Crew" : null,
@@ -41,7 +45,9 @@ function installService(user: object, { assignments = [] as object[], pages = {}
 function renderLinks(query: string, projectId = 12) {
   useAuthStore.getState().setToken("token");
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const router = createMemoryRouter([{ path: "/app/projects", element: <ProjectFieldLinks projectId={projectId} /> }], { initialEntries: [`/app/projects?${query}`] });
+  const router = createMemoryRouter([{ path: "/app/projects", element: <ProjectFieldLinks projectId={projectId} /> }], {
+    initialEntries: [`/app/projects?${query}`],
+  });
   render(
     <QueryClientProvider client={client}>
       <RouterProvider router={router} />
@@ -49,7 +55,8 @@ function renderLinks(query: string, projectId = 12) {
   );
 }
 
-const toggle = (name: string) => within(screen.getByRole("navigation", { name: "Project Field Tools" })).queryByRole("button", { name });
+const toggle = (name: string) =>
+  within(screen.getByRole("navigation", { name: "Project Field Tools" })).queryByRole("button", { name });
 
 describe("ProjectFieldLinks", () => {
   it("gives an employee without a form on the project only the photos, even when the address asks for reports", async () => {

@@ -15,7 +15,10 @@ export interface ProjectSubmittedReportsProps {
 }
 
 /** A project's submitted field reports, 100 a page, each opened read-only. */
-export function ProjectSubmittedReports({ projectId, businessTimeZone = DEFAULT_BUSINESS_TIMEZONE }: ProjectSubmittedReportsProps) {
+export function ProjectSubmittedReports({
+  projectId,
+  businessTimeZone = DEFAULT_BUSINESS_TIMEZONE,
+}: ProjectSubmittedReportsProps) {
   const [searchParams] = useSearchParams();
   const [offset, setOffset] = useState(0);
   const [chosen, setChosen] = useState<FieldReport | null>(null);
@@ -23,7 +26,7 @@ export function ProjectSubmittedReports({ projectId, businessTimeZone = DEFAULT_
   const reports = useQuery(submittedReportsQueryOptions(projectId, offset));
   const kept = (reports.data ?? []).filter((report) => report.project_id === projectId && report.status === "submitted");
   const preselectedId = positiveId(searchParams.get("reportId"));
-  const preselected = dismissed ? null : kept.find((report) => report.id === preselectedId) ?? null;
+  const preselected = dismissed ? null : (kept.find((report) => report.id === preselectedId) ?? null);
   const shown = chosen ?? preselected;
 
   if (shown) {
@@ -61,10 +64,16 @@ export function ProjectSubmittedReports({ projectId, businessTimeZone = DEFAULT_
         <ul className="space-y-2">
           {kept.map((report) => (
             <li key={report.id}>
-              <button type="button" className="w-full rounded-lg border border-ink/10 p-3 text-left hover:bg-ink/5" onClick={() => setChosen(report)}>
+              <button
+                type="button"
+                className="w-full rounded-lg border border-ink/10 p-3 text-left hover:bg-ink/5"
+                onClick={() => setChosen(report)}
+              >
                 <span className="block font-medium break-words text-ink">{titleCase(report.definition.title)}</span>
                 <span className="block text-sm text-graphite">
-                  {report.submitted_at ? formatInstant(report.submitted_at, reportZone(report.definition.business_timezone, businessTimeZone), true) : report.due_date}
+                  {report.submitted_at
+                    ? formatInstant(report.submitted_at, reportZone(report.definition.business_timezone, businessTimeZone), true)
+                    : report.due_date}
                   {report.submitter_name ? ` · ${report.submitter_name}` : ""}
                 </span>
               </button>
@@ -75,7 +84,11 @@ export function ProjectSubmittedReports({ projectId, businessTimeZone = DEFAULT_
       {offset > 0 || kept.length === SUBMITTED_PAGE_SIZE ? (
         <div className="flex gap-2">
           {offset > 0 ? (
-            <button type="button" className={secondaryButtonClass} onClick={() => setOffset(Math.max(0, offset - SUBMITTED_PAGE_SIZE))}>
+            <button
+              type="button"
+              className={secondaryButtonClass}
+              onClick={() => setOffset(Math.max(0, offset - SUBMITTED_PAGE_SIZE))}
+            >
               Previous
             </button>
           ) : null}

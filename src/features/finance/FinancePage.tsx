@@ -26,7 +26,11 @@ export function FinancePage() {
         title="Finances"
         actions={
           <Field label="Workspace">
-            <select className={formSelectClass} value={shown?.id ?? ""} onChange={(event) => setPickedId(Number(event.target.value))}>
+            <select
+              className={formSelectClass}
+              value={shown?.id ?? ""}
+              onChange={(event) => setPickedId(Number(event.target.value))}
+            >
               {list.map((business) => (
                 <option key={business.id} value={business.id}>
                   {business.name}

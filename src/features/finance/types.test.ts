@@ -14,7 +14,13 @@ describe("dates", () => {
 
 describe("estimate drafts", () => {
   it("starts lines and drafts with their defaults", () => {
-    expect(newEstimateLine("labor")).toMatchObject({ unit: "hour", taxable: false, quantity: "1", unit_price: "0", source: "manual" });
+    expect(newEstimateLine("labor")).toMatchObject({
+      unit: "hour",
+      taxable: false,
+      quantity: "1",
+      unit_price: "0",
+      source: "manual",
+    });
     expect(newEstimateLine("material")).toMatchObject({ unit: "each", taxable: true });
     const draft = newEstimateDraft();
     expect(draft.lines).toEqual([{ ...newEstimateLine("material"), taxable: false }]);
@@ -31,13 +37,24 @@ describe("estimate drafts", () => {
     sku: "X",
   };
   const estimate = (snapshot: object, version = 4) =>
-    ({ id: 1, kind: "estimate", version, snapshot: { ...newEstimateDraft(), expected_version: 99, lines: [line], totals: {}, missing_lines: [], ...snapshot } }) as unknown as Estimate;
+    ({
+      id: 1,
+      kind: "estimate",
+      version,
+      snapshot: { ...newEstimateDraft(), expected_version: 99, lines: [line], totals: {}, missing_lines: [], ...snapshot },
+    }) as unknown as Estimate;
 
   it("fills an older snapshot's gaps and drops calculated line fields", () => {
     const draft = estimateDraftFromSnapshot(
       estimate({ profit_enabled: undefined, overhead_percent: null, overhead_enabled: undefined, discount_mode: undefined }),
     );
-    expect(draft).toMatchObject({ profit_enabled: true, overhead_percent: "10", overhead_enabled: false, discount_mode: "fixed", expected_version: 4 });
+    expect(draft).toMatchObject({
+      profit_enabled: true,
+      overhead_percent: "10",
+      overhead_enabled: false,
+      discount_mode: "fixed",
+      expected_version: 4,
+    });
     expect(draft.lines[0]).toEqual(newEstimateLine("material"));
   });
 

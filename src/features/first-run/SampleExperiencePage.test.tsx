@@ -24,7 +24,11 @@ function tableRows(): string[][] {
   return screen
     .getAllByRole("row")
     .slice(1)
-    .map((row) => within(row).getAllByRole("cell").map((cell) => cell.textContent ?? ""));
+    .map((row) =>
+      within(row)
+        .getAllByRole("cell")
+        .map((cell) => cell.textContent ?? ""),
+    );
 }
 
 function overview(): Record<string, string> {
@@ -70,9 +74,7 @@ describe("SampleExperiencePage", () => {
       ["Handoff and launch", "2h", "Mon, Sep 14", "Mon, Sep 14"],
     ]);
     expect(overview()).toEqual({ ...BASE_OVERVIEW, "Planned labor": "28 hours", "Estimated finish": "Sep 14" });
-    expect(
-      screen.getByText("Adding eight hours moved downstream work and the estimated finish to September 14."),
-    ).toBeTruthy();
+    expect(screen.getByText("Adding eight hours moved downstream work and the estimated finish to September 14.")).toBeTruthy();
 
     await user.click(screen.getByRole("button", { name: "Reset sample" }));
     expect(tableRows()).toEqual(BASE_ROWS);

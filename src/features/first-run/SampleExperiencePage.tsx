@@ -32,8 +32,8 @@ export function SampleExperiencePage() {
             <p className="text-xs font-semibold uppercase tracking-wider text-copper">Sample / Demo — not your business data</p>
             <h1 className="text-2xl font-bold text-ink">See how VELMORA turns project tasks into a working schedule.</h1>
             <p className="text-sm leading-6 text-graphite">
-              Everything on this page is temporary and stays in your browser. It does not create records, send
-              notifications, connect calendars, affect reports, or count as activation.
+              Everything on this page is temporary and stays in your browser. It does not create records, send notifications,
+              connect calendars, affect reports, or count as activation.
             </p>
           </div>
           <button
@@ -103,8 +103,8 @@ export function SampleExperiencePage() {
       <section className="rounded-2xl bg-[#234f49] p-6 text-[#f5f0e8]">
         <h2 className="text-xl font-bold">Ready to make it real?</h2>
         <p className="mt-2 max-w-3xl text-sm leading-6 text-[#f5f0e8]/85">
-          Create your first real project, add at least two tasks with planned hours and a start date, then generate its
-          schedule. That remains VELMORA’s activation milestone.
+          Create your first real project, add at least two tasks with planned hours and a start date, then generate its schedule.
+          That remains VELMORA’s activation milestone.
         </p>
         <div className="mt-4 flex flex-wrap gap-3">
           <button

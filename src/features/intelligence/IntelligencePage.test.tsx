@@ -24,7 +24,10 @@ const TITLES: Record<string, string> = {
 
 function summary() {
   const sections: Record<string, IntelligenceSection> = Object.fromEntries(
-    INTELLIGENCE_SECTION_KEYS.map((key) => [key, { key, title: TITLES[key], summary: `${TITLES[key]} summary`, metrics: [], items: [] }]),
+    INTELLIGENCE_SECTION_KEYS.map((key) => [
+      key,
+      { key, title: TITLES[key], summary: `${TITLES[key]} summary`, metrics: [], items: [] },
+    ]),
   );
   sections.business_health.metrics = [
     { label: "Active Projects", value: "12", url: "/app/projects" },
@@ -45,7 +48,8 @@ function renderPage({ summaryStatus = 200, searchStatus = 200 } = {}) {
     const url = new URL(String(input));
     const path = url.pathname.replace(/^\/api\/v1/, "");
     requests.push(path + url.search);
-    if (path === "/intelligence") return summaryStatus === 200 ? json(200, summary()) : json(summaryStatus, { detail: "The facts are resting." });
+    if (path === "/intelligence")
+      return summaryStatus === 200 ? json(200, summary()) : json(summaryStatus, { detail: "The facts are resting." });
     if (path === "/intelligence/search") {
       if (searchStatus !== 200) return json(searchStatus, { detail: "Search is resting." });
       const q = url.searchParams.get("q");
@@ -64,7 +68,15 @@ function renderPage({ summaryStatus = 200, searchStatus = 200 } = {}) {
     <QueryClientProvider client={queryClient}>
       <MemoryRouter initialEntries={["/app/intelligence"]}>
         <Routes>
-          <Route path="*" element={<><IntelligencePage /><Where /></>} />
+          <Route
+            path="*"
+            element={
+              <>
+                <IntelligencePage />
+                <Where />
+              </>
+            }
+          />
         </Routes>
       </MemoryRouter>
     </QueryClientProvider>,
@@ -98,7 +110,9 @@ describe("intelligence page", () => {
 
     const risks = screen.getByRole("region", { name: "Upcoming Risks" });
     expect(within(risks).getByText("No risks found.")).toBeInTheDocument();
-    expect(within(screen.getByRole("region", { name: "Equipment Intelligence" })).getByText("No facts available yet.")).toBeInTheDocument();
+    expect(
+      within(screen.getByRole("region", { name: "Equipment Intelligence" })).getByText("No facts available yet."),
+    ).toBeInTheDocument();
 
     await user.click(screen.getByText("Active Projects"));
     expect(where()).toBe("/app/projects");
@@ -142,7 +156,9 @@ describe("intelligence page", () => {
     await user.click(screen.getByRole("checkbox", { name: "Select <b>Porch</b>" }));
     await user.click(screen.getByRole("button", { name: "Copy" }));
     await user.click(screen.getByRole("button", { name: "Copy Selected" }));
-    expect(writeText).toHaveBeenLastCalledWith("Project Intelligence: Deck - In progress - 12 h open\nProject Intelligence: <b>Porch</b> - 1 h open");
+    expect(writeText).toHaveBeenLastCalledWith(
+      "Project Intelligence: Deck - In progress - 12 h open\nProject Intelligence: <b>Porch</b> - 1 h open",
+    );
     await user.click(screen.getByRole("button", { name: "Copy" }));
     await user.click(screen.getByRole("button", { name: "Copy for AI" }));
     expect(writeText).toHaveBeenLastCalledWith(

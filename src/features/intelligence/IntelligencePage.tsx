@@ -77,7 +77,9 @@ export function IntelligencePage() {
         ) : summary.isError ? (
           <ErrorNotice>
             <p className="font-semibold">Intelligence could not load.</p>
-            <p>{summary.error instanceof ApiError ? summary.error.message : "Velmora could not compute the dashboard right now."}</p>
+            <p>
+              {summary.error instanceof ApiError ? summary.error.message : "Velmora could not compute the dashboard right now."}
+            </p>
           </ErrorNotice>
         ) : (
           <p role="status" className="text-sm text-graphite">

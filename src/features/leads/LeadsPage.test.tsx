@@ -9,9 +9,24 @@ import type { Lead } from "@/records/leads";
 import { LeadsPage } from "./LeadsPage";
 import { ACTIVE_SECTION_KEY, ARCHIVED_SECTION_KEY } from "./lib/sectionFlags";
 
-const business = (id: number, name: string, fields: object = {}) => ({ id, name, icon: "", color: "#2f6f9f", logo_url: null, timezone: "America/Denver", work_days: [1, 2, 3, 4, 5], hours_per_workday: 8, is_personal: false, ...fields });
+const business = (id: number, name: string, fields: object = {}) => ({
+  id,
+  name,
+  icon: "",
+  color: "#2f6f9f",
+  logo_url: null,
+  timezone: "America/Denver",
+  work_days: [1, 2, 3, 4, 5],
+  hours_per_workday: 8,
+  is_personal: false,
+  ...fields,
+});
 const BUSINESSES = {
-  businesses: [business(1, "Personal", { is_personal: true }), business(2, "Summit Roofing Co."), business(3, "Canyon Remodeling", { timezone: "America/Phoenix" })],
+  businesses: [
+    business(1, "Personal", { is_personal: true }),
+    business(2, "Summit Roofing Co."),
+    business(3, "Canyon Remodeling", { timezone: "America/Phoenix" }),
+  ],
   active_business_id: 2,
   primary_business_id: 2,
 };
@@ -73,7 +88,15 @@ function renderPage(path = "/app/leads") {
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={[path]}>
         <Routes>
-          <Route path="/app/leads" element={<><LeadsPage /><Where /></>} />
+          <Route
+            path="/app/leads"
+            element={
+              <>
+                <LeadsPage />
+                <Where />
+              </>
+            }
+          />
           <Route path="*" element={<Where />} />
         </Routes>
       </MemoryRouter>
@@ -114,7 +137,8 @@ describe("leads page", () => {
   });
 
   it("keeps the new-lead form and what was typed when the service refuses it", async () => {
-    routes["POST /leads"] = () => json(422, { detail: [{ loc: ["body", "email"], type: "value_error", msg: "Value error, Enter a valid email address." }] });
+    routes["POST /leads"] = () =>
+      json(422, { detail: [{ loc: ["body", "email"], type: "value_error", msg: "Value error, Enter a valid email address." }] });
     const user = renderPage();
     await screen.findByRole("article", { name: "Rosa Gray" });
     await user.click(screen.getByRole("button", { name: "New Lead" }));
@@ -129,7 +153,13 @@ describe("leads page", () => {
     await user.click(save);
     await screen.findByText("Email: Enter a valid email address.");
     expect(within(form).getByRole("textbox", { name: "Customer / contact" })).toHaveValue("   Quinn");
-    expect(writes()[0].body).toMatchObject({ business_id: 2, customer_name: "Quinn", project_name: "Attic", next_follow_up_time: null, calendar_reminder_minutes: 15 });
+    expect(writes()[0].body).toMatchObject({
+      business_id: 2,
+      customer_name: "Quinn",
+      project_name: "Attic",
+      next_follow_up_time: null,
+      calendar_reminder_minutes: 15,
+    });
   });
 
   it("opens the lead of the address in its editor and keeps only leadId", async () => {
@@ -145,7 +175,28 @@ describe("leads page", () => {
     routes["POST /leads/:id/activities"] = () =>
       fail
         ? json(500, { detail: "The activity log is busy." })
-        : json(201, { lead: leads[0], activity: { id: 90, lead_id: 1, activity_type: "meeting", calendar_event_id: 12, occurred_at: "2026-12-13T17:00:00Z", actor_name: "Dana", is_system: false, previous_status: "active", next_status: "active", appointment_status: "scheduled", appointment_date: "2026-12-20", appointment_start_time: null, appointment_end_time: null, appointment_timezone: "America/Phoenix", outcome: null, note: null, calendar_event_is_completed: false } });
+        : json(201, {
+            lead: leads[0],
+            activity: {
+              id: 90,
+              lead_id: 1,
+              activity_type: "meeting",
+              calendar_event_id: 12,
+              occurred_at: "2026-12-13T17:00:00Z",
+              actor_name: "Dana",
+              is_system: false,
+              previous_status: "active",
+              next_status: "active",
+              appointment_status: "scheduled",
+              appointment_date: "2026-12-20",
+              appointment_start_time: null,
+              appointment_end_time: null,
+              appointment_timezone: "America/Phoenix",
+              outcome: null,
+              note: null,
+              calendar_event_is_completed: false,
+            },
+          });
     const user = renderPage();
     const card = await screen.findByRole("article", { name: "Rosa Gray" });
     await user.click(within(card).getByRole("button", { name: "Log Activity" }));
@@ -164,7 +215,13 @@ describe("leads page", () => {
     await user.click(within(dialog).getByRole("button", { name: "Save Activity" }));
     await screen.findByText("Activity saved. Scheduled item created. 1 Calendar Synchronization change pending.");
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(writes()[1].body).toMatchObject({ activity_type: "meeting", add_to_calendar: true, appointment_start_time: "", appointment_timezone: "America/Phoenix", note: "Bring samples" });
+    expect(writes()[1].body).toMatchObject({
+      activity_type: "meeting",
+      add_to_calendar: true,
+      appointment_start_time: "",
+      appointment_timezone: "America/Phoenix",
+      note: "Bring samples",
+    });
     expect(screen.getByRole("button", { name: "Collapse lead Rosa Gray" })).toBeInTheDocument();
   });
 

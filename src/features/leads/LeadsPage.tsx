@@ -158,7 +158,11 @@ export function LeadsPage() {
     setActivityLead(lead);
     setExpanded((current) => new Set(current).add(lead.id));
     await refresh();
-    setNotice(activity.calendar_event_id !== null ? "Activity saved. Scheduled item created. 1 Calendar Synchronization change pending." : "Activity saved.");
+    setNotice(
+      activity.calendar_event_id !== null
+        ? "Activity saved. Scheduled item created. 1 Calendar Synchronization change pending."
+        : "Activity saved.",
+    );
   }
 
   function toggle(leadId: number) {
@@ -171,7 +175,10 @@ export function LeadsPage() {
 
   const timeZoneOf = (lead: Lead) => {
     const primary = businessList?.businesses.find((business) => business.id === defaultBusinessId(businessList));
-    return activityTimeZone(businessList?.businesses.find((business) => business.id === lead.business_id)?.timezone, primary?.timezone);
+    return activityTimeZone(
+      businessList?.businesses.find((business) => business.id === lead.business_id)?.timezone,
+      primary?.timezone,
+    );
   };
 
   const renderLead = (lead: Lead) =>
@@ -235,7 +242,10 @@ export function LeadsPage() {
       {newLeadOpen && (
         <LeadEditor
           businesses={businesses}
-          initial={{ ...NEW_LEAD_DEFAULTS, business_id: defaultBusinessId(businessList ? { ...businessList, businesses } : undefined) }}
+          initial={{
+            ...NEW_LEAD_DEFAULTS,
+            business_id: defaultBusinessId(businessList ? { ...businessList, businesses } : undefined),
+          }}
           saving={pending === "save"}
           onCancel={() => setNewLeadOpen(false)}
           onSave={(body) => void saveNew(body)}
@@ -254,15 +264,33 @@ export function LeadsPage() {
               onChange={(event) => setSearch(event.target.value)}
             />
           </label>
-          <button type="button" onClick={() => setExpanded(everyExpanded ? new Set() : new Set((leads ?? []).map((lead) => lead.id)))}>
+          <button
+            type="button"
+            onClick={() => setExpanded(everyExpanded ? new Set() : new Set((leads ?? []).map((lead) => lead.id)))}
+          >
             {everyExpanded ? "Collapse All" : "Expand All"}
           </button>
         </div>
       )}
-      <LeadSection title="Active" count={sections.active.length} expanded={activeOpen} onToggle={() => setActiveOpen(!activeOpen)}>
-        <PagedLeadList leads={sections.active} emptyText={loaded ? emptyActiveText(search) : null} pinnedId={editingId} renderLead={renderLead} />
+      <LeadSection
+        title="Active"
+        count={sections.active.length}
+        expanded={activeOpen}
+        onToggle={() => setActiveOpen(!activeOpen)}
+      >
+        <PagedLeadList
+          leads={sections.active}
+          emptyText={loaded ? emptyActiveText(search) : null}
+          pinnedId={editingId}
+          renderLead={renderLead}
+        />
       </LeadSection>
-      <LeadSection title="Archived" count={sections.archivedTotal} expanded={archivedOpen} onToggle={() => setArchivedOpen(!archivedOpen)}>
+      <LeadSection
+        title="Archived"
+        count={sections.archivedTotal}
+        expanded={archivedOpen}
+        onToggle={() => setArchivedOpen(!archivedOpen)}
+      >
         <PagedLeadList
           leads={sections.archived}
           emptyText={loaded ? emptyArchivedText(search, sections.archivedTotal) : null}

@@ -35,7 +35,10 @@ let visibility: "visible" | "hidden";
 
 beforeEach(() => {
   // The device clock is three hours off the service's; only elapsed time may count.
-  vi.useFakeTimers({ now: SERVER_NOW - 3 * 60 * MINUTE, toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date", "performance"] });
+  vi.useFakeTimers({
+    now: SERVER_NOW - 3 * 60 * MINUTE,
+    toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date", "performance"],
+  });
   vi.spyOn(Math, "random").mockReturnValue(0);
   sessionStorage.clear();
   request.mockReset();
@@ -96,7 +99,9 @@ describe("MaintenanceWarning display", () => {
   });
 
   it("keeps the last good schedule, worded as uncertain, after a failed or invalid answer", async () => {
-    request.mockResolvedValueOnce(scheduled(30 * MINUTE, 4)).mockResolvedValueOnce({ server_now: new Date(SERVER_NOW).toISOString() });
+    request
+      .mockResolvedValueOnce(scheduled(30 * MINUTE, 4))
+      .mockResolvedValueOnce({ server_now: new Date(SERVER_NOW).toISOString() });
     render(<MaintenanceWarning />);
     await advance(0);
     await advance(MINUTE);

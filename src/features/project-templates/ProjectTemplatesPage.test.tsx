@@ -62,7 +62,10 @@ function renderPage({ fail = new Set<string>() }: { fail?: Set<string> } = {}) {
     if (path === "/project-templates" && method === "GET") {
       const business = url.searchParams.get("business_id");
       const archived = url.searchParams.get("include_archived") === "true";
-      return json(200, templates.filter((t) => (!business || t.business_id === Number(business)) && (archived || !t.archived_at)));
+      return json(
+        200,
+        templates.filter((t) => (!business || t.business_id === Number(business)) && (archived || !t.archived_at)),
+      );
     }
     if (method === "POST" && path === "/project-templates") {
       const made = makeTemplate({ id: 50, ...body });
@@ -71,7 +74,8 @@ function renderPage({ fail = new Set<string>() }: { fail?: Set<string> } = {}) {
     }
     if (method === "DELETE" && /^\/project-templates\/tasks\/\d+$/.test(path)) {
       const id = Number(path.split("/").at(-1));
-      for (const template of templates) for (const section of template.sections) section.tasks = section.tasks.filter((task) => task.id !== id);
+      for (const template of templates)
+        for (const section of template.sections) section.tasks = section.tasks.filter((task) => task.id !== id);
     }
     if (method === "DELETE" && /^\/project-templates\/\d+$/.test(path)) {
       const template = templates.find((t) => t.id === Number(path.split("/").at(-1)))!;
@@ -91,7 +95,8 @@ function renderPage({ fail = new Set<string>() }: { fail?: Set<string> } = {}) {
 }
 
 const library$ = () => screen.getByRole("region", { name: "Template Library" });
-const editorName = () => within(screen.getByRole("form", { name: "Template editor" })).getByRole("textbox", { name: "Template name" });
+const editorName = () =>
+  within(screen.getByRole("form", { name: "Template editor" })).getByRole("textbox", { name: "Template name" });
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -152,7 +157,11 @@ describe("project templates page", () => {
     expect(editorName()).toHaveValue("Deck v2");
     expect(screen.getByRole("button", { name: "Save" })).toBeEnabled();
     expect(writes()).toEqual([
-      { method: "PATCH", path: "/project-templates/1", body: { name: "Deck v2", description: null, notes: null, operating_procedure_links: null } },
+      {
+        method: "PATCH",
+        path: "/project-templates/1",
+        body: { name: "Deck v2", description: null, notes: null, operating_procedure_links: null },
+      },
     ]);
   });
 
@@ -195,12 +204,23 @@ describe("project templates page", () => {
     await user.click(screen.getByRole("button", { name: "Undo" }));
     await waitFor(() => expect(writes()).toHaveLength(3));
     expect(writes()).toEqual([
-      { method: "PATCH", path: "/project-templates/tasks/12", body: { title: "Stain", notes: "Two coats", estimated_hours: null, default_checked: true } },
+      {
+        method: "PATCH",
+        path: "/project-templates/tasks/12",
+        body: { title: "Stain", notes: "Two coats", estimated_hours: null, default_checked: true },
+      },
       { method: "DELETE", path: "/project-templates/tasks/12", body: undefined },
       {
         method: "POST",
         path: "/project-templates/1/tasks",
-        body: { category: "project_tasks", title: "Stain", notes: "Two coats", estimated_hours: "2.50", default_checked: true, position: 2 },
+        body: {
+          category: "project_tasks",
+          title: "Stain",
+          notes: "Two coats",
+          estimated_hours: "2.50",
+          default_checked: true,
+          position: 2,
+        },
       },
     ]);
   });
@@ -214,7 +234,10 @@ describe("project templates page", () => {
     await waitFor(() => expect(editorName()).toHaveValue("Starter: Kitchen"));
     await user.click(screen.getByRole("button", { name: "Undo" }));
     expect(await screen.findByText("Refused POST /project-templates/1/restore")).toBeInTheDocument();
-    expect(writes().map((request) => `${request.method} ${request.path}`)).toEqual(["DELETE /project-templates/1", "POST /project-templates/1/restore"]);
+    expect(writes().map((request) => `${request.method} ${request.path}`)).toEqual([
+      "DELETE /project-templates/1",
+      "POST /project-templates/1/restore",
+    ]);
   });
 
   it("sends nothing when the permanent deletion is declined and deletes once confirmed", async () => {
@@ -227,7 +250,9 @@ describe("project templates page", () => {
     expect(confirm).toHaveBeenLastCalledWith('Permanently delete "Old Siding"? This cannot be undone.');
     expect(writes()).toEqual([]);
     await user.click(screen.getByRole("button", { name: "Delete" }));
-    await waitFor(() => expect(writes().map((request) => `${request.method} ${request.path}`)).toEqual(["DELETE /project-templates/3/permanent"]));
+    await waitFor(() =>
+      expect(writes().map((request) => `${request.method} ${request.path}`)).toEqual(["DELETE /project-templates/3/permanent"]),
+    );
   });
 
   it("creates a template in the workspace and a project from it", async () => {

@@ -37,7 +37,10 @@ export function ProjectTemplatesPage() {
   const scope = resolveTemplateScope(storedWorkspace, businessList?.primary_business_id);
   const templatesQuery = useQuery({ ...templateLibraryQueryOptions(scope, archived), enabled: businessesQuery.isSuccess });
 
-  const businesses = useMemo(() => new Map((businessList?.businesses ?? []).map((business) => [business.id, business])), [businessList]);
+  const businesses = useMemo(
+    () => new Map((businessList?.businesses ?? []).map((business) => [business.id, business])),
+    [businessList],
+  );
   const visible = useMemo(() => visibleTemplates(templatesQuery.data ?? [], archived), [templatesQuery.data, archived]);
   const template = currentTemplate(visible, selectedId);
   const tasks = useMemo(() => allTasks(template), [template]);
@@ -115,7 +118,11 @@ export function ProjectTemplatesPage() {
                   onCopy: () => void copyText(copySelectedText(template?.name ?? "", selected)),
                 },
                 { label: "Copy Checklist", disabled: toCopy.length === 0, onCopy: () => void copyText(checklistText(toCopy)) },
-                { label: "Copy for AI", disabled: toCopy.length === 0, onCopy: () => void copyText(aiText(template?.name ?? "", toCopy)) },
+                {
+                  label: "Copy for AI",
+                  disabled: toCopy.length === 0,
+                  onCopy: () => void copyText(aiText(template?.name ?? "", toCopy)),
+                },
               ]}
             />
           </>

@@ -47,7 +47,10 @@ function renderPage(me: Handler) {
   };
   vi.stubGlobal(
     "fetch",
-    vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => routes[routeKey(input, init)]?.(init) ?? json(404, { detail: "Not found" })),
+    vi.fn(
+      async (input: RequestInfo | URL, init: RequestInit = {}) =>
+        routes[routeKey(input, init)]?.(init) ?? json(404, { detail: "Not found" }),
+    ),
   );
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(

@@ -92,7 +92,11 @@ export function SettingsPage() {
           <SettingsSection icon={Building2} title="Businesses" actions={access.admin ? <ActiveWorkspaceIndicator /> : undefined}>
             <div className="space-y-4">
               <PersonalWorkspaceCard />
-              {access.admin ? <BusinessManager /> : <p className="text-sm text-graphite">Business access is managed by your Owner or Administrator.</p>}
+              {access.admin ? (
+                <BusinessManager />
+              ) : (
+                <p className="text-sm text-graphite">Business access is managed by your Owner or Administrator.</p>
+              )}
             </div>
           </SettingsSection>
         </div>

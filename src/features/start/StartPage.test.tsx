@@ -173,7 +173,13 @@ describe("StartPage", () => {
     expect(localStorage.getItem(LANDING_ENTRY_KEY)).toContain(`"pageUrl":"${window.location.href}"`);
 
     const ctas = [...document.querySelectorAll<HTMLAnchorElement>("a[data-start-cta-placement]")];
-    expect(ctas.map((cta) => cta.dataset.startCtaPlacement)).toEqual(["navigation", "hero", "operations", "owner_story", "final"]);
+    expect(ctas.map((cta) => cta.dataset.startCtaPlacement)).toEqual([
+      "navigation",
+      "hero",
+      "operations",
+      "owner_story",
+      "final",
+    ]);
     for (const cta of ctas) expect(cta.getAttribute("href")).toMatch(/^\/signup\?velmora_visitor_id=/);
     expect(ctas[0]).toHaveClass("start-cta", "start-cta-compact");
 

@@ -54,13 +54,11 @@ const QUESTIONS = [
   },
   {
     question: "Does it replace my accounting software?",
-    answer:
-      "No. VELMORA runs the operations around the work; your accounting software keeps managing the money.",
+    answer: "No. VELMORA runs the operations around the work; your accounting software keeps managing the money.",
   },
   {
     question: "How do I get started?",
-    answer:
-      "Create your account, verify your email, and explore the sample project before you set up your own business.",
+    answer: "Create your account, verify your email, and explore the sample project before you set up your own business.",
   },
 ];
 
@@ -114,15 +112,17 @@ export function StartPage() {
               <Kicker>One place to run the work.</Kicker>
               <h1 id="start-hero-title">Stop running your business from memory.</h1>
               <p className="start-lead">
-                VELMORA is business operations software built for contractors and service businesses—bringing projects,
-                schedules, customers, equipment, leads, and daily operations together in one place.
+                VELMORA is business operations software built for contractors and service businesses—bringing projects, schedules,
+                customers, equipment, leads, and daily operations together in one place.
               </p>
               <LandingCta placement="hero" />
             </div>
             <div className="start-hero-visual" aria-label="VELMORA workflow preview">
               <Kicker>One operating picture</Kicker>
               <h2>See today’s work—and the context behind it.</h2>
-              <p>Review priorities, open the project behind them, and keep schedules, follow-ups, equipment, and labor connected.</p>
+              <p>
+                Review priorities, open the project behind them, and keep schedules, follow-ups, equipment, and labor connected.
+              </p>
               <figure className="start-browser-frame">
                 <div className="start-browser-bar" aria-hidden="true">
                   <span />
@@ -158,8 +158,8 @@ export function StartPage() {
               <h2 id="start-product-title">The work is easier to run when the story stays together.</h2>
             </div>
             <p>
-              A job is more than a line on a calendar. VELMORA keeps the project, its schedule, the customer conversation
-              and the equipment it needs side by side, so the next decision starts with the whole picture.
+              A job is more than a line on a calendar. VELMORA keeps the project, its schedule, the customer conversation and the
+              equipment it needs side by side, so the next decision starts with the whole picture.
             </p>
           </div>
           <div className="start-collage">
@@ -210,12 +210,12 @@ export function StartPage() {
             <Kicker>Real problems. Straight answers.</Kicker>
             <h2 id="start-owner-title">Honest software should earn your business.</h2>
             <p>
-              VELMORA started with the questions owners ask at the end of a long day: what is late, who is waiting on us,
-              and what needs attention tomorrow. Every screen is built to answer one of them.
+              VELMORA started with the questions owners ask at the end of a long day: what is late, who is waiting on us, and what
+              needs attention tomorrow. Every screen is built to answer one of them.
             </p>
             <p>
-              We would rather earn your business every month than lock you in. That is why the terms stay clear and your
-              data stays yours.
+              We would rather earn your business every month than lock you in. That is why the terms stay clear and your data
+              stays yours.
             </p>
             <LandingCta placement="owner_story" compact />
           </div>
@@ -246,8 +246,8 @@ export function StartPage() {
               <Kicker>One clear next step</Kicker>
               <h2 id="start-final-title">Know what needs your attention next.</h2>
               <p>
-                Give customers, projects, schedules, follow-ups, equipment, and daily operations one dependable place to
-                come together.
+                Give customers, projects, schedules, follow-ups, equipment, and daily operations one dependable place to come
+                together.
               </p>
             </div>
             <LandingCta placement="final" className="start-cta-full" />

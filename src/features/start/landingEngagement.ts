@@ -43,10 +43,7 @@ export function scrollDepthPercent(): number {
 }
 
 /** Watches elements and reports each key once after it stayed visible for a second. */
-function watchSeen(
-  targets: [string, Element][],
-  report: (key: string) => void,
-): () => void {
+function watchSeen(targets: [string, Element][], report: (key: string) => void): () => void {
   if (typeof IntersectionObserver !== "function" || targets.length === 0) return () => undefined;
   const keyOf = new Map(targets.map(([key, element]) => [element, key]));
   const timers = new Map<Element, ReturnType<typeof setTimeout>>();

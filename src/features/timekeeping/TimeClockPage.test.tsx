@@ -5,15 +5,45 @@ import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { TimeClockPage } from "./TimeClockPage";
 
-const business = (id: number, name: string, fields: object = {}) => ({ id, name, icon: "", color: "#000000", logo_url: null, timezone: "America/Denver", work_days: [1], hours_per_workday: 8, is_personal: false, ...fields });
-const BUSINESSES = { businesses: [business(2, "Summit Roofing Co.", { workers_comp_tracking_enabled: true }), business(3, "Canyon Remodeling")], active_business_id: 2, primary_business_id: 2 };
-const project = (id: number, businessId: number, name: string, tracking: boolean) => ({ id, business_id: businessId, name, class_code_tracking_enabled: tracking, address: null, latitude: 1, radius_meters: 150 });
+const business = (id: number, name: string, fields: object = {}) => ({
+  id,
+  name,
+  icon: "",
+  color: "#000000",
+  logo_url: null,
+  timezone: "America/Denver",
+  work_days: [1],
+  hours_per_workday: 8,
+  is_personal: false,
+  ...fields,
+});
+const BUSINESSES = {
+  businesses: [business(2, "Summit Roofing Co.", { workers_comp_tracking_enabled: true }), business(3, "Canyon Remodeling")],
+  active_business_id: 2,
+  primary_business_id: 2,
+};
+const project = (id: number, businessId: number, name: string, tracking: boolean) => ({
+  id,
+  business_id: businessId,
+  name,
+  class_code_tracking_enabled: tracking,
+  address: null,
+  latitude: 1,
+  radius_meters: 150,
+});
 const PROJECTS = [project(11, 2, "Maple Street Kitchen", true), project(12, 3, "Mesa Clinic Expansion", false)];
 const CODES = [
   { id: 1, business_id: 2, code: "5551", description: "Roofing", is_active: true },
   { id: 2, business_id: 2, code: "5403", description: "Retired", is_active: false },
 ];
-const SHIFT = { project_id: 11, project: "Maple Street Kitchen", clock_in_at: "2026-12-09T14:05:00Z", timezone: "America/Denver", class_code: null, class_description: null };
+const SHIFT = {
+  project_id: 11,
+  project: "Maple Street Kitchen",
+  clock_in_at: "2026-12-09T14:05:00Z",
+  timezone: "America/Denver",
+  class_code: null,
+  class_description: null,
+};
 const ENTRY = { id: 70, clock_out_at: null, exception: true, punches: [{ kind: "in", result: "outside", location_error: null }] };
 
 let routes: Record<string, Handler>;
@@ -36,9 +66,19 @@ beforeEach(() => {
     "GET /businesses": () => json(200, BUSINESSES),
     "GET /timekeeping/projects": () => json(200, PROJECTS),
     "GET /timekeeping/current": () => json(200, shift),
-    "GET /timekeeping/class-codes": () => json(200, CODES.filter((code) => code.is_active)),
+    "GET /timekeeping/class-codes": () =>
+      json(
+        200,
+        CODES.filter((code) => code.is_active),
+      ),
     "POST /timekeeping/clock-in": () => json(201, ENTRY),
-    "POST /timekeeping/clock-out": () => json(200, { ...ENTRY, clock_out_at: "2026-12-09T22:00:00Z", exception: false, punches: [{ kind: "out", result: "inside", location_error: null }] }),
+    "POST /timekeeping/clock-out": () =>
+      json(200, {
+        ...ENTRY,
+        clock_out_at: "2026-12-09T22:00:00Z",
+        exception: false,
+        punches: [{ kind: "out", result: "inside", location_error: null }],
+      }),
   };
   vi.stubGlobal(
     "fetch",
@@ -89,9 +129,19 @@ describe("TimeClockPage", () => {
     shift = SHIFT;
     await user.click(button());
 
-    expect(await screen.findByRole("status")).toHaveTextContent("Clock in recorded. Outside the configured job-site radius. Needs review.");
+    expect(await screen.findByRole("status")).toHaveTextContent(
+      "Clock in recorded. Outside the configured job-site radius. Needs review.",
+    );
     expect(punches).toEqual([
-      { key: "POST /timekeeping/clock-in", body: { project_id: 11, location: { latitude: 39.74, longitude: -104.99, accuracy_meters: 9 }, notes: "Gate code 4411", class_code_id: 1 } },
+      {
+        key: "POST /timekeeping/clock-in",
+        body: {
+          project_id: 11,
+          location: { latitude: 39.74, longitude: -104.99, accuracy_meters: 9 },
+          notes: "Gate code 4411",
+          class_code_id: 1,
+        },
+      },
     ]);
     expect(Object.keys(punches[0].body)).toEqual(["project_id", "location", "notes", "class_code_id"]);
     expect(await screen.findByText(/^Clocked in • Maple Street Kitchen • /)).toBeInTheDocument();
@@ -110,7 +160,9 @@ describe("TimeClockPage", () => {
     shift = null;
     await user.click(button());
     expect(await screen.findByRole("status")).toHaveTextContent("Clock out recorded.");
-    expect(punches).toEqual([{ key: "POST /timekeeping/clock-out", body: { project_id: 11, location: null, location_error: "denied", notes: null } }]);
+    expect(punches).toEqual([
+      { key: "POST /timekeeping/clock-out", body: { project_id: 11, location: null, location_error: "denied", notes: null } },
+    ]);
   });
 
   it("sends one punch for a double press while the first is still running", async () => {
@@ -144,7 +196,9 @@ describe("TimeClockPage", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent("You are already clocked in. Refresh before trying again.");
     expect(screen.getByRole("textbox", { name: "Notes" })).toHaveValue("Keep me");
     expect(screen.queryByRole("status")).toBeNull();
-    expect(vi.mocked(fetch).mock.calls.filter(([input]) => String(input).endsWith("/timekeeping/current")).length).toBeGreaterThan(readsBefore);
+    expect(
+      vi.mocked(fetch).mock.calls.filter(([input]) => String(input).endsWith("/timekeeping/current")).length,
+    ).toBeGreaterThan(readsBefore);
   });
 
   it("tells the owner to add class codes when a tracking business has none, and keeps the button disabled", async () => {

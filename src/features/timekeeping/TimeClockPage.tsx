@@ -41,7 +41,10 @@ export function TimeClockPage() {
   const siteChoices = (projects.data ?? []).filter((project) => businessInUse === null || project.business_id === businessInUse);
   const project = projectId === "" ? undefined : (projects.data ?? []).find((entry) => entry.id === Number(projectId));
   const tracking = project?.class_code_tracking_enabled === true;
-  const classCodes = useQuery({ ...timekeepingQueries.classCodes(project?.business_id ?? 0), enabled: Boolean(project) && tracking && !clockedIn });
+  const classCodes = useQuery({
+    ...timekeepingQueries.classCodes(project?.business_id ?? 0),
+    enabled: Boolean(project) && tracking && !clockedIn,
+  });
   const classCode = chosenClassCode(classCodes.data, classCodeId, project);
 
   const enabled = canPunch({
@@ -162,7 +165,13 @@ export function TimeClockPage() {
           <summary className="cursor-pointer text-sm font-medium">Add a note (optional)</summary>
           <label className="mt-2 block">
             <span className="mb-2 block text-sm font-medium text-graphite">Notes</span>
-            <textarea className={formInputClass} rows={3} maxLength={NOTES_LIMIT} value={notes} onChange={(event) => setNotes(event.target.value)} />
+            <textarea
+              className={formInputClass}
+              rows={3}
+              maxLength={NOTES_LIMIT}
+              value={notes}
+              onChange={(event) => setNotes(event.target.value)}
+            />
           </label>
         </details>
         <p className="text-xs text-graphite">Location is requested only when you clock in or out.</p>

@@ -12,9 +12,35 @@ process.env.TZ = "America/Denver";
 
 const ZONE = "America/Denver";
 const MONDAY = mondayOfWeek(workDateInZone(new Date(), ZONE));
-const business = (id: number, name: string, timezone: string) => ({ id, name, icon: "", color: "#000000", logo_url: null, timezone, work_days: [1], hours_per_workday: 8, is_personal: false, workers_comp_tracking_enabled: id === 2 });
-const BUSINESSES = { businesses: [business(2, "Summit Roofing Co.", ZONE), business(3, "Canyon Remodeling", "America/Phoenix")], active_business_id: 2, primary_business_id: 2 };
-const person = (id: string, number: number | null, name: string, role: "admin" | "member", fields: object = {}) => ({ id, tenant_user_id: number, email: `${name.split(" ")[0].toLowerCase()}@example.test`, full_name: name, role, is_owner: false, is_foreman: false, is_active: true, is_current_user: false, ...fields });
+const business = (id: number, name: string, timezone: string) => ({
+  id,
+  name,
+  icon: "",
+  color: "#000000",
+  logo_url: null,
+  timezone,
+  work_days: [1],
+  hours_per_workday: 8,
+  is_personal: false,
+  workers_comp_tracking_enabled: id === 2,
+});
+const BUSINESSES = {
+  businesses: [business(2, "Summit Roofing Co.", ZONE), business(3, "Canyon Remodeling", "America/Phoenix")],
+  active_business_id: 2,
+  primary_business_id: 2,
+};
+const person = (id: string, number: number | null, name: string, role: "admin" | "member", fields: object = {}) => ({
+  id,
+  tenant_user_id: number,
+  email: `${name.split(" ")[0].toLowerCase()}@example.test`,
+  full_name: name,
+  role,
+  is_owner: false,
+  is_foreman: false,
+  is_active: true,
+  is_current_user: false,
+  ...fields,
+});
 const USERS = [
   person("usr_admin", 2, "Avery Admin", "admin"),
   person("sso|crew 01/ana", 7, "Ana Ruiz", "member"),
@@ -43,7 +69,10 @@ function shift(userId: number, day: number, fields: Partial<TimeEntry> = {}): Ti
     notes: null,
     version: 1,
     exception: false,
-    punches: [{ kind: "in", result: "inside", location_error: null }, { kind: "out", result: "outside", location_error: null }],
+    punches: [
+      { kind: "in", result: "inside", location_error: null },
+      { kind: "out", result: "outside", location_error: null },
+    ],
     corrections: [],
     ...fields,
   };
@@ -55,12 +84,24 @@ let posts: Array<{ key: string; body: unknown }>;
 function serve(me: object, company: TimeEntry[], mine: TimeEntry[] = []) {
   posts = [];
   routes = {
-    "GET /auth/me": () => json(200, { id: 1, email: "me@example.test", full_name: "Me", must_change_password: false, legal_acceptance_required: false, ...me }),
+    "GET /auth/me": () =>
+      json(200, {
+        id: 1,
+        email: "me@example.test",
+        full_name: "Me",
+        must_change_password: false,
+        legal_acceptance_required: false,
+        ...me,
+      }),
     "GET /businesses": () => json(200, BUSINESSES),
     "GET /auth/users": () => json(200, USERS),
     "GET /timekeeping/timesheets": () => json(200, company),
     "GET /timekeeping/mine": () => json(200, mine),
-    "GET /timekeeping/class-codes": () => json(200, [{ id: 1, business_id: 2, code: "5551", description: "Roofing", is_active: true }, { id: 3, business_id: 2, code: "8810", description: "Clerical", is_active: true }]),
+    "GET /timekeeping/class-codes": () =>
+      json(200, [
+        { id: 1, business_id: 2, code: "5551", description: "Roofing", is_active: true },
+        { id: 3, business_id: 2, code: "8810", description: "Clerical", is_active: true },
+      ]),
     "POST /timekeeping/entries/:id/corrections": () => json(200, {}),
   };
   vi.stubGlobal(
@@ -86,7 +127,10 @@ function renderPage() {
   return userEvent.setup();
 }
 
-const rows = () => within(screen.getByRole("table", { name: "Weekly time entries" })).getAllByRole("row").slice(1);
+const rows = () =>
+  within(screen.getByRole("table", { name: "Weekly time entries" }))
+    .getAllByRole("row")
+    .slice(1);
 
 describe("TimesheetsPage", () => {
   it("shows a member their own week of the business in use, with totals and shift details, and no switch", async () => {
@@ -102,7 +146,9 @@ describe("TimesheetsPage", () => {
     expect(within(rows()[1]).getByText("Needs review")).toBeInTheDocument();
     expect(screen.getByText("Weekly total").parentElement).toHaveTextContent("8.50 hours");
     expect(screen.getByText("Your open shift will count toward the total when you clock out.")).toBeInTheDocument();
-    expect(within(screen.getByRole("list", { name: "Hours by class code" })).getByText("5551 — Roofing 8.50 h")).toBeInTheDocument();
+    expect(
+      within(screen.getByRole("list", { name: "Hours by class code" })).getByText("5551 — Roofing 8.50 h"),
+    ).toBeInTheDocument();
     await user.click(within(rows()[0]).getByRole("button", { name: "View shift at Maple Street Kitchen" }));
     expect(screen.getByText("Clock out: Outside job site")).toBeInTheDocument();
     expect(screen.queryByRole("button", { name: "Correct punch" })).toBeNull();
@@ -126,7 +172,11 @@ describe("TimesheetsPage", () => {
     serve({ role: "admin", is_owner: false }, [shift(7, 0), shift(2, 1, { employee: "Avery Admin" })]);
     const user = renderPage();
     const views = await screen.findByRole("group", { name: "Timesheet View" });
-    expect(within(views).getAllByRole("button").map((button) => button.textContent)).toEqual(["Daily Timesheets", "My Timesheet"]);
+    expect(
+      within(views)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["Daily Timesheets", "My Timesheet"]);
     expect(within(views).getByRole("button", { name: "My Timesheet" })).toHaveAttribute("aria-pressed", "true");
     await user.click(within(views).getByRole("button", { name: "Daily Timesheets" }));
     const employee = await screen.findByRole("combobox", { name: "Employee" });
@@ -149,21 +199,30 @@ describe("TimesheetsPage", () => {
     const form = screen.getByRole("form", { name: "Correct punch" });
     expect(within(form).getByRole("heading")).toHaveTextContent("Correct Ana Ruiz · Maple Street Kitchen");
     await within(form).findByRole("option", { name: "8810 — Clerical" });
-    expect(within(form).getByRole("combobox", { name: "Correction class code" })).toHaveDisplayValue("5551 — Roofing (keep recorded classification)");
+    expect(within(form).getByRole("combobox", { name: "Correction class code" })).toHaveDisplayValue(
+      "5551 — Roofing (keep recorded classification)",
+    );
     await user.type(within(form).getByRole("textbox", { name: "Required correction reason" }), "Checked with the foreman");
     await user.click(within(form).getByRole("button", { name: "Save correction" }));
     await vi.waitFor(() => expect(screen.queryByRole("form", { name: "Correct punch" })).toBeNull());
     expect(posts).toEqual([
       {
         key: "POST /timekeeping/entries/:id/corrections",
-        body: { version: 4, clock_in_at: entry.clock_in_at, clock_out_at: entry.clock_out_at, notes: null, reason: "Checked with the foreman" },
+        body: {
+          version: 4,
+          clock_in_at: entry.clock_in_at,
+          clock_out_at: entry.clock_out_at,
+          notes: null,
+          reason: "Checked with the foreman",
+        },
       },
     ]);
   });
 
   it("keeps every typed field when the service refuses a correction", async () => {
     serve({ role: "admin", is_owner: false }, [shift(7, 0)]);
-    routes["POST /timekeeping/entries/:id/corrections"] = () => json(409, { detail: "This shift was changed since you opened it. Reload it and try again." });
+    routes["POST /timekeeping/entries/:id/corrections"] = () =>
+      json(409, { detail: "This shift was changed since you opened it. Reload it and try again." });
     const user = renderPage();
     await user.click(await screen.findByRole("button", { name: "Daily Timesheets" }));
     await user.click(await screen.findByRole("button", { name: "View shift at Maple Street Kitchen" }));
@@ -173,7 +232,9 @@ describe("TimesheetsPage", () => {
     await user.type(notes, "Left at three");
     await user.type(within(form).getByRole("textbox", { name: "Required correction reason" }), "Forgot to clock out");
     await user.click(within(form).getByRole("button", { name: "Save correction" }));
-    expect(await within(form).findByRole("alert")).toHaveTextContent("This shift was changed since you opened it. Reload it and try again.");
+    expect(await within(form).findByRole("alert")).toHaveTextContent(
+      "This shift was changed since you opened it. Reload it and try again.",
+    );
     expect(notes).toHaveValue("Left at three");
     expect(within(form).getByRole("textbox", { name: "Required correction reason" })).toHaveValue("Forgot to clock out");
   });

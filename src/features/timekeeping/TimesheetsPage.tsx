@@ -30,7 +30,12 @@ export function TimesheetsPage() {
       {choices.length > 0 && (
         <div role="group" aria-label="Timesheet View" className="flex gap-1">
           {choices.map((choice) => (
-            <button key={choice.view} type="button" aria-pressed={view === choice.view} onClick={() => setChosenView(choice.view)}>
+            <button
+              key={choice.view}
+              type="button"
+              aria-pressed={view === choice.view}
+              onClick={() => setChosenView(choice.view)}
+            >
               {choice.label}
             </button>
           ))}
@@ -55,8 +60,12 @@ export function TimesheetsPage() {
   function body() {
     if (user.isPending) return <p>Loading…</p>;
     if (user.isError) return <p role="alert">Unable To Load Timesheet.</p>;
-    if (view === "daily") return businessId === null ? null : <DailyTimesheets key={businessId} businessId={businessId} timezone={zone} />;
-    if (view === "master") return business ? <MasterTimesheet key={business.id} businessId={business.id} timezone={zone} businessName={business.name} /> : null;
+    if (view === "daily")
+      return businessId === null ? null : <DailyTimesheets key={businessId} businessId={businessId} timezone={zone} />;
+    if (view === "master")
+      return business ? (
+        <MasterTimesheet key={business.id} businessId={business.id} timezone={zone} businessName={business.name} />
+      ) : null;
     return (
       <>
         {mine.isError && <p role="alert">Unable to load your timesheet. Please refresh.</p>}

@@ -63,7 +63,12 @@ function renderPage({ failNote = false, failPageAt = -1 } = {}) {
         (!params.has("category") || event.category === params.get("category")),
     );
     const limit = Number(params.get("limit"));
-    return json(200, { items: matching.slice(offset, offset + limit), offset, has_more: offset + limit < matching.length, total: matching.length });
+    return json(200, {
+      items: matching.slice(offset, offset + limit),
+      offset,
+      has_more: offset + limit < matching.length,
+      total: matching.length,
+    });
   });
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
@@ -103,7 +108,9 @@ describe("completed history page", () => {
     await user.click(screen.getByRole("button", { name: "Load older history" }));
     await waitFor(() => expect(screen.queryByRole("button", { name: "Load older history" })).toBeNull());
     expect(requests.at(-1)).toBe("?limit=50&offset=100");
-    const periods = within(history$()).getAllByRole("button", { expanded: false }).map((button) => button.textContent);
+    const periods = within(history$())
+      .getAllByRole("button", { expanded: false })
+      .map((button) => button.textContent);
     expect(periods.length).toBeGreaterThan(0);
     expect(periods.every((text) => /\d+ events?$/.test(text ?? ""))).toBe(true);
     expect(loadedEvents()).toBe(todayCount);

@@ -18,8 +18,15 @@ function onMac() {
   vi.spyOn(navigator, "platform", "get").mockReturnValue("MacIntel");
 }
 
-function makeUpdate(install: (onEvent: (event: DownloadEvent) => void) => Promise<void> = async () => undefined): AvailableUpdate {
-  return { version: "2.5.0", currentVersion: "2.4.4", body: "• Faster sync\n• Fixed time clock", downloadAndInstall: vi.fn(install) };
+function makeUpdate(
+  install: (onEvent: (event: DownloadEvent) => void) => Promise<void> = async () => undefined,
+): AvailableUpdate {
+  return {
+    version: "2.5.0",
+    currentVersion: "2.4.4",
+    body: "• Faster sync\n• Fixed time clock",
+    downloadAndInstall: vi.fn(install),
+  };
 }
 
 let updater: NativeUpdater;
@@ -207,4 +214,3 @@ describe("update checks in the macOS shell", () => {
     expect(screen.getByRole("dialog")).toBeInTheDocument();
   });
 });
-

@@ -24,7 +24,7 @@ function isLocalQaBuild(): boolean {
 }
 
 function supportsUpdates(): boolean {
-  const platform = typeof navigator === "undefined" ? "" : navigator.platform ?? "";
+  const platform = typeof navigator === "undefined" ? "" : (navigator.platform ?? "");
   return isDesktopShellRuntime() && platform.startsWith("Mac");
 }
 

@@ -16,8 +16,16 @@ export interface UpdateDialogProps {
   onDismiss: () => void;
 }
 
-
-export function UpdateDialog({ update, stage, statusMessage, progress, confirming, onConfirm, onInstall, onDismiss }: UpdateDialogProps) {
+export function UpdateDialog({
+  update,
+  stage,
+  statusMessage,
+  progress,
+  confirming,
+  onConfirm,
+  onInstall,
+  onDismiss,
+}: UpdateDialogProps) {
   const closable = stage === "ready" || stage === "error";
   const working = stage === "downloading" || stage === "installing" || stage === "restarting";
   return (
@@ -40,7 +48,12 @@ export function UpdateDialog({ update, stage, statusMessage, progress, confirmin
             <p className="mt-1 text-sm text-graphite/70">Current version: {update.currentVersion}</p>
           </div>
           {closable && (
-            <button type="button" aria-label="Close update dialog" onClick={onDismiss} className="rounded-lg p-2 text-graphite/60 hover:bg-ink/5">
+            <button
+              type="button"
+              aria-label="Close update dialog"
+              onClick={onDismiss}
+              className="rounded-lg p-2 text-graphite/60 hover:bg-ink/5"
+            >
               <X size={18} aria-hidden="true" />
             </button>
           )}
@@ -83,7 +96,9 @@ export function UpdateDialog({ update, stage, statusMessage, progress, confirmin
         {confirming && (
           <div className="mt-5 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm text-amber-900">
             <p className="font-semibold">VELMORA will restart after installation.</p>
-            <p className="mt-1">Save any open forms or notes before continuing. The update will not silently close the application.</p>
+            <p className="mt-1">
+              Save any open forms or notes before continuing. The update will not silently close the application.
+            </p>
           </div>
         )}
 

@@ -43,7 +43,10 @@ interface ProgressPayload {
 
 function toEvent(payload: ProgressPayload): DownloadEvent | null {
   if (payload.event === "Started") {
-    return { event: "Started", data: typeof payload.content_length === "number" ? { contentLength: payload.content_length } : {} };
+    return {
+      event: "Started",
+      data: typeof payload.content_length === "number" ? { contentLength: payload.content_length } : {},
+    };
   }
   if (payload.event === "Progress") return { event: "Progress", data: { chunkLength: Number(payload.chunk_length) || 0 } };
   if (payload.event === "Finished") return { event: "Finished" };

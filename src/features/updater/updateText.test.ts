@@ -19,7 +19,10 @@ describe("updateFailureMessage", () => {
     [new Error("Install failed: signature mismatch"), "The update signature could not be verified. Nothing was installed."],
     ["minisign key rejected", "The update signature could not be verified. Nothing was installed."],
     [new Error("could not VERIFY archive"), "The update signature could not be verified. Nothing was installed."],
-    [new Error("relaunch refused"), "The update installed, but VELMORA could not restart automatically. Restart it when convenient."],
+    [
+      new Error("relaunch refused"),
+      "The update installed, but VELMORA could not restart automatically. Restart it when convenient.",
+    ],
     [new Error("Installer exited with 1"), "The update could not be installed. Your current VELMORA installation is unchanged."],
     [new Error("connection reset"), "The update could not be downloaded. Your current VELMORA installation is unchanged."],
     [42, "The update could not be downloaded. Your current VELMORA installation is unchanged."],

@@ -48,7 +48,14 @@ function zoneFields(instant: Date, zone: string): Fields {
 }
 
 function deviceFields(instant: Date): Fields {
-  return [instant.getFullYear(), instant.getMonth() + 1, instant.getDate(), instant.getHours(), instant.getMinutes(), instant.getSeconds()];
+  return [
+    instant.getFullYear(),
+    instant.getMonth() + 1,
+    instant.getDate(),
+    instant.getHours(),
+    instant.getMinutes(),
+    instant.getSeconds(),
+  ];
 }
 
 /** The wall-clock date and time of an instant in the zone (the device's without one). */

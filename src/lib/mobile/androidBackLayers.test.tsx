@@ -1,6 +1,11 @@
 import { renderHook } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { androidBackLayerCount, dismissTopAndroidBackLayer, pushAndroidBackLayer, useAndroidBackLayer } from "./androidBackLayers";
+import {
+  androidBackLayerCount,
+  dismissTopAndroidBackLayer,
+  pushAndroidBackLayer,
+  useAndroidBackLayer,
+} from "./androidBackLayers";
 
 describe("back layers", () => {
   it("gives the press to the newest layer, and removing twice does nothing", () => {

@@ -13,7 +13,12 @@ function installFakeAndroidShell({ platform = "android", launchUrl = null as str
     addListener: vi.fn(async (event: string, handler: Handler) => {
       handlers.set(event, [...(handlers.get(event) ?? []), handler]);
       return {
-        remove: vi.fn(() => handlers.set(event, (handlers.get(event) ?? []).filter((entry) => entry !== handler))),
+        remove: vi.fn(() =>
+          handlers.set(
+            event,
+            (handlers.get(event) ?? []).filter((entry) => entry !== handler),
+          ),
+        ),
       };
     }),
     getLaunchUrl: vi.fn(

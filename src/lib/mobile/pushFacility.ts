@@ -30,7 +30,9 @@ export interface MobilePushFacility {
 export function mobilePushFacility(): MobilePushFacility | null {
   const bridge = getMobileShellBridge() as { Plugins?: Record<string, unknown> } | undefined;
   const plugin = bridge?.Plugins?.PushNotifications as Partial<MobilePushFacility> | undefined;
-  return plugin && typeof plugin.addListener === "function" && typeof plugin.register === "function" ? (plugin as MobilePushFacility) : null;
+  return plugin && typeof plugin.addListener === "function" && typeof plugin.register === "function"
+    ? (plugin as MobilePushFacility)
+    : null;
 }
 
 /** The platform name the service knows the device by. */

@@ -42,7 +42,9 @@ describe("appearance helpers", () => {
 describe("useAppearance", () => {
   function setup(email: string) {
     const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <QueryClientProvider client={client}>{children}</QueryClientProvider>
+    );
     return renderHook(() => useAppearance(email), { wrapper });
   }
 

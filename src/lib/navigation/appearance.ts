@@ -53,7 +53,9 @@ function putAppearance(appearance: Appearance): Promise<Appearance> {
   savesInFlight += 1;
   const request = saveChain
     .catch(() => undefined)
-    .then(() => apiRequest<{ appearance?: unknown }>("/settings/appearance", { method: "PUT", body: JSON.stringify({ appearance }) }))
+    .then(() =>
+      apiRequest<{ appearance?: unknown }>("/settings/appearance", { method: "PUT", body: JSON.stringify({ appearance }) }),
+    )
     .then((answer) => normalizeAppearance(answer?.appearance))
     .finally(() => {
       savesInFlight -= 1;

@@ -52,7 +52,12 @@ describe("normalizeNavigationPreferences", () => {
   it("names the 21 items as shown in menus", () => {
     const names = Object.fromEntries(NAV_ITEMS.map((item) => [item.id, item.name]));
     expect(NAV_ITEMS).toHaveLength(21);
-    expect(names).toMatchObject({ home: "Overview", timesheets: "Timesheet", feedback: "Improvements", "estimate-accuracy": "Labor Accuracy" });
+    expect(names).toMatchObject({
+      home: "Overview",
+      timesheets: "Timesheet",
+      feedback: "Improvements",
+      "estimate-accuracy": "Labor Accuracy",
+    });
   });
 });
 
@@ -71,7 +76,10 @@ describe("navigation preference store", () => {
     store.applyBackendPreferences({ order: ["chat"], hiddenIds: ["leads"] });
     const applied = useNavigationPreferences.getState();
     expect(applied).toMatchObject({ source: "backend", loadedFromBackend: true, hiddenIds: ["leads"] });
-    expect(JSON.parse(localStorage.getItem(NAVIGATION_CACHE_KEY) ?? "null")).toEqual({ order: applied.order, hiddenIds: ["leads"] });
+    expect(JSON.parse(localStorage.getItem(NAVIGATION_CACHE_KEY) ?? "null")).toEqual({
+      order: applied.order,
+      hiddenIds: ["leads"],
+    });
 
     const loadedAt = applied.loadedAt;
     useNavigationPreferences.setState({ loadedAt: "earlier" });

@@ -37,9 +37,7 @@ export function sidebarNavItems(
   return order
     .filter(
       (id) =>
-        ALWAYS_VISIBLE_NAV_IDS.includes(id) ||
-        (id === "forms" && forms.allowed && forms.assignmentCount > 0) ||
-        keptIds.has(id),
+        ALWAYS_VISIBLE_NAV_IDS.includes(id) || (id === "forms" && forms.allowed && forms.assignmentCount > 0) || keptIds.has(id),
     )
     .map((id) => NAV_ITEMS_BY_ID[id]);
 }

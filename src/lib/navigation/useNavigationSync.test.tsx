@@ -35,7 +35,9 @@ function wire(order: string[], hidden: string[] = []) {
 
 function setup(email: string) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={client}>{children}</QueryClientProvider>
+  );
   const hook = renderHook(({ who }) => useNavigationSync(who), { wrapper, initialProps: { who: email } });
   return { client, ...hook };
 }
@@ -87,10 +89,12 @@ describe("useNavigationSync", () => {
       options?.method === "PUT" ? Promise.reject(new Error("offline")) : Promise.resolve(EMPTY),
     );
     const { client } = setup("a@example.com");
-    await waitFor(() => expect(console.warn).toHaveBeenCalledWith(
-      "VELMORA navigation preferences migration failed; using local cache fallback",
-      { source: "cache", error: "offline" },
-    ));
+    await waitFor(() =>
+      expect(console.warn).toHaveBeenCalledWith("VELMORA navigation preferences migration failed; using local cache fallback", {
+        source: "cache",
+        error: "offline",
+      }),
+    );
     await act(() => client.refetchQueries({ queryKey: ["navigation-preferences"] }));
     expect(putCalls()).toHaveLength(1);
     expect(useNavigationPreferences.getState()).toMatchObject({ source: "cache" });

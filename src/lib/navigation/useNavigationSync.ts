@@ -11,7 +11,12 @@ import {
   saveNavigationPreferences,
   type LoadedNavigationPreferences,
 } from "./navigationLayout";
-import { isCustomNavigation, useNavigationPreferences, type NavItemId, type NavigationPreferences } from "./navigationPreferences";
+import {
+  isCustomNavigation,
+  useNavigationPreferences,
+  type NavItemId,
+  type NavigationPreferences,
+} from "./navigationPreferences";
 
 // Page-wide memory of the one-time migration.
 const migration = { inFlight: false, attemptedFingerprint: null as string | null };

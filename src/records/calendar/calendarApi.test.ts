@@ -19,10 +19,22 @@ describe("calendar requests", () => {
   const { provider: _provider, ...recordWithoutProvider } = record;
 
   it.each<[string, () => Promise<unknown>, string, string, unknown]>([
-    ["range", () => api.getCalendarRange("2026-12-01", "2027-01-10"), "GET /calendar", "?start=2026-12-01&end=2027-01-10", undefined],
+    [
+      "range",
+      () => api.getCalendarRange("2026-12-01", "2027-01-10"),
+      "GET /calendar",
+      "?start=2026-12-01&end=2027-01-10",
+      undefined,
+    ],
     ["agenda", () => api.getCalendarAgenda("2026-12-13"), "GET /calendar/agenda", "?day=2026-12-13", undefined],
     ["reservations bare", () => api.getEquipmentReservations(), "GET /calendar/equipment-reservations", "", undefined],
-    ["reservations empty start", () => api.getEquipmentReservations("", 0), "GET /calendar/equipment-reservations", "?business_id=0", undefined],
+    [
+      "reservations empty start",
+      () => api.getEquipmentReservations("", 0),
+      "GET /calendar/equipment-reservations",
+      "?business_id=0",
+      undefined,
+    ],
     [
       "reservations all",
       () => api.getEquipmentReservations("2026-12-01", 2, 7),
@@ -33,7 +45,13 @@ describe("calendar requests", () => {
     ["reservation delete", () => api.deleteEquipmentReservation(4), "DELETE /calendar/equipment-reservations/4", "", undefined],
     ["event create", () => api.createCalendarEvent(input), "POST /calendar/events", "", input],
     ["event read", () => api.getCalendarEvent(9), "GET /calendar/events/9", "", undefined],
-    ["event update", () => api.updateCalendarEvent(9, { is_completed: true }), "PATCH /calendar/events/9", "", { is_completed: true }],
+    [
+      "event update",
+      () => api.updateCalendarEvent(9, { is_completed: true }),
+      "PATCH /calendar/events/9",
+      "",
+      { is_completed: true },
+    ],
     ["event delete", () => api.deleteCalendarEvent(9), "DELETE /calendar/events/9", "", undefined],
     [
       "task start",
@@ -49,10 +67,22 @@ describe("calendar requests", () => {
       "",
       { scheduled_finish: "2026-12-18", confirm_downstream_shift: true },
     ],
-    ["export write", () => api.upsertCalendarEventExport(9, "google", record), "PUT /calendar/events/9/exports/google", "", recordWithoutProvider],
+    [
+      "export write",
+      () => api.upsertCalendarEventExport(9, "google", record),
+      "PUT /calendar/events/9/exports/google",
+      "",
+      recordWithoutProvider,
+    ],
     ["export delete", () => api.deleteEventExport(9, "microsoft"), "DELETE /calendar/events/9/exports/microsoft", "", undefined],
     ["connections", () => api.getProviderConnections(), "GET /calendar/synchronization/connections", "", undefined],
-    ["authorization web", () => api.getProviderAuthorizationUrl("google"), "GET /calendar/synchronization/google/authorization-url", "", undefined],
+    [
+      "authorization web",
+      () => api.getProviderAuthorizationUrl("google"),
+      "GET /calendar/synchronization/google/authorization-url",
+      "",
+      undefined,
+    ],
     [
       "authorization other client",
       () => api.getProviderAuthorizationUrl("google", "ios"),
@@ -75,8 +105,20 @@ describe("calendar requests", () => {
       { code: "c0de", state: "st.ate" },
     ],
     ["calendars", () => api.getProviderCalendars("google"), "GET /calendar/synchronization/google/calendars", "", undefined],
-    ["provider create", () => api.saveProviderEvent("google", input, false), "POST /calendar/synchronization/google/events", "", input],
-    ["provider update", () => api.saveProviderEvent("google", input, true), "PUT /calendar/synchronization/google/events", "", input],
+    [
+      "provider create",
+      () => api.saveProviderEvent("google", input, false),
+      "POST /calendar/synchronization/google/events",
+      "",
+      input,
+    ],
+    [
+      "provider update",
+      () => api.saveProviderEvent("google", input, true),
+      "PUT /calendar/synchronization/google/events",
+      "",
+      input,
+    ],
     [
       "provider delete encoded",
       () => api.deleteProviderEvent("google", "a/b#c", "primary@x"),
@@ -84,7 +126,13 @@ describe("calendar requests", () => {
       "?calendar_id=primary%40x",
       undefined,
     ],
-    ["provider delete no calendar", () => api.deleteProviderEvent("microsoft", "ev", ""), "DELETE /calendar/synchronization/microsoft/events/ev", "", undefined],
+    [
+      "provider delete no calendar",
+      () => api.deleteProviderEvent("microsoft", "ev", ""),
+      "DELETE /calendar/synchronization/microsoft/events/ev",
+      "",
+      undefined,
+    ],
   ])("%s", async (_name, call, key, search, body) => {
     const { requests } = installFakeService({ [key]: () => json(200, {}) });
     await call();
@@ -92,7 +140,9 @@ describe("calendar requests", () => {
   });
 
   it("passes the service's error unchanged", async () => {
-    installFakeService({ "GET /calendar/synchronization/microsoft/calendars": () => json(409, { detail: "Connect Microsoft first." }) });
+    installFakeService({
+      "GET /calendar/synchronization/microsoft/calendars": () => json(409, { detail: "Connect Microsoft first." }),
+    });
     const failure = await api.getProviderCalendars("microsoft").catch((error: unknown) => error);
     expect(failure).toBeInstanceOf(ApiError);
     expect(failure).toMatchObject({ status: 409, message: "Connect Microsoft first." });
@@ -100,16 +150,15 @@ describe("calendar requests", () => {
 });
 
 describe("range normalisation", () => {
-  it.each([
-    [{ project_tasks: null, lead_follow_ups: { a: 1 } }],
-    [{ lead_follow_ups: "none" }],
-    [{}],
-  ])("gives lists for tasks and follow-ups of %j", (answer) => {
-    const range = api.normalizeCalendarRange(answer);
-    expect(range.project_tasks).toEqual([]);
-    expect(range.lead_follow_ups).toEqual([]);
-    expect(range.calendar_events).toEqual([]);
-  });
+  it.each([[{ project_tasks: null, lead_follow_ups: { a: 1 } }], [{ lead_follow_ups: "none" }], [{}]])(
+    "gives lists for tasks and follow-ups of %j",
+    (answer) => {
+      const range = api.normalizeCalendarRange(answer);
+      expect(range.project_tasks).toEqual([]);
+      expect(range.lead_follow_ups).toEqual([]);
+      expect(range.calendar_events).toEqual([]);
+    },
+  );
 
   it("passes other families unchanged", () => {
     const events = [{ id: 1 }];
@@ -139,8 +188,24 @@ describe("current export", () => {
 describe("event keys", () => {
   it.each([
     [{ id: 4, start_date: "2026-12-01", end_date: "2026-12-02", occurrence: null }, "4:2026-12-01:2026-12-02"],
-    [{ id: 4, start_date: "2026-12-01", end_date: "2026-12-01", occurrence: { is_recurring: true, occurrence_id: "4:2026-12-01", start_date: "2026-12-01" } }, "4:2026-12-01"],
-    [{ id: 4, start_date: "2026-12-01", end_date: "2026-12-01", occurrence: { is_recurring: false, occurrence_id: "x", start_date: "2026-12-01" } }, "4:2026-12-01:2026-12-01"],
+    [
+      {
+        id: 4,
+        start_date: "2026-12-01",
+        end_date: "2026-12-01",
+        occurrence: { is_recurring: true, occurrence_id: "4:2026-12-01", start_date: "2026-12-01" },
+      },
+      "4:2026-12-01",
+    ],
+    [
+      {
+        id: 4,
+        start_date: "2026-12-01",
+        end_date: "2026-12-01",
+        occurrence: { is_recurring: false, occurrence_id: "x", start_date: "2026-12-01" },
+      },
+      "4:2026-12-01:2026-12-01",
+    ],
   ])("%j is %s", (event, key) => {
     expect(api.calendarEventKey(event)).toBe(key);
   });

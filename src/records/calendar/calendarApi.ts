@@ -84,7 +84,11 @@ export function createEquipmentReservation(body: EquipmentReservationInput): Pro
   return apiRequest<EquipmentReservation>("/calendar/equipment-reservations", { method: "POST", body: json(body) });
 }
 
-export function getEquipmentReservations(start?: string, businessId?: number, equipmentId?: number): Promise<EquipmentReservation[]> {
+export function getEquipmentReservations(
+  start?: string,
+  businessId?: number,
+  equipmentId?: number,
+): Promise<EquipmentReservation[]> {
   const query = new URLSearchParams();
   if (start) query.set("start", start);
   if (businessId !== undefined && businessId !== null) query.set("business_id", String(businessId));

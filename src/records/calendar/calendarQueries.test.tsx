@@ -8,7 +8,9 @@ afterEach(() => vi.unstubAllGlobals());
 
 function wrapper() {
   const client = new QueryClient({ defaultOptions: { queries: { retry: 1, retryDelay: 0 } } });
-  const Wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  const Wrapper = ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={client}>{children}</QueryClientProvider>
+  );
   return { client, Wrapper };
 }
 
@@ -18,12 +20,17 @@ describe("calendar queries", () => {
     const { client, Wrapper } = wrapper();
     const { result } = renderHook(() => useCalendarRange("2026-12-01", "2026-12-31"), { wrapper: Wrapper });
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
-    expect(client.getQueryData(["calendar", "2026-12-01", "2026-12-31", "all"])).toMatchObject({ calendar_events: [{ id: 1 }], project_tasks: [] });
+    expect(client.getQueryData(["calendar", "2026-12-01", "2026-12-31", "all"])).toMatchObject({
+      calendar_events: [{ id: 1 }],
+      project_tasks: [],
+    });
     expect(calendarKeys.range("a", "b").slice(0, 1)).toEqual(calendarKeys.all);
   });
 
   it("reads a reminder once, with its id encoded", async () => {
-    const { requests } = installFakeService({ "GET /calendar/reminders/open/a%2Fb": () => json(404, { detail: "Reminder not found." }) });
+    const { requests } = installFakeService({
+      "GET /calendar/reminders/open/a%2Fb": () => json(404, { detail: "Reminder not found." }),
+    });
     const { Wrapper } = wrapper();
     const { result } = renderHook(() => useCalendarReminder("a/b"), { wrapper: Wrapper });
     await waitFor(() => expect(result.current.isError).toBe(true));

@@ -51,7 +51,11 @@ export function calendarEventOptions(eventId: number) {
 }
 
 export function calendarReminderOptions(reminderId: string) {
-  return queryOptions({ queryKey: calendarKeys.reminder(reminderId), queryFn: () => getCalendarReminder(reminderId), retry: false });
+  return queryOptions({
+    queryKey: calendarKeys.reminder(reminderId),
+    queryFn: () => getCalendarReminder(reminderId),
+    retry: false,
+  });
 }
 
 export function useCalendarRange(
@@ -62,7 +66,10 @@ export function useCalendarRange(
   return useQuery({ ...calendarRangeOptions(start, end), ...options });
 }
 
-export function useCalendarEvent(eventId: number, options: QueryReaderOptions<CalendarEvent, ReturnType<typeof calendarKeys.event>> = {}) {
+export function useCalendarEvent(
+  eventId: number,
+  options: QueryReaderOptions<CalendarEvent, ReturnType<typeof calendarKeys.event>> = {},
+) {
   return useQuery({ ...calendarEventOptions(eventId), ...options });
 }
 

@@ -6,7 +6,15 @@ import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { useAuthStore } from "@/lib/tokenStore";
-import type { Lead, LeadActivity, LeadActivityInput, LeadActivityUpdate, LeadInput, LeadsColor, LoggedLeadActivity } from "./leadRecords";
+import type {
+  Lead,
+  LeadActivity,
+  LeadActivityInput,
+  LeadActivityUpdate,
+  LeadInput,
+  LeadsColor,
+  LoggedLeadActivity,
+} from "./leadRecords";
 
 export const leadKeys = {
   all: ["leads"] as const,

@@ -53,7 +53,11 @@ export function useEveryProject(options: QueryReaderOptions<Project[], typeof pr
   return useQuery({ ...projectQueries.everything(), ...options });
 }
 
-export function useProjectItems(scope: WorkspaceScope, includeArchived: boolean, options: QueryReaderOptions<ProjectItem[], ItemKeys> = {}) {
+export function useProjectItems(
+  scope: WorkspaceScope,
+  includeArchived: boolean,
+  options: QueryReaderOptions<ProjectItem[], ItemKeys> = {},
+) {
   return useQuery({ ...projectItemQueries.scoped(scope, includeArchived), ...options });
 }
 
@@ -62,6 +66,10 @@ export function useEveryProjectItem(options: QueryReaderOptions<ProjectItem[], t
   return useQuery({ ...projectItemQueries.everything(), ...options });
 }
 
-export function useProjectSections(scope: WorkspaceScope, includeArchived: boolean, options: QueryReaderOptions<ProjectSection[], SectionKeys> = {}) {
+export function useProjectSections(
+  scope: WorkspaceScope,
+  includeArchived: boolean,
+  options: QueryReaderOptions<ProjectSection[], SectionKeys> = {},
+) {
   return useQuery({ ...projectSectionQueries.scoped(scope, includeArchived), ...options });
 }

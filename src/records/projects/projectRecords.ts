@@ -94,7 +94,9 @@ export interface NewProject {
   project_type: ProjectType;
 }
 
-export type ProjectChanges = Partial<Pick<Project, "name" | "project_type" | "start_date" | "calendar_sync_state" | "calendar_synced_at">>;
+export type ProjectChanges = Partial<
+  Pick<Project, "name" | "project_type" | "start_date" | "calendar_sync_state" | "calendar_synced_at">
+>;
 
 export interface NewProjectItem {
   business_id: number;

@@ -104,7 +104,11 @@ export async function reorderProjectSections(projectId: number, categories: stri
 }
 
 /** Sends the manual dates the page shows (null included), so a change by someone else is refused. */
-export async function unlockTask(taskId: number, expectedManualStart: string | null, expectedManualFinish: string | null): Promise<void> {
+export async function unlockTask(
+  taskId: number,
+  expectedManualStart: string | null,
+  expectedManualFinish: string | null,
+): Promise<void> {
   await send(`/field-notes/tasks/${taskId}/unlock`, "PATCH", {
     expected_manual_start: expectedManualStart,
     expected_manual_finish: expectedManualFinish,

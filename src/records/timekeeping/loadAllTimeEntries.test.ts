@@ -25,7 +25,12 @@ describe("loadAllTimeEntries", () => {
   it.each([
     ["a short first page", [entries(37)], 37, ["/timekeeping/mine?offset=0"]],
     ["a full page, then an empty one", [entries(100), []], 100, ["/timekeeping/mine?offset=0", "/timekeeping/mine?offset=100"]],
-    ["two full pages and a short one", [entries(100), entries(100, 100), entries(5, 200)], 205, ["/timekeeping/mine?offset=0", "/timekeeping/mine?offset=100", "/timekeeping/mine?offset=200"]],
+    [
+      "two full pages and a short one",
+      [entries(100), entries(100, 100), entries(5, 200)],
+      205,
+      ["/timekeeping/mine?offset=0", "/timekeeping/mine?offset=100", "/timekeeping/mine?offset=200"],
+    ],
   ])("reads own entries: %s", async (_name, pages, count, paths) => {
     const asked = serve(pages);
     const all = await loadAllTimeEntries();

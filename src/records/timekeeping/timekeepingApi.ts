@@ -21,7 +21,9 @@ const query = (values: Record<string, string | number | boolean>) =>
   new URLSearchParams(Object.entries(values).map(([key, value]) => [key, String(value)])).toString();
 
 export function getClassCodes(businessId: number, includeInactive = false): Promise<ClassCode[]> {
-  return apiRequest<ClassCode[]>(`/timekeeping/class-codes?${query({ business_id: businessId, include_inactive: includeInactive })}`);
+  return apiRequest<ClassCode[]>(
+    `/timekeeping/class-codes?${query({ business_id: businessId, include_inactive: includeInactive })}`,
+  );
 }
 
 export async function saveClassCode(businessId: number, body: ClassCodeBody, classCodeId?: number): Promise<void> {
@@ -80,7 +82,11 @@ export function searchJobSiteAddress(projectId: number, address: string): Promis
 }
 
 export async function setJobSite(projectId: number, update: JobSiteUpdate): Promise<void> {
-  const body = { address_token: update.address_token, radius_meters: update.radius_meters, clear_location: update.clear_location };
+  const body = {
+    address_token: update.address_token,
+    radius_meters: update.radius_meters,
+    clear_location: update.clear_location,
+  };
   await apiRequest(`/timekeeping/projects/${projectId}/job-site`, { method: "PUT", body: JSON.stringify(body) });
 }
 

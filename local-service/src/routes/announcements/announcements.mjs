@@ -104,7 +104,8 @@ export const testRoutes = [
       const user = store.findUserByEmail(input.email);
       if (!user) throw new HttpError(404, "Not found");
       const now = store.now().toISOString();
-      for (const receipt of store.table(ANNOUNCEMENT_RECEIPTS).where((entry) => entry.auth_user_id === user.id)) receipt.read_at ??= now;
+      for (const receipt of store.table(ANNOUNCEMENT_RECEIPTS).where((entry) => entry.auth_user_id === user.id))
+        receipt.read_at ??= now;
       return { count: 0 };
     },
   },
@@ -120,7 +121,8 @@ export const testRoutes = [
       customer_ids: t.list(t.integer({ min: 1 })),
     },
     handler({ store, input }) {
-      const audience = input.target === "all" ? { target: "all" } : { target: "customers", customer_ids: input.customer_ids ?? [] };
+      const audience =
+        input.target === "all" ? { target: "all" } : { target: "customers", customer_ids: input.customer_ids ?? [] };
       const { title, body, category } = input;
       return sendAnnouncement(store, { title, body, category, audience, created_at: store.now().toISOString() });
     },

@@ -56,7 +56,14 @@ export const routes = [
     access: "user",
     handler({ store, user }) {
       const intentId = randomBytes(32).toString("base64url");
-      const intent = { intentId, userId: user.id, status: "created", state: null, codeChallenge: null, expiresAt: store.now().getTime() + INTENT_LIFETIME_MS };
+      const intent = {
+        intentId,
+        userId: user.id,
+        status: "created",
+        state: null,
+        codeChallenge: null,
+        expiresAt: store.now().getTime() + INTENT_LIFETIME_MS,
+      };
       intents(store).set(intentId, intent);
       return created({ intent_id: intentId, status: intent.status, expires_in: secondsLeft(store, intent) });
     },

@@ -48,7 +48,8 @@ export const routes = [
     handler({ store, user, input }) {
       if (!store.checkPassword(user, input.current_password)) throw new HttpError(400, "Current password is incorrect.");
       if (input.new_password !== input.confirm_new_password) throw new HttpError(400, "New passwords do not match.");
-      if (input.new_password === input.current_password) throw new HttpError(400, "Choose a new password that differs from the current one.");
+      if (input.new_password === input.current_password)
+        throw new HttpError(400, "Choose a new password that differs from the current one.");
       const problem = passwordProblem(input.new_password);
       if (problem) throw new HttpError(400, problem);
       store.setPassword(user, input.new_password);

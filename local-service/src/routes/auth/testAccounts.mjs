@@ -17,7 +17,11 @@ export const testRoutes = [
   {
     method: "POST",
     path: "/accounts",
-    body: { email: t.string({ required: true }), password: t.string({ required: true }), customer_id: t.integer({ nullable: true }) },
+    body: {
+      email: t.string({ required: true }),
+      password: t.string({ required: true }),
+      customer_id: t.integer({ nullable: true }),
+    },
     handler({ store, body, input }) {
       if (store.findUserByEmail(input.email)) throw new HttpError(409, "An account with this email already exists.");
       if (input.customer_id != null && !store.customers.get(input.customer_id)) throw new HttpError(404, "No such customer.");

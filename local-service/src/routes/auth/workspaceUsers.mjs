@@ -49,7 +49,10 @@ function findChangeable(context) {
 }
 
 const liveBusinessIds = (store, customer) =>
-  store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at).map((business) => business.id);
+  store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at)
+    .map((business) => business.id);
 
 /** Primary and additional business ids checked against the customer's live businesses. */
 function checkedAccess(store, customer, primary, additional) {
@@ -57,7 +60,8 @@ function checkedAccess(store, customer, primary, additional) {
   const errors = [];
   if (!live.includes(primary)) errors.push(valueError(["body", "primary_business_id"], "Choose a business of this workspace."));
   additional.forEach((id, index) => {
-    if (!live.includes(id)) errors.push(valueError(["body", "additional_business_ids", index], "Choose a business of this workspace."));
+    if (!live.includes(id))
+      errors.push(valueError(["body", "additional_business_ids", index], "Choose a business of this workspace."));
   });
   if (errors.length > 0) throw validationFailure(errors);
   const rest = [...new Set(additional)].filter((id) => id !== primary);
@@ -71,7 +75,8 @@ function checkedOverrides(value) {
   const errors = [];
   for (const [key, flag] of Object.entries(value)) {
     if (!SWITCH_KEYS.includes(key)) errors.push(valueError(["body", "overrides", key], "Unknown permission."));
-    else if (typeof flag !== "boolean") errors.push(fieldError(["body", "overrides", key], "bool_type", "Input should be a valid boolean"));
+    else if (typeof flag !== "boolean")
+      errors.push(fieldError(["body", "overrides", key], "bool_type", "Input should be a valid boolean"));
   }
   if (errors.length > 0) throw validationFailure(errors);
   return { ...value };
@@ -184,7 +189,11 @@ export const routes = [
       const overrides = checkedOverrides(context.input.overrides);
       if (typeof overrides.foreman === "boolean" && target.role === "member") target.is_foreman = overrides.foreman;
       setOverrides(context.store, target, overrides);
-      recordHistory(context, { eventType: "update", objectType: "user_permissions", record: { id: target.tenant_user_id ?? 0, name: target.full_name } });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "user_permissions",
+        record: { id: target.tenant_user_id ?? 0, name: target.full_name },
+      });
       return noContent();
     },
   },

@@ -51,8 +51,16 @@ export const routes = [
     handler({ store, customer, user }) {
       const businesses = businessesOf(store, customer, user);
       const ids = businesses.map((business) => business.id);
-      const active = ids.includes(user.active_business_id) ? user.active_business_id : ids.includes(user.primary_business_id) ? user.primary_business_id : ids[0] ?? null;
-      const answer = { businesses: businesses.map(publicBusiness), active_business_id: active, primary_business_id: user.primary_business_id };
+      const active = ids.includes(user.active_business_id)
+        ? user.active_business_id
+        : ids.includes(user.primary_business_id)
+          ? user.primary_business_id
+          : (ids[0] ?? null);
+      const answer = {
+        businesses: businesses.map(publicBusiness),
+        active_business_id: active,
+        primary_business_id: user.primary_business_id,
+      };
       if (olderService(store).on) delete answer.primary_business_id;
       return answer;
     },
@@ -69,7 +77,12 @@ export const routes = [
     body: BUSINESS,
     handler(context) {
       const { store, customer, input } = context;
-      const business = createRecord(context, BUSINESSES, newBusiness({ ...input, customer_id: customer.id, created_at: store.now().toISOString() }), { objectType: "business" });
+      const business = createRecord(
+        context,
+        BUSINESSES,
+        newBusiness({ ...input, customer_id: customer.id, created_at: store.now().toISOString() }),
+        { objectType: "business" },
+      );
       return created(publicBusiness(business));
     },
   },
@@ -122,7 +135,12 @@ export const routes = [
       const { store, customer, params } = context;
       const business = scopedFind(store.table(BUSINESSES), customer, params.id, NOT_FOUND);
       if (!business.deleted_at) throw new HttpError(404, NOT_FOUND);
-      updateRecord(context, business, { deleted_at: null }, { objectType: "business", summary: `Business restored: ${business.name}` });
+      updateRecord(
+        context,
+        business,
+        { deleted_at: null },
+        { objectType: "business", summary: `Business restored: ${business.name}` },
+      );
       return publicBusiness(business);
     },
   },

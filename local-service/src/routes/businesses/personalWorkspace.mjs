@@ -22,7 +22,10 @@ export const routes = [
     handler({ store, user, body }) {
       const current = store.collection(PERSONAL).get(user.id) ?? DEFAULT_PERSONAL_WORKSPACE;
       // A partial change is checked as the whole record it makes.
-      const updated = validate(PERSONAL_WORKSPACE, { ...current, ...(body && typeof body === "object" && !Array.isArray(body) ? body : {}) });
+      const updated = validate(PERSONAL_WORKSPACE, {
+        ...current,
+        ...(body && typeof body === "object" && !Array.isArray(body) ? body : {}),
+      });
       store.collection(PERSONAL).set(user.id, updated);
       return updated;
     },

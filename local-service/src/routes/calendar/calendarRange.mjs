@@ -27,10 +27,14 @@ const projectSummary = ({ id, business_id, name, status }) => ({ id, business_id
 /** The scheduled tasks of live, unarchived projects that touch the range, with their projects. */
 function projectFamilies(store, customer, start, end) {
   const live = liveBusinessIds(store, customer);
-  const projects = scoped(store.table(PROJECTS), customer).filter((project) => live.has(project.business_id) && !project.archived_at);
+  const projects = scoped(store.table(PROJECTS), customer).filter(
+    (project) => live.has(project.business_id) && !project.archived_at,
+  );
   const byId = new Map(projects.map((project) => [project.id, project]));
   const tasks = scoped(store.table(PROJECT_ITEMS), customer)
-    .filter((item) => item.category === "project_tasks" && byId.has(item.project_id) && item.scheduled_start && item.scheduled_finish)
+    .filter(
+      (item) => item.category === "project_tasks" && byId.has(item.project_id) && item.scheduled_start && item.scheduled_finish,
+    )
     .filter((item) => item.scheduled_start <= end && item.scheduled_finish >= start)
     .map((item) => {
       const project = byId.get(item.project_id);
@@ -86,9 +90,12 @@ function byStart(a, b) {
 
 export function calendarRange({ store, customer, user }, start, end) {
   if (end < start) throw new HttpError(422, "The range must end on or after its start.");
-  if (dayNumber(end) - dayNumber(start) > MAX_RANGE_DAYS) throw new HttpError(422, `The range may span at most ${MAX_RANGE_DAYS} days.`);
+  if (dayNumber(end) - dayNumber(start) > MAX_RANGE_DAYS)
+    throw new HttpError(422, `The range may span at most ${MAX_RANGE_DAYS} days.`);
   const events = eventsSeenBy(store, customer, user).flatMap((event) => eventItems(store, event, start, end));
-  const reservations = reservationsSeenBy(store, customer).filter((reservation) => reservation.end_date >= start && reservation.start_date <= end);
+  const reservations = reservationsSeenBy(store, customer).filter(
+    (reservation) => reservation.end_date >= start && reservation.start_date <= end,
+  );
   const families = projectFamilies(store, customer, start, end);
   return {
     projects: families.projects,
@@ -113,7 +120,16 @@ function upcomingMaintenanceOn({ store, customer, user }, day) {
     if (item.completed || !equipment || equipment.archived_at || !businesses.has(equipment.business_id)) return [];
     const { is_due } = dueState(item, equipment, day);
     if (!is_due && !(item.due_date !== null && item.due_date <= horizon)) return [];
-    return [{ id: item.id, equipment_id: equipment.id, equipment_name: equipment.name, service_item: item.service_item, due_date: item.due_date, is_due }];
+    return [
+      {
+        id: item.id,
+        equipment_id: equipment.id,
+        equipment_name: equipment.name,
+        service_item: item.service_item,
+        due_date: item.due_date,
+        is_due,
+      },
+    ];
   });
 }
 

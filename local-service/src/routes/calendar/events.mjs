@@ -27,8 +27,19 @@ export const EVENT_FIELDS = {
   start_time: t.time({ nullable: true, default: null }),
   end_time: t.time({ nullable: true, default: null }),
   timezone: t.timezone({ required: true }),
-  personal_color: t.string({ nullable: true, pattern: COLOR, message: "Color must be # followed by six hex digits", default: null }),
-  recurrence_rule: t.string({ nullable: true, trim: true, max: 500, default: null, refine: (rule) => (rule === "" ? null : ruleProblem(rule)) }),
+  personal_color: t.string({
+    nullable: true,
+    pattern: COLOR,
+    message: "Color must be # followed by six hex digits",
+    default: null,
+  }),
+  recurrence_rule: t.string({
+    nullable: true,
+    trim: true,
+    max: 500,
+    default: null,
+    refine: (rule) => (rule === "" ? null : ruleProblem(rule)),
+  }),
   notes: t.string({ nullable: true, max: 8000, default: null }),
   reminder_minutes: t.integer({ nullable: true, min: 0, max: 40320, default: 15 }),
   reminder_time: t.time({ default: "08:00" }),
@@ -46,7 +57,9 @@ const EXPORT_FIELDS = {
 };
 
 function liveBusinesses(store, customer) {
-  return store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.deleted_at && !business.is_personal);
+  return store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customer.id && !business.deleted_at && !business.is_personal);
 }
 
 /** The events the member sees: the customer's business events and their own personal ones. */
@@ -54,7 +67,11 @@ export function eventsSeenBy(store, customer, user) {
   const businesses = new Set(liveBusinesses(store, customer).map((business) => business.id));
   return store
     .table(CALENDAR_EVENTS)
-    .where((event) => event.customer_id === customer.id && (event.category === "personal" ? event.owner_user_id === user.id : businesses.has(event.business_id)));
+    .where(
+      (event) =>
+        event.customer_id === customer.id &&
+        (event.category === "personal" ? event.owner_user_id === user.id : businesses.has(event.business_id)),
+    );
 }
 
 /** The event as the service answers it, with its computed display colour. */
@@ -68,7 +85,8 @@ export function publicEvent(store, event) {
 /** The member's event of the path; 404 for a missing one and for one they do not see. */
 export function findEvent({ store, customer, user, params }) {
   const event = store.table(CALENDAR_EVENTS).get(params.id);
-  if (!event || event.customer_id !== customer.id || !eventsSeenBy(store, customer, user).includes(event)) throw new HttpError(404, NOT_FOUND);
+  if (!event || event.customer_id !== customer.id || !eventsSeenBy(store, customer, user).includes(event))
+    throw new HttpError(404, NOT_FOUND);
   return event;
 }
 
@@ -77,13 +95,19 @@ function checkEvent(store, customer, event) {
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
   if (event.category === "business") {
-    if (!liveBusinesses(store, customer).some((business) => business.id === event.business_id)) at("business_id", "Choose one of your businesses");
+    if (!liveBusinesses(store, customer).some((business) => business.id === event.business_id))
+      at("business_id", "Choose one of your businesses");
   } else if (event.business_id !== null) at("business_id", "A personal event belongs to no business");
   if (dayNumber(event.end_date) < dayNumber(event.start_date)) at("end_date", "End date must be on or after the start date");
   if (!event.all_day) {
     if (!event.start_time) at("start_time", "Start time is required");
     if (!event.end_time) at("end_time", "End time is required");
-    if (event.start_time && event.end_time && event.start_date === event.end_date && event.end_time.slice(0, 5) <= event.start_time.slice(0, 5)) {
+    if (
+      event.start_time &&
+      event.end_time &&
+      event.start_date === event.end_date &&
+      event.end_time.slice(0, 5) <= event.start_time.slice(0, 5)
+    ) {
       at("end_time", "End time must be after the start time");
     }
   }
@@ -108,7 +132,12 @@ export const routes = [
       const { store, customer, user, input } = context;
       const values = cleanEvent({ ...input, business_id: input.category === "personal" ? null : input.business_id });
       checkEvent(store, customer, values);
-      const event = createRecord(context, CALENDAR_EVENTS, newCalendarEvent({ ...values, customer_id: customer.id, owner_user_id: user.id }), { objectType: "calendar_event" });
+      const event = createRecord(
+        context,
+        CALENDAR_EVENTS,
+        newCalendarEvent({ ...values, customer_id: customer.id, owner_user_id: user.id }),
+        { objectType: "calendar_event" },
+      );
       return created(publicEvent(store, event));
     },
   },
@@ -130,7 +159,12 @@ export const routes = [
       const changed = cleanEvent({ ...event, ...input });
       if (input.category === "personal") changed.business_id = null;
       checkEvent(store, customer, changed);
-      updateRecord(context, event, { ...changed, version: event.version + 1, updated_at: store.now().toISOString() }, { objectType: "calendar_event" });
+      updateRecord(
+        context,
+        event,
+        { ...changed, version: event.version + 1, updated_at: store.now().toISOString() },
+        { objectType: "calendar_event" },
+      );
       return publicEvent(store, event);
     },
   },

@@ -18,7 +18,10 @@ import { CALENDAR_AREA } from "./events.mjs";
 
 const OAUTH_STATES = "calendar-oauth-states";
 const PROVIDER_NAMES = { google: "Google Calendar", microsoft: "Microsoft Calendar" };
-const AUTHORIZATION_HOSTS = { google: "accounts.google-calendar.velmora-provider.test", microsoft: "login.microsoft-calendar.velmora-provider.test" };
+const AUTHORIZATION_HOSTS = {
+  google: "accounts.google-calendar.velmora-provider.test",
+  microsoft: "login.microsoft-calendar.velmora-provider.test",
+};
 const STATE_REFUSED = "The calendar connection could not be verified. Start the connection again.";
 const ZONED = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\[[A-Za-z0-9_+\-/]+\]$/;
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
@@ -57,7 +60,14 @@ function ownEvent(store, user, provider, externalId) {
   return (
     store
       .table(PROVIDER_EVENTS)
-      .where((event) => event.user_id === user.id && event.provider === provider && event.external_id === externalId && event.made_by_velmora && !event.deleted_at)[0] ?? null
+      .where(
+        (event) =>
+          event.user_id === user.id &&
+          event.provider === provider &&
+          event.external_id === externalId &&
+          event.made_by_velmora &&
+          !event.deleted_at,
+      )[0] ?? null
   );
 }
 
@@ -86,7 +96,13 @@ function writeEvent(context, { update }) {
     return { external_event_id: existing.external_id, missing: false };
   }
   if (update) return { external_event_id: null, missing: true };
-  const event = insertProviderEvent(store, { customer_id: user.customer_id, user_id: user.id, provider, calendar_id: calendarId, ...eventFields(input) });
+  const event = insertProviderEvent(store, {
+    customer_id: user.customer_id,
+    user_id: user.id,
+    provider,
+    calendar_id: calendarId,
+    ...eventFields(input),
+  });
   return { external_event_id: event.external_id, missing: false };
 }
 
@@ -97,7 +113,11 @@ export const routes = [
     ...CALENDAR_AREA,
     handler: ({ store, user }) => {
       const state = providerState(store, user);
-      return PROVIDERS.map((provider) => ({ provider, connected: state[provider].connected, configured: state[provider].configured }));
+      return PROVIDERS.map((provider) => ({
+        provider,
+        connected: state[provider].connected,
+        configured: state[provider].configured,
+      }));
     },
   },
   {
@@ -136,8 +156,20 @@ export const routes = [
     ...CALENDAR_AREA,
     handler: (context) => connectedAccount(context).account.calendars.map((calendar) => ({ ...calendar })),
   },
-  { method: "POST", path: "/calendar/synchronization/:provider/events", ...CALENDAR_AREA, body: EVENT_REQUEST, handler: (context) => writeEvent(context, { update: false }) },
-  { method: "PUT", path: "/calendar/synchronization/:provider/events", ...CALENDAR_AREA, body: EVENT_REQUEST, handler: (context) => writeEvent(context, { update: true }) },
+  {
+    method: "POST",
+    path: "/calendar/synchronization/:provider/events",
+    ...CALENDAR_AREA,
+    body: EVENT_REQUEST,
+    handler: (context) => writeEvent(context, { update: false }),
+  },
+  {
+    method: "PUT",
+    path: "/calendar/synchronization/:provider/events",
+    ...CALENDAR_AREA,
+    body: EVENT_REQUEST,
+    handler: (context) => writeEvent(context, { update: true }),
+  },
   {
     method: "DELETE",
     path: "/calendar/synchronization/:provider/events/:externalId",
@@ -147,7 +179,8 @@ export const routes = [
       const { store, user, params, queryInput } = context;
       const { provider } = connectedAccount(context);
       const event = ownEvent(store, user, provider, params.externalId);
-      if (!event || (queryInput.calendar_id && queryInput.calendar_id !== event.calendar_id)) return { deleted: false, missing: true };
+      if (!event || (queryInput.calendar_id && queryInput.calendar_id !== event.calendar_id))
+        return { deleted: false, missing: true };
       event.deleted_at = store.now().toISOString();
       recordProviderChange(store, event, "deleted");
       return { deleted: true, missing: false };
@@ -183,11 +216,24 @@ export const testRoutes = [
       const provider = knownProvider(context.params);
       const user = testUser(context);
       const since = Number(context.query.get("since") ?? 0);
-      const changes = context.store.table(PROVIDER_CHANGES).where((change) => change.user_id === user.id && change.provider === provider);
+      const changes = context.store
+        .table(PROVIDER_CHANGES)
+        .where((change) => change.user_id === user.id && change.provider === provider);
       return {
-        events: context.store.table(PROVIDER_EVENTS).where((event) => event.user_id === user.id && event.provider === provider && !event.deleted_at).map(publicProviderEvent),
-        changes: changes.filter((change) => change.id > since).map(({ id, kind, external_id, at }) => ({ cursor: id, kind, external_id, at })),
-        cursor: Math.max(0, ...context.store.table(PROVIDER_CHANGES).all().map((change) => change.id)),
+        events: context.store
+          .table(PROVIDER_EVENTS)
+          .where((event) => event.user_id === user.id && event.provider === provider && !event.deleted_at)
+          .map(publicProviderEvent),
+        changes: changes
+          .filter((change) => change.id > since)
+          .map(({ id, kind, external_id, at }) => ({ cursor: id, kind, external_id, at })),
+        cursor: Math.max(
+          0,
+          ...context.store
+            .table(PROVIDER_CHANGES)
+            .all()
+            .map((change) => change.id),
+        ),
       };
     },
   },
@@ -199,7 +245,15 @@ export const testRoutes = [
     handler(context) {
       const provider = knownProvider(context.params);
       const user = testUser(context);
-      const event = context.store.table(PROVIDER_EVENTS).where((item) => item.user_id === user.id && item.provider === provider && item.external_id === context.params.externalId && !item.deleted_at)[0];
+      const event = context.store
+        .table(PROVIDER_EVENTS)
+        .where(
+          (item) =>
+            item.user_id === user.id &&
+            item.provider === provider &&
+            item.external_id === context.params.externalId &&
+            !item.deleted_at,
+        )[0];
       if (!event) throw new HttpError(404, "No such provider event.");
       event.deleted_at = context.store.now().toISOString();
       recordProviderChange(context.store, event, "deleted");

@@ -17,7 +17,9 @@ const MAX_STEPS = 20000;
 /** The parts of a rule text (an "RRULE:" prefix allowed), names upper-cased. */
 export function parseRule(text) {
   const parts = new Map();
-  for (const piece of String(text).replace(/^rrule:/i, "").split(";")) {
+  for (const piece of String(text)
+    .replace(/^rrule:/i, "")
+    .split(";")) {
     if (!piece) continue;
     const at = piece.indexOf("=");
     parts.set((at < 0 ? piece : piece.slice(0, at)).toUpperCase(), at < 0 ? "" : piece.slice(at + 1));
@@ -36,8 +38,21 @@ export function ruleProblem(text) {
   if (parts.has("UNTIL") && !UNTIL_DATE.test(parts.get("UNTIL")) && !UNTIL_INSTANT.test(parts.get("UNTIL"))) {
     return "UNTIL must be YYYYMMDD or YYYYMMDDTHHMMSSZ";
   }
-  if (parts.has("BYDAY") && !parts.get("BYDAY").split(",").every((code) => BYDAY.test(code))) return "BYDAY must list weekday codes";
-  if (parts.has("BYMONTHDAY") && !parts.get("BYMONTHDAY").split(",").every((day) => /^-?([1-9]|[12]\d|3[01])$/.test(day))) {
+  if (
+    parts.has("BYDAY") &&
+    !parts
+      .get("BYDAY")
+      .split(",")
+      .every((code) => BYDAY.test(code))
+  )
+    return "BYDAY must list weekday codes";
+  if (
+    parts.has("BYMONTHDAY") &&
+    !parts
+      .get("BYMONTHDAY")
+      .split(",")
+      .every((day) => /^-?([1-9]|[12]\d|3[01])$/.test(day))
+  ) {
     return "BYMONTHDAY must list days of the month";
   }
   return null;
@@ -58,7 +73,8 @@ function monthDays(year, monthIndex, parts, startDay) {
     for (const code of parts.get("BYDAY").split(",")) {
       const [, ordinal, weekday] = BYDAY.exec(code);
       const matching = [];
-      for (let offset = 0; offset < length; offset += 1) if (CODES[weekdayOfDay(first + offset)] === weekday) matching.push(first + offset);
+      for (let offset = 0; offset < length; offset += 1)
+        if (CODES[weekdayOfDay(first + offset)] === weekday) matching.push(first + offset);
       if (!ordinal) matching.forEach((day) => days.add(day));
       else {
         const n = Number(ordinal);
@@ -82,7 +98,12 @@ function* candidates(parts, startDay) {
     if (freq === "DAILY") yield [startDay + period * interval];
     else if (freq === "WEEKLY") {
       const monday = startDay - ((weekdayOfDay(startDay) + 6) % 7) + period * 7 * interval;
-      const codes = parts.has("BYDAY") ? parts.get("BYDAY").split(",").map((code) => BYDAY.exec(code)[2]) : [CODES[weekdayOfDay(startDay)]];
+      const codes = parts.has("BYDAY")
+        ? parts
+            .get("BYDAY")
+            .split(",")
+            .map((code) => BYDAY.exec(code)[2])
+        : [CODES[weekdayOfDay(startDay)]];
       yield [...new Set(codes.map((code) => monday + ((CODES.indexOf(code) + 6) % 7)))].sort((a, b) => a - b);
     } else if (freq === "MONTHLY") {
       const monthIndex = start.getUTCMonth() + period * interval;
@@ -110,14 +131,17 @@ export function occurrenceDates(event, rangeStart, rangeEnd) {
   const untilDate = until && UNTIL_DATE.exec(until);
   const untilInstant = until && UNTIL_INSTANT.exec(until);
   const lastDay = untilDate ? dayNumber(`${untilDate[1]}-${untilDate[2]}-${untilDate[3]}`) : Infinity;
-  const limit = untilInstant ? Date.UTC(untilInstant[1], untilInstant[2] - 1, untilInstant[3], untilInstant[4], untilInstant[5], untilInstant[6]) : Infinity;
+  const limit = untilInstant
+    ? Date.UTC(untilInstant[1], untilInstant[2] - 1, untilInstant[3], untilInstant[4], untilInstant[5], untilInstant[6])
+    : Infinity;
   const dates = [];
   let seen = 0;
   for (const days of candidates(parts, startDay)) {
     for (const day of days) {
       if (day < startDay) continue;
       if (day > to || day > lastDay || seen >= count) return dates;
-      if (limit !== Infinity && zonedInstant(dateOfDay(day), event.all_day ? "00:00" : event.start_time, event.timezone) > limit) return dates;
+      if (limit !== Infinity && zonedInstant(dateOfDay(day), event.all_day ? "00:00" : event.start_time, event.timezone) > limit)
+        return dates;
       seen += 1;
       if (day + length >= from) dates.push(dateOfDay(day));
     }

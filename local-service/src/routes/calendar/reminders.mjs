@@ -44,9 +44,13 @@ export const routes = [
     query: { after: t.string({ max: 200 }) },
     handler({ store, user, queryInput }) {
       const now = store.now().getTime();
-      const fired = store.table(CALENDAR_REMINDERS).where((item) => item.user_id === user.id && Date.parse(item.remind_at) <= now);
+      const fired = store
+        .table(CALENDAR_REMINDERS)
+        .where((item) => item.user_id === user.id && Date.parse(item.remind_at) <= now);
       const afterId = queryInput.after === undefined ? null : decodeReminderCursor(queryInput.after);
-      const items = fired.filter((item) => (afterId === null ? Date.parse(item.remind_at) >= now - RECENT_MS : item.id > afterId)).sort((a, b) => a.id - b.id);
+      const items = fired
+        .filter((item) => (afterId === null ? Date.parse(item.remind_at) >= now - RECENT_MS : item.id > afterId))
+        .sort((a, b) => a.id - b.id);
       return {
         items: items.map((item) => ({ id: item.id, url: `/app/calendar?reminderId=${item.reminder_id}`, body: item.text })),
         cursor: encodeReminderCursor(Math.max(afterId ?? 0, ...fired.map((item) => item.id))),
@@ -58,7 +62,9 @@ export const routes = [
     path: "/calendar/reminders/open/:id",
     ...CALENDAR_AREA,
     handler({ store, user, params }) {
-      const reminder = store.table(CALENDAR_REMINDERS).where((item) => item.reminder_id === params.id && item.user_id === user.id)[0];
+      const reminder = store
+        .table(CALENDAR_REMINDERS)
+        .where((item) => item.reminder_id === params.id && item.user_id === user.id)[0];
       if (!reminder) throw new HttpError(404, "Reminder not found.");
       return { reminder_id: reminder.reminder_id, date: reminder.date, event_id: reminder.event_id };
     },
@@ -73,11 +79,22 @@ export const testRoutes = [
   {
     method: "POST",
     path: "/calendar/reminders",
-    body: { email: t.string({ required: true, max: 320 }), date: t.string({ required: true, max: 10 }), text: t.string({ required: true, max: 500 }), event_id: t.integer({ min: 1 }) },
+    body: {
+      email: t.string({ required: true, max: 320 }),
+      date: t.string({ required: true, max: 10 }),
+      text: t.string({ required: true, max: 500 }),
+      event_id: t.integer({ min: 1 }),
+    },
     handler({ store, input }) {
       const user = store.findUserByEmail(input.email);
       if (!user) throw new HttpError(404, "User not found.");
-      const reminder = addReminder(store, { customerId: user.customer_id, userId: user.id, eventId: input.event_id ?? null, date: input.date, text: input.text });
+      const reminder = addReminder(store, {
+        customerId: user.customer_id,
+        userId: user.id,
+        eventId: input.event_id ?? null,
+        date: input.date,
+        text: input.text,
+      });
       return { reminder_id: reminder.reminder_id };
     },
   },

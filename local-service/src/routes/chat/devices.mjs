@@ -20,7 +20,9 @@ function webPushPublicKey() {
   if (!pushPublicKey) {
     const { publicKey } = generateKeyPairSync("ec", { namedCurve: "prime256v1" });
     const jwk = publicKey.export({ format: "jwk" });
-    pushPublicKey = Buffer.concat([Buffer.from([4]), Buffer.from(jwk.x, "base64url"), Buffer.from(jwk.y, "base64url")]).toString("base64url");
+    pushPublicKey = Buffer.concat([Buffer.from([4]), Buffer.from(jwk.x, "base64url"), Buffer.from(jwk.y, "base64url")]).toString(
+      "base64url",
+    );
   }
   return pushPublicKey;
 }
@@ -46,12 +48,19 @@ export const routes = [
     },
     handler({ store, customer, user, queryInput, input }) {
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
-      if (!activeMembers(store, customer, businessId).some((member) => member.id === user.id)) throw new HttpError(403, NOT_A_MEMBER);
+      if (!activeMembers(store, customer, businessId).some((member) => member.id === user.id))
+        throw new HttpError(403, NOT_A_MEMBER);
       const devices = store.collection(CHAT_DEVICES);
       const key = deviceKey(user, input.installation_id);
       const businessIds = new Set(devices.get(key)?.business_ids ?? []);
       businessIds.add(businessId);
-      devices.set(key, { user_id: user.id, installation_id: input.installation_id, platform: input.platform, address: input.address, business_ids: [...businessIds] });
+      devices.set(key, {
+        user_id: user.id,
+        installation_id: input.installation_id,
+        platform: input.platform,
+        address: input.address,
+        business_ids: [...businessIds],
+      });
       return noContent();
     },
   },

@@ -31,7 +31,10 @@ export function requireBusiness(store, customer, businessId) {
 
 /** The active members who work in the business (the owner works in all of them). */
 export function activeMembers(store, customer, businessId) {
-  const live = store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.deleted_at).map((business) => business.id);
+  const live = store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customer.id && !business.deleted_at)
+    .map((business) => business.id);
   return store
     .usersOf(customer.id)
     .filter((user) => user.is_active !== false && user.tenant_user_id != null)
@@ -59,11 +62,18 @@ function isDirectBetween(message, a, b) {
 function conversationOf(store, businessId, viewer, peerId) {
   return store
     .table(CHAT_MESSAGES)
-    .where((message) => message.business_id === businessId && (peerId == null ? message.recipient_id === null : isDirectBetween(message, viewer.tenant_user_id, peerId)));
+    .where(
+      (message) =>
+        message.business_id === businessId &&
+        (peerId == null ? message.recipient_id === null : isDirectBetween(message, viewer.tenant_user_id, peerId)),
+    );
 }
 
 function hasConversation(store, businessId, viewer, peerId) {
-  return store.table(CHAT_MESSAGES).all().some((message) => message.business_id === businessId && isDirectBetween(message, viewer.tenant_user_id, peerId));
+  return store
+    .table(CHAT_MESSAGES)
+    .all()
+    .some((message) => message.business_id === businessId && isDirectBetween(message, viewer.tenant_user_id, peerId));
 }
 
 /** A member may write to a person who started with them, or to anyone when they may start conversations. */
@@ -86,12 +96,22 @@ export function pageBefore(messages, before) {
 
 /** A sender's earlier send with this request key, if one reached the service already. */
 export function earlierSend(table, customer, user, requestKey) {
-  return table.where((message) => message.customer_id === customer.id && message.sender_id === user.tenant_user_id && message.request_key === requestKey)[0] ?? null;
+  return (
+    table.where(
+      (message) =>
+        message.customer_id === customer.id && message.sender_id === user.tenant_user_id && message.request_key === requestKey,
+    )[0] ?? null
+  );
 }
 
 export function publicMessage(store, customer, message) {
   const sender = store.usersOf(customer.id).find((user) => user.tenant_user_id === message.sender_id);
-  return { id: message.id, body: message.body, sender_name: sender?.full_name ?? "Former member", created_at: message.created_at };
+  return {
+    id: message.id,
+    body: message.body,
+    sender_name: sender?.full_name ?? "Former member",
+    created_at: message.created_at,
+  };
 }
 
 export const routes = [
@@ -123,7 +143,9 @@ export const routes = [
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
       const peerId = queryInput.peer_id ?? null;
       if (peerId != null) requirePeer(store, customer, businessId, user, peerId);
-      return pageBefore(conversationOf(store, businessId, user, peerId), queryInput.before).map((message) => publicMessage(store, customer, message));
+      return pageBefore(conversationOf(store, businessId, user, peerId), queryInput.before).map((message) =>
+        publicMessage(store, customer, message),
+      );
     },
   },
   {
@@ -135,7 +157,8 @@ export const routes = [
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
       const peerId = queryInput.peer_id ?? null;
       if ((input.recipient_id ?? null) !== peerId) throw new HttpError(400, "The recipient does not match the conversation.");
-      if (peerId != null && !canMessage(store, businessId, user, requirePeer(store, customer, businessId, user, peerId))) throw new HttpError(403, NOT_ALLOWED);
+      if (peerId != null && !canMessage(store, businessId, user, requirePeer(store, customer, businessId, user, peerId)))
+        throw new HttpError(403, NOT_ALLOWED);
       const table = store.table(CHAT_MESSAGES);
       // A retry of a send that reached us already (same sender, same key) stores nothing new.
       if (!earlierSend(table, customer, user, input.request_key)) {
@@ -164,8 +187,11 @@ export const routes = [
     handler({ store, customer, user, params, queryInput, input }) {
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
       const standing = standingOf(user);
-      if (standing !== "owner" && standing !== "admin") throw new HttpError(403, "Only the owner or an administrator can change chat permissions.");
-      const target = activeMembers(store, customer, businessId).find((person) => String(person.tenant_user_id) === params.tenantUserId);
+      if (standing !== "owner" && standing !== "admin")
+        throw new HttpError(403, "Only the owner or an administrator can change chat permissions.");
+      const target = activeMembers(store, customer, businessId).find(
+        (person) => String(person.tenant_user_id) === params.tenantUserId,
+      );
       if (!target) throw new HttpError(404, "Person not found.");
       if (!canManage(user, target)) throw new HttpError(403, "Only the owner can change this person’s chat permission.");
       const overrides = store.collection(PERMISSION_OVERRIDES);

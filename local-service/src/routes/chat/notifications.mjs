@@ -44,13 +44,21 @@ export const routes = [
     path: "/chat/notifications",
     query: { business_id: t.integer({ required: true, min: 1 }), after: t.string({ max: 200 }) },
     handler({ store, user, queryInput }) {
-      const mine = store.table(CHAT_NOTIFICATIONS).where((item) => item.user_id === user.id && item.business_id === queryInput.business_id);
+      const mine = store
+        .table(CHAT_NOTIFICATIONS)
+        .where((item) => item.user_id === user.id && item.business_id === queryInput.business_id);
       const since = store.now().getTime() - RECENT_MS;
       const afterId = queryInput.after === undefined ? null : decodeCursor(queryInput.after);
-      const items = mine.filter((item) => (afterId === null ? Date.parse(item.created_at) >= since : item.id > afterId)).sort((a, b) => a.id - b.id);
+      const items = mine
+        .filter((item) => (afterId === null ? Date.parse(item.created_at) >= since : item.id > afterId))
+        .sort((a, b) => a.id - b.id);
       const lastId = Math.max(afterId ?? 0, ...mine.map((item) => item.id));
       return {
-        items: items.map((item) => ({ id: item.id, url: `/app/chat?notificationId=${item.notification_id}`, body: "New Chat message" })),
+        items: items.map((item) => ({
+          id: item.id,
+          url: `/app/chat?notificationId=${item.notification_id}`,
+          body: "New Chat message",
+        })),
         cursor: encodeCursor(lastId),
       };
     },

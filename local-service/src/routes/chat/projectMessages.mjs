@@ -29,8 +29,16 @@ export const routes = [
       const project = scopedFind(store.table(PROJECTS), customer, params.projectId, NOT_FOUND);
       const table = store.table(PROJECT_CHAT_MESSAGES);
       if (!earlierSend(table, customer, user, input.request_key)) {
-        const fields = { customerId: customer.id, businessId: project.business_id, senderId: user.tenant_user_id, body: input.body };
-        table.insert({ ...chatMessage({ ...fields, createdAt: store.now().toISOString(), requestKey: input.request_key }), project_id: project.id });
+        const fields = {
+          customerId: customer.id,
+          businessId: project.business_id,
+          senderId: user.tenant_user_id,
+          body: input.body,
+        };
+        table.insert({
+          ...chatMessage({ ...fields, createdAt: store.now().toISOString(), requestKey: input.request_key }),
+          project_id: project.id,
+        });
       }
       return noContent();
     },

@@ -15,7 +15,15 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure, missingField, unprocessable } from "../../validation.mjs";
 import { dateInZone, resolveZone } from "../../shared/dates.mjs";
-import { FREQUENCIES, PROCEDURE_GROUPS, UNITS, normalizedSchedule, occurrenceAfter, procedureDates, scheduleErrors } from "../../shared/procedureRecurrence.mjs";
+import {
+  FREQUENCIES,
+  PROCEDURE_GROUPS,
+  UNITS,
+  normalizedSchedule,
+  occurrenceAfter,
+  procedureDates,
+  scheduleErrors,
+} from "../../shared/procedureRecurrence.mjs";
 
 export const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
 export const SCOPE = { all_businesses: t.boolean(), personal: t.boolean(), business_id: t.integer({ min: 1 }) };
@@ -76,7 +84,15 @@ export function inOrder(a, b) {
   return a.section.localeCompare(b.section) || a.position - b.position || a.id - b.id;
 }
 
-export function publicItem({ customer_id: _customer, owner_user_id: _owner, series_id: _series, hidden_until_due: _hidden, next_task_id: _next, previous_completion: _previous, ...item }) {
+export function publicItem({
+  customer_id: _customer,
+  owner_user_id: _owner,
+  series_id: _series,
+  hidden_until_due: _hidden,
+  next_task_id: _next,
+  previous_completion: _previous,
+  ...item
+}) {
   return item;
 }
 
@@ -103,7 +119,8 @@ export function scopeFilter(store, customer, user, query) {
 /** The customer's item with this id, when the member may see it; 404 otherwise. */
 export function findItem({ store, customer, user, params }) {
   const item = scopedFind(store.table(COMMAND_CENTER_ITEMS), customer, params.id);
-  const visible = item.business_id === null ? item.owner_user_id === user.id : liveBusinesses(store, customer).has(item.business_id);
+  const visible =
+    item.business_id === null ? item.owner_user_id === user.id : liveBusinesses(store, customer).has(item.business_id);
   if (!visible || !isDue(store, user, item)) throw new HttpError(404, "Item not found.");
   return item;
 }
@@ -133,7 +150,13 @@ export function recurrenceOf(section, input) {
 function nextPosition(store, customer, { business_id, owner_user_id, section }) {
   const positions = store
     .table(COMMAND_CENTER_ITEMS)
-    .where((item) => item.customer_id === customer.id && item.section === section && item.business_id === business_id && item.owner_user_id === owner_user_id)
+    .where(
+      (item) =>
+        item.customer_id === customer.id &&
+        item.section === section &&
+        item.business_id === business_id &&
+        item.owner_user_id === owner_user_id,
+    )
     .map((item) => item.position);
   return positions.length === 0 ? 0 : Math.max(...positions) + 1;
 }
@@ -155,7 +178,9 @@ function completeProcedure(context, item, today) {
   const nextDue = occurrenceAfter(schedule, item.recurrence_anchor_on, from);
   if (!nextDue) return;
   const { id: _id, previous_completion: _previous, next_task_id: _next, ...fields } = item;
-  const next = store.table(COMMAND_CENTER_ITEMS).insert({ ...fields, due_on: nextDue, is_completed: false, hidden_until_due: true });
+  const next = store
+    .table(COMMAND_CENTER_ITEMS)
+    .insert({ ...fields, due_on: nextDue, is_completed: false, hidden_until_due: true });
   item.next_task_id = next.id;
 }
 
@@ -201,7 +226,8 @@ export const routes = [
       const recurrence = recurrenceOf(input.section, input);
       const workspace = { business_id: businessId, owner_user_id: businessId === null ? user.id : null, section: input.section };
       const today = todayFor(store, user, businessId);
-      const dates = input.section === RECURRING ? procedureDates(recurrence, today, input.due_on) : { due_on: input.due_on ?? null };
+      const dates =
+        input.section === RECURRING ? procedureDates(recurrence, today, input.due_on) : { due_on: input.due_on ?? null };
       const item = createRecord(
         context,
         COMMAND_CENTER_ITEMS,

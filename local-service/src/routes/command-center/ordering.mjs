@@ -11,8 +11,23 @@ import { t, unprocessable } from "../../validation.mjs";
 import { AREA, SCOPE, SECTIONS, findItem, inOrder, isDue, scopeFilter } from "./items.mjs";
 
 const RECURRING = "recurring";
-const NO_RECURRENCE = { procedure_group: null, recurrence_type: null, recurrence_schedule: null, recurrence_anchor_on: null, recurrence_summary: null, recurrence_needs_repair: false, last_completed_on: null };
-const AWAITING_SCHEDULE = { procedure_group: "custom", recurrence_type: "custom", recurrence_schedule: null, recurrence_anchor_on: null, recurrence_summary: null, recurrence_needs_repair: true };
+const NO_RECURRENCE = {
+  procedure_group: null,
+  recurrence_type: null,
+  recurrence_schedule: null,
+  recurrence_anchor_on: null,
+  recurrence_summary: null,
+  recurrence_needs_repair: false,
+  last_completed_on: null,
+};
+const AWAITING_SCHEDULE = {
+  procedure_group: "custom",
+  recurrence_type: "custom",
+  recurrence_schedule: null,
+  recurrence_anchor_on: null,
+  recurrence_summary: null,
+  recurrence_needs_repair: true,
+};
 
 function sectionParam(section) {
   if (!SECTIONS.includes(section)) throw new HttpError(404, "Section not found.");

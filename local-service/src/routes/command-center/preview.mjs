@@ -3,7 +3,13 @@
 // lies in the past. Nothing is stored.
 import { t, validationFailure, unprocessable } from "../../validation.mjs";
 import { AREA, SCHEDULE_FIELDS, todayFor } from "./items.mjs";
-import { FREQUENCIES, normalizedSchedule, occurrencesFrom, scheduleErrors, summaryOf } from "../../shared/procedureRecurrence.mjs";
+import {
+  FREQUENCIES,
+  normalizedSchedule,
+  occurrencesFrom,
+  scheduleErrors,
+  summaryOf,
+} from "../../shared/procedureRecurrence.mjs";
 
 const UPCOMING = 5;
 const PREVIEW = {

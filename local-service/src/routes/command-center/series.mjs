@@ -18,7 +18,9 @@ const SERIES_CHANGES = { ...TEXT, ...RECURRENCE };
 function currentTask(tasks) {
   const open = tasks.filter((task) => !task.is_completed);
   const pool = open.length > 0 ? open : tasks;
-  return pool.reduce((best, task) => ((task.due_on ?? "") > (best.due_on ?? "") || ((task.due_on ?? "") === (best.due_on ?? "") && task.id > best.id) ? task : best));
+  return pool.reduce((best, task) =>
+    (task.due_on ?? "") > (best.due_on ?? "") || ((task.due_on ?? "") === (best.due_on ?? "") && task.id > best.id) ? task : best,
+  );
 }
 
 function seriesRecord(seriesId, tasks) {
@@ -36,7 +38,12 @@ function seriesRecord(seriesId, tasks) {
     recurrence_summary: task.recurrence_summary,
     recurrence_needs_repair: task.recurrence_needs_repair,
     due_on: task.is_completed ? null : task.due_on,
-    last_completed_on: tasks.map((entry) => entry.last_completed_on).filter(Boolean).sort().at(-1) ?? null,
+    last_completed_on:
+      tasks
+        .map((entry) => entry.last_completed_on)
+        .filter(Boolean)
+        .sort()
+        .at(-1) ?? null,
   };
 }
 
@@ -45,7 +52,9 @@ function seriesTasks(store, customer, belongs) {
   const bySeries = new Map();
   const tasks = store
     .table(COMMAND_CENTER_ITEMS)
-    .where((item) => item.customer_id === customer.id && item.section === RECURRING && item.source_type !== "lead" && belongs(item))
+    .where(
+      (item) => item.customer_id === customer.id && item.section === RECURRING && item.source_type !== "lead" && belongs(item),
+    )
     .sort((a, b) => a.position - b.position || a.id - b.id);
   for (const task of tasks) {
     const id = task.series_id ?? task.id;
@@ -86,13 +95,21 @@ export const routes = [
       const seriesId = Number(params.id);
       const businesses = liveBusinesses(store, customer);
       const visible = (item) => (item.business_id === null ? item.owner_user_id === user.id : businesses.has(item.business_id));
-      const tasks = seriesTasks(store, customer, (item) => visible(item) && (item.series_id ?? item.id) === seriesId).get(seriesId);
+      const tasks = seriesTasks(store, customer, (item) => visible(item) && (item.series_id ?? item.id) === seriesId).get(
+        seriesId,
+      );
       if (!tasks) throw new HttpError(404, "Series not found.");
       if (input.title === undefined) throw validationFailure([missingField(["body", "title"])]);
       const recurrence = recurrenceOf(RECURRING, { ...currentTask(tasks), ...input });
       const summary = recurrence.recurrence_schedule ? summaryOf(recurrence.recurrence_schedule) : null;
       for (const task of tasks) {
-        Object.assign(task, { title: input.title, description: input.description || null, ...recurrence, recurrence_summary: summary, recurrence_needs_repair: !recurrence.recurrence_schedule });
+        Object.assign(task, {
+          title: input.title,
+          description: input.description || null,
+          ...recurrence,
+          recurrence_summary: summary,
+          recurrence_needs_repair: !recurrence.recurrence_schedule,
+        });
         if (!task.is_completed) task.due_on = dueUnder(recurrence, task, todayFor(store, user, task.business_id));
       }
       const record = seriesRecord(seriesId, tasks);

@@ -45,7 +45,9 @@ function checkedCustomerIds(store, { target, customer_ids: ids }) {
 
 /** Counts of every listed announcement, read from their receipts in one pass. */
 function deliveryCounts(store, announcementIds) {
-  const counts = new Map(announcementIds.map((id) => [id, { recipients: 0, delivered: 0, read: 0, dismissed: 0, suppressed: 0 }]));
+  const counts = new Map(
+    announcementIds.map((id) => [id, { recipients: 0, delivered: 0, read: 0, dismissed: 0, suppressed: 0 }]),
+  );
   for (const receipt of store.table(ANNOUNCEMENT_RECEIPTS).all()) {
     const entry = counts.get(receipt.announcement_id);
     if (!entry) continue;
@@ -78,8 +80,15 @@ export const routes = [
     query: PAGE,
     handler({ store, queryInput }) {
       const offset = queryInput.offset ?? 0;
-      const page = store.table(ANNOUNCEMENTS).all().sort(newestFirst).slice(offset, offset + PAGE_SIZE);
-      const counts = deliveryCounts(store, page.map((announcement) => announcement.id));
+      const page = store
+        .table(ANNOUNCEMENTS)
+        .all()
+        .sort(newestFirst)
+        .slice(offset, offset + PAGE_SIZE);
+      const counts = deliveryCounts(
+        store,
+        page.map((announcement) => announcement.id),
+      );
       return page.map((announcement) => historyEntry(announcement, counts.get(announcement.id)));
     },
   },

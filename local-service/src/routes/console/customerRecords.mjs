@@ -59,7 +59,9 @@ export function consoleCustomer(store, customer) {
     last_activity_at: latest([...users.map((user) => user.last_sign_in_at), ...writes]),
     business_count: businesses.length,
     user_count: users.length,
-    open_improvements: rowsOf(store, IMPROVEMENTS, customer.id).filter((entry) => !entry.archived_at && !CLOSED_IMPROVEMENT_STATUSES.has(entry.status)).length,
+    open_improvements: rowsOf(store, IMPROVEMENTS, customer.id).filter(
+      (entry) => !entry.archived_at && !CLOSED_IMPROVEMENT_STATUSES.has(entry.status),
+    ).length,
     latest_terms_accepted_at: lastAcceptance?.terms_accepted_at ?? null,
     latest_terms_version: lastAcceptance?.terms_version ?? null,
     can_suspend: !protectedCustomer && !suspended,

@@ -57,7 +57,9 @@ export function permanentlyDelete(store, customer, { skipBackup = false } = {}) 
   if (!preview.ready) throw new HttpError(409, preview.blockers[0]);
   if (skipBackup && !preview.can_skip_backup) throw new HttpError(409, BACKUP_REQUIRED);
   if (!skipBackup) {
-    store.table(FINAL_BACKUPS).insert({ customer_name: customer.name, resources: preview.resources, made_at: store.now().toISOString() });
+    store
+      .table(FINAL_BACKUPS)
+      .insert({ customer_name: customer.name, resources: preview.resources, made_at: store.now().toISOString() });
   }
   removeCustomer(store, customer);
 }

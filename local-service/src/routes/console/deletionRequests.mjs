@@ -18,7 +18,14 @@ function requestFor(store, id) {
   return request;
 }
 
-const asListed = ({ id, business_name, email, customer_name, created_at, status }) => ({ id, business_name, email, customer_name, created_at, status });
+const asListed = ({ id, business_name, email, customer_name, created_at, status }) => ({
+  id,
+  business_name,
+  email,
+  customer_name,
+  created_at,
+  status,
+});
 
 /** Decides a pending request: `run` may refuse; the audit trail records either way. */
 function decide({ store, user, params }, action, status, run = () => undefined) {
@@ -40,7 +47,12 @@ export const routes = [
     path: "/console/account-deletion-requests",
     access: "operator",
     // Newest first: pending requests are the recent ones.
-    handler: ({ store }) => store.table(ACCOUNT_DELETION_REQUESTS).all().sort((a, b) => b.id - a.id).map(asListed),
+    handler: ({ store }) =>
+      store
+        .table(ACCOUNT_DELETION_REQUESTS)
+        .all()
+        .sort((a, b) => b.id - a.id)
+        .map(asListed),
   },
   {
     method: "POST",

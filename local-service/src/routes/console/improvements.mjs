@@ -60,7 +60,12 @@ export const routes = [
       changeImprovement(context, "improvement_status", (record, historyContext) => {
         const { status } = context.input;
         if (status !== record.status) {
-          updateRecord(historyContext, record, { completed_at: status === "complete" ? context.store.now().toISOString() : null, status }, { objectType: "feedback_item" });
+          updateRecord(
+            historyContext,
+            record,
+            { completed_at: status === "complete" ? context.store.now().toISOString() : null, status },
+            { objectType: "feedback_item" },
+          );
         }
         return inboxEntry(record, historyContext.customer);
       }),

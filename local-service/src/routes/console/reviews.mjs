@@ -28,7 +28,12 @@ export const routes = [
     method: "GET",
     path: "/console/reviews",
     access: "operator",
-    handler: ({ store }) => store.table(REVIEWS).all().sort((a, b) => b.id - a.id).map(asListed),
+    handler: ({ store }) =>
+      store
+        .table(REVIEWS)
+        .all()
+        .sort((a, b) => b.id - a.id)
+        .map(asListed),
   },
   {
     method: "PATCH",

@@ -54,7 +54,9 @@ function publicContact(store, customer, contact, businesses = liveBusinessesById
   const { customer_id: _customer, owner_user_id: _owner, business_ids, ...fields } = contact;
   return {
     ...fields,
-    businesses: business_ids.filter((id) => businesses.has(id)).map((id) => ({ id, name: businesses.get(id).name, color: businesses.get(id).color })),
+    businesses: business_ids
+      .filter((id) => businesses.has(id))
+      .map((id) => ({ id, name: businesses.get(id).name, color: businesses.get(id).color })),
   };
 }
 
@@ -105,7 +107,12 @@ export const routes = [
     handler(context) {
       const { store, customer, user, input } = context;
       const values = cleanInput(store, customer, input);
-      const contact = createRecord(context, CONTACTS, { customer_id: customer.id, ...values, owner_user_id: user.id, archived_at: null }, { objectType: "contact" });
+      const contact = createRecord(
+        context,
+        CONTACTS,
+        { customer_id: customer.id, ...values, owner_user_id: user.id, archived_at: null },
+        { objectType: "contact" },
+      );
       return created(publicContact(store, customer, contact));
     },
   },
@@ -138,7 +145,12 @@ export const routes = [
     handler(context) {
       const contact = findContact(context);
       if (contact.archived_at !== null) {
-        updateRecord(context, contact, { archived_at: null }, { objectType: "contact", summary: `Contact restored: ${contact.name}` });
+        updateRecord(
+          context,
+          contact,
+          { archived_at: null },
+          { objectType: "contact", summary: `Contact restored: ${contact.name}` },
+        );
       }
       return publicContact(context.store, context.customer, contact);
     },

@@ -12,7 +12,11 @@ import { FORMS_AREA, isManager, publicReport } from "../../shared/fieldReports.m
 import { workBusinessIds } from "../../shared/businesses.mjs";
 import { FIELD_REPORTS } from "../../store/seed/formSchedules.mjs";
 
-const CREW_ACCESS = { area: "timekeeping", role: "admin", refusal: "Only administrators with timekeeping access see who is clocked in." };
+const CREW_ACCESS = {
+  area: "timekeeping",
+  role: "admin",
+  refusal: "Only administrators with timekeeping access see who is clocked in.",
+};
 
 /** Open shifts in the user's businesses, earliest clock-in first, each in its job site's zone. */
 function clockedIn({ store, customer, user }) {
@@ -36,9 +40,15 @@ function clockedIn({ store, customer, user }) {
 /** Submitted reports of live businesses that this manager has not reviewed; none for other users. */
 function awaitingReview({ store, customer, user }) {
   if (!isManager(user)) return [];
-  const live = new Set(scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at).map((business) => business.id));
+  const live = new Set(
+    scoped(store.table(BUSINESSES), customer)
+      .filter((business) => !business.deleted_at)
+      .map((business) => business.id),
+  );
   return scoped(store.table(FIELD_REPORTS), customer)
-    .filter((report) => report.status === "submitted" && live.has(report.business_id) && !(report.reviewed_by ?? []).includes(user.id))
+    .filter(
+      (report) => report.status === "submitted" && live.has(report.business_id) && !(report.reviewed_by ?? []).includes(user.id),
+    )
     .sort((a, b) => (b.submitted_at ?? "").localeCompare(a.submitted_at ?? "") || b.id - a.id);
 }
 

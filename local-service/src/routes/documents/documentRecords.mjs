@@ -5,7 +5,6 @@ import { HttpError } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
-
 export const DOCUMENTS_AREA = { area: "documents" };
 export const MANAGERS = { area: "documents", role: "admin" };
 
@@ -60,4 +59,5 @@ export function publicDocument({ id, title, filename, media_type, size_bytes, fo
 }
 
 /** Newest first, the higher id first among equals. */
-export const byNewest = (left, right) => (left.created_at < right.created_at ? 1 : left.created_at > right.created_at ? -1 : right.id - left.id);
+export const byNewest = (left, right) =>
+  left.created_at < right.created_at ? 1 : left.created_at > right.created_at ? -1 : right.id - left.id;

@@ -6,8 +6,24 @@ import { HttpError, noContent, reply } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { t, unprocessable } from "../../validation.mjs";
-import { DOCUMENTS_AREA, DOWNLOAD_REFUSED, MANAGERS, byNewest, canSeeFolder, mayDownload, publicDocument, visibleDocument, visibleFolder } from "./documentRecords.mjs";
-import { DOCUMENT_MEDIA_TYPES, MAX_DOCUMENT_BYTES, contentMatches, fileHeaders, safeFileName } from "../../shared/documentFiles.mjs";
+import {
+  DOCUMENTS_AREA,
+  DOWNLOAD_REFUSED,
+  MANAGERS,
+  byNewest,
+  canSeeFolder,
+  mayDownload,
+  publicDocument,
+  visibleDocument,
+  visibleFolder,
+} from "./documentRecords.mjs";
+import {
+  DOCUMENT_MEDIA_TYPES,
+  MAX_DOCUMENT_BYTES,
+  contentMatches,
+  fileHeaders,
+  safeFileName,
+} from "../../shared/documentFiles.mjs";
 import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
 export const DOCUMENT_PAGE_SIZE = 100;

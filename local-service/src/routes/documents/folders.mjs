@@ -14,7 +14,9 @@ const CONTENT_CHANGED = "This folder’s documents changed since you opened it. 
 
 function refuseTakenName(context, name, exceptId = null) {
   const lower = name.toLocaleLowerCase();
-  const taken = scoped(context.store.table(DOCUMENT_FOLDERS), context.customer).some((folder) => folder.id !== exceptId && folder.name.toLocaleLowerCase() === lower);
+  const taken = scoped(context.store.table(DOCUMENT_FOLDERS), context.customer).some(
+    (folder) => folder.id !== exceptId && folder.name.toLocaleLowerCase() === lower,
+  );
   if (taken) throw new HttpError(409, NAME_TAKEN);
 }
 
@@ -36,7 +38,12 @@ export const routes = [
     body: FOLDER,
     handler(context) {
       refuseTakenName(context, context.input.name);
-      const folder = createRecord(context, DOCUMENT_FOLDERS, { customer_id: context.customer.id, name: context.input.name, allowed_user_ids: null }, { objectType: "document_folder" });
+      const folder = createRecord(
+        context,
+        DOCUMENT_FOLDERS,
+        { customer_id: context.customer.id, name: context.input.name, allowed_user_ids: null },
+        { objectType: "document_folder" },
+      );
       return created(publicFolder(context.store, context.customer, folder));
     },
   },

@@ -15,7 +15,14 @@ export const DOCUMENT_TYPES = ["Application", "W-4", "W-9", "I-9", "Other"];
 export const PAPERWORK_BODY_BYTES = 8 * 1024 * 1024;
 
 const KEEPERS = { role: "admin", refusal: "Only the owner and administrators can keep employee records." };
-const CONTACT_FIELDS = ["contact_email", "phone", "mailing_address", "hire_date", "emergency_contact_name", "emergency_contact_phone"];
+const CONTACT_FIELDS = [
+  "contact_email",
+  "phone",
+  "mailing_address",
+  "hire_date",
+  "emergency_contact_name",
+  "emergency_contact_phone",
+];
 const CONTACT = {
   contact_email: t.string({ nullable: true, trim: true, email: true, max: 255 }),
   phone: t.string({ nullable: true, trim: true, max: 60 }),
@@ -50,7 +57,8 @@ export function publicPaperwork({ id, document_type, filename, size_bytes, media
 
 function documentOf(context, employee) {
   const document = context.store.table(EMPLOYEE_PAPERWORK).get(context.params.documentId);
-  if (!document || document.customer_id !== context.customer.id || document.user_id !== employee.id) throw new HttpError(404, "Document not found.");
+  if (!document || document.customer_id !== context.customer.id || document.user_id !== employee.id)
+    throw new HttpError(404, "Document not found.");
   return document;
 }
 

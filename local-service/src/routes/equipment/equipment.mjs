@@ -139,7 +139,14 @@ export const routes = [
       const record = createRecord(
         context,
         EQUIPMENT,
-        newEquipment({ customer_id: customer.id, ...fields, archived_at: archived ? now : null, is_archived: archived, created_at: now, updated_at: now }),
+        newEquipment({
+          customer_id: customer.id,
+          ...fields,
+          archived_at: archived ? now : null,
+          is_archived: archived,
+          created_at: now,
+          updated_at: now,
+        }),
         { objectType: "equipment" },
       );
       return created(publicEquipment(record));
@@ -199,7 +206,12 @@ export const routes = [
       const { store } = context;
       const record = findEquipment(context);
       if (record.archived_at === null) {
-        touch(context, record, { archived_at: store.now().toISOString(), is_archived: true }, (changed) => `Equipment archived: ${changed.name}`);
+        touch(
+          context,
+          record,
+          { archived_at: store.now().toISOString(), is_archived: true },
+          (changed) => `Equipment archived: ${changed.name}`,
+        );
       }
       return noContent();
     },
@@ -225,7 +237,8 @@ export const routes = [
       const record = findEquipment(context);
       if (record.archived_at === null) throw new HttpError(409, NOT_ARCHIVED);
       for (const table of EQUIPMENT_LOGBOOKS) {
-        for (const entry of store.table(table).where((row) => row.equipment_id === record.id)) store.table(table).delete(entry.id);
+        for (const entry of store.table(table).where((row) => row.equipment_id === record.id))
+          store.table(table).delete(entry.id);
       }
       deleteRecord(context, EQUIPMENT, record, { objectType: "equipment" });
       return noContent();
@@ -249,7 +262,10 @@ export const testRoutes = [
   {
     method: "POST",
     path: "/equipment/:id/logbooks/grow",
-    body: { entries: t.integer({ default: 500, min: 0, max: 20_000 }), upcoming: t.integer({ default: 100, min: 0, max: 5_000 }) },
+    body: {
+      entries: t.integer({ default: 500, min: 0, max: 20_000 }),
+      upcoming: t.integer({ default: 100, min: 0, max: 5_000 }),
+    },
     handler({ store, params, input }) {
       const record = store.table(EQUIPMENT).get(params.id);
       if (!record) throw new HttpError(404, "Equipment not found.");

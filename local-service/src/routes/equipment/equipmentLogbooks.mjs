@@ -123,8 +123,15 @@ function addRoute([segment, table, schema, title]) {
       const { store, customer, input } = context;
       const equipment = findEquipment(context);
       const now = store.now().toISOString();
-      const entry = store.table(table).insert({ customer_id: customer.id, equipment_id: equipment.id, ...input, created_at: now, updated_at: now });
-      recordHistory(context, { eventType: "create", objectType: "equipment", record: { ...entry, business_id: equipment.business_id }, title: title(entry) });
+      const entry = store
+        .table(table)
+        .insert({ customer_id: customer.id, equipment_id: equipment.id, ...input, created_at: now, updated_at: now });
+      recordHistory(context, {
+        eventType: "create",
+        objectType: "equipment",
+        record: { ...entry, business_id: equipment.business_id },
+        title: title(entry),
+      });
       return created(publicEntry(store, table, entry, equipment));
     },
   };
@@ -138,7 +145,12 @@ function deleteRoute([segment, table, , title]) {
     handler(context) {
       const { entry, equipment } = findEntry(context, table);
       context.store.table(table).delete(entry.id);
-      recordHistory(context, { eventType: "delete", objectType: "equipment", record: { ...entry, business_id: equipment.business_id }, title: title(entry) });
+      recordHistory(context, {
+        eventType: "delete",
+        objectType: "equipment",
+        record: { ...entry, business_id: equipment.business_id },
+        title: title(entry),
+      });
       return noContent();
     },
   };
@@ -157,11 +169,16 @@ export const routes = [
       const { store, input } = context;
       const { entry, equipment } = findEntry(context, EQUIPMENT_MAINTENANCE);
       const { expected_updated_at: expected, ...changes } = input;
-      if (expected !== undefined && expected !== null && expected !== entry.updated_at) throw new HttpError(409, CHANGED_MEANWHILE);
+      if (expected !== undefined && expected !== null && expected !== entry.updated_at)
+        throw new HttpError(409, CHANGED_MEANWHILE);
       Object.assign(entry, changes, { updated_at: store.now().toISOString() });
-      recordHistory(context, { eventType: "update", objectType: "equipment", record: { ...entry, business_id: equipment.business_id }, title: `Maintenance: ${entry.work_performed}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "equipment",
+        record: { ...entry, business_id: equipment.business_id },
+        title: `Maintenance: ${entry.work_performed}`,
+      });
       return publicEntry(store, EQUIPMENT_MAINTENANCE, entry, equipment);
     },
   },
 ];
-

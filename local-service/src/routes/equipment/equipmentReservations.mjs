@@ -16,7 +16,10 @@ import { workedBusinessIds } from "../../shared/businesses.mjs";
 export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
 const NOT_FOUND = "Reservation not found.";
 // A reservation's history goes to the equipment timeline, named by its span.
-const reservationHistory = (record) => ({ objectType: "equipment", title: `Reservation ${record.start_date} – ${record.end_date}` });
+const reservationHistory = (record) => ({
+  objectType: "equipment",
+  title: `Reservation ${record.start_date} – ${record.end_date}`,
+});
 
 const RESERVATION = {
   business_id: t.integer({ required: true }),
@@ -80,7 +83,12 @@ export const routes = [
       const errors = reservationProblems(store, customer, user, input);
       if (errors.length > 0) throw validationFailure(errors);
       const project = input.project_id === null ? null : store.table(PROJECTS).get(input.project_id);
-      const record = createRecord(context, EQUIPMENT_RESERVATIONS, { customer_id: customer.id, ...input, project_name: project?.name ?? null, notes: input.notes || null }, reservationHistory);
+      const record = createRecord(
+        context,
+        EQUIPMENT_RESERVATIONS,
+        { customer_id: customer.id, ...input, project_name: project?.name ?? null, notes: input.notes || null },
+        reservationHistory,
+      );
       return created(reservationsSeenBy(store, customer).find((reservation) => reservation.id === record.id));
     },
   },
@@ -91,7 +99,8 @@ export const routes = [
       const { store, customer, user, params } = context;
       requireReservationArea(user);
       const record = store.table(EQUIPMENT_RESERVATIONS).get(params.id);
-      if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id)) throw new HttpError(404, NOT_FOUND);
+      if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id))
+        throw new HttpError(404, NOT_FOUND);
       deleteRecord(context, EQUIPMENT_RESERVATIONS, record, reservationHistory);
       return noContent();
     },
@@ -121,13 +130,17 @@ export const testRoutes = [
     body: { count: t.integer({ required: true, min: 1, max: 5000 }), customer_id: t.integer({ default: 1, min: 1 }) },
     handler({ store, input }) {
       if (!store.customers.get(input.customer_id)) throw new HttpError(404, "Customer not found.");
-      const fleet = store.table(EQUIPMENT).where((equipment) => equipment.customer_id === input.customer_id && !equipment.archived_at);
+      const fleet = store
+        .table(EQUIPMENT)
+        .where((equipment) => equipment.customer_id === input.customer_id && !equipment.archived_at);
       if (fleet.length === 0) throw new HttpError(404, "The customer has no active equipment.");
       const context = seedContext(store.now());
       const table = store.table(EQUIPMENT_RESERVATIONS);
       for (let index = 0; index < input.count; index += 1) {
         const start = index % 3 === 0 ? -(index % 2) : 1 + (index % 12);
-        table.insert(grownReservation(fleet[index % fleet.length], index, context.date(start), context.date(start + 1 + (index % 3))));
+        table.insert(
+          grownReservation(fleet[index % fleet.length], index, context.date(start), context.date(start + 1 + (index % 3))),
+        );
       }
       return { count: table.where((reservation) => reservation.customer_id === input.customer_id).length };
     },

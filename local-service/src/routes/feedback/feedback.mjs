@@ -115,7 +115,12 @@ export const routes = [
     ...ADMINS,
     handler(context) {
       const record = findImprovement(context);
-      updateRecord(context, record, { archived_at: record.archived_at ?? context.store.now().toISOString() }, { ...HISTORY, summary: `Feedback archived: ${record.title}` });
+      updateRecord(
+        context,
+        record,
+        { archived_at: record.archived_at ?? context.store.now().toISOString() },
+        { ...HISTORY, summary: `Feedback archived: ${record.title}` },
+      );
       return improvement(record);
     },
   },

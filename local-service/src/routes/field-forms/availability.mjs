@@ -11,8 +11,10 @@ const ASSIGNMENTS = "form-assignments";
 function assignmentsOf(store, customer, user) {
   bringSchedulesUpToDate(store, customer);
   const found = new Map();
-  const add = (businessId, projectId) => found.set(`${businessId}:${projectId}`, { business_id: businessId, project_id: projectId });
-  for (const schedule of scoped(store.table(FORM_SCHEDULES), customer)) if (schedule.assignee_id === user.id) add(schedule.business_id, schedule.project_id);
+  const add = (businessId, projectId) =>
+    found.set(`${businessId}:${projectId}`, { business_id: businessId, project_id: projectId });
+  for (const schedule of scoped(store.table(FORM_SCHEDULES), customer))
+    if (schedule.assignee_id === user.id) add(schedule.business_id, schedule.project_id);
   for (const report of scoped(store.table(FIELD_REPORTS), customer)) {
     if (report.assignee_id === user.id && report.status === "pending") add(report.business_id, report.project_id);
   }

@@ -27,7 +27,13 @@ export function projectOf(store, customer, id) {
 /** Completed and archived projects keep their reports as they are. */
 export const isReadOnlyProject = (project) => Boolean(project.archived_at) || project.status === "completed";
 
-export function publicTemplate({ customer_id: _customer, business_id: _business, source_template_id: _source, deleted_at: _deleted, ...template }) {
+export function publicTemplate({
+  customer_id: _customer,
+  business_id: _business,
+  source_template_id: _source,
+  deleted_at: _deleted,
+  ...template
+}) {
   return template;
 }
 
@@ -46,7 +52,14 @@ export function publicSchedule(store, schedule) {
   };
 }
 
-export function publicPhoto({ customer_id: _customer, data: _data, request_key: _key, width: _width, height: _height, ...photo }) {
+export function publicPhoto({
+  customer_id: _customer,
+  data: _data,
+  request_key: _key,
+  width: _width,
+  height: _height,
+  ...photo
+}) {
   return photo;
 }
 

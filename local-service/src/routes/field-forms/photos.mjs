@@ -32,7 +32,8 @@ function jpegBytes(fileUrl) {
   return bytes;
 }
 
-const byNewest = (left, right) => (left.created_at < right.created_at ? 1 : left.created_at > right.created_at ? -1 : right.id - left.id);
+const byNewest = (left, right) =>
+  left.created_at < right.created_at ? 1 : left.created_at > right.created_at ? -1 : right.id - left.id;
 
 export function photoFileName(photo) {
   return `project-${photo.project_id}-photo-${photo.id}${photo.media_type === "image/png" ? ".png" : ".jpg"}`;
@@ -53,7 +54,8 @@ export const routes = [
         if (repeated.report_id !== report.id) throw new HttpError(409, "This request key belongs to another report's photo.");
         return created(publicPhoto(repeated));
       }
-      if (report.status === "submitted") throw new HttpError(409, "This report was already submitted and can no longer be changed.");
+      if (report.status === "submitted")
+        throw new HttpError(409, "This report was already submitted and can no longer be changed.");
       const project = projectOf(store, customer, report.project_id);
       if (isReadOnlyProject(project)) throw new HttpError(403, "Reports of a completed or archived project are read-only.");
       const data = jpegBytes(input.file_url);
@@ -68,7 +70,12 @@ export const routes = [
         data,
         ...jpegFrameSize(data),
       });
-      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Photo added to a field report: ${report.definition.title}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "project",
+        record: project,
+        summary: `Photo added to a field report: ${report.definition.title}`,
+      });
       return created(publicPhoto(photo));
     },
   },

@@ -46,9 +46,17 @@ function checkedAnswers(report, answers) {
     const loc = ["body", "answers", id];
     if (!field) errors.push(valueError(loc, "This question is not on the form."));
     else if (field.type === "checkbox" ? typeof value !== "boolean" : typeof value !== "string") {
-      errors.push(fieldError(loc, field.type === "checkbox" ? "bool_type" : "string_type", field.type === "checkbox" ? "Input should be a valid boolean" : "Input should be a valid string"));
+      errors.push(
+        fieldError(
+          loc,
+          field.type === "checkbox" ? "bool_type" : "string_type",
+          field.type === "checkbox" ? "Input should be a valid boolean" : "Input should be a valid string",
+        ),
+      );
     } else if (typeof value === "string" && value.length > ANSWER_MAX) {
-      errors.push(fieldError(loc, "string_too_long", `String should have at most ${ANSWER_MAX} characters`, { max_length: ANSWER_MAX }));
+      errors.push(
+        fieldError(loc, "string_too_long", `String should have at most ${ANSWER_MAX} characters`, { max_length: ANSWER_MAX }),
+      );
     }
   }
   if (errors.length) throw validationFailure(errors);
@@ -58,7 +66,9 @@ function checkedAnswers(report, answers) {
 function submissionProblems(store, report, answers) {
   const errors = report.definition.fields
     .filter((field) => field.required !== false)
-    .filter((field) => (field.type === "checkbox" ? typeof answers[field.id] !== "boolean" : String(answers[field.id] ?? "").trim() === ""))
+    .filter((field) =>
+      field.type === "checkbox" ? typeof answers[field.id] !== "boolean" : String(answers[field.id] ?? "").trim() === "",
+    )
     .map((field) => missingField(["body", "answers", field.label]));
   if (!store.table(REPORT_PHOTOS).where((photo) => photo.report_id === report.id).length) {
     errors.push(valueError(["body", "photos"], "Add at least one photo before submitting."));
@@ -80,7 +90,7 @@ export const routes = [
       if (businessId !== undefined) businessOf(store, customer, businessId);
       if (projectId !== undefined) projectOf(store, customer, projectId);
       bringSchedulesUpToDate(store, customer);
-      const limit = status === "submitted" ? SUBMITTED_PAGE : queryInput.limit ?? SUBMITTED_PAGE;
+      const limit = status === "submitted" ? SUBMITTED_PAGE : (queryInput.limit ?? SUBMITTED_PAGE);
       return visibleReports(store, customer, user)
         .filter((report) => businessId === undefined || report.business_id === businessId)
         .filter((report) => projectId === undefined || report.project_id === projectId)
@@ -98,7 +108,8 @@ export const routes = [
     handler(context) {
       const { store, customer, user, input } = context;
       const report = findReport(context, context.params.reportId);
-      if (report.status === "submitted") throw new HttpError(409, "This report was already submitted and can no longer be changed.");
+      if (report.status === "submitted")
+        throw new HttpError(409, "This report was already submitted and can no longer be changed.");
       if (isReadOnlyProject(projectOf(store, customer, report.project_id))) {
         throw new HttpError(403, "Reports of a completed or archived project are read-only.");
       }
@@ -112,7 +123,11 @@ export const routes = [
       }
       Object.assign(report, { answers, version: report.version + 1, updated_at: store.now().toISOString() });
       if (input.submit) {
-        Object.assign(report, { status: "submitted", submitted_at: store.now().toISOString(), submitter_name: user.full_name || user.email });
+        Object.assign(report, {
+          status: "submitted",
+          submitted_at: store.now().toISOString(),
+          submitter_name: user.full_name || user.email,
+        });
         const project = projectOf(store, customer, report.project_id);
         recordHistory(context, {
           eventType: "update",
@@ -126,4 +141,3 @@ export const routes = [
     },
   },
 ];
-

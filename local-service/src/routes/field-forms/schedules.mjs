@@ -45,11 +45,17 @@ export const routes = [
       const project = projectOf(store, customer, input.project_id);
       if (isReadOnlyProject(project)) throw new HttpError(409, "Forms cannot be assigned on a completed or archived project.");
       const template = store.table(FORM_TEMPLATES).get(input.template_id);
-      if (!template || template.customer_id !== customer.id || template.deleted_at || template.business_id !== project.business_id) {
+      if (
+        !template ||
+        template.customer_id !== customer.id ||
+        template.deleted_at ||
+        template.business_id !== project.business_id
+      ) {
         throw new HttpError(404, "Form not found.");
       }
       const assignee = store.users.get(input.assignee_auth_user_id);
-      if (!assignee || assignee.customer_id !== customer.id || assignee.is_active === false) throw new HttpError(404, "Employee not found.");
+      if (!assignee || assignee.customer_id !== customer.id || assignee.is_active === false)
+        throw new HttpError(404, "Employee not found.");
       if (!isAssigned(store, project.id, assignee.id)) {
         throw validationFailure([
           valueError(["body", "assignee_auth_user_id"], "Give the employee access to this project under Employees first."),

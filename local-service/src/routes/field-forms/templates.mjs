@@ -18,8 +18,10 @@ const FIELD = t.object({
   options: t.list(t.string({ max: 200 }), { default: [] }),
 });
 
-const uniqueIds = (fields) => (new Set(fields.map((field) => field.id)).size === fields.length ? null : "Each field needs its own id.");
-const ascendingDays = (days) => (days.every((day, index) => index === 0 || day > days[index - 1]) ? null : "List the days in order, each once.");
+const uniqueIds = (fields) =>
+  new Set(fields.map((field) => field.id)).size === fields.length ? null : "Each field needs its own id.";
+const ascendingDays = (days) =>
+  days.every((day, index) => index === 0 || day > days[index - 1]) ? null : "List the days in order, each once.";
 
 const TEMPLATE = {
   title: t.string({ required: true, trim: true, max: 200 }),
@@ -32,7 +34,9 @@ const TEMPLATE = {
 const BUSINESS_QUERY = { business_id: t.integer({ required: true, min: 1 }) };
 
 function templatesOf(store, customer, businessId) {
-  return scoped(store.table(FORM_TEMPLATES), customer).filter((template) => template.business_id === businessId && !template.deleted_at);
+  return scoped(store.table(FORM_TEMPLATES), customer).filter(
+    (template) => template.business_id === businessId && !template.deleted_at,
+  );
 }
 
 // Every field is required and every report needs a photo once a form is stored.
@@ -77,7 +81,8 @@ export const routes = [
     handler({ store, customer, queryInput, input }) {
       const business = businessOf(store, customer, queryInput.business_id);
       if (input.source_template_id === 0) {
-        if (templatesOf(store, customer, business.id).some((template) => template.source_template_id === 0)) throw new HttpError(409, STALE);
+        if (templatesOf(store, customer, business.id).some((template) => template.source_template_id === 0))
+          throw new HttpError(409, STALE);
         checkVersion(OFFERED_FORM, input.version);
       }
       const template = store.table(FORM_TEMPLATES).insert({

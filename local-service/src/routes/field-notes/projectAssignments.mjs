@@ -44,7 +44,10 @@ export const routes = [
       const eligible = new Set(eligibleUsers(store, customer, project.business_id).map((user) => user.id));
       const errors = [];
       input.auth_user_ids.forEach((id, index) => {
-        if (!eligible.has(id)) errors.push(valueError(["body", "auth_user_ids", index], "This person has no active access to the project’s business."));
+        if (!eligible.has(id))
+          errors.push(
+            valueError(["body", "auth_user_ids", index], "This person has no active access to the project’s business."),
+          );
       });
       if (errors.length > 0) throw validationFailure(errors);
       store.collection(PROJECT_MEMBERS).set(project.id, [...new Set(input.auth_user_ids)]);

@@ -7,7 +7,16 @@ import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
 import { t, unprocessable } from "../../validation.mjs";
 import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
-import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, isMember, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
+import {
+  LIST_QUERY,
+  PROJECT_WRITE,
+  archivedProjectIds,
+  byPosition,
+  findProject,
+  isMember,
+  publicRecord,
+  scopedList,
+} from "../../shared/projectAccess.mjs";
 
 export const BUILT_IN_CATEGORIES = ["project_tasks", "materials", "equipment", "timeline"];
 
@@ -47,11 +56,16 @@ const ITEM_CHANGES = {
 /** A category a project can hold: a built-in one, or a custom section of that project. */
 export function isProjectCategory(store, projectId, category) {
   if (BUILT_IN_CATEGORIES.includes(category)) return true;
-  return store.table(PROJECT_SECTIONS).where((section) => section.project_id === projectId && section.category === category).length > 0;
+  return (
+    store.table(PROJECT_SECTIONS).where((section) => section.project_id === projectId && section.category === category).length > 0
+  );
 }
 
 export function itemsOf(store, projectId, category) {
-  return store.table(PROJECT_ITEMS).where((item) => item.project_id === projectId && item.category === category).sort(byPosition);
+  return store
+    .table(PROJECT_ITEMS)
+    .where((item) => item.project_id === projectId && item.category === category)
+    .sort(byPosition);
 }
 
 function findItem(context) {
@@ -73,7 +87,11 @@ export const READ_ONLY_PROJECT = "This project is complete. Task details are rea
 /** A member changes only the status, actual hours and notes of a task of an assigned, open project. */
 function refuseMemberChange({ store, user }, item, input) {
   const onOwnProject = item.project_id !== null && assignedProjectIds(store, user).has(item.project_id);
-  if (!onOwnProject || item.category !== "project_tasks" || Object.keys(input).some((field) => !MEMBER_TASK_FIELDS.includes(field))) {
+  if (
+    !onOwnProject ||
+    item.category !== "project_tasks" ||
+    Object.keys(input).some((field) => !MEMBER_TASK_FIELDS.includes(field))
+  ) {
     throw new HttpError(403, MEMBER_REFUSAL);
   }
   const project = store.table(PROJECTS).get(item.project_id);
@@ -132,7 +150,12 @@ export const routes = [
       const { scheduling_mode: mode, ...changes } = input;
       if (changes.predecessor_id !== undefined && changes.predecessor_id !== null) {
         const predecessor = store.table(PROJECT_ITEMS).get(changes.predecessor_id);
-        if (!predecessor || predecessor.customer_id !== item.customer_id || predecessor.project_id !== item.project_id || predecessor.id === item.id) {
+        if (
+          !predecessor ||
+          predecessor.customer_id !== item.customer_id ||
+          predecessor.project_id !== item.project_id ||
+          predecessor.id === item.id
+        ) {
           throw unprocessable(["body", "predecessor_id"], "Choose another task of this project");
         }
       }
@@ -140,9 +163,14 @@ export const routes = [
       Object.assign(item, changes, { updated_at: store.now().toISOString() });
       if (mode !== undefined) item.is_manually_constrained = mode === "manual";
       // Status and completion agree: a status given alone decides completion.
-      if (changes.task_status != null && changes.is_completed === undefined) item.is_completed = changes.task_status === "completed";
+      if (changes.task_status != null && changes.is_completed === undefined)
+        item.is_completed = changes.task_status === "completed";
       if ("is_completed" in changes && changes.task_status === undefined && item.task_status !== null) {
-        item.task_status = changes.is_completed ? "completed" : item.task_status === "completed" ? "not_started" : item.task_status;
+        item.task_status = changes.is_completed
+          ? "completed"
+          : item.task_status === "completed"
+            ? "not_started"
+            : item.task_status;
       }
       recordHistory(context, { eventType: "update", objectType: "field_note_item", record: item });
       return publicRecord(item);
@@ -154,7 +182,8 @@ export const routes = [
     ...PROJECT_WRITE,
     handler(context) {
       const item = deleteRecord(context, PROJECT_ITEMS, findItem(context), { objectType: "field_note_item" });
-      for (const follower of context.store.table(PROJECT_ITEMS).where((entry) => entry.predecessor_id === item.id)) follower.predecessor_id = null;
+      for (const follower of context.store.table(PROJECT_ITEMS).where((entry) => entry.predecessor_id === item.id))
+        follower.predecessor_id = null;
       return noContent();
     },
   },
@@ -178,7 +207,12 @@ export const routes = [
       order.forEach((item, index) => {
         item.position = index + 1;
       });
-      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Item order changed: ${project.name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "project",
+        record: project,
+        summary: `Item order changed: ${project.name}`,
+      });
       return scoped(order, customer).map(publicRecord);
     },
   },

@@ -7,7 +7,15 @@ import { recordHistory } from "../../history.mjs";
 import { scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, archivedProjectIds, byPosition, findProject, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
+import {
+  LIST_QUERY,
+  PROJECT_WRITE,
+  archivedProjectIds,
+  byPosition,
+  findProject,
+  publicRecord,
+  scopedList,
+} from "../../shared/projectAccess.mjs";
 import { BUILT_IN_CATEGORIES, isProjectCategory, itemsOf } from "./projectItems.mjs";
 
 const DEFAULT_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
@@ -51,7 +59,12 @@ export const routes = [
     handler(context) {
       const { store, customer } = context;
       const archived = archivedProjectIds(store, customer);
-      const businessOf = new Map(store.table(PROJECTS).all().map((project) => [project.id, project.business_id]));
+      const businessOf = new Map(
+        store
+          .table(PROJECTS)
+          .all()
+          .map((project) => [project.id, project.business_id]),
+      );
       return scopedList(context, store.table(PROJECT_SECTIONS).all().sort(byPosition), {
         businessOf: (section) => businessOf.get(section.project_id),
         isArchived: (section) => archived.has(section.project_id),

@@ -2,11 +2,25 @@
 // permanent deletion with the impact it would have.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
-import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, PROJECT_SUBCONTRACTORS, projectRecord, seedCustomerProjects } from "../../store/seed/projects.mjs";
+import {
+  PROJECTS,
+  PROJECT_ITEMS,
+  PROJECT_SECTIONS,
+  PROJECT_SUBCONTRACTORS,
+  projectRecord,
+  seedCustomerProjects,
+} from "../../store/seed/projects.mjs";
 import { BUSINESSES, newBusiness } from "../../store/seed/businesses.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
+import {
+  LIST_QUERY,
+  PROJECT_WRITE,
+  findProject,
+  liveBusinessIds,
+  publicRecord,
+  scopedList,
+} from "../../shared/projectAccess.mjs";
 
 const NEW_PROJECT = {
   business_id: t.integer({ required: true }),
@@ -59,7 +73,9 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       if (!liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
-      const project = createRecord(context, PROJECTS, projectRecord({ customer_id: customer.id, ...input }), { objectType: "project" });
+      const project = createRecord(context, PROJECTS, projectRecord({ customer_id: customer.id, ...input }), {
+        objectType: "project",
+      });
       return created(publicRecord(project));
     },
   },
@@ -74,7 +90,8 @@ export const routes = [
       const project = updateRecord(context, findProject(context), input, { objectType: "project" });
       if (input.name !== undefined) {
         // Items carry the name of their project.
-        for (const item of store.table(PROJECT_ITEMS).where((entry) => entry.project_id === project.id)) item.project_name = project.name;
+        for (const item of store.table(PROJECT_ITEMS).where((entry) => entry.project_id === project.id))
+          item.project_name = project.name;
       }
       return publicRecord(project);
     },
@@ -86,7 +103,12 @@ export const routes = [
     handler(context) {
       const project = findProject(context);
       if (project.archived_at) throw new HttpError(409, "The project is already archived.");
-      updateRecord(context, project, { archived_at: context.store.now().toISOString() }, { objectType: "project", summary: `Project archived: ${project.name}` });
+      updateRecord(
+        context,
+        project,
+        { archived_at: context.store.now().toISOString() },
+        { objectType: "project", summary: `Project archived: ${project.name}` },
+      );
       return noContent();
     },
   },
@@ -96,7 +118,12 @@ export const routes = [
     ...PROJECT_WRITE,
     handler(context) {
       const project = findProject(context);
-      updateRecord(context, project, { archived_at: null }, { objectType: "project", summary: `Project restored: ${project.name}` });
+      updateRecord(
+        context,
+        project,
+        { archived_at: null },
+        { objectType: "project", summary: `Project restored: ${project.name}` },
+      );
       return publicRecord(project);
     },
   },
@@ -126,9 +153,16 @@ export const routes = [
 
 /** The business a customer's members start on (their primary), else the customer's first live one. */
 function primaryBusinessOf(store, customerId) {
-  const chosen = store.usersOf(customerId).map((user) => user.primary_business_id).find((id) => id != null);
+  const chosen = store
+    .usersOf(customerId)
+    .map((user) => user.primary_business_id)
+    .find((id) => id != null);
   const business = chosen == null ? null : store.table(BUSINESSES).get(chosen);
-  return business ?? store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal && !entry.deleted_at)[0] ?? null;
+  return (
+    business ??
+    store.table(BUSINESSES).where((entry) => entry.customer_id === customerId && !entry.is_personal && !entry.deleted_at)[0] ??
+    null
+  );
 }
 
 /**
@@ -182,9 +216,16 @@ export const testRoutes = [
       if (!customer) throw new HttpError(404, "Customer not found.");
       const context = seedContext(store.now());
       const businesses = Array.from({ length: input.businesses }, (_, index) =>
-        store.table(BUSINESSES).insert(
-          newBusiness({ customer_id: customer.id, name: `Benchmark Works ${index + 1}`, icon: `B${index + 1}`, created_at: context.at(-1) }),
-        ),
+        store
+          .table(BUSINESSES)
+          .insert(
+            newBusiness({
+              customer_id: customer.id,
+              name: `Benchmark Works ${index + 1}`,
+              icon: `B${index + 1}`,
+              created_at: context.at(-1),
+            }),
+          ),
       );
       const projectsPerBusiness = Math.ceil(input.projects / input.businesses);
       seedCustomerProjects(store, context, customer.id, businesses, {
@@ -193,7 +234,8 @@ export const testRoutes = [
         extras: false,
       });
       if (input.primary) {
-        for (const member of store.usersOf(customer.id)) Object.assign(member, { primary_business_id: businesses[0].id, active_business_id: businesses[0].id });
+        for (const member of store.usersOf(customer.id))
+          Object.assign(member, { primary_business_id: businesses[0].id, active_business_id: businesses[0].id });
       }
       return { business_ids: businesses.map((business) => business.id) };
     },

@@ -19,9 +19,14 @@ const hoursOf = (value) => {
 
 /** The business's rules with the service's fallbacks. */
 export function scheduleRules(business) {
-  const days = Array.isArray(business?.work_days) ? business.work_days.filter((day) => Number.isInteger(day) && day >= 0 && day <= 6) : [];
+  const days = Array.isArray(business?.work_days)
+    ? business.work_days.filter((day) => Number.isInteger(day) && day >= 0 && day <= 6)
+    : [];
   const perDay = Number(business?.hours_per_workday);
-  return { workDays: days.length ? days : [1, 2, 3, 4, 5], hoursPerDay: Number.isFinite(perDay) && perDay > 0 && perDay <= 24 ? perDay : 8 };
+  return {
+    workDays: days.length ? days : [1, 2, 3, 4, 5],
+    hoursPerDay: Number.isFinite(perDay) && perDay > 0 && perDay <= 24 ? perDay : 8,
+  };
 }
 
 /** Tasks in list order, each after its predecessor; a loop is broken at the task that closes it. */
@@ -39,7 +44,9 @@ function workingOrder(tasks, warnings) {
       const key = [task.id, predecessor.id].sort().join(":");
       if (!reportedLoops.has(key)) {
         reportedLoops.add(key);
-        warnings.push(`Predecessor loop between "${predecessor.title}" and "${task.title}": the loop was ignored and they follow list order.`);
+        warnings.push(
+          `Predecessor loop between "${predecessor.title}" and "${task.title}": the loop was ignored and they follow list order.`,
+        );
       }
     } else if (predecessor) {
       place(predecessor);

@@ -9,7 +9,10 @@ import { allocate, scheduleRules, workDayOnOrAfter } from "./scheduleTasks.mjs";
 function taskHours(task) {
   const estimate = task.estimated_hours === null || task.estimated_hours === undefined ? NaN : Number(task.estimated_hours);
   if (Number.isFinite(estimate) && estimate > 0) return estimate;
-  const allocated = (task.scheduled_workday_allocations ?? []).reduce((sum, allocation) => sum + (Number(allocation.hours) || 0), 0);
+  const allocated = (task.scheduled_workday_allocations ?? []).reduce(
+    (sum, allocation) => sum + (Number(allocation.hours) || 0),
+    0,
+  );
   return allocated > 0 ? allocated : null;
 }
 
@@ -27,7 +30,11 @@ function layFrom(task, start, rules, keepFirstDay) {
     return { scheduled_start: start, scheduled_finish: addDays(start, length), scheduled_workday_allocations: [] };
   }
   const placed = allocate(hours, start, 0, rules, keepFirstDay);
-  return { scheduled_start: keepFirstDay ? start : placed.allocations[0].date, scheduled_finish: placed.lastDay, scheduled_workday_allocations: placed.allocations };
+  return {
+    scheduled_start: keepFirstDay ? start : placed.allocations[0].date,
+    scheduled_finish: placed.lastDay,
+    scheduled_workday_allocations: placed.allocations,
+  };
 }
 
 /** The task's hours spread evenly over the work days from its start to `finish` (all on the start without one). */
@@ -61,13 +68,18 @@ export function planTaskMove(task, change, tasks, business) {
   const own =
     change.scheduled_start !== undefined
       ? { ...layFrom(task, change.scheduled_start, rules, true), manual_start: change.scheduled_start, manual_finish: null }
-      : { ...layUntil(task, change.scheduled_finish, rules), manual_start: task.scheduled_start, manual_finish: change.scheduled_finish };
+      : {
+          ...layUntil(task, change.scheduled_finish, rules),
+          manual_start: task.scheduled_start,
+          manual_finish: change.scheduled_finish,
+        };
   const plan = new Map([[task.id, { ...own, is_manually_constrained: true, scheduling_mode: "manual" }]]);
   const queue = [{ id: task.id, finish: own.scheduled_finish }];
   while (queue.length > 0) {
     const { id, finish } = queue.shift();
     for (const dependant of tasks) {
-      if (dependant.predecessor_id !== id || plan.has(dependant.id) || isPinned(dependant) || !dependant.scheduled_start) continue;
+      if (dependant.predecessor_id !== id || plan.has(dependant.id) || isPinned(dependant) || !dependant.scheduled_start)
+        continue;
       if (dependant.scheduled_start > finish) continue;
       const dependantRules = rulesOf(dependant, business);
       const fields = layFrom(dependant, workDayOnOrAfter(addDays(finish, 1), dependantRules.workDays), dependantRules, false);

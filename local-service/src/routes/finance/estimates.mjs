@@ -7,7 +7,14 @@ import { ESTIMATES, PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
 import { t, validationFailure, unprocessable, valueError } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 import { calculateEstimate, refuseDraftAmounts } from "../../shared/estimateMath.mjs";
-import { BUSINESS_PATH, FINANCE_AREA, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
+import {
+  BUSINESS_PATH,
+  FINANCE_AREA,
+  financeRecord,
+  financeWriteBusiness,
+  findInBusiness,
+  recordFinanceEvent,
+} from "./financeAccess.mjs";
 
 const AMOUNT = t.string({ required: false, max: 30 });
 const LINE = t.object({
@@ -126,7 +133,9 @@ function refuseStale(estimate, expectedVersion) {
 
 export function insertEstimate(store, fields) {
   const now = store.now().toISOString();
-  return store.table(ESTIMATES).insert({ status: "draft", version: 1, parent_id: null, approval: null, created_at: now, updated_at: now, ...fields });
+  return store
+    .table(ESTIMATES)
+    .insert({ status: "draft", version: 1, parent_id: null, approval: null, created_at: now, updated_at: now, ...fields });
 }
 
 function newEstimate(context, businessId, fields) {
@@ -150,8 +159,17 @@ export const routes = [
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
-      const estimate = newEstimate(context, businessId, { kind: "estimate", snapshot: snapshotOf(context.store, businessId, context.input) });
-      recordFinanceEvent(context, businessId, "estimate_created", { title: estimate.snapshot.title }, { estimate_id: estimate.id });
+      const estimate = newEstimate(context, businessId, {
+        kind: "estimate",
+        snapshot: snapshotOf(context.store, businessId, context.input),
+      });
+      recordFinanceEvent(
+        context,
+        businessId,
+        "estimate_created",
+        { title: estimate.snapshot.title },
+        { estimate_id: estimate.id },
+      );
       return created(answer(estimate));
     },
   },
@@ -167,7 +185,13 @@ export const routes = [
       refuseStale(estimate, context.input.expected_version);
       const snapshot = snapshotOf(context.store, businessId, context.input);
       Object.assign(estimate, { snapshot, version: estimate.version + 1, updated_at: context.store.now().toISOString() });
-      recordFinanceEvent(context, businessId, "estimate_updated", { title: snapshot.title, version: estimate.version }, { estimate_id: estimate.id });
+      recordFinanceEvent(
+        context,
+        businessId,
+        "estimate_updated",
+        { title: snapshot.title, version: estimate.version },
+        { estimate_id: estimate.id },
+      );
       return answer(estimate);
     },
   },
@@ -181,8 +205,18 @@ export const routes = [
       const parent = findEstimate(context, businessId);
       if (parent.kind !== "estimate") throw new HttpError(409, NO_NESTED_CHANGE_ORDER);
       if (parent.status !== "approved") throw new HttpError(409, NOT_APPROVED);
-      const order = newEstimate(context, businessId, { kind: "change_order", parent_id: parent.id, snapshot: snapshotOf(context.store, businessId, context.input) });
-      recordFinanceEvent(context, businessId, "change_order_created", { title: order.snapshot.title, parent_id: parent.id }, { estimate_id: order.id });
+      const order = newEstimate(context, businessId, {
+        kind: "change_order",
+        parent_id: parent.id,
+        snapshot: snapshotOf(context.store, businessId, context.input),
+      });
+      recordFinanceEvent(
+        context,
+        businessId,
+        "change_order_created",
+        { title: order.snapshot.title, parent_id: parent.id },
+        { estimate_id: order.id },
+      );
       return created(answer(order));
     },
   },
@@ -195,7 +229,11 @@ export const routes = [
       const parent = findEstimate(context, businessId);
       if (parent.status !== "approved") throw new HttpError(409, NOT_APPROVED);
       // The revision starts from the approved prices; a change and a save recalculate it.
-      const revision = newEstimate(context, businessId, { kind: parent.kind, parent_id: parent.id, snapshot: structuredClone(parent.snapshot) });
+      const revision = newEstimate(context, businessId, {
+        kind: parent.kind,
+        parent_id: parent.id,
+        snapshot: structuredClone(parent.snapshot),
+      });
       recordFinanceEvent(context, businessId, "estimate_revised", { parent_id: parent.id }, { estimate_id: revision.id });
       return created(answer(revision));
     },
@@ -220,9 +258,14 @@ export const routes = [
         approval: { approved_by, reference, approved_on },
         updated_at: context.store.now().toISOString(),
       });
-      recordFinanceEvent(context, businessId, "estimate_approved", { approved_by, reference, approved_on }, { estimate_id: estimate.id });
+      recordFinanceEvent(
+        context,
+        businessId,
+        "estimate_approved",
+        { approved_by, reference, approved_on },
+        { estimate_id: estimate.id },
+      );
       return answer(estimate);
     },
   },
 ];
-

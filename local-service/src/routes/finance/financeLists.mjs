@@ -4,7 +4,14 @@ import { created } from "../../http.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, SAVED_MESSAGES } from "../../store/seed/finance.mjs";
 import { t } from "../../validation.mjs";
 import { invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
-import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeBusiness, financeRecord, financeWriteBusiness } from "./financeAccess.mjs";
+import {
+  BUSINESS_PATH,
+  FINANCE_AREA,
+  businessRecords,
+  financeBusiness,
+  financeRecord,
+  financeWriteBusiness,
+} from "./financeAccess.mjs";
 
 const MESSAGE = {
   title: t.string({ required: true, trim: true, max: 100 }),
@@ -33,7 +40,9 @@ export const routes = [
     body: MESSAGE,
     handler(context) {
       const businessId = financeWriteBusiness(context);
-      const message = context.store.table(SAVED_MESSAGES).insert({ customer_id: context.customer.id, business_id: businessId, ...context.input });
+      const message = context.store
+        .table(SAVED_MESSAGES)
+        .insert({ customer_id: context.customer.id, business_id: businessId, ...context.input });
       return created(financeRecord(message));
     },
   },

@@ -5,7 +5,15 @@ import { created, HttpError } from "../../http.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES } from "../../store/seed/finance.mjs";
 import { t, unprocessable } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
-import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
+import {
+  BUSINESS_PATH,
+  FINANCE_AREA,
+  businessRecords,
+  financeRecord,
+  financeWriteBusiness,
+  findInBusiness,
+  recordFinanceEvent,
+} from "./financeAccess.mjs";
 import { billedCents, invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
 import { centsToDollars, PRICE_TEXT, priceToCents } from "./priceText.mjs";
 import { earlierWrite, rememberWrite, REQUEST_KEY } from "./requestKeys.mjs";
@@ -54,12 +62,15 @@ function findInvoice(context, businessId) {
 
 /** A change order is billed only as a change order; an estimate never is. A final invoice bills all that is left. */
 function refuseKind(work, kind, amountCents, remaining) {
-  if (work.kind === "change_order" && kind !== "change_order") throw refuse("kind", "A change order is billed as a change order invoice.");
-  if (work.kind !== "change_order" && kind === "change_order") throw refuse("kind", "Only a change order is billed as a change order invoice.");
+  if (work.kind === "change_order" && kind !== "change_order")
+    throw refuse("kind", "A change order is billed as a change order invoice.");
+  if (work.kind !== "change_order" && kind === "change_order")
+    throw refuse("kind", "Only a change order is billed as a change order invoice.");
   if (remaining <= 0) throw refuse("amount", "Nothing is left to invoice on this work.");
   if (amountCents <= 0) throw refuse("amount", "The amount must be above $0.00.");
   if (amountCents > remaining) throw refuse("amount", `The amount exceeds the ${centsToDollars(remaining)} left to invoice.`);
-  if (kind === "final" && amountCents !== remaining) throw refuse("amount", `A final invoice bills the whole ${centsToDollars(remaining)} left to invoice.`);
+  if (kind === "final" && amountCents !== remaining)
+    throw refuse("amount", `A final invoice bills the whole ${centsToDollars(remaining)} left to invoice.`);
 }
 
 function issueInvoice(context) {
@@ -90,7 +101,13 @@ function issueInvoice(context) {
     },
     created_at: store.now().toISOString(),
   });
-  recordFinanceEvent(context, businessId, "invoice_issued", { amount_cents: amountCents, kind: input.kind }, { estimate_id: work.id, invoice_id: invoice.id });
+  recordFinanceEvent(
+    context,
+    businessId,
+    "invoice_issued",
+    { amount_cents: amountCents, kind: input.kind },
+    { estimate_id: work.id, invoice_id: invoice.id },
+  );
   rememberWrite(store, context.customer.id, businessId, "invoice", input.request_key, askedFor(input), invoice.id);
   return created(invoiceAnswer(store, businessId, invoice));
 }
@@ -121,13 +138,15 @@ function reversePayment(context) {
   const businessId = financeWriteBusiness(context);
   const invoice = findInvoice(context, businessId);
   const payment = store.table(FINANCE_EVENTS).get(Number(context.params.paymentEventId));
-  if (!payment || payment.invoice_id !== invoice.id || payment.kind !== "payment_recorded") throw new HttpError(404, "Payment not found.");
+  if (!payment || payment.invoice_id !== invoice.id || payment.kind !== "payment_recorded")
+    throw new HttpError(404, "Payment not found.");
   const asked = askedFor(input, { payment_event_id: payment.id });
   const repeated = earlierWrite(store, businessId, "reversal", input.request_key, asked);
   if (repeated !== null) return financeRecord(store.table(FINANCE_EVENTS).get(repeated));
 
   const events = store.table(FINANCE_EVENTS).where((event) => event.invoice_id === invoice.id);
-  if (events.some((event) => event.kind === "payment_reversed" && event.detail.payment_event_id === payment.id)) throw new HttpError(409, ALREADY_REVERSED);
+  if (events.some((event) => event.kind === "payment_reversed" && event.detail.payment_event_id === payment.id))
+    throw new HttpError(409, ALREADY_REVERSED);
   const detail = { amount_cents: -payment.detail.amount_cents, payment_event_id: payment.id, reason: input.reason };
   const reversal = recordFinanceEvent(context, businessId, "payment_reversed", detail, { invoice_id: invoice.id });
   rememberWrite(store, context.customer.id, businessId, "reversal", input.request_key, asked, reversal.id);
@@ -136,6 +155,18 @@ function reversePayment(context) {
 
 export const routes = [
   { method: "POST", path: `${BUSINESS_PATH}/invoices`, ...FINANCE_AREA, body: INVOICE, handler: issueInvoice },
-  { method: "POST", path: `${BUSINESS_PATH}/invoices/:invoiceId/payments`, ...FINANCE_AREA, body: PAYMENT, handler: recordPayment },
-  { method: "POST", path: `${BUSINESS_PATH}/invoices/:invoiceId/payments/:paymentEventId/reverse`, ...FINANCE_AREA, body: REVERSAL, handler: reversePayment },
+  {
+    method: "POST",
+    path: `${BUSINESS_PATH}/invoices/:invoiceId/payments`,
+    ...FINANCE_AREA,
+    body: PAYMENT,
+    handler: recordPayment,
+  },
+  {
+    method: "POST",
+    path: `${BUSINESS_PATH}/invoices/:invoiceId/payments/:paymentEventId/reverse`,
+    ...FINANCE_AREA,
+    body: REVERSAL,
+    handler: reversePayment,
+  },
 ];

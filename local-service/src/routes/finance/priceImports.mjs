@@ -23,8 +23,10 @@ const ALIASES = {
   equivalence_key: ["equivalencekey", "specificationkey", "speckey", "key"],
 };
 
-
-const squash = (text) => String(text).toLowerCase().replace(/[^a-z0-9]/g, "");
+const squash = (text) =>
+  String(text)
+    .toLowerCase()
+    .replace(/[^a-z0-9]/g, "");
 
 /** Header-based proposal under the mapping the user chose; "" leaves a field unmapped. */
 function mappingFor(headers, chosen) {
@@ -76,8 +78,15 @@ export async function previewImport(store, supplier, body) {
   if (file.error) return { headers: [], mapping: {}, counts: {}, errors: [file.error], rows: [], preview_hash: hash };
   const [headers = [], ...lines] = file.rows.map((cells) => cells.map((cell) => cell.trim()));
   const mapping = mappingFor(headers, chosen);
-  const errors = REQUIRED.filter((field) => !mapping[field]).map((field) => `Column for ${field.replace(/_/g, " ")} is not mapped.`);
-  const existing = new Map(store.table(PRODUCTS).where((product) => product.supplier_id === supplier.id).map((product) => [product.sku, product]));
+  const errors = REQUIRED.filter((field) => !mapping[field]).map(
+    (field) => `Column for ${field.replace(/_/g, " ")} is not mapped.`,
+  );
+  const existing = new Map(
+    store
+      .table(PRODUCTS)
+      .where((product) => product.supplier_id === supplier.id)
+      .map((product) => [product.sku, product]),
+  );
   const counts = { add: 0, update: 0, preserve_manual: 0 };
   const rows = [];
   if (errors.length === 0) {
@@ -86,9 +95,16 @@ export async function previewImport(store, supplier, body) {
     lines.forEach((cells, index) => {
       const value = (field) => (column[field] === undefined ? "" : (cells[column[field]] ?? "").trim());
       const line = index + 2;
-      const row = { sku: value("sku"), description: value("description"), unit: value("unit"), unit_price: value("unit_price"), equivalence_key: value("equivalence_key") };
+      const row = {
+        sku: value("sku"),
+        description: value("description"),
+        unit: value("unit"),
+        unit_price: value("unit_price"),
+        equivalence_key: value("equivalence_key"),
+      };
       if (!row.sku || !row.description || !row.unit) return errors.push(`Row ${line}: SKU, description and unit are required.`);
-      if (!isPriceText(row.unit_price)) return errors.push(`Row ${line}: unit price "${row.unit_price}" is not a price in dollars with at most two decimals.`);
+      if (!isPriceText(row.unit_price))
+        return errors.push(`Row ${line}: unit price "${row.unit_price}" is not a price in dollars with at most two decimals.`);
       if (seen.has(row.sku)) return errors.push(`Row ${line}: SKU ${row.sku} appears twice.`);
       seen.add(row.sku);
       const previous = existing.get(row.sku);
@@ -123,18 +139,36 @@ export const routes = [
       const supplier = supplierOf(context, businessId);
       const preview = await previewImport(context.store, supplier, context.body);
       if (context.body?.preview_hash !== preview.preview_hash) throw new HttpError(409, STALE_PREVIEW);
-      if (preview.errors.length || preview.rows.length === 0) throw new HttpError(422, preview.errors[0] ?? "The file holds no rows to import.");
+      if (preview.errors.length || preview.rows.length === 0)
+        throw new HttpError(422, preview.errors[0] ?? "The file holds no rows to import.");
       const products = context.store.table(PRODUCTS);
       const now = context.store.now().toISOString();
       for (const row of preview.rows) {
-        const fields = { description: row.description, unit: row.unit, equivalence_key: row.equivalence_key || null, price_cents: priceToCents(row.unit_price), updated_at: now };
+        const fields = {
+          description: row.description,
+          unit: row.unit,
+          equivalence_key: row.equivalence_key || null,
+          price_cents: priceToCents(row.unit_price),
+          updated_at: now,
+        };
         if (row.action === "add") {
-          products.insert({ customer_id: context.customer.id, business_id: businessId, supplier_id: supplier.id, sku: row.sku, manual: false, ...fields });
+          products.insert({
+            customer_id: context.customer.id,
+            business_id: businessId,
+            supplier_id: supplier.id,
+            sku: row.sku,
+            manual: false,
+            ...fields,
+          });
         } else if (row.action === "update") {
           Object.assign(products.where((product) => product.supplier_id === supplier.id && product.sku === row.sku)[0], fields);
         }
       }
-      recordFinanceEvent(context, businessId, "price_import_applied", { supplier_id: supplier.id, filename: context.body.filename, ...preview.counts });
+      recordFinanceEvent(context, businessId, "price_import_applied", {
+        supplier_id: supplier.id,
+        filename: context.body.filename,
+        ...preview.counts,
+      });
       return { counts: preview.counts };
     },
   },

@@ -17,12 +17,23 @@ const fingerprint = (fields) => JSON.stringify(Object.entries(fields).sort(([a],
  * `fields` are what the request asks for (its target and cleaned body without the key).
  */
 export function earlierWrite(store, businessId, scope, requestKey, fields) {
-  const entry = store.table(REQUEST_KEYS).where((key) => key.business_id === businessId && key.scope === scope && key.request_key === requestKey)[0];
+  const entry = store
+    .table(REQUEST_KEYS)
+    .where((key) => key.business_id === businessId && key.scope === scope && key.request_key === requestKey)[0];
   if (!entry) return null;
   if (entry.fingerprint !== fingerprint(fields)) throw new HttpError(409, KEY_REUSED);
   return entry.record_id;
 }
 
 export function rememberWrite(store, customerId, businessId, scope, requestKey, fields, recordId) {
-  store.table(REQUEST_KEYS).insert({ customer_id: customerId, business_id: businessId, scope, request_key: requestKey, fingerprint: fingerprint(fields), record_id: recordId });
+  store
+    .table(REQUEST_KEYS)
+    .insert({
+      customer_id: customerId,
+      business_id: businessId,
+      scope,
+      request_key: requestKey,
+      fingerprint: fingerprint(fields),
+      record_id: recordId,
+    });
 }

@@ -4,7 +4,16 @@ import { created, noContent } from "../../http.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
 import { t } from "../../validation.mjs";
-import { BUSINESS_PATH, FINANCE_AREA, businessRecords, financeBusiness, financeRecord, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
+import {
+  BUSINESS_PATH,
+  FINANCE_AREA,
+  businessRecords,
+  financeBusiness,
+  financeRecord,
+  financeWriteBusiness,
+  findInBusiness,
+  recordFinanceEvent,
+} from "./financeAccess.mjs";
 import { PRICE_TEXT, priceToCents } from "./priceText.mjs";
 
 const SUPPLIER = {
@@ -49,7 +58,12 @@ export const routes = [
     body: SUPPLIER,
     handler(context) {
       const businessId = financeWriteBusiness(context);
-      const supplier = createRecord(context, SUPPLIERS, { customer_id: context.customer.id, business_id: businessId, ...context.input }, SUPPLIER_HISTORY);
+      const supplier = createRecord(
+        context,
+        SUPPLIERS,
+        { customer_id: context.customer.id, business_id: businessId, ...context.input },
+        SUPPLIER_HISTORY,
+      );
       recordFinanceEvent(context, businessId, "supplier_created", { supplier_id: supplier.id, name: supplier.name });
       return created(financeRecord(supplier));
     },
@@ -97,8 +111,17 @@ export const routes = [
       const supplier = findInBusiness(context.store.table(SUPPLIERS), businessId, context.params.supplierId, SUPPLIER_NOT_FOUND);
       const product = context.store
         .table(PRODUCTS)
-        .insert({ customer_id: context.customer.id, business_id: businessId, supplier_id: supplier.id, ...productFields(context, context.input) });
-      recordFinanceEvent(context, businessId, "manual_product_saved", { product_id: product.id, sku: product.sku, price_cents: product.price_cents });
+        .insert({
+          customer_id: context.customer.id,
+          business_id: businessId,
+          supplier_id: supplier.id,
+          ...productFields(context, context.input),
+        });
+      recordFinanceEvent(context, businessId, "manual_product_saved", {
+        product_id: product.id,
+        sku: product.sku,
+        price_cents: product.price_cents,
+      });
       return created(financeRecord(product));
     },
   },
@@ -111,7 +134,11 @@ export const routes = [
       const businessId = financeWriteBusiness(context);
       const product = findInBusiness(context.store.table(PRODUCTS), businessId, context.params.productId, "Product not found.");
       Object.assign(product, productFields(context, context.input));
-      recordFinanceEvent(context, businessId, "manual_product_saved", { product_id: product.id, sku: product.sku, price_cents: product.price_cents });
+      recordFinanceEvent(context, businessId, "manual_product_saved", {
+        product_id: product.id,
+        sku: product.sku,
+        price_cents: product.price_cents,
+      });
       return financeRecord(product);
     },
   },

@@ -18,31 +18,57 @@ export function searchIntelligence(store, customer, text) {
   const found = { projects: [], equipment: [], subcontractors: [], templates: [], timeline: [] };
   const needle = foldText(text).trim();
   if (!needle) return found;
-  const live = new Set(scoped(store.table(BUSINESSES), customer).filter((business) => !business.deleted_at).map((business) => business.id));
+  const live = new Set(
+    scoped(store.table(BUSINESSES), customer)
+      .filter((business) => !business.deleted_at)
+      .map((business) => business.id),
+  );
   const records = (table) => scoped(store.table(table), customer).filter((record) => live.has(record.business_id));
   const first = (list) => list.slice(0, PER_LIST);
 
-  found.projects = first(records(PROJECTS).filter((project) => !project.archived_at && matches(needle, project.name, project.job_site_address))).map(
-    (project) => ({ type: "project", id: project.id, title: project.name, ...(project.job_site_address ? { subtitle: project.job_site_address } : {}), url: "/app/projects" }),
-  );
-  found.equipment = first(records(EQUIPMENT).filter((record) => !record.archived_at && matches(needle, record.name, record.make, record.model))).map((record) => ({
+  found.projects = first(
+    records(PROJECTS).filter((project) => !project.archived_at && matches(needle, project.name, project.job_site_address)),
+  ).map((project) => ({
+    type: "project",
+    id: project.id,
+    title: project.name,
+    ...(project.job_site_address ? { subtitle: project.job_site_address } : {}),
+    url: "/app/projects",
+  }));
+  found.equipment = first(
+    records(EQUIPMENT).filter((record) => !record.archived_at && matches(needle, record.name, record.make, record.model)),
+  ).map((record) => ({
     type: "equipment",
     id: record.id,
     title: record.name,
-    ...([record.make, record.model].filter(Boolean).length ? { subtitle: [record.make, record.model].filter(Boolean).join(" ") } : {}),
+    ...([record.make, record.model].filter(Boolean).length
+      ? { subtitle: [record.make, record.model].filter(Boolean).join(" ") }
+      : {}),
     url: "/app/equipment",
   }));
-  found.subcontractors = first(records(SUBCONTRACTORS).filter((record) => !record.is_archived && matches(needle, record.company_name, record.trade, record.primary_contact))).map(
-    (record) => ({ type: "subcontractor", id: record.id, title: record.company_name, ...(record.trade ? { subtitle: record.trade } : {}), url: "/app/subcontractors" }),
-  );
-  found.templates = first(records(PROJECT_TEMPLATES).filter((record) => !record.is_archived && matches(needle, record.name, record.description))).map((record) => ({
+  found.subcontractors = first(
+    records(SUBCONTRACTORS).filter(
+      (record) => !record.is_archived && matches(needle, record.company_name, record.trade, record.primary_contact),
+    ),
+  ).map((record) => ({
+    type: "subcontractor",
+    id: record.id,
+    title: record.company_name,
+    ...(record.trade ? { subtitle: record.trade } : {}),
+    url: "/app/subcontractors",
+  }));
+  found.templates = first(
+    records(PROJECT_TEMPLATES).filter((record) => !record.is_archived && matches(needle, record.name, record.description)),
+  ).map((record) => ({
     type: "template",
     id: record.id,
     title: record.name,
     ...(record.description ? { subtitle: record.description } : {}),
     url: "/app/project-templates",
   }));
-  found.timeline = first(historyOf(store, customer.id).filter((event) => matches(needle, event.summary, event.object_title, event.note))).map((event) => ({
+  found.timeline = first(
+    historyOf(store, customer.id).filter((event) => matches(needle, event.summary, event.object_title, event.note)),
+  ).map((event) => ({
     type: "timeline_event",
     id: event.id,
     title: event.summary,

@@ -24,7 +24,11 @@ export const SECTION_KEYS = [
 const SOON_DAYS = 30;
 const ITEMS_PER_SECTION = 6;
 const ACTIVE_PROJECT_STATUSES = new Set(["planning", "in_progress", "on_hold"]);
-const EQUIPMENT_TROUBLE = { needs_attention: "Needs attention", out_of_service: "Out of service", being_repaired: "Being repaired" };
+const EQUIPMENT_TROUBLE = {
+  needs_attention: "Needs attention",
+  out_of_service: "Out of service",
+  being_repaired: "Being repaired",
+};
 const STATUS_LABELS = { planning: "Planning", in_progress: "In progress", on_hold: "On hold", completed: "Completed" };
 
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
@@ -84,7 +88,9 @@ export function intelligenceSummary(store, customer) {
   const openHours = active.reduce((sum, project) => sum + (tasks.hours.get(project.id) ?? 0), 0);
   const overdue = active.filter((project) => project.estimated_finish && project.estimated_finish < today);
 
-  const equipment = liveRecords(store, customer, EQUIPMENT, businessNames).filter((record) => !record.archived_at && !record.is_archived);
+  const equipment = liveRecords(store, customer, EQUIPMENT, businessNames).filter(
+    (record) => !record.archived_at && !record.is_archived,
+  );
   const registrationDue = equipment
     .filter((record) => record.registration_due_date && record.registration_due_date <= soon)
     .sort((a, b) => (a.registration_due_date < b.registration_due_date ? -1 : 1));
@@ -95,8 +101,12 @@ export function intelligenceSummary(store, customer) {
     .where((entry) => !entry.completed && equipmentById.has(entry.equipment_id))
     .filter((entry) => {
       const reading = Number(equipmentById.get(entry.equipment_id).current_hours_miles);
-      const dueReading = entry.due_at_hours_miles === null || entry.due_at_hours_miles === undefined ? NaN : Number(entry.due_at_hours_miles);
-      return (entry.due_date && entry.due_date <= soon) || (Number.isFinite(dueReading) && Number.isFinite(reading) && reading >= dueReading);
+      const dueReading =
+        entry.due_at_hours_miles === null || entry.due_at_hours_miles === undefined ? NaN : Number(entry.due_at_hours_miles);
+      return (
+        (entry.due_date && entry.due_date <= soon) ||
+        (Number.isFinite(dueReading) && Number.isFinite(reading) && reading >= dueReading)
+      );
     });
   const troubled = equipment.filter((record) => Object.hasOwn(EQUIPMENT_TROUBLE, record.base_status ?? record.status));
 
@@ -149,127 +159,226 @@ export function intelligenceSummary(store, customer) {
   const onHold = active.filter((project) => project.status === "on_hold").length;
 
   return {
-    business_health: section("business_health", "Business Health", `${plural(active.length, "active project", "active projects")} across ${plural(businesses.length, "workspace", "workspaces")}.`, {
-      metrics: [
-        { label: "Active Projects", value: String(active.length), tone: active.length > 0 ? "good" : undefined, url: "/app/projects" },
-        { label: "Open Task Hours", value: hoursText(openHours), helper: "Estimated hours of unfinished tasks" },
-        { label: "Past Due Projects", value: String(overdue.length), tone: overdue.length > 0 ? "danger" : "good", url: "/app/projects" },
-        { label: "Active Subcontractors", value: String(activeSubs.length), url: "/app/subcontractors" },
-      ],
-    }),
-    project_intelligence: section("project_intelligence", "Project Intelligence", `${plural(active.length, "project", "projects")} in progress or planned, ${hoursText(openHours)} of open task work.`, {
-      metrics: [
-        { label: "Planning", value: String(active.filter((project) => project.status === "planning").length) },
-        { label: "In Progress", value: String(active.filter((project) => project.status === "in_progress").length), tone: "good" },
-        { label: "On Hold", value: String(onHold), tone: onHold > 0 ? "warning" : undefined },
-        { label: "Completed", value: String(projects.filter((project) => project.status === "completed").length) },
-      ],
-      items: byOpenHours.slice(0, ITEMS_PER_SECTION).map(projectItem),
-      emptyMessage: "No active projects yet.",
-    }),
-    equipment_intelligence: section("equipment_intelligence", "Equipment Intelligence", `${plural(equipment.length, "piece", "pieces")} of active equipment, ${troubled.length} needing work, ${maintenanceDue.length} maintenance ${maintenanceDue.length === 1 ? "item" : "items"} due.`, {
-      metrics:
-        equipment.length === 0
-          ? []
-          : [
-              { label: "Active Equipment", value: String(equipment.length), url: "/app/equipment" },
-              { label: "Needs Work", value: String(troubled.length), tone: troubled.length > 0 ? "warning" : "good", url: "/app/equipment" },
-              { label: "Maintenance Due", value: String(maintenanceDue.length), tone: maintenanceDue.length > 0 ? "danger" : "good", url: "/app/equipment" },
-              { label: "Registration Due", value: String(registrationDue.length), tone: registrationDue.length > 0 ? "warning" : "good", url: "/app/equipment" },
-            ],
-      items: [
-        ...maintenanceDue.map((entry) => {
-          const record = equipmentById.get(entry.equipment_id);
-          return {
-            id: `maintenance-${entry.id}`,
+    business_health: section(
+      "business_health",
+      "Business Health",
+      `${plural(active.length, "active project", "active projects")} across ${plural(businesses.length, "workspace", "workspaces")}.`,
+      {
+        metrics: [
+          {
+            label: "Active Projects",
+            value: String(active.length),
+            tone: active.length > 0 ? "good" : undefined,
+            url: "/app/projects",
+          },
+          { label: "Open Task Hours", value: hoursText(openHours), helper: "Estimated hours of unfinished tasks" },
+          {
+            label: "Past Due Projects",
+            value: String(overdue.length),
+            tone: overdue.length > 0 ? "danger" : "good",
+            url: "/app/projects",
+          },
+          { label: "Active Subcontractors", value: String(activeSubs.length), url: "/app/subcontractors" },
+        ],
+      },
+    ),
+    project_intelligence: section(
+      "project_intelligence",
+      "Project Intelligence",
+      `${plural(active.length, "project", "projects")} in progress or planned, ${hoursText(openHours)} of open task work.`,
+      {
+        metrics: [
+          { label: "Planning", value: String(active.filter((project) => project.status === "planning").length) },
+          {
+            label: "In Progress",
+            value: String(active.filter((project) => project.status === "in_progress").length),
+            tone: "good",
+          },
+          { label: "On Hold", value: String(onHold), tone: onHold > 0 ? "warning" : undefined },
+          { label: "Completed", value: String(projects.filter((project) => project.status === "completed").length) },
+        ],
+        items: byOpenHours.slice(0, ITEMS_PER_SECTION).map(projectItem),
+        emptyMessage: "No active projects yet.",
+      },
+    ),
+    equipment_intelligence: section(
+      "equipment_intelligence",
+      "Equipment Intelligence",
+      `${plural(equipment.length, "piece", "pieces")} of active equipment, ${troubled.length} needing work, ${maintenanceDue.length} maintenance ${maintenanceDue.length === 1 ? "item" : "items"} due.`,
+      {
+        metrics:
+          equipment.length === 0
+            ? []
+            : [
+                { label: "Active Equipment", value: String(equipment.length), url: "/app/equipment" },
+                {
+                  label: "Needs Work",
+                  value: String(troubled.length),
+                  tone: troubled.length > 0 ? "warning" : "good",
+                  url: "/app/equipment",
+                },
+                {
+                  label: "Maintenance Due",
+                  value: String(maintenanceDue.length),
+                  tone: maintenanceDue.length > 0 ? "danger" : "good",
+                  url: "/app/equipment",
+                },
+                {
+                  label: "Registration Due",
+                  value: String(registrationDue.length),
+                  tone: registrationDue.length > 0 ? "warning" : "good",
+                  url: "/app/equipment",
+                },
+              ],
+        items: [
+          ...maintenanceDue.map((entry) => {
+            const record = equipmentById.get(entry.equipment_id);
+            return {
+              id: `maintenance-${entry.id}`,
+              title: record.name,
+              subtitle: entry.service_item,
+              business_name: nameOf(record),
+              ...(entry.due_date ? { date: noonOf(entry.due_date) } : {}),
+              helper: "Maintenance due",
+              tone: "danger",
+              url: "/app/equipment",
+            };
+          }),
+          ...troubled.map((record) => ({
+            id: `equipment-${record.id}`,
             title: record.name,
-            subtitle: entry.service_item,
+            subtitle: EQUIPMENT_TROUBLE[record.base_status ?? record.status],
+            value: [record.make, record.model].filter(Boolean).join(" ") || undefined,
             business_name: nameOf(record),
-            ...(entry.due_date ? { date: noonOf(entry.due_date) } : {}),
-            helper: "Maintenance due",
-            tone: "danger",
+            tone: record.status === "needs_attention" ? "warning" : "danger",
             url: "/app/equipment",
+          })),
+          ...registrationDue.map((record) => ({
+            id: `registration-${record.id}`,
+            title: record.name,
+            subtitle: "Insurance / Registration Due",
+            business_name: nameOf(record),
+            date: noonOf(record.registration_due_date),
+            tone: record.registration_due_date < today ? "danger" : "warning",
+            url: "/app/equipment",
+          })),
+        ].slice(0, ITEMS_PER_SECTION),
+        emptyMessage: "No equipment recorded yet.",
+      },
+    ),
+    subcontractor_intelligence: section(
+      "subcontractor_intelligence",
+      "Subcontractor Intelligence",
+      `${plural(activeSubs.length, "active subcontractor", "active subcontractors")}, ${gaps.length} with insurance or licence dates to renew.`,
+      {
+        metrics: [
+          { label: "Active", value: String(activeSubs.length), url: "/app/subcontractors" },
+          { label: "Preferred", value: String(activeSubs.filter((record) => record.preferred).length), tone: "good" },
+          {
+            label: "Compliance Gaps",
+            value: String(gaps.length),
+            tone: gaps.length > 0 ? "warning" : "good",
+            url: "/app/subcontractors",
+          },
+        ],
+        items: gaps.slice(0, ITEMS_PER_SECTION).map(subcontractorItem),
+      },
+    ),
+    estimate_intelligence: section(
+      "estimate_intelligence",
+      "Estimate Intelligence",
+      `${plural(approved.length, "approved estimate", "approved estimates")} worth ${money(approvedCents)}; ${drafts.length} in draft.`,
+      {
+        metrics: [
+          {
+            label: "Draft Estimates",
+            value: String(drafts.length),
+            tone: drafts.length > 0 ? "warning" : undefined,
+            url: "/app/finance",
+          },
+          { label: "Approved Estimates", value: String(approved.length), tone: "good", url: "/app/finance" },
+          { label: "Approved Value", value: money(approvedCents) },
+        ],
+        items: [...drafts]
+          .sort((a, b) => (a.updated_at < b.updated_at ? 1 : -1))
+          .slice(0, ITEMS_PER_SECTION)
+          .map((record) => ({
+            id: `estimate-${record.id}`,
+            title: record.snapshot?.title || `Estimate #${record.id}`,
+            subtitle: record.snapshot?.customer || undefined,
+            value: money(record.snapshot?.totals?.total_cents ?? 0),
+            business_name: nameOf(record),
+            date: record.updated_at,
+            helper: "Draft",
+            tone: "warning",
+            url: "/app/finance",
+          })),
+        emptyMessage: "No estimates yet.",
+      },
+    ),
+    upcoming_risks: section(
+      "upcoming_risks",
+      "Upcoming Risks",
+      `${plural(overdue.length + withoutEstimate.length + expired.length, "risk", "risks")} to look at.`,
+      {
+        metrics: [
+          {
+            label: "Past Due Projects",
+            value: String(overdue.length),
+            tone: overdue.length > 0 ? "danger" : "good",
+            url: "/app/projects",
+          },
+          {
+            label: "Projects Without Estimates",
+            value: String(withoutEstimate.length),
+            tone: withoutEstimate.length > 0 ? "warning" : "good",
+            url: "/app/finance",
+          },
+          {
+            label: "Expired Insurance",
+            value: String(expired.length),
+            tone: expired.length > 0 ? "danger" : "good",
+            url: "/app/subcontractors",
+          },
+        ],
+        items: [
+          ...overdue.map((project) => ({
+            ...projectItem(project),
+            id: `late-${project.id}`,
+            subtitle: "Past its estimated finish",
+            tone: "danger",
+          })),
+          ...expired.map((entry) => ({ ...subcontractorItem(entry), id: `expired-${entry.record.id}` })),
+          ...withoutEstimate.map((project) => ({
+            ...projectItem(project),
+            id: `no-estimate-${project.id}`,
+            subtitle: "No estimate",
+            tone: "warning",
+          })),
+        ].slice(0, ITEMS_PER_SECTION * 2),
+        emptyMessage: "No risks found.",
+      },
+    ),
+    timeline_highlights: section(
+      "timeline_highlights",
+      "Timeline Highlights",
+      `${plural(lastWeek.length, "event", "events")} recorded in the last 7 days.`,
+      {
+        metrics: [{ label: "Events This Week", value: String(lastWeek.length), url: "/app/timeline" }],
+        items: history.slice(0, ITEMS_PER_SECTION).map((stored) => {
+          const event = publicTimelineEvent(stored);
+          const businessId = event.event_metadata?.business_id;
+          return {
+            id: `event-${event.id}`,
+            title: event.summary,
+            subtitle: event.object_title,
+            business_name: businessNames.get(businessId),
+            date: event.occurred_at,
+            url: "/app/timeline",
           };
         }),
-        ...troubled.map((record) => ({
-          id: `equipment-${record.id}`,
-          title: record.name,
-          subtitle: EQUIPMENT_TROUBLE[record.base_status ?? record.status],
-          value: [record.make, record.model].filter(Boolean).join(" ") || undefined,
-          business_name: nameOf(record),
-          tone: record.status === "needs_attention" ? "warning" : "danger",
-          url: "/app/equipment",
-        })),
-        ...registrationDue.map((record) => ({
-          id: `registration-${record.id}`,
-          title: record.name,
-          subtitle: "Insurance / Registration Due",
-          business_name: nameOf(record),
-          date: noonOf(record.registration_due_date),
-          tone: record.registration_due_date < today ? "danger" : "warning",
-          url: "/app/equipment",
-        })),
-      ].slice(0, ITEMS_PER_SECTION),
-      emptyMessage: "No equipment recorded yet.",
-    }),
-    subcontractor_intelligence: section("subcontractor_intelligence", "Subcontractor Intelligence", `${plural(activeSubs.length, "active subcontractor", "active subcontractors")}, ${gaps.length} with insurance or licence dates to renew.`, {
-      metrics: [
-        { label: "Active", value: String(activeSubs.length), url: "/app/subcontractors" },
-        { label: "Preferred", value: String(activeSubs.filter((record) => record.preferred).length), tone: "good" },
-        { label: "Compliance Gaps", value: String(gaps.length), tone: gaps.length > 0 ? "warning" : "good", url: "/app/subcontractors" },
-      ],
-      items: gaps.slice(0, ITEMS_PER_SECTION).map(subcontractorItem),
-    }),
-    estimate_intelligence: section("estimate_intelligence", "Estimate Intelligence", `${plural(approved.length, "approved estimate", "approved estimates")} worth ${money(approvedCents)}; ${drafts.length} in draft.`, {
-      metrics: [
-        { label: "Draft Estimates", value: String(drafts.length), tone: drafts.length > 0 ? "warning" : undefined, url: "/app/finance" },
-        { label: "Approved Estimates", value: String(approved.length), tone: "good", url: "/app/finance" },
-        { label: "Approved Value", value: money(approvedCents) },
-      ],
-      items: [...drafts]
-        .sort((a, b) => (a.updated_at < b.updated_at ? 1 : -1))
-        .slice(0, ITEMS_PER_SECTION)
-        .map((record) => ({
-          id: `estimate-${record.id}`,
-          title: record.snapshot?.title || `Estimate #${record.id}`,
-          subtitle: record.snapshot?.customer || undefined,
-          value: money(record.snapshot?.totals?.total_cents ?? 0),
-          business_name: nameOf(record),
-          date: record.updated_at,
-          helper: "Draft",
-          tone: "warning",
-          url: "/app/finance",
-        })),
-      emptyMessage: "No estimates yet.",
-    }),
-    upcoming_risks: section("upcoming_risks", "Upcoming Risks", `${plural(overdue.length + withoutEstimate.length + expired.length, "risk", "risks")} to look at.`, {
-      metrics: [
-        { label: "Past Due Projects", value: String(overdue.length), tone: overdue.length > 0 ? "danger" : "good", url: "/app/projects" },
-        { label: "Projects Without Estimates", value: String(withoutEstimate.length), tone: withoutEstimate.length > 0 ? "warning" : "good", url: "/app/finance" },
-        { label: "Expired Insurance", value: String(expired.length), tone: expired.length > 0 ? "danger" : "good", url: "/app/subcontractors" },
-      ],
-      items: [
-        ...overdue.map((project) => ({ ...projectItem(project), id: `late-${project.id}`, subtitle: "Past its estimated finish", tone: "danger" })),
-        ...expired.map((entry) => ({ ...subcontractorItem(entry), id: `expired-${entry.record.id}` })),
-        ...withoutEstimate.map((project) => ({ ...projectItem(project), id: `no-estimate-${project.id}`, subtitle: "No estimate", tone: "warning" })),
-      ].slice(0, ITEMS_PER_SECTION * 2),
-      emptyMessage: "No risks found.",
-    }),
-    timeline_highlights: section("timeline_highlights", "Timeline Highlights", `${plural(lastWeek.length, "event", "events")} recorded in the last 7 days.`, {
-      metrics: [{ label: "Events This Week", value: String(lastWeek.length), url: "/app/timeline" }],
-      items: history.slice(0, ITEMS_PER_SECTION).map((stored) => {
-        const event = publicTimelineEvent(stored);
-        const businessId = event.event_metadata?.business_id;
-        return {
-          id: `event-${event.id}`,
-          title: event.summary,
-          subtitle: event.object_title,
-          business_name: businessNames.get(businessId),
-          date: event.occurred_at,
-          url: "/app/timeline",
-        };
-      }),
-      emptyMessage: "No history recorded yet.",
-    }),
+        emptyMessage: "No history recorded yet.",
+      },
+    ),
   };
 }

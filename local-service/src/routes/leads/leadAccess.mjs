@@ -13,7 +13,8 @@ const NOT_FOUND = "Lead not found.";
 /** The lead of the path; 404 for a missing one and for one of another customer or a removed business. */
 export function findLead({ store, customer, params }, id = params.id) {
   const lead = store.table(LEADS).get(id);
-  if (!lead || lead.customer_id !== customer.id || !leadBusinessIds(store, customer).has(lead.business_id)) throw new HttpError(404, NOT_FOUND);
+  if (!lead || lead.customer_id !== customer.id || !leadBusinessIds(store, customer).has(lead.business_id))
+    throw new HttpError(404, NOT_FOUND);
   return lead;
 }
 
@@ -60,7 +61,8 @@ const followUpText = (date, time) => (date ? `${date}${time ? ` ${time.slice(0, 
  */
 export function applyLeadChanges(context, lead, next) {
   const date = next.next_follow_up_date === undefined ? lead.next_follow_up_date : next.next_follow_up_date;
-  const time = date === null ? null : next.next_follow_up_time === undefined ? lead.next_follow_up_time : next.next_follow_up_time;
+  const time =
+    date === null ? null : next.next_follow_up_time === undefined ? lead.next_follow_up_time : next.next_follow_up_time;
   if (date !== lead.next_follow_up_date || (time ?? null)?.slice(0, 5) !== (lead.next_follow_up_time ?? null)?.slice(0, 5)) {
     writeSystemActivity(context, lead, "follow_up_updated", {
       note: `Next follow-up: ${followUpText(lead.next_follow_up_date, lead.next_follow_up_time)} → ${followUpText(date, time)}`,

@@ -6,13 +6,26 @@ import { HttpError, created } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { CALENDAR_EVENTS } from "../../store/seed/calendar.mjs";
-import { LEAD_ACTIVITIES, LEAD_ACTIVITY_TYPES, SCHEDULABLE_ACTIVITY_TYPES, appointmentEvent, newLeadActivity, syncLeadFollowUpItem } from "../../store/seed/leads.mjs";
+import {
+  LEAD_ACTIVITIES,
+  LEAD_ACTIVITY_TYPES,
+  SCHEDULABLE_ACTIVITY_TYPES,
+  appointmentEvent,
+  newLeadActivity,
+  syncLeadFollowUpItem,
+} from "../../store/seed/leads.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
 import { LEADS_AREA, activitiesOf, applyLeadChanges, findLead, publicActivity, publicLead } from "./leadAccess.mjs";
 
 const TIME = /^([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/;
 // Appointment times: a time of day, or an empty text for an all-day appointment.
-const appointmentTime = () => t.string({ nullable: true, trim: true, pattern: /^$|^([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/, message: "Use a time of day HH:MM" });
+const appointmentTime = () =>
+  t.string({
+    nullable: true,
+    trim: true,
+    pattern: /^$|^([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/,
+    message: "Use a time of day HH:MM",
+  });
 
 const NEW_ACTIVITY = {
   activity_type: t.enum(LEAD_ACTIVITY_TYPES, { required: true }),
@@ -46,14 +59,16 @@ function appointmentProblems({ scheduled, date, start, end }) {
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
   if (scheduled && !date) at("appointment_date", "Choose an appointment date");
-  if (Boolean(start) !== Boolean(end)) at("appointment_end_time", "Give both a start and an end time, or neither for an all-day appointment");
+  if (Boolean(start) !== Boolean(end))
+    at("appointment_end_time", "Give both a start and an end time, or neither for an all-day appointment");
   else if (start && end && end <= start) at("appointment_end_time", "The end time must be after the start time");
   return errors;
 }
 
 function findActivity({ store, params }, lead) {
   const activity = store.table(LEAD_ACTIVITIES).get(params.activityId);
-  if (!activity || activity.lead_id !== lead.id || activity.customer_id !== lead.customer_id) throw new HttpError(404, "Activity not found.");
+  if (!activity || activity.lead_id !== lead.id || activity.customer_id !== lead.customer_id)
+    throw new HttpError(404, "Activity not found.");
   return activity;
 }
 
@@ -77,19 +92,32 @@ export const routes = [
       const changesFollowUp = input.next_follow_up_date !== undefined || input.next_follow_up_time !== undefined;
       const errors = [];
       const at = (field, message) => errors.push(valueError(["body", field], message));
-      if (converted && (changesFollowUp || input.status)) at(changesFollowUp ? "next_follow_up_date" : "status", "Converted leads are not rescheduled");
-      if (!input.next_follow_up_date && input.next_follow_up_time) at("next_follow_up_time", "A follow-up time needs a follow-up date");
+      if (converted && (changesFollowUp || input.status))
+        at(changesFollowUp ? "next_follow_up_date" : "status", "Converted leads are not rescheduled");
+      if (!input.next_follow_up_date && input.next_follow_up_time)
+        at("next_follow_up_time", "A follow-up time needs a follow-up date");
       const start = timeOrNull(input.appointment_start_time);
       const end = timeOrNull(input.appointment_end_time);
       if (input.add_to_calendar) {
-        if (!SCHEDULABLE_ACTIVITY_TYPES.includes(input.activity_type)) at("add_to_calendar", "This activity type cannot be scheduled");
+        if (!SCHEDULABLE_ACTIVITY_TYPES.includes(input.activity_type))
+          at("add_to_calendar", "This activity type cannot be scheduled");
         errors.push(...appointmentProblems({ scheduled: true, date: input.appointment_date, start, end }));
       }
       if (errors.length > 0) throw validationFailure(errors);
 
       const previousStatus = lead.status;
       lead.last_contact_date = input.activity_date;
-      applyLeadChanges(context, lead, changesFollowUp ? { next_follow_up_date: input.next_follow_up_date ?? null, next_follow_up_time: input.next_follow_up_time ?? null, status: input.status } : { status: input.status });
+      applyLeadChanges(
+        context,
+        lead,
+        changesFollowUp
+          ? {
+              next_follow_up_date: input.next_follow_up_date ?? null,
+              next_follow_up_time: input.next_follow_up_time ?? null,
+              status: input.status,
+            }
+          : { status: input.status },
+      );
       const activity = store.table(LEAD_ACTIVITIES).insert(
         newLeadActivity({
           customer_id: lead.customer_id,
@@ -102,16 +130,33 @@ export const routes = [
           previous_status: previousStatus,
           next_status: lead.status,
           ...(input.add_to_calendar
-            ? { appointment_status: "scheduled", appointment_date: input.appointment_date, appointment_start_time: start, appointment_end_time: end, appointment_timezone: input.appointment_timezone }
+            ? {
+                appointment_status: "scheduled",
+                appointment_date: input.appointment_date,
+                appointment_start_time: start,
+                appointment_end_time: end,
+                appointment_timezone: input.appointment_timezone,
+              }
             : {}),
         }),
       );
       if (input.add_to_calendar) {
-        const event = createRecord(context, CALENDAR_EVENTS, appointmentEvent({ lead, activity, ownerUserId: user.id, createdAt: activity.occurred_at }), { objectType: "calendar_event" });
+        const event = createRecord(
+          context,
+          CALENDAR_EVENTS,
+          appointmentEvent({ lead, activity, ownerUserId: user.id, createdAt: activity.occurred_at }),
+          { objectType: "calendar_event" },
+        );
         activity.calendar_event_id = event.id;
       }
       syncLeadFollowUpItem(store, lead);
-      recordHistory(context, { eventType: "update", objectType: "lead", record: lead, title: lead.customer_name, summary: `Lead activity logged: ${lead.customer_name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "lead",
+        record: lead,
+        title: lead.customer_name,
+        summary: `Lead activity logged: ${lead.customer_name}`,
+      });
       return created({ lead: publicLead(lead), activity: publicActivity(activity) });
     },
   },
@@ -125,13 +170,25 @@ export const routes = [
       const { store, input } = context;
       const lead = findLead(context);
       const activity = findActivity(context, lead);
-      if (activity.is_system || !activity.appointment_status) throw new HttpError(409, "Only scheduled activities can be changed.");
+      if (activity.is_system || !activity.appointment_status)
+        throw new HttpError(409, "Only scheduled activities can be changed.");
       if (activity.appointment_status === "cancelled") throw new HttpError(409, "A cancelled activity cannot be changed.");
       const next = { ...activity, ...input };
-      const start = input.appointment_start_time === undefined ? timeOrNull(activity.appointment_start_time) : timeOrNull(input.appointment_start_time);
-      const end = input.appointment_end_time === undefined ? timeOrNull(activity.appointment_end_time) : timeOrNull(input.appointment_end_time);
+      const start =
+        input.appointment_start_time === undefined
+          ? timeOrNull(activity.appointment_start_time)
+          : timeOrNull(input.appointment_start_time);
+      const end =
+        input.appointment_end_time === undefined
+          ? timeOrNull(activity.appointment_end_time)
+          : timeOrNull(input.appointment_end_time);
       if (next.appointment_status !== "cancelled") {
-        const errors = appointmentProblems({ scheduled: next.appointment_status === "scheduled", date: next.appointment_date, start, end });
+        const errors = appointmentProblems({
+          scheduled: next.appointment_status === "scheduled",
+          date: next.appointment_date,
+          start,
+          end,
+        });
         if (errors.length > 0) throw validationFailure(errors);
       }
       Object.assign(activity, input, {

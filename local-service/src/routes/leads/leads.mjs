@@ -9,7 +9,14 @@ import { LEADS, newLead, seedCustomerLeads, syncLeadFollowUpItem } from "../../s
 import { PROJECTS, projectRecord } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
-import { LEADS_AREA, applyLeadChanges, cancelScheduledAppointments, findLead, publicLead, writeSystemActivity } from "./leadAccess.mjs";
+import {
+  LEADS_AREA,
+  applyLeadChanges,
+  cancelScheduledAppointments,
+  findLead,
+  publicLead,
+  writeSystemActivity,
+} from "./leadAccess.mjs";
 import { leadBusinessIds, leadsSeenBy } from "../../shared/leadFollowUps.mjs";
 
 const optionalText = (max) => t.string({ nullable: true, trim: true, max });
@@ -36,7 +43,8 @@ const DELETION = { role: "admin", refusal: "Only an owner or administrator can d
 /** Blank texts as null; the checks across fields of a lead after the change. */
 function checkedLead(store, customer, lead, input) {
   const values = { ...input };
-  for (const field of ["project_name", "phone", "email", "opportunity_description", "notes"]) if (values[field] === "") values[field] = null;
+  for (const field of ["project_name", "phone", "email", "opportunity_description", "notes"])
+    if (values[field] === "") values[field] = null;
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
   const businessId = values.business_id ?? lead?.business_id;
@@ -45,7 +53,8 @@ function checkedLead(store, customer, lead, input) {
   const time = values.next_follow_up_time === undefined ? lead?.next_follow_up_time : values.next_follow_up_time;
   if (!date && time) at("next_follow_up_time", "A follow-up time needs a follow-up date");
   // Only the service converts; a form may send the status the lead already has.
-  if (values.status === "converted" && lead?.status !== "converted") at("status", "Leads become converted only through conversion");
+  if (values.status === "converted" && lead?.status !== "converted")
+    at("status", "Leads become converted only through conversion");
   if (errors.length > 0) throw validationFailure(errors);
   return values;
 }
@@ -162,9 +171,19 @@ export const routes = [
         },
         { objectType: "contact" },
       );
-      writeSystemActivity(context, lead, "status_updated", { previous_status: lead.status, next_status: "converted", note: `Converted into the project ${project.name}.` });
+      writeSystemActivity(context, lead, "status_updated", {
+        previous_status: lead.status,
+        next_status: "converted",
+        note: `Converted into the project ${project.name}.`,
+      });
       Object.assign(lead, { status: "converted", converted_project_id: project.id });
-      recordHistory(context, { eventType: "update", objectType: "lead", record: lead, title: title(lead), summary: `Lead converted: ${lead.customer_name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "lead",
+        record: lead,
+        title: title(lead),
+        summary: `Lead converted: ${lead.customer_name}`,
+      });
       return { project_id: project.id, lead: publicLead(lead) };
     },
   },
@@ -182,7 +201,13 @@ export const routes = [
       writeSystemActivity(context, lead, "lead_archived");
       lead.archived_at = store.now().toISOString();
       syncLeadFollowUpItem(store, lead);
-      recordHistory(context, { eventType: "update", objectType: "lead", record: lead, title: title(lead), summary: `Lead archived: ${lead.customer_name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "lead",
+        record: lead,
+        title: title(lead),
+        summary: `Lead archived: ${lead.customer_name}`,
+      });
       return publicLead(lead);
     },
   },
@@ -195,7 +220,13 @@ export const routes = [
       if (!lead.archived_at) throw new HttpError(409, "This lead is not archived.");
       writeSystemActivity(context, lead, "lead_restored");
       lead.archived_at = null;
-      recordHistory(context, { eventType: "update", objectType: "lead", record: lead, title: title(lead), summary: `Lead restored: ${lead.customer_name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "lead",
+        record: lead,
+        title: title(lead),
+        summary: `Lead restored: ${lead.customer_name}`,
+      });
       return publicLead(lead);
     },
   },

@@ -3,7 +3,14 @@ import { LEADS_COLORS } from "../../store/seed/leads.mjs";
 import { t } from "../../validation.mjs";
 import { leadsColorOf } from "../../shared/leadFollowUps.mjs";
 
-const COLOR = { color: t.string({ required: true, trim: true, pattern: /^#[0-9a-fA-F]{6}$/, message: "Color must be # followed by six hex digits" }) };
+const COLOR = {
+  color: t.string({
+    required: true,
+    trim: true,
+    pattern: /^#[0-9a-fA-F]{6}$/,
+    message: "Color must be # followed by six hex digits",
+  }),
+};
 
 export const routes = [
   {

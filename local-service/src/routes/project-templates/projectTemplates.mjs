@@ -15,7 +15,14 @@ import {
   projectRecord,
 } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
+import {
+  LIST_QUERY,
+  PROJECT_WRITE,
+  findProject,
+  liveBusinessIds,
+  publicRecord,
+  scopedList,
+} from "../../shared/projectAccess.mjs";
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
 const NAME = t.string({ required: true, trim: true, max: 255 });
@@ -31,12 +38,15 @@ const HOURS = t.any({
   nullable: true,
   refine: (value) => {
     const number = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-    return typeof number === "number" && Number.isFinite(number) && number >= 0 ? null : "Estimated hours must be a number of zero or more";
+    return typeof number === "number" && Number.isFinite(number) && number >= 0
+      ? null
+      : "Estimated hours must be a number of zero or more";
   },
 });
 const CATEGORY = t.string({
   required: true,
-  refine: (value) => (Object.hasOwn(BASE_SECTION_TITLES, value) || /^custom_[a-z0-9_]+$/.test(value) ? null : "Unknown template section"),
+  refine: (value) =>
+    Object.hasOwn(BASE_SECTION_TITLES, value) || /^custom_[a-z0-9_]+$/.test(value) ? null : "Unknown template section",
 });
 const TASK_FIELDS = { title: NAME, notes: LONG_TEXT, estimated_hours: HOURS, default_checked: t.boolean() };
 
@@ -92,7 +102,8 @@ function placeTask(store, template, input) {
     default_checked: input.default_checked ?? false,
     position: 0,
   };
-  const at = input.position === undefined ? section.tasks.length : Math.min(Math.max(input.position - 1, 0), section.tasks.length);
+  const at =
+    input.position === undefined ? section.tasks.length : Math.min(Math.max(input.position - 1, 0), section.tasks.length);
   section.tasks.splice(at, 0, task);
   renumber(section);
   return task;
@@ -118,9 +129,17 @@ function duplicateOf(store, customer, template) {
 /** A new project with the template's sections and tasks as its items. */
 function projectFromTemplate(context, template, name) {
   const { store, customer } = context;
-  const project = store.table(PROJECTS).insert(
-    projectRecord({ customer_id: customer.id, business_id: template.business_id, name, description: template.description, notes: template.notes }),
-  );
+  const project = store
+    .table(PROJECTS)
+    .insert(
+      projectRecord({
+        customer_id: customer.id,
+        business_id: template.business_id,
+        name,
+        description: template.description,
+        notes: template.notes,
+      }),
+    );
   template.sections.forEach((section, sectionIndex) => {
     if (BASE_SECTION_TITLES[section.category] !== section.title) {
       store.table(PROJECT_SECTIONS).insert({
@@ -159,7 +178,8 @@ function templateFromProject(context, project, name) {
   const { store, customer } = context;
   const items = store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category !== "timeline");
   const titleOf = (category) =>
-    store.table(PROJECT_SECTIONS).where((section) => section.project_id === project.id && section.category === category)[0]?.title ??
+    store.table(PROJECT_SECTIONS).where((section) => section.project_id === project.id && section.category === category)[0]
+      ?.title ??
     BASE_SECTION_TITLES[category] ??
     category;
   return store.table(PROJECT_TEMPLATES).insert({
@@ -258,7 +278,9 @@ export const routes = [
     body: { name: NAME, description: LONG_TEXT, notes: LONG_TEXT, operating_procedure_links: LONG_TEXT },
     partial: true,
     handler(context) {
-      const changes = Object.fromEntries(Object.entries(context.input).map(([field, value]) => [field, field === "name" ? value : value || null]));
+      const changes = Object.fromEntries(
+        Object.entries(context.input).map(([field, value]) => [field, field === "name" ? value : value || null]),
+      );
       const template = updateRecord(context, findWritableTemplate(context), changes, TEMPLATE_HISTORY);
       return publicRecord(template);
     },
@@ -277,7 +299,12 @@ export const routes = [
     path: "/project-templates/:id",
     ...TEMPLATE_AREA,
     handler(context) {
-      updateRecord(context, findWritableTemplate(context), { is_archived: true, archived_at: context.store.now().toISOString() }, TEMPLATE_HISTORY);
+      updateRecord(
+        context,
+        findWritableTemplate(context),
+        { is_archived: true, archived_at: context.store.now().toISOString() },
+        TEMPLATE_HISTORY,
+      );
       return noContent();
     },
   },
@@ -286,7 +313,12 @@ export const routes = [
     path: "/project-templates/:id/restore",
     ...TEMPLATE_AREA,
     handler(context) {
-      updateRecord(context, findWritableTemplate(context, { archived: true }), { is_archived: false, archived_at: null }, TEMPLATE_HISTORY);
+      updateRecord(
+        context,
+        findWritableTemplate(context, { archived: true }),
+        { is_archived: false, archived_at: null },
+        TEMPLATE_HISTORY,
+      );
       return noContent();
     },
   },

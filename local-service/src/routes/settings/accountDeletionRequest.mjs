@@ -10,10 +10,12 @@ const OWNERS_ONLY = "Only the account owner can request the account’s deletion
 
 /** The account's newest request, or null. */
 export function latestRequestOf(store, customerId) {
-  return store
-    .table(ACCOUNT_DELETION_REQUESTS)
-    .where((request) => request.customer_id === customerId)
-    .sort((a, b) => b.id - a.id)[0] ?? null;
+  return (
+    store
+      .table(ACCOUNT_DELETION_REQUESTS)
+      .where((request) => request.customer_id === customerId)
+      .sort((a, b) => b.id - a.id)[0] ?? null
+  );
 }
 
 /** The name the operators see on the request: the account's first business, else the customer's name. */

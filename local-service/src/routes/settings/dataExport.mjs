@@ -14,7 +14,8 @@ function archiveFor(store, customerId) {
   if (mode === "not-zip") return { body: Buffer.from("This is not an archive.\n"), type: "application/zip" };
   if (mode === "large") {
     // Built once per setting, so that repeated requests (benchmarks) answer the same bytes at once.
-    if (setting.large?.customerId !== customerId) setting.large = { customerId, body: buildExportArchive(store, customerId, { paddingBytes: bytes }) };
+    if (setting.large?.customerId !== customerId)
+      setting.large = { customerId, body: buildExportArchive(store, customerId, { paddingBytes: bytes }) };
     return { body: setting.large.body, type: "application/zip" };
   }
   const archive = buildExportArchive(store, customerId);

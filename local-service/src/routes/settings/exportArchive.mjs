@@ -6,7 +6,13 @@ import { zipSync, strToU8 } from "fflate";
 
 const SECRET_FIELD = /token|secret|password|hash/i;
 const DATA_URL = /^data:([a-z0-9.+-]+\/[a-z0-9.+-]+)(?:;[^,]*)?;base64,/i;
-const EXTENSIONS = { "image/png": "png", "image/jpeg": "jpg", "image/webp": "webp", "application/pdf": "pdf", "text/plain": "txt" };
+const EXTENSIONS = {
+  "image/png": "png",
+  "image/jpeg": "jpg",
+  "image/webp": "webp",
+  "application/pdf": "pdf",
+  "text/plain": "txt",
+};
 
 const fileNameOf = (table) => table.replace(/[^a-z0-9-]+/gi, "-");
 
@@ -20,7 +26,10 @@ function csvCell(value) {
 
 function toCsv(records) {
   const columns = [...new Set(records.flatMap((record) => Object.keys(record)))];
-  const lines = [columns.map(csvCell).join(","), ...records.map((record) => columns.map((column) => csvCell(record[column])).join(","))];
+  const lines = [
+    columns.map(csvCell).join(","),
+    ...records.map((record) => columns.map((column) => csvCell(record[column])).join(",")),
+  ];
   return `${lines.join("\r\n")}\r\n`;
 }
 
@@ -58,7 +67,9 @@ export function exportFiles(store, customerId) {
   const files = { "README.txt": strToU8(README) };
   const uploads = {};
   for (const [table, rows] of [...store.tables.entries()].sort(([a], [b]) => a.localeCompare(b))) {
-    const records = rows.where((record) => record.customer_id === customerId).map((record) => exportedRecord(table, record, uploads));
+    const records = rows
+      .where((record) => record.customer_id === customerId)
+      .map((record) => exportedRecord(table, record, uploads));
     if (records.length === 0) continue;
     files[`records/${fileNameOf(table)}.json`] = strToU8(JSON.stringify(records, null, 2));
     files[`records/${fileNameOf(table)}.csv`] = strToU8(toCsv(records));

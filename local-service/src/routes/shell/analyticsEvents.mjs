@@ -36,7 +36,12 @@ export const routes = [
       // Seen again, an id moves to the newest end.
       log.eventIds.delete(body.event_id);
       log.eventIds.add(body.event_id);
-      log.deliveries.push({ received_at: store.now().toISOString(), content_type: req.headers["content-type"] ?? null, duplicate, event: body });
+      log.deliveries.push({
+        received_at: store.now().toISOString(),
+        content_type: req.headers["content-type"] ?? null,
+        duplicate,
+        event: body,
+      });
       evictOldest(log);
       return reply(202, { accepted: true, duplicate });
     },

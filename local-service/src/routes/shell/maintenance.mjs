@@ -40,9 +40,12 @@ export const testRoutes = [
       const input = validate(SCHEDULE, body);
       const revision = input.revision ?? (state.announcement?.revision ?? 0) + 1;
       const start = store.now().getTime() + input.starts_in_ms;
-      state.announcement = { revision, starts_at: new Date(start).toISOString(), expires_at: new Date(start + input.duration_ms).toISOString() };
+      state.announcement = {
+        revision,
+        starts_at: new Date(start).toISOString(),
+        expires_at: new Date(start + input.duration_ms).toISOString(),
+      };
       return { announcement: state.announcement };
     },
   },
 ];
-

@@ -21,7 +21,10 @@ export const routes = [
     body: { order: itemIds(), hidden_ids: itemIds() },
     handler({ store, user, input }) {
       // Settings can never be hidden: it is the way back to this arrangement.
-      const saved = { order: [...new Set(input.order)], hidden_ids: [...new Set(input.hidden_ids)].filter((id) => id !== "settings") };
+      const saved = {
+        order: [...new Set(input.order)],
+        hidden_ids: [...new Set(input.hidden_ids)].filter((id) => id !== "settings"),
+      };
       store.collection(NAVIGATION).set(user.id, saved);
       return saved;
     },

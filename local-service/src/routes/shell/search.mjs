@@ -29,7 +29,13 @@ export const routes = [
       found.businesses = scoped(store.table(BUSINESSES), customer)
         .filter((business) => !business.deleted_at && business.name.toLowerCase().includes(needle))
         .slice(0, PER_GROUP)
-        .map((business) => ({ id: business.id, type: "business", title: business.name, business_id: String(business.id), url: "/app/settings#businesses" }));
+        .map((business) => ({
+          id: business.id,
+          type: "business",
+          title: business.name,
+          business_id: String(business.id),
+          url: "/app/settings#businesses",
+        }));
       found.contacts = contactsSeenBy(store, customer, user, needle)
         .filter((contact) => contact.archived_at === null)
         .slice(0, PER_GROUP)
@@ -43,7 +49,10 @@ export const routes = [
         }));
       const records = scoped(store.table(SEARCH_RECORDS), customer);
       for (const group of GROUPS) {
-        found[group] = records.filter((record) => record.group === group && matches(record, needle)).slice(0, PER_GROUP).map(result);
+        found[group] = records
+          .filter((record) => record.group === group && matches(record, needle))
+          .slice(0, PER_GROUP)
+          .map(result);
       }
       return found;
     },

@@ -17,11 +17,19 @@ import {
   publicPayment,
 } from "./subcontractorAccess.mjs";
 
-export const STALE_PAYMENT = "This payment was changed by someone else. Close the editor to see the latest values, then try again.";
+export const STALE_PAYMENT =
+  "This payment was changed by someone else. Close the editor to see the latest values, then try again.";
 
 /** One history event on the subcontractor for a change of its paperwork or payments. */
 function noteChange(context, subcontractor, eventType, summary) {
-  recordHistory(context, { eventType, objectType: "subcontractor", record: subcontractor, title: subcontractor.company_name, summary, category: "financial" });
+  recordHistory(context, {
+    eventType,
+    objectType: "subcontractor",
+    record: subcontractor,
+    title: subcontractor.company_name,
+    summary,
+    category: "financial",
+  });
 }
 
 export const routes = [
@@ -86,7 +94,12 @@ export const routes = [
         created_at: now,
         updated_at: now,
       });
-      noteChange(context, subcontractor, "create", `Payment recorded for ${subcontractor.company_name}: ${payment.amount.toFixed(2)}`);
+      noteChange(
+        context,
+        subcontractor,
+        "create",
+        `Payment recorded for ${subcontractor.company_name}: ${payment.amount.toFixed(2)}`,
+      );
       return created(publicPayment(store, payment));
     },
   },
@@ -108,7 +121,12 @@ export const routes = [
       if ("project_id" in changes) paymentProject(context, changes.project_id);
       for (const key of ["payment_date", "amount"]) if (changes[key] === null) delete changes[key];
       Object.assign(payment, changes, { updated_at: nextInstant(store, payment.updated_at) });
-      noteChange(context, subcontractor, "update", `Payment changed for ${subcontractor.company_name}: ${payment.amount.toFixed(2)}`);
+      noteChange(
+        context,
+        subcontractor,
+        "update",
+        `Payment changed for ${subcontractor.company_name}: ${payment.amount.toFixed(2)}`,
+      );
       return publicPayment(store, payment);
     },
   },
@@ -120,7 +138,12 @@ export const routes = [
       const payment = findRecord(context, SUBCONTRACTOR_PAYMENTS, "Payment not found.");
       const subcontractor = findSubcontractor(context, payment.subcontractor_id);
       context.store.table(SUBCONTRACTOR_PAYMENTS).delete(payment.id);
-      noteChange(context, subcontractor, "delete", `Payment deleted for ${subcontractor.company_name}: ${payment.amount.toFixed(2)}`);
+      noteChange(
+        context,
+        subcontractor,
+        "delete",
+        `Payment deleted for ${subcontractor.company_name}: ${payment.amount.toFixed(2)}`,
+      );
       return noContent();
     },
   },

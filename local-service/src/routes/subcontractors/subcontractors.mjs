@@ -6,11 +6,32 @@ import { created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord } from "../../records.mjs";
 import { PROJECT_SUBCONTRACTORS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
-import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS, seedCustomerSubcontractors } from "../../store/seed/subcontractorRecords.mjs";
+import {
+  SUBCONTRACTOR_DOCUMENTS,
+  SUBCONTRACTOR_PAYMENTS,
+  seedCustomerSubcontractors,
+} from "../../store/seed/subcontractorRecords.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, unprocessable } from "../../validation.mjs";
-import { LIST_QUERY, PROJECT_WRITE, findProject, liveBusinessIds, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
-import { SUBCONTRACTOR_AREA, SUBCONTRACTOR_FIELDS, documentsOf, findSubcontractor, paymentTotals, paymentsOf, publicPayment, requireBusiness, setArchived } from "./subcontractorAccess.mjs";
+import {
+  LIST_QUERY,
+  PROJECT_WRITE,
+  findProject,
+  liveBusinessIds,
+  publicRecord,
+  scopedList,
+} from "../../shared/projectAccess.mjs";
+import {
+  SUBCONTRACTOR_AREA,
+  SUBCONTRACTOR_FIELDS,
+  documentsOf,
+  findSubcontractor,
+  paymentTotals,
+  paymentsOf,
+  publicPayment,
+  requireBusiness,
+  setArchived,
+} from "./subcontractorAccess.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 
 const assignedTo = (store, project) =>
@@ -20,7 +41,15 @@ const assignedTo = (store, project) =>
     .map((entry) => store.table(SUBCONTRACTORS).get(entry.subcontractor_id))
     .filter(Boolean);
 
-const FALSE_MARKERS = ["preferred", "w9_received", "general_liability_waived", "workers_compensation_waived", "license_waived", "w9_waived", "is_archived"];
+const FALSE_MARKERS = [
+  "preferred",
+  "w9_received",
+  "general_liability_waived",
+  "workers_compensation_waived",
+  "license_waived",
+  "w9_waived",
+  "is_archived",
+];
 // A subcontractor's history is named by its company.
 const subcontractorHistory = (entry) => ({ objectType: "subcontractor", title: entry.company_name });
 
@@ -38,7 +67,9 @@ export const routes = [
     handler({ store, customer }) {
       // Over every live business of the customer: the request names no workspace.
       const businesses = liveBusinessIds(store, customer);
-      const payments = scoped(store.table(SUBCONTRACTOR_PAYMENTS), customer).filter((payment) => businesses.has(payment.business_id));
+      const payments = scoped(store.table(SUBCONTRACTOR_PAYMENTS), customer).filter((payment) =>
+        businesses.has(payment.business_id),
+      );
       const cents = payments
         .filter((payment) => payment.payment_date.slice(0, 4) === businessToday(store, payment.business_id).slice(0, 4))
         .reduce((total, payment) => total + Math.round(payment.amount * 100), 0);
@@ -66,9 +97,16 @@ export const routes = [
           throw unprocessable(["body", "subcontractor_ids", index], `Subcontractor ${id} cannot be assigned to this project`);
         }
       });
-      for (const entry of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.project_id === project.id)) store.table(PROJECT_SUBCONTRACTORS).delete(entry.id);
-      for (const id of ids) store.table(PROJECT_SUBCONTRACTORS).insert({ customer_id: customer.id, project_id: project.id, subcontractor_id: id });
-      recordHistory(context, { eventType: "update", objectType: "project", record: project, summary: `Project subcontractors updated: ${project.name}` });
+      for (const entry of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.project_id === project.id))
+        store.table(PROJECT_SUBCONTRACTORS).delete(entry.id);
+      for (const id of ids)
+        store.table(PROJECT_SUBCONTRACTORS).insert({ customer_id: customer.id, project_id: project.id, subcontractor_id: id });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "project",
+        record: project,
+        summary: `Project subcontractors updated: ${project.name}`,
+      });
       return noContent();
     },
   },
@@ -148,7 +186,13 @@ export const routes = [
     handler(context) {
       const entry = findSubcontractor(context);
       setArchived(entry, true, context.store.now().toISOString());
-      recordHistory(context, { eventType: "update", objectType: "subcontractor", record: entry, title: entry.company_name, summary: `Subcontractor archived: ${entry.company_name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "subcontractor",
+        record: entry,
+        title: entry.company_name,
+        summary: `Subcontractor archived: ${entry.company_name}`,
+      });
       return noContent();
     },
   },
@@ -159,7 +203,13 @@ export const routes = [
     handler(context) {
       const entry = findSubcontractor(context);
       setArchived(entry, false, null);
-      recordHistory(context, { eventType: "update", objectType: "subcontractor", record: entry, title: entry.company_name, summary: `Subcontractor restored: ${entry.company_name}` });
+      recordHistory(context, {
+        eventType: "update",
+        objectType: "subcontractor",
+        record: entry,
+        title: entry.company_name,
+        summary: `Subcontractor restored: ${entry.company_name}`,
+      });
       return customerFree(entry);
     },
   },
@@ -172,7 +222,8 @@ export const routes = [
       const entry = findSubcontractor(context);
       for (const document of documentsOf(store, entry.id)) store.table(SUBCONTRACTOR_DOCUMENTS).delete(document.id);
       for (const payment of paymentsOf(store, entry.id)) store.table(SUBCONTRACTOR_PAYMENTS).delete(payment.id);
-      for (const link of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.subcontractor_id === entry.id)) store.table(PROJECT_SUBCONTRACTORS).delete(link.id);
+      for (const link of store.table(PROJECT_SUBCONTRACTORS).where((row) => row.subcontractor_id === entry.id))
+        store.table(PROJECT_SUBCONTRACTORS).delete(link.id);
       deleteRecord(context, SUBCONTRACTORS, entry, subcontractorHistory);
       return noContent();
     },

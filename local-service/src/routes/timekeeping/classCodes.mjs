@@ -17,7 +17,11 @@ const CLASS_CODE = {
 const publicCode = ({ customer_id: _customer, ...code }) => code;
 
 function refuseDuplicate(store, businessId, code, exceptId = null) {
-  const taken = store.table(CLASS_CODES).where((entry) => entry.business_id === businessId && entry.id !== exceptId && entry.code.toLowerCase() === code.toLowerCase());
+  const taken = store
+    .table(CLASS_CODES)
+    .where(
+      (entry) => entry.business_id === businessId && entry.id !== exceptId && entry.code.toLowerCase() === code.toLowerCase(),
+    );
   if (taken.length > 0) throw new HttpError(409, "This business already has that class code.");
 }
 
@@ -44,7 +48,11 @@ export const routes = [
     handler({ store, customer, queryInput, input }) {
       const business = findBusiness(store, customer, queryInput.business_id);
       refuseDuplicate(store, business.id, input.code);
-      return created(publicCode(store.table(CLASS_CODES).insert({ customer_id: customer.id, business_id: business.id, ...input, is_active: true })));
+      return created(
+        publicCode(
+          store.table(CLASS_CODES).insert({ customer_id: customer.id, business_id: business.id, ...input, is_active: true }),
+        ),
+      );
     },
   },
   {

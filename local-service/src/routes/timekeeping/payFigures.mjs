@@ -48,9 +48,12 @@ function units(amount, places) {
 export function rateBook(rates) {
   const pay = new Map();
   const premium = new Map();
-  const ordered = [...rates].sort((a, b) => (a.effective_on < b.effective_on ? -1 : a.effective_on > b.effective_on ? 1 : a.id - b.id));
+  const ordered = [...rates].sort((a, b) =>
+    a.effective_on < b.effective_on ? -1 : a.effective_on > b.effective_on ? 1 : a.id - b.id,
+  );
   for (const rate of ordered) {
-    const [book, subject, places] = rate.user_id != null ? [pay, rate.user_id, PAY_PLACES] : [premium, rate.class_code_id, PREMIUM_PLACES];
+    const [book, subject, places] =
+      rate.user_id != null ? [pay, rate.user_id, PAY_PLACES] : [premium, rate.class_code_id, PREMIUM_PLACES];
     const value = units(rate.amount, places);
     if (value === null) continue;
     if (!book.has(subject)) book.set(subject, []);
@@ -115,7 +118,13 @@ export function masterReport({ entries, rates, zone, period, start, classNames, 
     if (date < first || date > last) continue;
     let person = people.get(entry.user_id);
     if (!person) {
-      person = { id: entry.user_id, name: names.get(entry.user_id) || entry.employee_name || "", pay: sum(), open_shifts: 0, classes: new Map() };
+      person = {
+        id: entry.user_id,
+        name: names.get(entry.user_id) || entry.employee_name || "",
+        pay: sum(),
+        open_shifts: 0,
+        classes: new Map(),
+      };
       people.set(entry.user_id, person);
     }
     const worked = durationSeconds(entry.clock_in_at, entry.clock_out_at);

@@ -21,7 +21,11 @@ const RATE = {
 export const publicRate = ({ customer_id: _customer, ...rate }) => rate;
 
 /** The business's rates in the order they were saved. */
-export const ratesOf = (store, businessId) => store.table(RATES).where((rate) => rate.business_id === businessId).sort((a, b) => a.id - b.id);
+export const ratesOf = (store, businessId) =>
+  store
+    .table(RATES)
+    .where((rate) => rate.business_id === businessId)
+    .sort((a, b) => a.id - b.id);
 
 /** The 422 errors of a rate: one subject that belongs here, an amount of the right precision. */
 function rateErrors(store, customer, business, input) {
@@ -39,7 +43,8 @@ function rateErrors(store, customer, business, input) {
     errors.push(valueError(["body", "class_code_id"], "Choose a class code of this business."));
   }
   const amount = typeof input.amount === "number" ? String(input.amount) : input.amount;
-  if (typeof amount !== "string") errors.push(fieldError(["body", "amount"], "decimal_parsing", "Input should be a valid decimal"));
+  if (typeof amount !== "string")
+    errors.push(fieldError(["body", "amount"], "decimal_parsing", "Input should be a valid decimal"));
   else checkDecimal(errors, ["body", "amount"], amount, pay ? PAY_PLACES : PREMIUM_PLACES, RATE_MAX);
   return errors;
 }

@@ -4,7 +4,16 @@
 import { HttpError, created } from "../../http.mjs";
 import { scopedFind } from "../../access.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
-import { CLASS_CODES, JOB_SITES, TIME_ENTRIES, growWorkforce, isEligibleProject, punchRecord, snapshotOf, timeEntryRecord } from "../../store/seed/timekeeping.mjs";
+import {
+  CLASS_CODES,
+  JOB_SITES,
+  TIME_ENTRIES,
+  growWorkforce,
+  isEligibleProject,
+  punchRecord,
+  snapshotOf,
+  timeEntryRecord,
+} from "../../store/seed/timekeeping.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, validationFailure, unprocessable, valueError } from "../../validation.mjs";
 import { durationSeconds, needsReview, workDateInZone } from "../../shared/timeFigures.mjs";
@@ -48,7 +57,8 @@ export function entryView(store, entry, facts = DEFAULT_FACTS, employeeName = un
   const { timezone, tracking } = facts;
   const seconds = durationSeconds(entry.clock_in_at, entry.clock_out_at);
   const project = store.table(PROJECTS).get(entry.project_id);
-  const name = employeeName ?? store.usersOf(entry.customer_id).find((member) => member.tenant_user_id === entry.user_id)?.full_name;
+  const name =
+    employeeName ?? store.usersOf(entry.customer_id).find((member) => member.tenant_user_id === entry.user_id)?.full_name;
   return {
     id: entry.id,
     user_id: entry.user_id,
@@ -117,7 +127,8 @@ function page(store, customer, entries, offset) {
     .map((entry) => entryView(store, entry, facts.get(entry.business_id), names.get(entry.user_id) ?? ""));
 }
 
-const entriesOf = (store, customer, predicate) => store.table(TIME_ENTRIES).where((entry) => entry.customer_id === customer.id && predicate(entry));
+const entriesOf = (store, customer, predicate) =>
+  store.table(TIME_ENTRIES).where((entry) => entry.customer_id === customer.id && predicate(entry));
 
 /** The worker's open shift, or null; there is at most one. */
 export function openShiftOf(store, customer, userNumber) {
@@ -126,7 +137,12 @@ export function openShiftOf(store, customer, userNumber) {
 
 function projectFor(store, customer, user, projectId) {
   const project = store.table(PROJECTS).get(projectId);
-  if (!project || project.customer_id !== customer.id || !workBusinessIds(store, customer, user).has(project.business_id) || !isEligibleProject(project)) {
+  if (
+    !project ||
+    project.customer_id !== customer.id ||
+    !workBusinessIds(store, customer, user).has(project.business_id) ||
+    !isEligibleProject(project)
+  ) {
     throw new HttpError(404, PROJECT_NOT_FOUND);
   }
   return project;
@@ -205,7 +221,8 @@ function correct(context) {
   const errors = [];
   if (inMs > now) errors.push(valueError(["body", "clock_in_at"], "Clock in cannot be in the future."));
   if (outMs !== null && outMs > now) errors.push(valueError(["body", "clock_out_at"], "Clock out cannot be in the future."));
-  else if (outMs !== null && outMs <= inMs) errors.push(valueError(["body", "clock_out_at"], "Clock out must be after clock in."));
+  else if (outMs !== null && outMs <= inMs)
+    errors.push(valueError(["body", "clock_out_at"], "Clock out must be after clock in."));
   if (errors.length > 0) throw validationFailure(errors);
   if (outMs === null && entry.clock_out_at !== null) {
     const open = openShiftOf(store, customer, entry.user_id);
@@ -250,7 +267,12 @@ export const routes = [
     query: PAGE,
     handler({ store, customer, user, queryInput }) {
       const number = requireWorker(user);
-      return page(store, customer, sortedEntries(store, customer, `user ${number}`, (entry) => entry.user_id === number), queryInput.offset);
+      return page(
+        store,
+        customer,
+        sortedEntries(store, customer, `user ${number}`, (entry) => entry.user_id === number),
+        queryInput.offset,
+      );
     },
   },
   {
@@ -274,9 +296,17 @@ export const testRoutes = [
     // For measurements: more workers with a shift on each of the last days.
     method: "POST",
     path: "/timekeeping/workforce",
-    body: { employees: t.integer({ min: 1, max: 5000, default: 200 }), days: t.integer({ min: 1, max: 60, default: 14 }), customer_id: t.integer({ default: 1 }) },
+    body: {
+      employees: t.integer({ min: 1, max: 5000, default: 200 }),
+      days: t.integer({ min: 1, max: 60, default: 14 }),
+      customer_id: t.integer({ default: 1 }),
+    },
     handler({ store, input }) {
-      const added = growWorkforce(store, seedContext(store.now()), { customerId: input.customer_id, employees: input.employees, days: input.days });
+      const added = growWorkforce(store, seedContext(store.now()), {
+        customerId: input.customer_id,
+        employees: input.employees,
+        days: input.days,
+      });
       entriesChanged(store);
       return { added };
     },

@@ -65,7 +65,9 @@ export const routes = [
     query: { include_ineligible: t.boolean({ default: false }) },
     handler({ store, customer, user, queryInput }) {
       const projects = projectsIn(store, workBusinessIds(store, customer, user));
-      return projects.filter((project) => queryInput.include_ineligible || isEligibleProject(project)).map((project) => timekeepingProject(store, project));
+      return projects
+        .filter((project) => queryInput.include_ineligible || isEligibleProject(project))
+        .map((project) => timekeepingProject(store, project));
     },
   },
   {
@@ -96,7 +98,9 @@ export const routes = [
       const project = findProject(context);
       const { store, input } = context;
       const sites = store.table(JOB_SITES);
-      const site = sites.get(project.id) ?? sites.insert({ id: project.id, customer_id: project.customer_id, address: null, latitude: null, longitude: null });
+      const site =
+        sites.get(project.id) ??
+        sites.insert({ id: project.id, customer_id: project.customer_id, address: null, latitude: null, longitude: null });
       site.radius_meters = input.radius_meters;
       if (input.clear_location) Object.assign(site, { address: null, latitude: null, longitude: null });
       else if (input.address_token !== null) {
@@ -110,4 +114,3 @@ export const routes = [
     },
   },
 ];
-

@@ -74,9 +74,19 @@ export const routes = [
     body: NOTE,
     handler(context) {
       const { store, customer, input } = context;
-      const record = scoped(store.table(NOTE_TABLES[input.object_type]), customer).find((entry) => entry.id === input.object_id && !entry.deleted_at);
+      const record = scoped(store.table(NOTE_TABLES[input.object_type]), customer).find(
+        (entry) => entry.id === input.object_id && !entry.deleted_at,
+      );
       if (!record) throw new HttpError(404, `${OBJECT_LABELS[input.object_type]} #${input.object_id} not found.`);
-      return created(recordHistory(context, { eventType: "note", objectType: input.object_type, record, title: titleOf(record), note: input.note }));
+      return created(
+        recordHistory(context, {
+          eventType: "note",
+          objectType: input.object_type,
+          record,
+          title: titleOf(record),
+          note: input.note,
+        }),
+      );
     },
   },
 ];

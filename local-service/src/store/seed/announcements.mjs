@@ -61,7 +61,11 @@ export function visibleReceipts(store, userId) {
 
 // Seeded texts, cycled through the categories.
 const TOPICS = [
-  ["optional", "New: drag estimates between projects", "Estimates can now move between projects.\nOpen a project and drag the estimate onto another one."],
+  [
+    "optional",
+    "New: drag estimates between projects",
+    "Estimates can now move between projects.\nOpen a project and drag the estimate onto another one.",
+  ],
   ["account", "Your workspace has a new owner tool", "Owners can now hand over the workspace from Settings."],
   ["billing", "Invoices for this month are ready", "Your monthly statement is available.\nPayments are due within 30 days."],
   ["security", "Sign-in alerts are on", "We now e-mail you when a new device signs in to your account."],
@@ -74,7 +78,13 @@ export default {
     // 104 current announcements (more than one page), newest last in time.
     for (let index = 0; index < 104; index += 1) {
       const [category, title, body] = TOPICS[index % TOPICS.length];
-      sendAnnouncement(store, { title: `${title} (${index + 1})`, body, category, audience: everyone, created_at: context.at(-(105 - index), -1) });
+      sendAnnouncement(store, {
+        title: `${title} (${index + 1})`,
+        body,
+        category,
+        audience: everyone,
+        created_at: context.at(-(105 - index), -1),
+      });
     }
     // Per customer: some read, some dismissed (history), one invitation to review.
     for (const customer of store.customers.all()) {
@@ -117,7 +127,13 @@ export default {
   grow(store, context, { count, customerId }) {
     const audience = { target: "customers", customer_ids: [customerId] };
     for (let index = 0; index < count; index += 1) {
-      sendAnnouncement(store, { title: `Benchmark announcement ${index + 1}`, body: "Seeded for measurements.", category: "account", audience, created_at: context.at(-index / 24) });
+      sendAnnouncement(store, {
+        title: `Benchmark announcement ${index + 1}`,
+        body: "Seeded for measurements.",
+        category: "account",
+        audience,
+        created_at: context.at(-index / 24),
+      });
     }
   },
 };

@@ -25,7 +25,18 @@ export const EMPTY_ZONE_BUSINESS_NAME = "Prairie Line Fencing";
 
 const DENVER = { business_id: 2, timezone: "America/Denver" };
 const PHOENIX = { business_id: 3, timezone: "America/Phoenix" };
-const TITLES = ["Site walkthrough", "Client meeting", "Material delivery", "Permit review", "Crew planning", "Estimate visit", "Roof inspection", "Punch list", "Vendor call", "Framing check"];
+const TITLES = [
+  "Site walkthrough",
+  "Client meeting",
+  "Material delivery",
+  "Permit review",
+  "Crew planning",
+  "Estimate visit",
+  "Roof inspection",
+  "Punch list",
+  "Vendor call",
+  "Framing check",
+];
 const PERSONAL_TITLES = ["Dentist", "Kids pickup", "Gym", "Car service", "Family dinner"];
 
 /** An event with the service's defaults for the fields not given. */
@@ -71,9 +82,13 @@ function dailyEvents(context, ownerId) {
     const length = kind === "multi-day" ? 1 + (index % 3) : 0;
     events.push(
       newCalendarEvent({
-        ...(personal ? { category: "personal", timezone: "America/Denver", personal_color: index % 2 ? "#9c27b0" : null } : place),
+        ...(personal
+          ? { category: "personal", timezone: "America/Denver", personal_color: index % 2 ? "#9c27b0" : null }
+          : place),
         owner_user_id: ownerId,
-        title: personal ? PERSONAL_TITLES[index % PERSONAL_TITLES.length] : `${TITLES[index % TITLES.length]}${kind === "multi-day" ? " (multi-day)" : ""}`,
+        title: personal
+          ? PERSONAL_TITLES[index % PERSONAL_TITLES.length]
+          : `${TITLES[index % TITLES.length]}${kind === "multi-day" ? " (multi-day)" : ""}`,
         start_date: context.date(days),
         end_date: context.date(days + length),
         all_day: kind !== "timed",
@@ -96,15 +111,72 @@ function seriesEvents(context, ownerId) {
   // The last cure check is at 23:59:59 Denver time, written as the UTC instant of that moment (an offset of six or seven hours).
   const cureEnd = new Date(`${context.date(cureStart + 10)}T23:59:59Z`);
   cureEnd.setUTCHours(cureEnd.getUTCHours() + 7);
-  const until = cureEnd.toISOString().replace(/[-:]/g, "").replace(/\.\d{3}/, "");
+  const until = cureEnd
+    .toISOString()
+    .replace(/[-:]/g, "")
+    .replace(/\.\d{3}/, "");
   return [
-    { ...DENVER, title: "Crew standup", start_date: context.date(monday), end_date: context.date(monday), start_time: "07:00", end_time: "07:15", recurrence_rule: "FREQ=WEEKLY;BYDAY=MO,WE,FR" },
-    { ...PHOENIX, title: "Safety inspection", start_date: context.date(-90), end_date: context.date(-90), start_time: "09:00", end_time: "10:00", recurrence_rule: "FREQ=MONTHLY;COUNT=6" },
-    { ...DENVER, title: "Concrete cure check", start_date: context.date(cureStart), end_date: context.date(cureStart), start_time: "16:00", end_time: "16:30", recurrence_rule: `FREQ=DAILY;UNTIL=${until}` },
-    { ...PHOENIX, title: "Payroll review", start_date: context.date(alignTo(context, -120, 4)), end_date: context.date(alignTo(context, -120, 4)), all_day: true, recurrence_rule: "FREQ=WEEKLY;INTERVAL=2;BYDAY=TH" },
-    { ...DENVER, title: "Equipment yard cleanup", start_date: context.date(-60), end_date: context.date(-59), all_day: true, recurrence_rule: "FREQ=MONTHLY;INTERVAL=2" },
-    { category: "personal", timezone: "America/Denver", title: "Morning run", start_date: context.date(alignTo(context, -30, 2)), end_date: context.date(alignTo(context, -30, 2)), start_time: "06:00", end_time: "06:45", recurrence_rule: `FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=${context.date(60).replace(/-/g, "")}` },
-    { ...DENVER, title: "Company anniversary", start_date: context.date(-200), end_date: context.date(-200), all_day: true, recurrence_rule: "FREQ=YEARLY" },
+    {
+      ...DENVER,
+      title: "Crew standup",
+      start_date: context.date(monday),
+      end_date: context.date(monday),
+      start_time: "07:00",
+      end_time: "07:15",
+      recurrence_rule: "FREQ=WEEKLY;BYDAY=MO,WE,FR",
+    },
+    {
+      ...PHOENIX,
+      title: "Safety inspection",
+      start_date: context.date(-90),
+      end_date: context.date(-90),
+      start_time: "09:00",
+      end_time: "10:00",
+      recurrence_rule: "FREQ=MONTHLY;COUNT=6",
+    },
+    {
+      ...DENVER,
+      title: "Concrete cure check",
+      start_date: context.date(cureStart),
+      end_date: context.date(cureStart),
+      start_time: "16:00",
+      end_time: "16:30",
+      recurrence_rule: `FREQ=DAILY;UNTIL=${until}`,
+    },
+    {
+      ...PHOENIX,
+      title: "Payroll review",
+      start_date: context.date(alignTo(context, -120, 4)),
+      end_date: context.date(alignTo(context, -120, 4)),
+      all_day: true,
+      recurrence_rule: "FREQ=WEEKLY;INTERVAL=2;BYDAY=TH",
+    },
+    {
+      ...DENVER,
+      title: "Equipment yard cleanup",
+      start_date: context.date(-60),
+      end_date: context.date(-59),
+      all_day: true,
+      recurrence_rule: "FREQ=MONTHLY;INTERVAL=2",
+    },
+    {
+      category: "personal",
+      timezone: "America/Denver",
+      title: "Morning run",
+      start_date: context.date(alignTo(context, -30, 2)),
+      end_date: context.date(alignTo(context, -30, 2)),
+      start_time: "06:00",
+      end_time: "06:45",
+      recurrence_rule: `FREQ=WEEKLY;BYDAY=TU,TH;UNTIL=${context.date(60).replace(/-/g, "")}`,
+    },
+    {
+      ...DENVER,
+      title: "Company anniversary",
+      start_date: context.date(-200),
+      end_date: context.date(-200),
+      all_day: true,
+      recurrence_rule: "FREQ=YEARLY",
+    },
   ].map((fields) => newCalendarEvent({ ...fields, owner_user_id: ownerId }));
 }
 
@@ -114,11 +186,14 @@ export default {
     const owner = store.findUserByEmail(DEMO_OWNER_EMAIL);
     const table = store.table(CALENDAR_EVENTS);
     const customer = store.customers.get(1);
-    const insert = (fields) => table.insert({ customer_id: 1, created_at: context.at(-190), updated_at: context.at(-190), ...fields });
+    const insert = (fields) =>
+      table.insert({ customer_id: 1, created_at: context.at(-190), updated_at: context.at(-190), ...fields });
     const events = [...dailyEvents(context, owner.id), ...seriesEvents(context, owner.id)].map(insert);
 
     // Exports of upcoming business events to the owner's Google calendars, with their provider events.
-    const upcoming = events.filter((event) => event.category === "business" && !event.recurrence_rule && event.start_date >= context.date(0));
+    const upcoming = events.filter(
+      (event) => event.category === "business" && !event.recurrence_rule && event.start_date >= context.date(0),
+    );
     upcoming.slice(0, 8).forEach((event, index) => {
       const calendarId = index % 2 ? "crew-schedule@group.calendar.google.test" : "primary";
       const external = insertProviderEvent(store, {
@@ -132,18 +207,42 @@ export default {
         end_date: event.all_day ? event.end_date : `${event.end_date}T${event.end_time}:00[${event.timezone}]`,
         timezone: event.timezone,
       });
-      event.exports.push(exportRecord("google", calendarId, external.external_id, "exported", event.version, context.at(-2, index)));
+      event.exports.push(
+        exportRecord("google", calendarId, external.external_id, "exported", event.version, context.at(-2, index)),
+      );
     });
     const [failed, missing] = upcoming.slice(8, 10);
-    failed.exports.push({ ...exportRecord("google", "primary", null, "failed", failed.version, null), last_error: "Google Calendar did not answer." });
-    missing.exports.push(exportRecord("google", "primary", "g_removed_outside_velmora", "missing", missing.version, context.at(-5)));
+    failed.exports.push({
+      ...exportRecord("google", "primary", null, "failed", failed.version, null),
+      last_error: "Google Calendar did not answer.",
+    });
+    missing.exports.push(
+      exportRecord("google", "primary", "g_removed_outside_velmora", "missing", missing.version, context.at(-5)),
+    );
 
     // Another customer's events, for isolation.
     const harborOwner = store.findUserByEmail("owner@harborline.test");
     for (let index = 0; index < 6; index += 1) {
-      table.insert(newCalendarEvent({ customer_id: 2, owner_user_id: harborOwner.id, business_id: 5, timezone: "America/New_York", title: `Dock survey ${index + 1}`, start_date: context.date(index * 3 - 6), end_date: context.date(index * 3 - 6), all_day: true, created_at: context.at(-30), updated_at: context.at(-30) }));
+      table.insert(
+        newCalendarEvent({
+          customer_id: 2,
+          owner_user_id: harborOwner.id,
+          business_id: 5,
+          timezone: "America/New_York",
+          title: `Dock survey ${index + 1}`,
+          start_date: context.date(index * 3 - 6),
+          end_date: context.date(index * 3 - 6),
+          all_day: true,
+          created_at: context.at(-30),
+          updated_at: context.at(-30),
+        }),
+      );
     }
-    for (const event of events.slice(-7)) recordHistory({ store, customer }, { eventType: "create", objectType: "calendar_event", record: event, occurredAt: event.created_at });
+    for (const event of events.slice(-7))
+      recordHistory(
+        { store, customer },
+        { eventType: "create", objectType: "calendar_event", record: event, occurredAt: event.created_at },
+      );
 
     // Reminders the notifications open: two of the owner's (an event's, a day's), one of the administrator's.
     // They fired a day ago, so a first poll of the feed does not show them again.
@@ -151,17 +250,79 @@ export default {
     const soon = upcoming[0];
     const fired = context.at(-1);
     const admin = store.findUserByEmail("avery.admin@velmora.test");
-    reminders.insert({ customer_id: 1, reminder_id: SEEDED_REMINDERS.ownerEvent, user_id: owner.id, event_id: soon.id, date: soon.start_date, text: `${soon.title} reminder`, remind_at: fired });
-    reminders.insert({ customer_id: 1, reminder_id: SEEDED_REMINDERS.ownerDay, user_id: owner.id, event_id: null, date: context.date(1), text: "Order shingles for tomorrow", remind_at: fired });
-    reminders.insert({ customer_id: 1, reminder_id: SEEDED_REMINDERS.adminEvent, user_id: admin.id, event_id: soon.id, date: soon.start_date, text: `${soon.title} reminder`, remind_at: fired });
+    reminders.insert({
+      customer_id: 1,
+      reminder_id: SEEDED_REMINDERS.ownerEvent,
+      user_id: owner.id,
+      event_id: soon.id,
+      date: soon.start_date,
+      text: `${soon.title} reminder`,
+      remind_at: fired,
+    });
+    reminders.insert({
+      customer_id: 1,
+      reminder_id: SEEDED_REMINDERS.ownerDay,
+      user_id: owner.id,
+      event_id: null,
+      date: context.date(1),
+      text: "Order shingles for tomorrow",
+      remind_at: fired,
+    });
+    reminders.insert({
+      customer_id: 1,
+      reminder_id: SEEDED_REMINDERS.adminEvent,
+      user_id: admin.id,
+      event_id: soon.id,
+      date: soon.start_date,
+      text: `${soon.title} reminder`,
+      remind_at: fired,
+    });
 
     const reservations = store.table(EQUIPMENT_RESERVATIONS);
-    reservations.insert({ customer_id: 1, business_id: 2, equipment_id: 1, project_id: null, project_name: null, start_date: context.date(2), end_date: context.date(4), notes: "Skid steer for grading" });
-    reservations.insert({ customer_id: 1, business_id: 2, equipment_id: 1, project_id: null, project_name: null, start_date: context.date(4), end_date: context.date(5), notes: null });
-    reservations.insert({ customer_id: 1, business_id: 3, equipment_id: 2, project_id: null, project_name: null, start_date: context.date(-10), end_date: context.date(-8), notes: "Scissor lift" });
+    reservations.insert({
+      customer_id: 1,
+      business_id: 2,
+      equipment_id: 1,
+      project_id: null,
+      project_name: null,
+      start_date: context.date(2),
+      end_date: context.date(4),
+      notes: "Skid steer for grading",
+    });
+    reservations.insert({
+      customer_id: 1,
+      business_id: 2,
+      equipment_id: 1,
+      project_id: null,
+      project_name: null,
+      start_date: context.date(4),
+      end_date: context.date(5),
+      notes: null,
+    });
+    reservations.insert({
+      customer_id: 1,
+      business_id: 3,
+      equipment_id: 2,
+      project_id: null,
+      project_name: null,
+      start_date: context.date(-10),
+      end_date: context.date(-8),
+      notes: "Scissor lift",
+    });
 
     // A business whose time zone was never set: pages fall back to the default zone.
-    store.table(BUSINESSES).insert(newBusiness({ customer_id: 3, name: EMPTY_ZONE_BUSINESS_NAME, icon: "PL", color: "#7a5c2e", timezone: "", created_at: context.at(-20) }));
+    store
+      .table(BUSINESSES)
+      .insert(
+        newBusiness({
+          customer_id: 3,
+          name: EMPTY_ZONE_BUSINESS_NAME,
+          icon: "PL",
+          color: "#7a5c2e",
+          timezone: "",
+          created_at: context.at(-20),
+        }),
+      );
   },
 };
 

@@ -20,8 +20,20 @@ function initialState(user) {
       connected: true,
       calendars: [
         { id: "primary", title: user.full_name || "Primary", source_title: "Google", color: "#4285f4", account_name: user.email },
-        { id: "crew-schedule@group.calendar.google.test", title: "Crew Schedule", source_title: "Google", color: "#0b8043", account_name: user.email },
-        { id: "family@group.calendar.google.test", title: "Family", source_title: "Google", color: "#8e24aa", account_name: `${localPart(user.email)}.home@gmail.test` },
+        {
+          id: "crew-schedule@group.calendar.google.test",
+          title: "Crew Schedule",
+          source_title: "Google",
+          color: "#0b8043",
+          account_name: user.email,
+        },
+        {
+          id: "family@group.calendar.google.test",
+          title: "Family",
+          source_title: "Google",
+          color: "#8e24aa",
+          account_name: `${localPart(user.email)}.home@gmail.test`,
+        },
       ],
     },
     microsoft: {
@@ -45,7 +57,16 @@ export function newExternalId(provider) {
 
 /** Notes a change in the provider's log; its id is the new cursor. */
 export function recordProviderChange(store, event, kind) {
-  return store.table(PROVIDER_CHANGES).insert({ customer_id: event.customer_id, user_id: event.user_id, provider: event.provider, kind, external_id: event.external_id, at: store.now().toISOString() });
+  return store
+    .table(PROVIDER_CHANGES)
+    .insert({
+      customer_id: event.customer_id,
+      user_id: event.user_id,
+      provider: event.provider,
+      kind,
+      external_id: event.external_id,
+      at: store.now().toISOString(),
+    });
 }
 
 /** Adds an event to a provider's calendar, as the provider would store it. */

@@ -12,7 +12,6 @@ import { DEMO_OWNER_EMAIL } from "./customers.mjs";
 
 export const LEAD_FOLLOW_UPS = "lead-follow-ups";
 
-
 /** The allocations of a task's work days from start to finish: `hours` each, 0 on the days listed. */
 function allocations(context, startDays, finishDays, workDays, hours, zeroDays = []) {
   const list = [];
@@ -31,9 +30,15 @@ function alignTo(context, days, weekday) {
 function scheduleTasks(store, context, customerId) {
   const activeProjects = store
     .table(PROJECTS)
-    .where((project) => project.customer_id === customerId && !project.archived_at && project.status !== "completed" && project.business_id !== 1);
+    .where(
+      (project) =>
+        project.customer_id === customerId && !project.archived_at && project.status !== "completed" && project.business_id !== 1,
+    );
   const tasks = activeProjects.flatMap((project) =>
-    store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category === "project_tasks" && !item.is_completed).slice(0, 2),
+    store
+      .table(PROJECT_ITEMS)
+      .where((item) => item.project_id === project.id && item.category === "project_tasks" && !item.is_completed)
+      .slice(0, 2),
   );
   const monday = alignTo(context, -14, 1);
   const weekdays = [1, 2, 3, 4, 5];
@@ -64,7 +69,16 @@ function scheduleTasks(store, context, customerId) {
       scheduled_finish: context.date(finish),
       work_days: plan.work_days,
       scheduled_workday_allocations:
-        plan.hours === null ? null : allocations(context, start, finish, plan.work_days.length ? plan.work_days : weekdays, plan.hours, (plan.zero ?? []).map((day) => day + shift)),
+        plan.hours === null
+          ? null
+          : allocations(
+              context,
+              start,
+              finish,
+              plan.work_days.length ? plan.work_days : weekdays,
+              plan.hours,
+              (plan.zero ?? []).map((day) => day + shift),
+            ),
       manual_start: plan.manual_start ? context.date(start) : null,
       manual_finish: plan.manual_finish ? context.date(finish) : null,
       task_status: task.task_status ?? "not_started",
@@ -76,9 +90,14 @@ export const CHAIN_PROJECT_NAME = "Oak Ave Bathroom";
 
 /** Three unscheduled tasks of a Denver project, from next week's Monday, each the predecessor of the next. */
 function dependentChain(store, context, customerId) {
-  const [project] = store.table(PROJECTS).where((item) => item.customer_id === customerId && item.business_id === 2 && item.name === CHAIN_PROJECT_NAME);
+  const [project] = store
+    .table(PROJECTS)
+    .where((item) => item.customer_id === customerId && item.business_id === 2 && item.name === CHAIN_PROJECT_NAME);
   if (!project) return;
-  const chain = store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category === "project_tasks" && !item.scheduled_start).slice(0, 3);
+  const chain = store
+    .table(PROJECT_ITEMS)
+    .where((item) => item.project_id === project.id && item.category === "project_tasks" && !item.scheduled_start)
+    .slice(0, 3);
   const monday = alignTo(context, 1, 1);
   const plans = [
     { days: [0, 1], hours: [8, 4] },
@@ -104,10 +123,28 @@ function dependentChain(store, context, customerId) {
 
 function crowdedDays(store, context, ownerId) {
   const insert = (fields) =>
-    store.table(CALENDAR_EVENTS).insert(newCalendarEvent({ customer_id: 1, owner_user_id: ownerId, business_id: 2, timezone: "America/Denver", created_at: context.at(-20), updated_at: context.at(-20), ...fields }));
+    store
+      .table(CALENDAR_EVENTS)
+      .insert(
+        newCalendarEvent({
+          customer_id: 1,
+          owner_user_id: ownerId,
+          business_id: 2,
+          timezone: "America/Denver",
+          created_at: context.at(-20),
+          updated_at: context.at(-20),
+          ...fields,
+        }),
+      );
   const crowded = context.date(2);
   for (let index = 0; index < 6; index += 1) {
-    insert({ title: `Crew check-in ${index + 1}`, start_date: crowded, end_date: crowded, start_time: `${String(7 + index).padStart(2, "0")}:00`, end_time: `${String(7 + index).padStart(2, "0")}:45` });
+    insert({
+      title: `Crew check-in ${index + 1}`,
+      start_date: crowded,
+      end_date: crowded,
+      start_time: `${String(7 + index).padStart(2, "0")}:00`,
+      end_time: `${String(7 + index).padStart(2, "0")}:45`,
+    });
   }
   insert({ title: "Roof tear-off window", start_date: context.date(3), end_date: context.date(7), all_day: true });
   insert({ title: "Dumpster on site", start_date: context.date(4), end_date: context.date(9), all_day: true });
@@ -123,10 +160,18 @@ export default {
   grow(store, context, { count, customerId }) {
     const users = store.usersOf(customerId);
     const owner = users.find((user) => user.is_owner) ?? users[0];
-    const businessIds = store.table("businesses").where((business) => business.customer_id === customerId && !business.is_personal).map((business) => business.id);
+    const businessIds = store
+      .table("businesses")
+      .where((business) => business.customer_id === customerId && !business.is_personal)
+      .map((business) => business.id);
     if (businessIds.length === 0) return;
     // About 3 % of the count as unscheduled tasks given a week of work each (2,000 give 300 workdays).
-    const idle = store.table(PROJECT_ITEMS).where((item) => item.customer_id === customerId && item.category === "project_tasks" && item.project_id && !item.scheduled_start);
+    const idle = store
+      .table(PROJECT_ITEMS)
+      .where(
+        (item) =>
+          item.customer_id === customerId && item.category === "project_tasks" && item.project_id && !item.scheduled_start,
+      );
     idle.slice(0, Math.ceil(count * 0.03)).forEach((task, index) => {
       const start = alignTo(context, (index % 4) * 7 - 14, 1);
       Object.assign(task, {

@@ -50,9 +50,27 @@ function seedMessages(table, context) {
   direct.forEach(([senderId, recipientId, body], index) =>
     table.insert(chatMessage({ customerId: 1, businessId: 2, senderId, recipientId, body, createdAt: context.at(-1, index) })),
   );
-  table.insert(chatMessage({ customerId: 1, businessId: 3, senderId: 1, body: "Canyon crew: plans are in the office.", createdAt: context.at(-2) }));
-  table.insert(chatMessage({ customerId: 2, businessId: 5, senderId: 1, body: "Dock repairs start Monday.", createdAt: context.at(-2) }));
-  table.insert(chatMessage({ customerId: 3, businessId: 9, senderId: 1, body: "Welcome to the test plumbing chat.", createdAt: context.at(-2) }));
+  table.insert(
+    chatMessage({
+      customerId: 1,
+      businessId: 3,
+      senderId: 1,
+      body: "Canyon crew: plans are in the office.",
+      createdAt: context.at(-2),
+    }),
+  );
+  table.insert(
+    chatMessage({ customerId: 2, businessId: 5, senderId: 1, body: "Dock repairs start Monday.", createdAt: context.at(-2) }),
+  );
+  table.insert(
+    chatMessage({
+      customerId: 3,
+      businessId: 9,
+      senderId: 1,
+      body: "Welcome to the test plumbing chat.",
+      createdAt: context.at(-2),
+    }),
+  );
 }
 
 export default {
@@ -65,7 +83,10 @@ export default {
     if (project) {
       const projectChat = store.table(PROJECT_CHAT_MESSAGES);
       const fields = { customerId: 1, businessId: project.business_id, createdAt: context.at(-300) };
-      projectChat.insert({ ...chatMessage({ ...fields, senderId: 1, body: "Permit is approved; framing starts next week." }), project_id: project.id });
+      projectChat.insert({
+        ...chatMessage({ ...fields, senderId: 1, body: "Permit is approved; framing starts next week." }),
+        project_id: project.id,
+      });
     }
   },
 };

@@ -39,7 +39,15 @@ export function commandCenterItem(fields) {
   };
 }
 
-const days = (interval = 1) => ({ interval, unit: "day", weekdays: [], day_mode: "day_of_month", month_day: null, month: null, missing_day_policy: "last_day" });
+const days = (interval = 1) => ({
+  interval,
+  unit: "day",
+  weekdays: [],
+  day_mode: "day_of_month",
+  month_day: null,
+  month: null,
+  missing_day_policy: "last_day",
+});
 const weeks = (weekdays, interval = 1) => ({ ...days(interval), unit: "week", weekdays });
 const months = (monthDay, interval = 1, more = {}) => ({ ...days(interval), unit: "month", month_day: monthDay, ...more });
 const years = (month, monthDay) => ({ ...days(), unit: "year", month, month_day: monthDay });
@@ -48,25 +56,67 @@ const years = (month, monthDay) => ({ ...days(), unit: "year", month, month_day:
 const ENTRIES = {
   2: [
     { section: "today", title: "Order ridge caps for Martinez roof", due: 0 },
-    { section: "today", title: "Walk the Alvarez job with the crew", description: "Bring the moisture meter.\nCheck the valley flashing." },
+    {
+      section: "today",
+      title: "Walk the Alvarez job with the crew",
+      description: "Bring the moisture meter.\nCheck the valley flashing.",
+    },
     { section: "waiting", title: "Permit answer from the county", due: 3, source_type: "project" },
     { section: "waiting", title: "Signed change order from the Parkers", is_completed: true },
     { section: "triggers", title: "When rain is forecast, tarp open roofs", source_type: "weather" },
     { section: "inbox", title: "Try a drone for roof measurements" },
     { section: "inbox", title: "Ask about bulk pricing on underlayment" },
-    { section: "recurring", title: "Daily Close", description: "Log hours, photos and tomorrow's crew plan.", type: "daily", schedule: days(), anchor: -30 },
+    {
+      section: "recurring",
+      title: "Daily Close",
+      description: "Log hours, photos and tomorrow's crew plan.",
+      type: "daily",
+      schedule: days(),
+      anchor: -30,
+    },
     { section: "recurring", title: "Check truck fluids", type: "weekly", schedule: weeks([0]), anchor: -60, completedDaysAgo: 2 },
     { section: "recurring", title: "Friday site cleanup", group: "friday", type: null, schedule: weeks([4]), anchor: -60 },
     { section: "recurring", title: "Review payroll", type: "biweekly", schedule: weeks([2], 2), anchor: -21 },
     { section: "recurring", title: "Send monthly invoices", type: "monthly", schedule: months(1), anchor: -90 },
-    { section: "recurring", title: "Pay supplier statements", group: "first_of_month", type: "monthly", schedule: months(1), anchor: -90 },
+    {
+      section: "recurring",
+      title: "Pay supplier statements",
+      group: "first_of_month",
+      type: "monthly",
+      schedule: months(1),
+      anchor: -90,
+    },
     { section: "recurring", title: "Quarterly tax estimate", type: "quarterly", schedule: months(15, 3), anchor: -100 },
     { section: "recurring", title: "Renew contractor license", type: "yearly", schedule: years(3, 31), anchor: -300 },
     { section: "recurring", title: "Inspect ladders and harnesses", type: "custom", schedule: days(10), anchor: -15 },
-    { section: "recurring", title: "Old safety checklist", group: "general", type: "custom", schedule: null, anchor: -400, due: -40 },
+    {
+      section: "recurring",
+      title: "Old safety checklist",
+      group: "general",
+      type: "custom",
+      schedule: null,
+      anchor: -400,
+      due: -40,
+    },
     // Its next task is hidden until due: the series manager lists it, the item list does not.
-    { section: "recurring", title: "Service the air compressor", type: "custom", schedule: days(30), anchor: 20, hidden_until_due: true, completedDaysAgo: 10 },
-    { section: "recurring", title: "Spring gutter checks", type: "custom", schedule: months(31, 1, { missing_day_policy: "skip" }), anchor: -10, is_completed: true, completedDaysAgo: 1 },
+    {
+      section: "recurring",
+      title: "Service the air compressor",
+      type: "custom",
+      schedule: days(30),
+      anchor: 20,
+      hidden_until_due: true,
+      completedDaysAgo: 10,
+    },
+    {
+      section: "recurring",
+      title: "Spring gutter checks",
+      type: "custom",
+      schedule: months(31, 1, { missing_day_policy: "skip" }),
+      anchor: -10,
+      is_completed: true,
+      completedDaysAgo: 1,
+    },
   ],
   3: [
     { section: "today", title: "Call the tile supplier", due: -1, is_completed: true },
@@ -77,7 +127,14 @@ const ENTRIES = {
     // A long list to order by dragging.
     ...Array.from({ length: 36 }, (_, index) => ({ section: "inbox", title: `Showroom idea ${index + 1}` })),
     { section: "recurring", title: "Order materials for next week", type: "weekly", schedule: weeks([3]), anchor: -30 },
-    { section: "recurring", title: "Yard and dumpster cleanup", group: "general", type: "custom", schedule: weeks([0, 4], 2), anchor: -30 },
+    {
+      section: "recurring",
+      title: "Yard and dumpster cleanup",
+      group: "general",
+      type: "custom",
+      schedule: weeks([0, 4], 2),
+      anchor: -30,
+    },
   ],
   personal: [
     { section: "today", title: "Renew truck registration", due: 5 },
@@ -87,7 +144,13 @@ const ENTRIES = {
     { section: "inbox", title: "Look into a second truck" },
     { section: "inbox", title: "Read the new building code summary" },
     { section: "recurring", title: "Plan the week", type: "weekly", schedule: weeks([6]), anchor: -14 },
-    { section: "recurring", title: "Back up phone photos", type: "monthly", schedule: months(null, 1, { day_mode: "last_day" }), anchor: -40 },
+    {
+      section: "recurring",
+      title: "Back up phone photos",
+      type: "monthly",
+      schedule: months(null, 1, { day_mode: "last_day" }),
+      anchor: -40,
+    },
   ],
 };
 
@@ -100,15 +163,29 @@ function seedWorkspace(store, context, { owner, businessId, entries }) {
     const position = (positions[fields.section] = (positions[fields.section] ?? -1) + 1);
     let recurrence = {};
     if (fields.section === "recurring") {
-      const procedure = { procedure_group: group ?? type, recurrence_type: type, recurrence_schedule: schedule, recurrence_anchor_on: dayFromToday(anchor) };
+      const procedure = {
+        procedure_group: group ?? type,
+        recurrence_type: type,
+        recurrence_schedule: schedule,
+        recurrence_anchor_on: dayFromToday(anchor),
+      };
       recurrence = { ...procedure, ...procedureDates(procedure, today, due === undefined ? undefined : dayFromToday(due)) };
       if (completedDaysAgo !== undefined) recurrence.last_completed_on = dayFromToday(-completedDaysAgo);
     } else if (due !== undefined) {
       recurrence = { due_on: dayFromToday(due) };
     }
-    const item = store.table(COMMAND_CENTER_ITEMS).insert(
-      commandCenterItem({ customer_id: owner.customer_id, business_id: businessId, owner_user_id: businessId === null ? owner.id : null, position, ...fields, ...recurrence }),
-    );
+    const item = store
+      .table(COMMAND_CENTER_ITEMS)
+      .insert(
+        commandCenterItem({
+          customer_id: owner.customer_id,
+          business_id: businessId,
+          owner_user_id: businessId === null ? owner.id : null,
+          position,
+          ...fields,
+          ...recurrence,
+        }),
+      );
     item.series_id = item.id;
   }
 }
@@ -126,7 +203,9 @@ export default {
 /** `count` plain items spread over the customer's live businesses and its owner's personal workspace. */
 export function growItems(store, customerId, count) {
   const owner = store.usersOf(customerId).find((user) => user.is_owner);
-  const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
+  const businesses = store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
   const workspaces = [...businesses.map((business) => business.id), null];
   const sections = ["today", "waiting", "triggers", "inbox"];
   for (let index = 0; index < count; index += 1) {

@@ -26,27 +26,156 @@ export const CONTACT_TYPE_KEYS = [
 ];
 
 const FIRST_NAMES = [
-  "Ana", "Émile", "Ñuria", "José", "Zoë", "Björn", "Chloé", "Renée", "Ólafur", "Søren",
-  "Łucja", "Mary", "John", "Priya", "Wei", "Kwame", "Fatima", "Hiroshi", "Ingrid", "Luis",
-  "Marta", "Noah", "Olivia", "Pedro", "Quinn", "Rosa", "Sam", "Tomás", "Uma", "Victor",
-  "Wanda", "Xavier", "Yara", "Zack", "Ava", "Ben", "Carla", "Dmitri", "Elena", "Farid",
-  "Gustav", "Hana", "Ines", "Jae", "Kofi", "Lena", "Mateo", "Nadia", "Oscar", "Paula",
+  "Ana",
+  "Émile",
+  "Ñuria",
+  "José",
+  "Zoë",
+  "Björn",
+  "Chloé",
+  "Renée",
+  "Ólafur",
+  "Søren",
+  "Łucja",
+  "Mary",
+  "John",
+  "Priya",
+  "Wei",
+  "Kwame",
+  "Fatima",
+  "Hiroshi",
+  "Ingrid",
+  "Luis",
+  "Marta",
+  "Noah",
+  "Olivia",
+  "Pedro",
+  "Quinn",
+  "Rosa",
+  "Sam",
+  "Tomás",
+  "Uma",
+  "Victor",
+  "Wanda",
+  "Xavier",
+  "Yara",
+  "Zack",
+  "Ava",
+  "Ben",
+  "Carla",
+  "Dmitri",
+  "Elena",
+  "Farid",
+  "Gustav",
+  "Hana",
+  "Ines",
+  "Jae",
+  "Kofi",
+  "Lena",
+  "Mateo",
+  "Nadia",
+  "Oscar",
+  "Paula",
 ];
 
 const LAST_NAMES = [
-  "Smith", "Martínez", "O'Neil", "de la Cruz", "van der Berg", "Nguyễn", "Müller", "Østergaard", "Łukasiewicz", "García",
-  "Johnson", "Brown", "Lee", "Patel", "Kim", "Okafor", "Rossi", "Dubois", "Schmidt", "Silva",
-  "Andersen", "Kowalski", "Yamamoto", "Hernández", "Ivanova", "Jensen", "Lopez", "Moreau", "Novak", "Perez",
-  "Quintero", "Ramírez", "Santos", "Tanaka", "Ueda", "Vargas", "Walsh", "Xu", "Young", "Zimmermann",
-  "Abbott", "Baker", "Carter", "Dalton", "Ellis", "Fischer", "Grant", "Hughes", "Irwin", "Jacobs",
+  "Smith",
+  "Martínez",
+  "O'Neil",
+  "de la Cruz",
+  "van der Berg",
+  "Nguyễn",
+  "Müller",
+  "Østergaard",
+  "Łukasiewicz",
+  "García",
+  "Johnson",
+  "Brown",
+  "Lee",
+  "Patel",
+  "Kim",
+  "Okafor",
+  "Rossi",
+  "Dubois",
+  "Schmidt",
+  "Silva",
+  "Andersen",
+  "Kowalski",
+  "Yamamoto",
+  "Hernández",
+  "Ivanova",
+  "Jensen",
+  "Lopez",
+  "Moreau",
+  "Novak",
+  "Perez",
+  "Quintero",
+  "Ramírez",
+  "Santos",
+  "Tanaka",
+  "Ueda",
+  "Vargas",
+  "Walsh",
+  "Xu",
+  "Young",
+  "Zimmermann",
+  "Abbott",
+  "Baker",
+  "Carter",
+  "Dalton",
+  "Ellis",
+  "Fischer",
+  "Grant",
+  "Hughes",
+  "Irwin",
+  "Jacobs",
 ];
 
 const COMPANY_WORDS = [
-  "Summit", "Canyon", "Pine", "Ridgeview", "Copper", "Granite", "Blue Mesa", "Harbor", "Aspen", "Cedar",
-  "Redstone", "Valley", "Northwind", "Prairie", "Sierra", "Juniper", "Lakeside", "Ironwood", "Sagebrush", "Timberline",
+  "Summit",
+  "Canyon",
+  "Pine",
+  "Ridgeview",
+  "Copper",
+  "Granite",
+  "Blue Mesa",
+  "Harbor",
+  "Aspen",
+  "Cedar",
+  "Redstone",
+  "Valley",
+  "Northwind",
+  "Prairie",
+  "Sierra",
+  "Juniper",
+  "Lakeside",
+  "Ironwood",
+  "Sagebrush",
+  "Timberline",
 ];
-const COMPANY_KINDS = ["Supply", "Lumber", "Electric", "Plumbing", "Tile & Stone", "Roofing", "Concrete", "Glass", "Paint Co.", "Rentals"];
-const ROLES = ["Owner", "Project Manager", "Estimator", "Accounts Payable", "Foreman", "Inspector", "Sales Rep", "Office Manager", null];
+const COMPANY_KINDS = [
+  "Supply",
+  "Lumber",
+  "Electric",
+  "Plumbing",
+  "Tile & Stone",
+  "Roofing",
+  "Concrete",
+  "Glass",
+  "Paint Co.",
+  "Rentals",
+];
+const ROLES = [
+  "Owner",
+  "Project Manager",
+  "Estimator",
+  "Accounts Payable",
+  "Foreman",
+  "Inspector",
+  "Sales Rep",
+  "Office Manager",
+  null,
+];
 const STREETS = ["Pine Street", "Main Street", "Canyon Road", "Ridge Avenue", "Aspen Way", "Mesa Drive", "Cedar Lane"];
 const CITIES = ["Denver, CO", "Boulder, CO", "Phoenix, AZ", "Tempe, AZ", "Golden, CO", "Mesa, AZ"];
 const NOTES = [
@@ -131,7 +260,8 @@ function generatedContact(random, index, type) {
   let name = `${first} ${last}`;
   if (style < 0.15) name = `${last}, ${first}`;
   else if (style < 0.2) name = `${first} ${last} ${random.pick(["Jr.", "Sr.", "II", "III"])}`;
-  const company = type === "customer" && random.next() < 0.6 ? null : `${random.pick(COMPANY_WORDS)} ${random.pick(COMPANY_KINDS)}`;
+  const company =
+    type === "customer" && random.next() < 0.6 ? null : `${random.pick(COMPANY_WORDS)} ${random.pick(COMPANY_KINDS)}`;
   const hasPhone = random.next() < 0.85;
   return {
     name,
@@ -150,7 +280,16 @@ function generatedContact(random, index, type) {
  * `count` contacts of a customer, linked among `businessIds`; those without a
  * link belong to the personal workspace of `ownerUserId`.
  */
-export function generateContacts({ count, customerId, businessIds, ownerUserId, context, seed = 33, includeSpecialNames = false, archivedShare = 0.08 }) {
+export function generateContacts({
+  count,
+  customerId,
+  businessIds,
+  ownerUserId,
+  context,
+  seed = 33,
+  includeSpecialNames = false,
+  archivedShare = 0.08,
+}) {
   const random = generator(seed);
   const contacts = [];
   for (let index = 0; index < count; index += 1) {
@@ -191,7 +330,10 @@ const SMALL_BOOKS = {
 };
 
 function liveBusinessIds(store, customerId) {
-  return store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at).map((business) => business.id);
+  return store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at)
+    .map((business) => business.id);
 }
 
 function ownerOf(store, customerId) {
@@ -206,7 +348,14 @@ export default {
       const owner = ownerOf(store, customer.id);
       const book =
         customer.id === 1
-          ? generateContacts({ count: 400, customerId: 1, businessIds: liveBusinessIds(store, 1), ownerUserId: owner, context, includeSpecialNames: true })
+          ? generateContacts({
+              count: 400,
+              customerId: 1,
+              businessIds: liveBusinessIds(store, 1),
+              ownerUserId: owner,
+              context,
+              includeSpecialNames: true,
+            })
           : (SMALL_BOOKS[customer.id] ?? []).map(([name, type, fields, businessIds]) => ({
               customer_id: customer.id,
               ...BLANK_DETAILS,
@@ -219,13 +368,23 @@ export default {
             }));
       book.forEach((fields, index) => {
         const contact = table.insert(fields);
-        recordHistory({ store, customer }, { eventType: "create", objectType: "contact", record: contact, occurredAt: context.at(-90 + index / 10) });
+        recordHistory(
+          { store, customer },
+          { eventType: "create", objectType: "contact", record: contact, occurredAt: context.at(-90 + index / 10) },
+        );
       });
     }
   },
   grow(store, context, { count, customerId }) {
     const table = store.table(CONTACTS);
-    const grown = generateContacts({ count, customerId, businessIds: liveBusinessIds(store, customerId), ownerUserId: ownerOf(store, customerId), context, seed: table.nextId });
+    const grown = generateContacts({
+      count,
+      customerId,
+      businessIds: liveBusinessIds(store, customerId),
+      ownerUserId: ownerOf(store, customerId),
+      context,
+      seed: table.nextId,
+    });
     for (const contact of grown) table.insert(contact);
   },
 };

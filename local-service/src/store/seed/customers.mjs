@@ -111,7 +111,14 @@ export default {
       members.forEach(([key, standing, email, fullName], index) => {
         store.addUser(
           seededUser(
-            { id: `usr_${slug}_${key}`, tenant_user_id: index + 1, customer_id: customer.id, email, full_name: fullName, ...STANDING[standing] },
+            {
+              id: `usr_${slug}_${key}`,
+              tenant_user_id: index + 1,
+              customer_id: customer.id,
+              email,
+              full_name: fullName,
+              ...STANDING[standing],
+            },
             context.at(since + index),
           ),
         );
@@ -120,7 +127,15 @@ export default {
     // The service's operator belongs to no customer.
     store.addUser(
       seededUser(
-        { id: "usr_operator", tenant_user_id: null, customer_id: null, email: OPERATOR_EMAIL, full_name: "Olive Operator", role: "admin", is_operator: true },
+        {
+          id: "usr_operator",
+          tenant_user_id: null,
+          customer_id: null,
+          email: OPERATOR_EMAIL,
+          full_name: "Olive Operator",
+          role: "admin",
+          is_operator: true,
+        },
         context.at(-1000),
       ),
     );

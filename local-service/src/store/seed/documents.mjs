@@ -46,14 +46,23 @@ export default {
   seed(store, context) {
     const sample = sampleFiles();
     for (const customer of store.customers.all()) {
-      const folder = (name, allowed = null) => store.table(DOCUMENT_FOLDERS).insert({ customer_id: customer.id, name, allowed_user_ids: allowed }).id;
+      const folder = (name, allowed = null) =>
+        store.table(DOCUMENT_FOLDERS).insert({ customer_id: customer.id, name, allowed_user_ids: allowed }).id;
       const safety = folder("Safety");
       const procedures = folder("Procedures");
       folder("Forms");
       const leadership = folder("Leadership", [ADMIN_TENANT_USER_ID]);
-      const add = (folderId, title, filename, type, data, days) => addDocument(store, customer.id, folderId, title, filename, type, data, context.at(days));
+      const add = (folderId, title, filename, type, data, days) =>
+        addDocument(store, customer.id, folderId, title, filename, type, data, context.at(days));
       for (let number = 1; number <= TOOLBOX_TALKS; number += 1) {
-        add(safety, `Toolbox talk ${String(number).padStart(3, "0")}`, `toolbox-talk-${number}.txt`, "text/plain", sample.talk, -200 + number);
+        add(
+          safety,
+          `Toolbox talk ${String(number).padStart(3, "0")}`,
+          `toolbox-talk-${number}.txt`,
+          "text/plain",
+          sample.talk,
+          -200 + number,
+        );
       }
       add(safety, "Site safety guide", "site-safety-guide.pdf", "application/pdf", sample.guide, -5);
       add(procedures, "Equipment manual", "equipment-manual.pdf", "application/pdf", sample.manual, -4);
@@ -65,10 +74,21 @@ export default {
     }
   },
   grow(store, context, { count, customerId }) {
-    const folderId = store.table(DOCUMENT_FOLDERS).insert({ customer_id: customerId, name: `Archive ${store.table(DOCUMENT_FOLDERS).size + 1}`, allowed_user_ids: null }).id;
+    const folderId = store
+      .table(DOCUMENT_FOLDERS)
+      .insert({ customer_id: customerId, name: `Archive ${store.table(DOCUMENT_FOLDERS).size + 1}`, allowed_user_ids: null }).id;
     const data = sampleFiles().talk;
     for (let index = 0; index < count; index += 1) {
-      addDocument(store, customerId, folderId, `Archived note ${index + 1}`, `archived-note-${index + 1}.txt`, "text/plain", data, context.at(-300 - index / 24));
+      addDocument(
+        store,
+        customerId,
+        folderId,
+        `Archived note ${index + 1}`,
+        `archived-note-${index + 1}.txt`,
+        "text/plain",
+        data,
+        context.at(-300 - index / 24),
+      );
     }
   },
 };

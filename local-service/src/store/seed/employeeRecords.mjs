@@ -17,7 +17,12 @@ function caseyFiles() {
   return [
     ["Application", "Casey Crew application.pdf", "application/pdf", samplePdf("Employment application - Casey Crew", 1)],
     ["W-4", "W-4 2026.pdf", "application/pdf", samplePdf("Form W-4 (2026) - Casey Crew", 1)],
-    ["I-9", "I-9 notes.txt", "text/plain", text(["I-9 verification notes", "List A document seen: passport.", "Verified by Dana Demo — résumé attached."])],
+    [
+      "I-9",
+      "I-9 notes.txt",
+      "text/plain",
+      text(["I-9 verification notes", "List A document seen: passport.", "Verified by Dana Demo — résumé attached."]),
+    ],
     ["Other", "Safety certificate.png", "image/png", samplePng(48, 32, () => [40, 120, 200])],
     ["Other", "Driver licence.jpg", "image/jpeg", Buffer.from(blockJpeg(32, 24, (x, y) => [200 - x * 20, 90 + y * 30, 60]))],
     ["Other", "Reference letter.txt", "text/plain", text(["To whom it may concern,", "Casey worked with us for three seasons."])],
@@ -35,7 +40,16 @@ export default {
   seed(store, context) {
     const table = store.table(EMPLOYEE_PAPERWORK);
     const add = (userId, [document_type, filename, media_type, data], days) =>
-      table.insert({ customer_id: 1, user_id: userId, document_type, filename, media_type, data, size_bytes: data.length, created_at: context.at(days) });
+      table.insert({
+        customer_id: 1,
+        user_id: userId,
+        document_type,
+        filename,
+        media_type,
+        data,
+        size_bytes: data.length,
+        created_at: context.at(days),
+      });
     caseyFiles().forEach((file, index) => add(PAPERWORK_USER, file, -60 + index));
     for (let index = 0; index < LONG_PAPERWORK_COUNT; index += 1) add(LONG_PAPERWORK_USER, longFile(index), -120 + index);
     store.collection(EMPLOYEE_CONTACTS).set(PAPERWORK_USER, {

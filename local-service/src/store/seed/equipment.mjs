@@ -15,7 +15,13 @@ export const EQUIPMENT_UPCOMING = "equipment-upcoming";
 export const EQUIPMENT_REPAIRS = "equipment-repairs";
 export const EQUIPMENT_PARTS = "equipment-parts";
 /** Every logbook table, each record keyed to its equipment by `equipment_id`. */
-export const EQUIPMENT_LOGBOOKS = [EQUIPMENT_INSPECTIONS, EQUIPMENT_MAINTENANCE, EQUIPMENT_UPCOMING, EQUIPMENT_REPAIRS, EQUIPMENT_PARTS];
+export const EQUIPMENT_LOGBOOKS = [
+  EQUIPMENT_INSPECTIONS,
+  EQUIPMENT_MAINTENANCE,
+  EQUIPMENT_UPCOMING,
+  EQUIPMENT_REPAIRS,
+  EQUIPMENT_PARTS,
+];
 
 export const EQUIPMENT_TYPE_KEYS = ["truck", "trailer", "mini_excavator", "other"];
 export const EDITABLE_STATUS_KEYS = ["ready", "needs_attention", "out_of_service", "being_repaired"];
@@ -61,22 +67,90 @@ const ITEM_TEXTS = [
 
 // [name, type, business index, extra fields]; business index 0 or 1 picks the customer's first or second business.
 const DEMO_FLEET = [
-  ["Skid Steer 2", "other", 0, { make: "Bobcat", model: "S650", year: 2019, current_hours_miles: 1234.5, location: "Main yard", status: "in_service_monitor", base_status: "ready" }],
-  ["Scissor Lift 10", "other", 1, { make: "Genie", model: "GS-1930", year: 2021, current_hours_miles: 412, location: "Phoenix shop" }],
-  ["Truck 10", "truck", 0, { make: "Ford", model: "F-350", year: 2020, current_hours_miles: 84210, fuel_type: "Diesel", priority: "medium" }],
-  ["truck 2", "truck", 0, { make: "Ram", model: "2500", year: 2018, current_hours_miles: 125.46, fuel_type: "Gasoline", status: "needs_attention", priority: "high" }],
-  ["Truck 1", "truck", 1, { make: "Chevrolet", model: "Silverado", year: 2022, current_hours_miles: 30100, location: "Tempe site" }],
+  [
+    "Skid Steer 2",
+    "other",
+    0,
+    {
+      make: "Bobcat",
+      model: "S650",
+      year: 2019,
+      current_hours_miles: 1234.5,
+      location: "Main yard",
+      status: "in_service_monitor",
+      base_status: "ready",
+    },
+  ],
+  [
+    "Scissor Lift 10",
+    "other",
+    1,
+    { make: "Genie", model: "GS-1930", year: 2021, current_hours_miles: 412, location: "Phoenix shop" },
+  ],
+  [
+    "Truck 10",
+    "truck",
+    0,
+    { make: "Ford", model: "F-350", year: 2020, current_hours_miles: 84210, fuel_type: "Diesel", priority: "medium" },
+  ],
+  [
+    "truck 2",
+    "truck",
+    0,
+    {
+      make: "Ram",
+      model: "2500",
+      year: 2018,
+      current_hours_miles: 125.46,
+      fuel_type: "Gasoline",
+      status: "needs_attention",
+      priority: "high",
+    },
+  ],
+  [
+    "Truck 1",
+    "truck",
+    1,
+    { make: "Chevrolet", model: "Silverado", year: 2022, current_hours_miles: 30100, location: "Tempe site" },
+  ],
   ["Écoliner Trailer", "trailer", 0, { hours_miles_na: true, battery_date_na: true, location: "Main yard" }],
   ["Ecoliner Box", "trailer", 1, { hours_miles_na: true, current_hours_miles: 999, battery_date_na: true }],
-  ["Unit 2", "mini_excavator", 0, { make: "Kubota", model: "KX040", year: 2017, current_hours_miles: 3120.25, status: "out_of_service", priority: "critical" }],
-  ["Unit 10", "mini_excavator", 0, { make: "Kubota", model: "U35", year: 2023, current_hours_miles: 215, status: "being_repaired", priority: "high" }],
+  [
+    "Unit 2",
+    "mini_excavator",
+    0,
+    { make: "Kubota", model: "KX040", year: 2017, current_hours_miles: 3120.25, status: "out_of_service", priority: "critical" },
+  ],
+  [
+    "Unit 10",
+    "mini_excavator",
+    0,
+    { make: "Kubota", model: "U35", year: 2023, current_hours_miles: 215, status: "being_repaired", priority: "high" },
+  ],
   ["unit 1", "mini_excavator", 1, { make: "Takeuchi", model: "TB240", year: 2021, current_hours_miles: 880 }],
   ["Ángel's Dump Trailer", "trailer", 1, { hours_miles_na: true, location: "Mesa lot", priority: "medium" }],
   ["Air Compressor", "other", 0, { make: "Ingersoll Rand", current_hours_miles: 77.7, location: null }],
-  ["Generator 7", "other", 0, { make: "Honda", model: "EU7000", current_hours_miles: 502, status: "in_service_monitor", base_status: "out_of_service", priority: "critical" }],
+  [
+    "Generator 7",
+    "other",
+    0,
+    {
+      make: "Honda",
+      model: "EU7000",
+      current_hours_miles: 502,
+      status: "in_service_monitor",
+      base_status: "out_of_service",
+      priority: "critical",
+    },
+  ],
   ["Generator 12", "other", 1, { make: "Honda", model: "EU3000", current_hours_miles: 96.04 }],
   ["Roof Hoist", "other", 0, { status: "needs_attention", priority: "critical", location: "Summit warehouse" }],
-  ["Boom Lift 45", "other", 0, { make: "JLG", model: "450AJ", current_hours_miles: 2201.9, status: "in_service_monitor", base_status: null }],
+  [
+    "Boom Lift 45",
+    "other",
+    0,
+    { make: "JLG", model: "450AJ", current_hours_miles: 2201.9, status: "in_service_monitor", base_status: null },
+  ],
 ];
 
 const MORE_NAMES = ["Van", "Pickup", "Trailer", "Loader", "Compactor", "Saw", "Pump", "Mixer", "Lift"];
@@ -129,7 +203,14 @@ function insertFleet(store, context, customerId, fleet, startIndex = 0) {
   });
 }
 
-const WORK = ["Oil and filter change", "Greased pivot points", "Replaced hydraulic hose", "Brake inspection", "Track tension adjusted", "Air filter replaced"];
+const WORK = [
+  "Oil and filter change",
+  "Greased pivot points",
+  "Replaced hydraulic hose",
+  "Brake inspection",
+  "Track tension adjusted",
+  "Air filter replaced",
+];
 
 function seedLogbooks(store, context, record) {
   const base = { customer_id: record.customer_id, equipment_id: record.id };
@@ -137,16 +218,33 @@ function seedLogbooks(store, context, record) {
   const reading = record.current_hours_miles ?? 0;
   for (let index = 0; index < 24; index += 1) {
     store.table(EQUIPMENT_MAINTENANCE).insert({
-      ...base, service_date: context.date(-15 * (index + 1)), hours_miles: Math.max(0, Math.round((reading - index * 41.5) * 10) / 10),
-      work_performed: WORK[index % WORK.length], parts_used: index % 3 === 0 ? "Filter kit" : null, vendor: index % 2 ? "Valley Equipment" : null,
-      cost: index % 4 === 0 ? null : Math.round((index * 37.25 + 19.99) * 100) / 100, performed_by: index % 2 ? null : "Shop crew", notes: null, ...stamp(-15 * (index + 1)),
+      ...base,
+      service_date: context.date(-15 * (index + 1)),
+      hours_miles: Math.max(0, Math.round((reading - index * 41.5) * 10) / 10),
+      work_performed: WORK[index % WORK.length],
+      parts_used: index % 3 === 0 ? "Filter kit" : null,
+      vendor: index % 2 ? "Valley Equipment" : null,
+      cost: index % 4 === 0 ? null : Math.round((index * 37.25 + 19.99) * 100) / 100,
+      performed_by: index % 2 ? null : "Shop crew",
+      notes: null,
+      ...stamp(-15 * (index + 1)),
     });
   }
   for (let index = 0; index < 3; index += 1) {
     store.table(EQUIPMENT_INSPECTIONS).insert({
-      ...base, inspection_date: context.date(-30 * index - 2), location: "Main yard", hours_miles: reading - index * 30, status: index === 0 ? "needs_attention" : "ready",
-      greased: index !== 1, fluids_ok: true, wear_items: null, safety_items: "Lights\nTires", repairs_needed: index === 0 ? "Left tail light out" : null,
-      priority: index === 0 ? "medium" : "low", notes: null, ...stamp(-30 * index - 2),
+      ...base,
+      inspection_date: context.date(-30 * index - 2),
+      location: "Main yard",
+      hours_miles: reading - index * 30,
+      status: index === 0 ? "needs_attention" : "ready",
+      greased: index !== 1,
+      fluids_ok: true,
+      wear_items: null,
+      safety_items: "Lights\nTires",
+      repairs_needed: index === 0 ? "Left tail light out" : null,
+      priority: index === 0 ? "medium" : "low",
+      notes: null,
+      ...stamp(-30 * index - 2),
     });
   }
   const upcoming = [
@@ -160,12 +258,57 @@ function seedLogbooks(store, context, record) {
   ];
   for (const [item, dueAt, dueDate, priority, completed] of upcoming) {
     store.table(EQUIPMENT_UPCOMING).insert({
-      ...base, service_item: item, due_at_hours_miles: dueAt, due_date: dueDate, current_hours_miles: reading, priority, completed, notes: null, ...stamp(-20),
+      ...base,
+      service_item: item,
+      due_at_hours_miles: dueAt,
+      due_date: dueDate,
+      current_hours_miles: reading,
+      priority,
+      completed,
+      notes: null,
+      ...stamp(-20),
     });
   }
-  store.table(EQUIPMENT_REPAIRS).insert({ ...base, repair_date: context.date(-60), issue: "Cracked mirror", resolution: "Replaced mirror glass", parts: "Mirror", cost: 84.5, notes: null, ...stamp(-60) });
-  store.table(EQUIPMENT_PARTS).insert({ ...base, part: "Oil filter", part_number: "HH164-32430", vendor: "Kubota", source_url: null, last_cost: 18.4, quantity_on_hand: 2, reorder: false, notes: null, ...stamp(-90) });
-  store.table(EQUIPMENT_PARTS).insert({ ...base, part: "Air filter 10", part_number: null, vendor: "Valley Equipment", source_url: null, last_cost: null, quantity_on_hand: 0, reorder: true, notes: null, ...stamp(-80) });
+  store
+    .table(EQUIPMENT_REPAIRS)
+    .insert({
+      ...base,
+      repair_date: context.date(-60),
+      issue: "Cracked mirror",
+      resolution: "Replaced mirror glass",
+      parts: "Mirror",
+      cost: 84.5,
+      notes: null,
+      ...stamp(-60),
+    });
+  store
+    .table(EQUIPMENT_PARTS)
+    .insert({
+      ...base,
+      part: "Oil filter",
+      part_number: "HH164-32430",
+      vendor: "Kubota",
+      source_url: null,
+      last_cost: 18.4,
+      quantity_on_hand: 2,
+      reorder: false,
+      notes: null,
+      ...stamp(-90),
+    });
+  store
+    .table(EQUIPMENT_PARTS)
+    .insert({
+      ...base,
+      part: "Air filter 10",
+      part_number: null,
+      vendor: "Valley Equipment",
+      source_url: null,
+      last_cost: null,
+      quantity_on_hand: 0,
+      reorder: true,
+      notes: null,
+      ...stamp(-80),
+    });
 }
 
 // Reservations of the demo fleet beside the calendar's: active ones (one for a
@@ -184,7 +327,8 @@ function seedReservations(store, context) {
       notes,
     });
   const projectOf = (equipment, index) =>
-    store.table(PROJECTS).where((project) => project.business_id === equipment.business_id && !project.archived_at)[index] ?? null;
+    store.table(PROJECTS).where((project) => project.business_id === equipment.business_id && !project.archived_at)[index] ??
+    null;
   const skidSteer = store.table(EQUIPMENT).get(1);
   const truck = store.table(EQUIPMENT).get(3);
   reserve(skidSteer, projectOf(skidSteer, 0), -1, 1, "Grading the east lot");
@@ -201,16 +345,32 @@ export function growLogbooks(store, context, record, { entries, upcoming }) {
   for (let index = 0; index < entries; index += 1) {
     const days = -(index % 700) - 1;
     store.table(EQUIPMENT_MAINTENANCE).insert({
-      ...base, service_date: context.date(days), hours_miles: Math.max(0, Math.round((reading - index * 3.5) * 10) / 10), work_performed: `${WORK[index % WORK.length]} ${index + 1}`,
-      parts_used: index % 3 === 0 ? "Filter kit" : null, vendor: index % 2 ? "Valley Equipment" : null, cost: index % 4 === 0 ? null : Math.round((index * 7.25 + 9.99) * 100) / 100,
-      performed_by: index % 2 ? null : "Shop crew", notes: null, created_at: context.at(days), updated_at: context.at(days),
+      ...base,
+      service_date: context.date(days),
+      hours_miles: Math.max(0, Math.round((reading - index * 3.5) * 10) / 10),
+      work_performed: `${WORK[index % WORK.length]} ${index + 1}`,
+      parts_used: index % 3 === 0 ? "Filter kit" : null,
+      vendor: index % 2 ? "Valley Equipment" : null,
+      cost: index % 4 === 0 ? null : Math.round((index * 7.25 + 9.99) * 100) / 100,
+      performed_by: index % 2 ? null : "Shop crew",
+      notes: null,
+      created_at: context.at(days),
+      updated_at: context.at(days),
     });
   }
   for (let index = 0; index < upcoming; index += 1) {
     const byDate = index % 2 === 0;
     store.table(EQUIPMENT_UPCOMING).insert({
-      ...base, service_item: `Planned service ${index + 1}`, due_at_hours_miles: byDate ? null : reading + (index - 50) * 10, due_date: byDate ? context.date(index - 30) : null,
-      current_hours_miles: reading, priority: PRIORITY_KEYS[index % PRIORITY_KEYS.length], completed: index % 3 === 2, notes: null, created_at: context.at(-index), updated_at: context.at(-index),
+      ...base,
+      service_item: `Planned service ${index + 1}`,
+      due_at_hours_miles: byDate ? null : reading + (index - 50) * 10,
+      due_date: byDate ? context.date(index - 30) : null,
+      current_hours_miles: reading,
+      priority: PRIORITY_KEYS[index % PRIORITY_KEYS.length],
+      completed: index % 3 === 2,
+      notes: null,
+      created_at: context.at(-index),
+      updated_at: context.at(-index),
     });
   }
 }
@@ -245,7 +405,8 @@ export default {
     seedReservations(store, context);
 
     // Some retired records of every customer.
-    const byName = (customerId, name) => store.table(EQUIPMENT).where((record) => record.customer_id === customerId && record.name === name)[0];
+    const byName = (customerId, name) =>
+      store.table(EQUIPMENT).where((record) => record.customer_id === customerId && record.name === name)[0];
     archive(byName(1, "Ecoliner Box"), context, -40);
     archive(byName(1, "Generator 12"), context, -12);
     archive(byName(1, "Mixer 8"), context, -90);

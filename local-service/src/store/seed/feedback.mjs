@@ -8,11 +8,38 @@ export const IMPROVEMENT_STATUSES = ["new", "planned", "in_progress", "complete"
 
 // [title, description, type, priority, module, status, archived days ago or null, completed days ago or null]
 const SEEDED = [
-  ["Faster invoice search", "Searching invoices by customer name takes too long.\nA filter by amount would help too.", "improvement", "high", "projects", "new", null, null],
+  [
+    "Faster invoice search",
+    "Searching invoices by customer name takes too long.\nA filter by amount would help too.",
+    "improvement",
+    "high",
+    "projects",
+    "new",
+    null,
+    null,
+  ],
   ["Dark mode for printed estimates", null, "feature", "low", "settings", "planned", null, null],
   ["Calendar week starts on Sunday", "Our crews plan Monday to Sunday.", "ux", "medium", "calendar", "in_progress", null, null],
-  ["Lead import drops phone numbers", "Importing leads from a spreadsheet loses the phone column.", "bug", "high", "leads", "complete", null, -6],
-  ["Equipment photos in reports", "Attach equipment photos to the end-of-day report.", "feature", "medium", "equipment", "new", -4, null],
+  [
+    "Lead import drops phone numbers",
+    "Importing leads from a spreadsheet loses the phone column.",
+    "bug",
+    "high",
+    "leads",
+    "complete",
+    null,
+    -6,
+  ],
+  [
+    "Equipment photos in reports",
+    "Attach equipment photos to the end-of-day report.",
+    "feature",
+    "medium",
+    "equipment",
+    "new",
+    -4,
+    null,
+  ],
   ["Rename command center lists", null, "ux", "low", "command_center", "complete", -9, -12],
 ];
 

@@ -49,7 +49,9 @@ function generator(seed) {
 function seedSuppliers(store, context, business, supplierCount, productsPerSupplier) {
   const random = generator(business.id * 7919);
   for (const [index, [name, abbreviation]] of SUPPLIER_NAMES.slice(0, supplierCount).entries()) {
-    const supplier = store.table(SUPPLIERS).insert({ customer_id: business.customer_id, business_id: business.id, name, abbreviation });
+    const supplier = store
+      .table(SUPPLIERS)
+      .insert({ customer_id: business.customer_id, business_id: business.id, name, abbreviation });
     for (let number = 0; number < productsPerSupplier; number += 1) {
       const [description, unit, key, cents] = MATERIALS[number % MATERIALS.length];
       const batch = Math.floor(number / MATERIALS.length);
@@ -84,13 +86,23 @@ function seedHistory(store, context, business, { approved, invoice }) {
     });
   event("estimate_created", -30, { estimate_id: approved.id, detail: { title: "Kitchen remodel" } });
   event("estimate_approved", -28, { estimate_id: approved.id, detail: { approved_by: "Rosa Martinez" } });
-  event("invoice_issued", -27, { estimate_id: invoice.estimate_id, invoice_id: invoice.id, detail: { amount_cents: invoice.amount_cents, kind: invoice.kind } });
+  event("invoice_issued", -27, {
+    estimate_id: invoice.estimate_id,
+    invoice_id: invoice.id,
+    detail: { amount_cents: invoice.amount_cents, kind: invoice.kind },
+  });
   event("payment_recorded", -20, {
     invoice_id: invoice.id,
     detail: { amount_cents: 125000, paid_on: context.date(-20), method: "bank_transfer", reference: "ACH 4471" },
   });
-  const recorded = event("payment_recorded", -15, { invoice_id: invoice.id, detail: { amount_cents: 5000, paid_on: context.date(-15), method: "check", reference: "" } });
-  event("payment_reversed", -14, { invoice_id: invoice.id, detail: { amount_cents: -5000, payment_event_id: recorded.id, reason: "Check returned" } });
+  const recorded = event("payment_recorded", -15, {
+    invoice_id: invoice.id,
+    detail: { amount_cents: 5000, paid_on: context.date(-15), method: "check", reference: "" },
+  });
+  event("payment_reversed", -14, {
+    invoice_id: invoice.id,
+    detail: { amount_cents: -5000, payment_event_id: recorded.id, reason: "Check returned" },
+  });
   // A kind this interface does not know yet; its detail holds markup that must stay text.
   event("ledger_export", -2, { detail: { note: "<img src=x onerror=alert(1)>", rows: 12 } });
 }
@@ -101,7 +113,8 @@ function seedMessages(store, business) {
     ["Deposit terms", "A 30% deposit is due before work begins. The balance is due on completion."],
     ["Price validity", "Prices are valid for 30 days. Materials are subject to availability."],
   ];
-  for (const [title, body] of messages) store.table(SAVED_MESSAGES).insert({ customer_id: business.customer_id, business_id: business.id, title, body });
+  for (const [title, body] of messages)
+    store.table(SAVED_MESSAGES).insert({ customer_id: business.customer_id, business_id: business.id, title, body });
 }
 
 export default {

@@ -47,7 +47,14 @@ export function estimateDraft(fields = {}) {
 
 /** The fields an older service did not store: no overhead, no profit switch, no discount mode. */
 function asOlderSnapshot(snapshot) {
-  const { profit_enabled: _profit, overhead_percent: _percent, overhead_enabled: _overhead, discount_mode: _mode, totals, ...rest } = snapshot;
+  const {
+    profit_enabled: _profit,
+    overhead_percent: _percent,
+    overhead_enabled: _overhead,
+    discount_mode: _mode,
+    totals,
+    ...rest
+  } = snapshot;
   const { overhead_cents: _overheadCents, ...olderTotals } = totals;
   return { ...rest, totals: olderTotals };
 }
@@ -57,7 +64,8 @@ export function seedFinanceDocuments(store, context, business) {
   const products = store.table(PRODUCTS).where(ofBusiness);
   const suppliers = store.table(SUPPLIERS).where(ofBusiness);
   const prices = priceBook(products, suppliers);
-  const calculate = (fields) => calculateEstimate(estimateDraft({ company_name: business.name, ...fields }), products, suppliers, prices);
+  const calculate = (fields) =>
+    calculateEstimate(estimateDraft({ company_name: business.name, ...fields }), products, suppliers, prices);
   const drywall = products.find((product) => product.equivalence_key === "GWB-12-4X8" && product.supplier_id === suppliers[1].id);
   const insert = (fields, days) =>
     store.table(ESTIMATES).insert({
@@ -72,19 +80,36 @@ export function seedFinanceDocuments(store, context, business) {
       updated_at: context.at(days),
       ...fields,
     });
-  const approval = (days) => ({ approved_by: "Rosa Martinez", reference: "Signed copy, emailed", approved_on: context.date(days) });
+  const approval = (days) => ({
+    approved_by: "Rosa Martinez",
+    reference: "Signed copy, emailed",
+    approved_on: context.date(days),
+  });
 
   const kitchenLines = [
     draftLine("material", "2x4 studs for the pantry wall", "24", { equivalence_key: "2x4-8-spf" }),
-    draftLine("material", "Drywall sheets", "18", { unit: "sheet", source: "supplier", product_id: drywall.id, equivalence_key: drywall.equivalence_key, unit_price: `${Math.floor(drywall.price_cents / 100)}.${String(drywall.price_cents % 100).padStart(2, "0")}` }),
+    draftLine("material", "Drywall sheets", "18", {
+      unit: "sheet",
+      source: "supplier",
+      product_id: drywall.id,
+      equivalence_key: drywall.equivalence_key,
+      unit_price: `${Math.floor(drywall.price_cents / 100)}.${String(drywall.price_cents % 100).padStart(2, "0")}`,
+    }),
     draftLine("material", "Deck screws", "3", { unit: "box", equivalence_key: "SCREW-DECK-3" }),
     draftLine("labor", "Framing and drywall crew", "36", { unit_price: "68.50" }),
     draftLine("labor", "Finish carpentry", "12.5", { unit_price: "74", taxable: false }),
   ];
   const kitchen = calculate({ title: "Kitchen remodel", customer: "Rosa Martinez", lines: kitchenLines });
   const approved = insert({ status: "approved", version: 2, approval: approval(-28), snapshot: kitchen }, -30);
-  const revisionSnapshot = calculate({ title: "Kitchen remodel", customer: "Rosa Martinez", lines: [...kitchenLines, draftLine("labor", "Cabinet install", "16", { unit_price: "70" })] });
-  const revision = insert({ status: "approved", version: 3, parent_id: approved.id, approval: approval(-22), snapshot: revisionSnapshot }, -24);
+  const revisionSnapshot = calculate({
+    title: "Kitchen remodel",
+    customer: "Rosa Martinez",
+    lines: [...kitchenLines, draftLine("labor", "Cabinet install", "16", { unit_price: "70" })],
+  });
+  const revision = insert(
+    { status: "approved", version: 3, parent_id: approved.id, approval: approval(-22), snapshot: revisionSnapshot },
+    -24,
+  );
   insert(
     {
       kind: "change_order",
@@ -92,7 +117,11 @@ export function seedFinanceDocuments(store, context, business) {
       version: 2,
       parent_id: revision.id,
       approval: approval(-10),
-      snapshot: calculate({ title: "Change order · Kitchen remodel", customer: "Rosa Martinez", lines: [draftLine("labor", "Move the sink drain", "6", { unit_price: "85" })] }),
+      snapshot: calculate({
+        title: "Change order · Kitchen remodel",
+        customer: "Rosa Martinez",
+        lines: [draftLine("labor", "Move the sink drain", "6", { unit_price: "85" })],
+      }),
     },
     -12,
   );
@@ -100,7 +129,11 @@ export function seedFinanceDocuments(store, context, business) {
     {
       kind: "change_order",
       parent_id: approved.id,
-      snapshot: calculate({ title: "Change order · Kitchen remodel", customer: "Rosa Martinez", lines: [draftLine("labor", "Extra outlet by the island", "3", { unit_price: "85" })] }),
+      snapshot: calculate({
+        title: "Change order · Kitchen remodel",
+        customer: "Rosa Martinez",
+        lines: [draftLine("labor", "Extra outlet by the island", "3", { unit_price: "85" })],
+      }),
     },
     -5,
   );
@@ -112,7 +145,10 @@ export function seedFinanceDocuments(store, context, business) {
         customer: "Dale Whitaker",
         discount: "250",
         discount_mode: "fixed",
-        lines: [draftLine("material", "Concrete mix", "4", { unit: "bag", equivalence_key: "CONC-80" }), draftLine("labor", "Tile setter", "20", { unit_price: "62" })],
+        lines: [
+          draftLine("material", "Concrete mix", "4", { unit: "bag", equivalence_key: "CONC-80" }),
+          draftLine("labor", "Tile setter", "20", { unit_price: "62" }),
+        ],
       }),
     },
     -6,
@@ -139,7 +175,10 @@ export function seedFinanceDocuments(store, context, business) {
         profit_mode: "margin",
         profit_percent: "20",
         overhead_enabled: false,
-        lines: [draftLine("material", "Architectural shingles", "32", { unit: "bundle", equivalence_key: "SHINGLE-ARCH" }), draftLine("labor", "Roofing crew", "40", { unit_price: "55" })],
+        lines: [
+          draftLine("material", "Architectural shingles", "32", { unit: "bundle", equivalence_key: "SHINGLE-ARCH" }),
+          draftLine("labor", "Roofing crew", "40", { unit_price: "55" }),
+        ],
       }),
     },
     -2,
@@ -150,7 +189,10 @@ export function seedFinanceDocuments(store, context, business) {
     overhead_enabled: false,
     discount: "5",
     discount_mode: "percent",
-    lines: [draftLine("material", "PVC posts", "12", { equivalence_key: "PVC-2-10" }), draftLine("labor", "Fence crew", "18", { unit_price: "52" })],
+    lines: [
+      draftLine("material", "PVC posts", "12", { equivalence_key: "PVC-2-10" }),
+      draftLine("labor", "Fence crew", "18", { unit_price: "52" }),
+    ],
   });
   insert({ status: "approved", version: 2, approval: approval(-300), snapshot: asOlderSnapshot(older) }, -320);
 

@@ -16,7 +16,10 @@ const jobs = () => [
   {
     title: "Siding replacement",
     customer: "Hollis Grant",
-    lines: [draftLine("material", "OSB sheathing", "30", { unit: "sheet", equivalence_key: "OSB-716-4X8" }), draftLine("labor", "Siding crew", "48", { unit_price: "58" })],
+    lines: [
+      draftLine("material", "OSB sheathing", "30", { unit: "sheet", equivalence_key: "OSB-716-4X8" }),
+      draftLine("labor", "Siding crew", "48", { unit_price: "58" }),
+    ],
     invoices: [
       ["deposit", 30, [[100, "check", "2231", -40]]],
       ["progress", 40, [[50, "bank_transfer", "ACH 5520", -25]]],
@@ -26,17 +29,31 @@ const jobs = () => [
   {
     title: "Window retrofit",
     customer: "Marcus Bell",
-    lines: [draftLine("material", "Exterior paint", "4", { unit: "gallon", equivalence_key: "PAINT-EXT-1" }), draftLine("labor", "Window installers", "30", { unit_price: "64" })],
+    lines: [
+      draftLine("material", "Exterior paint", "4", { unit: "gallon", equivalence_key: "PAINT-EXT-1" }),
+      draftLine("labor", "Window installers", "30", { unit_price: "64" }),
+    ],
     invoices: [
       ["deposit", 25, [[100, "cash", "Receipt 18", -38]]],
-      ["progress", 50, [[60, "check", "3107", -20], ["rest", "check", "3108", -20, "same instant"]]],
+      [
+        "progress",
+        50,
+        [
+          [60, "check", "3107", -20],
+          ["rest", "check", "3108", -20, "same instant"],
+        ],
+      ],
       ["final", "rest", [[30, "bank_transfer", "ACH 6003", -4]]],
     ],
   },
   {
     title: "Garage conversion",
     customer: "Priya Natarajan",
-    lines: [draftLine("material", "2x4 studs", "60", { equivalence_key: "2X4-8-SPF" }), draftLine("material", "Drywall", "24", { unit: "sheet", equivalence_key: "GWB-12-4X8" }), draftLine("labor", "General crew", "70", { unit_price: "60" })],
+    lines: [
+      draftLine("material", "2x4 studs", "60", { equivalence_key: "2X4-8-SPF" }),
+      draftLine("material", "Drywall", "24", { unit: "sheet", equivalence_key: "GWB-12-4X8" }),
+      draftLine("labor", "General crew", "70", { unit_price: "60" }),
+    ],
     invoices: [
       ["deposit", 20, [[50, "check", "1188", -18]]],
       ["progress", 30, []],
@@ -54,9 +71,19 @@ const jobs = () => [
   {
     title: "Driveway pour",
     customer: "Rosa Martinez",
-    lines: [draftLine("material", "Concrete mix", "90", { unit: "bag", equivalence_key: "CONC-80" }), draftLine("labor", "Flatwork crew", "24", { unit_price: "62" })],
+    lines: [
+      draftLine("material", "Concrete mix", "90", { unit: "bag", equivalence_key: "CONC-80" }),
+      draftLine("labor", "Flatwork crew", "24", { unit_price: "62" }),
+    ],
     invoices: [
-      ["deposit", 40, [[100, "check", "0977", -16, "reverse"], [100, "bank_transfer", "ACH 7011", -12]]],
+      [
+        "deposit",
+        40,
+        [
+          [100, "check", "0977", -16, "reverse"],
+          [100, "bank_transfer", "ACH 7011", -12],
+        ],
+      ],
       ["progress", 30, [[25, "other", "Card ending 4242", -6]]],
       ["final", "rest", []],
     ],
@@ -64,7 +91,10 @@ const jobs = () => [
   {
     title: "Porch rebuild",
     customer: "Nadia Okafor",
-    lines: [draftLine("material", "Composite deck boards", "26", { equivalence_key: "DECK-COMPOSITE-16" }), draftLine("labor", "Carpenters", "32", { unit_price: "66" })],
+    lines: [
+      draftLine("material", "Composite deck boards", "26", { equivalence_key: "DECK-COMPOSITE-16" }),
+      draftLine("labor", "Carpenters", "32", { unit_price: "66" }),
+    ],
     invoices: [
       ["deposit", 30, [[100, "bank_transfer", "ACH 7120", -9]]],
       ["progress", 20, [[100, "check", "5021", -5]]],
@@ -80,9 +110,25 @@ export function seedInvoices(store, context, business, { revision }) {
   const prices = priceBook(products, suppliers);
   const owned = { customer_id: business.customer_id, business_id: business.id };
   const event = (kind, days, fields) =>
-    store.table(FINANCE_EVENTS).insert({ ...owned, kind, actor_id: "usr_demo_admin", estimate_id: null, invoice_id: null, detail: {}, created_at: context.at(days), ...fields });
+    store
+      .table(FINANCE_EVENTS)
+      .insert({
+        ...owned,
+        kind,
+        actor_id: "usr_demo_admin",
+        estimate_id: null,
+        invoice_id: null,
+        detail: {},
+        created_at: context.at(days),
+        ...fields,
+      });
   const approvedWork = (job, days) => {
-    const snapshot = calculateEstimate(estimateDraft({ company_name: business.name, title: job.title, customer: job.customer, lines: job.lines }), products, suppliers, prices);
+    const snapshot = calculateEstimate(
+      estimateDraft({ company_name: business.name, title: job.title, customer: job.customer, lines: job.lines }),
+      products,
+      suppliers,
+      prices,
+    );
     return store.table(ESTIMATES).insert({
       ...owned,
       kind: "estimate",
@@ -106,7 +152,13 @@ export function seedInvoices(store, context, business, { revision }) {
       estimate_id: work.id,
       kind,
       amount_cents: amount,
-      snapshot: { estimate: work.snapshot, due_on: context.date(days + 14), small_print: work.snapshot.terms, previously_billed_cents: before, remaining_after_cents: total - before - amount },
+      snapshot: {
+        estimate: work.snapshot,
+        due_on: context.date(days + 14),
+        small_print: work.snapshot.terms,
+        previously_billed_cents: before,
+        remaining_after_cents: total - before - amount,
+      },
       created_at: context.at(days),
     });
     event("invoice_issued", days, { estimate_id: work.id, invoice_id: record.id, detail: { amount_cents: amount, kind } });
@@ -117,25 +169,49 @@ export function seedInvoices(store, context, business, { revision }) {
       if (note !== "same instant") instant = paidDays + 0.25;
       const cents = percent === "rest" ? amount - paid : Math.floor((amount * percent) / 100);
       if (note !== "reverse") paid += cents;
-      const payment = event("payment_recorded", instant, { invoice_id: record.id, detail: { amount_cents: cents, paid_on: context.date(paidDays), method, reference } });
+      const payment = event("payment_recorded", instant, {
+        invoice_id: record.id,
+        detail: { amount_cents: cents, paid_on: context.date(paidDays), method, reference },
+      });
       if (note === "reverse") {
-        event("payment_reversed", instant + 2, { invoice_id: record.id, detail: { amount_cents: -cents, payment_event_id: payment.id, reason: "Check returned by the bank" } });
+        event("payment_reversed", instant + 2, {
+          invoice_id: record.id,
+          detail: { amount_cents: -cents, payment_event_id: payment.id, reason: "Check returned by the bank" },
+        });
       }
     }
     return record;
   };
 
   // The approved revision's deposit is seeded with the history; a progress invoice follows.
-  billed.set(revision.id, store.table(INVOICES).where((entry) => entry.estimate_id === revision.id).reduce((sum, entry) => sum + entry.amount_cents, 0));
+  billed.set(
+    revision.id,
+    store
+      .table(INVOICES)
+      .where((entry) => entry.estimate_id === revision.id)
+      .reduce((sum, entry) => sum + entry.amount_cents, 0),
+  );
   invoice(revision, "progress", 25, -8, [[50, "check", "2290", -3]]);
-  const order = store.table(ESTIMATES).where((entry) => ofBusiness(entry) && entry.kind === "change_order" && entry.status === "approved")[0];
+  const order = store
+    .table(ESTIMATES)
+    .where((entry) => ofBusiness(entry) && entry.kind === "change_order" && entry.status === "approved")[0];
   if (order) invoice(order, "change_order", 100, -9, [[50, "cash", "Receipt 31", -7]]);
   jobs().forEach((job, index) => {
     const start = -70 + index * 8;
     const work = approvedWork(job, start);
     job.invoices.forEach(([kind, share, payments], step) => invoice(work, kind, share, start + 2 + step * 6, payments));
   });
-  approvedWork({ title: "Basement finish", customer: "Grace Lindqvist", lines: [draftLine("material", "Drywall", "40", { unit: "sheet", equivalence_key: "GWB-12-4X8" }), draftLine("labor", "Finishing crew", "56", { unit_price: "61" })] }, -4);
+  approvedWork(
+    {
+      title: "Basement finish",
+      customer: "Grace Lindqvist",
+      lines: [
+        draftLine("material", "Drywall", "40", { unit: "sheet", equivalence_key: "GWB-12-4X8" }),
+        draftLine("labor", "Finishing crew", "56", { unit_price: "61" }),
+      ],
+    },
+    -4,
+  );
 }
 
 /**
@@ -153,11 +229,17 @@ export function growInvoices(store, context, { customerId, count, paymentsPer })
       estimate_id: work.id,
       kind: "progress",
       amount_cents: 10_000 * paymentsPer,
-      snapshot: { estimate: work.snapshot, due_on: context.date(14), small_print: "", previously_billed_cents: 0, remaining_after_cents: 0 },
+      snapshot: {
+        estimate: work.snapshot,
+        due_on: context.date(14),
+        small_print: "",
+        previously_billed_cents: 0,
+        remaining_after_cents: 0,
+      },
       created_at: context.at(-number / 24),
     });
     for (let step = 0; step < paymentsPer; step += 1) {
-      const minutes = (number * paymentsPer + step) - ((number * paymentsPer + step) % 10 === 1 ? 1 : 0);
+      const minutes = number * paymentsPer + step - ((number * paymentsPer + step) % 10 === 1 ? 1 : 0);
       store.table(FINANCE_EVENTS).insert({
         ...owned,
         kind: "payment_recorded",

@@ -39,14 +39,17 @@ export function userName(store, id) {
 
 /** A list of weekdays, sorted, without repeats; anything unusable gives the default work week. */
 export function normalizeWorkDays(days) {
-  if (!Array.isArray(days) || days.length === 0 || !days.every((day) => Number.isInteger(day) && day >= 0 && day <= 6)) return DEFAULT_WORK_DAYS;
+  if (!Array.isArray(days) || days.length === 0 || !days.every((day) => Number.isInteger(day) && day >= 0 && day <= 6))
+    return DEFAULT_WORK_DAYS;
   return [...new Set(days)].sort((a, b) => a - b);
 }
 
 /** The weekdays a schedule repeats on. */
 export function requiredDaysOf(schedule, template, business) {
-  if (Array.isArray(schedule.required_days) && schedule.required_days.length > 0) return normalizeWorkDays(schedule.required_days);
-  if (Array.isArray(template?.required_days) && template.required_days.length > 0) return normalizeWorkDays(template.required_days);
+  if (Array.isArray(schedule.required_days) && schedule.required_days.length > 0)
+    return normalizeWorkDays(schedule.required_days);
+  if (Array.isArray(template?.required_days) && template.required_days.length > 0)
+    return normalizeWorkDays(template.required_days);
   return normalizeWorkDays(business?.work_days);
 }
 

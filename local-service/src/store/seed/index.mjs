@@ -38,4 +38,33 @@ import documents from "./documents.mjs";
 import employeeRecords from "./employeeRecords.mjs";
 import equipment from "./equipment.mjs";
 
-export const SEED_MODULES = [customers, businesses, searchRecords, contacts, publicReviews, projects, subcontractorRecords, timeline, consoleSeed, calendarProviders, calendar, finance, calendarSchedules, projectTemplateLibrary, laborHistory, workforce, timekeeping, timekeepingRates, fieldForms, commandCenter, leads, chat, dashboard, documents, employeeRecords, equipment, feedback, announcements];
+export const SEED_MODULES = [
+  customers,
+  businesses,
+  searchRecords,
+  contacts,
+  publicReviews,
+  projects,
+  subcontractorRecords,
+  timeline,
+  consoleSeed,
+  calendarProviders,
+  calendar,
+  finance,
+  calendarSchedules,
+  projectTemplateLibrary,
+  laborHistory,
+  workforce,
+  timekeeping,
+  timekeepingRates,
+  fieldForms,
+  commandCenter,
+  leads,
+  chat,
+  dashboard,
+  documents,
+  employeeRecords,
+  equipment,
+  feedback,
+  announcements,
+];

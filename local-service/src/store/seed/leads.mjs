@@ -37,13 +37,83 @@ export const LEAD_ACTIVITY_LABELS = {
   other: "Other",
 };
 export const LEAD_ACTIVITY_TYPES = Object.keys(LEAD_ACTIVITY_LABELS);
-export const SCHEDULABLE_ACTIVITY_TYPES = ["meeting", "site_visit", "showing", "open_house", "inspection", "appraisal", "closing"];
+export const SCHEDULABLE_ACTIVITY_TYPES = [
+  "meeting",
+  "site_visit",
+  "showing",
+  "open_house",
+  "inspection",
+  "appraisal",
+  "closing",
+];
 
-const FIRST = ["Rosa", "Miguel", "Harper", "Devon", "Aiko", "Bianca", "Carlos", "Dana", "Evan", "Farah", "Gideon", "Hollis", "Imani", "Jonah", "Keiko", "Luca", "Mara", "Nico", "Opal", "Pierce"];
-const LAST = ["Gray", "Ortiz", "Nguyen", "Baker", "Silva", "Whitfield", "Okonkwo", "Lindqvist", "Moreno", "Castellanos", "Abernathy", "Fujita", "Haddad", "Kowalczyk", "Delacroix", "Brennan", "Yilmaz"];
-const PROJECTS_ASKED = ["Kitchen remodel", "Roof replacement", "Deck rebuild", "Basement finish", "Bathroom refresh", "Garage conversion", "Siding repair", "Window install", null];
-const OUTCOMES = ["Spoke with customer", "Left voicemail", "Sent information", "Waiting on customer", null, "Custom: asked for a second quote"];
-const NOTES = ["Wants work done before spring.", "Budget around $40k.\nFinancing pending.", null, "Referred by the Ortiz family.", null];
+const FIRST = [
+  "Rosa",
+  "Miguel",
+  "Harper",
+  "Devon",
+  "Aiko",
+  "Bianca",
+  "Carlos",
+  "Dana",
+  "Evan",
+  "Farah",
+  "Gideon",
+  "Hollis",
+  "Imani",
+  "Jonah",
+  "Keiko",
+  "Luca",
+  "Mara",
+  "Nico",
+  "Opal",
+  "Pierce",
+];
+const LAST = [
+  "Gray",
+  "Ortiz",
+  "Nguyen",
+  "Baker",
+  "Silva",
+  "Whitfield",
+  "Okonkwo",
+  "Lindqvist",
+  "Moreno",
+  "Castellanos",
+  "Abernathy",
+  "Fujita",
+  "Haddad",
+  "Kowalczyk",
+  "Delacroix",
+  "Brennan",
+  "Yilmaz",
+];
+const PROJECTS_ASKED = [
+  "Kitchen remodel",
+  "Roof replacement",
+  "Deck rebuild",
+  "Basement finish",
+  "Bathroom refresh",
+  "Garage conversion",
+  "Siding repair",
+  "Window install",
+  null,
+];
+const OUTCOMES = [
+  "Spoke with customer",
+  "Left voicemail",
+  "Sent information",
+  "Waiting on customer",
+  null,
+  "Custom: asked for a second quote",
+];
+const NOTES = [
+  "Wants work done before spring.",
+  "Budget around $40k.\nFinancing pending.",
+  null,
+  "Referred by the Ortiz family.",
+  null,
+];
 const ACTORS = ["Dana Demo", "Avery Admin", "Frankie Foreman"];
 const OTHER_ZONE = "America/New_York";
 
@@ -121,7 +191,17 @@ export function syncLeadFollowUpItem(store, lead, { removed = false } = {}) {
     is_completed: !hasOpenFollowUp(lead),
   };
   if (item) Object.assign(item, fields);
-  else table.insert(commandCenterItem({ customer_id: lead.customer_id, section: "today", source_type: "lead", source_id: lead.id, position: lead.id, ...fields }));
+  else
+    table.insert(
+      commandCenterItem({
+        customer_id: lead.customer_id,
+        section: "today",
+        source_type: "lead",
+        source_id: lead.id,
+        position: lead.id,
+        ...fields,
+      }),
+    );
 }
 
 /** The calendar event the service keeps for a scheduled appointment. */
@@ -201,7 +281,12 @@ function seedActivities(store, context, random, lead, index, business, ownerUser
   for (let slot = 0; slot < count; slot += 1) {
     const kind = (index + slot * 7) % 20;
     const occurredAt = context.at(-40 + slot * 6 - (index % 5), slot);
-    const base = { customer_id: lead.customer_id, lead_id: lead.id, occurred_at: occurredAt, actor_name: ACTORS[(index + slot) % ACTORS.length] };
+    const base = {
+      customer_id: lead.customer_id,
+      lead_id: lead.id,
+      occurred_at: occurredAt,
+      actor_name: ACTORS[(index + slot) % ACTORS.length],
+    };
     if (kind >= 15) {
       // System entries, and one type of the service's this client has no label for.
       const systemType = ["follow_up_updated", "status_updated", "lead_archived", "lead_restored", "voicemail_drop"][kind - 15];
@@ -253,7 +338,9 @@ function seedActivities(store, context, random, lead, index, business, ownerUser
 }
 
 function liveBusinesses(store, customerId) {
-  return store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
+  return store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
 }
 
 /** `count` generated leads of one customer spread over its businesses; with `activities`, their histories. */
@@ -262,12 +349,23 @@ export function seedCustomerLeads(store, context, customerId, count, { activitie
   if (businesses.length === 0) return [];
   const random = sequence(seed + customerId + offset);
   const owner = store.usersOf(customerId).find((user) => user.is_owner) ?? null;
-  const projectsOf = new Map(businesses.map((business) => [business.id, store.table(PROJECTS).where((project) => project.business_id === business.id && !project.archived_at)]));
+  const projectsOf = new Map(
+    businesses.map((business) => [
+      business.id,
+      store.table(PROJECTS).where((project) => project.business_id === business.id && !project.archived_at),
+    ]),
+  );
   const leads = [];
   for (let step = 0; step < count; step += 1) {
     const index = offset + step;
     const business = businesses[index % businesses.length];
-    const lead = store.table(LEADS).insert({ customer_id: customerId, created_at: context.at(-90 + step / 10), ...generatedLead(context, random, index, business, projectsOf.get(business.id)) });
+    const lead = store
+      .table(LEADS)
+      .insert({
+        customer_id: customerId,
+        created_at: context.at(-90 + step / 10),
+        ...generatedLead(context, random, index, business, projectsOf.get(business.id)),
+      });
     if (activities) seedActivities(store, context, random, lead, index, business, owner?.id ?? null);
     syncLeadFollowUpItem(store, lead);
     leads.push(lead);

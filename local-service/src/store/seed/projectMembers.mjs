@@ -31,7 +31,9 @@ export function assignMember(store, projectId, userId) {
 export function seedProjectMembers(store) {
   for (const customer of store.customers.all()) {
     const crew = store.usersOf(customer.id).filter((user) => user.role === "member" && user.is_active);
-    const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at);
+    const businesses = store
+      .table(BUSINESSES)
+      .where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at);
     for (const business of businesses) {
       const projects = store.table(PROJECTS).where((project) => project.business_id === business.id);
       const chosen = new Set([

@@ -15,44 +15,161 @@ const LIBRARY = [
     "Deck Build",
     "Pressure-treated frame with composite boards.",
     [
-      ["project_tasks", "Tasks", [["Pull permit", "0.50", true], ["Set footings", 6], ["Frame joists", "12.50"], ["Lay decking", 10.25], ["Install railings", 8], ["Final walk-through", null, true]]],
-      ["materials", "Materials", [["Joist hangers", null], ["Composite boards", null, false, "Order 10% extra"], ["Deck screws", null, true]]],
-      ["equipment", "Equipment", [["Post hole auger", null], ["Miter saw", null, true]]],
+      [
+        "project_tasks",
+        "Tasks",
+        [
+          ["Pull permit", "0.50", true],
+          ["Set footings", 6],
+          ["Frame joists", "12.50"],
+          ["Lay decking", 10.25],
+          ["Install railings", 8],
+          ["Final walk-through", null, true],
+        ],
+      ],
+      [
+        "materials",
+        "Materials",
+        [
+          ["Joist hangers", null],
+          ["Composite boards", null, false, "Order 10% extra"],
+          ["Deck screws", null, true],
+        ],
+      ],
+      [
+        "equipment",
+        "Equipment",
+        [
+          ["Post hole auger", null],
+          ["Miter saw", null, true],
+        ],
+      ],
     ],
   ],
   [
     "Basement Finish",
     null,
     [
-      ["project_tasks", "Tasks", [["Frame walls", 16], ["Rough electrical", "9.75"], ["Hang drywall", 14], ["Tape and mud", 12], ["Prime and paint", "10.00"], ["Install flooring", 11.5], ["Trim out", 6]]],
-      ["materials", "Materials", [["2x4 studs", null, true], ["Drywall sheets", null, true], ["Joint compound", null], ["Vapor barrier", null]]],
-      ["custom_inspections", "Inspections", [["Framing inspection", 1, true], ["Final inspection", "1.25"]]],
-      ["timeline", "Milestones", [["Owner walkthrough", null], ["Substantial completion", null]]],
+      [
+        "project_tasks",
+        "Tasks",
+        [
+          ["Frame walls", 16],
+          ["Rough electrical", "9.75"],
+          ["Hang drywall", 14],
+          ["Tape and mud", 12],
+          ["Prime and paint", "10.00"],
+          ["Install flooring", 11.5],
+          ["Trim out", 6],
+        ],
+      ],
+      [
+        "materials",
+        "Materials",
+        [
+          ["2x4 studs", null, true],
+          ["Drywall sheets", null, true],
+          ["Joint compound", null],
+          ["Vapor barrier", null],
+        ],
+      ],
+      [
+        "custom_inspections",
+        "Inspections",
+        [
+          ["Framing inspection", 1, true],
+          ["Final inspection", "1.25"],
+        ],
+      ],
+      [
+        "timeline",
+        "Milestones",
+        [
+          ["Owner walkthrough", null],
+          ["Substantial completion", null],
+        ],
+      ],
     ],
   ],
   [
     "Service Call Visit",
     "One-day repair visit.",
     [
-      ["project_tasks", "Tasks", [["Diagnose problem", 1], ["Repair", "2.00", false, "Photograph before and after"], ["Clean up", 0.5, true]]],
-      ["equipment", "Equipment", [["Shop vacuum", null, true], ["Ladder, 8 ft", null]]],
+      [
+        "project_tasks",
+        "Tasks",
+        [
+          ["Diagnose problem", 1],
+          ["Repair", "2.00", false, "Photograph before and after"],
+          ["Clean up", 0.5, true],
+        ],
+      ],
+      [
+        "equipment",
+        "Equipment",
+        [
+          ["Shop vacuum", null, true],
+          ["Ladder, 8 ft", null],
+        ],
+      ],
     ],
   ],
   [
     "Window Replacement",
     null,
     [
-      ["project_tasks", "Tasks", [["Measure openings", 2, true], ["Remove old units", 4], ["Install windows", "7.25"], ["Flash and seal", 3], ["Interior trim", 4.5]]],
-      ["materials", "Materials", [["Window units", null], ["Flashing tape", null, true], ["Low-expansion foam", null]]],
-      ["custom_punch_list", "Punch List", [["Touch up paint", 1], ["Check operation", 0.25, true]]],
+      [
+        "project_tasks",
+        "Tasks",
+        [
+          ["Measure openings", 2, true],
+          ["Remove old units", 4],
+          ["Install windows", "7.25"],
+          ["Flash and seal", 3],
+          ["Interior trim", 4.5],
+        ],
+      ],
+      [
+        "materials",
+        "Materials",
+        [
+          ["Window units", null],
+          ["Flashing tape", null, true],
+          ["Low-expansion foam", null],
+        ],
+      ],
+      [
+        "custom_punch_list",
+        "Punch List",
+        [
+          ["Touch up paint", 1],
+          ["Check operation", 0.25, true],
+        ],
+      ],
     ],
   ],
   [
     "Gutter Install",
     "Seamless aluminium gutters with downspouts.",
     [
-      ["project_tasks", "Tasks", [["Remove old gutters", 3], ["Hang new gutters", "6.50"], ["Run downspouts", 2.75]]],
-      ["materials", "Materials", [["Gutter coil", null, true], ["Hangers", null], ["Sealant", null]]],
+      [
+        "project_tasks",
+        "Tasks",
+        [
+          ["Remove old gutters", 3],
+          ["Hang new gutters", "6.50"],
+          ["Run downspouts", 2.75],
+        ],
+      ],
+      [
+        "materials",
+        "Materials",
+        [
+          ["Gutter coil", null, true],
+          ["Hangers", null],
+          ["Sealant", null],
+        ],
+      ],
     ],
   ],
 ];
@@ -61,8 +178,25 @@ const SECOND_STARTER = [
   "Starter: Bathroom Refresh",
   "A read-only starting point.",
   [
-    ["project_tasks", "Tasks", [["Demolition", 6, true], ["Rough plumbing", "8.00"], ["Set tub", 5], ["Tile surround", 12.5], ["Final inspection", 1]]],
-    ["materials", "Materials", [["Cement board", null], ["Thinset", null, true]]],
+    [
+      "project_tasks",
+      "Tasks",
+      [
+        ["Demolition", 6, true],
+        ["Rough plumbing", "8.00"],
+        ["Set tub", 5],
+        ["Tile surround", 12.5],
+        ["Final inspection", 1],
+      ],
+    ],
+    [
+      "materials",
+      "Materials",
+      [
+        ["Cement board", null],
+        ["Thinset", null, true],
+      ],
+    ],
   ],
 ];
 
@@ -93,7 +227,10 @@ function insertTemplate(store, business, [name, description, sections], fields =
     })),
   });
   if (!template.is_system) {
-    recordHistory({ store, customer: store.customers.get(business.customer_id) }, { eventType: "create", objectType: "project_template", record: template });
+    recordHistory(
+      { store, customer: store.customers.get(business.customer_id) },
+      { eventType: "create", objectType: "project_template", record: template },
+    );
   }
   return template;
 }

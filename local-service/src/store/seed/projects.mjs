@@ -25,7 +25,13 @@ const SERVICE_NAMES = [
   "Pine Court Addition",
   "Willow Garage Conversion",
 ];
-const CONTRACT_NAMES = ["County Library Reroof", "School District Gym Floor", "Harbor Office Fit-Out", "Mesa Clinic Expansion", "Transit Depot Canopy"];
+const CONTRACT_NAMES = [
+  "County Library Reroof",
+  "School District Gym Floor",
+  "Harbor Office Fit-Out",
+  "Mesa Clinic Expansion",
+  "Transit Depot Canopy",
+];
 const TASK_TITLES = [
   "Demolition",
   "Frame walls",
@@ -44,9 +50,24 @@ const TASK_TITLES = [
   "Install underlayment",
   "Flash chimney",
 ];
-const MATERIALS = ["2x4 studs", "Drywall sheets", "Joint compound", "Deck screws", "Roofing nails", "Primer, 5 gal", "Tile adhesive"];
+const MATERIALS = [
+  "2x4 studs",
+  "Drywall sheets",
+  "Joint compound",
+  "Deck screws",
+  "Roofing nails",
+  "Primer, 5 gal",
+  "Tile adhesive",
+];
 const EQUIPMENT = ["Scissor lift", "Dumpster, 20 yd", "Tile saw", "Air compressor", "Scaffolding set"];
-const MILESTONES = ["Submittals due", "Owner walkthrough", "Permit inspection", "Substantial completion", "Progress billing", "Safety meeting"];
+const MILESTONES = [
+  "Submittals due",
+  "Owner walkthrough",
+  "Permit inspection",
+  "Substantial completion",
+  "Progress billing",
+  "Safety meeting",
+];
 const STATUSES = ["planning", "in_progress", "in_progress", "on_hold"];
 
 /** A small deterministic generator, so every reset seeds the same data. */
@@ -176,7 +197,9 @@ function seedCalendarLinks(store, context, project, owner, timezone) {
       title: "Old walkthrough",
     },
   });
-  const timeline = store.table(PROJECT_ITEMS).where((item) => item.project_id === project.id && item.category === "timeline" && item.item_date)[0];
+  const timeline = store
+    .table(PROJECT_ITEMS)
+    .where((item) => item.project_id === project.id && item.category === "timeline" && item.item_date)[0];
   if (timeline) {
     Object.assign(timeline, {
       apple_event_id: link(event(timeline.title, timeline.item_date)),
@@ -186,13 +209,28 @@ function seedCalendarLinks(store, context, project, owner, timezone) {
   }
 }
 
-export function seedCustomerProjects(store, context, customerId, businesses, { projectsPerBusiness = 12, itemsPerProject = null, extras = true, seed = 20261213 } = {}) {
+export function seedCustomerProjects(
+  store,
+  context,
+  customerId,
+  businesses,
+  { projectsPerBusiness = 12, itemsPerProject = null, extras = true, seed = 20261213 } = {},
+) {
   const random = sequence(seed + customerId);
   const pick = (list) => list[Math.floor(random() * list.length)];
   const today = context.date(0);
   const insert = (table, fields) => store.table(table).insert({ customer_id: customerId, ...fields });
   const addItem = (project, fields) =>
-    insert(PROJECT_ITEMS, itemRecord({ business_id: project.business_id, project_id: project.id, project_name: project.name, updated_at: context.at(-1), ...fields }));
+    insert(
+      PROJECT_ITEMS,
+      itemRecord({
+        business_id: project.business_id,
+        project_id: project.id,
+        project_name: project.name,
+        updated_at: context.at(-1),
+        ...fields,
+      }),
+    );
 
   for (const business of businesses) {
     const count = business.is_personal ? Math.min(2, projectsPerBusiness) : projectsPerBusiness;
@@ -227,12 +265,23 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
         }),
       );
       made.push(project);
-      recordHistory({ store, customer: store.customers.get(customerId) }, { eventType: "create", objectType: "project", record: project, occurredAt: context.at(-45 - index) });
+      recordHistory(
+        { store, customer: store.customers.get(customerId) },
+        { eventType: "create", objectType: "project", record: project, occurredAt: context.at(-45 - index) },
+      );
 
       const itemCount = itemsPerProject ?? 5 + Math.floor(random() * 36);
       for (let position = 1; position <= itemCount; position += 1) {
         const slot = position - 1;
-        const kind = contract ? (slot % 4 === 3 ? "materials" : "timeline") : slot % 6 === 4 ? "materials" : slot % 6 === 5 ? "equipment" : "project_tasks";
+        const kind = contract
+          ? slot % 4 === 3
+            ? "materials"
+            : "timeline"
+          : slot % 6 === 4
+            ? "materials"
+            : slot % 6 === 5
+              ? "equipment"
+              : "project_tasks";
         if (kind === "project_tasks") {
           const estimate = random() < 0.15 ? null : Math.round((1 + random() * 15) * 4) / 4;
           const completed = status === "completed" || random() < 0.35;
@@ -240,7 +289,10 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
             category: kind,
             title: TASK_TITLES[(slot + index) % TASK_TITLES.length],
             estimated_hours: estimate === null ? null : hoursValue(estimate, slot % 5 === 1),
-            actual_hours: completed && estimate !== null ? hoursValue(Math.round(estimate * (0.7 + random() * 0.7) * 4) / 4, slot % 7 === 2) : null,
+            actual_hours:
+              completed && estimate !== null
+                ? hoursValue(Math.round(estimate * (0.7 + random() * 0.7) * 4) / 4, slot % 7 === 2)
+                : null,
             is_completed: completed,
             task_status: completed ? "completed" : slot % 3 === 0 ? "in_progress" : null,
             position,
@@ -256,20 +308,43 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
             position,
           });
         } else {
-          addItem(project, { category: kind, title: pick(kind === "materials" ? MATERIALS : EQUIPMENT), is_completed: random() < 0.3, position });
+          addItem(project, {
+            category: kind,
+            title: pick(kind === "materials" ? MATERIALS : EQUIPMENT),
+            is_completed: random() < 0.3,
+            position,
+          });
         }
       }
       if (index === 0 && extras) {
-        const section = insert(PROJECT_SECTIONS, { project_id: project.id, project_name: project.name, category: "custom_punch_list", title: "Punch List", is_visible: true, position: 0 });
+        const section = insert(PROJECT_SECTIONS, {
+          project_id: project.id,
+          project_name: project.name,
+          category: "custom_punch_list",
+          title: "Punch List",
+          is_visible: true,
+          position: 0,
+        });
         addItem(project, { category: section.category, title: "Touch up trim paint", position: 1 });
         addItem(project, { category: section.category, title: "Replace cracked outlet cover", position: 2 });
         // A long materials list, for scrolling while dragging.
         for (let extra = 0; extra < 30; extra += 1) {
-          addItem(project, { category: "materials", title: `${MATERIALS[extra % MATERIALS.length]} (lot ${extra + 1})`, position: itemCount + 1 + extra });
+          addItem(project, {
+            category: "materials",
+            title: `${MATERIALS[extra % MATERIALS.length]} (lot ${extra + 1})`,
+            position: itemCount + 1 + extra,
+          });
         }
       }
       if (index === 1) {
-        insert(PROJECT_SECTIONS, { project_id: project.id, project_name: project.name, category: "equipment", title: "Rentals", is_visible: false, position: 0 });
+        insert(PROJECT_SECTIONS, {
+          project_id: project.id,
+          project_name: project.name,
+          category: "equipment",
+          title: "Rentals",
+          is_visible: false,
+          position: 0,
+        });
       }
     }
     if (!extras) continue;
@@ -279,7 +354,8 @@ export function seedCustomerProjects(store, context, customerId, businesses, { p
     }
 
     const active = made.filter((project) => !project.archived_at);
-    if (active.length > 4) active[4].deletion_blocked_reason = "This project has invoices with recorded payments. Archive it instead.";
+    if (active.length > 4)
+      active[4].deletion_blocked_reason = "This project has invoices with recorded payments. Archive it instead.";
     // A project whose timeline is copied to an external calendar.
     const linked = active.find((project) => project.project_type === "contract");
     const owner = store.usersOf(customerId).find((user) => user.is_owner);
@@ -339,12 +415,20 @@ function seedTemplates(insert, store, business, context, { starterOnly }) {
       sections,
     });
   template({ name: "Starter: Kitchen Remodel", is_system: true, description: "A read-only starting point." }, [
-    { category: "project_tasks", title: "Tasks", tasks: tasks(["Demolition", "Rough plumbing", "Install cabinets", "Final inspection"], "project_tasks") },
+    {
+      category: "project_tasks",
+      title: "Tasks",
+      tasks: tasks(["Demolition", "Rough plumbing", "Install cabinets", "Final inspection"], "project_tasks"),
+    },
     { category: "materials", title: "Materials", tasks: tasks(["Cabinet screws"], "materials") },
   ]);
   if (starterOnly) return;
   template({ name: `${business.name} Standard Reroof` }, [
-    { category: "project_tasks", title: "Tasks", tasks: tasks(["Tear off shingles", "Install underlayment", "Flash chimney"], "project_tasks") },
+    {
+      category: "project_tasks",
+      title: "Tasks",
+      tasks: tasks(["Tear off shingles", "Install underlayment", "Flash chimney"], "project_tasks"),
+    },
     { category: "equipment", title: "Equipment", tasks: tasks(["Dumpster, 20 yd"], "equipment") },
   ]);
   template({ name: "Old Siding Package", is_archived: true, archived_at: context.at(-40) }, [
@@ -352,12 +436,14 @@ function seedTemplates(insert, store, business, context, { starterOnly }) {
   ]);
 }
 
-const liveBusinesses = (store, customerId) => store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.deleted_at);
+const liveBusinesses = (store, customerId) =>
+  store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.deleted_at);
 
 export default {
   name: PROJECTS,
   seed(store, context) {
-    for (const customer of store.customers.all()) seedCustomerProjects(store, context, customer.id, liveBusinesses(store, customer.id));
+    for (const customer of store.customers.all())
+      seedCustomerProjects(store, context, customer.id, liveBusinesses(store, customer.id));
     seedProjectMembers(store);
   },
 };

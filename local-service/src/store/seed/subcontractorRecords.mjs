@@ -11,10 +11,54 @@ import { PROJECTS, SUBCONTRACTORS } from "./projects.mjs";
 export const SUBCONTRACTOR_DOCUMENTS = "subcontractor-documents";
 export const SUBCONTRACTOR_PAYMENTS = "subcontractor-payments";
 
-const TRADES = ["electrical", "plumbing", "concrete", "roofing", "painting", "hvac", "excavation", "flooring", "framing", "drywall", "finish_carpentry", "other", "masonry"];
+const TRADES = [
+  "electrical",
+  "plumbing",
+  "concrete",
+  "roofing",
+  "painting",
+  "hvac",
+  "excavation",
+  "flooring",
+  "framing",
+  "drywall",
+  "finish_carpentry",
+  "other",
+  "masonry",
+];
 const STATUSES = ["active", "active", "active", "inactive", "pending", "do_not_use"];
-const NAMES = ["Summit", "Redline", "Bluebird", "Granite", "Cascade", "Ironwood", "Juniper", "Keystone", "Lakeshore", "Mesa", "Northwind", "Oakridge", "Prairie", "Quarry", "Riverbend"];
-const KINDS = ["Electric", "Plumbing", "Concrete", "Roofing", "Painters", "Air", "Excavating", "Floors", "Framers", "Drywall", "Millwork", "Services", "Masonry"];
+const NAMES = [
+  "Summit",
+  "Redline",
+  "Bluebird",
+  "Granite",
+  "Cascade",
+  "Ironwood",
+  "Juniper",
+  "Keystone",
+  "Lakeshore",
+  "Mesa",
+  "Northwind",
+  "Oakridge",
+  "Prairie",
+  "Quarry",
+  "Riverbend",
+];
+const KINDS = [
+  "Electric",
+  "Plumbing",
+  "Concrete",
+  "Roofing",
+  "Painters",
+  "Air",
+  "Excavating",
+  "Floors",
+  "Framers",
+  "Drywall",
+  "Millwork",
+  "Services",
+  "Masonry",
+];
 // Days from today to an expiry; null is a missing date.
 const EXPIRY_OFFSETS = [-40, -1, 0, 12, 30, 31, 120, 400, null];
 const METHODS = ["Check", "ACH", "Card", null];
@@ -56,14 +100,31 @@ function subcontractorFields(index, businessId, context) {
 /** Seeds `count` subcontractors (with paperwork) over the customer's businesses, numbering from `start`. */
 export function seedCustomerSubcontractors(store, context, customerId, { count = PER_CUSTOMER, start = 0 } = {}) {
   const customer = store.customers.get(customerId);
-  const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.deleted_at && !business.is_personal);
+  const businesses = store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customerId && !business.deleted_at && !business.is_personal);
   if (!customer || businesses.length === 0) return;
   const projects = store.table(PROJECTS).where((project) => project.customer_id === customerId);
   for (let offset = 0; offset < count; offset += 1) {
     const index = start + offset;
     const business = businesses[index % businesses.length];
-    const entry = store.table(SUBCONTRACTORS).insert({ customer_id: customerId, ...subcontractorFields(index, business.id, context), created_at: context.at(-300 + (index % 200)) });
-    recordHistory({ store, customer }, { eventType: "create", objectType: "subcontractor", record: entry, title: entry.company_name, occurredAt: context.at(-300 + (index % 200)) });
+    const entry = store
+      .table(SUBCONTRACTORS)
+      .insert({
+        customer_id: customerId,
+        ...subcontractorFields(index, business.id, context),
+        created_at: context.at(-300 + (index % 200)),
+      });
+    recordHistory(
+      { store, customer },
+      {
+        eventType: "create",
+        objectType: "subcontractor",
+        record: entry,
+        title: entry.company_name,
+        occurredAt: context.at(-300 + (index % 200)),
+      },
+    );
     seedPaperwork(store, context, customerId, entry, index, projects);
   }
 }
@@ -91,7 +152,13 @@ function seedPaperwork(store, context, customerId, entry, index, projects) {
   const paymentCount = index % 5;
   for (let number = 0; number < paymentCount; number += 1) {
     const project =
-      number === 1 && index % 4 === 0 ? otherBusiness : number === 2 && index % 3 === 0 ? archivedProject : number === 0 ? null : own[(index + number) % Math.max(own.length, 1)];
+      number === 1 && index % 4 === 0
+        ? otherBusiness
+        : number === 2 && index % 3 === 0
+          ? archivedProject
+          : number === 0
+            ? null
+            : own[(index + number) % Math.max(own.length, 1)];
     const at = context.at(-number * 40 - (index % 20));
     store.table(SUBCONTRACTOR_PAYMENTS).insert({
       customer_id: customerId,
@@ -116,7 +183,9 @@ export default {
     // Left behind by a business that is gone: stored, never listed.
     const first = store.customers.all()[0];
     if (first) {
-      store.table(SUBCONTRACTORS).insert({ customer_id: first.id, ...subcontractorFields(0, 999_999, context), company_name: "Orphaned Haulers" });
+      store
+        .table(SUBCONTRACTORS)
+        .insert({ customer_id: first.id, ...subcontractorFields(0, 999_999, context), company_name: "Orphaned Haulers" });
     }
   },
   grow(store, context, { count, customerId }) {

@@ -31,8 +31,17 @@ const CITY_CENTERS = {
   "America/Los_Angeles": [34.0522, -118.2437],
   "America/Anchorage": [61.2181, -149.9003],
 };
-const NOTES = ["Picked up materials on the way.", "Rain delay in the morning.\nDried in by noon.", "Inspector on site at 2 pm.", "Crew of three today."];
-const CORRECTION_REASONS = ["Forgot to clock in on arrival.", "Clocked out late; left at the usual time.", "Wrong job site chosen."];
+const NOTES = [
+  "Picked up materials on the way.",
+  "Rain delay in the morning.\nDried in by noon.",
+  "Inspector on site at 2 pm.",
+  "Crew of three today.",
+];
+const CORRECTION_REASONS = [
+  "Forgot to clock in on arrival.",
+  "Clocked out late; left at the usual time.",
+  "Wrong job site chosen.",
+];
 const LOCATION_ERRORS = ["denied", "timeout", "unavailable"];
 
 /** A small deterministic generator, so every reset seeds the same shifts. */
@@ -46,12 +55,28 @@ function sequence(seed) {
 
 /** A stored punch: the service's check of the position against the site is kept with it. */
 export function punchRecord({ kind, at, location, locationError, site }) {
-  return { kind, at, location: location ?? null, location_error: location ? null : locationError ?? "unavailable", result: punchResult(location, site) };
+  return {
+    kind,
+    at,
+    location: location ?? null,
+    location_error: location ? null : (locationError ?? "unavailable"),
+    result: punchResult(location, site),
+  };
 }
 
 /** A stored shift with the service's defaults for the fields not given. */
 export function timeEntryRecord(fields) {
-  return { clock_out_at: null, class_code_id: null, class_code: null, class_description: null, notes: null, version: 1, punches: [], corrections: [], ...fields };
+  return {
+    clock_out_at: null,
+    class_code_id: null,
+    class_code: null,
+    class_description: null,
+    notes: null,
+    version: 1,
+    punches: [],
+    corrections: [],
+    ...fields,
+  };
 }
 
 /** The shift's state as a correction snapshot keeps it. */
@@ -61,11 +86,15 @@ export function snapshotOf(entry) {
 }
 
 const liveBusinesses = (store, customerId) =>
-  store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
+  store
+    .table(BUSINESSES)
+    .where((business) => business.customer_id === customerId && !business.is_personal && !business.deleted_at);
 
 function seedClassCodes(store, business) {
   return CODES.map(([code, description, active]) =>
-    store.table(CLASS_CODES).insert({ customer_id: business.customer_id, business_id: business.id, code, description, is_active: active }),
+    store
+      .table(CLASS_CODES)
+      .insert({ customer_id: business.customer_id, business_id: business.id, code, description, is_active: active }),
   );
 }
 
@@ -96,9 +125,17 @@ function punchPosition(site, roll, random) {
   if (roll < 0.06) return { location: null, locationError: LOCATION_ERRORS[Math.floor(random() * 3)] };
   const base = site?.latitude != null ? site : { latitude: 39.7, longitude: -105 };
   const jitter = () => (random() - 0.5) * 0.0004;
-  if (roll < 0.11) return { location: { latitude: base.latitude + jitter(), longitude: base.longitude + jitter(), accuracy_meters: 250 } };
-  if (roll < 0.18) return { location: { latitude: base.latitude + 0.01, longitude: base.longitude + jitter(), accuracy_meters: 12 } };
-  return { location: { latitude: base.latitude + jitter(), longitude: base.longitude + jitter(), accuracy_meters: 8 + Math.round(random() * 20) } };
+  if (roll < 0.11)
+    return { location: { latitude: base.latitude + jitter(), longitude: base.longitude + jitter(), accuracy_meters: 250 } };
+  if (roll < 0.18)
+    return { location: { latitude: base.latitude + 0.01, longitude: base.longitude + jitter(), accuracy_meters: 12 } };
+  return {
+    location: {
+      latitude: base.latitude + jitter(),
+      longitude: base.longitude + jitter(),
+      accuracy_meters: 8 + Math.round(random() * 20),
+    },
+  };
 }
 
 // Every reset places the same seeded shift starts (a wall-clock time on a day
@@ -130,7 +167,12 @@ function seedShifts(store, context, options) {
   const retired = codes.find((code) => !code.is_active);
 
   function addShift(inMs, outMs) {
-    const project = random() < 0.05 && unlocated ? unlocated : located.length > 0 ? located[Math.floor(random() * located.length)] : projects[0];
+    const project =
+      random() < 0.05 && unlocated
+        ? unlocated
+        : located.length > 0
+          ? located[Math.floor(random() * located.length)]
+          : projects[0];
     if (!project) return;
     const site = sites.get(project.id);
     const clockIn = new Date(inMs).toISOString();
@@ -178,7 +220,12 @@ function seedShifts(store, context, options) {
   for (const day of days) {
     const weekday = weekdayOf(day);
     const works =
-      shape === "daily" || (shape === "night" ? weekday <= 4 : weekday >= 1 && weekday <= 5 ? random() > 0.06 : weekday === 6 && saturdays && random() < 0.6);
+      shape === "daily" ||
+      (shape === "night"
+        ? weekday <= 4
+        : weekday >= 1 && weekday <= 5
+          ? random() > 0.06
+          : weekday === 6 && saturdays && random() < 0.6);
     if (!works) continue;
     const startMinutes = shape === "night" ? 22 * 60 : 390 + Math.floor(random() * 60);
     const inMs = shiftStart(day, startMinutes, business.timezone);
@@ -211,8 +258,12 @@ function recentDays(context, zone, { weeks = SEEDED_WEEKS, days = null } = {}) {
 
 function seedCustomer(store, context, customer) {
   const businesses = liveBusinesses(store, customer.id);
-  const codesOf = new Map(businesses.map((business) => [business.id, business.workers_comp_tracking_enabled ? seedClassCodes(store, business) : []]));
-  const projectsOf = new Map(businesses.map((business) => [business.id, seedJobSites(store, business).filter(isEligibleProject)]));
+  const codesOf = new Map(
+    businesses.map((business) => [business.id, business.workers_comp_tracking_enabled ? seedClassCodes(store, business) : []]),
+  );
+  const projectsOf = new Map(
+    businesses.map((business) => [business.id, seedJobSites(store, business).filter(isEligibleProject)]),
+  );
   const workers = store.usersOf(customer.id).filter((user) => user.tenant_user_id != null);
   workers.forEach((worker, index) => {
     const business = businesses.find((entry) => entry.id === worker.primary_business_id) ?? businesses[0];
@@ -245,7 +296,16 @@ export function growWorkforce(store, context, { customerId = 1, employees = 200,
   workers.forEach((worker, index) => {
     if (worker.tenant_user_id == null) return;
     const random = sequence(7_000_000 + index);
-    seedShifts(store, context, { worker, business, projects, codes, days: recentDays(context, business.timezone, { days }), shape: "daily", openToday: false, random });
+    seedShifts(store, context, {
+      worker,
+      business,
+      projects,
+      codes,
+      days: recentDays(context, business.timezone, { days }),
+      shape: "daily",
+      openToday: false,
+      random,
+    });
   });
   return workers.length;
 }

@@ -23,13 +23,22 @@ export default {
   seed(store, context) {
     const table = store.table(RATES);
     const rate = (business_id, fields, effective_on) =>
-      table.insert({ customer_id: DEMO_CUSTOMER_ID, business_id, user_id: null, class_code_id: null, effective_on, created_at: context.at(-1), ...fields });
+      table.insert({
+        customer_id: DEMO_CUSTOMER_ID,
+        business_id,
+        user_id: null,
+        class_code_id: null,
+        effective_on,
+        created_at: context.at(-1),
+        ...fields,
+      });
     const since = context.date(-200);
     const raised = context.date(-12);
 
     // Each worker is paid in the business their shifts are in.
     const homes = new Map();
-    for (const entry of store.table(TIME_ENTRIES).where((shift) => shift.customer_id === DEMO_CUSTOMER_ID)) homes.set(entry.user_id, entry.business_id);
+    for (const entry of store.table(TIME_ENTRIES).where((shift) => shift.customer_id === DEMO_CUSTOMER_ID))
+      homes.set(entry.user_id, entry.business_id);
     const workers = store.usersOf(DEMO_CUSTOMER_ID).filter((user) => homes.has(user.tenant_user_id));
     workers.forEach((worker, index) => {
       if (index % 6 === 2) return; // no rate yet
@@ -45,7 +54,9 @@ export default {
       if (first) rate(2, { class_code_id: code.id, amount: first }, since);
       if (later) rate(2, { class_code_id: code.id, amount: later }, raised);
     }
-    const removed = store.table(CLASS_CODES).insert({ customer_id: DEMO_CUSTOMER_ID, business_id: 2, code: "5022", description: "Masonry", is_active: false });
+    const removed = store
+      .table(CLASS_CODES)
+      .insert({ customer_id: DEMO_CUSTOMER_ID, business_id: 2, code: "5022", description: "Masonry", is_active: false });
     rate(2, { class_code_id: removed.id, amount: "12.6" }, since);
     store.table(CLASS_CODES).delete(removed.id);
   },

@@ -11,7 +11,10 @@ export default {
     const businesses = store.table(BUSINESSES).where((business) => business.customer_id === customerId && !business.is_personal);
     for (let index = 0; index < count; index += 1) {
       const record = businesses[index % businesses.length];
-      recordHistory({ store, customer }, { eventType: "update", objectType: "business", record, occurredAt: context.at(-index / 48) });
+      recordHistory(
+        { store, customer },
+        { eventType: "update", objectType: "business", record, occurredAt: context.at(-index / 48) },
+      );
     }
   },
 };

@@ -9,7 +9,24 @@ import { seededUser } from "./customers.mjs";
 export const BUSINESS_ACCESS = "user-business-access";
 export { PERMISSION_OVERRIDES };
 
-const FIRST_NAMES = ["Ana", "Ben", "Carla", "Dev", "Elena", "Femi", "Gus", "Hiro", "Ines", "Jonah", "Kira", "Luis", "Mara", "Nico", "Omar", "Pia"];
+const FIRST_NAMES = [
+  "Ana",
+  "Ben",
+  "Carla",
+  "Dev",
+  "Elena",
+  "Femi",
+  "Gus",
+  "Hiro",
+  "Ines",
+  "Jonah",
+  "Kira",
+  "Luis",
+  "Mara",
+  "Nico",
+  "Omar",
+  "Pia",
+];
 const LAST_NAMES = ["Ruiz", "Okafor", "Novak", "Patel", "Lund", "Sato", "Moreau", "Quinn"];
 export const WORKFORCE_SIZE = 32;
 const DEMO_CUSTOMER_ID = 1;
@@ -27,14 +44,18 @@ export function workerIdentity(index, prefix = "crew") {
   const last = LAST_NAMES[Math.floor(index / FIRST_NAMES.length + index) % LAST_NAMES.length];
   const slug = `${first}-${last}`.toLowerCase();
   const number = String(index + 1).padStart(2, "0");
-  return { id: `sso|${prefix} ${number}/${slug}`, full_name: `${first} ${last}`, email: `${slug}.${prefix}${number}@velmora.test` };
+  return {
+    id: `sso|${prefix} ${number}/${slug}`,
+    full_name: `${first} ${last}`,
+    email: `${slug}.${prefix}${number}@velmora.test`,
+  };
 }
 
 /** A user's business access: stored, else every live business of the customer with the user's primary first. */
 export function businessAccessOf(store, user, liveBusinessIds) {
   const stored = store.collection(BUSINESS_ACCESS).get(user.id);
   if (stored) return stored;
-  const primary = liveBusinessIds.includes(user.primary_business_id) ? user.primary_business_id : liveBusinessIds[0] ?? null;
+  const primary = liveBusinessIds.includes(user.primary_business_id) ? user.primary_business_id : (liveBusinessIds[0] ?? null);
   const rest = liveBusinessIds.filter((id) => id !== primary);
   return { primary_business_id: primary, business_ids: primary === null ? rest : [primary, ...rest], needs_review: false };
 }
@@ -84,8 +105,19 @@ export default {
     const numbers = store.usersOf(DEMO_CUSTOMER_ID).map((user) => user.tenant_user_id ?? 0);
     FORMER_CREW.forEach(([key, fullName, isForeman], index) => {
       const email = `${key}@velmora.test`;
-      const fields = { id: `sso|former ${String(index + 1).padStart(2, "0")}/${key}`, tenant_user_id: Math.max(...numbers) + 1 + index, customer_id: DEMO_CUSTOMER_ID, email, full_name: fullName };
-      const user = store.addUser(seededUser({ ...fields, is_foreman: isForeman, is_active: false, active_business_id: 3, primary_business_id: 3 }, context.at(-200 + index)));
+      const fields = {
+        id: `sso|former ${String(index + 1).padStart(2, "0")}/${key}`,
+        tenant_user_id: Math.max(...numbers) + 1 + index,
+        customer_id: DEMO_CUSTOMER_ID,
+        email,
+        full_name: fullName,
+      };
+      const user = store.addUser(
+        seededUser(
+          { ...fields, is_foreman: isForeman, is_active: false, active_business_id: 3, primary_business_id: 3 },
+          context.at(-200 + index),
+        ),
+      );
       store.collection(BUSINESS_ACCESS).set(user.id, { primary_business_id: 3, business_ids: [3], needs_review: false });
     });
     // Everyone's permission list follows from the role and the overrides stored so far.

@@ -46,7 +46,12 @@ export function AnnouncementCard({ announcement, saving, onReceipt, onNavigate }
             </button>
           )}
           {!announcement.dismissed_at && (
-            <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={() => onReceipt("dismiss")}>
+            <button
+              type="button"
+              className={secondaryButtonClass + DISABLED}
+              disabled={saving}
+              onClick={() => onReceipt("dismiss")}
+            >
               Dismiss
             </button>
           )}

@@ -29,7 +29,11 @@ export function AccountAccessLayout({ title, description, children, desktopConte
         <h1 className="text-3xl font-semibold tracking-tight">{title}</h1>
         <div className="mb-7 mt-2 text-sm leading-6 text-graphite">{description}</div>
         {children}
-        <Link to="/login" onClick={backToSignIn} className="mt-6 flex items-center justify-center gap-2 text-sm font-semibold text-pine">
+        <Link
+          to="/login"
+          onClick={backToSignIn}
+          className="mt-6 flex items-center justify-center gap-2 text-sm font-semibold text-pine"
+        >
           <ArrowLeft className="h-4 w-4" aria-hidden="true" />
           Back to Sign In
         </Link>

@@ -120,9 +120,7 @@ export function CreateAccountPage() {
   }
 
   const fieldErrorProps = (field: ErrorField) =>
-    errors[field]
-      ? { "aria-invalid": true as const, "aria-describedby": `signup-${field}-error` }
-      : {};
+    errors[field] ? { "aria-invalid": true as const, "aria-describedby": `signup-${field}-error` } : {};
   const fieldError = (field: ErrorField) =>
     errors[field] ? (
       <p id={`signup-${field}-error`} role="alert" className="mt-1 text-xs font-medium leading-5 text-red-700">
@@ -150,7 +148,15 @@ export function CreateAccountPage() {
       )}
       <form className="space-y-4" onSubmit={submit} {...funnel.formHandlers}>
         <Field label="Name">
-          <input name="full_name" type="text" autoComplete="name" required maxLength={255} className={authInputClass} onInvalid={onInvalid} />
+          <input
+            name="full_name"
+            type="text"
+            autoComplete="name"
+            required
+            maxLength={255}
+            className={authInputClass}
+            onInvalid={onInvalid}
+          />
         </Field>
         <Field label="Company Name">
           <input
@@ -192,7 +198,9 @@ export function CreateAccountPage() {
               onInvalid={onInvalid}
             />
           </Field>
-          <p className="text-xs text-graphite">For account contact. Providing your number does not opt you into marketing texts.</p>
+          <p className="text-xs text-graphite">
+            For account contact. Providing your number does not opt you into marketing texts.
+          </p>
         </div>
         <div>
           <Field label="Password">

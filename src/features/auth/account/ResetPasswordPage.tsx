@@ -63,11 +63,7 @@ export function ResetPasswordPage() {
             />
           </Field>
           {mutation.isError && <ErrorNotice>{mutation.error.message}</ErrorNotice>}
-          <button
-            type="submit"
-            className={authButtonClass}
-            disabled={(token === "" && !fromAccountLink) || mutation.isPending}
-          >
+          <button type="submit" className={authButtonClass} disabled={(token === "" && !fromAccountLink) || mutation.isPending}>
             Update Password
           </button>
         </form>

@@ -52,13 +52,7 @@ export function SignupDesktopPreview() {
       <p className="signup-preview-description">{row.description}</p>
       <figure className="signup-demo-figure">
         <a href={address} target="_blank" rel="noopener noreferrer" aria-label={`View full-size ${row.label} demo screenshot`}>
-          <img
-            src={address}
-            alt={row.alt}
-            width={1440}
-            height={row.image === "calendar-week" ? 1159 : 1000}
-            decoding="async"
-          />
+          <img src={address} alt={row.alt} width={1440} height={row.image === "calendar-week" ? 1159 : 1000} decoding="async" />
         </a>
       </figure>
     </div>

@@ -62,7 +62,12 @@ export function VerifyEmailPage() {
     mutationFn: (submission: Submission) => verifyWithin(submission, VERIFICATION_TIMEOUT_MS),
     onSuccess: (answer, submission) => {
       removeUrlParams("token");
-      if (typeof answer?.access_token === "string" && answer.access_token && answer.redirect_to === "/app" && !submission.native) {
+      if (
+        typeof answer?.access_token === "string" &&
+        answer.access_token &&
+        answer.redirect_to === "/app" &&
+        !submission.native
+      ) {
         queryClient.clear();
         useAuthStore.getState().setToken(answer.access_token, false);
         // Written after setToken, whose clean-up of the session's keys would remove it.

@@ -117,7 +117,10 @@ describe("sign-up funnel on the page", () => {
         "signup_request_started",
       ]),
     );
-    expect(ofType("signup_form_interacted")[0].properties).toMatchObject({ field_category: "email", interaction_type: "pointer" });
+    expect(ofType("signup_form_interacted")[0].properties).toMatchObject({
+      field_category: "email",
+      interaction_type: "pointer",
+    });
     expect(ofType("signup_started")).toHaveLength(1);
     expect(ofType("signup_email_first_interaction")).toHaveLength(1);
     const attemptIds = new Set(events.map((event) => event.properties.signup_attempt_id));
@@ -177,7 +180,10 @@ describe("sign-up funnel on the page", () => {
   });
 
   it("gives every request of an attempt its own id and reports a failed last request on leaving", async () => {
-    registerAnswers = [() => json(409, { detail: "An account with this email already exists." }), () => json(500, { detail: "x" })];
+    registerAnswers = [
+      () => json(409, { detail: "An account with this email already exists." }),
+      () => json(500, { detail: "x" }),
+    ];
     renderSignUp();
     const user = await fillAll();
     await user.click(createButton());

@@ -137,7 +137,12 @@ export function useSignupFunnel({
     const checkPasswordRequirements = (input: EventTarget | null) => {
       if (!(input instanceof HTMLInputElement)) return;
       if (input.validity.valid) {
-        reportOnce("signup_password_requirements_state", "password-requirements-satisfied", { state: "satisfied" }, "password_requirements_satisfied");
+        reportOnce(
+          "signup_password_requirements_state",
+          "password-requirements-satisfied",
+          { state: "satisfied" },
+          "password_requirements_satisfied",
+        );
       } else {
         reportOnce("signup_password_requirements_state", "password-requirements-not-satisfied", { state: "not_satisfied" });
       }
@@ -146,17 +151,23 @@ export function useSignupFunnel({
     const passwordInputOf = (form: HTMLFormElement | null | undefined) =>
       form?.querySelector<HTMLInputElement>('input[name="password"]') ?? null;
 
-    const qualifyingInteraction = (
-      target: EventTarget | null,
-      interaction: InteractionType,
-      givenCategory?: FieldCategory,
-    ) => {
+    const qualifyingInteraction = (target: EventTarget | null, interaction: InteractionType, givenCategory?: FieldCategory) => {
       const category = givenCategory ?? fieldCategory(target);
       if (category === "unknown") return;
       if (category === "email") {
-        reportOnce("signup_email_first_interaction", "email-first-interaction", { interaction_type: interaction }, "email_interacted");
+        reportOnce(
+          "signup_email_first_interaction",
+          "email-first-interaction",
+          { interaction_type: interaction },
+          "email_interacted",
+        );
       } else if (category === "password") {
-        reportOnce("signup_password_first_interaction", "password-first-interaction", { interaction_type: interaction }, "password_interacted");
+        reportOnce(
+          "signup_password_first_interaction",
+          "password-first-interaction",
+          { interaction_type: interaction },
+          "password_interacted",
+        );
         checkPasswordRequirements(target instanceof Element ? target.closest("input") : null);
       }
       const form = target instanceof Element ? target.closest("form") : null;
@@ -164,7 +175,11 @@ export function useSignupFunnel({
       if (!formStartSeen.current) {
         formStartSeen.current = true;
         if (tracker.markInteracted()) {
-          send("signup_form_interacted", { field_category: category, interaction_type: interaction }, tracker.eventId("form-interacted"));
+          send(
+            "signup_form_interacted",
+            { field_category: category, interaction_type: interaction },
+            tracker.eventId("form-interacted"),
+          );
           send("signup_started", {}, tracker.eventId("signup-started"));
         }
       }
@@ -191,7 +206,11 @@ export function useSignupFunnel({
         if (reportedValidation.current.has(pair)) return;
         reportedValidation.current.add(pair);
         tracker.markValidationBlocked();
-        send("signup_validation_blocked", { field_category: category, validity_reason: reason }, tracker.eventId(`validation-${pair}`));
+        send(
+          "signup_validation_blocked",
+          { field_category: category, validity_reason: reason },
+          tracker.eventId(`validation-${pair}`),
+        );
       },
       onCreateClick: () => {
         reportOnce("signup_create_account_clicked", "create-account-clicked", {}, "create_account_clicked");

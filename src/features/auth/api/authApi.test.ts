@@ -49,12 +49,36 @@ const user = { terms_version: "2027-01-01", privacy_version: "2027-01-02", eula_
 it.each([
   ["loginWithPassword", () => loginWithPassword("a@b.c", " pw "), "/auth/login", false, ["email", "password", "analytics"]],
   ["requestAccountLink", () => requestAccountLink("recover-account", "a@b.c"), "/auth/recover-account", false, ["email"]],
-  ["resetPassword", () => resetPassword("tok", "p1", "p2"), "/auth/reset-password", false, ["token", "password", "confirm_password"]],
-  ["submitEmailVerification", () => submitEmailVerification("tok"), "/auth/verify-email", false, ["token", "native_handoff", "analytics"]],
-  ["acceptLegalVersions", () => acceptLegalVersions(user as never), "/auth/legal-acceptance", true, ["terms_accepted", "privacy_accepted", "eula_accepted", "terms_version", "privacy_version", "eula_version"]],
+  [
+    "resetPassword",
+    () => resetPassword("tok", "p1", "p2"),
+    "/auth/reset-password",
+    false,
+    ["token", "password", "confirm_password"],
+  ],
+  [
+    "submitEmailVerification",
+    () => submitEmailVerification("tok"),
+    "/auth/verify-email",
+    false,
+    ["token", "native_handoff", "analytics"],
+  ],
+  [
+    "acceptLegalVersions",
+    () => acceptLegalVersions(user as never),
+    "/auth/legal-acceptance",
+    true,
+    ["terms_accepted", "privacy_accepted", "eula_accepted", "terms_version", "privacy_version", "eula_version"],
+  ],
   ["refreshSession", () => refreshSession(), "/auth/refresh", true, null],
   ["logout", () => logout(), "/auth/logout", true, null],
-  ["changePassword", () => changePassword({ current_password: "a", new_password: "b", confirm_new_password: "b" }), "/auth/change-password", true, ["current_password", "new_password", "confirm_new_password"]],
+  [
+    "changePassword",
+    () => changePassword({ current_password: "a", new_password: "b", confirm_new_password: "b" }),
+    "/auth/change-password",
+    true,
+    ["current_password", "new_password", "confirm_new_password"],
+  ],
   ["createHandoffIntent", () => createHandoffIntent(), "/auth/native-handoff/intents", true, null],
   ["readHandoffBrowserStatus", () => readHandoffBrowserStatus("i-1"), "/auth/native-handoff/browser-status", true, ["intent_id"]],
   ["authorizeHandoffIntent", () => authorizeHandoffIntent("i-1"), "/auth/native-handoff/authorize", true, ["intent_id"]],
@@ -93,9 +117,19 @@ it("accepts the versions of the record it is given, not the current constants", 
 it("merges the consent and profile blocks into the top level of a registration", async () => {
   await registerAccount("a@b.c", "pw", "flow-1", LEGAL_CONSENT, { full_name: "A B", company_name: "Co", phone_number: "555" });
   expect(Object.keys(sent[0].body!)).toEqual([
-    "email", "password", "native_verification_flow", "analytics",
-    "terms_accepted", "privacy_accepted", "eula_accepted", "terms_version", "privacy_version", "eula_version",
-    "full_name", "company_name", "phone_number",
+    "email",
+    "password",
+    "native_verification_flow",
+    "analytics",
+    "terms_accepted",
+    "privacy_accepted",
+    "eula_accepted",
+    "terms_version",
+    "privacy_version",
+    "eula_version",
+    "full_name",
+    "company_name",
+    "phone_number",
   ]);
   expect(sent[0].body?.native_verification_flow).toBe("flow-1");
 });

@@ -104,7 +104,9 @@ export function resetPassword(token: string, password: string, confirmation: str
 }
 
 /** Accepts the agreement versions of the record shown to the user (not fixed constants). */
-export function acceptLegalVersions(user: Pick<CurrentUser, "terms_version" | "privacy_version" | "eula_version">): Promise<CurrentUser> {
+export function acceptLegalVersions(
+  user: Pick<CurrentUser, "terms_version" | "privacy_version" | "eula_version">,
+): Promise<CurrentUser> {
   return post("/auth/legal-acceptance", {
     terms_accepted: true,
     privacy_accepted: true,

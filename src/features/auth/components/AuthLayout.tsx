@@ -10,7 +10,11 @@ import { PUBLIC_SITE_URL } from "../lib/legal";
 export { Field, Notice, ErrorNotice } from "@/components/form";
 export { largeInputClass as authInputClass, largeButtonClass as authButtonClass } from "@/components/form";
 
-const HIGHLIGHTS = ["Projects, schedules and crew time", "Forms, reports and team chat", "Estimates, invoices and payment records"];
+const HIGHLIGHTS = [
+  "Projects, schedules and crew time",
+  "Forms, reports and team chat",
+  "Estimates, invoices and payment records",
+];
 
 export interface AuthLayoutProps {
   children: ReactNode;

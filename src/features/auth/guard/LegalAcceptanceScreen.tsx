@@ -59,8 +59,8 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
           Review and accept to continue
         </h2>
         <p className="mt-3 text-sm text-graphite">
-          VELMORA now discloses limited first-party engagement measurement for selected account emails. Please review
-          the current agreements before returning to the application.
+          VELMORA now discloses limited first-party engagement measurement for selected account emails. Please review the current
+          agreements before returning to the application.
         </p>
         <nav aria-label="Updated legal documents" className="mt-5 grid gap-2 sm:grid-cols-3">
           <a className={documentLinkClass} href={TERMS_URL} target="_blank" rel="noreferrer">

@@ -104,9 +104,7 @@ describe("in the desktop shell", () => {
     shell.session.token = "t1";
     shell.emit(SESSION_CHANGED, { authenticated: true });
     shell.emit(SESSION_CHANGED, { authenticated: true });
-    await vi.waitFor(() =>
-      expect(shell!.commands.filter((c) => c === "complete_native_session_hydration")).toHaveLength(2),
-    );
+    await vi.waitFor(() => expect(shell!.commands.filter((c) => c === "complete_native_session_hydration")).toHaveLength(2));
     expect(clear).toHaveBeenCalledTimes(1);
   });
 

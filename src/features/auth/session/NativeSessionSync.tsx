@@ -47,10 +47,12 @@ export function NativeSessionSync({ queryClient }: { queryClient: QueryClient })
       }
     };
 
-    void findNativeSessionToken("initial native session import", () => active).then((token) => {
-      if (token !== null && active) return adopt(token, false, false);
-      return undefined;
-    }).catch((error: unknown) => logNativeSessionFailure(error, "initial native session import"));
+    void findNativeSessionToken("initial native session import", () => active)
+      .then((token) => {
+        if (token !== null && active) return adopt(token, false, false);
+        return undefined;
+      })
+      .catch((error: unknown) => logNativeSessionFailure(error, "initial native session import"));
 
     subscribeNativeSessionChanges(async (snapshot) => {
       if (!active) return;

@@ -113,24 +113,27 @@ describe("SessionRecovery triggers", () => {
   it.each([
     { onlineAfter: 500, secondAt: 2000 },
     { onlineAfter: 3000, secondAt: 3000 },
-  ])("after a network failure, an online event $onlineAfter ms later refreshes at $secondAt ms", async ({ onlineAfter, secondAt }) => {
-    refresh.mockRejectedValueOnce(new ApiError("offline", 0));
-    mount();
-    fire(window, "focus");
-    await flush();
-    expect(refresh).toHaveBeenCalledTimes(1);
-    await advance(onlineAfter);
-    fire(window, "online");
-    await flush();
-    const waitLeft = secondAt - onlineAfter;
-    if (waitLeft > 0) {
+  ])(
+    "after a network failure, an online event $onlineAfter ms later refreshes at $secondAt ms",
+    async ({ onlineAfter, secondAt }) => {
+      refresh.mockRejectedValueOnce(new ApiError("offline", 0));
+      mount();
+      fire(window, "focus");
+      await flush();
       expect(refresh).toHaveBeenCalledTimes(1);
-      await advance(waitLeft - 1);
-      expect(refresh).toHaveBeenCalledTimes(1);
-      await advance(1);
-    }
-    expect(refresh).toHaveBeenCalledTimes(2);
-  });
+      await advance(onlineAfter);
+      fire(window, "online");
+      await flush();
+      const waitLeft = secondAt - onlineAfter;
+      if (waitLeft > 0) {
+        expect(refresh).toHaveBeenCalledTimes(1);
+        await advance(waitLeft - 1);
+        expect(refresh).toHaveBeenCalledTimes(1);
+        await advance(1);
+      }
+      expect(refresh).toHaveBeenCalledTimes(2);
+    },
+  );
 
   it("drops an early online event when the last failure was not a network failure", async () => {
     refresh.mockRejectedValueOnce(new ApiError("Server error", 500));

@@ -5,12 +5,7 @@
  * first render. In a plain browser each of them does nothing.
  */
 import { invoke, listen } from "../../../lib/desktop/bridge";
-import {
-  MOBILE_SHELL_SCHEME,
-  getMobileShellBridge,
-  isDesktopShellRuntime,
-  type MobileShellBridge,
-} from "../../../lib/runtime";
+import { MOBILE_SHELL_SCHEME, getMobileShellBridge, isDesktopShellRuntime, type MobileShellBridge } from "../../../lib/runtime";
 import { useAuthStore } from "../../../lib/tokenStore";
 
 export interface NativeSessionSnapshot {
@@ -59,7 +54,7 @@ export function isMobileSessionShell(): boolean {
   }
   if (platform !== undefined && platform !== null) return platform === "ios" || platform === "android";
   if (window.location?.protocol === MOBILE_SHELL_SCHEME) return true;
-  const userAgent = typeof navigator !== "undefined" ? navigator.userAgent ?? "" : "";
+  const userAgent = typeof navigator !== "undefined" ? (navigator.userAgent ?? "") : "";
   return IOS_DEVICE.test(userAgent);
 }
 
@@ -81,8 +76,7 @@ export function getNativeSessionPlugin(): MobileSessionPlugin | null {
   }
   if (mobilePluginSlot) return mobilePluginSlot;
   const registered =
-    (typeof bridge?.registerPlugin === "function" ? asPlugin(bridge.registerPlugin(PLUGIN_NAME)) : null) ??
-    unimplementedPlugin();
+    (typeof bridge?.registerPlugin === "function" ? asPlugin(bridge.registerPlugin(PLUGIN_NAME)) : null) ?? unimplementedPlugin();
   mobilePluginSlot = registered;
   return registered;
 }
@@ -190,10 +184,7 @@ function readAttempt(mobile: boolean): Promise<NativeSessionSnapshot> {
  * re-import: one read in the desktop shell, up to 12 capped reads in the mobile
  * shell. Resolves with the first token found, or null.
  */
-export async function findNativeSessionToken(
-  context: string,
-  isActive: () => boolean = () => true,
-): Promise<string | null> {
+export async function findNativeSessionToken(context: string, isActive: () => boolean = () => true): Promise<string | null> {
   const mobile = isMobileSessionShell();
   const attempts = mobile ? NATIVE_SESSION_ATTEMPTS : 1;
   for (let attempt = 1; attempt <= attempts; attempt += 1) {

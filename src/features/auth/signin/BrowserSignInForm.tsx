@@ -58,9 +58,7 @@ export function BrowserSignInForm({ returnTo, remember, onRememberChange }: Brow
         <h1 className="text-3xl font-semibold tracking-tight">Sign in</h1>
         <p className="mt-2 text-sm text-graphite">Welcome back to VELMORA.</p>
       </div>
-      {searchParams.get("passwordChanged") === "1" ? (
-        <Notice>Password changed. Sign in with your new password.</Notice>
-      ) : null}
+      {searchParams.get("passwordChanged") === "1" ? <Notice>Password changed. Sign in with your new password.</Notice> : null}
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
         <Field label="Email">
           <input className={authInputClass} name="email" type="email" autoComplete="email" required />

@@ -59,7 +59,9 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
       <CalendarDaySection title="Project Tasks">
         <div data-calendar-drop-date={day} data-calendar-drop-kind="date" className="space-y-2">
           {taskDrag && <TaskDropPreview day={day} resizing={props.projectTaskResizePreview !== null} />}
-          {tasks.length === 0 && <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">No project tasks.</p>}
+          {tasks.length === 0 && (
+            <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">No project tasks.</p>
+          )}
           {tasks.map((task) => (
             <CalendarTaskCard
               key={task.id}

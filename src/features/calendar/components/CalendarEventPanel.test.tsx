@@ -10,12 +10,27 @@ import { CalendarEventPanel, type CalendarEventPanelProps } from "./CalendarEven
 const BUSINESSES = [{ id: 10, name: "Summit Roofing", color: "#2f6f9f", timezone: "America/Denver" }] as Business[];
 
 function destination(index: number, provider = "google"): CalendarDestination {
-  return { id: encodeProviderCalendarId(provider as "google", `cal-${index}`), title: `Calendar ${index}`, sourceTitle: "Google", color: "#4285f4", provider, accountName: "ann@example.test" };
+  return {
+    id: encodeProviderCalendarId(provider as "google", `cal-${index}`),
+    title: `Calendar ${index}`,
+    sourceTitle: "Google",
+    color: "#4285f4",
+    provider,
+    accountName: "ann@example.test",
+  };
 }
 
 function renderPanel(props: Partial<CalendarEventPanelProps> = {}) {
   installFakeService({ "GET /personal-workspace": () => json(200, { name: "Home", color: "#112233" }) });
-  const handlers = { onCancel: vi.fn(), onSave: vi.fn(), onDelete: vi.fn(), onDuplicate: vi.fn(), onConnectCalendarProvider: vi.fn(), onLoadAppleCalendars: vi.fn(), onAppleCalendarCalendarChange: vi.fn() };
+  const handlers = {
+    onCancel: vi.fn(),
+    onSave: vi.fn(),
+    onDelete: vi.fn(),
+    onDuplicate: vi.fn(),
+    onConnectCalendarProvider: vi.fn(),
+    onLoadAppleCalendars: vi.fn(),
+    onAppleCalendarCalendarChange: vi.fn(),
+  };
   render(
     <QueryClientProvider client={new QueryClient({ defaultOptions: { queries: { retry: false } } })}>
       <CalendarEventPanel
@@ -51,7 +66,9 @@ describe("event panel", () => {
     await user.type(screen.getByRole("textbox", { name: "Title" }), "  Roof check ");
     await user.type(screen.getByLabelText("End Time"), "11:15");
     await user.click(screen.getByRole("button", { name: "Save" }));
-    expect(onSave).toHaveBeenCalledWith(expect.objectContaining({ title: "Roof check", business_id: 10, start_time: "09:00", end_time: "11:15", all_day: false }));
+    expect(onSave).toHaveBeenCalledWith(
+      expect.objectContaining({ title: "Roof check", business_id: 10, start_time: "09:00", end_time: "11:15", all_day: false }),
+    );
   });
 
   it("edits a series with delete and duplicate, and tints the business note", async () => {
@@ -59,7 +76,9 @@ describe("event panel", () => {
     const { user, onDelete, onDuplicate } = renderPanel({ mode: "edit", event });
     expect(screen.getByRole("heading", { name: "Edit Event" })).toBeInTheDocument();
     expect(screen.getByText("Changes apply to the full recurring series.")).toBeInTheDocument();
-    expect(screen.getByText("Business events use Summit Roofing's assigned color.")).toHaveStyle({ backgroundColor: "rgba(47, 111, 159, 0.16)" });
+    expect(screen.getByText("Business events use Summit Roofing's assigned color.")).toHaveStyle({
+      backgroundColor: "rgba(47, 111, 159, 0.16)",
+    });
     await user.click(screen.getByRole("button", { name: "Delete Series" }));
     await user.click(screen.getByRole("button", { name: "Duplicate" }));
     expect(onDelete).toHaveBeenCalledWith(event);
@@ -81,7 +100,11 @@ describe("event panel", () => {
     expect(within(chooser).queryByRole("searchbox", { name: "Filter calendar destinations" }) !== null).toBe(filtered);
     if (filtered) {
       await user.type(within(chooser).getByRole("searchbox"), "Calendar 9");
-      expect(within(chooser).getAllByRole("button", { pressed: false }).map((button) => button.textContent)).toEqual(["Calendar 9"]);
+      expect(
+        within(chooser)
+          .getAllByRole("button", { pressed: false })
+          .map((button) => button.textContent),
+      ).toEqual(["Calendar 9"]);
     }
     await user.click(within(chooser).getByRole("button", { name: `Calendar ${count}` }));
     expect(onAppleCalendarCalendarChange).toHaveBeenCalledWith(destinations[count - 1].id);

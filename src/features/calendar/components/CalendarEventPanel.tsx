@@ -8,7 +8,14 @@ import { X } from "lucide-react";
 import type { Business } from "@/records/businesses";
 import { usePersonalWorkspace } from "@/records/personalWorkspace";
 import { ColorPicker } from "@/components/ColorPicker";
-import { dangerButtonClass, formButtonClass, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import {
+  dangerButtonClass,
+  formButtonClass,
+  formInputClass,
+  formSelectClass,
+  primaryButtonClass,
+  secondaryButtonClass,
+} from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import type { CalendarEvent, CalendarEventInput, CalendarProviderConnection, CalendarProviderWord } from "@/records/calendar";
 import type { CalendarDestination } from "../sync/calendarSynchronization";
@@ -121,7 +128,8 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
   useAndroidBackLayer(true, busy ? null : props.onCancel);
 
   const change = (next: Partial<CalendarEventDraft>) => setDraft((current) => ({ ...current, ...next }));
-  const chosenBusiness = draft.category === "business" ? businesses.find((business) => String(business.id) === draft.business_id) : undefined;
+  const chosenBusiness =
+    draft.category === "business" ? businesses.find((business) => String(business.id) === draft.business_id) : undefined;
 
   const submit = (formEvent?: FormEvent) => {
     formEvent?.preventDefault();
@@ -302,7 +310,12 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
           <div className="flex gap-2">
             {editing && event && (
               <>
-                <button type="button" disabled={busy} className={`${dangerButtonClass} disabled:opacity-50`} onClick={() => props.onDelete(event)}>
+                <button
+                  type="button"
+                  disabled={busy}
+                  className={`${dangerButtonClass} disabled:opacity-50`}
+                  onClick={() => props.onDelete(event)}
+                >
                   Delete Series
                 </button>
                 <button type="button" disabled={busy} className={formButtonClass} onClick={() => props.onDuplicate(event)}>

@@ -293,7 +293,14 @@ const CalendarWeekRow = memo(CalendarWeekRowContent, sameRow);
 
 type GridHandlers = Pick<
   CalendarGridProps,
-  "onCreateEvent" | "onEditEvent" | "onEventPointerStart" | "onProjectTaskPointerStart" | "onOpenProjectTask" | "onUnlockProjectTask" | "onSelectDate" | "onOpenLead"
+  | "onCreateEvent"
+  | "onEditEvent"
+  | "onEventPointerStart"
+  | "onProjectTaskPointerStart"
+  | "onOpenProjectTask"
+  | "onUnlockProjectTask"
+  | "onSelectDate"
+  | "onOpenLead"
 >;
 
 function useStableHandlers(props: CalendarGridProps): GridHandlers {

@@ -2,7 +2,13 @@ import type { CalendarLeadFollowUp } from "@/records/calendar";
 import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
 
 /** A lead follow-up in a grid cell; a click opens the lead. */
-export function CalendarLeadChip({ followUp, onOpenLead }: { followUp: CalendarLeadFollowUp; onOpenLead: (leadId: number) => void }) {
+export function CalendarLeadChip({
+  followUp,
+  onOpenLead,
+}: {
+  followUp: CalendarLeadFollowUp;
+  onOpenLead: (leadId: number) => void;
+}) {
   return (
     <button
       type="button"

@@ -49,7 +49,11 @@ function DestinationChooser({
   const choiceClass = (chosen: boolean) =>
     `flex w-full items-center justify-between rounded-md px-3 py-2 text-left text-sm ${chosen ? "bg-pine/10 font-semibold" : "hover:bg-ink/5"}`;
   return (
-    <div role="dialog" aria-label="Choose Calendar" className="mt-2 space-y-2 rounded-lg border border-ink/15 bg-surface p-3 shadow-sm">
+    <div
+      role="dialog"
+      aria-label="Choose Calendar"
+      className="mt-2 space-y-2 rounded-lg border border-ink/15 bg-surface p-3 shadow-sm"
+    >
       {destinations.length > DESTINATION_FILTER_THRESHOLD && (
         <input
           type="search"
@@ -64,7 +68,9 @@ function DestinationChooser({
         Default calendar
       </button>
       {effectiveId !== null && !listed && (
-        <p className="rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-xs">Saved destination (currently unavailable)</p>
+        <p className="rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-xs">
+          Saved destination (currently unavailable)
+        </p>
       )}
       {groups.map((group) => (
         <section key={group.label} aria-label={group.label}>
@@ -74,7 +80,12 @@ function DestinationChooser({
               const chosen = destination.id === effectiveId;
               return (
                 <li key={destination.id}>
-                  <button type="button" aria-pressed={chosen} className={choiceClass(chosen)} onClick={() => onChoose(destination.id)}>
+                  <button
+                    type="button"
+                    aria-pressed={chosen}
+                    className={choiceClass(chosen)}
+                    onClick={() => onChoose(destination.id)}
+                  >
                     <span className="flex items-center gap-2">
                       <span aria-hidden className="size-3 rounded-full" style={{ backgroundColor: destination.color }} />
                       {destination.title}
@@ -87,13 +98,16 @@ function DestinationChooser({
           </ul>
         </section>
       ))}
-      {destinations.length === 0 && !loading && <p className="px-3 py-2 text-sm text-graphite">No writable calendars are available yet.</p>}
+      {destinations.length === 0 && !loading && (
+        <p className="px-3 py-2 text-sm text-graphite">No writable calendars are available yet.</p>
+      )}
     </div>
   );
 }
 
 export function CalendarSyncSection(props: CalendarSyncSectionProps) {
-  const { enabled, destinations, destinationId, destinationDisconnected, status, message, deviceName, loading, connections } = props;
+  const { enabled, destinations, destinationId, destinationDisconnected, status, message, deviceName, loading, connections } =
+    props;
   const [chooserOpen, setChooserOpen] = useState(false);
   useAndroidBackLayer(chooserOpen, () => setChooserOpen(false));
   const effectiveId = destinationDisconnected ? null : destinationId;
@@ -142,7 +156,9 @@ export function CalendarSyncSection(props: CalendarSyncSectionProps) {
               )}
               {!loading && effectiveId !== null && <Check aria-hidden size={16} />}
             </button>
-            {chooserOpen && <DestinationChooser destinations={destinations} effectiveId={effectiveId} loading={loading} onChoose={choose} />}
+            {chooserOpen && (
+              <DestinationChooser destinations={destinations} effectiveId={effectiveId} loading={loading} onChoose={choose} />
+            )}
           </div>
           {(askDevice || unconnected.length > 0) && (
             <section aria-label="Calendar connections" className="space-y-2">

@@ -41,7 +41,9 @@ export function CalendarTaskCard({
   isScheduling = false,
 }: CalendarTaskCardProps) {
   const name = showProjectName ? `${task.project_name}: ${task.title}` : task.title;
-  const hours = workDate ? task.scheduled_workday_allocations?.find((allocation) => allocation.date === workDate)?.hours : undefined;
+  const hours = workDate
+    ? task.scheduled_workday_allocations?.find((allocation) => allocation.date === workDate)?.hours
+    : undefined;
   const locked = isTaskScheduleLocked(task);
   const busy = isUnlocking || isScheduling;
   const status = statusText(task.task_status);

@@ -4,7 +4,8 @@ import { useIsDropTarget } from "../drag/dropTargetStore";
 import { dropTargetKey, type CalendarDropTarget } from "../lib/calendarLayout";
 
 export function CalendarDaySection({ title, empty, children }: { title: string; empty?: ReactNode; children?: ReactNode }) {
-  const isEmpty = children === undefined || children === null || children === false || (Array.isArray(children) && children.length === 0);
+  const isEmpty =
+    children === undefined || children === null || children === false || (Array.isArray(children) && children.length === 0);
   return (
     <section className="space-y-2">
       <h3 className="text-xs font-semibold tracking-wide text-muted uppercase">{title}</h3>
@@ -26,7 +27,15 @@ export function dropAttributes(target: CalendarDropTarget) {
 }
 
 /** A drop zone of the day view, highlighted while it is the drop target of a drag. */
-export function CalendarDropZone({ target, draggingEvent, children }: { target: CalendarDropTarget; draggingEvent: boolean; children?: ReactNode }) {
+export function CalendarDropZone({
+  target,
+  draggingEvent,
+  children,
+}: {
+  target: CalendarDropTarget;
+  draggingEvent: boolean;
+  children?: ReactNode;
+}) {
   const key = dropTargetKey(target);
   const active = useIsDropTarget(key);
   return (

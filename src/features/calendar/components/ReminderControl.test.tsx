@@ -3,7 +3,17 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { REMINDER_MINUTE_OPTIONS, ReminderControl, reminderLabel } from "../ReminderControl";
 
-function Harness({ minutes, at = "08:00", untimed, onChange }: { minutes: number | null; at?: string; untimed: boolean; onChange: (m: number | null, at: string) => void }) {
+function Harness({
+  minutes,
+  at = "08:00",
+  untimed,
+  onChange,
+}: {
+  minutes: number | null;
+  at?: string;
+  untimed: boolean;
+  onChange: (m: number | null, at: string) => void;
+}) {
   const [value, setValue] = useState({ minutes, at });
   return (
     <ReminderControl

@@ -45,13 +45,16 @@ describe("useNearViewport", () => {
     { leastTop: 1600, scrollY: 0, near: true },
     { leastTop: 1601, scrollY: 0, near: false },
     { leastTop: 2400, scrollY: 900, near: true },
-  ])("a row at least $leastTop px down with the page scrolled by $scrollY is near at once: $near", ({ leastTop, scrollY, near }) => {
-    vi.spyOn(window, "scrollY", "get").mockReturnValue(scrollY);
-    const { result } = renderHook(() => useNearViewport(ref, true, leastTop));
-    expect(result.current).toBe(near);
-    expect(observed).toHaveLength(near ? 0 : 1);
-    expect(layoutRead).not.toHaveBeenCalled();
-  });
+  ])(
+    "a row at least $leastTop px down with the page scrolled by $scrollY is near at once: $near",
+    ({ leastTop, scrollY, near }) => {
+      vi.spyOn(window, "scrollY", "get").mockReturnValue(scrollY);
+      const { result } = renderHook(() => useNearViewport(ref, true, leastTop));
+      expect(result.current).toBe(near);
+      expect(observed).toHaveLength(near ? 0 : 1);
+      expect(layoutRead).not.toHaveBeenCalled();
+    },
+  );
 
   it("waits for its items, then for the observer when beyond reach, and stays near once it was", () => {
     vi.spyOn(window, "scrollY", "get").mockReturnValue(0);

@@ -3,7 +3,13 @@ import { DEFAULT_DESTINATION_STORAGE_KEY, encodeProviderCalendarId } from "../sy
 import { NO_DESTINATIONS_MESSAGE, checkCalendarReadiness } from "./calendarReadiness";
 
 const connection = (provider: string, connected: boolean, configured = true) => ({ provider, connected, configured });
-const CALENDAR = { id: "AAMkCalendar", title: "Calendar", source_title: "Outlook", color: "#0078d4", account_name: "ann@example.test" };
+const CALENDAR = {
+  id: "AAMkCalendar",
+  title: "Calendar",
+  source_title: "Outlook",
+  color: "#0078d4",
+  account_name: "ann@example.test",
+};
 const TEAM = { ...CALENDAR, id: "AAMkTeam", title: "Team" };
 
 function service(connections: unknown[], calendars: unknown[] = []) {
@@ -18,11 +24,41 @@ beforeEach(() => localStorage.clear());
 // The desktop client: no device calendar, so only connected providers make destinations.
 describe("readiness check in the desktop client", () => {
   it.each([
-    ["nothing configured", [connection("google", false, false), connection("microsoft", false, false)], [], { ready: false, status: "notDetermined", destinations: [], message: "Connect Google or Microsoft Calendar, or grant Apple Calendar access, before synchronizing this event." }],
-    ["a provider configured but not connected", [connection("google", false), connection("microsoft", false, false)], [], { ready: false, status: "notDetermined", destinations: [], message: null }],
-    ["a connected provider with calendars", [connection("google", false), connection("microsoft", true)], [CALENDAR, TEAM], { ready: true, status: "fullAccess", message: null }],
-    ["a connected provider without calendars", [connection("google", false, false), connection("microsoft", true)], [], { ready: false, status: "fullAccess", destinations: [], message: NO_DESTINATIONS_MESSAGE }],
-    ["a connected provider without calendars but another to connect", [connection("google", false), connection("microsoft", true)], [], { ready: false, status: "fullAccess", destinations: [], message: null }],
+    [
+      "nothing configured",
+      [connection("google", false, false), connection("microsoft", false, false)],
+      [],
+      {
+        ready: false,
+        status: "notDetermined",
+        destinations: [],
+        message: "Connect Google or Microsoft Calendar, or grant Apple Calendar access, before synchronizing this event.",
+      },
+    ],
+    [
+      "a provider configured but not connected",
+      [connection("google", false), connection("microsoft", false, false)],
+      [],
+      { ready: false, status: "notDetermined", destinations: [], message: null },
+    ],
+    [
+      "a connected provider with calendars",
+      [connection("google", false), connection("microsoft", true)],
+      [CALENDAR, TEAM],
+      { ready: true, status: "fullAccess", message: null },
+    ],
+    [
+      "a connected provider without calendars",
+      [connection("google", false, false), connection("microsoft", true)],
+      [],
+      { ready: false, status: "fullAccess", destinations: [], message: NO_DESTINATIONS_MESSAGE },
+    ],
+    [
+      "a connected provider without calendars but another to connect",
+      [connection("google", false), connection("microsoft", true)],
+      [],
+      { ready: false, status: "fullAccess", destinations: [], message: null },
+    ],
   ])("%s", async (_name, connections, calendars, expected) => {
     service(connections, calendars);
     const outcome = await checkCalendarReadiness(true, "Apple Calendar");
@@ -43,11 +79,19 @@ describe("readiness check in the desktop client", () => {
 
   it("counts an unreadable connection list as none and reports a failing calendar list", async () => {
     installFakeService({ "GET /calendar/synchronization/connections": () => json(500, { detail: "down" }) });
-    expect(await checkCalendarReadiness(true, "Apple Calendar")).toMatchObject({ ready: false, status: "notDetermined", connections: [] });
+    expect(await checkCalendarReadiness(true, "Apple Calendar")).toMatchObject({
+      ready: false,
+      status: "notDetermined",
+      connections: [],
+    });
     installFakeService({
       "GET /calendar/synchronization/connections": () => json(200, [connection("microsoft", true)]),
       "GET /calendar/synchronization/microsoft/calendars": () => json(500, { detail: "Provider timed out." }),
     });
-    expect(await checkCalendarReadiness(true, "Apple Calendar")).toMatchObject({ ready: false, status: "unknown", message: "Provider timed out." });
+    expect(await checkCalendarReadiness(true, "Apple Calendar")).toMatchObject({
+      ready: false,
+      status: "unknown",
+      message: "Provider timed out.",
+    });
   });
 });

@@ -70,7 +70,13 @@ export async function checkCalendarReadiness(requestAccess: boolean, deviceName:
     if (ASK_AGAIN.includes(status) && requestAccess && !deviceRequest) status = (await requestCalendarAccess()).status;
     if (!isAccessGranted(status)) {
       const quiet = pending && !["denied", "restricted", "writeOnly"].includes(status);
-      return { ready: false, status, connections, destinations: [], message: quiet ? null : calendarAccessMessage(status, deviceName) };
+      return {
+        ready: false,
+        status,
+        connections,
+        destinations: [],
+        message: quiet ? null : calendarAccessMessage(status, deviceName),
+      };
     }
 
     let refused = false;

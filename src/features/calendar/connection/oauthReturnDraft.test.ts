@@ -54,9 +54,17 @@ describe("provider-return record", () => {
     ["with a destination that is not text", record({}, { destinationCalendarId: 7 }), null],
     ["with an edit panel without its event", record({}, { panel: { mode: "edit", eventId: 3, requestId: 1 } }), null],
     ["with a create panel without a date", record({}, { panel: { mode: "create", requestId: 1 } }), null],
-    ["with a request id that is not an integer", record({}, { panel: { mode: "create", date: "2026-03-10", requestId: 1.5 } }), null],
+    [
+      "with a request id that is not an integer",
+      record({}, { panel: { mode: "create", date: "2026-03-10", requestId: 1.5 } }),
+      null,
+    ],
     ["with a draft whose title is not text", record({}, { draft: { ...draft, title: null } }), null],
-    ["with weekdays that are not texts", record({}, { draft: { ...draft, recurrence: { ...draft.recurrence, weekdays: [1] } } }), null],
+    [
+      "with weekdays that are not texts",
+      record({}, { draft: { ...draft, recurrence: { ...draft.recurrence, weekdays: [1] } } }),
+      null,
+    ],
   ])("removes and ignores a record %s", (_name, value, expected) => {
     stored(value);
     expect(readOAuthReturnDraft(expected as "google" | "microsoft" | null, NOW)).toBeNull();
@@ -64,7 +72,15 @@ describe("provider-return record", () => {
   });
 
   it("takes an edit panel with its event and does not examine the reminder fields", () => {
-    stored(record({}, { panel: { mode: "edit", eventId: 3, event: makeEvent({ id: 3 }), requestId: 2 }, draft: { ...draft, reminder_minutes: "x" } }));
+    stored(
+      record(
+        {},
+        {
+          panel: { mode: "edit", eventId: 3, event: makeEvent({ id: 3 }), requestId: 2 },
+          draft: { ...draft, reminder_minutes: "x" },
+        },
+      ),
+    );
     expect(readOAuthReturnDraft("google", NOW)?.panel).toMatchObject({ mode: "edit", eventId: 3 });
   });
 

@@ -37,9 +37,21 @@ function recordStorage(): Storage | null {
 }
 
 const isText = (value: unknown): value is string => typeof value === "string";
-const isObject = (value: unknown): value is Record<string, unknown> => Boolean(value) && typeof value === "object" && !Array.isArray(value);
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  Boolean(value) && typeof value === "object" && !Array.isArray(value);
 
-const DRAFT_TEXTS = ["title", "notes", "category", "business_id", "start_date", "end_date", "start_time", "end_time", "timezone", "personal_color"];
+const DRAFT_TEXTS = [
+  "title",
+  "notes",
+  "category",
+  "business_id",
+  "start_date",
+  "end_date",
+  "start_time",
+  "end_time",
+  "timezone",
+  "personal_color",
+];
 const RECURRENCE_TEXTS = ["repeat", "interval", "customUnit", "ends", "until", "count"];
 
 function isValidDraft(draft: unknown): boolean {
@@ -93,7 +105,10 @@ export function clearOAuthReturnDraft(): void {
  * The stored value when it is current, valid and for the expected provider
  * (any provider when none is expected); anything else is removed.
  */
-export function readOAuthReturnDraft(expectedProvider?: CalendarProviderWord | null, now = Date.now()): CalendarOAuthReturnValue | null {
+export function readOAuthReturnDraft(
+  expectedProvider?: CalendarProviderWord | null,
+  now = Date.now(),
+): CalendarOAuthReturnValue | null {
   const storage = recordStorage();
   if (!storage) return null;
   let text: string | null;

@@ -2,14 +2,20 @@
 import { calendarAccessMessage, deviceAccessOffMessage } from "./accessMessages";
 import { readProviderReturn } from "./providerReturn";
 
-const token = (payload: object) => `h.${btoa(JSON.stringify(payload)).replace(/=+$/, "").replace(/\+/g, "-").replace(/\//g, "_")}.sig`;
+const token = (payload: object) =>
+  `h.${btoa(JSON.stringify(payload)).replace(/=+$/, "").replace(/\+/g, "-").replace(/\//g, "_")}.sig`;
 const GOOGLE = token({ provider: "google", return_client: "web" });
 const UNKNOWN = token({ provider: "yahoo" });
 
 describe("provider return in the address", () => {
   it.each([
     ["a code in the query", `?code=c1&state=${GOOGLE}`, "", { provider: "google", code: "c1", error: null }],
-    ["a code in the fragment with an empty query", "", `#code=c2&state=${GOOGLE}`, { provider: "google", code: "c2", error: null }],
+    [
+      "a code in the fragment with an empty query",
+      "",
+      `#code=c2&state=${GOOGLE}`,
+      { provider: "google", code: "c2", error: null },
+    ],
     ["an error", `?error=access_denied&state=${GOOGLE}`, "", { provider: "google", code: null, error: "access_denied" }],
     ["a query that wins over the fragment", `?code=q&state=${GOOGLE}`, `#code=f&state=${GOOGLE}`, { code: "q" }],
   ])("reads %s", (_name, search, hash, expected) => {
@@ -29,10 +35,18 @@ describe("provider return in the address", () => {
 
 describe("access messages", () => {
   it.each([
-    ["denied", "Apple Calendar", "Calendar Synchronization access is denied. For Apple Calendar, enable calendar access for VELMORA in device Settings."],
+    [
+      "denied",
+      "Apple Calendar",
+      "Calendar Synchronization access is denied. For Apple Calendar, enable calendar access for VELMORA in device Settings.",
+    ],
     ["restricted", "Apple Calendar", "Calendar Synchronization access is restricted on this device."],
     ["unavailable", "Apple Calendar", "Calendar Synchronization is not available in this environment."],
-    ["notDetermined", "Device Calendar", "Connect Google or Microsoft Calendar, or grant Device Calendar access, before synchronizing this event."],
+    [
+      "notDetermined",
+      "Device Calendar",
+      "Connect Google or Microsoft Calendar, or grant Device Calendar access, before synchronizing this event.",
+    ],
     ["writeOnly", "Apple Calendar", "VELMORA needs full Apple Calendar access to update and remove Apple-linked events."],
     ["writeOnly", "Device Calendar", "VELMORA needs full Device Calendar access to update and remove device-linked events."],
     ["unknown", "Apple Calendar", "Calendar Synchronization access could not be verified."],
@@ -41,7 +55,11 @@ describe("access messages", () => {
   });
 
   it("names the device calendar when its access is off", () => {
-    expect(deviceAccessOffMessage("Apple Calendar")).toBe("Apple Calendar access is turned off. Enable Apple Calendar Access to use Apple calendars.");
-    expect(deviceAccessOffMessage("Device Calendar")).toBe("Device Calendar access is turned off. Enable Device Calendar Access to use device calendars.");
+    expect(deviceAccessOffMessage("Apple Calendar")).toBe(
+      "Apple Calendar access is turned off. Enable Apple Calendar Access to use Apple calendars.",
+    );
+    expect(deviceAccessOffMessage("Device Calendar")).toBe(
+      "Device Calendar access is turned off. Enable Device Calendar Access to use device calendars.",
+    );
   });
 });

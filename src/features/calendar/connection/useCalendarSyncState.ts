@@ -148,7 +148,10 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
       const answer = await requestDeviceCalendarAccess();
       update({ status: answer.status });
       if (answer.granted) await ensureCalendarReady(false);
-      else update({ message: `${deviceName} access is turned off. Enable calendar access for VELMORA in device Settings, then try again.` });
+      else
+        update({
+          message: `${deviceName} access is turned off. Enable calendar access for VELMORA in device Settings, then try again.`,
+        });
     } catch (failure) {
       if (isCalendarPermissionError(failure)) {
         update({

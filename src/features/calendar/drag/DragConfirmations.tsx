@@ -22,7 +22,11 @@ function ConfirmationStrip({
   children: ReactNode;
 }) {
   return (
-    <div role="dialog" aria-label={name} className="flex flex-wrap items-center gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm">
+    <div
+      role="dialog"
+      aria-label={name}
+      className="flex flex-wrap items-center gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm"
+    >
       <p className="min-w-0 flex-1">{children}</p>
       <div className="flex gap-2">
         <button type="button" className={secondaryButtonClass} disabled={busy} onClick={onCancel}>
@@ -60,7 +64,9 @@ export function RecurringMoveConfirmation({
       onConfirm={onConfirm}
     >
       <strong>This event repeats.</strong>{" "}
-      {resize ? "Resize the entire series? Each occurrence will use the new duration. Selected occurrence:" : "Move the entire series?"}{" "}
+      {resize
+        ? "Resize the entire series? Each occurrence will use the new duration. Selected occurrence:"
+        : "Move the entire series?"}{" "}
       <strong>{event.title}</strong> will {resize ? "end on" : "move to"} {when}.
     </ConfirmationStrip>
   );
@@ -79,9 +85,15 @@ export function TaskShiftConfirmation({
 }) {
   const verb = pending.mode === "resize" ? "Resize" : "Move";
   return (
-    <ConfirmationStrip name={`${verb} project task`} busy={isSaving} confirmLabel={`${verb} Task`} onCancel={onCancel} onConfirm={onConfirm}>
-      <strong>Dependent tasks may shift.</strong> {verb} {pending.task.title} to {formatShortDate(pending.day)} and recalculate the project
-      schedule?
+    <ConfirmationStrip
+      name={`${verb} project task`}
+      busy={isSaving}
+      confirmLabel={`${verb} Task`}
+      onCancel={onCancel}
+      onConfirm={onConfirm}
+    >
+      <strong>Dependent tasks may shift.</strong> {verb} {pending.task.title} to {formatShortDate(pending.day)} and recalculate
+      the project schedule?
     </ConfirmationStrip>
   );
 }

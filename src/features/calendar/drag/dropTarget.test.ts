@@ -16,9 +16,29 @@ function fixture() {
     <div data-calendar-week-dates="" id="empty-overlay"><span id="in-empty-overlay"></span></div>
     <p id="outside"></p>`;
   const overlay = document.getElementById("overlay")!;
-  overlay.getBoundingClientRect = () => ({ left: 100, right: 800, width: 700, top: 0, bottom: 40, height: 40, x: 100, y: 0, toJSON: () => ({}) });
+  overlay.getBoundingClientRect = () => ({
+    left: 100,
+    right: 800,
+    width: 700,
+    top: 0,
+    bottom: 40,
+    height: 40,
+    x: 100,
+    y: 0,
+    toJSON: () => ({}),
+  });
   const empty = document.getElementById("empty-overlay")!;
-  empty.getBoundingClientRect = () => ({ left: 0, right: 0, width: 0, top: 0, bottom: 0, height: 0, x: 0, y: 0, toJSON: () => ({}) });
+  empty.getBoundingClientRect = () => ({
+    left: 0,
+    right: 0,
+    width: 0,
+    top: 0,
+    bottom: 0,
+    height: 0,
+    x: 0,
+    y: 0,
+    toJSON: () => ({}),
+  });
 }
 
 const byId = (id: string) => document.getElementById(id);

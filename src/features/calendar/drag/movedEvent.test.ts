@@ -16,14 +16,49 @@ const ALL_DAY = { all_day: true, start_time: null, end_time: null };
 describe("movedEventTimes", () => {
   it.each([
     ["all-day row makes a timed event all day", timed("09:00", "10:30"), { date: "2026-03-10", allDay: true }, ALL_DAY],
-    ["a plain date keeps the times, cut to minutes", timed("09:00:00", "10:30:00"), { date: "2026-03-10" }, timed("09:00", "10:30")],
+    [
+      "a plain date keeps the times, cut to minutes",
+      timed("09:00:00", "10:30:00"),
+      { date: "2026-03-10" },
+      timed("09:00", "10:30"),
+    ],
     ["a plain date keeps an all-day event all day", ALL_DAY, { date: "2026-03-10" }, ALL_DAY],
-    ["a start time gives an all-day event one hour", ALL_DAY, { date: "2026-03-10", startTime: "10:00" }, timed("10:00", "11:00")],
-    ["a start time keeps the duration", timed("23:00", "23:45"), { date: "2026-03-10", startTime: "17:00" }, timed("17:00", "17:45")],
-    ["a short event gets at least 15 minutes", timed("09:00", "09:10"), { date: "2026-03-10", startTime: "08:00" }, timed("08:00", "08:15")],
-    ["an end not after the start counts as one hour", timed("10:00", "09:00"), { date: "2026-03-10", startTime: "13:00" }, timed("13:00", "14:00")],
-    ["missing times count as one hour", timed("10:00", null as unknown as string), { date: "2026-03-10", startTime: "07:00" }, timed("07:00", "08:00")],
-    ["an end past midnight stops at 23:59", timed("08:00", "11:00"), { date: "2026-03-10", startTime: "22:00" }, timed("22:00", "23:59")],
+    [
+      "a start time gives an all-day event one hour",
+      ALL_DAY,
+      { date: "2026-03-10", startTime: "10:00" },
+      timed("10:00", "11:00"),
+    ],
+    [
+      "a start time keeps the duration",
+      timed("23:00", "23:45"),
+      { date: "2026-03-10", startTime: "17:00" },
+      timed("17:00", "17:45"),
+    ],
+    [
+      "a short event gets at least 15 minutes",
+      timed("09:00", "09:10"),
+      { date: "2026-03-10", startTime: "08:00" },
+      timed("08:00", "08:15"),
+    ],
+    [
+      "an end not after the start counts as one hour",
+      timed("10:00", "09:00"),
+      { date: "2026-03-10", startTime: "13:00" },
+      timed("13:00", "14:00"),
+    ],
+    [
+      "missing times count as one hour",
+      timed("10:00", null as unknown as string),
+      { date: "2026-03-10", startTime: "07:00" },
+      timed("07:00", "08:00"),
+    ],
+    [
+      "an end past midnight stops at 23:59",
+      timed("08:00", "11:00"),
+      { date: "2026-03-10", startTime: "22:00" },
+      timed("22:00", "23:59"),
+    ],
   ])("%s", (_name, stored, target, want) => {
     expect(movedEventTimes(stored, target)).toEqual(want);
   });
@@ -31,7 +66,8 @@ describe("movedEventTimes", () => {
 
 describe("shiftWeeklyRule", () => {
   // 2026-03-11 is a Wednesday, 2026-03-13 a Friday, 2026-03-14 a Saturday, 2026-03-16 a Monday.
-  const on = (date: string) => makeEvent({ start_date: "2026-03-02", occurrence: { is_recurring: true, occurrence_id: `1:${date}`, start_date: date } });
+  const on = (date: string) =>
+    makeEvent({ start_date: "2026-03-02", occurrence: { is_recurring: true, occurrence_id: `1:${date}`, start_date: date } });
   it.each([
     ["RRULE:FREQ=WEEKLY;BYDAY=MO,WE", "2026-03-11", "2026-03-13", "RRULE:FREQ=WEEKLY;BYDAY=WE,FR"],
     ["FREQ=WEEKLY;BYDAY=SA", "2026-03-14", "2026-03-16", "FREQ=WEEKLY;BYDAY=MO"],
@@ -45,9 +81,9 @@ describe("shiftWeeklyRule", () => {
   });
 
   it("reads the weekday of a single event's own start, and leaves no rule alone", () => {
-    expect(shiftWeeklyRule("FREQ=WEEKLY;BYDAY=WE", makeEvent({ start_date: "2026-03-11", occurrence: null }), { date: "2026-03-12" })).toBe(
-      "FREQ=WEEKLY;BYDAY=TH",
-    );
+    expect(
+      shiftWeeklyRule("FREQ=WEEKLY;BYDAY=WE", makeEvent({ start_date: "2026-03-11", occurrence: null }), { date: "2026-03-12" }),
+    ).toBe("FREQ=WEEKLY;BYDAY=TH");
     expect(shiftWeeklyRule(null, makeEvent(), { date: "2026-03-12" })).toBeNull();
   });
 });
@@ -80,8 +116,16 @@ describe.each(ZONES)("buildMovedEvent with the device in %s", (zone) => {
     const stored = makeEvent({ start_date: "2026-03-02", end_date: "2026-03-02", recurrence_rule: "FREQ=WEEKLY;BYDAY=MO" });
     const dragged = { ...stored, start_date: "2026-03-16", end_date: "2026-03-16" };
     const body = buildMovedEvent(stored, { date: "2026-03-18", startTime: "10:00", resize: true }, dragged);
-    expect([body.start_date, body.end_date, body.recurrence_rule, body.all_day]).toEqual(["2026-03-02", "2026-03-04", "FREQ=WEEKLY;BYDAY=MO", true]);
-    const overChange = buildMovedEvent(makeEvent({ start_date: "2026-10-23", end_date: "2026-10-23" }), { date: "2026-11-03", resize: true });
+    expect([body.start_date, body.end_date, body.recurrence_rule, body.all_day]).toEqual([
+      "2026-03-02",
+      "2026-03-04",
+      "FREQ=WEEKLY;BYDAY=MO",
+      true,
+    ]);
+    const overChange = buildMovedEvent(makeEvent({ start_date: "2026-10-23", end_date: "2026-10-23" }), {
+      date: "2026-11-03",
+      resize: true,
+    });
     expect(overChange.end_date).toBe("2026-11-03");
   });
 });
@@ -97,7 +141,12 @@ describe("buildMovedEvent bodies and refusals", () => {
       is_completed: false,
       personal_color: null,
     });
-    const dragged = { ...stored, start_date: "2026-03-16", end_date: "2026-03-16", occurrence: { is_recurring: true, occurrence_id: "1:2026-03-16", start_date: "2026-03-16" } };
+    const dragged = {
+      ...stored,
+      start_date: "2026-03-16",
+      end_date: "2026-03-16",
+      occurrence: { is_recurring: true, occurrence_id: "1:2026-03-16", start_date: "2026-03-16" },
+    };
     expect(buildMovedEvent(stored, { date: "2026-03-17" }, dragged)).toEqual({
       reminder_minutes: null,
       reminder_time: "07:30",
@@ -121,7 +170,12 @@ describe("buildMovedEvent bodies and refusals", () => {
 
   it.each([
     ["a locked event", makeEvent({ is_schedule_locked: true }), { date: "2026-03-12" }, LOCKED_EVENT_MESSAGE],
-    ["a finish before the start", makeEvent({ start_date: "2026-03-10" }), { date: "2026-03-09", resize: true }, FINISH_BEFORE_START_MESSAGE],
+    [
+      "a finish before the start",
+      makeEvent({ start_date: "2026-03-10" }),
+      { date: "2026-03-09", resize: true },
+      FINISH_BEFORE_START_MESSAGE,
+    ],
     [
       "a one-day resize of a timed event ending before it starts",
       makeEvent({ start_date: "2026-03-10", ...timed("10:00", "10:00") }),
@@ -133,23 +187,58 @@ describe("buildMovedEvent bodies and refusals", () => {
   });
 
   it("lets a timed event whose end is before its start span days", () => {
-    const body = buildMovedEvent(makeEvent({ start_date: "2026-03-10", ...timed("22:00", "02:00") }), { date: "2026-03-11", resize: true });
-    expect([body.start_date, body.end_date, body.start_time, body.end_time]).toEqual(["2026-03-10", "2026-03-11", "22:00", "02:00"]);
+    const body = buildMovedEvent(makeEvent({ start_date: "2026-03-10", ...timed("22:00", "02:00") }), {
+      date: "2026-03-11",
+      resize: true,
+    });
+    expect([body.start_date, body.end_date, body.start_time, body.end_time]).toEqual([
+      "2026-03-10",
+      "2026-03-11",
+      "22:00",
+      "02:00",
+    ]);
   });
 });
 
 describe("mergeEventPatch", () => {
-  const stored = makeEvent({ id: 4, version: 7, notes: "old", personal_color: "#123456", title: "Stored", ...timed("09:00", "10:00") });
+  const stored = makeEvent({
+    id: 4,
+    version: 7,
+    notes: "old",
+    personal_color: "#123456",
+    title: "Stored",
+    ...timed("09:00", "10:00"),
+  });
 
   it("lays the body over the stored event and keeps what the body does not name", () => {
-    const merged = mergeEventPatch(stored, { start_date: "2026-04-01", end_date: "2026-04-02", title: "", notes: undefined, all_day: true, start_time: null });
-    expect(merged).toMatchObject({ id: 4, version: 7, start_date: "2026-04-01", end_date: "2026-04-02", all_day: true, start_time: null, end_time: "10:00" });
+    const merged = mergeEventPatch(stored, {
+      start_date: "2026-04-01",
+      end_date: "2026-04-02",
+      title: "",
+      notes: undefined,
+      all_day: true,
+      start_time: null,
+    });
+    expect(merged).toMatchObject({
+      id: 4,
+      version: 7,
+      start_date: "2026-04-01",
+      end_date: "2026-04-02",
+      all_day: true,
+      start_time: null,
+      end_time: "10:00",
+    });
     // An empty title is a value; a key held without a value clears the field.
     expect([merged.title, merged.notes, merged.personal_color]).toEqual(["", null, "#123456"]);
   });
 
   it("takes the titled fields from the stored event when the body has none", () => {
-    const merged = mergeEventPatch(stored, { start_date: "2026-04-01", end_date: "2026-04-01", title: null as unknown as string, is_completed: undefined });
+    const merged = mergeEventPatch(stored, {
+      start_date: "2026-04-01",
+      end_date: "2026-04-01",
+      title: null as unknown as string,
+      is_completed: undefined,
+    });
     expect([merged.title, merged.is_completed, merged.exports]).toEqual(["Stored", false, stored.exports]);
   });
 });

@@ -119,7 +119,15 @@ export function buildMovedEvent(stored: CalendarEvent, target: EventDropTarget, 
 }
 
 const FROM_BODY_WHEN_SET = ["category", "title", "event_type", "all_day", "timezone", "is_completed"] as const;
-const FROM_BODY_WHEN_HELD = ["business_id", "project_id", "start_time", "end_time", "personal_color", "recurrence_rule", "notes"] as const;
+const FROM_BODY_WHEN_HELD = [
+  "business_id",
+  "project_id",
+  "start_time",
+  "end_time",
+  "personal_color",
+  "recurrence_rule",
+  "notes",
+] as const;
 
 /** The stored event with a body laid over it, as the event will read once the body is saved. */
 export function mergeEventPatch(stored: CalendarEvent, body: Partial<MovedEventBody>): CalendarEvent {

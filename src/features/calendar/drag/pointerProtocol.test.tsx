@@ -32,13 +32,26 @@ const pointer = (x: number, y = 10) => ({ clientX: x, clientY: y, button: 0, poi
 const moveTo = (x: number, y = 10) => act(() => void fireEvent.pointerMove(window, pointer(x, y)));
 const releaseAt = (x: number, y = 10) => act(() => void fireEvent.pointerUp(window, pointer(x, y)));
 
-function EventHarness({ event, lockBusy = false, onDrop }: { event: CalendarEvent; lockBusy?: boolean; onDrop: (...args: unknown[]) => void }) {
+function EventHarness({
+  event,
+  lockBusy = false,
+  onDrop,
+}: {
+  event: CalendarEvent;
+  lockBusy?: boolean;
+  onDrop: (...args: unknown[]) => void;
+}) {
   const [dropTargets] = useState(createDropTargetStore);
   const drag = useEventDrag({ lockBusy, dropTargets, onDrop });
   return (
     <DropTargetContext.Provider value={dropTargets}>
       {cellsFixture()}
-      <CalendarEventChip event={event} isDragging={drag.draggedEvent !== null} onClick={() => undefined} onPointerStart={drag.start} />
+      <CalendarEventChip
+        event={event}
+        isDragging={drag.draggedEvent !== null}
+        onClick={() => undefined}
+        onPointerStart={drag.start}
+      />
       <DropOutput />
       <output data-testid="dragged">{drag.draggedEvent?.title ?? "none"}</output>
     </DropTargetContext.Provider>
@@ -94,7 +107,9 @@ describe("event pointer protocol", () => {
     moveTo(350);
     act(() => void cancel());
     expect(screen.getByTestId("dragged")).toHaveTextContent("none");
-    expect(removed.mock.calls.map(([type]) => type)).toEqual(expect.arrayContaining(["pointermove", "pointerup", "pointercancel", "keydown", "blur"]));
+    expect(removed.mock.calls.map(([type]) => type)).toEqual(
+      expect.arrayContaining(["pointermove", "pointerup", "pointercancel", "keydown", "blur"]),
+    );
     releaseAt(350);
     expect(onDrop).not.toHaveBeenCalled();
     removed.mockRestore();
@@ -122,7 +137,15 @@ describe("event pointer protocol", () => {
   });
 });
 
-function TaskHarness({ task, blocked, onDrop }: { task: CalendarProjectTask; blocked: { current: boolean }; onDrop: (...args: unknown[]) => void }) {
+function TaskHarness({
+  task,
+  blocked,
+  onDrop,
+}: {
+  task: CalendarProjectTask;
+  blocked: { current: boolean };
+  onDrop: (...args: unknown[]) => void;
+}) {
   const [dropTargets] = useState(createDropTargetStore);
   const drag = useTaskDrag({ isBlocked: () => blocked.current, dropTargets, onDrop });
   return (
@@ -148,7 +171,10 @@ describe("task pointer protocol", () => {
     moveTo(50);
     expect([screen.getByTestId("preview").textContent, screen.getByTestId("drop").textContent]).toEqual(["none", "none"]);
     moveTo(450);
-    expect([screen.getByTestId("preview").textContent, screen.getByTestId("drop").textContent]).toEqual(["2026-03-12", "2026-03-12"]);
+    expect([screen.getByTestId("preview").textContent, screen.getByTestId("drop").textContent]).toEqual([
+      "2026-03-12",
+      "2026-03-12",
+    ]);
     fireEvent.keyDown(window, { key: "Escape" });
     fireEvent.blur(window);
     releaseAt(450);
@@ -161,7 +187,10 @@ describe("task pointer protocol", () => {
     render(<TaskHarness task={task} blocked={{ current: false }} onDrop={onDrop} />);
     fireEvent.pointerDown(grip(), pointer(150));
     moveTo(250);
-    expect([screen.getByTestId("dragged").textContent, screen.getByTestId("drop").textContent]).toEqual(["Framing", "2026-03-10"]);
+    expect([screen.getByTestId("dragged").textContent, screen.getByTestId("drop").textContent]).toEqual([
+      "Framing",
+      "2026-03-10",
+    ]);
     releaseAt(250);
     expect(onDrop).toHaveBeenCalledWith(task, "2026-03-10", "move");
   });

@@ -34,10 +34,12 @@ const payload = buildMovedEvent(stored, { date: "2026-03-12" });
 
 function setup(record: CalendarEventExport | null, overrides: { supported?: boolean; ready?: boolean; external?: unknown } = {}) {
   const calls: string[] = [];
-  const updateExistingEvent = vi.fn(async (external: { startDate: string; externalEventId: string | null; calendarId: string | null }) => {
-    calls.push(`external ${external.startDate} ${external.externalEventId} in ${external.calendarId}`);
-    return { externalEventId: external.externalEventId ?? "", destinationCalendarId: external.calendarId, missing: false };
-  });
+  const updateExistingEvent = vi.fn(
+    async (external: { startDate: string; externalEventId: string | null; calendarId: string | null }) => {
+      calls.push(`external ${external.startDate} ${external.externalEventId} in ${external.calendarId}`);
+      return { externalEventId: external.externalEventId ?? "", destinationCalendarId: external.calendarId, missing: false };
+    },
+  );
   const updateCalendarEvent = vi.fn(async (id: number, body: typeof payload) => {
     calls.push(`event ${id} ${body.start_date}`);
     return { ...stored, start_date: body.start_date, end_date: body.end_date, version: 4 };
@@ -77,17 +79,29 @@ describe("saveMovedEvent", () => {
   });
 
   it("uses the page's destination when the export names none and keeps the id when the answer has none", async () => {
-    const { save, updateExistingEvent, upsertCalendarEventExport } = setup(exportRecord({ destination_calendar_id: null, last_error: "Google did not answer." }));
+    const { save, updateExistingEvent, upsertCalendarEventExport } = setup(
+      exportRecord({ destination_calendar_id: null, last_error: "Google did not answer." }),
+    );
     updateExistingEvent.mockResolvedValueOnce({ externalEventId: "", destinationCalendarId: null, missing: false });
     await saveMovedEvent(save);
     expect(updateExistingEvent.mock.calls[0][0].calendarId).toBe("g~chosen");
-    expect(upsertCalendarEventExport.mock.calls[0][2]).toMatchObject({ destination_calendar_id: "g~chosen", external_event_id: "g~evt-1", last_error: null });
+    expect(upsertCalendarEventExport.mock.calls[0][2]).toMatchObject({
+      destination_calendar_id: "g~chosen",
+      external_event_id: "g~evt-1",
+      last_error: null,
+    });
   });
 
   it.each([
     ["no export", null],
-    ["a failed first export without a copy (no connected account)", exportRecord({ export_status: "failed", external_event_id: null, exported_at: null, last_error: "not synchronized" })],
-    ["a failed first export with a blank id", exportRecord({ export_status: "failed", external_event_id: "  ", exported_at: null })],
+    [
+      "a failed first export without a copy (no connected account)",
+      exportRecord({ export_status: "failed", external_event_id: null, exported_at: null, last_error: "not synchronized" }),
+    ],
+    [
+      "a failed first export with a blank id",
+      exportRecord({ export_status: "failed", external_event_id: "  ", exported_at: null }),
+    ],
   ])("updates the event alone with %s", async (_name, record) => {
     const { save, calls } = setup(record, { supported: false, ready: false });
     await saveMovedEvent(save);
@@ -97,7 +111,12 @@ describe("saveMovedEvent", () => {
   it.each([
     ["a missing external id", exportRecord({ external_event_id: " " }), {}, MISSING_EXTERNAL_ID_MESSAGE],
     ["an export marked missing", exportRecord({ export_status: "missing" }), {}, MISSING_EXTERNAL_ID_MESSAGE],
-    ["a failed export still listing copies to remove", exportRecord({ export_status: "failed", external_event_id: null, last_error: MARKER }), {}, MISSING_EXTERNAL_ID_MESSAGE],
+    [
+      "a failed export still listing copies to remove",
+      exportRecord({ export_status: "failed", external_event_id: null, last_error: MARKER }),
+      {},
+      MISSING_EXTERNAL_ID_MESSAGE,
+    ],
     ["no synchronization", exportRecord(), { supported: false }, PROVIDER_UNAVAILABLE_MESSAGE],
     ["no access or destination", exportRecord(), { ready: false }, NOT_READY_MESSAGE],
   ])("refuses before any write with %s", async (_name, record, overrides, message) => {
@@ -127,10 +146,19 @@ describe("saveMovedEvent", () => {
     const refusal = new Error("service down");
     const rollback = new Error("Google did not answer");
     updateCalendarEvent.mockRejectedValueOnce(refusal);
-    updateExistingEvent.mockImplementationOnce(async (external) => ({ externalEventId: external.externalEventId ?? "", destinationCalendarId: null, missing: false }));
+    updateExistingEvent.mockImplementationOnce(async (external) => ({
+      externalEventId: external.externalEventId ?? "",
+      destinationCalendarId: null,
+      missing: false,
+    }));
     updateExistingEvent.mockRejectedValueOnce(rollback);
     const failure = await saveMovedEvent(save).catch((error: unknown) => error);
     expect(failure).toBeInstanceOf(CalendarAppleRollbackError);
-    expect(failure).toMatchObject({ name: "CalendarAppleRollbackError", message: ROLLBACK_FAILED_MESSAGE, originalError: refusal, rollbackError: rollback });
+    expect(failure).toMatchObject({
+      name: "CalendarAppleRollbackError",
+      message: ROLLBACK_FAILED_MESSAGE,
+      originalError: refusal,
+      rollbackError: rollback,
+    });
   });
 });

@@ -44,7 +44,11 @@ export interface MovedEventSave {
   };
   dependencies: {
     updateCalendarEvent(eventId: number, body: MovedEventBody): Promise<CalendarEvent>;
-    upsertCalendarEventExport(eventId: number, provider: CalendarExportProvider, record: Omit<CalendarEventExport, "provider">): Promise<void>;
+    upsertCalendarEventExport(
+      eventId: number,
+      provider: CalendarExportProvider,
+      record: Omit<CalendarEventExport, "provider">,
+    ): Promise<void>;
     now(): string;
   };
 }
@@ -73,7 +77,9 @@ export async function saveMovedEvent(save: MovedEventSave): Promise<CalendarEven
   if (!(await apple.ensureReady())) throw new Error(NOT_READY_MESSAGE);
 
   const destination = appleExport.destination_calendar_id ?? save.fallbackDestinationCalendarId;
-  const moved = await apple.updateExistingEvent(buildExternalEventPayload(mergeEventPatch(source, payload), destination, externalId));
+  const moved = await apple.updateExistingEvent(
+    buildExternalEventPayload(mergeEventPatch(source, payload), destination, externalId),
+  );
   if (moved.missing) throw new Error(LINKED_EVENT_MISSING_MESSAGE);
 
   let updated: CalendarEvent;

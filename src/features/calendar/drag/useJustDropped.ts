@@ -5,9 +5,12 @@ import { JUST_DROPPED_MS } from "./dragThreshold";
 export function useJustDropped<Key>() {
   const marker = useRef<Key | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  useEffect(() => () => {
-    if (timer.current !== null) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current !== null) clearTimeout(timer.current);
+    },
+    [],
+  );
   const mark = useCallback((key: Key) => {
     if (timer.current !== null) clearTimeout(timer.current);
     marker.current = key;

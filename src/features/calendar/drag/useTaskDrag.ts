@@ -57,7 +57,11 @@ export function useTaskDrag({ isBlocked, dropTargets, onDrop }: TaskDragOptions)
           if (mode === "resize") {
             const start = task.scheduled_start;
             const finish = target && (!start || target.date >= start) ? target.date : null;
-            flushSync(() => setResizePreview((shown) => (shown?.task === task && shown.finish === finish ? shown : finish ? { task, finish } : null)));
+            flushSync(() =>
+              setResizePreview((shown) =>
+                shown?.task === task && shown.finish === finish ? shown : finish ? { task, finish } : null,
+              ),
+            );
             setDropTarget(dropTargets, "task", finish);
           } else {
             setDropTarget(dropTargets, "task", target ? dropTargetKey({ date: target.date }) : null);

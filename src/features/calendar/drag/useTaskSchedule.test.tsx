@@ -14,9 +14,12 @@ function renderSchedule(routes: Parameters<typeof installFakeService>[0], listed
   const invalidations = vi.spyOn(client, "invalidateQueries");
   const setSaveError = vi.fn();
   const endTaskDrag = vi.fn();
-  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={client}>{children}</QueryClientProvider>
+  );
   const hook = renderHook(() => useTaskSchedule({ isListedLocked: () => listedLocked, setSaveError, endTaskDrag }), { wrapper });
-  const scheduleBodies = () => service.requests.filter((request) => request.key === "PATCH /field-notes/tasks/100/schedule").map((request) => request.body);
+  const scheduleBodies = () =>
+    service.requests.filter((request) => request.key === "PATCH /field-notes/tasks/100/schedule").map((request) => request.body);
   return { ...hook, service, invalidations, setSaveError, endTaskDrag, scheduleBodies };
 }
 
@@ -44,8 +47,18 @@ describe("task schedule changes", () => {
   });
 
   it.each([
-    ["a refusal becomes the save error", json(422, { detail: "Generate the project schedule before moving this task." }), "move", "Generate the project schedule before moving this task."],
-    ["a confirmation asked again after confirming is shown as an error", json(409, { detail: DOWNSTREAM }), "confirmed", DOWNSTREAM],
+    [
+      "a refusal becomes the save error",
+      json(422, { detail: "Generate the project schedule before moving this task." }),
+      "move",
+      "Generate the project schedule before moving this task.",
+    ],
+    [
+      "a confirmation asked again after confirming is shown as an error",
+      json(409, { detail: DOWNSTREAM }),
+      "confirmed",
+      DOWNSTREAM,
+    ],
     ["a failed resize", json(500, { detail: "Schedule service unavailable." }), "resize", "Schedule service unavailable."],
   ])("%s and the range is refreshed", async (_name, answer, mode, text) => {
     const view = renderSchedule({ "PATCH /field-notes/tasks/100/schedule": () => answer.clone() });
@@ -84,7 +97,8 @@ describe("task schedule changes", () => {
   it("refuses a second release of the same task while the first runs", async () => {
     let release: () => void = () => undefined;
     const view = renderSchedule({
-      "PATCH /field-notes/tasks/100/schedule": () => new Promise<Response>((resolve) => (release = () => resolve(json(200, {})))) as never,
+      "PATCH /field-notes/tasks/100/schedule": () =>
+        new Promise<Response>((resolve) => (release = () => resolve(json(200, {})))) as never,
     });
     act(() => {
       view.result.current.changeSchedule({ task, day: "2026-03-11", mode: "move" });
@@ -109,7 +123,9 @@ describe("task unlock", () => {
     });
     await waitFor(() => expect(view.result.current.unlocking.size).toBe(0));
     const unlocks = view.service.requests.filter((request) => request.key === "PATCH /field-notes/tasks/100/unlock");
-    expect(unlocks.map((request) => request.body)).toEqual([{ expected_manual_start: "2026-03-09", expected_manual_finish: null }]);
+    expect(unlocks.map((request) => request.body)).toEqual([
+      { expected_manual_start: "2026-03-09", expected_manual_finish: null },
+    ]);
     expect(view.invalidations).toHaveBeenCalled();
   });
 

@@ -57,7 +57,11 @@ describe("filterCalendarRange", () => {
       makeEvent({ id: 3, category: "personal", business_id: null }),
       makeEvent({ id: 4, business_id: 10, project_id: 7 }),
     ],
-    project_tasks: [makeTask({ id: 100, project_id: 7 }), makeTask({ id: 101, project_id: 8 }), makeTask({ id: 102, project_id: 99 })],
+    project_tasks: [
+      makeTask({ id: 100, project_id: 7 }),
+      makeTask({ id: 101, project_id: 8 }),
+      makeTask({ id: 102, project_id: 99 }),
+    ],
     lead_follow_ups: [makeFollowUp({ lead_id: 50, business_id: 10 }), makeFollowUp({ lead_id: 51, business_id: 20 })],
   });
   const projectList = [{ id: 8, business_id: 20 }];
@@ -94,10 +98,20 @@ describe("filterCalendarRange", () => {
 });
 
 describe("normalizeEventBusiness", () => {
-  const body = { category: "business", business_id: null, project_id: 3, personal_color: "#123456" } as unknown as CalendarEventInput;
+  const body = {
+    category: "business",
+    business_id: null,
+    project_id: 3,
+    personal_color: "#123456",
+  } as unknown as CalendarEventInput;
 
   it.each([
-    ["business body takes the default business", body, 20, { category: "business", business_id: 20, project_id: 3, personal_color: null }],
+    [
+      "business body takes the default business",
+      body,
+      20,
+      { category: "business", business_id: 20, project_id: 3, personal_color: null },
+    ],
     ["business body keeps its own business", { ...body, business_id: 10 }, 20, { business_id: 10 }],
     ["no business at all gives nothing", body, null, null],
     [

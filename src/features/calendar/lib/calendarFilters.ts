@@ -70,7 +70,9 @@ export function filterCalendarRange(
     recently_completed_projects: range.recently_completed_projects.filter(projectRecordPasses),
     calendar_events: range.calendar_events.filter((event) => {
       const workspaceOk =
-        event.category === "personal" ? workspaces === null || workspaces.includes("personal") : businessPasses(event.business_id);
+        event.category === "personal"
+          ? workspaces === null || workspaces.includes("personal")
+          : businessPasses(event.business_id);
       return workspaceOk && projectPasses(event.project_id);
     }),
     project_tasks: range.project_tasks.filter((task) => {

@@ -23,7 +23,12 @@ describe("isTaskWorkDay", () => {
     ["after the finish", {}, "2026-03-14", false],
     ["a zero-hour allocation", { scheduled_workday_allocations: split }, "2026-03-10", false],
     ["a day with hours", { scheduled_workday_allocations: split }, "2026-03-11", true],
-    ["a manual finish ignores allocations", { scheduled_workday_allocations: split, manual_finish: "2026-03-13" }, "2026-03-10", true],
+    [
+      "a manual finish ignores allocations",
+      { scheduled_workday_allocations: split, manual_finish: "2026-03-13" },
+      "2026-03-10",
+      true,
+    ],
     ["empty work days mean Monday to Friday", { work_days: [], scheduled_finish: "2026-03-14" }, "2026-03-13", true],
     ["invalid work days mean Monday to Friday", { work_days: [9], scheduled_finish: "2026-03-14" }, "2026-03-14", false],
     ["a Saturday worker", { work_days: [6], scheduled_finish: "2026-03-14" }, "2026-03-14", true],
@@ -69,17 +74,30 @@ describe("layoutEventBars", () => {
 
 describe("layoutTaskBars", () => {
   it.each([
-    ["allocations with a zero-hour day", { scheduled_workday_allocations: split }, ["2026-03-09..2026-03-09@0", "2026-03-11..2026-03-13@0"]],
+    [
+      "allocations with a zero-hour day",
+      { scheduled_workday_allocations: split },
+      ["2026-03-09..2026-03-09@0", "2026-03-11..2026-03-13@0"],
+    ],
     ["a manual finish", { scheduled_workday_allocations: split, manual_finish: "2026-03-13" }, ["2026-03-09..2026-03-13@0"]],
     ["no allocations", {}, ["2026-03-09..2026-03-13@0"]],
     ["empty work days", { work_days: [] }, ["2026-03-09..2026-03-13@0"]],
-    ["Monday, Wednesday, Friday", { work_days: [1, 3, 5] }, ["2026-03-09..2026-03-09@0", "2026-03-11..2026-03-11@0", "2026-03-13..2026-03-13@0"]],
+    [
+      "Monday, Wednesday, Friday",
+      { work_days: [1, 3, 5] },
+      ["2026-03-09..2026-03-09@0", "2026-03-11..2026-03-11@0", "2026-03-13..2026-03-13@0"],
+    ],
   ])("%s", (_, overrides, expected) => {
     expect(spans(layoutTaskBars([makeTask(overrides)], week1))).toEqual(expected);
   });
 
   it("cuts a task crossing week rows at the row ends and stacks overlapping tasks", () => {
-    const long = makeTask({ id: 1, scheduled_start: "2026-03-12", scheduled_finish: "2026-03-18", work_days: [0, 1, 2, 3, 4, 5, 6] });
+    const long = makeTask({
+      id: 1,
+      scheduled_start: "2026-03-12",
+      scheduled_finish: "2026-03-18",
+      work_days: [0, 1, 2, 3, 4, 5, 6],
+    });
     const other = makeTask({ id: 2, scheduled_start: "2026-03-13", scheduled_finish: "2026-03-16" });
     expect(spans(layoutTaskBars([long, other], week1))).toEqual(["2026-03-12..2026-03-14@0", "2026-03-13..2026-03-13@1"]);
     expect(spans(layoutTaskBars([long, other], week2))).toEqual(["2026-03-15..2026-03-18@0", "2026-03-16..2026-03-16@1"]);

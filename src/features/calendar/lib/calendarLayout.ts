@@ -82,8 +82,7 @@ export function layoutEventBars(events: readonly CalendarEvent[], row: readonly 
     bars.push({ event, start: covered[0], finish: covered[covered.length - 1], lane: 0 });
   }
   bars.sort(
-    (a, b) =>
-      a.start.localeCompare(b.start) || a.event.start_date.localeCompare(b.event.start_date) || a.event.id - b.event.id,
+    (a, b) => a.start.localeCompare(b.start) || a.event.start_date.localeCompare(b.event.start_date) || a.event.id - b.event.id,
   );
   assignLanes(bars);
   return bars;

@@ -17,17 +17,22 @@ describe("buildDailyAgenda", () => {
       makeEvent({ id: 4, start_date: "2026-03-12" }),
     ],
     project_tasks: [makeTask({ id: 100 }), makeTask({ id: 101, scheduled_start: "2026-03-11" })],
-    lead_follow_ups: [makeFollowUp({ lead_id: 50, display_color: "#123456" }), makeFollowUp({ lead_id: 51, due_on: "2026-03-11" })],
+    lead_follow_ups: [
+      makeFollowUp({ lead_id: 50, display_color: "#123456" }),
+      makeFollowUp({ lead_id: 51, due_on: "2026-03-11" }),
+    ],
   });
 
   it("lists events, then task workdays, then follow-ups, with their keys, groups and subtitles", () => {
-    expect(buildDailyAgenda(range, "2026-03-10").map(({ key, group, title, subtitle }) => [key, group, title, subtitle])).toEqual([
-      ["calendar-1", "Calendar", "Site walk", "All day"],
-      ["calendar-2", "Calendar", "Standup", "9:00 AM - 9:30 AM"],
-      ["calendar-3:2026-03-10", "Calendar Series", "Weekly", "Bring plans"],
-      ["task-100", "Project Task", "Kitchen: Framing", "in progress"],
-      ["lead-50", "Lead Follow-Up", "Call back", undefined],
-    ]);
+    expect(buildDailyAgenda(range, "2026-03-10").map(({ key, group, title, subtitle }) => [key, group, title, subtitle])).toEqual(
+      [
+        ["calendar-1", "Calendar", "Site walk", "All day"],
+        ["calendar-2", "Calendar", "Standup", "9:00 AM - 9:30 AM"],
+        ["calendar-3:2026-03-10", "Calendar Series", "Weekly", "Bring plans"],
+        ["task-100", "Project Task", "Kitchen: Framing", "in progress"],
+        ["lead-50", "Lead Follow-Up", "Call back", undefined],
+      ],
+    );
   });
 
   it("carries the lead's colour and id, and shows a timed event without times as Timed", () => {

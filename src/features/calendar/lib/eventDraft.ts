@@ -63,7 +63,13 @@ function zoneOf(businesses: readonly Business[], id: number | null | undefined):
   return businesses.find((business) => business.id === id)?.timezone || undefined;
 }
 
-export function defaultEventDraft({ date, event, businesses, defaultBusinessId, personalColor }: DraftDefaultsInput): CalendarEventDraft {
+export function defaultEventDraft({
+  date,
+  event,
+  businesses,
+  defaultBusinessId,
+  personalColor,
+}: DraftDefaultsInput): CalendarEventDraft {
   const defaultId = defaultBusinessId === null ? "" : String(defaultBusinessId);
   if (!event) {
     return {
@@ -88,7 +94,11 @@ export function defaultEventDraft({ date, event, businesses, defaultBusinessId, 
     title: event.title,
     notes: event.notes ?? "",
     category: event.category,
-    business_id: business ? (event.business_id !== null && event.business_id !== undefined ? String(event.business_id) : defaultId) : "",
+    business_id: business
+      ? event.business_id !== null && event.business_id !== undefined
+        ? String(event.business_id)
+        : defaultId
+      : "",
     start_date: event.start_date,
     end_date: event.end_date,
     all_day: event.all_day,
@@ -109,7 +119,11 @@ export function changeDraftStartDate(draft: CalendarEventDraft, startDate: strin
 }
 
 /** A chosen business: its id, and its time zone when it has one. */
-export function chooseDraftBusiness(draft: CalendarEventDraft, businessId: string, businesses: readonly Business[]): CalendarEventDraft {
+export function chooseDraftBusiness(
+  draft: CalendarEventDraft,
+  businessId: string,
+  businesses: readonly Business[],
+): CalendarEventDraft {
   const zone = zoneOf(businesses, businessId === "" ? null : Number(businessId));
   return { ...draft, business_id: businessId, timezone: zone ?? draft.timezone };
 }

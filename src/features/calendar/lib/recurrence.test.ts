@@ -20,17 +20,45 @@ describe("reading and writing a rule", () => {
   it.each<[string | null, Partial<RecurrenceForm>, string | null]>([
     [null, { repeat: "never" }, null],
     ["", { repeat: "never" }, null],
-    ["FREQ=WEEKLY;BYDAY=MO,WE", { repeat: "weekly", interval: "1", weekdays: ["MO", "WE"], ends: "never" }, "FREQ=WEEKLY;BYDAY=MO,WE"],
-    ["FREQ=WEEKLY;INTERVAL=2;BYDAY=TU", { repeat: "custom", customUnit: "week", interval: "2", weekdays: ["TU"] }, "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU"],
-    ["RRULE:FREQ=MONTHLY;COUNT=5", { repeat: "monthly", customUnit: "month", weekdays: [], ends: "after", count: "5" }, "FREQ=MONTHLY;COUNT=5"],
+    [
+      "FREQ=WEEKLY;BYDAY=MO,WE",
+      { repeat: "weekly", interval: "1", weekdays: ["MO", "WE"], ends: "never" },
+      "FREQ=WEEKLY;BYDAY=MO,WE",
+    ],
+    [
+      "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU",
+      { repeat: "custom", customUnit: "week", interval: "2", weekdays: ["TU"] },
+      "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU",
+    ],
+    [
+      "RRULE:FREQ=MONTHLY;COUNT=5",
+      { repeat: "monthly", customUnit: "month", weekdays: [], ends: "after", count: "5" },
+      "FREQ=MONTHLY;COUNT=5",
+    ],
     ["rrule:freq=daily", { repeat: "custom", customUnit: "week" }, "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"],
     ["RRULE:FREQ=daily", { repeat: "daily", customUnit: "day", weekdays: [] }, "FREQ=DAILY"],
-    ["FREQ=DAILY;UNTIL=20270131", { repeat: "daily", customUnit: "day", ends: "on", until: "2027-01-31", weekdays: [] }, "FREQ=DAILY;UNTIL=20270131"],
-    ["FREQ=DAILY;UNTIL=20270131T065959Z", { repeat: "daily", customUnit: "day", ends: "on", until: "2027-01-31", weekdays: [] }, "FREQ=DAILY;UNTIL=20270131"],
+    [
+      "FREQ=DAILY;UNTIL=20270131",
+      { repeat: "daily", customUnit: "day", ends: "on", until: "2027-01-31", weekdays: [] },
+      "FREQ=DAILY;UNTIL=20270131",
+    ],
+    [
+      "FREQ=DAILY;UNTIL=20270131T065959Z",
+      { repeat: "daily", customUnit: "day", ends: "on", until: "2027-01-31", weekdays: [] },
+      "FREQ=DAILY;UNTIL=20270131",
+    ],
     ["FREQ=WEEKLY", { repeat: "weekly", weekdays: ["MO"] }, "FREQ=WEEKLY;BYDAY=MO"],
     ["INTERVAL=3", { repeat: "custom", customUnit: "week", interval: "1", weekdays: ["MO"] }, "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"],
-    ["FREQ=HOURLY;INTERVAL=4", { repeat: "custom", customUnit: "week", interval: "1", weekdays: ["MO"] }, "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"],
-    ["FREQ=YEARLY;UNTIL=2027-06-01;COUNT=3", { repeat: "yearly", customUnit: "year", weekdays: [], ends: "after", until: "2027-06-01", count: "3" }, "FREQ=YEARLY;COUNT=3"],
+    [
+      "FREQ=HOURLY;INTERVAL=4",
+      { repeat: "custom", customUnit: "week", interval: "1", weekdays: ["MO"] },
+      "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO",
+    ],
+    [
+      "FREQ=YEARLY;UNTIL=2027-06-01;COUNT=3",
+      { repeat: "yearly", customUnit: "year", weekdays: [], ends: "after", until: "2027-06-01", count: "3" },
+      "FREQ=YEARLY;COUNT=3",
+    ],
     ["FREQ=;BYDAY=", { repeat: "custom" }, "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"],
     ["FREQ=HOURLY;BYMINUTE=30", { repeat: "custom" }, "FREQ=WEEKLY;INTERVAL=1;BYDAY=MO"],
   ])("%j reads as %j and writes back as %j", (rule, fields, written) => {
@@ -68,7 +96,9 @@ describe("stored parts the form has no place for", () => {
   it("are dropped once the user changes the recurrence", () => {
     const rule = "FREQ=MONTHLY;BYMONTHDAY=15";
     const changed = setRecurrenceField(readRecurrenceRule(rule, START), "ends", "after");
-    expect(writeRecurrenceRule(setRecurrenceField(changed, "count", "3"), { rule, startDate: START })).toBe("FREQ=MONTHLY;COUNT=3");
+    expect(writeRecurrenceRule(setRecurrenceField(changed, "count", "3"), { rule, startDate: START })).toBe(
+      "FREQ=MONTHLY;COUNT=3",
+    );
   });
 });
 
@@ -118,11 +148,14 @@ describe("weekday of a calendar date", () => {
   });
 
   // The days of the spring and autumn clock changes in the United States and New Zealand among them.
-  it.each(["UTC", "America/Denver", "America/Phoenix", "Pacific/Auckland", "Pacific/Kiritimati"])("is the date's own under TZ=%s", (zone) => {
-    process.env.TZ = zone;
-    expect(
-      ["2026-03-08", "2026-11-01", "2026-04-05", "2026-09-27", "2028-02-29", "2026-12-31", "2027-01-01"].map(weekdayOfDate),
-    ).toEqual(["SU", "SU", "SU", "SU", "TU", "TH", "FR"]);
-    expect(readRecurrenceRule("FREQ=WEEKLY", "2026-03-08").weekdays).toEqual(["SU"]);
-  });
+  it.each(["UTC", "America/Denver", "America/Phoenix", "Pacific/Auckland", "Pacific/Kiritimati"])(
+    "is the date's own under TZ=%s",
+    (zone) => {
+      process.env.TZ = zone;
+      expect(
+        ["2026-03-08", "2026-11-01", "2026-04-05", "2026-09-27", "2028-02-29", "2026-12-31", "2027-01-01"].map(weekdayOfDate),
+      ).toEqual(["SU", "SU", "SU", "SU", "TU", "TH", "FR"]);
+      expect(readRecurrenceRule("FREQ=WEEKLY", "2026-03-08").weekdays).toEqual(["SU"]);
+    },
+  );
 });

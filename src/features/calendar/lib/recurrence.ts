@@ -40,7 +40,12 @@ export const WEEKDAY_BUTTONS: ReadonlyArray<{ code: WeekdayCode; label: string }
 
 const FREQ_OF_UNIT: Record<RecurrenceUnit, string> = { day: "DAILY", week: "WEEKLY", month: "MONTHLY", year: "YEARLY" };
 const UNIT_OF_FREQ: Record<string, RecurrenceUnit> = { DAILY: "day", WEEKLY: "week", MONTHLY: "month", YEARLY: "year" };
-const UNIT_OF_REPEAT: Partial<Record<RepeatChoice, RecurrenceUnit>> = { daily: "day", weekly: "week", monthly: "month", yearly: "year" };
+const UNIT_OF_REPEAT: Partial<Record<RepeatChoice, RecurrenceUnit>> = {
+  daily: "day",
+  weekly: "week",
+  monthly: "month",
+  yearly: "year",
+};
 
 /**
  * The weekday of a calendar date, read from the date itself (no time zone). A
@@ -53,7 +58,15 @@ export function weekdayOfDate(date: string): WeekdayCode {
 }
 
 export function defaultRecurrenceForm(startDate: string): RecurrenceForm {
-  return { repeat: "never", interval: "1", customUnit: "week", weekdays: [weekdayOfDate(startDate)], ends: "never", until: "", count: "" };
+  return {
+    repeat: "never",
+    interval: "1",
+    customUnit: "week",
+    weekdays: [weekdayOfDate(startDate)],
+    ends: "never",
+    until: "",
+    count: "",
+  };
 }
 
 export function repeatsWeekly(form: Pick<RecurrenceForm, "repeat" | "customUnit">): boolean {
@@ -121,7 +134,9 @@ export interface StoredRecurrence {
 const FORM_PARTS = new Set(["FREQ", "INTERVAL", "UNTIL", "COUNT"]);
 
 function hasKnownFrequency(rule: string): boolean {
-  const freq = ruleParts(rule).find((part) => part.name === "FREQ")?.value.toUpperCase();
+  const freq = ruleParts(rule)
+    .find((part) => part.name === "FREQ")
+    ?.value.toUpperCase();
   return freq !== undefined && freq in UNIT_OF_FREQ;
 }
 
@@ -139,7 +154,8 @@ export function writeRecurrenceRule(form: RecurrenceForm, stored?: StoredRecurre
   if (form.repeat === "never") return null;
   const read = Number(form.interval);
   const interval = Math.max(1, Number.isNaN(read) || read === 0 ? 1 : read);
-  const freq = form.repeat === "custom" ? FREQ_OF_UNIT[form.customUnit] : FREQ_OF_UNIT[UNIT_OF_REPEAT[form.repeat] as RecurrenceUnit];
+  const freq =
+    form.repeat === "custom" ? FREQ_OF_UNIT[form.customUnit] : FREQ_OF_UNIT[UNIT_OF_REPEAT[form.repeat] as RecurrenceUnit];
   const parts: RulePart[] = [{ name: "FREQ", value: freq }];
   if (interval > 1 || form.repeat === "custom") parts.push({ name: "INTERVAL", value: String(interval) });
   if (freq === "WEEKLY" && form.weekdays.length > 0) parts.push({ name: "BYDAY", value: form.weekdays.join(",") });
@@ -200,6 +216,10 @@ export function toggleWeekday(form: RecurrenceForm, code: string): RecurrenceFor
 
 type PlainField = "customUnit" | "interval" | "ends" | "until" | "count";
 
-export function setRecurrenceField<K extends PlainField>(form: RecurrenceForm, field: K, value: RecurrenceForm[K]): RecurrenceForm {
+export function setRecurrenceField<K extends PlainField>(
+  form: RecurrenceForm,
+  field: K,
+  value: RecurrenceForm[K],
+): RecurrenceForm {
   return { ...form, [field]: value };
 }

@@ -11,7 +11,14 @@ import { CalendarPage } from "../CalendarPage";
 // The month grid takes a while to render in the test DOM when the machine is busy.
 const SLOW = { timeout: 8000 };
 
-const business = (fields: object) => ({ icon: "", logo_url: null, timezone: "America/Denver", work_days: [1, 2, 3, 4, 5], hours_per_workday: 8, ...fields });
+const business = (fields: object) => ({
+  icon: "",
+  logo_url: null,
+  timezone: "America/Denver",
+  work_days: [1, 2, 3, 4, 5],
+  hours_per_workday: 8,
+  ...fields,
+});
 const BUSINESSES = {
   businesses: [
     business({ id: 1, name: "Personal", color: "#28534f", is_personal: true }),
@@ -97,11 +104,11 @@ describe("CalendarPage", { timeout: 40_000 }, () => {
     expect(screen.getByRole("button", { name: "Workspace: Summit Roofing" })).toBeInTheDocument();
     const agenda = screen.getByRole("region", { name: "Daily Agenda" });
     expect(within(agenda).getByText("Mar 10, 2026")).toBeInTheDocument();
-    expect(within(agenda).getAllByText(/Calendar|Project Task|Lead Follow-Up/).map((node) => node.textContent)).toEqual([
-      "Calendar",
-      "Project Task",
-      "Lead Follow-Up",
-    ]);
+    expect(
+      within(agenda)
+        .getAllByText(/Calendar|Project Task|Lead Follow-Up/)
+        .map((node) => node.textContent),
+    ).toEqual(["Calendar", "Project Task", "Lead Follow-Up"]);
     expect(screen.getByRole("button", { name: "View agenda for Mar 10, 2026" })).toHaveAttribute("aria-current", "date");
   });
 
@@ -191,7 +198,9 @@ describe("CalendarPage", { timeout: 40_000 }, () => {
     expect(localStorage.getItem("project-velmora-calendar-preferences:ann%40example.test")).toContain('"view":"day"');
     localStorage.clear();
     renderPage("/app/calendar?reminderId=r-2");
-    expect(await screen.findByRole("alert", {}, SLOW)).toHaveTextContent("This calendar reminder is not available for the signed-in account.");
+    expect(await screen.findByRole("alert", {}, SLOW)).toHaveTextContent(
+      "This calendar reminder is not available for the signed-in account.",
+    );
     expect(screen.getByRole("heading", { name: "March 2026" })).toBeInTheDocument();
   });
 

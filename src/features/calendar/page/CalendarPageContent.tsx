@@ -61,7 +61,14 @@ export function CalendarPageContent({ account }: { account: string }) {
   const [warning, setWarning] = useState<string | null>(null);
   const calendarSection = useRef<HTMLElement>(null);
   const panelColumn = useRef<HTMLElement>(null);
-  const { panel, show, showNextFrame, cancelOpening, dismiss, close: closePanel } = useCalendarPanel(restored, panelColumn, calendarSection);
+  const {
+    panel,
+    show,
+    showNextFrame,
+    cancelOpening,
+    dismiss,
+    close: closePanel,
+  } = useCalendarPanel(restored, panelColumn, calendarSection);
 
   const businessesQuery = useBusinesses();
   const businesses = businessesQuery.data;
@@ -205,112 +212,126 @@ export function CalendarPageContent({ account }: { account: string }) {
   return (
     <EventLockContext.Provider value={eventMove.lock}>
       <DropTargetContext.Provider value={dragging.dropTargets}>
-      <div className="pb-10">
-        {reminderUnavailable && (
-          <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
-            This calendar reminder is not available for the signed-in account.
-          </div>
-        )}
-        <PageHeader
-          title="Calendar"
-          titleAccessory={
-            <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
-              <Plus aria-hidden size={16} /> New Event
-            </button>
-          }
-          actions={<ChatNotificationToggle />}
-        >
-          <div role="group" aria-label="Calendar filters" className="mt-4 flex flex-wrap gap-3">
-            <CalendarWorkspaceFilter businesses={listed} value={shownWorkspaces} onChange={setWorkspaces} />
-            <CalendarMultiSelect label="Projects" allLabel="All Projects" options={projectOptions} value={projects} onChange={setProjects} />
-          </div>
-        </PageHeader>
-        {warning && (
-          <div role="status" className="mb-4 flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm">
-            <span>{warning}</span>
-            <button type="button" aria-label="Dismiss calendar synchronization warning" className="underline" onClick={() => setWarning(null)}>
-              Dismiss
-            </button>
-          </div>
-        )}
-        <div className="grid gap-6 xl:grid-cols-[minmax(0,1fr)_400px]" data-calendar-layout="">
-          <section ref={calendarSection} aria-label="Calendar" className="min-w-0 space-y-4">
-            <CalendarToolbar
-              view={view}
-              cursorDate={cursorDate}
-              onSwitchView={switchView}
-              onStep={(direction) => setCursorDate((current) => stepCalendarCursor(current, view, direction))}
-              onToday={goToday}
-            />
-            {eventMove.pendingSeries && (
-              <RecurringMoveConfirmation
-                event={eventMove.pendingSeries.event}
-                target={eventMove.pendingSeries.target}
-                isMoving={eventMove.isMoving}
-                onCancel={eventMove.cancelSeriesMove}
-                onConfirm={() => void eventMove.confirmSeriesMove()}
+        <div className="pb-10">
+          {reminderUnavailable && (
+            <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
+              This calendar reminder is not available for the signed-in account.
+            </div>
+          )}
+          <PageHeader
+            title="Calendar"
+            titleAccessory={
+              <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
+                <Plus aria-hidden size={16} /> New Event
+              </button>
+            }
+            actions={<ChatNotificationToggle />}
+          >
+            <div role="group" aria-label="Calendar filters" className="mt-4 flex flex-wrap gap-3">
+              <CalendarWorkspaceFilter businesses={listed} value={shownWorkspaces} onChange={setWorkspaces} />
+              <CalendarMultiSelect
+                label="Projects"
+                allLabel="All Projects"
+                options={projectOptions}
+                value={projects}
+                onChange={setProjects}
               />
-            )}
-            {taskSchedule.pendingShift && (
-              <TaskShiftConfirmation
-                pending={taskSchedule.pendingShift}
-                isSaving={taskSchedule.scheduling.size > 0}
-                onCancel={taskSchedule.cancelShift}
-                onConfirm={() => void taskSchedule.confirmShift()}
-              />
-            )}
-            {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-muted">Loading Calendar</p>}
-            {view === "day" ? (
-              <CalendarDayView {...viewProps} day={cursorDate} />
-            ) : (
-              <CalendarGrid
-                {...viewProps}
+            </div>
+          </PageHeader>
+          {warning && (
+            <div
+              role="status"
+              className="mb-4 flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm"
+            >
+              <span>{warning}</span>
+              <button
+                type="button"
+                aria-label="Dismiss calendar synchronization warning"
+                className="underline"
+                onClick={() => setWarning(null)}
+              >
+                Dismiss
+              </button>
+            </div>
+          )}
+          <div className="grid gap-6 xl:grid-cols-[minmax(0,1fr)_400px]" data-calendar-layout="">
+            <section ref={calendarSection} aria-label="Calendar" className="min-w-0 space-y-4">
+              <CalendarToolbar
                 view={view}
-                days={datesBetween(shownRange.start, shownRange.end)}
                 cursorDate={cursorDate}
-                selectedDate={selectedDate}
-                today={today}
-                onSelectDate={selectDay}
-                onOpenLead={openLead}
-                showProjectName={!(projects !== null && projects.length === 1)}
+                onSwitchView={switchView}
+                onStep={(direction) => setCursorDate((current) => stepCalendarCursor(current, view, direction))}
+                onToday={goToday}
               />
-            )}
-          </section>
-          <aside ref={panelColumn} aria-label="Calendar side column" className="min-w-0">
-            {panel ? (
-              <CalendarEditorSlot
-                panel={panel}
-                panelEvent={panelEvent}
-                isLoadingEvent={eventRead.isPending}
-                businesses={listed}
-                defaultBusinessId={defaultBusinessId}
-                selectedDate={selectedDate}
-                saveError={saveError}
-                restored={restored}
-                actions={actions}
-                sync={sync}
-                onCancel={closePanel}
-                onDuplicate={duplicateEvent}
-              />
-            ) : (
-              <DailyAgenda
-                date={selectedDate}
-                agendaItems={agenda}
-                draggedEvent={eventDrag.draggedEvent}
-                onEditEvent={openEvent}
-                onEventPointerStart={eventDrag.start}
-                onCreateEvent={() => openNewEvent(selectedDate)}
-                onProjectTaskPointerStart={taskDrag.start}
-                onOpenProjectTask={openProjectTask}
-                onUnlockProjectTask={taskSchedule.unlock}
-                unlockingProjectTaskIds={taskSchedule.unlocking}
-                schedulingProjectTaskIds={taskSchedule.scheduling}
-                onOpenLead={openLead}
-              />
-            )}
-          </aside>
+              {eventMove.pendingSeries && (
+                <RecurringMoveConfirmation
+                  event={eventMove.pendingSeries.event}
+                  target={eventMove.pendingSeries.target}
+                  isMoving={eventMove.isMoving}
+                  onCancel={eventMove.cancelSeriesMove}
+                  onConfirm={() => void eventMove.confirmSeriesMove()}
+                />
+              )}
+              {taskSchedule.pendingShift && (
+                <TaskShiftConfirmation
+                  pending={taskSchedule.pendingShift}
+                  isSaving={taskSchedule.scheduling.size > 0}
+                  onCancel={taskSchedule.cancelShift}
+                  onConfirm={() => void taskSchedule.confirmShift()}
+                />
+              )}
+              {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-muted">Loading Calendar</p>}
+              {view === "day" ? (
+                <CalendarDayView {...viewProps} day={cursorDate} />
+              ) : (
+                <CalendarGrid
+                  {...viewProps}
+                  view={view}
+                  days={datesBetween(shownRange.start, shownRange.end)}
+                  cursorDate={cursorDate}
+                  selectedDate={selectedDate}
+                  today={today}
+                  onSelectDate={selectDay}
+                  onOpenLead={openLead}
+                  showProjectName={!(projects !== null && projects.length === 1)}
+                />
+              )}
+            </section>
+            <aside ref={panelColumn} aria-label="Calendar side column" className="min-w-0">
+              {panel ? (
+                <CalendarEditorSlot
+                  panel={panel}
+                  panelEvent={panelEvent}
+                  isLoadingEvent={eventRead.isPending}
+                  businesses={listed}
+                  defaultBusinessId={defaultBusinessId}
+                  selectedDate={selectedDate}
+                  saveError={saveError}
+                  restored={restored}
+                  actions={actions}
+                  sync={sync}
+                  onCancel={closePanel}
+                  onDuplicate={duplicateEvent}
+                />
+              ) : (
+                <DailyAgenda
+                  date={selectedDate}
+                  agendaItems={agenda}
+                  draggedEvent={eventDrag.draggedEvent}
+                  onEditEvent={openEvent}
+                  onEventPointerStart={eventDrag.start}
+                  onCreateEvent={() => openNewEvent(selectedDate)}
+                  onProjectTaskPointerStart={taskDrag.start}
+                  onOpenProjectTask={openProjectTask}
+                  onUnlockProjectTask={taskSchedule.unlock}
+                  unlockingProjectTaskIds={taskSchedule.unlocking}
+                  schedulingProjectTaskIds={taskSchedule.scheduling}
+                  onOpenLead={openLead}
+                />
+              )}
+            </aside>
+          </div>
         </div>
-      </div>
       </DropTargetContext.Provider>
     </EventLockContext.Provider>
   );

@@ -16,14 +16,27 @@ import { CalendarPage } from "../CalendarPage";
 const SLOW = { timeout: 8000 };
 const token = (provider: string) => `h.${btoa(JSON.stringify({ provider, return_client: "web" })).replace(/=+$/, "")}.sig`;
 const BUSINESSES = {
-  businesses: [{ id: 10, name: "Summit Roofing", color: "#2f6f9f", is_personal: false, icon: "", logo_url: null, timezone: "America/Denver", work_days: [1, 2, 3, 4, 5], hours_per_workday: 8 }],
+  businesses: [
+    {
+      id: 10,
+      name: "Summit Roofing",
+      color: "#2f6f9f",
+      is_personal: false,
+      icon: "",
+      logo_url: null,
+      timezone: "America/Denver",
+      work_days: [1, 2, 3, 4, 5],
+      hours_per_workday: 8,
+    },
+  ],
   active_business_id: 10,
   primary_business_id: 10,
 };
 
 function setup() {
   return installFakeService({
-    "GET /auth/me": () => json(200, { id: 1, email: "ann@example.test", full_name: "Ann", role: "admin", is_owner: true, permissions: null }),
+    "GET /auth/me": () =>
+      json(200, { id: 1, email: "ann@example.test", full_name: "Ann", role: "admin", is_owner: true, permissions: null }),
     "GET /businesses": () => json(200, BUSINESSES),
     "GET /personal-workspace": () => json(200, { name: "Home", color: "#112233" }),
     "GET /field-notes/projects": () => json(200, []),
@@ -33,7 +46,8 @@ function setup() {
         { provider: "google", connected: false, configured: true },
         { provider: "microsoft", connected: true, configured: true },
       ]),
-    "GET /calendar/synchronization/microsoft/calendars": () => json(200, [{ id: "AAMk", title: "Calendar", source_title: "Outlook", color: "#0078d4", account_name: "ann@example.test" }]),
+    "GET /calendar/synchronization/microsoft/calendars": () =>
+      json(200, [{ id: "AAMk", title: "Calendar", source_title: "Outlook", color: "#0078d4", account_name: "ann@example.test" }]),
     "POST /calendar/synchronization/microsoft/complete": () => json(200, { provider: "microsoft", connected: true }),
   });
 }
@@ -85,7 +99,14 @@ describe("calendar page after a provider's sign-in", { timeout: 30_000 }, () => 
     const { requests } = setup();
     keepDraft("google");
     renderPage(`/app/calendar?code=granted&state=${token("microsoft")}`);
-    await waitFor(() => expect(requests.find((request) => request.key === "POST /calendar/synchronization/microsoft/complete")?.body).toEqual({ code: "granted", state: token("microsoft") }), SLOW);
+    await waitFor(
+      () =>
+        expect(requests.find((request) => request.key === "POST /calendar/synchronization/microsoft/complete")?.body).toEqual({
+          code: "granted",
+          state: token("microsoft"),
+        }),
+      SLOW,
+    );
     expect(sessionStorage.getItem(OAUTH_RETURN_STORAGE_KEY)).toBeNull();
     await waitFor(() => expect(window.location.search).toBe(""));
     expect(screen.queryByRole("heading", { name: "Add Event" })).toBeNull();
@@ -95,7 +116,9 @@ describe("calendar page after a provider's sign-in", { timeout: 30_000 }, () => 
     setup();
     keepDraft("microsoft");
     renderPage(`/app/calendar#error=access_denied&state=${token("microsoft")}`);
-    expect(await screen.findByText("Microsoft Calendar connection was canceled. Your event draft is still open.", {}, SLOW)).toBeInTheDocument();
+    expect(
+      await screen.findByText("Microsoft Calendar connection was canceled. Your event draft is still open.", {}, SLOW),
+    ).toBeInTheDocument();
     expect(screen.getByRole("textbox", { name: "Title" })).toHaveValue("Typed before leaving");
     expect(window.location.search + window.location.hash).toBe("");
   });

@@ -37,7 +37,8 @@ export function useCalendarDragging({ filtered, ...moveInput }: CalendarDragging
   });
   const endTaskDrag = useRef<() => void>(() => undefined);
   const taskSchedule = useTaskSchedule({
-    isListedLocked: (taskId) => (filteredRef.current?.project_tasks ?? []).some((task) => task.id === taskId && isTaskScheduleLocked(task)),
+    isListedLocked: (taskId) =>
+      (filteredRef.current?.project_tasks ?? []).some((task) => task.id === taskId && isTaskScheduleLocked(task)),
     setSaveError: moveInput.setSaveError,
     endTaskDrag: () => endTaskDrag.current(),
   });
@@ -54,7 +55,8 @@ export function useCalendarDragging({ filtered, ...moveInput }: CalendarDragging
   const draggingTaskId = taskDrag.draggingTaskId;
   useEffect(() => {
     if (draggingTaskId === null) return;
-    if ((filtered?.project_tasks ?? []).some((task) => task.id === draggingTaskId && isTaskScheduleLocked(task))) endTaskDrag.current();
+    if ((filtered?.project_tasks ?? []).some((task) => task.id === draggingTaskId && isTaskScheduleLocked(task)))
+      endTaskDrag.current();
   }, [filtered, draggingTaskId]);
 
   /** Whether a drop was just released, whose click must open or select nothing. */

@@ -7,7 +7,13 @@ import { useEffect, useMemo } from "react";
 import type { BusinessList } from "@/records/businesses";
 import type { CalendarRange } from "@/records/calendar";
 import { useCalendarProjects } from "../api/calendarProjects";
-import { effectiveWorkspaces, filterCalendarRange, personalBusinessId, pruneWorkspaces, type WorkspaceChoice } from "../lib/calendarFilters";
+import {
+  effectiveWorkspaces,
+  filterCalendarRange,
+  personalBusinessId,
+  pruneWorkspaces,
+  type WorkspaceChoice,
+} from "../lib/calendarFilters";
 
 export interface CalendarFiltersInput {
   workspaces: WorkspaceChoice;

@@ -37,7 +37,8 @@ function fakeWorld(options: { newIdOnWrite?: boolean; missing?: boolean; failAt?
       const calendar = decodeProviderId(payload.calendarId)!;
       if (options.missing) return { externalEventId: "", destinationCalendarId: payload.calendarId, missing: true };
       let id = payload.externalEventId;
-      if (!id || !external.has(id) || options.newIdOnWrite) id = encodeProviderEventId(calendar.provider, `e${next++}`, calendar.id);
+      if (!id || !external.has(id) || options.newIdOnWrite)
+        id = encodeProviderEventId(calendar.provider, `e${next++}`, calendar.id);
       external.set(id, payload.title);
       log.push(`create ${decodeProviderId(id)!.id}`);
       return { externalEventId: id, destinationCalendarId: payload.calendarId, missing: false };
@@ -65,9 +66,17 @@ function fakeWorld(options: { newIdOnWrite?: boolean; missing?: boolean; failAt?
 
 type Setting = { destination?: string | null; ready?: boolean; enabled?: boolean };
 
-function context(world: ReturnType<typeof fakeWorld>, { destination: chosen, ready, enabled, ...changes }: Partial<Omit<ExportContext, "enabled">> & Setting = {}) {
+function context(
+  world: ReturnType<typeof fakeWorld>,
+  { destination: chosen, ready, enabled, ...changes }: Partial<Omit<ExportContext, "enabled">> & Setting = {},
+) {
   let destination = chosen === undefined ? GOOGLE : chosen;
-  const shown = { warning: "unset" as string | null, panel: null as string | null, chosen: [] as Array<string | null>, reloads: 0 };
+  const shown = {
+    warning: "unset" as string | null,
+    panel: null as string | null,
+    chosen: [] as Array<string | null>,
+    reloads: 0,
+  };
   const ctx: ExportContext = {
     available: () => true,
     enabled: () => enabled ?? true,
@@ -90,12 +99,28 @@ function context(world: ReturnType<typeof fakeWorld>, { destination: chosen, rea
   return { ctx, shown };
 }
 
-function exported(world: ReturnType<typeof fakeWorld>, provider: CalendarExportProvider, destination: string, id: string, extra: Partial<CalendarEventExport> = {}): CalendarEventExport {
+function exported(
+  world: ReturnType<typeof fakeWorld>,
+  provider: CalendarExportProvider,
+  destination: string,
+  id: string,
+  extra: Partial<CalendarEventExport> = {},
+): CalendarEventExport {
   world.external.set(id, "existing");
-  return { provider, destination_calendar_id: destination, external_event_id: id, export_status: "exported", exported_event_version: 1, exported_at: "2026-03-01T00:00:00Z", last_error: null, ...extra };
+  return {
+    provider,
+    destination_calendar_id: destination,
+    external_event_id: id,
+    export_status: "exported",
+    exported_event_version: 1,
+    exported_at: "2026-03-01T00:00:00Z",
+    last_error: null,
+    ...extra,
+  };
 }
 
-const saved = (exports: CalendarEventExport[] = []): CalendarEvent => makeEvent({ id: 5, title: "Roof check", version: 2, exports });
+const saved = (exports: CalendarEventExport[] = []): CalendarEvent =>
+  makeEvent({ id: 5, title: "Roof check", version: 2, exports });
 
 describe("export step", () => {
   it("exports a new event and records it under the destination's provider", async () => {
@@ -132,7 +157,13 @@ describe("export step", () => {
     const world = fakeWorld();
     const old = exported(world, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"));
     await exportSavedEvent(saved([old]), saved([old]), context(world, { destination: OUTLOOK }).ctx);
-    expect(world.log).toEqual(["create e1", "record microsoft exported marker", "delete old", "record microsoft exported", "drop google"]);
+    expect(world.log).toEqual([
+      "create e1",
+      "record microsoft exported marker",
+      "delete old",
+      "record microsoft exported",
+      "drop google",
+    ]);
     expect([...world.exports.keys()]).toEqual(["microsoft"]);
   });
 
@@ -149,7 +180,11 @@ describe("export step", () => {
     const old = exported(world, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"));
     const { ctx, shown } = context(world);
     await exportSavedEvent(saved([old]), saved([old]), ctx);
-    expect(world.exports.get("google")).toMatchObject({ export_status: "failed", external_event_id: old.external_event_id, last_error: "Google Calendar is not connected." });
+    expect(world.exports.get("google")).toMatchObject({
+      export_status: "failed",
+      external_event_id: old.external_event_id,
+      last_error: "Google Calendar is not connected.",
+    });
     expect(shown).toMatchObject({ warning: null, panel: null, reloads: 1 });
   });
 
@@ -158,7 +193,11 @@ describe("export step", () => {
     const old = exported(world, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"));
     await exportSavedEvent(saved([old]), saved([old]), context(world).ctx);
     const missing = { provider: "google" as const, ...world.exports.get("google")! };
-    expect(missing).toMatchObject({ export_status: "missing", external_event_id: null, last_error: "The linked calendar event could not be found. It will be recreated on the next save." });
+    expect(missing).toMatchObject({
+      export_status: "missing",
+      external_event_id: null,
+      last_error: "The linked calendar event could not be found. It will be recreated on the next save.",
+    });
 
     const next = fakeWorld();
     await exportSavedEvent(saved([missing]), saved([missing]), context(next).ctx);
@@ -167,7 +206,9 @@ describe("export step", () => {
 
   it("removes the copy and its record when synchronization is off, and does nothing for an event never exported", async () => {
     const world = fakeWorld();
-    const old = exported(world, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"), { last_error: formatCleanupMarker([encodeProviderEventId("google", "older", "primary")]) });
+    const old = exported(world, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"), {
+      last_error: formatCleanupMarker([encodeProviderEventId("google", "older", "primary")]),
+    });
     world.external.set(encodeProviderEventId("google", "older", "primary"), "older");
     await exportSavedEvent(saved([old]), saved([old]), context(world, { enabled: false }).ctx);
     expect(world.log).toEqual(["delete older", "delete old", "drop google"]);
@@ -178,7 +219,10 @@ describe("export step", () => {
 
   it("records an event saved while no destination is ready, keeping a previous cleanup list", async () => {
     const world = fakeWorld();
-    const { ctx, shown } = context(world, { ready: false, lastReadinessMessage: () => "No writable calendar destinations are available." });
+    const { ctx, shown } = context(world, {
+      ready: false,
+      lastReadinessMessage: () => "No writable calendar destinations are available.",
+    });
     await exportSavedEvent(saved(), null, ctx);
     const text = "VELMORA saved this event, but it was not synchronized. No writable calendar destinations are available.";
     expect(world.exports.get("google")).toMatchObject({ export_status: "failed", external_event_id: null, last_error: text });
@@ -186,7 +230,10 @@ describe("export step", () => {
 
     const marker = formatCleanupMarker(["velmora-calendar:v1:x"]);
     const kept = fakeWorld();
-    const previous = exported(kept, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"), { export_status: "failed", last_error: marker });
+    const previous = exported(kept, "google", GOOGLE, encodeProviderEventId("google", "old", "primary"), {
+      export_status: "failed",
+      last_error: marker,
+    });
     await exportSavedEvent(saved([previous]), saved([previous]), context(kept, { ready: false }).ctx);
     expect(kept.exports.get("google")).toMatchObject({ last_error: marker, external_event_id: previous.external_event_id });
   });
@@ -195,7 +242,10 @@ describe("export step", () => {
     const world = fakeWorld({ failAt: { create: new Error("Provider timed out.") } });
     const { ctx, shown } = context(world);
     await exportSavedEvent(saved(), null, ctx);
-    expect(shown).toMatchObject({ warning: "VELMORA saved this event, but Calendar Synchronization failed: Provider timed out.", panel: "Provider timed out." });
+    expect(shown).toMatchObject({
+      warning: "VELMORA saved this event, but Calendar Synchronization failed: Provider timed out.",
+      panel: "Provider timed out.",
+    });
     expect(world.exports.get("google")).toMatchObject({ export_status: "failed", last_error: "Provider timed out." });
   });
 
@@ -203,8 +253,16 @@ describe("export step", () => {
     const world = fakeWorld({ failAt: { write: new Error("Service unavailable.") } });
     await exportSavedEvent(saved(), null, context(world).ctx);
     const record = world.exports.get("google")!;
-    expect(record).toMatchObject({ export_status: "failed", external_event_id: null, last_error: formatCleanupMarker([encodeProviderEventId("google", "e1", "primary")]) });
-    await exportSavedEvent(saved([{ provider: "google", ...record }]), saved([{ provider: "google", ...record }]), context(world).ctx);
+    expect(record).toMatchObject({
+      export_status: "failed",
+      external_event_id: null,
+      last_error: formatCleanupMarker([encodeProviderEventId("google", "e1", "primary")]),
+    });
+    await exportSavedEvent(
+      saved([{ provider: "google", ...record }]),
+      saved([{ provider: "google", ...record }]),
+      context(world).ctx,
+    );
     expect([...world.external.keys()]).toEqual([encodeProviderEventId("google", "e2", "primary")]);
   });
 });
@@ -216,7 +274,12 @@ describe("restore after an undone delete", () => {
     world.external.clear();
     const { ctx, shown } = context(world);
     await restoreEventExport(makeEvent({ id: 9, version: 1 }), deleted, ctx);
-    expect(world.exports.get("google")).toMatchObject({ destination_calendar_id: CREW, export_status: "exported", external_event_id: encodeProviderEventId("google", "e1", "crew"), last_error: null });
+    expect(world.exports.get("google")).toMatchObject({
+      destination_calendar_id: CREW,
+      export_status: "exported",
+      external_event_id: encodeProviderEventId("google", "e1", "crew"),
+      last_error: null,
+    });
     expect(shown).toMatchObject({ warning: null, chosen: [CREW] });
   });
 
@@ -225,7 +288,13 @@ describe("restore after an undone delete", () => {
     const deleted = exported(world, "google", CREW, encodeProviderEventId("google", "gone", "crew"));
     const { ctx, shown } = context(world);
     await restoreEventExport(makeEvent({ id: 9 }), deleted, ctx);
-    expect(shown.warning).toBe("VELMORA restored this event, but Calendar Synchronization restoration failed: Provider timed out.");
-    expect(world.exports.get("google")).toMatchObject({ export_status: "failed", external_event_id: null, last_error: "Provider timed out." });
+    expect(shown.warning).toBe(
+      "VELMORA restored this event, but Calendar Synchronization restoration failed: Provider timed out.",
+    );
+    expect(world.exports.get("google")).toMatchObject({
+      export_status: "failed",
+      external_event_id: null,
+      last_error: "Provider timed out.",
+    });
   });
 });

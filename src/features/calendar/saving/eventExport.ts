@@ -109,7 +109,11 @@ export async function removeEventExport(
 }
 
 /** Brings the external copy of a just-saved event in step; `before` is the event as the editor showed it. */
-export async function exportSavedEvent(saved: CalendarEvent, before: CalendarEvent | null, context: ExportContext): Promise<void> {
+export async function exportSavedEvent(
+  saved: CalendarEvent,
+  before: CalendarEvent | null,
+  context: ExportContext,
+): Promise<void> {
   const operations = context.operations ?? serviceExportOperations;
   context.setWarning(null);
   if (!context.available()) return;
@@ -216,7 +220,8 @@ export async function exportSavedEvent(saved: CalendarEvent, before: CalendarEve
       } catch (cause) {
         throw new CalendarDestinationCleanupError(result, cleanup, cause);
       }
-      if (!answer.deleted && !answer.missing) throw new CalendarDestinationCleanupError(result, cleanup, new Error(NOT_DELETED_TEXT));
+      if (!answer.deleted && !answer.missing)
+        throw new CalendarDestinationCleanupError(result, cleanup, new Error(NOT_DELETED_TEXT));
     }
     await writeSuccess(result, []);
 
@@ -233,7 +238,8 @@ export async function exportSavedEvent(saved: CalendarEvent, before: CalendarEve
   }
 
   async function recordExportFailure(failure: unknown) {
-    const disconnected = (recordProvider === "google" || recordProvider === "microsoft") && isProviderDisconnectedError(failure, recordProvider);
+    const disconnected =
+      (recordProvider === "google" || recordProvider === "microsoft") && isProviderDisconnectedError(failure, recordProvider);
     let words: string;
     if (disconnected) {
       words = `${recordProvider === "google" ? "Google" : "Microsoft"} Calendar is not connected.`;
@@ -253,7 +259,8 @@ export async function exportSavedEvent(saved: CalendarEvent, before: CalendarEve
     const linkKept = failure instanceof CalendarProviderSwitchRollbackError || failure instanceof CalendarDestinationCleanupError;
     if (!successWritten && !linkKept) {
       // An external event made by this step but not yet recorded is listed for removal, so it cannot be lost.
-      const orphan = created && created.externalEventId && created.externalEventId !== existingId ? [created.externalEventId] : [];
+      const orphan =
+        created && created.externalEventId && created.externalEventId !== existingId ? [created.externalEventId] : [];
       const marker = orphan.length > 0 ? formatCleanupMarker([...pending, ...orphan]) : keptMarker(previous);
       try {
         await operations.writeExport(saved.id, recordProvider, {
@@ -274,7 +281,11 @@ export async function exportSavedEvent(saved: CalendarEvent, before: CalendarEve
 }
 
 /** Recreates the external copy of an event brought back by undo, under the deleted event's export provider. */
-export async function restoreEventExport(recreated: CalendarEvent, deletedExport: CalendarEventExport, context: ExportContext): Promise<void> {
+export async function restoreEventExport(
+  recreated: CalendarEvent,
+  deletedExport: CalendarEventExport,
+  context: ExportContext,
+): Promise<void> {
   const operations = context.operations ?? serviceExportOperations;
   const destinationId = deletedExport.destination_calendar_id ?? context.destinationId();
   let createdId: string | null = null;

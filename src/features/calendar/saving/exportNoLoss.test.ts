@@ -24,12 +24,22 @@ const CREW = encodeProviderCalendarId("google", "crew-schedule@group.calendar.go
 let standIn: Awaited<ReturnType<typeof startStandIn>>;
 
 async function control(path: string, body?: unknown) {
-  await standIn.fetch(`${standIn.origin}/__control${path}`, { method: body === undefined ? "DELETE" : "POST", headers: { "Content-Type": "application/json" }, body: body === undefined ? undefined : JSON.stringify(body) });
+  await standIn.fetch(`${standIn.origin}/__control${path}`, {
+    method: body === undefined ? "DELETE" : "POST",
+    headers: { "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
 }
 
-async function providerEvents(): Promise<Array<{ external_id: string; calendar_id: string; title: string; start_date: string; end_date: string }>> {
+async function providerEvents(): Promise<
+  Array<{ external_id: string; calendar_id: string; title: string; start_date: string; end_date: string }>
+> {
   const answer = await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}`);
-  return ((await answer.json()) as { events: Array<{ external_id: string; calendar_id: string; title: string; start_date: string; end_date: string }> }).events;
+  return (
+    (await answer.json()) as {
+      events: Array<{ external_id: string; calendar_id: string; title: string; start_date: string; end_date: string }>;
+    }
+  ).events;
 }
 
 const copiesOf = async (title: string) => (await providerEvents()).filter((event) => event.title === title);
@@ -77,7 +87,8 @@ function failingAt(kind: Kind, nth: number): ExportOperations {
   const seen: Record<Kind, number> = { create: 0, write: 0, delete: 0 };
   const arm = async (current: Kind) => {
     seen[current] += 1;
-    if (current === kind && seen[current] === nth) await control("/faults", { ...FAULT_PATHS[kind], mode: "respond", status: 500 });
+    if (current === kind && seen[current] === nth)
+      await control("/faults", { ...FAULT_PATHS[kind], mode: "respond", status: 500 });
   };
   return {
     ...serviceExportOperations,
@@ -162,7 +173,9 @@ describe("daylight saving", () => {
     ["on fall back", "2026-11-01"],
     ["after fall back", "2026-11-02"],
   ])("a timed event %s keeps its wall-clock times in the provider", async (_name, day) => {
-    const event = await createCalendarEvent(eventInput({ start_date: day, end_date: day, start_time: "08:30", end_time: "17:15" }));
+    const event = await createCalendarEvent(
+      eventInput({ start_date: day, end_date: day, start_time: "08:30", end_time: "17:15" }),
+    );
     await exportSavedEvent(event, null, pageContext(PRIMARY));
     const [copy] = await copiesOf(event.title);
     expect([copy.start_date, copy.end_date]).toEqual([`${day}T08:30:00[America/Denver]`, `${day}T17:15:00[America/Denver]`]);

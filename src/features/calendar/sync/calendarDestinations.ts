@@ -23,7 +23,9 @@ export async function readProviderConnections(): Promise<CalendarProviderConnect
   return answer.filter((item): item is CalendarProviderConnection => {
     if (!item || typeof item !== "object") return false;
     const { provider, connected, configured } = item as Record<string, unknown>;
-    return (provider === "google" || provider === "microsoft") && typeof connected === "boolean" && typeof configured === "boolean";
+    return (
+      (provider === "google" || provider === "microsoft") && typeof connected === "boolean" && typeof configured === "boolean"
+    );
   });
 }
 

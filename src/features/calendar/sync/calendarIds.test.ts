@@ -16,7 +16,9 @@ describe("provider-encoded ids", () => {
     expect(encodeProviderCalendarId("google", "team@group")).toBe(
       "velmora-calendar:v1:%7B%22provider%22%3A%22google%22%2C%22id%22%3A%22team%40group%22%7D",
     );
-    expect(encodeProviderEventId("microsoft", "AAMk/1=", null)).toBe(raw({ provider: "microsoft", id: "AAMk/1=", calendarId: null }));
+    expect(encodeProviderEventId("microsoft", "AAMk/1=", null)).toBe(
+      raw({ provider: "microsoft", id: "AAMk/1=", calendarId: null }),
+    );
   });
 
   it.each([

@@ -70,7 +70,11 @@ describe("a synchronization run", () => {
     const result = await batch.finish({ next: {}, summary: summary(3), discardOnFailure: false });
     expect(result).toEqual(summary(2, ["Removed item ev-old-2: Google did not answer."]));
     expect(stored()).toEqual({
-      "task_workday:2:2026-12-15": { ...PREVIOUS["task_workday:2:2026-12-15"], title: "Removed item ev-old-2", error: "Google did not answer." },
+      "task_workday:2:2026-12-15": {
+        ...PREVIOUS["task_workday:2:2026-12-15"],
+        title: "Removed item ev-old-2",
+        error: "Google did not answer.",
+      },
     });
   });
 
@@ -94,9 +98,20 @@ describe("a synchronization run", () => {
     const { batch, persisted } = recorder(PREVIOUS, ["delete"]);
     await batch.stageDelete("ev-old-1");
     await batch.stageDelete("ev/unknown");
-    await batch.finish({ next: { "lead:9": { externalEventId: "ev-9", title: "Call" } }, summary: summary(0), discardOnFailure: false });
-    expect(Object.keys(persisted()[0])).toEqual(["lead:9", "task_workday:1:2026-12-14", "deleted_item:calendar_cleanup:ev%2Funknown"]);
-    expect(persisted()[0]["deleted_item:calendar_cleanup:ev%2Funknown"]).toEqual({ title: "Removed item ev/unknown", externalEventId: "ev/unknown" });
+    await batch.finish({
+      next: { "lead:9": { externalEventId: "ev-9", title: "Call" } },
+      summary: summary(0),
+      discardOnFailure: false,
+    });
+    expect(Object.keys(persisted()[0])).toEqual([
+      "lead:9",
+      "task_workday:1:2026-12-14",
+      "deleted_item:calendar_cleanup:ev%2Funknown",
+    ]);
+    expect(persisted()[0]["deleted_item:calendar_cleanup:ev%2Funknown"]).toEqual({
+      title: "Removed item ev/unknown",
+      externalEventId: "ev/unknown",
+    });
   });
 
   it("discards only the run's new events on failure, stores nothing when they are gone, and reports no success", async () => {
@@ -116,7 +131,9 @@ describe("a synchronization run", () => {
     await batch.stageCreate({ externalEventId: null }, create("ev-new"));
     const result = await batch.finish({ next: {}, summary: summary(1, ["x"]), discardOnFailure: true });
     expect(result).toEqual(summary(0, ["x", "Staged replacement cleanup needs retry."]));
-    expect(persisted()).toEqual([{ ...PREVIOUS, "deleted_item:calendar_cleanup:ev-new": { title: "Removed item ev-new", externalEventId: "ev-new" } }]);
+    expect(persisted()).toEqual([
+      { ...PREVIOUS, "deleted_item:calendar_cleanup:ev-new": { title: "Removed item ev-new", externalEventId: "ev-new" } },
+    ]);
   });
 
   it("rolls back to the previous state and removes the new events when storing fails", async () => {
@@ -124,7 +141,12 @@ describe("a synchronization run", () => {
     const rollback = vi.fn();
     await batch.stageCreate({ externalEventId: null }, create("ev-new"));
     await batch.stageDelete("ev-old-1", true);
-    const result = await batch.finish({ next: { a: { externalEventId: "ev-new" } }, summary: summary(2), discardOnFailure: false, rollback });
+    const result = await batch.finish({
+      next: { a: { externalEventId: "ev-new" } },
+      summary: summary(2),
+      discardOnFailure: false,
+      rollback,
+    });
     expect(result).toEqual(summary(0, ["Calendar link persistence failed: Error: stale state"]));
     expect(rollback).toHaveBeenCalledOnce();
     expect(persisted()).toEqual([PREVIOUS]);
@@ -169,9 +191,24 @@ describe("a fault at each step", () => {
     [[], []],
     [["persist-new"], ["Calendar link persistence failed: Error: stale state"]],
     [["after-persist"], ["Calendar link persistence failed: Error: hook failed"]],
-    [["persist-new", "rollback"], ["Calendar link persistence failed: Error: stale state", "Replacement links could not be rolled back; replacements retained: Error: cannot roll back"]],
-    [["persist-new", "persist-previous"], ["Calendar link persistence failed: Error: stale state", "Replacement links could not be rolled back; replacements retained: Error: offline"]],
-    [["persist-new", "delete"], ["Calendar link persistence failed: Error: stale state", "Staged replacement cleanup needs retry."]],
+    [
+      ["persist-new", "rollback"],
+      [
+        "Calendar link persistence failed: Error: stale state",
+        "Replacement links could not be rolled back; replacements retained: Error: cannot roll back",
+      ],
+    ],
+    [
+      ["persist-new", "persist-previous"],
+      [
+        "Calendar link persistence failed: Error: stale state",
+        "Replacement links could not be rolled back; replacements retained: Error: offline",
+      ],
+    ],
+    [
+      ["persist-new", "delete"],
+      ["Calendar link persistence failed: Error: stale state", "Staged replacement cleanup needs retry."],
+    ],
     [["delete"], ["Frame walls: Google did not answer."]],
     [["delete-refused"], ["Frame walls: The linked calendar event could not be deleted."]],
     [["persist-cleanup"], ["Calendar cleanup status needs retry: Error: offline"]],
@@ -179,7 +216,10 @@ describe("a fault at each step", () => {
     const run = recorder(PREVIOUS, faults);
     await run.batch.stageCreate({ externalEventId: null }, create("ev-new"));
     await run.batch.stageDelete("ev-old-1", true);
-    const next = { "task_workday:1:2026-12-16": { externalEventId: "ev-new", title: "Frame walls" }, "task_workday:2:2026-12-15": PREVIOUS["task_workday:2:2026-12-15"] };
+    const next = {
+      "task_workday:1:2026-12-16": { externalEventId: "ev-new", title: "Frame walls" },
+      "task_workday:2:2026-12-15": PREVIOUS["task_workday:2:2026-12-15"],
+    };
     const result = await run.batch.finish({
       next,
       summary: summary(1),

@@ -133,7 +133,9 @@ export class CalendarSyncBatch {
         await this.persistState(this.previous);
         if ((await this.discardStaged()).length > 0) summary.failures.push(STAGED_CLEANUP_RETRY);
       } catch (rollbackFailure) {
-        summary.failures.push(`Replacement links could not be rolled back; replacements retained: ${failureText(rollbackFailure)}`);
+        summary.failures.push(
+          `Replacement links could not be rolled back; replacements retained: ${failureText(rollbackFailure)}`,
+        );
       }
       return { successes: 0, failures: summary.failures };
     }

@@ -1,6 +1,13 @@
 import { installFakeShell } from "@/lib/desktop/testing";
 import { installFakeService, json } from "@/test/fakeService";
-import { EVENT, CONNECTIONS, GOOGLE_CALENDARS, desktopClient, mobileClient, resetClientsAroundEachTest } from "../testing/syncClients";
+import {
+  EVENT,
+  CONNECTIONS,
+  GOOGLE_CALENDARS,
+  desktopClient,
+  mobileClient,
+  resetClientsAroundEachTest,
+} from "../testing/syncClients";
 import * as sync from "./calendarSynchronization";
 
 // Service requests go straight to the fake fetch; the shell's HTTP carriage is the transport's own concern.
@@ -65,7 +72,8 @@ describe("a desktop shell without the desktop flag", () => {
   it("maps each bridge operation to its command with the payload under the key payload", async () => {
     const shell = installFakeShell((command) => {
       if (command === "native_calendar_authorization_status") return { status: "fullAccess" };
-      if (command === "native_calendar_upsert_event") return { externalEventId: "dev-9", destinationCalendarId: "d1", missing: false };
+      if (command === "native_calendar_upsert_event")
+        return { externalEventId: "dev-9", destinationCalendarId: "d1", missing: false };
       if (command === "native_calendar_delete_event") return Promise.reject("Apple Calendar is not available on this device.");
       return null;
     });
@@ -117,7 +125,11 @@ describe("the device calendar of the mobile shell (fake plugin)", () => {
   });
 
   it.each<[unknown, string, string]>([
-    [new Error("Calendar access denied"), "AppleCalendarPermissionError", "Apple Calendar access is turned off. Enable Apple Calendar Access to continue."],
+    [
+      new Error("Calendar access denied"),
+      "AppleCalendarPermissionError",
+      "Apple Calendar access is turned off. Enable Apple Calendar Access to continue.",
+    ],
     ["   ", "Error", "Apple Calendar event could not be created."],
     [{ message: "Disk full" }, "Error", "Disk full"],
     [{ code: "E_BUSY" }, "Error", "E_BUSY"],
@@ -150,7 +162,11 @@ describe("the device calendar of the mobile shell (fake plugin)", () => {
     };
     mobileClient(plugin);
     const payload = sync.buildExternalEventPayload(EVENT, "d1", null);
-    expect(await sync.createExternalEvent(payload)).toEqual({ externalEventId: "dev-1", destinationCalendarId: "d1", missing: false });
+    expect(await sync.createExternalEvent(payload)).toEqual({
+      externalEventId: "dev-1",
+      destinationCalendarId: "d1",
+      missing: false,
+    });
     expect(await sync.deleteExternalEvent("dev-1")).toEqual({ deleted: true, missing: false });
     expect(plugin.upsertEvent).toHaveBeenCalledWith(payload);
     expect(plugin.deleteEvent).toHaveBeenCalledWith({ externalEventId: "dev-1" });

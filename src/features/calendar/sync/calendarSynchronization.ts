@@ -23,7 +23,12 @@ export * from "./calendarIds";
 export * from "./calendarSyncErrors";
 export * from "./externalEventTypes";
 export { deviceCalendarName, isDeviceCalendarAvailable } from "./deviceCalendar";
-export { groupCalendarDestinations, destinationGroupLabel, listCalendarDestinations, loadProviderConnections } from "./calendarDestinations";
+export {
+  groupCalendarDestinations,
+  destinationGroupLabel,
+  listCalendarDestinations,
+  loadProviderConnections,
+} from "./calendarDestinations";
 export {
   buildExternalEventPayload,
   createExternalEvent,

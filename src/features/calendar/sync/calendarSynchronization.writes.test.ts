@@ -10,16 +10,25 @@ const { encodeProviderCalendarId: cal, encodeProviderEventId: ev } = sync;
 
 resetClientsAroundEachTest();
 
-
 describe("event payload", () => {
   it.each([
     [{}, "2026-03-08T02:30:00[America/Denver]", "2026-03-08T03:30:15[America/Denver]"],
     [{ start_time: null }, "2026-03-08T09:00:00[America/Denver]", "2026-03-08T03:30:15[America/Denver]"],
     [{ all_day: true, end_date: "2026-03-09" }, "2026-03-08", "2026-03-09"],
-    [{ timezone: "America/Phoenix", start_date: "2026-11-01", start_time: "01:30" }, "2026-11-01T01:30:00[America/Phoenix]", "2026-03-08T03:30:15[America/Phoenix]"],
+    [
+      { timezone: "America/Phoenix", start_date: "2026-11-01", start_time: "01:30" },
+      "2026-11-01T01:30:00[America/Phoenix]",
+      "2026-03-08T03:30:15[America/Phoenix]",
+    ],
   ])("%j gives %s to %s", (changes, startDate, endDate) => {
     const payload = sync.buildExternalEventPayload({ ...EVENT, ...changes }, "dest", "ext");
-    expect(payload).toMatchObject({ calendarId: "dest", externalEventId: "ext", startDate, endDate, recurrenceRule: "FREQ=WEEKLY;BYDAY=MO" });
+    expect(payload).toMatchObject({
+      calendarId: "dest",
+      externalEventId: "ext",
+      startDate,
+      endDate,
+      recurrenceRule: "FREQ=WEEKLY;BYDAY=MO",
+    });
   });
 
   // The wall-clock text is the event's own; the device's zone never shifts it, across either change of clocks.
@@ -69,13 +78,35 @@ describe("replacement test", () => {
 
 describe("provider writes", () => {
   it.each([
-    ["create in a calendar", cal("google", "crew@group"), null, false, "POST", { calendar_id: "crew@group", external_event_id: null }],
-    ["update in place", cal("google", "crew@group"), ev("google", "g-1", "crew@group"), true, "PUT", { calendar_id: "crew@group", external_event_id: "g-1" }],
-    ["update without a calendar", null, ev("microsoft", "m-1", "inbox"), true, "PUT", { calendar_id: "inbox", external_event_id: "m-1" }],
+    [
+      "create in a calendar",
+      cal("google", "crew@group"),
+      null,
+      false,
+      "POST",
+      { calendar_id: "crew@group", external_event_id: null },
+    ],
+    [
+      "update in place",
+      cal("google", "crew@group"),
+      ev("google", "g-1", "crew@group"),
+      true,
+      "PUT",
+      { calendar_id: "crew@group", external_event_id: "g-1" },
+    ],
+    [
+      "update without a calendar",
+      null,
+      ev("microsoft", "m-1", "inbox"),
+      true,
+      "PUT",
+      { calendar_id: "inbox", external_event_id: "m-1" },
+    ],
   ])("%s", async (_name, calendarId, externalEventId, update, method, ids) => {
     const provider = sync.decodeProviderId(calendarId ?? externalEventId)!.provider;
     const { requests } = installFakeService({
-      [`${method} /calendar/synchronization/${provider}/events`]: () => json(200, { external_event_id: "new-id", missing: false }),
+      [`${method} /calendar/synchronization/${provider}/events`]: () =>
+        json(200, { external_event_id: "new-id", missing: false }),
     });
     const payload = sync.buildExternalEventPayload(EVENT, calendarId, externalEventId);
     const result = await (update ? sync.updateExternalEvent : sync.createExternalEvent)(payload);
@@ -97,7 +128,9 @@ describe("provider writes", () => {
   });
 
   it("answers an empty id and the payload's calendar when the provider returns none", async () => {
-    installFakeService({ "PUT /calendar/synchronization/google/events": () => json(200, { external_event_id: null, missing: true }) });
+    installFakeService({
+      "PUT /calendar/synchronization/google/events": () => json(200, { external_event_id: null, missing: true }),
+    });
     const payload = sync.buildExternalEventPayload(EVENT, null, ev("google", "gone", null));
     expect(await sync.updateExternalEvent(payload)).toEqual({ externalEventId: "", destinationCalendarId: null, missing: true });
   });
@@ -133,7 +166,9 @@ describe("replacing an event", () => {
       createEvent: vi.fn(async (payload) => (log.push(`create ${payload.externalEventId}`), created)),
       persistReplacement: vi.fn(async (_result, ids) => void log.push(`persist ${ids.length}`)),
       restorePrevious: vi.fn(async () => void log.push("restore")),
-      deleteEvent: vi.fn(async (id) => (log.push(`delete ${id === previous ? "old" : "new"}`), { deleted: true, missing: false })),
+      deleteEvent: vi.fn(
+        async (id) => (log.push(`delete ${id === previous ? "old" : "new"}`), { deleted: true, missing: false }),
+      ),
       ...overrides,
     };
     return { ops, log };
@@ -148,7 +183,9 @@ describe("replacing an event", () => {
   });
 
   it("removes an event created elsewhere without storing it", async () => {
-    const { ops, log } = operations({ createEvent: async () => ({ ...created, destinationCalendarId: cal("microsoft", "other") }) });
+    const { ops, log } = operations({
+      createEvent: async () => ({ ...created, destinationCalendarId: cal("microsoft", "other") }),
+    });
     await expect(sync.replaceExternalEvent(payload(), ops)).rejects.toThrow(
       "Calendar Synchronization did not create the event in the selected destination.",
     );
@@ -207,7 +244,8 @@ describe("connecting a provider and the default destination", () => {
     const replace = vi.fn();
     vi.stubGlobal("location", { ...window.location, replace });
     const { requests } = installFakeService({
-      "GET /calendar/synchronization/google/authorization-url": () => json(200, { authorization_url: "https://accounts.provider.test/auth?x=1" }),
+      "GET /calendar/synchronization/google/authorization-url": () =>
+        json(200, { authorization_url: "https://accounts.provider.test/auth?x=1" }),
     });
     await sync.connectCalendarProvider("google");
     expect(requests[0].search).toBe("");
@@ -217,8 +255,12 @@ describe("connecting a provider and the default destination", () => {
   it.each(["javascript:alert(1)", "http://accounts.provider.test/", "not a url"])("refuses the address %s", async (address) => {
     const replace = vi.fn();
     vi.stubGlobal("location", { ...window.location, replace });
-    installFakeService({ "GET /calendar/synchronization/microsoft/authorization-url": () => json(200, { authorization_url: address }) });
-    await expect(sync.connectCalendarProvider("microsoft")).rejects.toThrow("The calendar provider returned an invalid sign-in address.");
+    installFakeService({
+      "GET /calendar/synchronization/microsoft/authorization-url": () => json(200, { authorization_url: address }),
+    });
+    await expect(sync.connectCalendarProvider("microsoft")).rejects.toThrow(
+      "The calendar provider returned an invalid sign-in address.",
+    );
     expect(replace).not.toHaveBeenCalled();
   });
 
@@ -241,7 +283,9 @@ describe("connecting a provider and the default destination", () => {
   });
 
   it("forwards the completion", async () => {
-    const { requests } = installFakeService({ "POST /calendar/synchronization/google/complete": () => json(200, { connected: true }) });
+    const { requests } = installFakeService({
+      "POST /calendar/synchronization/google/complete": () => json(200, { connected: true }),
+    });
     await sync.completeCalendarProviderConnection("google", "code-1", "state-1");
     expect(requests[0].body).toEqual({ code: "code-1", state: "state-1" });
   });

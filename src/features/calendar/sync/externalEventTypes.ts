@@ -32,13 +32,7 @@ export interface ExternalDeleteResult {
 }
 
 export type CalendarAccessStatus =
-  | "authorized"
-  | "fullAccess"
-  | "writeOnly"
-  | "notDetermined"
-  | "denied"
-  | "restricted"
-  | "unavailable";
+  "authorized" | "fullAccess" | "writeOnly" | "notDetermined" | "denied" | "restricted" | "unavailable";
 
 export interface CalendarAccessAnswer {
   status: CalendarAccessStatus | string;

@@ -13,8 +13,14 @@ const OWNER = "demo@velmora.test";
 let standIn: Awaited<ReturnType<typeof startStandIn>>;
 
 async function providerLog(since = 0) {
-  const answer = await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}&since=${since}`);
-  return (await answer.json()) as { events: Array<{ external_id: string; calendar_id: string; title: string }>; changes: Array<{ kind: string; external_id: string }>; cursor: number };
+  const answer = await standIn.fetch(
+    `${standIn.origin}/api/v1/__test__/calendar-providers/google/events?email=${OWNER}&since=${since}`,
+  );
+  return (await answer.json()) as {
+    events: Array<{ external_id: string; calendar_id: string; title: string }>;
+    changes: Array<{ kind: string; external_id: string }>;
+    cursor: number;
+  };
 }
 
 beforeAll(async () => {
@@ -50,7 +56,9 @@ describe("calendar synchronization against the stand-in", () => {
     expect(created.destinationCalendarId).toBe(primary.id);
     expect(sync.decodeProviderId(created.externalEventId)).toMatchObject({ provider: "google", calendarId: "primary" });
 
-    const updated = await sync.updateExternalEvent(sync.buildExternalEventPayload({ ...EVENT, title: "Footing re-inspection" }, primary.id, created.externalEventId));
+    const updated = await sync.updateExternalEvent(
+      sync.buildExternalEventPayload({ ...EVENT, title: "Footing re-inspection" }, primary.id, created.externalEventId),
+    );
     expect(updated.externalEventId).toBe(created.externalEventId);
 
     const moved = sync.buildExternalEventPayload(EVENT, crew.id, created.externalEventId);
@@ -66,20 +74,28 @@ describe("calendar synchronization against the stand-in", () => {
 
     const log = await providerLog(cursor);
     expect(log.changes.map((change) => change.kind)).toEqual(["created", "updated", "created", "deleted"]);
-    expect(log.events.find((event) => event.title === "Deck footing inspection")?.calendar_id).toBe("crew-schedule@group.calendar.google.test");
+    expect(log.events.find((event) => event.title === "Deck footing inspection")?.calendar_id).toBe(
+      "crew-schedule@group.calendar.google.test",
+    );
     expect(await sync.deleteExternalEvent(created.externalEventId)).toEqual({ deleted: false, missing: true });
     expect(await sync.deleteExternalEvent(replacement.externalEventId)).toEqual({ deleted: true, missing: false });
   });
 
   it("refuses a provider that is not connected with 409", async () => {
-    const failure = await sync.createExternalEvent(sync.buildExternalEventPayload(EVENT, sync.encodeProviderCalendarId("microsoft", "AAMkCalendar"), null)).catch((error: unknown) => error);
+    const failure = await sync
+      .createExternalEvent(
+        sync.buildExternalEventPayload(EVENT, sync.encodeProviderCalendarId("microsoft", "AAMkCalendar"), null),
+      )
+      .catch((error: unknown) => error);
     expect(sync.isProviderDisconnectedError(failure, "microsoft")).toBe(true);
   });
 
   it("runs a batch that deletes the old event only after storing the state that drops it", async () => {
     const [primary] = await sync.listCalendarDestinations();
     const old = await sync.createExternalEvent(sync.buildExternalEventPayload(EVENT, primary.id, null));
-    const previous: SyncStateMap = { "task_workday:7:2026-12-15": { externalEventId: old.externalEventId, title: "Deck footing inspection" } };
+    const previous: SyncStateMap = {
+      "task_workday:7:2026-12-15": { externalEventId: old.externalEventId, title: "Deck footing inspection" },
+    };
     const order: string[] = [];
     const batch = new CalendarSyncBatch(
       previous,
@@ -90,7 +106,10 @@ describe("calendar synchronization against the stand-in", () => {
       },
       async () => void order.push("persist"),
     );
-    const fresh = await batch.stageCreate(sync.buildExternalEventPayload({ ...EVENT, start_date: "2026-12-16", end_date: "2026-12-16" }, primary.id, null), sync.createExternalEvent);
+    const fresh = await batch.stageCreate(
+      sync.buildExternalEventPayload({ ...EVENT, start_date: "2026-12-16", end_date: "2026-12-16" }, primary.id, null),
+      sync.createExternalEvent,
+    );
     await batch.stageDelete(old.externalEventId, true);
     const next = { "task_workday:7:2026-12-16": { externalEventId: fresh.externalEventId, title: "Deck footing inspection" } };
     const summary = await batch.finish({ next, summary: { successes: 2, failures: [] }, discardOnFailure: false });

@@ -28,13 +28,19 @@ export const EVENT = {
   end_time: "03:30:15",
 } as CalendarEvent;
 
-export function desktopClient(answer: (command: string) => unknown = () => Promise.reject("Apple Calendar is not available on this device.")) {
+export function desktopClient(
+  answer: (command: string) => unknown = () => Promise.reject("Apple Calendar is not available on this device."),
+) {
   window.__VELMORA_WINDOWS_DESKTOP__ = true;
   return installFakeShell((command) => answer(command));
 }
 
 export function mobileClient(plugin: Partial<NativeCalendarBridge>, platform = "ios") {
-  window.__VELMORA_MOBILE__ = { isNativePlatform: () => true, getPlatform: () => platform, Plugins: { NativeCalendar: plugin } } as never;
+  window.__VELMORA_MOBILE__ = {
+    isNativePlatform: () => true,
+    getPlatform: () => platform,
+    Plugins: { NativeCalendar: plugin },
+  } as never;
 }
 
 /** Each test starts as a plain browser with no device bridge and empty storage. */

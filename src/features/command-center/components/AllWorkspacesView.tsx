@@ -87,12 +87,20 @@ function BusinessPanel({
     <section aria-label={name} className="overflow-hidden rounded-xl border border-ink/10 bg-linen/40">
       <div aria-hidden="true" className="h-1.5" style={{ backgroundColor: group.business?.color ?? DEFAULT_WORKSPACE_COLOR }} />
       <div className="space-y-3 p-3">
-        <button type="button" aria-expanded={open} onClick={onToggle} className="flex w-full items-center gap-3 rounded-lg p-1 text-left hover:bg-ink/5">
+        <button
+          type="button"
+          aria-expanded={open}
+          onClick={onToggle}
+          className="flex w-full items-center gap-3 rounded-lg p-1 text-left hover:bg-ink/5"
+        >
           <FoldChevron open={open} />
           <span className="min-w-0 flex-1">
             <BusinessBadge business={group.business} />
           </span>
-          <span aria-label={`${group.items.length} items`} className="rounded-full bg-ink/5 px-2 py-0.5 text-xs font-semibold text-graphite">
+          <span
+            aria-label={`${group.items.length} items`}
+            className="rounded-full bg-ink/5 px-2 py-0.5 text-xs font-semibold text-graphite"
+          >
             {group.items.length}
           </span>
         </button>

@@ -2,7 +2,13 @@
 import { CheckCircle2, Circle, GripVertical, Pencil, Trash2, type LucideIcon } from "lucide-react";
 import { IconSymbols, SymbolIcon } from "@/components/IconSymbols";
 
-const CARD_ICONS = { grip: GripVertical, complete: Circle, completed: CheckCircle2, edit: Pencil, delete: Trash2 } satisfies Record<string, LucideIcon>;
+const CARD_ICONS = {
+  grip: GripVertical,
+  complete: Circle,
+  completed: CheckCircle2,
+  edit: Pencil,
+  delete: Trash2,
+} satisfies Record<string, LucideIcon>;
 
 export type CardIconName = keyof typeof CARD_ICONS;
 

@@ -119,7 +119,19 @@ function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCe
 }
 
 function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
-  const { item, business, completable, editing, allWorkspaces, dragged = false, seriesForm = false, onEdit, onToggleCompletion, onDelete, onStartDrag } = props;
+  const {
+    item,
+    business,
+    completable,
+    editing,
+    allWorkspaces,
+    dragged = false,
+    seriesForm = false,
+    onEdit,
+    onToggleCompletion,
+    onDelete,
+    onStartDrag,
+  } = props;
   const lead = isLeadItem(item);
   const leadPath = lead && item.source_id !== null ? leadEditorPath(item.source_id) : null;
   const titleClass = `font-semibold break-words text-ink ${item.is_completed ? "line-through" : ""}`;
@@ -155,7 +167,11 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
                 onClick={() => onToggleCompletion(item)}
                 className={iconButtonClass}
               >
-                {item.is_completed ? <CardIcon name="completed" className="size-5 text-pine" /> : <CardIcon name="complete" className="size-5" />}
+                {item.is_completed ? (
+                  <CardIcon name="completed" className="size-5 text-pine" />
+                ) : (
+                  <CardIcon name="complete" className="size-5" />
+                )}
               </button>
             )}
             <div className="min-w-0 flex-1 pt-1.5">

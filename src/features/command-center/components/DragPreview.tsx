@@ -23,7 +23,9 @@ export function DragPreview({ items }: { items: readonly CommandCenterItem[] }) 
       <CardIcon name="grip" className="size-4 shrink-0 text-graphite" />
       <span className="min-w-0">
         <span className="block truncate text-sm font-semibold text-ink">{title}</span>
-        <span className="block text-xs text-graphite">{section ? `Move to ${section.title}` : "Move to a highlighted section"}</span>
+        <span className="block text-xs text-graphite">
+          {section ? `Move to ${section.title}` : "Move to a highlighted section"}
+        </span>
       </span>
     </div>
   );

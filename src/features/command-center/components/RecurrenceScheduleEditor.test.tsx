@@ -13,7 +13,12 @@ let answer: () => Response;
 
 beforeEach(() => {
   previews = [];
-  answer = () => json(200, { preview: "Every week on Sunday", next_occurrence: "2026-03-01", upcoming_occurrences: ["2026-03-01", "2026-03-08"] });
+  answer = () =>
+    json(200, {
+      preview: "Every week on Sunday",
+      next_occurrence: "2026-03-01",
+      upcoming_occurrences: ["2026-03-01", "2026-03-08"],
+    });
   vi.stubGlobal(
     "fetch",
     vi.fn(async (_input: string, init: RequestInit) => {
@@ -38,13 +43,21 @@ function Owner({ start }: { start: ItemDraft }) {
         onAnchorDateChange={(anchorDate) => setDraft(withAnchorDate(draft, anchorDate))}
         onScheduleChange={(schedule) => setDraft({ ...draft, schedule })}
       />
-      <output aria-label="Schedule state">{JSON.stringify({ ...draft.schedule, complete: isScheduleComplete(draft.schedule, draft.anchorDate) })}</output>
+      <output aria-label="Schedule state">
+        {JSON.stringify({ ...draft.schedule, complete: isScheduleComplete(draft.schedule, draft.anchorDate) })}
+      </output>
     </form>
   );
 }
 
 function renderEditor(frequency: ItemDraft["frequency"] = "daily", anchorDate = "2026-03-01") {
-  const start: ItemDraft = { title: "", description: "", frequency, anchorDate, schedule: scheduleForFrequency(frequency, anchorDate || "2026-03-01") };
+  const start: ItemDraft = {
+    title: "",
+    description: "",
+    frequency,
+    anchorDate,
+    schedule: scheduleForFrequency(frequency, anchorDate || "2026-03-01"),
+  };
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
@@ -68,12 +81,17 @@ describe("RecurrenceScheduleEditor", () => {
     expect(state()).toMatchObject({ unit: "week", interval: 1, weekdays: [6], complete: true });
     await screen.findByText("Next occurrence: Mar 1, 2026");
     screen.getByText("Every week on Sunday");
-    expect(previews.at(-1)).toEqual({ recurrence_type: "weekly", recurrence_schedule: expect.objectContaining({ weekdays: [6] }), recurrence_anchor_on: "2026-03-01" });
+    expect(previews.at(-1)).toEqual({
+      recurrence_type: "weekly",
+      recurrence_schedule: expect.objectContaining({ weekdays: [6] }),
+      recurrence_anchor_on: "2026-03-01",
+    });
     await user.click(screen.getByText("Preview Upcoming Dates"));
     expect(screen.getAllByRole("listitem").map((entry) => entry.textContent)).toEqual(["Mar 1, 2026", "Mar 8, 2026"]);
 
     // Unticking the last weekday leaves the schedule incomplete; the refused preview says so.
-    answer = () => json(422, { detail: [{ loc: ["body", "recurrence_schedule", "weekdays"], msg: "Choose at least one weekday." }] });
+    answer = () =>
+      json(422, { detail: [{ loc: ["body", "recurrence_schedule", "weekdays"], msg: "Choose at least one weekday." }] });
     await user.click(screen.getByRole("checkbox", { name: "Sunday" }));
     expect(state()).toMatchObject({ weekdays: [], complete: false });
     await screen.findByText("Complete the schedule to see valid upcoming dates.");

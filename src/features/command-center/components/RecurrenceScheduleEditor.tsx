@@ -47,7 +47,10 @@ function NumberInput({
   parse,
   onValue,
   ...rest
-}: { value: number; parse: (text: string) => number; onValue: (value: number) => void } & Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange">) {
+}: { value: number; parse: (text: string) => number; onValue: (value: number) => void } & Omit<
+  InputHTMLAttributes<HTMLInputElement>,
+  "value" | "onChange"
+>) {
   const [text, setText] = useState(String(value));
   // A value set from outside (another frequency, unit or anchor date) replaces the text.
   const shown = parse(text) === value ? text : String(value);
@@ -66,7 +69,11 @@ function NumberInput({
   );
 }
 
-function SchedulePreview({ frequency, schedule, anchorDate }: Pick<RecurrenceScheduleEditorProps, "frequency" | "schedule" | "anchorDate">) {
+function SchedulePreview({
+  frequency,
+  schedule,
+  anchorDate,
+}: Pick<RecurrenceScheduleEditorProps, "frequency" | "schedule" | "anchorDate">) {
   const preview = useRecurrencePreview(
     { recurrence_type: frequency, recurrence_schedule: schedule, recurrence_anchor_on: anchorDate },
     anchorDate !== "",
@@ -93,7 +100,12 @@ function SchedulePreview({ frequency, schedule, anchorDate }: Pick<RecurrenceSch
     );
   }
   return (
-    <div aria-live="polite" aria-label="Schedule preview" role="status" className="space-y-1 rounded-lg bg-linen/60 p-2 text-sm text-graphite">
+    <div
+      aria-live="polite"
+      aria-label="Schedule preview"
+      role="status"
+      className="space-y-1 rounded-lg bg-linen/60 p-2 text-sm text-graphite"
+    >
       {content}
     </div>
   );
@@ -119,7 +131,11 @@ export function RecurrenceScheduleEditor(props: RecurrenceScheduleEditorProps) {
       </button>
       {open && (
         <div className="space-y-3">
-          {needsRepair && <p className="text-xs text-danger">This legacy Custom schedule needs repair before it can generate another occurrence.</p>}
+          {needsRepair && (
+            <p className="text-xs text-danger">
+              This legacy Custom schedule needs repair before it can generate another occurrence.
+            </p>
+          )}
           <SelectField label="Frequency" value={frequency} options={RECURRENCE_FREQUENCIES} onChange={onFrequencyChange} />
           <DateField label="Start or anchor date" required value={anchorDate} onChange={onAnchorDateChange} />
           {frequency === "custom" && (

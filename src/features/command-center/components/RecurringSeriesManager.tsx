@@ -5,7 +5,12 @@
  */
 import { useMemo } from "react";
 import { Dialog } from "@/components/Dialog";
-import { useRecurringSeries, type CommandCenterItem, type CommandCenterScope, type RecurringSeries } from "@/records/commandCenter";
+import {
+  useRecurringSeries,
+  type CommandCenterItem,
+  type CommandCenterScope,
+  type RecurringSeries,
+} from "@/records/commandCenter";
 import type { ItemDraft } from "../lib/itemBodies";
 import type { BusinessMap } from "../lib/workspaces";
 import { CommandCenterItemCard } from "./CommandCenterItemCard";
@@ -64,9 +69,17 @@ export function RecurringSeriesManager(props: RecurringSeriesManagerProps) {
   }
 
   return (
-    <Dialog title="Manage recurring series" closeLabel="Close recurring series manager" closeOnEscape={false} onClose={onClose} wide>
+    <Dialog
+      title="Manage recurring series"
+      closeLabel="Close recurring series manager"
+      closeOnEscape={false}
+      onClose={onClose}
+      wide
+    >
       <div className="space-y-3">
-        <p className="text-sm text-graphite">Edit the authoritative series schedule even while its next task is hidden until due.</p>
+        <p className="text-sm text-graphite">
+          Edit the authoritative series schedule even while its next task is hidden until due.
+        </p>
         {seriesQuery.isError && (
           <p role="alert" className="rounded-lg bg-red-50 p-3 text-sm text-danger">
             Recurring-series management could not load.

@@ -24,7 +24,18 @@ export interface SectionCardProps {
   context: ListContext;
 }
 
-export function SectionCard({ section, prefix, items, loading, canCreate, saving, entry, onEntryChange, onCapture, context }: SectionCardProps) {
+export function SectionCard({
+  section,
+  prefix,
+  items,
+  loading,
+  canCreate,
+  saving,
+  entry,
+  onEntryChange,
+  onCapture,
+  context,
+}: SectionCardProps) {
   const key = sectionKey(prefix, section.id);
   const open = !context.collapsedKeys.has(key);
   const scheduleReady = section.id !== "recurring" || isScheduleComplete(entry.schedule, entry.anchorDate);

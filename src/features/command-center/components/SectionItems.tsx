@@ -28,7 +28,15 @@ export function FoldChevron({ open }: { open: boolean }) {
   return <Icon aria-hidden="true" className="size-4 shrink-0 text-graphite" />;
 }
 
-function ItemCards({ items, section, context }: { items: CommandCenterItem[]; section: CommandCenterSection; context: ListContext }) {
+function ItemCards({
+  items,
+  section,
+  context,
+}: {
+  items: CommandCenterItem[];
+  section: CommandCenterSection;
+  context: ListContext;
+}) {
   const draggedId = useDragView((view) => view.dragged?.itemId ?? null);
   return (
     <div className="space-y-2">
@@ -93,11 +101,26 @@ export function SectionItems({
 }
 
 /** A section's fold button: chevron, icon tile, title and subtitle, with the item count beside it. */
-export function SectionHeader({ section, open, count, onToggle }: { section: CommandCenterSection; open: boolean; count: number; onToggle: () => void }) {
+export function SectionHeader({
+  section,
+  open,
+  count,
+  onToggle,
+}: {
+  section: CommandCenterSection;
+  open: boolean;
+  count: number;
+  onToggle: () => void;
+}) {
   const Icon = section.icon;
   return (
     <div className="flex items-center gap-2">
-      <button type="button" aria-expanded={open} onClick={onToggle} className="flex min-w-0 flex-1 items-center gap-3 rounded-lg p-1 text-left hover:bg-ink/5">
+      <button
+        type="button"
+        aria-expanded={open}
+        onClick={onToggle}
+        className="flex min-w-0 flex-1 items-center gap-3 rounded-lg p-1 text-left hover:bg-ink/5"
+      >
         <FoldChevron open={open} />
         <span aria-hidden="true" className={`flex size-9 shrink-0 items-center justify-center rounded-lg ${section.accent}`}>
           <Icon className="size-5" />

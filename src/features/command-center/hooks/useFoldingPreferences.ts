@@ -28,7 +28,9 @@ export function useFoldingPreferences() {
   /** Unfolds the given keys (the daily-close workflow opens its section and group). */
   const unfoldKeys = useCallback(
     (keys: string[]) =>
-      setCollapsedKeys((current) => (keys.some((key) => current.has(key)) ? new Set([...current].filter((key) => !keys.includes(key))) : current)),
+      setCollapsedKeys((current) =>
+        keys.some((key) => current.has(key)) ? new Set([...current].filter((key) => !keys.includes(key))) : current,
+      ),
     [],
   );
 

@@ -11,7 +11,8 @@ export function useInAppLinks(): (event: MouseEvent) => void {
   const navigate = useNavigate();
   return useCallback(
     (event: MouseEvent) => {
-      if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey || event.ctrlKey || event.shiftKey) return;
+      if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey || event.ctrlKey || event.shiftKey)
+        return;
       const anchor = (event.target as Element).closest?.<HTMLAnchorElement>("a[data-in-app-link]");
       const href = anchor?.getAttribute("href");
       if (!href) return;

@@ -35,7 +35,13 @@ export function useDragView<T>(select: (view: DragView) => T): T {
 
 export type StartDrag = (item: DraggedItem, event: ReactPointerEvent<HTMLElement>) => void;
 
-export function useItemDrag({ enabled, onDrop }: { enabled: boolean; onDrop: (dragged: DraggedItem, target: DropTarget) => void }) {
+export function useItemDrag({
+  enabled,
+  onDrop,
+}: {
+  enabled: boolean;
+  onDrop: (dragged: DraggedItem, target: DropTarget) => void;
+}) {
   const [store] = useState(() => createStore<DragView>(() => IDLE));
   // One drag at a time, ended when the page goes away.
   const pointerDrag = usePointerDrag();

@@ -53,13 +53,26 @@ describe("optimistic ordering", () => {
     let done!: Promise<boolean>;
     act(() => void (done = result.current.reorder(2, "today", [3, 1, 2])));
     await vi.waitFor(() => expect(sent).toHaveLength(1));
-    expect(sent[0]).toEqual({ url: expect.stringMatching(/\/command-center\/sections\/today\/reorder\?business_id=2$/), body: { item_ids: [3, 1, 2] } });
-    expect(cached()).toEqual([[3, "today", 0], [1, "today", 1], [2, "today", 2], [4, "waiting", 0]]);
+    expect(sent[0]).toEqual({
+      url: expect.stringMatching(/\/command-center\/sections\/today\/reorder\?business_id=2$/),
+      body: { item_ids: [3, 1, 2] },
+    });
+    expect(cached()).toEqual([
+      [3, "today", 0],
+      [1, "today", 1],
+      [2, "today", 2],
+      [4, "waiting", 0],
+    ]);
     expect(result.current.writing).toBe(false);
 
     release(json(422, { detail: "List every item of the section exactly once." }));
     await act(async () => expect(await done).toBe(false));
-    expect(cached()).toEqual([[1, "today", 0], [2, "today", 1], [3, "today", 2], [4, "waiting", 0]]);
+    expect(cached()).toEqual([
+      [1, "today", 0],
+      [2, "today", 1],
+      [3, "today", 2],
+      [4, "waiting", 0],
+    ]);
     expect(result.current.saveError).toBeNull();
     expect(reads).toBe(0);
     expect(client.getQueryState(KEY)?.isInvalidated).toBe(false);
@@ -71,7 +84,12 @@ describe("optimistic ordering", () => {
     act(() => void (done = result.current.move(2, 1, "waiting", 0)));
     await vi.waitFor(() => expect(sent).toHaveLength(1));
     expect(sent[0].body).toEqual({ section: "waiting", position: 0 });
-    expect(cached()).toEqual([[2, "today", 0], [3, "today", 1], [1, "waiting", 0], [4, "waiting", 1]]);
+    expect(cached()).toEqual([
+      [2, "today", 0],
+      [3, "today", 1],
+      [1, "waiting", 0],
+      [4, "waiting", 1],
+    ]);
     await vi.waitFor(() => expect(result.current.writing).toBe(true));
 
     release(json(200, { id: 1, section: "waiting", position: 0 }));

@@ -106,7 +106,12 @@ export function useItemWrites() {
 
   /** Writes `change` into the scope's cached list at once, sends the request and puts the list back on refusal. */
   const optimistic = useCallback(
-    async (scope: CommandCenterScope, change: (items: CommandCenterItem[]) => CommandCenterItem[], send: () => Promise<void>, counts: boolean) => {
+    async (
+      scope: CommandCenterScope,
+      change: (items: CommandCenterItem[]) => CommandCenterItem[],
+      send: () => Promise<void>,
+      counts: boolean,
+    ) => {
       const key = commandCenterKeys.itemsOf(scope);
       // Only a read in flight needs waiting for: its cancellation puts back the state it found, over a write made meanwhile.
       const reading = queryClient.isFetching({ queryKey: key }) > 0;
@@ -138,13 +143,23 @@ export function useItemWrites() {
 
   const reorder = useCallback(
     (scope: CommandCenterScope, sectionId: string, itemIds: number[]) =>
-      optimistic(scope, (items) => reorderLocally(items, sectionId, itemIds), () => reorderCommandCenterSection(sectionId, itemIds, scope), false),
+      optimistic(
+        scope,
+        (items) => reorderLocally(items, sectionId, itemIds),
+        () => reorderCommandCenterSection(sectionId, itemIds, scope),
+        false,
+      ),
     [optimistic],
   );
 
   const move = useCallback(
     (scope: CommandCenterScope, itemId: number, sectionId: string, position: number) =>
-      optimistic(scope, (items) => moveItemLocally(items, itemId, sectionId, position), () => moveCommandCenterItem(itemId, sectionId, position), true),
+      optimistic(
+        scope,
+        (items) => moveItemLocally(items, itemId, sectionId, position),
+        () => moveCommandCenterItem(itemId, sectionId, position),
+        true,
+      ),
     [optimistic],
   );
 

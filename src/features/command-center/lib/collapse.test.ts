@@ -1,5 +1,13 @@
 // @vitest-environment node
-import { collapsePrefix, parseCollapsedBusinesses, parseCollapsedKeys, parseViewMode, procedureGroupKey, sectionKey, toggled } from "./collapse";
+import {
+  collapsePrefix,
+  parseCollapsedBusinesses,
+  parseCollapsedKeys,
+  parseViewMode,
+  procedureGroupKey,
+  sectionKey,
+  toggled,
+} from "./collapse";
 
 describe("stored command-center preferences", () => {
   it.each([

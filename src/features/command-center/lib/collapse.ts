@@ -37,7 +37,9 @@ function parseList(stored: string | null): unknown[] {
 /** Business ids and null (the personal panel); anything else is dropped. */
 export function parseCollapsedBusinesses(stored: string | null): Set<number | null> {
   return new Set(
-    parseList(stored).filter((entry): entry is number | null => entry === null || (typeof entry === "number" && Number.isFinite(entry))),
+    parseList(stored).filter(
+      (entry): entry is number | null => entry === null || (typeof entry === "number" && Number.isFinite(entry)),
+    ),
   );
 }
 

@@ -52,7 +52,11 @@ export function dropDecision(
 }
 
 /** The list with a section in the given order: each listed item of it takes its index as position. */
-export function reorderLocally<T extends CommandCenterItem>(items: readonly T[], sectionId: string, itemIds: readonly number[]): T[] {
+export function reorderLocally<T extends CommandCenterItem>(
+  items: readonly T[],
+  sectionId: string,
+  itemIds: readonly number[],
+): T[] {
   const index = new Map(itemIds.map((id, position) => [id, position]));
   return items
     .map((item) => (item.section === sectionId && index.has(item.id) ? { ...item, position: index.get(item.id)! } : item))
@@ -64,7 +68,12 @@ export function reorderLocally<T extends CommandCenterItem>(items: readonly T[],
  * of the section's other items (clamped; their number appends it). Both
  * sections are numbered 0, 1, 2 … again.
  */
-export function moveItemLocally<T extends CommandCenterItem>(items: readonly T[], itemId: number, sectionId: string, position: number): T[] {
+export function moveItemLocally<T extends CommandCenterItem>(
+  items: readonly T[],
+  itemId: number,
+  sectionId: string,
+  position: number,
+): T[] {
   const moved = items.find((item) => item.id === itemId);
   if (!moved) return [...items];
   const others = sectionInOrder(items, sectionId).filter((item) => item.id !== itemId);

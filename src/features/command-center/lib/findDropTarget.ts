@@ -34,7 +34,8 @@ export function findCommandCenterDropTarget(x: number, y: number, draggedItemId:
     section = element.closest(`[${SECTION_MARKER}]`);
     if (section) break;
   }
-  section ??= [...document.querySelectorAll(`[${SECTION_MARKER}]`)].find((card) => contains(card.getBoundingClientRect(), x, y)) ?? null;
+  section ??=
+    [...document.querySelectorAll(`[${SECTION_MARKER}]`)].find((card) => contains(card.getBoundingClientRect(), x, y)) ?? null;
   const sectionId = section?.getAttribute(SECTION_MARKER);
   if (!section || !sectionId || !SECTION_IDS.includes(sectionId)) return null;
 

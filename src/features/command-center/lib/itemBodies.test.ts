@@ -1,6 +1,14 @@
 // @vitest-environment node
 import type { CommandCenterItem } from "@/records/commandCenter";
-import { captureBody, editBody, editorDraft, emptyCaptureEntry, entryAfterCapture, leadEditorPath, restoreBody } from "./itemBodies";
+import {
+  captureBody,
+  editBody,
+  editorDraft,
+  emptyCaptureEntry,
+  entryAfterCapture,
+  leadEditorPath,
+  restoreBody,
+} from "./itemBodies";
 import { scheduleForFrequency } from "./recurrenceSchedule";
 
 const item = (fields: Partial<CommandCenterItem> = {}): CommandCenterItem => ({
@@ -29,8 +37,16 @@ describe("capture bodies", () => {
   const entry = { ...emptyCaptureEntry("2026-03-01"), title: "  Call the county ", description: "  " };
 
   it.each([
-    ["personal", "today", { business_id: null, personal: true, section: "today", title: "Call the county", description: null, ...NULL_RECURRENCE }],
-    [4, "inbox", { business_id: 4, personal: false, section: "inbox", title: "Call the county", description: null, ...NULL_RECURRENCE }],
+    [
+      "personal",
+      "today",
+      { business_id: null, personal: true, section: "today", title: "Call the county", description: null, ...NULL_RECURRENCE },
+    ],
+    [
+      4,
+      "inbox",
+      { business_id: 4, personal: false, section: "inbox", title: "Call the county", description: null, ...NULL_RECURRENCE },
+    ],
     [
       4,
       "recurring",
@@ -59,27 +75,62 @@ describe("capture bodies", () => {
     const weekly = { ...entry, frequency: "weekly" as const, schedule: scheduleForFrequency("weekly", "2026-03-01") };
     expect(entryAfterCapture(weekly, "2026-03-01")).toEqual({ ...weekly, title: "", description: "" });
     const nextDay = entryAfterCapture(weekly, "2026-03-02");
-    expect(nextDay).toMatchObject({ title: "", anchorDate: "2026-03-02", defaultAnchor: "2026-03-02", schedule: { weekdays: [0] } });
-    expect(entryAfterCapture({ ...nextDay, title: "Again" }, "2026-03-03")).toMatchObject({ anchorDate: "2026-03-03", schedule: { weekdays: [1] } });
+    expect(nextDay).toMatchObject({
+      title: "",
+      anchorDate: "2026-03-02",
+      defaultAnchor: "2026-03-02",
+      schedule: { weekdays: [0] },
+    });
+    expect(entryAfterCapture({ ...nextDay, title: "Again" }, "2026-03-03")).toMatchObject({
+      anchorDate: "2026-03-03",
+      schedule: { weekdays: [1] },
+    });
     const changed = { ...weekly, schedule: { ...weekly.schedule, weekdays: [2, 4] } };
     expect(entryAfterCapture(changed, "2026-03-02")).toMatchObject({ anchorDate: "2026-03-01", schedule: { weekdays: [2, 4] } });
-    expect(entryAfterCapture({ ...weekly, anchorDate: "2026-02-27", schedule: scheduleForFrequency("weekly", "2026-02-27") }, "2026-03-02")).toMatchObject({ anchorDate: "2026-02-27" });
+    expect(
+      entryAfterCapture(
+        { ...weekly, anchorDate: "2026-02-27", schedule: scheduleForFrequency("weekly", "2026-02-27") },
+        "2026-03-02",
+      ),
+    ).toMatchObject({ anchorDate: "2026-02-27" });
   });
 });
 
 describe("editing", () => {
   it.each([
     ["group value only", item(), "monthly", "2026-12-01", { unit: "month", month_day: 1 }],
-    ["own frequency and anchor", item({ recurrence_type: "weekly", recurrence_anchor_on: "2026-03-04" }), "weekly", "2026-03-04", { weekdays: [2] }],
+    [
+      "own frequency and anchor",
+      item({ recurrence_type: "weekly", recurrence_anchor_on: "2026-03-04" }),
+      "weekly",
+      "2026-03-04",
+      { weekdays: [2] },
+    ],
     ["nothing to go by", item({ procedure_group: null, due_on: null }), "custom", "2026-05-05", { unit: "day" }],
   ])("opens the editor of an item with %s", (_case, record, frequency, anchorDate, schedule) => {
-    expect(editorDraft(record, "2026-05-05")).toMatchObject({ title: "Check trucks", description: "Oil\ntires", frequency, anchorDate, schedule });
+    expect(editorDraft(record, "2026-05-05")).toMatchObject({
+      title: "Check trucks",
+      description: "Oil\ntires",
+      frequency,
+      anchorDate,
+      schedule,
+    });
   });
 
   it("saves a first-of-month procedure under the monthly group, and other items without a schedule", () => {
     const draft = { ...editorDraft(item(), "2026-05-05"), title: " Check all trucks ", description: " " };
-    expect(editBody(item(), draft)).toMatchObject({ title: "Check all trucks", description: null, procedure_group: "monthly", recurrence_type: "monthly", recurrence_anchor_on: "2026-12-01" });
-    expect(editBody(item({ section: "waiting" }), draft)).toEqual({ title: "Check all trucks", description: null, ...NULL_RECURRENCE });
+    expect(editBody(item(), draft)).toMatchObject({
+      title: "Check all trucks",
+      description: null,
+      procedure_group: "monthly",
+      recurrence_type: "monthly",
+      recurrence_anchor_on: "2026-12-01",
+    });
+    expect(editBody(item({ section: "waiting" }), draft)).toEqual({
+      title: "Check all trucks",
+      description: null,
+      ...NULL_RECURRENCE,
+    });
   });
 
   it("restores a deleted item with its text, schedule, due date and completion", () => {

@@ -32,13 +32,39 @@ describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("default schedules wi
 
   it("builds each frequency's schedule, keeping what fits of the previous one", () => {
     const daily = scheduleForFrequency("daily", "2026-03-01");
-    expect(daily).toEqual({ unit: "day", interval: 1, weekdays: [], day_mode: "day_of_month", month_day: null, month: null, missing_day_policy: "last_day" });
+    expect(daily).toEqual({
+      unit: "day",
+      interval: 1,
+      weekdays: [],
+      day_mode: "day_of_month",
+      month_day: null,
+      month: null,
+      missing_day_policy: "last_day",
+    });
     const weekly = scheduleForFrequency("weekly", "2026-03-01", { ...daily, interval: 4 });
     expect(weekly).toMatchObject({ unit: "week", interval: 1, weekdays: [6] });
-    expect(scheduleForFrequency("weekly", "2026-03-01", scheduleForFrequency("biweekly", "2026-03-04"))).toMatchObject({ interval: 2, weekdays: [2] });
-    expect(scheduleForFrequency("monthly", "2026-03-01", scheduleForFrequency("quarterly", "2026-05-20"))).toMatchObject({ unit: "month", interval: 3, month_day: 20 });
-    expect(scheduleForFrequency("yearly", "2026-07-31")).toMatchObject({ unit: "year", interval: 1, month: 7, month_day: 31, day_mode: "day_of_month", missing_day_policy: "last_day" });
-    expect(scheduleForFrequency("custom", "2026-07-31", { ...weekly, weekdays: [1, 3], interval: 5 })).toMatchObject({ unit: "week", interval: 5, weekdays: [1, 3] });
+    expect(scheduleForFrequency("weekly", "2026-03-01", scheduleForFrequency("biweekly", "2026-03-04"))).toMatchObject({
+      interval: 2,
+      weekdays: [2],
+    });
+    expect(scheduleForFrequency("monthly", "2026-03-01", scheduleForFrequency("quarterly", "2026-05-20"))).toMatchObject({
+      unit: "month",
+      interval: 3,
+      month_day: 20,
+    });
+    expect(scheduleForFrequency("yearly", "2026-07-31")).toMatchObject({
+      unit: "year",
+      interval: 1,
+      month: 7,
+      month_day: 31,
+      day_mode: "day_of_month",
+      missing_day_policy: "last_day",
+    });
+    expect(scheduleForFrequency("custom", "2026-07-31", { ...weekly, weekdays: [1, 3], interval: 5 })).toMatchObject({
+      unit: "week",
+      interval: 5,
+      weekdays: [1, 3],
+    });
     expect(scheduleForFrequency("custom", "2026-07-31")).toMatchObject({ unit: "day", interval: 1 });
   });
 

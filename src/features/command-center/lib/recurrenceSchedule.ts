@@ -38,8 +38,18 @@ export const RECURRENCE_UNITS: readonly { value: RecurrenceUnit; label: string; 
 export const WEEKDAY_NAMES = ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"] as const;
 
 export const MONTH_NAMES = [
-  "January", "February", "March", "April", "May", "June",
-  "July", "August", "September", "October", "November", "December",
+  "January",
+  "February",
+  "March",
+  "April",
+  "May",
+  "June",
+  "July",
+  "August",
+  "September",
+  "October",
+  "November",
+  "December",
 ] as const;
 
 export const DATE_RULES: readonly { value: RecurrenceSchedule["day_mode"]; label: string }[] = [

@@ -1,6 +1,11 @@
 /** The five lists of a workspace and the groups operating procedures are filed under. */
 import { AlarmClock, CalendarClock, ClipboardList, Inbox, Users, type LucideIcon } from "lucide-react";
-import { compareCommandCenterItems, procedureGroupOf, type CommandCenterItem, type CommandCenterSectionId } from "@/records/commandCenter";
+import {
+  compareCommandCenterItems,
+  procedureGroupOf,
+  type CommandCenterItem,
+  type CommandCenterSectionId,
+} from "@/records/commandCenter";
 
 export interface CommandCenterSection {
   id: CommandCenterSectionId;
@@ -14,11 +19,46 @@ export interface CommandCenterSection {
 }
 
 export const COMMAND_CENTER_SECTIONS: readonly CommandCenterSection[] = [
-  { id: "today", title: "Focus", subtitle: "Current work requiring attention", completable: true, icon: ClipboardList, accent: "bg-sky-100 text-sky-800" },
-  { id: "waiting", title: "Waiting", subtitle: "Someone else owes me something", completable: true, icon: Users, accent: "bg-amber-100 text-amber-800" },
-  { id: "triggers", title: "Triggers", subtitle: "Do this when something else happens", completable: true, icon: AlarmClock, accent: "bg-rose-100 text-rose-800" },
-  { id: "recurring", title: "Operating Procedures", subtitle: "Standard work I never want to remember", completable: true, icon: CalendarClock, accent: "bg-emerald-100 text-emerald-800" },
-  { id: "inbox", title: "Brain Dump", subtitle: "Random thoughts, tasks, ideas, reminders", completable: false, icon: Inbox, accent: "bg-violet-100 text-violet-800" },
+  {
+    id: "today",
+    title: "Focus",
+    subtitle: "Current work requiring attention",
+    completable: true,
+    icon: ClipboardList,
+    accent: "bg-sky-100 text-sky-800",
+  },
+  {
+    id: "waiting",
+    title: "Waiting",
+    subtitle: "Someone else owes me something",
+    completable: true,
+    icon: Users,
+    accent: "bg-amber-100 text-amber-800",
+  },
+  {
+    id: "triggers",
+    title: "Triggers",
+    subtitle: "Do this when something else happens",
+    completable: true,
+    icon: AlarmClock,
+    accent: "bg-rose-100 text-rose-800",
+  },
+  {
+    id: "recurring",
+    title: "Operating Procedures",
+    subtitle: "Standard work I never want to remember",
+    completable: true,
+    icon: CalendarClock,
+    accent: "bg-emerald-100 text-emerald-800",
+  },
+  {
+    id: "inbox",
+    title: "Brain Dump",
+    subtitle: "Random thoughts, tasks, ideas, reminders",
+    completable: false,
+    icon: Inbox,
+    accent: "bg-violet-100 text-violet-800",
+  },
 ];
 
 export const PROCEDURE_GROUPS: readonly { id: string; label: string; gathers: readonly string[] }[] = [

@@ -4,8 +4,19 @@ import { buildBusinessMap, effectiveScope, groupItemsByBusiness, validChosenWork
 import { dailyCloseTarget, hasDailyCloseItem } from "./dailyClose";
 
 const business = (id: number, fields: Partial<Business> = {}) =>
-  ({ id, name: `B${id}`, icon: `I${id}`, color: "#111111", timezone: "America/Phoenix", is_personal: false, ...fields }) as Business;
-const list = (primary: number | null, businesses = [business(1, { is_personal: true, name: "Personal" }), business(2), business(3)]) => ({
+  ({
+    id,
+    name: `B${id}`,
+    icon: `I${id}`,
+    color: "#111111",
+    timezone: "America/Phoenix",
+    is_personal: false,
+    ...fields,
+  }) as Business;
+const list = (
+  primary: number | null,
+  businesses = [business(1, { is_personal: true, name: "Personal" }), business(2), business(3)],
+) => ({
   businesses,
   primary_business_id: primary,
 });

@@ -31,18 +31,66 @@ afterEach(() => {
 describe("console requests", () => {
   it.each([
     ["getConsoleCustomers", () => api.getConsoleCustomers(), "GET", "/console/customers", undefined],
-    ["setCustomerEnabled", () => api.setCustomerEnabled(7, false, "Acme"), "PATCH", "/console/customers/7/enabled", { enabled: false, confirmation_name: "Acme" }],
-    ["getCustomerDeletionPreview", () => api.getCustomerDeletionPreview("c/1"), "GET", "/console/customers/c%2F1/deletion-preview", undefined],
-    ["deleteConsoleCustomer", () => api.deleteConsoleCustomer(7, "Acme ", true), "DELETE", "/console/customers/7", { confirmation_name: "Acme ", skip_backup: true }],
-    ["getAccountDeletionRequests", () => api.getAccountDeletionRequests(), "GET", "/console/account-deletion-requests", undefined],
-    ["approveAccountDeletionRequest", () => api.approveAccountDeletionRequest(3), "POST", "/console/account-deletion-requests/3/approve", undefined],
-    ["denyAccountDeletionRequest", () => api.denyAccountDeletionRequest(3), "POST", "/console/account-deletion-requests/3/deny", undefined],
+    [
+      "setCustomerEnabled",
+      () => api.setCustomerEnabled(7, false, "Acme"),
+      "PATCH",
+      "/console/customers/7/enabled",
+      { enabled: false, confirmation_name: "Acme" },
+    ],
+    [
+      "getCustomerDeletionPreview",
+      () => api.getCustomerDeletionPreview("c/1"),
+      "GET",
+      "/console/customers/c%2F1/deletion-preview",
+      undefined,
+    ],
+    [
+      "deleteConsoleCustomer",
+      () => api.deleteConsoleCustomer(7, "Acme ", true),
+      "DELETE",
+      "/console/customers/7",
+      { confirmation_name: "Acme ", skip_backup: true },
+    ],
+    [
+      "getAccountDeletionRequests",
+      () => api.getAccountDeletionRequests(),
+      "GET",
+      "/console/account-deletion-requests",
+      undefined,
+    ],
+    [
+      "approveAccountDeletionRequest",
+      () => api.approveAccountDeletionRequest(3),
+      "POST",
+      "/console/account-deletion-requests/3/approve",
+      undefined,
+    ],
+    [
+      "denyAccountDeletionRequest",
+      () => api.denyAccountDeletionRequest(3),
+      "POST",
+      "/console/account-deletion-requests/3/deny",
+      undefined,
+    ],
     ["getConsoleAnnouncements", () => api.getConsoleAnnouncements(100), "GET", "/console/announcements?offset=100", undefined],
-    ["getAnnouncementReceipts", () => api.getAnnouncementReceipts(5, 0), "GET", "/console/announcements/5/receipts?offset=0", undefined],
+    [
+      "getAnnouncementReceipts",
+      () => api.getAnnouncementReceipts(5, 0),
+      "GET",
+      "/console/announcements/5/receipts?offset=0",
+      undefined,
+    ],
     ["getConsoleReviews", () => api.getConsoleReviews(), "GET", "/console/reviews", undefined],
     ["setReviewPublished", () => api.setReviewPublished(9, true), "PATCH", "/console/reviews/9", { published: true }],
     ["getConsoleImprovements", () => api.getConsoleImprovements(), "GET", "/console/improvements", undefined],
-    ["updateImprovementStatus", () => api.updateImprovementStatus(4, "planned"), "PATCH", "/console/improvements/4", { status: "planned" }],
+    [
+      "updateImprovementStatus",
+      () => api.updateImprovementStatus(4, "planned"),
+      "PATCH",
+      "/console/improvements/4",
+      { status: "planned" },
+    ],
     ["deleteConsoleImprovement", () => api.deleteConsoleImprovement(4), "DELETE", "/console/improvements/4", undefined],
   ])("%s", async (_name, call, method, path, body) => {
     await call();
@@ -71,7 +119,12 @@ describe("console requests", () => {
 describe("afterConsoleWrite", () => {
   function clientWithLists() {
     const client = new QueryClient();
-    for (const key of [consoleKeys.customers(), consoleKeys.improvements(), consoleKeys.announcements(0), consoleKeys.announcements(100)]) {
+    for (const key of [
+      consoleKeys.customers(),
+      consoleKeys.improvements(),
+      consoleKeys.announcements(0),
+      consoleKeys.announcements(100),
+    ]) {
       client.setQueryData(key, []);
     }
     return client;

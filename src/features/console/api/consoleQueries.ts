@@ -28,8 +28,7 @@ export const consoleKeys = {
   improvements: () => ["console-improvements"] as const,
 };
 
-export const consoleCustomersQuery = () =>
-  queryOptions({ queryKey: consoleKeys.customers(), queryFn: getConsoleCustomers });
+export const consoleCustomersQuery = () => queryOptions({ queryKey: consoleKeys.customers(), queryFn: getConsoleCustomers });
 
 export function useConsoleCustomers() {
   return useQuery(consoleCustomersQuery());

@@ -15,7 +15,11 @@ export interface AnnouncementCardProps {
  * every 15 s; the query cache keeps unchanged entries as the same objects, so
  * only the cards whose counts changed draw again.
  */
-export const AnnouncementCard = memo(function AnnouncementCard({ announcement, detailsOpen, onToggleDetails }: AnnouncementCardProps) {
+export const AnnouncementCard = memo(function AnnouncementCard({
+  announcement,
+  detailsOpen,
+  onToggleDetails,
+}: AnnouncementCardProps) {
   const headingId = useId();
   return (
     <article aria-labelledby={headingId} className="rounded-xl border border-ink/10 bg-surface p-5 shadow-sm">

@@ -68,7 +68,12 @@ export function AnnouncementForm() {
           <div className="flex flex-wrap gap-4">
             {AUDIENCES.map(({ target, label }) => (
               <label key={target} className="flex items-center gap-2 text-sm text-ink">
-                <input type="radio" name="announcement-audience" checked={form.target === target} onChange={() => edit({ target })} />
+                <input
+                  type="radio"
+                  name="announcement-audience"
+                  checked={form.target === target}
+                  onChange={() => edit({ target })}
+                />
                 {label}
               </label>
             ))}

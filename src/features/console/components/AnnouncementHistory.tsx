@@ -40,7 +40,11 @@ export function AnnouncementHistory() {
       </div>
       <div className="mt-4 flex flex-wrap gap-2">
         {offset > 0 && (
-          <button type="button" className={consoleSecondaryButtonClass} onClick={() => setOffset((value) => Math.max(0, value - PAGE_SIZE))}>
+          <button
+            type="button"
+            className={consoleSecondaryButtonClass}
+            onClick={() => setOffset((value) => Math.max(0, value - PAGE_SIZE))}
+          >
             Previous
           </button>
         )}

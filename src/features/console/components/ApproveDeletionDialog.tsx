@@ -15,7 +15,14 @@ export interface ApproveDeletionDialogProps {
 }
 
 /** The question before an approval, which runs the customer's permanent deletion. */
-export function ApproveDeletionDialog({ request, approving, error, onCancel, onApprove, onOpenCustomer }: ApproveDeletionDialogProps) {
+export function ApproveDeletionDialog({
+  request,
+  approving,
+  error,
+  onCancel,
+  onApprove,
+  onOpenCustomer,
+}: ApproveDeletionDialogProps) {
   const cancel = () => {
     if (!approving) onCancel();
   };
@@ -29,8 +36,8 @@ export function ApproveDeletionDialog({ request, approving, error, onCancel, onA
       blocked={approving}
     >
       <p className="text-sm text-ink">
-        Approving <strong>{request.business_name}</strong> runs VELMORA’s existing guarded customer-deletion process. This cannot be
-        undone.
+        Approving <strong>{request.business_name}</strong> runs VELMORA’s existing guarded customer-deletion process. This cannot
+        be undone.
       </p>
       {error && (
         <div className="mt-4">

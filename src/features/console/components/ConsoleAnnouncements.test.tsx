@@ -48,7 +48,8 @@ function fakeConsole(answer: (method: string, path: string, body: unknown) => [n
 beforeEach(() => useAuthStore.setState({ token: "token" }));
 afterEach(() => vi.restoreAllMocks());
 
-const posts = (sent: Sent[]) => sent.filter((request) => request.method === "POST").map((request) => request.body as Record<string, unknown>);
+const posts = (sent: Sent[]) =>
+  sent.filter((request) => request.method === "POST").map((request) => request.body as Record<string, unknown>);
 /** Customers listed, an empty history, and every send answered with `sendAnswer`. */
 function formService(sendAnswer?: [number, unknown]) {
   return fakeConsole((method, path) => {
@@ -109,7 +110,13 @@ describe("ConsoleAnnouncements form", () => {
     await waitFor(() => expect(posts(sent)).toHaveLength(2));
     const [first, second] = posts(sent);
     expect(second).toEqual(first);
-    expect(first).toMatchObject({ title: " Storm prep", body: "Crews\nplease read", category: "optional", target: "customers", customer_ids: [1] });
+    expect(first).toMatchObject({
+      title: " Storm prep",
+      body: "Crews\nplease read",
+      category: "optional",
+      target: "customers",
+      customer_ids: [1],
+    });
     expect(first.submission_id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
   });
 
@@ -236,7 +243,10 @@ describe("ConsoleAnnouncements history", () => {
     let fail = false;
     fakeConsole((_method, path) => {
       if (path === "/console/customers") return [200, CUSTOMERS];
-      if (path === "/console/announcements?offset=0") return fail ? [500, { detail: "History unavailable." }] : [200, Array.from({ length: 99 }, (_, index) => announcement(index + 1))];
+      if (path === "/console/announcements?offset=0")
+        return fail
+          ? [500, { detail: "History unavailable." }]
+          : [200, Array.from({ length: 99 }, (_, index) => announcement(index + 1))];
     });
     const { client } = renderAt("/console/announcements", <ConsoleAnnouncements />);
     await screen.findByText("Notice 99");

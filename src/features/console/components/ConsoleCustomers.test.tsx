@@ -61,18 +61,22 @@ describe("ConsoleCustomers", () => {
     expect(within(acme).getByText("Unavailable")).toBeInTheDocument();
     expect(within(acme).getByText("No activity yet")).toBeInTheDocument();
     expect(within(acme).getByLabelText("Version 2026-09-25")).toBeInTheDocument();
-    expect(within(acme).getAllByRole("button").map((button) => button.textContent)).toEqual(["Open Customer"]);
+    expect(
+      within(acme)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["Open Customer"]);
 
     const sandbox = card("Sandbox Builders");
     expect(within(sandbox).getByText("No primary owner")).toBeInTheDocument();
     expect(within(sandbox).getByText("Test Account")).toBeInTheDocument();
     expect(within(sandbox).getByText("LOCAL/TEST")).toBeInTheDocument();
     expect(within(sandbox).getByText("Not recorded")).toBeInTheDocument();
-    expect(within(sandbox).getAllByRole("button").map((button) => button.textContent)).toEqual([
-      "Open Customer",
-      "Suspend",
-      "Permanently Delete",
-    ]);
+    expect(
+      within(sandbox)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["Open Customer", "Suspend", "Permanently Delete"]);
 
     // Suspended by an operator: restorable even though it cannot be suspended now.
     expect(within(card("Peak Electric")).getByRole("button", { name: "Restore Access" })).toBeInTheDocument();
@@ -117,7 +121,9 @@ describe("ConsoleCustomers", () => {
     const sent = service();
     const user = userEvent.setup();
     renderAt("/console/customers", <ConsoleCustomers />);
-    await user.click(within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Open Customer" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Open Customer" }),
+    );
     const dialog = screen.getByRole("dialog", { name: "Sandbox Builders" });
     expect(dialog).toHaveAttribute("aria-modal", "true");
     expect(within(dialog).getByText("Customer lifecycle")).toBeInTheDocument();
@@ -138,13 +144,17 @@ describe("ConsoleCustomers", () => {
         return json(200, customers[1]);
       },
       "PATCH /console/customers/3/enabled": () => {
-        customers = customers.map((entry) => (entry.id === 3 ? { ...entry, access_suspended_by_admin: false, can_suspend: true } : entry));
+        customers = customers.map((entry) =>
+          entry.id === 3 ? { ...entry, access_suspended_by_admin: false, can_suspend: true } : entry,
+        );
         return json(200, customers[2]);
       },
     });
     const user = userEvent.setup();
     renderAt("/console/customers", <ConsoleCustomers />);
-    await user.click(within(await screen.findByRole("article", { name: new RegExp(name) })).getByRole("button", { name: action }));
+    await user.click(
+      within(await screen.findByRole("article", { name: new RegExp(name) })).getByRole("button", { name: action }),
+    );
     const dialog = screen.getByRole("dialog");
     expect(within(dialog).getByText("This action is recorded in the access audit trail.")).toBeInTheDocument();
     await user.click(within(dialog).getByRole("button", { name: confirm }));
@@ -168,21 +178,27 @@ describe("ConsoleCustomers", () => {
     });
     const user = userEvent.setup();
     renderAt("/console/customers", <ConsoleCustomers />);
-    await user.click(within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Suspend" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Suspend" }),
+    );
     await user.click(screen.getByRole("button", { name: "Confirm Suspend" }));
     expect(await screen.findByRole("button", { name: "Suspending…" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "Cancel" })).toBeDisabled();
     await user.click(screen.getByRole("button", { name: "Close" }));
     expect(screen.queryByRole("dialog")).not.toBeInTheDocument();
     answer();
-    await waitFor(() => expect(within(card("Sandbox Builders")).getByRole("button", { name: "Restore Access" })).toBeInTheDocument());
+    await waitFor(() =>
+      expect(within(card("Sandbox Builders")).getByRole("button", { name: "Restore Access" })).toBeInTheDocument(),
+    );
   });
 
   it("keeps the access dialog open with the refusal, and clears it on close", async () => {
     service({ "PATCH /console/customers/2/enabled": () => json(409, { detail: "Protected customers cannot be suspended." }) });
     const user = userEvent.setup();
     renderAt("/console/customers", <ConsoleCustomers />);
-    await user.click(within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Suspend" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Suspend" }),
+    );
     expect(screen.getByText(/You are about to suspend/)).toHaveTextContent("You are about to suspend Sandbox Builders.");
     await user.click(screen.getByRole("button", { name: "Confirm Suspend" }));
     expect(await screen.findByRole("alert")).toHaveTextContent("Protected customers cannot be suspended.");
@@ -197,7 +213,11 @@ describe("CustomerDeletionDialog", () => {
     const sent = service({ "GET /console/customers/2/deletion-preview": preview, ...extra });
     const user = userEvent.setup();
     renderAt("/console/customers", <ConsoleCustomers />);
-    await user.click(within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", { name: "Permanently Delete" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: /Sandbox Builders/ })).getByRole("button", {
+        name: "Permanently Delete",
+      }),
+    );
     return { sent, user, dialog: screen.getByRole("dialog", { name: "Permanently Delete Customer" }) };
   }
 
@@ -259,10 +279,12 @@ describe("CustomerDeletionDialog", () => {
       }),
     );
     expect(await within(dialog).findByText("Deletion blocked")).toBeInTheDocument();
-    expect(within(dialog).getAllByRole("listitem").slice(0, 2).map((item) => item.textContent)).toEqual([
-      "Suspend the customer's access first.",
-      "An export is still running.",
-    ]);
+    expect(
+      within(dialog)
+        .getAllByRole("listitem")
+        .slice(0, 2)
+        .map((item) => item.textContent),
+    ).toEqual(["Suspend the customer's access first.", "An export is still running."]);
     expect(within(dialog).getByText("A verified final backup is required.")).toBeInTheDocument();
     expect(within(dialog).queryByRole("checkbox")).not.toBeInTheDocument();
     await user.type(within(dialog).getByLabelText("Type Sandbox Builders to confirm"), "Sandbox Builders");

@@ -30,13 +30,15 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
   );
 
   const access = useMutation({
-    mutationFn: (customer: ConsoleCustomer) =>
-      setCustomerEnabled(customer.id, customer.access_suspended_by_admin, customer.name),
+    mutationFn: (customer: ConsoleCustomer) => setCustomerEnabled(customer.id, customer.access_suspended_by_admin, customer.name),
     // Also after the dialog was closed: the card must show the new state.
     onSuccess: () => afterConsoleWrite(client, "setCustomerEnabled"),
   });
 
-  const open = useCallback((kind: "record" | "access" | "delete") => (customer: ConsoleCustomer) => setDialog({ kind, customer }), []);
+  const open = useCallback(
+    (kind: "record" | "access" | "delete") => (customer: ConsoleCustomer) => setDialog({ kind, customer }),
+    [],
+  );
   const onOpen = useMemo(() => open("record"), [open]);
   const onToggleAccount = useMemo(() => open("access"), [open]);
   const onDelete = useMemo(() => open("delete"), [open]);
@@ -56,7 +58,10 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
           <p className="mt-1 text-sm text-graphite">{customerCountLine(customers)}</p>
         </div>
         <div className="relative w-full max-w-sm">
-          <Search aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-icon-muted" />
+          <Search
+            aria-hidden="true"
+            className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-icon-muted"
+          />
           <input
             type="search"
             aria-label="Search customers"
@@ -75,7 +80,9 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
           </div>
         )}
         {customersQuery.isSuccess && matching.length === 0 && (
-          <p className="text-sm text-graphite">{customers.length === 0 ? "No customers yet." : "No customers match the search."}</p>
+          <p className="text-sm text-graphite">
+            {customers.length === 0 ? "No customers yet." : "No customers match the search."}
+          </p>
         )}
         <CustomerGrid customers={matching} onOpen={onOpen} onToggleAccount={onToggleAccount} onDelete={onDelete} />
       </div>

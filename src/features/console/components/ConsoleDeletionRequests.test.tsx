@@ -6,7 +6,9 @@ import type { ConsoleAccountDeletionRequest } from "../api/consoleRecords";
 import { fakeService, renderAt } from "../testSupport";
 import { ConsoleDeletionRequests } from "./ConsoleDeletionRequests";
 
-const request = (fields: Partial<ConsoleAccountDeletionRequest> & Pick<ConsoleAccountDeletionRequest, "id">): ConsoleAccountDeletionRequest => ({
+const request = (
+  fields: Partial<ConsoleAccountDeletionRequest> & Pick<ConsoleAccountDeletionRequest, "id">,
+): ConsoleAccountDeletionRequest => ({
   business_name: "Summit Roofing Co.",
   email: "dana@summit.example",
   customer_name: "Dana Demo Contracting",
@@ -38,7 +40,11 @@ describe("ConsoleDeletionRequests", () => {
     expect(within(summit).getByText("dana@summit.example · Dana Demo Contracting")).toBeInTheDocument();
     expect(within(summit).getByText(/^Requested .*2025/)).toBeInTheDocument();
     expect(within(summit).getByText("pending")).toBeInTheDocument();
-    expect(within(summit).getAllByRole("button").map((button) => button.textContent)).toEqual(["Deny", "Approve"]);
+    expect(
+      within(summit)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["Deny", "Approve"]);
     expect(within(card("Old Decks")).getByText("denied")).toBeInTheDocument();
     expect(within(card("Old Decks")).queryAllByRole("button")).toHaveLength(0);
   });
@@ -54,13 +60,17 @@ describe("ConsoleDeletionRequests", () => {
     });
     const user = userEvent.setup();
     renderAt("/console/deletion-requests", <ConsoleDeletionRequests onOpenCustomer={vi.fn()} />);
-    await user.click(within(await screen.findByRole("article", { name: "Summit Roofing Co." })).getByRole("button", { name: "Deny" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Summit Roofing Co." })).getByRole("button", { name: "Deny" }),
+    );
     expect(within(card("Canyon Remodeling")).getByRole("button", { name: "Approve" })).toBeDisabled();
     release();
     await waitFor(() => expect(within(card("Summit Roofing Co.")).getByText("denied")).toBeInTheDocument());
     expect(within(card("Summit Roofing Co.")).queryAllByRole("button")).toHaveLength(0);
     expect(within(card("Canyon Remodeling")).getByRole("button", { name: "Approve" })).toBeEnabled();
-    expect(sent.map((entry) => entry.key).filter((key) => key.startsWith("POST"))).toEqual(["POST /console/account-deletion-requests/1/deny"]);
+    expect(sent.map((entry) => entry.key).filter((key) => key.startsWith("POST"))).toEqual([
+      "POST /console/account-deletion-requests/1/deny",
+    ]);
   });
 
   it("offers the customer's record when the refusal asks to suspend the customer, and hands the request over", async () => {
@@ -73,7 +83,9 @@ describe("ConsoleDeletionRequests", () => {
     const user = userEvent.setup();
     renderAt("/console/deletion-requests", <ConsoleDeletionRequests onOpenCustomer={onOpenCustomer} />);
 
-    await user.click(within(await screen.findByRole("article", { name: "Summit Roofing Co." })).getByRole("button", { name: "Approve" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Summit Roofing Co." })).getByRole("button", { name: "Approve" }),
+    );
     let dialog = screen.getByRole("alertdialog", { name: "Approve Permanent Account Deletion?" });
     await user.click(within(dialog).getByRole("button", { name: "Approve and Permanently Delete" }));
     expect(await within(dialog).findByText("The deletion service is unavailable.")).toBeInTheDocument();
@@ -103,7 +115,9 @@ describe("ConsoleDeletionRequests", () => {
     });
     const user = userEvent.setup();
     renderAt("/console/deletion-requests", <ConsoleDeletionRequests onOpenCustomer={vi.fn()} />);
-    await user.click(within(await screen.findByRole("article", { name: "Summit Roofing Co." })).getByRole("button", { name: "Approve" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Summit Roofing Co." })).getByRole("button", { name: "Approve" }),
+    );
     await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Approve and Permanently Delete" }));
     await waitFor(() => expect(screen.queryByRole("alertdialog")).not.toBeInTheDocument());
     expect(within(card("Summit Roofing Co.")).getByText("approved")).toBeInTheDocument();

@@ -84,7 +84,8 @@ export function ConsoleDeletionRequests({ onOpenCustomer }: ConsoleDeletionReque
     approval.reset();
     setApproving(null);
   };
-  const approve = (request: ConsoleAccountDeletionRequest) => approval.mutate(request.id, { onSuccess: () => setApproving(null) });
+  const approve = (request: ConsoleAccountDeletionRequest) =>
+    approval.mutate(request.id, { onSuccess: () => setApproving(null) });
   const handOff = (request: ConsoleAccountDeletionRequest) => {
     closeApproval();
     onOpenCustomer(request);

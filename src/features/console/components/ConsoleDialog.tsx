@@ -63,7 +63,9 @@ export function ConsoleDialog({
       >
         <div className="flex items-start justify-between gap-4 border-b border-ink/10 px-5 py-4">
           <div className="min-w-0">
-            <p className={`text-xs font-semibold tracking-wider uppercase ${danger ? "text-danger" : "text-graphite"}`}>{eyebrow}</p>
+            <p className={`text-xs font-semibold tracking-wider uppercase ${danger ? "text-danger" : "text-graphite"}`}>
+              {eyebrow}
+            </p>
             <h2 id={titleId} className="mt-1 text-xl font-semibold break-words">
               {title}
             </h2>

@@ -53,13 +53,11 @@ describe("ConsoleImprovements", () => {
     expect(card("Roof photos").querySelector("p.whitespace-pre-wrap")).toBeNull();
 
     const filter = screen.getByRole("combobox", { name: "Filter status" });
-    expect(within(filter).getAllByRole("option").map((option) => option.textContent)).toEqual([
-      "All statuses",
-      "New",
-      "Planned",
-      "In progress",
-      "Complete",
-    ]);
+    expect(
+      within(filter)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["All statuses", "New", "Planned", "In progress", "Complete"]);
     expect(
       within(screen.getByRole("combobox", { name: "Status for Week starts Monday" }))
         .getAllByRole("option")
@@ -100,7 +98,9 @@ describe("ConsoleImprovements", () => {
     await user.selectOptions(choice, "complete");
     await waitFor(() => expect(screen.getByRole("combobox", { name: "Status for Faster invoices" })).toBeDisabled());
     expect(choice).toHaveValue("planned");
-    expect(sent.filter((request) => request.key.startsWith("PATCH"))).toEqual([{ key: "PATCH /console/improvements/3", body: { status: "complete" } }]);
+    expect(sent.filter((request) => request.key.startsWith("PATCH"))).toEqual([
+      { key: "PATCH /console/improvements/3", body: { status: "complete" } },
+    ]);
 
     list = list.map((entry) => (entry.id === 3 ? { ...entry, status: "complete" } : entry));
     release(new Response(null, { status: 204 }));
@@ -139,7 +139,9 @@ describe("ConsoleImprovements", () => {
     await user.click(within(await screen.findByRole("article", { name: "Roof photos" })).getByRole("button", { name: "Delete" }));
     const dialog = screen.getByRole("dialog", { name: "Delete Improvement" });
     expect(dialog).toHaveAttribute("aria-modal", "true");
-    expect(dialog).toHaveTextContent("Permanently delete “Roof photos”? This removes only this Console submission and cannot be undone.");
+    expect(dialog).toHaveTextContent(
+      "Permanently delete “Roof photos”? This removes only this Console submission and cannot be undone.",
+    );
     expect(within(dialog).getByText("Roof photos", { selector: "strong" })).toBeInTheDocument();
 
     await user.click(within(dialog).getByRole("button", { name: "Delete “Roof photos”" }));
@@ -159,7 +161,9 @@ describe("ConsoleImprovements", () => {
       "DELETE /console/improvements/1": () => new Promise<Response>(() => undefined),
     });
     renderAt("/console/improvements", <ConsoleImprovements />);
-    await user.click(within(await screen.findByRole("article", { name: "Faster invoices" })).getByRole("button", { name: "Delete" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: "Faster invoices" })).getByRole("button", { name: "Delete" }),
+    );
     const dialog = screen.getByRole("dialog", { name: "Delete Improvement" });
     await user.click(within(dialog).getByRole("button", { name: "Delete “Faster invoices”" }));
     expect(await within(dialog).findByRole("button", { name: "Deleting…" })).toBeDisabled();

@@ -37,10 +37,15 @@ export function ConsoleImprovements() {
 
   return (
     <section>
-      <ConsoleSectionHeading title="Improvements Inbox">Review customer suggestions and track their progress.</ConsoleSectionHeading>
+      <ConsoleSectionHeading title="Improvements Inbox">
+        Review customer suggestions and track their progress.
+      </ConsoleSectionHeading>
       <div className="flex flex-wrap gap-3">
         <div className="relative w-full max-w-sm">
-          <Search aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-icon-muted" />
+          <Search
+            aria-hidden="true"
+            className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-icon-muted"
+          />
           <input
             type="search"
             aria-label="Search improvements"
@@ -74,9 +79,16 @@ export function ConsoleImprovements() {
           </p>
         )}
         {improvements.isSuccess && shown.length === 0 && (
-          <p className="text-sm text-graphite">{indexed.length > 0 ? "No matching improvements." : "No improvements submitted yet."}</p>
+          <p className="text-sm text-graphite">
+            {indexed.length > 0 ? "No matching improvements." : "No improvements submitted yet."}
+          </p>
         )}
-        <ImprovementList improvements={shown} statusDisabled={statusChange.isPending} onStatusChange={onStatusChange} onDelete={onDelete} />
+        <ImprovementList
+          improvements={shown}
+          statusDisabled={statusChange.isPending}
+          onStatusChange={onStatusChange}
+          onDelete={onDelete}
+        />
       </div>
 
       {deleting && <DeleteImprovementDialog improvement={deleting} onClose={closeDialog} onDeleted={closeDialog} />}

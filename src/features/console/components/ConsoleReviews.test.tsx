@@ -44,7 +44,9 @@ describe("ConsoleReviews", () => {
     expect(within(dana).getByRole("button", { name: "Approve for Website" })).toBeInTheDocument();
 
     const casey = card(/^Casey/);
-    expect(within(casey).getByText("Website publication permission was not given. Keep this review private.")).toBeInTheDocument();
+    expect(
+      within(casey).getByText("Website publication permission was not given. Keep this review private."),
+    ).toBeInTheDocument();
     expect(within(casey).queryByRole("button")).not.toBeInTheDocument();
 
     // Published without consent: it can still be taken off the website.
@@ -66,7 +68,9 @@ describe("ConsoleReviews", () => {
     });
     const user = userEvent.setup();
     renderAt("/console/reviews", <ConsoleReviews />);
-    await user.click(within(await screen.findByRole("article", { name: /^Dana/ })).getByRole("button", { name: "Approve for Website" }));
+    await user.click(
+      within(await screen.findByRole("article", { name: /^Dana/ })).getByRole("button", { name: "Approve for Website" }),
+    );
     const removeImported = within(card(/^Imported/)).getByRole("button", { name: "Remove from Website" });
     expect(removeImported).toBeDisabled();
     await user.click(removeImported);
@@ -85,12 +89,17 @@ describe("ConsoleReviews", () => {
   it("shows a refused change above the list and keeps the review as it was", async () => {
     fakeService({
       "GET /console/reviews": () => json(200, list),
-      "PATCH /console/reviews/1": () => json(409, { detail: "The author did not allow publication on the website, so this review stays private." }),
+      "PATCH /console/reviews/1": () =>
+        json(409, { detail: "The author did not allow publication on the website, so this review stays private." }),
     });
     const user = userEvent.setup();
     renderAt("/console/reviews", <ConsoleReviews />);
-    await user.click(within(await screen.findByRole("article", { name: /^Dana/ })).getByRole("button", { name: "Approve for Website" }));
-    expect(await screen.findByText("The author did not allow publication on the website, so this review stays private.")).toBeInTheDocument();
+    await user.click(
+      within(await screen.findByRole("article", { name: /^Dana/ })).getByRole("button", { name: "Approve for Website" }),
+    );
+    expect(
+      await screen.findByText("The author did not allow publication on the website, so this review stays private."),
+    ).toBeInTheDocument();
     await waitFor(() => expect(within(card(/^Dana/)).getByRole("button", { name: "Approve for Website" })).toBeEnabled());
   });
 

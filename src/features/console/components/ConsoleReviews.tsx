@@ -16,7 +16,15 @@ function createdText(instant: string): string {
   return Number.isNaN(date.getTime()) ? instant : date.toLocaleString();
 }
 
-function ReviewCard({ review, busy, onChange }: { review: ConsoleReview; busy: boolean; onChange: (review: ConsoleReview) => void }) {
+function ReviewCard({
+  review,
+  busy,
+  onChange,
+}: {
+  review: ConsoleReview;
+  busy: boolean;
+  onChange: (review: ConsoleReview) => void;
+}) {
   const headingId = useId();
   const action = reviewPublicationAction(review);
   return (

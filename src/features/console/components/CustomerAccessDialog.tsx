@@ -49,7 +49,12 @@ export function CustomerAccessDialog({ customer, pending, error, onClose, onConf
         <button type="button" className={consoleSecondaryButtonClass} onClick={onClose} disabled={pending}>
           Cancel
         </button>
-        <button type="button" className={restoring ? consoleSuccessButtonClass : consoleDangerButtonClass} onClick={onConfirm} disabled={pending}>
+        <button
+          type="button"
+          className={restoring ? consoleSuccessButtonClass : consoleDangerButtonClass}
+          onClick={onConfirm}
+          disabled={pending}
+        >
           {restoring ? (pending ? "Restoring…" : "Confirm Restore Access") : pending ? "Suspending…" : "Confirm Suspend"}
         </button>
       </div>

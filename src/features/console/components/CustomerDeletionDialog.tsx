@@ -44,7 +44,13 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
   };
 
   return (
-    <ConsoleDialog title="Permanently Delete Customer" eyebrow="Irreversible action" danger onClose={onClose} blocked={deletion.isPending}>
+    <ConsoleDialog
+      title="Permanently Delete Customer"
+      eyebrow="Irreversible action"
+      danger
+      onClose={onClose}
+      blocked={deletion.isPending}
+    >
       <p className="flex flex-wrap items-center gap-2 text-sm text-ink">
         <strong>{customer.name}</strong>
         <span className={`rounded-full border px-2.5 py-0.5 text-xs font-semibold ${chipClass}`}>
@@ -80,10 +86,19 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
       </ul>
 
       <div className="mt-4 rounded-lg border border-ink/10 bg-linen px-4 py-3 text-sm text-ink">
-        <p>{preview?.requires_backup ? "A verified final backup is required." : "A verified final backup will be created by default."}</p>
+        <p>
+          {preview?.requires_backup
+            ? "A verified final backup is required."
+            : "A verified final backup will be created by default."}
+        </p>
         {canSkipBackup && (
           <label className="mt-2 flex items-start gap-2">
-            <input type="checkbox" className="mt-1" checked={skipBackup} onChange={(event) => setSkipBackup(event.target.checked)} />
+            <input
+              type="checkbox"
+              className="mt-1"
+              checked={skipBackup}
+              onChange={(event) => setSkipBackup(event.target.checked)}
+            />
             <span>Skip backup for this clearly identified local disposable test customer.</span>
           </label>
         )}
@@ -112,8 +127,8 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
 
         {deletion.error && (
           <div className="mt-4">
-          <ErrorNotice>{deletion.error.message}</ErrorNotice>
-        </div>
+            <ErrorNotice>{deletion.error.message}</ErrorNotice>
+          </div>
         )}
 
         <div className="mt-5 flex flex-wrap justify-end gap-2">

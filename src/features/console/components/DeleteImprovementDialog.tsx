@@ -27,7 +27,14 @@ export function DeleteImprovementDialog({ improvement, onClose, onDeleted }: Del
   };
 
   return (
-    <ConsoleDialog title="Delete Improvement" eyebrow="Irreversible action" danger onClose={close} blocked={running} closeDisabled={running}>
+    <ConsoleDialog
+      title="Delete Improvement"
+      eyebrow="Irreversible action"
+      danger
+      onClose={close}
+      blocked={running}
+      closeDisabled={running}
+    >
       <p className="text-sm break-words text-ink">
         Permanently delete “<strong>{improvement.title}</strong>”? This removes only this Console submission and cannot be undone.
       </p>

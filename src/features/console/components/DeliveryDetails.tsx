@@ -28,7 +28,11 @@ export function DeliveryDetails({ announcementId }: { announcementId: ConsoleId 
       )}
       <div className="mt-2 flex flex-wrap gap-2">
         {offset > 0 && (
-          <button type="button" className={consoleSecondaryButtonClass} onClick={() => setOffset((value) => Math.max(0, value - PAGE_SIZE))}>
+          <button
+            type="button"
+            className={consoleSecondaryButtonClass}
+            onClick={() => setOffset((value) => Math.max(0, value - PAGE_SIZE))}
+          >
             Previous recipients
           </button>
         )}

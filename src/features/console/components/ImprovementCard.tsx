@@ -13,7 +13,12 @@ export interface ImprovementCardProps {
 }
 
 /** One suggestion: its customer and submitter, its status choice and its removal. */
-export const ImprovementCard = memo(function ImprovementCard({ improvement, statusDisabled, onStatusChange, onDelete }: ImprovementCardProps) {
+export const ImprovementCard = memo(function ImprovementCard({
+  improvement,
+  statusDisabled,
+  onStatusChange,
+  onDelete,
+}: ImprovementCardProps) {
   const headingId = useId();
   return (
     <article aria-labelledby={headingId} className="rounded-xl border border-ink/10 bg-surface p-5 shadow-sm">

@@ -10,7 +10,10 @@ const CARD_GAP = 16;
  * The improvement cards; only those near the visible part of the console's
  * scroller are drawn, so thousands of suggestions filter at typing speed.
  */
-export function ImprovementList({ improvements, ...actions }: { improvements: readonly ConsoleImprovement[] } & Omit<ImprovementCardProps, "improvement">) {
+export function ImprovementList({
+  improvements,
+  ...actions
+}: { improvements: readonly ConsoleImprovement[] } & Omit<ImprovementCardProps, "improvement">) {
   const getScroller = useConsoleScroller();
   const virtualizer = useVirtualizer({
     count: improvements.length,

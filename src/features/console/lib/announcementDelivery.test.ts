@@ -12,7 +12,9 @@ describe("recipient state precedence", () => {
     ["dismissed and opted out", { dismissed_at: at, suppressed: true }, "Opted out"],
     ["opted out only", { suppressed: true }, "Opted out"],
   ])("%s: %s", (_name, fields, expected) => {
-    expect(recipientState({ delivered_at: null, read_at: null, dismissed_at: null, suppressed: false, ...fields })).toBe(expected);
+    expect(recipientState({ delivered_at: null, read_at: null, dismissed_at: null, suppressed: false, ...fields })).toBe(
+      expected,
+    );
   });
 });
 

@@ -4,7 +4,9 @@ import type { AnnouncementReceipt, ConsoleAnnouncement } from "../api/consoleRec
 export type RecipientState = "Opted out" | "Dismissed" | "Read" | "Delivered" | "Pending";
 
 /** The strongest state a receipt records: opting out over dismissal over reading over delivery. */
-export function recipientState(receipt: Pick<AnnouncementReceipt, "suppressed" | "dismissed_at" | "read_at" | "delivered_at">): RecipientState {
+export function recipientState(
+  receipt: Pick<AnnouncementReceipt, "suppressed" | "dismissed_at" | "read_at" | "delivered_at">,
+): RecipientState {
   if (receipt.suppressed) return "Opted out";
   if (receipt.dismissed_at) return "Dismissed";
   if (receipt.read_at) return "Read";
@@ -12,7 +14,9 @@ export function recipientState(receipt: Pick<AnnouncementReceipt, "suppressed" |
   return "Pending";
 }
 
-export function deliveryCountsLine(announcement: Pick<ConsoleAnnouncement, "recipients" | "delivered" | "read" | "dismissed" | "suppressed">): string {
+export function deliveryCountsLine(
+  announcement: Pick<ConsoleAnnouncement, "recipients" | "delivered" | "read" | "dismissed" | "suppressed">,
+): string {
   const { recipients, delivered, read, dismissed, suppressed } = announcement;
   return `Recipients: ${recipients} · Delivered: ${delivered} · Read: ${read} · Dismissed: ${dismissed} · Opted out: ${suppressed}`;
 }

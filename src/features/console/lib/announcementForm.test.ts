@@ -42,19 +42,52 @@ describe("what may be submitted", () => {
 });
 
 describe("the submission id through review and send", () => {
-  const start = (): AnnouncementFormState => ({ ...initialAnnouncementForm("id-0"), title: "Title", body: "Body", customerIds: [7] });
+  const start = (): AnnouncementFormState => ({
+    ...initialAnnouncementForm("id-0"),
+    title: "Title",
+    body: "Body",
+    customerIds: [7],
+  });
 
   it.each<[string, AnnouncementFormAction[], Partial<AnnouncementFormState>]>([
     ["review keeps the id", [{ type: "review" }], { submissionId: "id-0", reviewing: true }],
-    ["a change of type under review ends it with a new id", [{ type: "review" }, { type: "edit", edit: { category: "billing" }, submissionId: "id-1" }], { submissionId: "id-1", reviewing: false, category: "billing" }],
-    ["a title change ends the review", [{ type: "review" }, { type: "edit", edit: { title: "Other" }, submissionId: "id-1" }], { submissionId: "id-1", reviewing: false }],
-    ["ticking a customer appends it", [{ type: "edit", edit: { toggleCustomer: 3 }, submissionId: "id-1" }], { customerIds: [7, 3] }],
+    [
+      "a change of type under review ends it with a new id",
+      [{ type: "review" }, { type: "edit", edit: { category: "billing" }, submissionId: "id-1" }],
+      { submissionId: "id-1", reviewing: false, category: "billing" },
+    ],
+    [
+      "a title change ends the review",
+      [{ type: "review" }, { type: "edit", edit: { title: "Other" }, submissionId: "id-1" }],
+      { submissionId: "id-1", reviewing: false },
+    ],
+    [
+      "ticking a customer appends it",
+      [{ type: "edit", edit: { toggleCustomer: 3 }, submissionId: "id-1" }],
+      { customerIds: [7, 3] },
+    ],
     ["unticking removes it", [{ type: "edit", edit: { toggleCustomer: 7 }, submissionId: "id-1" }], { customerIds: [] }],
-    ["switching to all keeps the ticks", [{ type: "edit", edit: { target: "all" }, submissionId: "id-1" }], { target: "all", customerIds: [7] }],
+    [
+      "switching to all keeps the ticks",
+      [{ type: "edit", edit: { target: "all" }, submissionId: "id-1" }],
+      { target: "all", customerIds: [7] },
+    ],
     [
       "a successful send empties title and message, keeps audience and type, makes a new id",
-      [{ type: "edit", edit: { category: "security" }, submissionId: "id-1" }, { type: "review" }, { type: "sent", submissionId: "id-2" }],
-      { title: "", body: "", category: "security", customerIds: [7], target: "customers", submissionId: "id-2", reviewing: false },
+      [
+        { type: "edit", edit: { category: "security" }, submissionId: "id-1" },
+        { type: "review" },
+        { type: "sent", submissionId: "id-2" },
+      ],
+      {
+        title: "",
+        body: "",
+        category: "security",
+        customerIds: [7],
+        target: "customers",
+        submissionId: "id-2",
+        reviewing: false,
+      },
     ],
   ])("%s", (_name, actions, expected) => {
     expect(actions.reduce(announcementFormReducer, start())).toMatchObject(expected);
@@ -68,8 +101,18 @@ describe("the submission id through review and send", () => {
   });
 
   it("sends chosen ids only for chosen customers, and title and message exactly as typed", () => {
-    const all = announcementFormReducer({ ...start(), title: " Lead ", body: "a\nb " }, { type: "edit", edit: { target: "all" }, submissionId: "id-1" });
-    expect(announcementRequest(all)).toEqual({ submission_id: "id-1", title: " Lead ", body: "a\nb ", category: "optional", target: "all", customer_ids: [] });
+    const all = announcementFormReducer(
+      { ...start(), title: " Lead ", body: "a\nb " },
+      { type: "edit", edit: { target: "all" }, submissionId: "id-1" },
+    );
+    expect(announcementRequest(all)).toEqual({
+      submission_id: "id-1",
+      title: " Lead ",
+      body: "a\nb ",
+      category: "optional",
+      target: "all",
+      customer_ids: [],
+    });
     const back = announcementFormReducer(all, { type: "edit", edit: { target: "customers" }, submissionId: "id-2" });
     expect(announcementRequest(back).customer_ids).toEqual([7]);
   });
@@ -86,7 +129,9 @@ describe("newSubmissionId", () => {
     ["all zero bytes", 0x00],
     ["all one bytes", 0xff],
   ])("builds a version 4 UUID from getRandomValues without randomUUID: %s", (_name, fill) => {
-    const id = newSubmissionId({ getRandomValues: <T extends ArrayBufferView | null>(array: T) => ((array as unknown as Uint8Array).fill(fill), array) });
+    const id = newSubmissionId({
+      getRandomValues: <T extends ArrayBufferView | null>(array: T) => ((array as unknown as Uint8Array).fill(fill), array),
+    });
     expect(id).toMatch(UUID_V4);
   });
 

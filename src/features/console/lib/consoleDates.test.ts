@@ -19,7 +19,9 @@ describe("formatLastActivity", () => {
 
   it("counts days in the given zone, not in UTC", () => {
     // 06:30 UTC is still the 6th in UTC but the 5th in Denver.
-    expect(formatLastActivity("2025-03-06T06:30:00Z", { now: NOW, locale: "en-US", timeZone: "UTC" }).display).toBe("Today, 6:30 AM");
+    expect(formatLastActivity("2025-03-06T06:30:00Z", { now: NOW, locale: "en-US", timeZone: "UTC" }).display).toBe(
+      "Today, 6:30 AM",
+    );
   });
 
   it.each([[null], [undefined], [""], ["not a date"]])("%j has no activity and no detail", (instant) => {

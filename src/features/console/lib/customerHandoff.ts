@@ -3,5 +3,5 @@ import type { ConsoleAccountDeletionRequest } from "../api/consoleRecords";
 
 /** The request's e-mail address, or its customer name when the address is empty. */
 export function handoffSearchText(request: Pick<ConsoleAccountDeletionRequest, "email" | "customer_name">): string {
-  return request.email ? request.email : request.customer_name ?? "";
+  return request.email ? request.email : (request.customer_name ?? "");
 }

@@ -11,10 +11,7 @@ export function customerCountLine(customers: readonly Pick<ConsoleCustomer, "is_
 }
 
 /** True when the trimmed, lower-case text is empty or found in the name, e-mail or environment. */
-export function matchesCustomerSearch(
-  customer: Pick<ConsoleCustomer, "name" | "email" | "environment">,
-  text: string,
-): boolean {
+export function matchesCustomerSearch(customer: Pick<ConsoleCustomer, "name" | "email" | "environment">, text: string): boolean {
   const wanted = text.trim().toLowerCase();
   if (!wanted) return true;
   return [customer.name, customer.email, customer.environment].some(

@@ -17,7 +17,12 @@ const improvement = (id: number, fields: Partial<ConsoleImprovement>): ConsoleIm
 
 const LIST = indexImprovements([
   improvement(1, { title: "Faster invoices", description: "Our roofing crews wait on invoices." }),
-  improvement(2, { title: "Calendar weeks", status: "in_progress", customer_name: "Harborline Builders", submitter_email: "hal@harborline.test" }),
+  improvement(2, {
+    title: "Calendar weeks",
+    status: "in_progress",
+    customer_name: "Harborline Builders",
+    submitter_email: "hal@harborline.test",
+  }),
   improvement(3, { title: "Lead import", status: "complete", description: "" }),
   improvement(4, { title: "Roof photos", status: "in_progress" }),
 ]);

@@ -23,7 +23,9 @@ type Searchable = Pick<ConsoleImprovement, "title" | "description" | "customer_n
 
 /** The text a search looks in: the fields joined by single blanks, lower case (a search may run across a blank). */
 export function improvementSearchText(improvement: Searchable): string {
-  return [improvement.title, improvement.description ?? "", improvement.customer_name, improvement.submitter_email].join(" ").toLowerCase();
+  return [improvement.title, improvement.description ?? "", improvement.customer_name, improvement.submitter_email]
+    .join(" ")
+    .toLowerCase();
 }
 
 /** An improvement with its search text, worked out once per list rather than once per keystroke. */
@@ -37,7 +39,11 @@ export function indexImprovements(improvements: readonly ConsoleImprovement[]): 
 }
 
 /** The improvements that pass the status filter ("" for all) and the trimmed, lower-case search text. */
-export function filterImprovements(indexed: readonly IndexedImprovement[], search: string, status: ImprovementStatus | ""): ConsoleImprovement[] {
+export function filterImprovements(
+  indexed: readonly IndexedImprovement[],
+  search: string,
+  status: ImprovementStatus | "",
+): ConsoleImprovement[] {
   const wanted = search.trim().toLowerCase();
   const result: ConsoleImprovement[] = [];
   for (const { improvement, text } of indexed) {

@@ -8,7 +8,9 @@ export type ReviewPublicationAction = "approve" | "remove";
  * service reports as published without its author's consent; only a
  * consented review can be approved.
  */
-export function reviewPublicationAction(review: Pick<ConsoleReview, "published" | "publication_consent">): ReviewPublicationAction | null {
+export function reviewPublicationAction(
+  review: Pick<ConsoleReview, "published" | "publication_consent">,
+): ReviewPublicationAction | null {
   if (review.published) return "remove";
   return review.publication_consent ? "approve" : null;
 }

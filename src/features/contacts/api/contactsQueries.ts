@@ -9,8 +9,7 @@ import { getContacts, type Contact } from "./contactsApi";
 
 export const contactsKeys = {
   all: ["contacts"] as const,
-  list: (search: string, contactType: string, showArchived: boolean) =>
-    ["contacts", search, contactType, showArchived] as const,
+  list: (search: string, contactType: string, showArchived: boolean) => ["contacts", search, contactType, showArchived] as const,
 };
 
 export function contactsListOptions(search: string, contactType: string, showArchived: boolean) {

@@ -79,9 +79,7 @@ export function ContactCard(props: ContactCardProps) {
     void run(() => props.onSave(body), "Contact could not be saved.");
   }
 
-  const alert = failure && (
-    <ErrorNotice>{failure}</ErrorNotice>
-  );
+  const alert = failure && <ErrorNotice>{failure}</ErrorNotice>;
 
   if (isEditing) {
     return (
@@ -95,7 +93,13 @@ export function ContactCard(props: ContactCardProps) {
           />
           {alert}
           <div className="flex justify-end gap-2">
-            <button type="button" aria-label="Cancel edit" title="Cancel edit" onClick={props.onCancelEdit} className={iconButtonClass}>
+            <button
+              type="button"
+              aria-label="Cancel edit"
+              title="Cancel edit"
+              onClick={props.onCancelEdit}
+              className={iconButtonClass}
+            >
               <X aria-hidden="true" className="size-5" />
             </button>
             <button type="submit" aria-label="Save contact" title="Save contact" disabled={pending} className={iconButtonClass}>
@@ -126,7 +130,11 @@ export function ContactCard(props: ContactCardProps) {
             onClick={props.onToggleExpanded}
             className={iconButtonClass}
           >
-            {props.isExpanded ? <ChevronUp aria-hidden="true" className="size-5" /> : <ChevronDown aria-hidden="true" className="size-5" />}
+            {props.isExpanded ? (
+              <ChevronUp aria-hidden="true" className="size-5" />
+            ) : (
+              <ChevronDown aria-hidden="true" className="size-5" />
+            )}
           </button>
           <button type="button" aria-label="Edit contact" title="Edit contact" onClick={startEdit} className={iconButtonClass}>
             <Pencil aria-hidden="true" className="size-4" />
@@ -175,7 +183,9 @@ export function ContactCard(props: ContactCardProps) {
           ))
         )}
       </div>
-      {contact.notes && <p className="mt-3 line-clamp-2 text-sm break-words whitespace-pre-line text-graphite">{contact.notes}</p>}
+      {contact.notes && (
+        <p className="mt-3 line-clamp-2 text-sm break-words whitespace-pre-line text-graphite">{contact.notes}</p>
+      )}
       {props.isExpanded && (
         <dl className="mt-3 grid gap-3 border-t border-ink/10 pt-3 sm:grid-cols-2">
           <Detail label="Role" value={contact.role} />

@@ -37,7 +37,10 @@ export function ContactFilters(props: ContactFiltersProps) {
     <div className="mb-4 grid gap-3">
       <div data-page-toolbar="" className="grid gap-2 sm:grid-cols-[minmax(0,1fr)_auto_auto]">
         <label className="relative block min-w-0">
-          <Search aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-graphite" />
+          <Search
+            aria-hidden="true"
+            className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-graphite"
+          />
           <input
             type="search"
             aria-label="Search contacts"
@@ -47,7 +50,11 @@ export function ContactFilters(props: ContactFiltersProps) {
             className={`${formInputClass} pl-9`}
           />
         </label>
-        <select aria-label="Filter by type" value={props.contactType} onChange={(event) => props.onContactTypeChange(event.target.value)}>
+        <select
+          aria-label="Filter by type"
+          value={props.contactType}
+          onChange={(event) => props.onContactTypeChange(event.target.value)}
+        >
           <option value="all">All types</option>
           {CONTACT_TYPES.map((type) => (
             <option key={type.value} value={type.value}>

@@ -28,7 +28,10 @@ export function ContactList({ contacts, editingId, renderCard }: ContactListProp
     for (let index = 0; index < contacts.length; index += columns) result.push(contacts.slice(index, index + columns));
     return result;
   }, [contacts, columns]);
-  const rowOfContact = useMemo(() => new Map(rows.flatMap((row, index) => row.map((contact) => [contact.id, index] as const))), [rows]);
+  const rowOfContact = useMemo(
+    () => new Map(rows.flatMap((row, index) => row.map((contact) => [contact.id, index] as const))),
+    [rows],
+  );
 
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);

@@ -8,7 +8,17 @@ export interface ContactWorkspacePickerProps {
   onChange: (businessIds: number[]) => void;
 }
 
-function WorkspaceButton({ name, color, pressed, onPress }: { name: string; color: string; pressed: boolean; onPress: () => void }) {
+function WorkspaceButton({
+  name,
+  color,
+  pressed,
+  onPress,
+}: {
+  name: string;
+  color: string;
+  pressed: boolean;
+  onPress: () => void;
+}) {
   return (
     <button
       type="button"

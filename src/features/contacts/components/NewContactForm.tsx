@@ -30,12 +30,7 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
   }
 
   return (
-    <form
-      noValidate
-      aria-label="New contact"
-      onSubmit={submit}
-      className={`${formPanelClass} mb-6`}
-    >
+    <form noValidate aria-label="New contact" onSubmit={submit} className={`${formPanelClass} mb-6`}>
       <ContactFields draft={draft} onChange={setDraft} />
       <ContactWorkspacePicker
         businesses={businesses}

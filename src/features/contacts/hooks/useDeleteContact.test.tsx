@@ -24,9 +24,14 @@ function setUp(answer: () => Promise<Response>) {
       return answer();
     }),
   );
-  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={client}>{children}</QueryClientProvider>
+  );
   const { result } = renderHook(() => useDeleteContact(), { wrapper });
-  const cached = () => [client.getQueryData<Contact[]>(contactsKeys.list("", "all", false)), client.getQueryData<Contact[]>(contactsKeys.list("bo", "all", false))];
+  const cached = () => [
+    client.getQueryData<Contact[]>(contactsKeys.list("", "all", false)),
+    client.getQueryData<Contact[]>(contactsKeys.list("bo", "all", false)),
+  ];
   return { client, result, deletes, cached };
 }
 

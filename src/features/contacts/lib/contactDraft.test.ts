@@ -52,7 +52,14 @@ describe("contact drafts and bodies", () => {
   });
 
   it.each([
-    ["with a personal business", [{ id: 1, is_personal: true }, { id: 2, is_personal: false }], [1]],
+    [
+      "with a personal business",
+      [
+        { id: 1, is_personal: true },
+        { id: 2, is_personal: false },
+      ],
+      [1],
+    ],
     ["without a personal business", [{ id: 2, is_personal: false }], []],
   ])("sends the personal workspace %s as that business's id or as no id", (_case, businesses, expected) => {
     const draft = { ...emptyContactDraft(), name: "Ann", business_ids: choosePersonalWorkspace(businesses) };

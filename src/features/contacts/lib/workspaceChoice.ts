@@ -19,7 +19,11 @@ export function choosePersonalWorkspace(businesses: readonly ChoosableBusiness[]
 }
 
 /** Toggles one business; the personal workspace is left first, and no business left means personal again. */
-export function toggleBusiness(selected: readonly number[], businessId: number, businesses: readonly ChoosableBusiness[]): number[] {
+export function toggleBusiness(
+  selected: readonly number[],
+  businessId: number,
+  businesses: readonly ChoosableBusiness[],
+): number[] {
   const personalId = personalBusinessId(businesses);
   const others = selected.filter((id) => id !== personalId);
   return others.includes(businessId) ? others.filter((id) => id !== businessId) : [...others, businessId];

@@ -50,7 +50,14 @@ export async function markReportReviewed(reportId: number, version: unknown): Pr
 }
 
 function polled<T>(queryKey: readonly unknown[], queryFn: () => Promise<T>, token: string | null) {
-  return queryOptions({ queryKey, queryFn, enabled: Boolean(token), refetchInterval: OVERVIEW_POLL_MS, retry: false, refetchOnMount: refetchUnlessFresh });
+  return queryOptions({
+    queryKey,
+    queryFn,
+    enabled: Boolean(token),
+    refetchInterval: OVERVIEW_POLL_MS,
+    retry: false,
+    refetchOnMount: refetchUnlessFresh,
+  });
 }
 
 export function clockedInEmployeesQueryOptions(token: string | null) {

@@ -12,7 +12,8 @@ const OWNER = { id: 1, email: "Owner@Example.test", role: "admin", is_owner: tru
 const BUSINESSES = { businesses: [{ id: 2, timezone: "UTC" }], primary_business_id: 2 };
 // The guard's and the shell's own reads, which the start asks for ahead of them.
 const SHELL_READS = ["/auth/me", "/businesses", "/settings/navigation"];
-const allPathsOf = (request: { mock: { calls: unknown[][] } }) => request.mock.calls.map(([path]) => String(path).split("?")[0]).sort();
+const allPathsOf = (request: { mock: { calls: unknown[][] } }) =>
+  request.mock.calls.map(([path]) => String(path).split("?")[0]).sort();
 const pathsOf = (request: { mock: { calls: unknown[][] } }) => allPathsOf(request).filter((path) => !SHELL_READS.includes(path));
 const pathsInOrder = (request: { mock: { calls: unknown[][] } }) =>
   request.mock.calls.map(([path]) => String(path).split("?")[0]).filter((path) => !SHELL_READS.includes(path));
@@ -41,7 +42,9 @@ describe("prefetchDashboardReads", () => {
   let request: ReturnType<typeof vi.spyOn>;
   beforeEach(() => {
     // The guard's and the shell's reads stay unanswered unless a test answers them.
-    request = vi.spyOn(api, "apiRequest").mockImplementation(async (path: string) => (SHELL_READS.includes(path) ? new Promise(() => {}) : []));
+    request = vi
+      .spyOn(api, "apiRequest")
+      .mockImplementation(async (path: string) => (SHELL_READS.includes(path) ? new Promise(() => {}) : []));
   });
   afterEach(() => {
     vi.restoreAllMocks();
@@ -104,7 +107,9 @@ describe("prefetchDashboardReads", () => {
     expect(pathsOf(request)).toEqual(ALL_READS);
 
     request.mockClear();
-    request.mockImplementation(async (path: string) => (path === "/settings/navigation" ? Promise.reject(new Error("down")) : []));
+    request.mockImplementation(async (path: string) =>
+      path === "/settings/navigation" ? Promise.reject(new Error("down")) : [],
+    );
     const failed = new QueryClient({ defaultOptions: { queries: { retry: false } } });
     useNavigationPreferences.getState().resetForAccount(null);
     useAuthStore.setState({ token: "token-1" });
@@ -156,7 +161,9 @@ describe("prefetchDashboardReads", () => {
     ["this device's own arrangement is to be carried over first", { order: [], hidden_ids: [] }, ["command-center"]],
     ["the service's saved arrangement decides over this device's", { order: [], hidden_ids: ["leads"] }, ["command-center"]],
   ])("waits for the shell when %s", async (_case, stored, localHidden) => {
-    request.mockImplementation(async (path: string) => (path === "/auth/me" ? OWNER : path === "/settings/navigation" ? stored : []));
+    request.mockImplementation(async (path: string) =>
+      path === "/auth/me" ? OWNER : path === "/settings/navigation" ? stored : [],
+    );
     const client = new QueryClient();
     useAuthStore.setState({ token: "token-1" });
     const store = useNavigationPreferences.getState();

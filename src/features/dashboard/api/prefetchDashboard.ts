@@ -29,7 +29,10 @@ import { summaryReadOptions, todayReadOptions, isReadNeeded } from "./summaryRea
  * meanwhile (signed out, or another session): the page then asks for its reads
  * itself, as it always did, and nothing is left listening.
  */
-function userAndHiddenItems(queryClient: QueryClient, token: string): Promise<{ user: CurrentUser; hiddenIds: readonly string[] } | null> {
+function userAndHiddenItems(
+  queryClient: QueryClient,
+  token: string,
+): Promise<{ user: CurrentUser; hiddenIds: readonly string[] } | null> {
   const settled = () => {
     if (useAuthStore.getState().token !== token) return null;
     if (queryClient.getQueryState(currentUserKeys.all)?.status === "error") return null;

@@ -99,31 +99,34 @@ describe("useWidgetPlacement", () => {
     ["stretched cards", "stretch", 200, false],
     ["top-aligned cards of their column's width", "flex-start", 200, true],
     ["top-aligned cards of another width", "start", 180, false],
-  ])("places %s the same (align-items %s, %i px wide in flow, measured there: %s)", (_name, alignItems, inFlowWidth, measuredInFlow) => {
-    vi.spyOn(window, "getComputedStyle").mockReturnValue({
-      gridTemplateColumns: "200px 200px",
-      columnGap: "16px",
-      alignItems,
-    } as CSSStyleDeclaration);
-    const reads: string[] = [];
-    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
-      reads.push(this.style.position);
-      const inFlow = this.style.position !== "absolute";
-      return { width: inFlow ? inFlowWidth : 200, height: HEIGHTS[this.dataset.dashboardWidgetId ?? ""] ?? 0 } as DOMRect;
-    });
-    const { getByTestId } = render(<Grid ids={["a", "b", "c", "d"]} setupKey="a b c d" />);
-    const grid = getByTestId("grid");
+  ])(
+    "places %s the same (align-items %s, %i px wide in flow, measured there: %s)",
+    (_name, alignItems, inFlowWidth, measuredInFlow) => {
+      vi.spyOn(window, "getComputedStyle").mockReturnValue({
+        gridTemplateColumns: "200px 200px",
+        columnGap: "16px",
+        alignItems,
+      } as CSSStyleDeclaration);
+      const reads: string[] = [];
+      vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+        reads.push(this.style.position);
+        const inFlow = this.style.position !== "absolute";
+        return { width: inFlow ? inFlowWidth : 200, height: HEIGHTS[this.dataset.dashboardWidgetId ?? ""] ?? 0 } as DOMRect;
+      });
+      const { getByTestId } = render(<Grid ids={["a", "b", "c", "d"]} setupKey="a b c d" />);
+      const grid = getByTestId("grid");
 
-    // Every card is measured once out of flow, unless all could be measured in the grid's flow.
-    expect(reads.filter((position) => position === "absolute")).toHaveLength(measuredInFlow ? 0 : 4);
-    expect([...grid.children].map((card) => [styleOf(card).left, styleOf(card).top])).toEqual([
-      ["0px", "0px"],
-      ["216px", "0px"],
-      ["0px", "116px"],
-      ["216px", "136px"],
-    ]);
-    expect(styleOf(grid).height).toBe("236px");
-  });
+      // Every card is measured once out of flow, unless all could be measured in the grid's flow.
+      expect(reads.filter((position) => position === "absolute")).toHaveLength(measuredInFlow ? 0 : 4);
+      expect([...grid.children].map((card) => [styleOf(card).left, styleOf(card).top])).toEqual([
+        ["0px", "0px"],
+        ["216px", "0px"],
+        ["0px", "116px"],
+        ["216px", "136px"],
+      ]);
+      expect(styleOf(grid).height).toBe("236px");
+    },
+  );
 
   it("leaves the grid alone without a size observer", () => {
     vi.stubGlobal("ResizeObserver", undefined);

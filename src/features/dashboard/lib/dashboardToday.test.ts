@@ -13,7 +13,11 @@ const list = (primary: number | null, ...zones: [number, string][]) =>
 describe("dashboard today", () => {
   it.each([
     ["the primary business", list(2, [1, "America/New_York"], [2, "Pacific/Auckland"]), "Pacific/Auckland"],
-    ["the first business without a primary one", list(null, [1, "America/New_York"], [2, "Pacific/Auckland"]), "America/New_York"],
+    [
+      "the first business without a primary one",
+      list(null, [1, "America/New_York"], [2, "Pacific/Auckland"]),
+      "America/New_York",
+    ],
     ["the first business when the primary one is gone", list(7, [1, "Asia/Tokyo"]), "Asia/Tokyo"],
     ["the default zone without businesses", list(null), "America/Denver"],
     ["the default zone for a business without a zone", list(1, [1, ""]), "America/Denver"],

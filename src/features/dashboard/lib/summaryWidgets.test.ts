@@ -29,7 +29,12 @@ describe("project tiles", () => {
   it("reads the health metrics and counts near-completion items, with 0 for what is missing", () => {
     const tiles = projectTiles(
       summary({
-        business_health: { metrics: [{ label: "Active Projects", value: "7" }, { label: "Waiting Projects", value: "2" }] },
+        business_health: {
+          metrics: [
+            { label: "Active Projects", value: "7" },
+            { label: "Waiting Projects", value: "2" },
+          ],
+        },
         project_intelligence: {
           items: [{ title: "Project Near Completion" }, { title: "Over Budget" }, { title: "Project Near Completion" }],
         },
@@ -60,7 +65,10 @@ describe("today's scheduled work", () => {
         { id: 2, name: "Deck (agenda name)", status: "active" },
       ],
       project_tasks: [
-        task(2, "Deck", "Frame", [[TODAY, 3.333], ["2026-12-14", 8]]),
+        task(2, "Deck", "Frame", [
+          [TODAY, 3.333],
+          ["2026-12-14", 8],
+        ]),
         task(3, "Kitchen", "Demo", [["2026-12-12", 4]]),
         task(2, "Deck", "Rail", [[TODAY, 4]]),
         task(3, "Kitchen", "Haul", []),
@@ -218,7 +226,13 @@ describe("risk rows", () => {
     const rows = riskRows(
       summary({
         upcoming_risks: {
-          items: [risk(1, "/app/projects?projectId=2"), risk(2), risk(3, "https://evil.example/"), risk(4, "//evil.example"), ...[5, 6, 7, 8, 9].map((id) => risk(id))],
+          items: [
+            risk(1, "/app/projects?projectId=2"),
+            risk(2),
+            risk(3, "https://evil.example/"),
+            risk(4, "//evil.example"),
+            ...[5, 6, 7, 8, 9].map((id) => risk(id)),
+          ],
         },
       }),
     );

@@ -103,7 +103,11 @@ export function equipmentTiles(
 ): MetricTile[] {
   const list = reservations ?? [];
   const due = (maintenance ?? []).filter((entry) => entry.is_due === true);
-  const inspections = due.filter((entry) => String(entry.service_item ?? "").toLowerCase().includes("inspect")).length;
+  const inspections = due.filter((entry) =>
+    String(entry.service_item ?? "")
+      .toLowerCase()
+      .includes("inspect"),
+  ).length;
   return [
     { label: "Active / Upcoming", value: String(new Set(list.map((entry) => entry.equipment_id)).size) },
     { label: "Ending Today", value: String(list.filter((entry) => entry.end_date === today).length) },
@@ -195,7 +199,9 @@ export function laborTiles(
 ): MetricTile[] {
   const accuracy = summary?.estimate_intelligence?.items?.find((item) => item.title === "Average Labor Accuracy");
   const missing = (summary?.upcoming_risks?.items ?? []).filter((item) =>
-    String(item.title ?? "").toLowerCase().includes("no estimates"),
+    String(item.title ?? "")
+      .toLowerCase()
+      .includes("no estimates"),
   ).length;
   return [
     { label: "Average Labor Accuracy", value: accuracy?.value ?? "Unavailable" },

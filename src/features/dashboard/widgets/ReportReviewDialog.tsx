@@ -47,7 +47,9 @@ export function ReportReviewDialog({ reportId, onClose }: ReportReviewDialogProp
               businessTimeZone={report.data.definition?.business_timezone ?? undefined}
               onSaved={ignore}
             />
-            <p className="text-sm text-graphite">Marking reviewed clears this report from your Overview. It stays saved in Forms.</p>
+            <p className="text-sm text-graphite">
+              Marking reviewed clears this report from your Overview. It stays saved in Forms.
+            </p>
           </>
         )}
         {review.isError && (

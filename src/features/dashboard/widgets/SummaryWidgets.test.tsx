@@ -26,7 +26,17 @@ const INTELLIGENCE = {
   business_health: { metrics: [{ label: "Active Projects", value: "4" }], items: [] },
   upcoming_risks: {
     metrics: [],
-    items: [{ id: 1, title: "Schedule slip", subtitle: "Deck", value: null, business_name: "North", tone: "danger", url: "javascript:alert(1)" }],
+    items: [
+      {
+        id: 1,
+        title: "Schedule slip",
+        subtitle: "Deck",
+        value: null,
+        business_name: "North",
+        tone: "danger",
+        url: "javascript:alert(1)",
+      },
+    ],
   },
 };
 
@@ -100,7 +110,9 @@ describe("summary widgets", () => {
     await waitFor(() => expect(projects.getAllByRole("definition")[0]).toHaveTextContent("4"));
     expect(within(screen.getByRole("region", { name: "calendar-today" })).getByText("No calendar items today.")).toBeVisible();
     const equipment = within(screen.getByRole("region", { name: "equipment-summary" }));
-    await waitFor(() => expect(equipment.getAllByRole("definition").map((tile) => tile.textContent)).toEqual(["1", "0", "0", "0"]));
+    await waitFor(() =>
+      expect(equipment.getAllByRole("definition").map((tile) => tile.textContent)).toEqual(["1", "0", "0", "0"]),
+    );
   });
 
   it("open a risk with an address from outside on the intelligence page", async () => {

@@ -44,7 +44,12 @@ function ScheduledWork({ agenda, agendaFailed, today }: { agenda: Agenda; agenda
   return <WidgetItemList label="Scheduled project work" rows={rows} emptyText={emptyText} />;
 }
 
-const ProjectSummary = memo(function ProjectSummary(props: { summary: Summary; agenda: Agenda; agendaFailed: boolean; today: string }) {
+const ProjectSummary = memo(function ProjectSummary(props: {
+  summary: Summary;
+  agenda: Agenda;
+  agendaFailed: boolean;
+  today: string;
+}) {
   return (
     <div className="space-y-3">
       <WidgetMetricGrid tiles={projectTiles(props.summary)} />
@@ -70,7 +75,11 @@ const CalendarToday = memo(function CalendarToday({ agenda }: { agenda: Agenda }
   return <WidgetItemList rows={calendarRows(agenda)} emptyText="No calendar items today." />;
 });
 
-const CommandCenterPriorities = memo(function CommandCenterPriorities({ items }: { items: readonly CommandCenterItem[] | undefined }) {
+const CommandCenterPriorities = memo(function CommandCenterPriorities({
+  items,
+}: {
+  items: readonly CommandCenterItem[] | undefined;
+}) {
   const { tiles, rows } = commandCenterPriorities(items);
   return (
     <div className="space-y-3">

@@ -19,7 +19,13 @@ vi.mock("../lib/leadFollowUps", async (original) => {
   return { ...actual, followUpRows: vi.fn(actual.followUpRows) };
 });
 
-const IDS: DashboardWidgetId[] = ["project-summary", "estimate-snapshot", "command-center-priorities", "lead-follow-ups", "upcoming-risks"];
+const IDS: DashboardWidgetId[] = [
+  "project-summary",
+  "estimate-snapshot",
+  "command-center-priorities",
+  "lead-follow-ups",
+  "upcoming-risks",
+];
 const originalStore = useAuthStore.getState();
 let focusTitle = "Call the inspector";
 
@@ -34,7 +40,16 @@ beforeEach(() => {
     "/calendar/agenda": () => json(200, { projects: [], project_tasks: [] }),
     "/command-center/items": () => json(200, [{ id: 8, section: "today", title: focusTitle, due_on: null, description: "" }]),
     "/leads": () =>
-      json(200, [{ id: 3, customer_name: "Ruth", project_name: "", status: "active", archived_at: null, next_follow_up_date: "2000-01-03" }]),
+      json(200, [
+        {
+          id: 3,
+          customer_name: "Ruth",
+          project_name: "",
+          status: "active",
+          archived_at: null,
+          next_follow_up_date: "2000-01-03",
+        },
+      ]),
   };
   vi.spyOn(window, "fetch").mockImplementation(async (input) => {
     const path = new URL(String(input)).pathname.replace(/^\/api\/v1/, "");

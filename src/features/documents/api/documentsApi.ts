@@ -53,7 +53,10 @@ export function createDocumentFolder(name: string): Promise<DocumentFolder> {
 }
 
 export function renameDocumentFolder(folderId: number, name: string): Promise<DocumentFolder> {
-  return apiRequest<DocumentFolder>(`/documents/folders/${folderId}`, { method: "PATCH", body: JSON.stringify({ name: name.trim() }) });
+  return apiRequest<DocumentFolder>(`/documents/folders/${folderId}`, {
+    method: "PATCH",
+    body: JSON.stringify({ name: name.trim() }),
+  });
 }
 
 export async function deleteDocumentFolder(folder: DocumentFolder, deleteContents: boolean): Promise<void> {
@@ -62,7 +65,10 @@ export async function deleteDocumentFolder(folder: DocumentFolder, deleteContent
 }
 
 export async function setDocumentFolderAccess(folderId: number, allowedUserIds: number[] | null): Promise<void> {
-  await apiRequest(`/documents/folders/${folderId}/access`, { method: "PUT", body: JSON.stringify({ allowed_user_ids: allowedUserIds }) });
+  await apiRequest(`/documents/folders/${folderId}/access`, {
+    method: "PUT",
+    body: JSON.stringify({ allowed_user_ids: allowedUserIds }),
+  });
 }
 
 export async function moveDocument(documentId: number, folderId: OpenFolder): Promise<void> {
@@ -107,6 +113,10 @@ export function useDocumentFolders(options: QueryReaderOptions<DocumentFolder[],
 
 type DocumentPageKey = ReturnType<typeof documentKeys.page>;
 
-export function useDocumentPage(folderId: OpenFolder, offset: number, options: QueryReaderOptions<Document[], DocumentPageKey> = {}) {
+export function useDocumentPage(
+  folderId: OpenFolder,
+  offset: number,
+  options: QueryReaderOptions<Document[], DocumentPageKey> = {},
+) {
   return useQuery({ ...documentPageQueryOptions(folderId, offset), ...options });
 }

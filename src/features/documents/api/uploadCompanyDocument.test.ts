@@ -59,12 +59,16 @@ describe("uploadCompanyDocument", () => {
     vi.spyOn(FileReader.prototype, "readAsDataURL").mockImplementation(function (this: FileReader) {
       this.onerror?.(new ProgressEvent("error") as ProgressEvent<FileReader>);
     });
-    await expect(uploadCompanyDocument(new File(["x"], "a.txt", { type: "text/plain" }), "A", null)).rejects.toThrow(FILE_READ_MESSAGE);
+    await expect(uploadCompanyDocument(new File(["x"], "a.txt", { type: "text/plain" }), "A", null)).rejects.toThrow(
+      FILE_READ_MESSAGE,
+    );
     expect(sent).toEqual([]);
   });
 
   it("rejects with the service's message when the request fails", async () => {
     vi.spyOn(window, "fetch").mockResolvedValue(json(413, { detail: "Choose a file between 1 byte and 5 MB." }));
-    await expect(uploadCompanyDocument(new File(["x"], "a.txt", { type: "text/plain" }), "A", null)).rejects.toMatchObject({ status: 413 });
+    await expect(uploadCompanyDocument(new File(["x"], "a.txt", { type: "text/plain" }), "A", null)).rejects.toMatchObject({
+      status: 413,
+    });
   });
 });

@@ -49,7 +49,19 @@ function EmptyPage({ offset, manage }: { offset: number; manage: boolean }) {
   );
 }
 
-export function DocumentList({ page, folders, offset, rights, downloadingId, deletingId, onView, onDownload, onDelete, entryProps, handleProps }: DocumentListProps) {
+export function DocumentList({
+  page,
+  folders,
+  offset,
+  rights,
+  downloadingId,
+  deletingId,
+  onView,
+  onDownload,
+  onDelete,
+  entryProps,
+  handleProps,
+}: DocumentListProps) {
   if (page.isPending) {
     return (
       <div role="status" aria-label="Loading documents…" className="flex flex-col gap-2">
@@ -65,7 +77,12 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
       <div role="alert" className="rounded-xl border border-red-200 bg-red-50 p-4 text-sm text-red-700">
         <h3 className="font-semibold">Documents could not load</h3>
         <p className="mt-1">{page.error.message}</p>
-        <button type="button" className={`${formButtonClass} mt-3`} disabled={page.isFetching} onClick={() => void page.refetch()}>
+        <button
+          type="button"
+          className={`${formButtonClass} mt-3`}
+          disabled={page.isFetching}
+          onClick={() => void page.refetch()}
+        >
           Try again
         </button>
       </div>
@@ -101,7 +118,12 @@ export function DocumentList({ page, folders, offset, rights, downloadingId, del
           </div>
           <div className="flex flex-wrap gap-2">
             {isViewableMediaType(document.media_type) && (
-              <button type="button" className={formButtonClass} aria-label={`View ${document.title}`} onClick={() => onView(document)}>
+              <button
+                type="button"
+                className={formButtonClass}
+                aria-label={`View ${document.title}`}
+                onClick={() => onView(document)}
+              >
                 View
               </button>
             )}

@@ -12,7 +12,12 @@ export function DocumentPager({ offset, hasNext, onOffset }: DocumentPagerProps)
   const buttonClass = `${secondaryButtonClass} disabled:opacity-50`;
   return (
     <nav aria-label="Document pages" className="flex items-center justify-end gap-3">
-      <button type="button" className={buttonClass} disabled={offset === 0} onClick={() => onOffset(previousDocumentOffset(offset))}>
+      <button
+        type="button"
+        className={buttonClass}
+        disabled={offset === 0}
+        onClick={() => onOffset(previousDocumentOffset(offset))}
+      >
         Previous
       </button>
       <span>Page {offset / DOCUMENT_PAGE_SIZE + 1}</span>

@@ -30,7 +30,11 @@ export function FolderColumn({ folders, openFolder, onOpen, onAdd, targetProps, 
       <div className="flex items-center justify-between gap-2">
         <h2 className="text-sm font-semibold tracking-wide text-graphite uppercase">Folders</h2>
         {onAdd && (
-          <button type="button" className="inline-flex min-h-11 items-center gap-1 rounded-lg px-2 text-sm font-semibold hover:bg-ink/5" onClick={onAdd}>
+          <button
+            type="button"
+            className="inline-flex min-h-11 items-center gap-1 rounded-lg px-2 text-sm font-semibold hover:bg-ink/5"
+            onClick={onAdd}
+          >
             <FolderPlus aria-hidden="true" className="h-4 w-4" />
             Add Folder
           </button>

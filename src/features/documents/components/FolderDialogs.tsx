@@ -4,7 +4,14 @@
 import { useState, type FormEvent } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { Dialog } from "@/components/Dialog";
-import { dangerButtonClass, Field, formButtonClass, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import {
+  dangerButtonClass,
+  Field,
+  formButtonClass,
+  formInputClass,
+  primaryButtonClass,
+  secondaryButtonClass,
+} from "@/components/form";
 import { listWorkspaceUsers } from "@/records/workspaceUsers";
 import { documentKeys, type DocumentFolder } from "../api/documentsApi";
 
@@ -22,7 +29,13 @@ function DialogError({ error }: { error: string }) {
   ) : null;
 }
 
-export function FolderDialog({ folder, saving, error, onClose, onSave }: SharedDialogProps & { folder: DocumentFolder | null; onSave: (name: string) => void }) {
+export function FolderDialog({
+  folder,
+  saving,
+  error,
+  onClose,
+  onSave,
+}: SharedDialogProps & { folder: DocumentFolder | null; onSave: (name: string) => void }) {
   const [name, setName] = useState(folder?.name ?? "");
   const title = folder ? "Rename Folder" : "Add Folder";
   const submit = (event: FormEvent) => {
@@ -33,7 +46,15 @@ export function FolderDialog({ folder, saving, error, onClose, onSave }: SharedD
     <Dialog title={title} busy={saving} onClose={() => !saving && onClose()}>
       <form aria-label={title} className="flex flex-col gap-4" onSubmit={submit}>
         <Field label="Folder Name">
-          <input className={formInputClass} autoFocus required maxLength={120} value={name} disabled={saving} onChange={(event) => setName(event.target.value)} />
+          <input
+            className={formInputClass}
+            autoFocus
+            required
+            maxLength={120}
+            value={name}
+            disabled={saving}
+            onChange={(event) => setName(event.target.value)}
+          />
         </Field>
         <DialogError error={error} />
         <div className="flex justify-end gap-2">
@@ -62,17 +83,28 @@ export function DeleteFolderDialog({
     <Dialog title={`Delete ${folder.name}?`} busy={saving} onClose={() => !saving && onClose()}>
       <div className="flex flex-col gap-4">
         <p>
-          This folder contains {folder.document_count} {files}. Keep the files in Documents, or permanently delete the folder and its files.
+          This folder contains {folder.document_count} {files}. Keep the files in Documents, or permanently delete the folder and
+          its files.
         </p>
         <DialogError error={error} />
         <div className="flex flex-wrap justify-end gap-2">
           <button type="button" className={secondaryButtonClass} onClick={() => !saving && onClose()}>
             Cancel
           </button>
-          <button type="button" className={`${formButtonClass}`} disabled={saving || (folder.restricted && !isOwner)} onClick={() => onDelete(false)}>
+          <button
+            type="button"
+            className={`${formButtonClass}`}
+            disabled={saving || (folder.restricted && !isOwner)}
+            onClick={() => onDelete(false)}
+          >
             Keep Files
           </button>
-          <button type="button" className={`${dangerButtonClass} disabled:opacity-60`} disabled={saving} onClick={() => onDelete(true)}>
+          <button
+            type="button"
+            className={`${dangerButtonClass} disabled:opacity-60`}
+            disabled={saving}
+            onClick={() => onDelete(true)}
+          >
             Delete Folder And Files
           </button>
         </div>
@@ -81,7 +113,13 @@ export function DeleteFolderDialog({
   );
 }
 
-export function FolderAccessDialog({ folder, saving, error, onClose, onSave }: SharedDialogProps & { folder: DocumentFolder; onSave: (ids: number[] | null) => void }) {
+export function FolderAccessDialog({
+  folder,
+  saving,
+  error,
+  onClose,
+  onSave,
+}: SharedDialogProps & { folder: DocumentFolder; onSave: (ids: number[] | null) => void }) {
   const [everyone, setEveryone] = useState(folder.allowed_user_ids === null);
   const [chosen, setChosen] = useState<number[]>(folder.allowed_user_ids ?? []);
   const people = useQuery({ queryKey: documentKeys.folderPeople, queryFn: listWorkspaceUsers });

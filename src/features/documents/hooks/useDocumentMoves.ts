@@ -19,9 +19,18 @@ interface MoveOptions {
   shown: readonly Document[] | undefined;
 }
 
-const isCommand = (event: KeyboardEvent, letter: string) => (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === letter;
+const isCommand = (event: KeyboardEvent, letter: string) =>
+  (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === letter;
 
-export function useDocumentMoves({ manage, uploading, setUploading, setErrorText, setStatusText, folderIds, shown }: MoveOptions) {
+export function useDocumentMoves({
+  manage,
+  uploading,
+  setUploading,
+  setErrorText,
+  setStatusText,
+  folderIds,
+  shown,
+}: MoveOptions) {
   const queryClient = useQueryClient();
   const [moving, setMoving] = useState(false);
   const [moveError, setMoveError] = useState("");

@@ -41,7 +41,8 @@ export function useDocumentPageLists(openFolder: OpenFolder, offset: number, set
 
   const lists: DocumentPageList[] = [{ listOffset: offset, listPage: page, hidden: false }];
   if (hasNext) lists.push({ listOffset: nextOffset, listPage: lookAhead, hidden: true });
-  const keepLeft = left !== null && left.folder === openFolder && left.offset !== offset && !(hasNext && left.offset === nextOffset);
+  const keepLeft =
+    left !== null && left.folder === openFolder && left.offset !== offset && !(hasNext && left.offset === nextOffset);
   if (keepLeft && leftPage.data?.length) lists.push({ listOffset: left.offset, listPage: leftPage, hidden: true });
   // In offset order, so that a list keeps its place in the document as pages turn.
   lists.sort((a, b) => a.listOffset - b.listOffset);

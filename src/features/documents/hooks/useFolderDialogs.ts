@@ -49,17 +49,23 @@ export function useFolderDialogs(openFolder: OpenFolder, openEntry: (folderId: O
 
   const saveName = (name: string) =>
     run(async () => {
-      const saved = dialog?.kind === "rename" ? await renameDocumentFolder(dialog.folder.id, name) : await createDocumentFolder(name);
+      const saved =
+        dialog?.kind === "rename" ? await renameDocumentFolder(dialog.folder.id, name) : await createDocumentFolder(name);
       openEntry(saved.id);
     }, "Unable to save folder.");
 
   const deleteFolder = (folder: DocumentFolder, deleteContents: boolean) =>
-    run(async () => {
-      await deleteDocumentFolder(folder, deleteContents);
-      if (openFolder === folder.id) openEntry(null);
-    }, "Unable to delete folder.", true);
+    run(
+      async () => {
+        await deleteDocumentFolder(folder, deleteContents);
+        if (openFolder === folder.id) openEntry(null);
+      },
+      "Unable to delete folder.",
+      true,
+    );
 
-  const saveAccess = (folder: DocumentFolder, ids: number[] | null) => run(() => setDocumentFolderAccess(folder.id, ids), "Unable to save access.");
+  const saveAccess = (folder: DocumentFolder, ids: number[] | null) =>
+    run(() => setDocumentFolderAccess(folder.id, ids), "Unable to save access.");
 
   return { dialog, saving, error, open, close: () => !saving && setDialog(null), saveName, deleteFolder, saveAccess };
 }

@@ -18,7 +18,13 @@ function setup({ disabled = false } = {}) {
   handle.setPointerCapture = (id: number) => void captured.add(id);
   handle.releasePointerCapture = (id: number) => void captured.delete(id);
   handle.hasPointerCapture = (id: number) => captured.has(id);
-  const positions: Record<string, string> = { "100,100": "inside", "200,100": "all", "300,100": "stale", "400,100": "plain", "12,12": "inside" };
+  const positions: Record<string, string> = {
+    "100,100": "inside",
+    "200,100": "all",
+    "300,100": "stale",
+    "400,100": "plain",
+    "12,12": "inside",
+  };
   const state = { disabled, views: [] as unknown[], moves: [] as unknown[] };
   const controller = createDocumentPointerDrag({
     isDisabled: () => state.disabled,

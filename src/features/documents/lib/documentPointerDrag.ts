@@ -24,7 +24,10 @@ export function createDocumentPointerDrag(options: PointerDragOptions) {
   const elementAt = options.elementAt ?? ((x: number, y: number) => document.elementFromPoint(x, y));
 
   const targetUnder = (point: DragPoint) =>
-    resolveDropTarget(elementAt(point.clientX, point.clientY)?.closest(`[${DROP_TARGET_ATTRIBUTE}]`)?.getAttribute(DROP_TARGET_ATTRIBUTE), options.folderIds());
+    resolveDropTarget(
+      elementAt(point.clientX, point.clientY)?.closest(`[${DROP_TARGET_ATTRIBUTE}]`)?.getAttribute(DROP_TARGET_ATTRIBUTE),
+      options.folderIds(),
+    );
 
   return {
     get active() {
@@ -35,7 +38,9 @@ export function createDocumentPointerDrag(options: PointerDragOptions) {
       const from = { clientX: event.clientX, clientY: event.clientY };
       // Coming back within 5 px of the press shows and takes no target again.
       const targetAt = (point: DragPoint) =>
-        Math.hypot(point.clientX - from.clientX, point.clientY - from.clientY) >= DRAG_THRESHOLD_PX ? targetUnder(point) : undefined;
+        Math.hypot(point.clientX - from.clientX, point.clientY - from.clientY) >= DRAG_THRESHOLD_PX
+          ? targetUnder(point)
+          : undefined;
       drag = startPointerDrag(event, {
         threshold: DRAG_THRESHOLD_PX,
         capture: event.currentTarget instanceof Element ? event.currentTarget : null,

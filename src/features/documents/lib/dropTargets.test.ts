@@ -28,11 +28,18 @@ describe("drop targets", () => {
     [3, undefined, { status: "3 files uploaded.", error: "" }],
     [0, "Choose a PDF, text, PNG or JPEG file.", { status: "", error: "Choose a PDF, text, PNG or JPEG file." }],
     [1, "Upload failed.", { status: "", error: "Upload failed. 1 files were uploaded before this error." }],
-  ])("closes a batch of %i stored with failure %j", (count, failure, outcome) => expect(dropUploadOutcome(count, failure)).toEqual(outcome));
+  ])("closes a batch of %i stored with failure %j", (count, failure, outcome) =>
+    expect(dropUploadOutcome(count, failure)).toEqual(outcome),
+  );
 
   it.each([
     ["every file stored", [], ["a.pdf", "b.pdf", "c.pdf"], { status: "3 files uploaded.", error: "" }],
-    ["the second refused: the third is never sent", ["b.pdf"], ["a.pdf", "b.pdf"], { status: "", error: "File type not allowed. 1 files were uploaded before this error." }],
+    [
+      "the second refused: the third is never sent",
+      ["b.pdf"],
+      ["a.pdf", "b.pdf"],
+      { status: "", error: "File type not allowed. 1 files were uploaded before this error." },
+    ],
     ["the first refused", ["a.pdf"], ["a.pdf"], { status: "", error: "File type not allowed." }],
   ])("uploads a dropped batch one file after another: %s", async (_case, refused, sent, outcome) => {
     const files = ["a.pdf", "b.pdf", "c.pdf"].map((name) => new File(["x"], name));
@@ -46,6 +53,9 @@ describe("drop targets", () => {
   });
 
   it("names a failure without a message as a failed upload", async () => {
-    expect(await runDropUpload([new File(["x"], "a.pdf")], () => Promise.reject("offline"))).toEqual({ status: "", error: "Upload failed." });
+    expect(await runDropUpload([new File(["x"], "a.pdf")], () => Promise.reject("offline"))).toEqual({
+      status: "",
+      error: "Upload failed.",
+    });
   });
 });

@@ -31,7 +31,10 @@ export function dropUploadOutcome(count: number, failure?: string): { status: st
 }
 
 /** Uploads dropped files one after another; the first failure ends the batch. Answers the closing texts. */
-export async function runDropUpload(files: readonly File[], upload: (file: File) => Promise<unknown>): Promise<{ status: string; error: string }> {
+export async function runDropUpload(
+  files: readonly File[],
+  upload: (file: File) => Promise<unknown>,
+): Promise<{ status: string; error: string }> {
   let count = 0;
   for (const file of files) {
     try {

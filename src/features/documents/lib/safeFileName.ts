@@ -11,7 +11,11 @@ const UNSAFE_CHARACTERS = /[\u0000-\u001f\u007f<>:"|?*]/g;
  * leading or trailing dots and blanks; `fallback` when nothing is left.
  */
 export function safeFileName(name: string | null | undefined, fallback = FALLBACK_FILE_NAME): string {
-  const base = (name ?? "").split(/[/\\]/).filter((part) => part.trim() !== "").at(-1) ?? "";
+  const base =
+    (name ?? "")
+      .split(/[/\\]/)
+      .filter((part) => part.trim() !== "")
+      .at(-1) ?? "";
   const cleaned = base
     .replace(UNSAFE_CHARACTERS, "")
     .replace(/\.{2,}/g, ".")

@@ -7,7 +7,13 @@ import { preparePdfRenderer } from "./pdfRenderer";
 export const VIEW_FAILED = "Unable to view this file.";
 
 /** A company document shown in place, without saving it; saving stays with the list's "Download". */
-export function DocumentViewer({ document, onClose }: { document: Pick<Document, "id" | "title" | "media_type">; onClose: () => void }) {
+export function DocumentViewer({
+  document,
+  onClose,
+}: {
+  document: Pick<Document, "id" | "title" | "media_type">;
+  onClose: () => void;
+}) {
   const [file, setFile] = useState<Blob | null>(null);
   const [error, setError] = useState("");
 

@@ -47,18 +47,25 @@ export function PdfPageViewer({ file }: { file: Blob }) {
     if (!pdf || !canvasRef.current) return;
     setLoading(true);
     setError("");
-    void renderer.render(pdf, pageNumber, zoom * BASE_SCALE, () => canvasRef.current).then((outcome) => {
-      if (outcome === "superseded") return;
-      if (outcome === "failed") setError(PDF_PAGE_FAILED);
-      setLoading(false);
-    });
+    void renderer
+      .render(pdf, pageNumber, zoom * BASE_SCALE, () => canvasRef.current)
+      .then((outcome) => {
+        if (outcome === "superseded") return;
+        if (outcome === "failed") setError(PDF_PAGE_FAILED);
+        setLoading(false);
+      });
   }, [pdf, pageNumber, zoom, renderer]);
 
   const pageCount = pdf?.numPages;
   return (
     <div className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center gap-3">
-        <button type="button" className={secondaryButtonClass} disabled={!pdf || pageNumber <= 1} onClick={() => setPageNumber((n) => n - 1)}>
+        <button
+          type="button"
+          className={secondaryButtonClass}
+          disabled={!pdf || pageNumber <= 1}
+          onClick={() => setPageNumber((n) => n - 1)}
+        >
           Previous
         </button>
         <span>

@@ -83,7 +83,11 @@ describe("createPageRenderer", () => {
     const { pdf, log, pending } = fakePdf(3);
     const canvas = canvasWithContext();
     const renderer = createPageRenderer();
-    const outcomes = [renderer.render(pdf, 2, 1.3, () => canvas), renderer.render(pdf, 3, 1.3, () => canvas), renderer.render(pdf, 3, 2.6, () => canvas)];
+    const outcomes = [
+      renderer.render(pdf, 2, 1.3, () => canvas),
+      renderer.render(pdf, 3, 1.3, () => canvas),
+      renderer.render(pdf, 3, 2.6, () => canvas),
+    ];
     await flush();
     pending.at(-1)!.settle();
     expect(await Promise.all(outcomes)).toEqual(["superseded", "superseded", "drawn"]);

@@ -14,7 +14,12 @@ const FORM_AVAILABILITY = ["form-availability"] as const;
 
 export const afterNameChange = () => [workspaceUserKeys.all, currentUserKeys.all, timekeepingKeys.all, chatPeopleKeys.all];
 
-export const afterRoleChange = (userId: string) => [workspaceUserKeys.all, workspaceUserKeys.permissions(userId), chatPeopleKeys.all, currentUserKeys.all];
+export const afterRoleChange = (userId: string) => [
+  workspaceUserKeys.all,
+  workspaceUserKeys.permissions(userId),
+  chatPeopleKeys.all,
+  currentUserKeys.all,
+];
 
 export const afterPermissionsChange = (userId: string) => [
   workspaceUserKeys.permissions(userId),
@@ -24,6 +29,10 @@ export const afterPermissionsChange = (userId: string) => [
   FORM_AVAILABILITY,
 ];
 
-export const afterBusinessAccessChange = (userId: string) => [workspaceUserKeys.businessAccess(userId), businessKeys.all, employeeProjectKeys.ofUser(userId)];
+export const afterBusinessAccessChange = (userId: string) => [
+  workspaceUserKeys.businessAccess(userId),
+  businessKeys.all,
+  employeeProjectKeys.ofUser(userId),
+];
 
 export const afterDirectMessageChange = () => [chatPeopleKeys.all, currentUserKeys.all, workspaceUserKeys.allPermissions];

@@ -67,7 +67,9 @@ export async function deletePaperwork(userId: string, documentId: number): Promi
 
 /** The stored file; `inline` asks for it to be shown rather than saved. */
 export async function fetchPaperworkFile(userId: string, documentId: number, inline = false): Promise<Blob> {
-  const file = await apiRequest(documentPath(userId, documentId, `/download${inline ? "?inline=true" : ""}`), { responseType: "blob" });
+  const file = await apiRequest(documentPath(userId, documentId, `/download${inline ? "?inline=true" : ""}`), {
+    responseType: "blob",
+  });
   return file ?? new Blob([]);
 }
 

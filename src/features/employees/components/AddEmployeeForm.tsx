@@ -46,7 +46,9 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
   }
 
   function tick(businessId: number, on: boolean) {
-    setTicked((current) => (on ? [...current.filter((id) => id !== businessId), businessId] : current.filter((id) => id !== businessId)));
+    setTicked((current) =>
+      on ? [...current.filter((id) => id !== businessId), businessId] : current.filter((id) => id !== businessId),
+    );
   }
 
   async function submit(event: FormEvent<HTMLFormElement>) {
@@ -59,7 +61,11 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
     setBusy(true);
     try {
       const request = newEmployeeRequest(
-        { name: String(fields.get("user-name") ?? ""), email: String(fields.get("user-email") ?? ""), role: String(fields.get("user-role") ?? "") },
+        {
+          name: String(fields.get("user-name") ?? ""),
+          email: String(fields.get("user-email") ?? ""),
+          role: String(fields.get("user-role") ?? ""),
+        },
         Number(primary),
         ticked,
       );
@@ -103,7 +109,12 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
       </Field>
       <fieldset className="space-y-1">
         <legend className="mb-2 text-sm font-medium text-graphite">Additional businesses (optional)</legend>
-        <AdditionalBusinessBoxes businesses={offered} primary={primary ? Number(primary) : null} ticked={ticked} onToggle={tick} />
+        <AdditionalBusinessBoxes
+          businesses={offered}
+          primary={primary ? Number(primary) : null}
+          ticked={ticked}
+          onToggle={tick}
+        />
       </fieldset>
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
       {createdUser ? <TemporaryPasswordPanel fullName={createdUser.full_name} password={createdUser.temporary_password} /> : null}

@@ -17,7 +17,10 @@ let failing: string | null;
 
 function serve() {
   lists = {
-    12: [{ auth_user_id: ME, name: "Ana Ruiz", assigned: true }, { auth_user_id: "lee", name: "Lee", assigned: true }],
+    12: [
+      { auth_user_id: ME, name: "Ana Ruiz", assigned: true },
+      { auth_user_id: "lee", name: "Lee", assigned: true },
+    ],
     4: [{ auth_user_id: ME, name: "Ana Ruiz", assigned: false }],
     30: [{ auth_user_id: "lee", name: "Lee", assigned: false }],
   };
@@ -34,7 +37,10 @@ function serve() {
         if (key === failing) return json(422, { detail: "Refused for this project." });
         const body = JSON.parse(String(init.body));
         writes.push({ key, body });
-        lists[Number(match[2])] = lists[Number(match[2])].map((entry) => ({ ...entry, assigned: body.auth_user_ids.includes(entry.auth_user_id) }));
+        lists[Number(match[2])] = lists[Number(match[2])].map((entry) => ({
+          ...entry,
+          assigned: body.auth_user_ids.includes(entry.auth_user_id),
+        }));
         return new Response(null, { status: 204 });
       }
       return routes[key] ? routes[key](init) : json(404, { detail: "Not found" });
@@ -66,7 +72,9 @@ const save = () => screen.getByRole("button", { name: "Save Projects" });
 describe("AuthorizedProjects", () => {
   it("shows only the projects whose list names the member, ticked as assigned, and disables everything for an inactive member", async () => {
     await renderSection(false);
-    expect(screen.getAllByRole("checkbox").map((box) => box.getAttribute("aria-label") ?? box.parentElement?.textContent)).toEqual(["Hillside Reroof", "Garage Repair"]);
+    expect(
+      screen.getAllByRole("checkbox").map((box) => box.getAttribute("aria-label") ?? box.parentElement?.textContent),
+    ).toEqual(["Hillside Reroof", "Garage Repair"]);
     expect(screen.getByRole("checkbox", { name: "Hillside Reroof" })).toBeChecked();
     expect(screen.getByRole("checkbox", { name: "Garage Repair" })).not.toBeChecked();
     for (const box of screen.getAllByRole("checkbox")) expect(box).toBeDisabled();
@@ -113,6 +121,8 @@ describe("AuthorizedProjects", () => {
         <AuthorizedProjects userId={ME} isActive />
       </QueryClientProvider>,
     );
-    expect(await screen.findByText("No eligible Projects. The Employee needs active access to the Project’s business.")).toBeInTheDocument();
+    expect(
+      await screen.findByText("No eligible Projects. The Employee needs active access to the Project’s business."),
+    ).toBeInTheDocument();
   });
 });

@@ -67,7 +67,9 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
         {error ? <ErrorNotice>{error}</ErrorNotice> : null}
         {projects.isPending ? <p className="text-sm text-graphite">Loading projects…</p> : null}
         {projects.isSuccess && eligible.length === 0 ? (
-          <p className="text-sm text-graphite">No eligible Projects. The Employee needs active access to the Project’s business.</p>
+          <p className="text-sm text-graphite">
+            No eligible Projects. The Employee needs active access to the Project’s business.
+          </p>
         ) : null}
         {eligible.length > 0 ? (
           <fieldset className="space-y-1">

@@ -65,7 +65,9 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
         Business Access
       </h3>
       {stored?.needs_review ? (
-        <p className="text-sm text-amber-800">Existing business access is preserved. Choose a primary business and review additional access before saving.</p>
+        <p className="text-sm text-amber-800">
+          Existing business access is preserved. Choose a primary business and review additional access before saving.
+        </p>
       ) : null}
       {saved ? <Notice>Business access saved.</Notice> : null}
       {loadError ? <ErrorNotice>{errorText(loadError)}</ErrorNotice> : null}

@@ -1,7 +1,13 @@
 import type { Business } from "@/records/businesses";
 
 /** The options of a primary-business list: the empty first entry, then the businesses by name. */
-export function PrimaryBusinessOptions({ businesses, placeholderDisabled = false }: { businesses: readonly Business[]; placeholderDisabled?: boolean }) {
+export function PrimaryBusinessOptions({
+  businesses,
+  placeholderDisabled = false,
+}: {
+  businesses: readonly Business[];
+  placeholderDisabled?: boolean;
+}) {
   return (
     <>
       <option value="" disabled={placeholderDisabled}>
@@ -30,7 +36,11 @@ export function AdditionalBusinessBoxes({ businesses, primary, ticked, onToggle 
     .filter((business) => business.id !== primary)
     .map((business) => (
       <label key={business.id} className="flex items-center gap-2 text-sm text-ink">
-        <input type="checkbox" checked={ticked.includes(business.id)} onChange={(event) => onToggle(business.id, event.target.checked)} />
+        <input
+          type="checkbox"
+          checked={ticked.includes(business.id)}
+          onChange={(event) => onToggle(business.id, event.target.checked)}
+        />
         {business.name}
       </label>
     ));

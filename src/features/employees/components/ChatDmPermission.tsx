@@ -19,7 +19,8 @@ export function ChatDmPermission({ tenantUserId, businessId }: { tenantUserId: n
   if (people.isPending) return <p role="status">Loading permissions…</p>;
   if (people.isError) return <ErrorNotice>Unable to load permissions.</ErrorNotice>;
   const person = people.data.people.find((entry) => entry.id === tenantUserId);
-  if (!person || !person.can_manage_permission) return <p className="text-sm text-graphite">The Owner manages this employee’s permissions.</p>;
+  if (!person || !person.can_manage_permission)
+    return <p className="text-sm text-graphite">The Owner manages this employee’s permissions.</p>;
 
   const value = unsaved ?? person.may_initiate;
   async function save() {

@@ -92,7 +92,8 @@ export function EmployeeAccessPanel({ user, view, businessId }: EmployeeAccessPa
           title="Are You Sure?"
           question={
             <>
-              Delete <strong>{user.full_name}</strong>? Their access will be removed. Their timesheets, reports, and history will be kept.
+              Delete <strong>{user.full_name}</strong>? Their access will be removed. Their timesheets, reports, and history will
+              be kept.
             </>
           }
           confirmLabel="Delete Employee"

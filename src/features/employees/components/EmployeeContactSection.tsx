@@ -26,7 +26,14 @@ export function EmployeeContactSection({ userId, email, ...status }: ContactSect
         Contact
       </h3>
       {contact.isPending ? <p className="text-sm text-graphite">Loading contact…</p> : null}
-      {contact.isError ? <LoadFailure lead="Unable to load contact. " error={contact.error} retryLabel="Retry Contact" onRetry={() => void contact.refetch()} /> : null}
+      {contact.isError ? (
+        <LoadFailure
+          lead="Unable to load contact. "
+          error={contact.error}
+          retryLabel="Retry Contact"
+          onRetry={() => void contact.refetch()}
+        />
+      ) : null}
       {contact.data ? <ContactFormView userId={userId} initial={contactForm(contact.data, email)} {...status} /> : null}
     </section>
   );

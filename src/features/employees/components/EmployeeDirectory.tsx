@@ -21,11 +21,17 @@ export function EmployeeDirectory({ viewerIsOwner }: { viewerIsOwner: boolean })
   return (
     <div className="space-y-6">
       <section aria-label="Choose an employee" className={formPanelClass}>
-        {users.isError || businesses.isError ? <ErrorNotice>Unable to load employee information. Please refresh.</ErrorNotice> : null}
+        {users.isError || businesses.isError ? (
+          <ErrorNotice>Unable to load employee information. Please refresh.</ErrorNotice>
+        ) : null}
         {users.isSuccess && list.length === 0 ? <p className="text-sm text-graphite">No employees yet.</p> : null}
         <div className="grid gap-4 sm:grid-cols-2">
           <Field label="Employee">
-            <select className={formSelectClass} value={selected?.id ?? ""} onChange={(event) => setChosenUserId(event.target.value)}>
+            <select
+              className={formSelectClass}
+              value={selected?.id ?? ""}
+              onChange={(event) => setChosenUserId(event.target.value)}
+            >
               {selected === null ? <option value="" /> : null}
               {list.map((user) => (
                 <option key={user.id} value={user.id}>

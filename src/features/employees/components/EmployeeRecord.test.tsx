@@ -7,8 +7,21 @@ import { EmployeeRecord } from "./EmployeeRecord";
 
 const USER_ID = "sso|crew 01/ana";
 const BASE = `/api/v1/employees/${encodeURIComponent(USER_ID)}`;
-const doc = (id: number, filename: string, media_type: string, document_type = "Other") => ({ id, document_type, filename, size_bytes: 1025, media_type });
-const CONTACT = { contact_email: null, phone: "555-0142", mailing_address: null, hire_date: null, emergency_contact_name: null, emergency_contact_phone: null };
+const doc = (id: number, filename: string, media_type: string, document_type = "Other") => ({
+  id,
+  document_type,
+  filename,
+  size_bytes: 1025,
+  media_type,
+});
+const CONTACT = {
+  contact_email: null,
+  phone: "555-0142",
+  mailing_address: null,
+  hire_date: null,
+  emergency_contact_name: null,
+  emergency_contact_phone: null,
+};
 
 type Answer = (init: RequestInit, url: URL) => Response | Promise<Response>;
 let routes: Record<string, Answer>;
@@ -19,7 +32,13 @@ let revoked: string[];
 function serve(extra: Record<string, Answer> = {}) {
   routes = {
     "GET /contact": () => json(200, CONTACT),
-    "GET /paperwork": () => json(200, [doc(1, "notes.txt", "text/plain"), doc(2, "badge.png", "image/png"), doc(3, "w4.pdf", "application/pdf"), doc(4, "odd.html", "text/html")]),
+    "GET /paperwork": () =>
+      json(200, [
+        doc(1, "notes.txt", "text/plain"),
+        doc(2, "badge.png", "image/png"),
+        doc(3, "w4.pdf", "application/pdf"),
+        doc(4, "odd.html", "text/html"),
+      ]),
     ...extra,
   };
   requests = [];
@@ -69,7 +88,13 @@ const entry = (name: string) => screen.getByRole("listitem", { name });
 
 describe("the paperwork preview", () => {
   it("shows text as text, a picture as an image, a PDF framed as a PDF whatever the answer said, and anything else in a frame granted nothing", async () => {
-    serve({ "GET /paperwork/:id/download": (_init, url) => new Response(url.pathname.includes("/1/") ? "Résumé <b>bold</b>" : "<script>alert(1)</script>", { status: 200, headers: { "Content-Type": "text/html" } }) });
+    serve({
+      "GET /paperwork/:id/download": (_init, url) =>
+        new Response(url.pathname.includes("/1/") ? "Résumé <b>bold</b>" : "<script>alert(1)</script>", {
+          status: 200,
+          headers: { "Content-Type": "text/html" },
+        }),
+    });
     const { user } = renderRecord();
     await screen.findByText("notes.txt · 2 KB");
 
@@ -104,7 +129,10 @@ describe("the paperwork preview", () => {
   });
 
   it("releases each object address when the preview closes, on Escape, and when the section goes away", async () => {
-    serve({ "GET /paperwork/:id/download": () => new Response("%PDF-1.4", { status: 200, headers: { "Content-Type": "application/pdf" } }) });
+    serve({
+      "GET /paperwork/:id/download": () =>
+        new Response("%PDF-1.4", { status: 200, headers: { "Content-Type": "application/pdf" } }),
+    });
     const { user, unmount } = renderRecord();
     await screen.findByText("w4.pdf · 2 KB");
 
@@ -129,7 +157,9 @@ describe("the paperwork preview", () => {
     const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => undefined);
     serve({
       "GET /paperwork/:id/download": (_init, url) =>
-        url.searchParams.has("inline") ? json(404, { detail: "Document not found." }) : new Response("bytes", { status: 200, headers: { "Content-Type": "text/plain" } }),
+        url.searchParams.has("inline")
+          ? json(404, { detail: "Document not found." })
+          : new Response("bytes", { status: 200, headers: { "Content-Type": "text/plain" } }),
     });
     const { user } = renderRecord();
     await screen.findByText("notes.txt · 2 KB");
@@ -149,7 +179,11 @@ describe("uploading and deleting paperwork", () => {
   const file = (bytes: number, type: string, name = "w4.pdf") => new File([new Uint8Array(bytes).fill(0x25)], name, { type });
 
   it("refuses a file by size before type and keeps the dialog and its choices after a refusal", async () => {
-    let answer: Response = json(422, { detail: [{ loc: ["body", "file_url"], type: "value_error", msg: "Value error, The file’s contents do not match its type." }] });
+    let answer: Response = json(422, {
+      detail: [
+        { loc: ["body", "file_url"], type: "value_error", msg: "Value error, The file’s contents do not match its type." },
+      ],
+    });
     serve({ "POST /paperwork": () => answer });
     const { user } = renderRecord();
     await user.click(await screen.findByRole("button", { name: "Upload Paperwork" }));
@@ -173,7 +207,11 @@ describe("uploading and deleting paperwork", () => {
     expect(await within(dialog).findByRole("alert")).toHaveTextContent("File Url: The file’s contents do not match its type.");
     expect(within(dialog).getByLabelText("Document Type")).toHaveValue("W-4");
     expect((within(dialog).getByLabelText("File") as HTMLInputElement).files![0].name).toBe("w4.pdf");
-    expect(requests.find((request) => request.method === "POST")!.body).toEqual({ document_type: "W-4", filename: "w4.pdf", file_url: "data:application/pdf;base64,JSUl" });
+    expect(requests.find((request) => request.method === "POST")!.body).toEqual({
+      document_type: "W-4",
+      filename: "w4.pdf",
+      file_url: "data:application/pdf;base64,JSUl",
+    });
 
     answer = json(201, doc(9, "w4.pdf", "application/pdf", "W-4"));
     await upload();
@@ -212,7 +250,9 @@ describe("uploading and deleting paperwork", () => {
     await user.click(button("log 5.txt", "Delete"));
     await user.click(within(await screen.findByRole("dialog", { name: "Delete Paperwork?" })).getByText("Delete"));
     await waitFor(() => expect(screen.queryByText("Remove log 5.txt from Ana Ruiz’s paperwork?")).toBeNull());
-    expect(requests.filter((request) => request.method === "GET" && request.path.startsWith("/paperwork?")).at(-1)!.path).toBe("/paperwork?offset=0");
+    expect(requests.filter((request) => request.method === "GET" && request.path.startsWith("/paperwork?")).at(-1)!.path).toBe(
+      "/paperwork?offset=0",
+    );
   });
 });
 
@@ -221,7 +261,11 @@ describe("the contact", () => {
     let fail = true;
     serve({
       "PUT /contact": (init) =>
-        fail ? json(422, { detail: [{ loc: ["body", "phone"], type: "string_too_long", msg: "String should have at most 60 characters" }] }) : json(200, JSON.parse(String(init.body))),
+        fail
+          ? json(422, {
+              detail: [{ loc: ["body", "phone"], type: "string_too_long", msg: "String should have at most 60 characters" }],
+            })
+          : json(200, JSON.parse(String(init.body))),
       "POST /paperwork": () => json(201, doc(9, "a.txt", "text/plain")),
     });
     const { user } = renderRecord();

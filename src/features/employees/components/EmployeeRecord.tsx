@@ -31,7 +31,12 @@ export function EmployeeRecord({ userId, email, fullName }: EmployeeRecordProps)
         onSaving={() => setStatus("")}
         onSaved={() => setStatus("Contact Saved")}
       />
-      <PaperworkSection userId={userId} fullName={fullName} uploaded={status === "Paperwork Uploaded"} onUploaded={() => setStatus("Paperwork Uploaded")} />
+      <PaperworkSection
+        userId={userId}
+        fullName={fullName}
+        uploaded={status === "Paperwork Uploaded"}
+        onUploaded={() => setStatus("Paperwork Uploaded")}
+      />
     </div>
   );
 }

@@ -54,8 +54,8 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
           Module Access
         </h3>
         <p className="text-sm text-graphite">
-          Time Clock, Timesheet, assigned Projects, General Chat and Settings are always available. Forms appear only when assigned and access
-          is enabled.
+          Time Clock, Timesheet, assigned Projects, General Chat and Settings are always available. Forms appear only when
+          assigned and access is enabled.
         </p>
         {saved ? <Notice>Permissions saved. Changes apply to new requests immediately.</Notice> : null}
         {stored.isError ? <ErrorNotice>{errorText(stored.error)}</ErrorNotice> : null}
@@ -65,7 +65,11 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
             {PERMISSION_AREAS.map((area) => (
               <div key={area.key} className="space-y-1">
                 <label className={checkboxRow}>
-                  <input type="checkbox" checked={areaTicked(data, unsaved, area.key)} onChange={(event) => flip(area.key, event.target.checked)} />
+                  <input
+                    type="checkbox"
+                    checked={areaTicked(data, unsaved, area.key)}
+                    onChange={(event) => flip(area.key, event.target.checked)}
+                  />
                   {area.label}
                 </label>
                 {area.key === "documents" ? (
@@ -83,13 +87,22 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
             ))}
             {!data.is_owner ? (
               <label className={checkboxRow}>
-                <input type="checkbox" checked={newDmTicked(data, unsaved)} onChange={(event) => flip("chat_initiate", event.target.checked)} />
+                <input
+                  type="checkbox"
+                  checked={newDmTicked(data, unsaved)}
+                  onChange={(event) => flip("chat_initiate", event.target.checked)}
+                />
                 New DM
               </label>
             ) : null}
           </div>
         ) : null}
-        <button type="button" className={primaryButtonClass + DISABLED} disabled={saving || stored.isPending || stored.isError} onClick={() => void save()}>
+        <button
+          type="button"
+          className={primaryButtonClass + DISABLED}
+          disabled={saving || stored.isPending || stored.isError}
+          onClick={() => void save()}
+        >
           Save permissions
         </button>
       </section>

@@ -23,7 +23,10 @@ function PreviewBody({ preview }: { preview: PaperworkPreview }) {
   switch (previewKind(document.media_type)) {
     case "text":
       return (
-        <pre style={VIEW_HEIGHT} className="overflow-auto rounded-lg bg-linen p-3 text-sm break-words whitespace-pre-wrap text-ink">
+        <pre
+          style={VIEW_HEIGHT}
+          className="overflow-auto rounded-lg bg-linen p-3 text-sm break-words whitespace-pre-wrap text-ink"
+        >
           {text}
         </pre>
       );
@@ -37,7 +40,15 @@ function PreviewBody({ preview }: { preview: PaperworkPreview }) {
         </div>
       );
     default:
-      return <iframe src={url} title={document.filename} sandbox="" style={FRAME_HEIGHT} className="w-full rounded-lg border border-ink/10" />;
+      return (
+        <iframe
+          src={url}
+          title={document.filename}
+          sandbox=""
+          style={FRAME_HEIGHT}
+          className="w-full rounded-lg border border-ink/10"
+        />
+      );
   }
 }
 

@@ -3,7 +3,13 @@ import { useQueryClient } from "@tanstack/react-query";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { ErrorNotice, Notice, formButtonClass } from "@/components/form";
 import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
-import { deletePaperwork, employeeRecordKeys, fetchPaperworkFile, usePaperworkPage, type EmployeePaperwork } from "../api/employeeRecordApi";
+import {
+  deletePaperwork,
+  employeeRecordKeys,
+  fetchPaperworkFile,
+  usePaperworkPage,
+  type EmployeePaperwork,
+} from "../api/employeeRecordApi";
 import { usePaperworkPreview } from "../hooks/usePaperworkPreview";
 import { errorText } from "../lib/errorText";
 import { pageAfterDelete, pagerView, sizeInKb } from "../lib/paperworkRules";
@@ -94,12 +100,23 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
       </div>
       {uploaded ? <Notice>Paperwork Uploaded</Notice> : null}
       {list.isPending ? <p className="text-sm text-graphite">Loading paperwork…</p> : null}
-      {list.isError ? <LoadFailure lead="Unable to load paperwork. " error={list.error} retryLabel="Retry Paperwork" onRetry={() => void list.refetch()} /> : null}
+      {list.isError ? (
+        <LoadFailure
+          lead="Unable to load paperwork. "
+          error={list.error}
+          retryLabel="Retry Paperwork"
+          onRetry={() => void list.refetch()}
+        />
+      ) : null}
       {list.isSuccess && entries.length === 0 ? <p className="text-sm text-graphite">No paperwork uploaded.</p> : null}
       {entries.length > 0 ? (
         <ul aria-label="Paperwork" className="divide-y divide-ink/10 rounded-lg border border-ink/10">
           {entries.map((document) => (
-            <li key={document.id} aria-label={document.filename} className="flex flex-wrap items-center justify-between gap-3 p-3">
+            <li
+              key={document.id}
+              aria-label={document.filename}
+              className="flex flex-wrap items-center justify-between gap-3 p-3"
+            >
               <div className="min-w-0">
                 <p className="font-semibold text-ink">{document.document_type}</p>
                 <p className="text-sm break-all text-graphite">{`${document.filename} · ${sizeInKb(document.size_bytes)} KB`}</p>
@@ -129,10 +146,20 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
       ) : null}
       {pager.shown ? (
         <nav aria-label="Paperwork pages" className="flex gap-2">
-          <button type="button" className={formButtonClass + DISABLED} disabled={pager.previousDisabled} onClick={() => setPage(page - 1)}>
+          <button
+            type="button"
+            className={formButtonClass + DISABLED}
+            disabled={pager.previousDisabled}
+            onClick={() => setPage(page - 1)}
+          >
             Previous
           </button>
-          <button type="button" className={formButtonClass + DISABLED} disabled={pager.nextDisabled} onClick={() => setPage(page + 1)}>
+          <button
+            type="button"
+            className={formButtonClass + DISABLED}
+            disabled={pager.nextDisabled}
+            onClick={() => setPage(page + 1)}
+          >
             Next
           </button>
         </nav>

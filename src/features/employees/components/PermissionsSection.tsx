@@ -7,7 +7,15 @@ import { ModuleAccessEditor } from "./ModuleAccessEditor";
 const OWNER_FULL_ACCESS = "Owner has full module access.";
 
 /** The content of the "Permissions" section, as the viewer may see it. */
-export function PermissionsSection({ user, view, businessId }: { user: WorkspaceUser; view: PermissionsView; businessId: number | null }) {
+export function PermissionsSection({
+  user,
+  view,
+  businessId,
+}: {
+  user: WorkspaceUser;
+  view: PermissionsView;
+  businessId: number | null;
+}) {
   switch (view) {
     case "owner-full-with-business-access":
       return (

@@ -46,7 +46,11 @@ export function UploadPaperworkDialog({ userId, onUploaded, onClose }: UploadPap
       <form onSubmit={upload} noValidate className="space-y-4">
         {error ? <ErrorNotice>{error}</ErrorNotice> : null}
         <Field label="Document Type">
-          <select className={formSelectClass} value={documentType} onChange={(event) => setDocumentType(event.target.value as DocumentType)}>
+          <select
+            className={formSelectClass}
+            value={documentType}
+            onChange={(event) => setDocumentType(event.target.value as DocumentType)}
+          >
             {DOCUMENT_TYPES.map((type) => (
               <option key={type} value={type}>
                 {type}

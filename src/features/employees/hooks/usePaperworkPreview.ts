@@ -43,7 +43,8 @@ export function usePaperworkPreview(userId: string) {
       setViewing(true);
       try {
         const file = await fetchPaperworkFile(userId, document.id, true);
-        const text = previewKind(document.media_type) === "text" ? new TextDecoder("utf-8").decode(await file.arrayBuffer()) : null;
+        const text =
+          previewKind(document.media_type) === "text" ? new TextDecoder("utf-8").decode(await file.arrayBuffer()) : null;
         if (mine !== generation.current) return;
         show({ document, url: URL.createObjectURL(previewFile(file, document.media_type)), text });
       } finally {

@@ -34,7 +34,11 @@ describe("business access choice", () => {
   });
 
   it("offers every business but the personal workspace, in the list's order", () => {
-    const list = [{ id: 1, is_personal: true }, { id: 3, is_personal: false }, { id: 2, is_personal: false }] as Business[];
+    const list = [
+      { id: 1, is_personal: true },
+      { id: 3, is_personal: false },
+      { id: 2, is_personal: false },
+    ] as Business[];
     expect(assignableBusinesses(list).map((business) => business.id)).toEqual([3, 2]);
     expect(assignableBusinesses(undefined)).toEqual([]);
   });

@@ -30,12 +30,21 @@ export function setInEffect(draft: BusinessAccessDraft, stored: StoredBusinessAc
 }
 
 /** The new primary joins the set; the former primary stays in it as an additional business. */
-export function choosePrimary(draft: BusinessAccessDraft, stored: StoredBusinessAccess | undefined, businessId: number): BusinessAccessDraft {
+export function choosePrimary(
+  draft: BusinessAccessDraft,
+  stored: StoredBusinessAccess | undefined,
+  businessId: number,
+): BusinessAccessDraft {
   const set = setInEffect(draft, stored);
   return { primary: businessId, set: set.includes(businessId) ? set : [...set, businessId] };
 }
 
-export function toggleBusiness(draft: BusinessAccessDraft, stored: StoredBusinessAccess | undefined, businessId: number, ticked: boolean): BusinessAccessDraft {
+export function toggleBusiness(
+  draft: BusinessAccessDraft,
+  stored: StoredBusinessAccess | undefined,
+  businessId: number,
+  ticked: boolean,
+): BusinessAccessDraft {
   const set = setInEffect(draft, stored).filter((id) => id !== businessId);
   return { ...draft, set: ticked ? [...set, businessId] : set };
 }

@@ -22,11 +22,18 @@ describe("the contact form", () => {
       emergency_contact_phone: "",
     });
     expect(contactForm({ ...STORED, contact_email: "" }, "casey@velmora.test").contact_email).toBe("");
-    expect(contactForm({ ...STORED, contact_email: "home@mail.test" }, "casey@velmora.test").contact_email).toBe("home@mail.test");
+    expect(contactForm({ ...STORED, contact_email: "home@mail.test" }, "casey@velmora.test").contact_email).toBe(
+      "home@mail.test",
+    );
   });
 
   it("sends every field trimmed, an empty result as null", () => {
-    const form = { ...contactForm(STORED, "sign-in@velmora.test"), phone: "  555-0199 ", mailing_address: " \n ", emergency_contact_name: " Jordan " };
+    const form = {
+      ...contactForm(STORED, "sign-in@velmora.test"),
+      phone: "  555-0199 ",
+      mailing_address: " \n ",
+      emergency_contact_name: " Jordan ",
+    };
     expect(contactBody(form)).toEqual({
       contact_email: "sign-in@velmora.test",
       phone: "555-0199",

@@ -36,9 +36,20 @@ describe("employeeCardView", () => {
     ["admin on a member", false, MEMBER, true, false, true, "hidden", false, true, "direct-messages"],
     ["admin on a foreman", false, FOREMAN, true, false, true, "hidden", false, true, "direct-messages"],
     ["admin on a member without a number", false, INVITED, true, false, true, "hidden", false, true, "owner-manages-admins"],
-  ] as const)("%s", (_name, owner, target, editName, editRole, record, accessButton, deleteEmployee, authorizedProjects, permissions) => {
-    expect(employeeCardView(owner, target, 2)).toEqual({ editName, editRole, record, accessButton, deleteEmployee, authorizedProjects, permissions });
-  });
+  ] as const)(
+    "%s",
+    (_name, owner, target, editName, editRole, record, accessButton, deleteEmployee, authorizedProjects, permissions) => {
+      expect(employeeCardView(owner, target, 2)).toEqual({
+        editName,
+        editRole,
+        record,
+        accessButton,
+        deleteEmployee,
+        authorizedProjects,
+        permissions,
+      });
+    },
+  );
 
   it("leaves an administrator without the direct-message switch when no business is in effect", () => {
     expect(employeeCardView(false, MEMBER, null).permissions).toBe("owner-manages-admins");

@@ -9,11 +9,7 @@ export type AccessButton = "hidden" | "enabled" | "disabled";
 
 /** What the "Permissions" section holds for this viewer and user. */
 export type PermissionsView =
-  | "owner-full-with-business-access"
-  | "owner-full"
-  | "module-access"
-  | "direct-messages"
-  | "owner-manages-admins";
+  "owner-full-with-business-access" | "owner-full" | "module-access" | "direct-messages" | "owner-manages-admins";
 
 export interface EmployeeCardView {
   editName: boolean;

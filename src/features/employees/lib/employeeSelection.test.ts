@@ -23,7 +23,11 @@ describe("selectedEmployee", () => {
 
 describe("businessInEffect", () => {
   const list = (primary: number | null | undefined, ids: number[]) =>
-    ({ businesses: ids.map((id) => ({ id })), active_business_id: null, primary_business_id: primary }) as unknown as BusinessList;
+    ({
+      businesses: ids.map((id) => ({ id })),
+      active_business_id: null,
+      primary_business_id: primary,
+    }) as unknown as BusinessList;
   it.each([
     ["the chosen business", list(2, [2, 3]), 3, 3],
     ["the primary business", list(3, [2, 3]), null, 3],

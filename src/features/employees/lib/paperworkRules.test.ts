@@ -1,4 +1,12 @@
-import { FILE_SIZE_MESSAGE, FILE_TYPE_MESSAGE, pageAfterDelete, pagerView, paperworkFileProblem, readFileAsDataUrl, sizeInKb } from "./paperworkRules";
+import {
+  FILE_SIZE_MESSAGE,
+  FILE_TYPE_MESSAGE,
+  pageAfterDelete,
+  pagerView,
+  paperworkFileProblem,
+  readFileAsDataUrl,
+  sizeInKb,
+} from "./paperworkRules";
 
 const MB5 = 5 * 1024 * 1024;
 

@@ -1,7 +1,13 @@
 import type { UserPermissions } from "@/records/workspaceUsers";
 import { areaTicked, currentRole, downloadEditable, downloadTicked, newDmTicked, overridesToSave } from "./permissionSwitches";
 
-const stored = (fields: Partial<UserPermissions> = {}): UserPermissions => ({ role: "member", is_owner: false, permissions: [], overrides: {}, ...fields });
+const stored = (fields: Partial<UserPermissions> = {}): UserPermissions => ({
+  role: "member",
+  is_owner: false,
+  permissions: [],
+  overrides: {},
+  ...fields,
+});
 
 describe("permission switches", () => {
   it.each([
@@ -24,7 +30,13 @@ describe("permission switches", () => {
   it.each([
     ["allowed by default", stored({ permissions: ["documents"] }), {}, true, true],
     ["stored off", stored({ permissions: ["documents"], overrides: { documents_download: false } }), {}, false, true],
-    ["unsaved on over stored off", stored({ permissions: ["documents"], overrides: { documents_download: false } }), { documents_download: true }, true, true],
+    [
+      "unsaved on over stored off",
+      stored({ permissions: ["documents"], overrides: { documents_download: false } }),
+      { documents_download: true },
+      true,
+      true,
+    ],
     ["kept but locked while Documents is off", stored({ overrides: { documents_download: false } }), {}, false, false],
     ["locked once Documents is switched off", stored({ permissions: ["documents"] }), { documents: false }, true, false],
     ["editable once Documents is switched on", stored(), { documents: true }, true, true],
@@ -46,7 +58,12 @@ describe("permission switches", () => {
 
   it("saves the stored overrides with the touched switches laid over them", () => {
     const member = stored({ permissions: ["documents"], overrides: { documents: true, foreman: true, chat_initiate: false } });
-    expect(overridesToSave(member, { documents_download: false })).toEqual({ documents: true, foreman: true, chat_initiate: false, documents_download: false });
+    expect(overridesToSave(member, { documents_download: false })).toEqual({
+      documents: true,
+      foreman: true,
+      chat_initiate: false,
+      documents_download: false,
+    });
     expect(overridesToSave(stored({ permissions: ["documents"] }), { leads: true })).toEqual({ leads: true });
     expect(overridesToSave(member, { documents: false })).toEqual({ documents: false, foreman: true, chat_initiate: false });
   });

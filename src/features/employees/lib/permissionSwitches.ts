@@ -21,7 +21,9 @@ export function downloadEditable(stored: UserPermissions, unsaved: PermissionOve
 
 /** Administrators and foremen may start direct messages unless switched off. */
 export function newDmTicked(stored: UserPermissions, unsaved: PermissionOverrides): boolean {
-  return unsaved.chat_initiate ?? stored.overrides.chat_initiate ?? (stored.role === "admin" || stored.overrides.foreman === true);
+  return (
+    unsaved.chat_initiate ?? stored.overrides.chat_initiate ?? (stored.role === "admin" || stored.overrides.foreman === true)
+  );
 }
 
 /** The whole object a save sends: untouched switches keep their stored state. */

@@ -5,7 +5,14 @@ import { eligibleProjects, isTicked, saveProjectChoices } from "./projectChoices
 const ME = "sso|crew 01/ana";
 const entry = (auth_user_id: string, assigned: boolean): ProjectAssignment => ({ auth_user_id, name: auth_user_id, assigned });
 const project = (id: number, assignments: ProjectAssignment[]) =>
-  ({ id, name: `Project ${id}`, business_id: 2, status: "active", archived_at: null, assignments }) as unknown as ProjectWithAssignments;
+  ({
+    id,
+    name: `Project ${id}`,
+    business_id: 2,
+    status: "active",
+    archived_at: null,
+    assignments,
+  }) as unknown as ProjectWithAssignments;
 
 describe("eligible projects and their boxes", () => {
   const PROJECTS = [

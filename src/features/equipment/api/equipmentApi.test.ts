@@ -3,18 +3,31 @@ import { equipmentListPath, getEquipmentDetail, getEquipmentList } from "./equip
 
 function answer(body: unknown) {
   const calls: string[] = [];
-  vi.stubGlobal("fetch", vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
-    calls.push(`${routeKey(input, init)}${new URL(String(input)).search}`);
-    return json(200, body);
-  }));
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
+      calls.push(`${routeKey(input, init)}${new URL(String(input)).search}`);
+      return json(200, body);
+    }),
+  );
   return calls;
 }
 
 afterEach(() => vi.unstubAllGlobals());
 
 const record = (id: number, name: string, fields: Record<string, unknown> = {}) => ({
-  id, name, business_id: 2, equipment_type: "truck", status: "ready", priority: "low", year: null, current_hours_miles: null,
-  hours_miles_na: false, archived_at: null, is_archived: false, ...fields,
+  id,
+  name,
+  business_id: 2,
+  equipment_type: "truck",
+  status: "ready",
+  priority: "low",
+  year: null,
+  current_hours_miles: null,
+  hours_miles_na: false,
+  archived_at: null,
+  is_archived: false,
+  ...fields,
 });
 
 describe("equipmentListPath", () => {
@@ -88,10 +101,30 @@ describe("getEquipmentDetail", () => {
     });
     const detail = await getEquipmentDetail(1);
     expect(detail.equipment.current_hours_miles).toBe(10.25);
-    expect(detail.inspections.map((entry) => [entry.id, entry.hours_miles])).toEqual([[1, 12], [2, null], [3, 40], [4, null]]);
-    expect(detail.maintenance_records.map((entry) => [entry.id, entry.cost, entry.hours_miles])).toEqual([[1, 5, 7], [2, 19.99, null]]);
-    expect(detail.upcoming_maintenance.map((entry) => [entry.id, entry.due_in])).toEqual([[5, null], [4, null], [3, 12.5], [2, null], [1, -3]]);
-    expect(detail.repair_records.map((entry) => [entry.id, entry.cost])).toEqual([[2, 250], [1, null]]);
-    expect(detail.parts.map((entry) => [entry.id, entry.last_cost, entry.quantity_on_hand])).toEqual([[2, null, 1], [1, 4.5, 3]]);
+    expect(detail.inspections.map((entry) => [entry.id, entry.hours_miles])).toEqual([
+      [1, 12],
+      [2, null],
+      [3, 40],
+      [4, null],
+    ]);
+    expect(detail.maintenance_records.map((entry) => [entry.id, entry.cost, entry.hours_miles])).toEqual([
+      [1, 5, 7],
+      [2, 19.99, null],
+    ]);
+    expect(detail.upcoming_maintenance.map((entry) => [entry.id, entry.due_in])).toEqual([
+      [5, null],
+      [4, null],
+      [3, 12.5],
+      [2, null],
+      [1, -3],
+    ]);
+    expect(detail.repair_records.map((entry) => [entry.id, entry.cost])).toEqual([
+      [2, 250],
+      [1, null],
+    ]);
+    expect(detail.parts.map((entry) => [entry.id, entry.last_cost, entry.quantity_on_hand])).toEqual([
+      [2, null, 1],
+      [1, 4.5, 3],
+    ]);
   });
 });

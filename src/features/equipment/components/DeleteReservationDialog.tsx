@@ -13,10 +13,21 @@ interface DeleteReservationDialogProps {
 
 export function DeleteReservationDialog({ reservation, deleting, error, onCancel, onConfirm }: DeleteReservationDialogProps) {
   return (
-    <EquipmentModal role="alertdialog" title="Delete this equipment reservation?" text={deleteReservationText(reservation)} onBack={deleting ? null : onCancel}>
+    <EquipmentModal
+      role="alertdialog"
+      title="Delete this equipment reservation?"
+      text={deleteReservationText(reservation)}
+      onBack={deleting ? null : onCancel}
+    >
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
       <div className="flex justify-end gap-2">
-        <button type="button" autoFocus className={`${secondaryButtonClass} disabled:opacity-60`} disabled={deleting} onClick={onCancel}>
+        <button
+          type="button"
+          autoFocus
+          className={`${secondaryButtonClass} disabled:opacity-60`}
+          disabled={deleting}
+          onClick={onCancel}
+        >
           Cancel
         </button>
         <button type="button" className={`${dangerButtonClass} disabled:opacity-60`} disabled={deleting} onClick={onConfirm}>

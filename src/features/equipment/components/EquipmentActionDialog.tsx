@@ -47,7 +47,13 @@ export function EquipmentActionDialog({ action, running, error, onCancel, onConf
     <EquipmentModal role="alertdialog" title={text.title} text={text.text} onBack={running ? null : onCancel}>
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
       <div className="flex justify-end gap-2">
-        <button type="button" autoFocus className={`${secondaryButtonClass} disabled:opacity-60`} disabled={running} onClick={onCancel}>
+        <button
+          type="button"
+          autoFocus
+          className={`${secondaryButtonClass} disabled:opacity-60`}
+          disabled={running}
+          onClick={onCancel}
+        >
           Cancel
         </button>
         <button type="button" className={`${text.confirmClass} disabled:opacity-60`} disabled={running} onClick={onConfirm}>

@@ -11,7 +11,11 @@ interface EquipmentActionsBarProps {
 export function EquipmentActionsBar({ onReserve, onMaintenance, onEdit }: EquipmentActionsBarProps) {
   const buttonClass = `${secondaryButtonClass} flex items-center gap-2 bg-surface`;
   return (
-    <div role="toolbar" aria-label="Equipment actions" className="sticky top-0 z-10 flex flex-wrap gap-2 rounded-xl border border-ink/10 bg-surface/95 p-2 backdrop-blur">
+    <div
+      role="toolbar"
+      aria-label="Equipment actions"
+      className="sticky top-0 z-10 flex flex-wrap gap-2 rounded-xl border border-ink/10 bg-surface/95 p-2 backdrop-blur"
+    >
       <button type="button" className={buttonClass} onClick={onReserve}>
         <CalendarPlus aria-hidden="true" className="size-4" />
         Reserve Equipment

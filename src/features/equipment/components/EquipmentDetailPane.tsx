@@ -51,7 +51,13 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
   const reservationsQuery = useEquipmentReservations(equipment.id, props.today, !props.archivedView);
   const reservations = (!props.archivedView && reservationsQuery.data) || NO_RESERVATIONS;
   const section = (key: SectionKey, title: string, count?: number, body?: React.ReactNode) => (
-    <EquipmentSection sectionKey={key} title={title} count={count} open={openSections.has(key)} onToggle={() => props.onToggleSection(key)}>
+    <EquipmentSection
+      sectionKey={key}
+      title={title}
+      count={count}
+      open={openSections.has(key)}
+      onToggle={() => props.onToggleSection(key)}
+    >
       {body}
     </EquipmentSection>
   );
@@ -69,7 +75,9 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
       {!props.archivedView && (
         <EquipmentActionsBar
           onReserve={() => props.reservationDialogs.openReserve(equipment)}
-          onMaintenance={() => props.onJumpToSection("maintenance")} onEdit={() => props.onJumpToSection("details")} />
+          onMaintenance={() => props.onJumpToSection("maintenance")}
+          onEdit={() => props.onJumpToSection("details")}
+        />
       )}
       <EquipmentQuickUpdateForm key={`quick-${equipment.id}`} equipment={equipment} onSave={props.onQuickUpdate} />
       <EquipmentReservationsPanel
@@ -84,19 +92,32 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         "details",
         "Details",
         undefined,
-        <EquipmentDetailsForm key={`details-${equipment.id}`} equipment={equipment} businesses={props.businesses} onSave={props.onSaveDetails} />,
+        <EquipmentDetailsForm
+          key={`details-${equipment.id}`}
+          equipment={equipment}
+          businesses={props.businesses}
+          onSave={props.onSaveDetails}
+        />,
       )}
       {section(
         "inspection",
         "Monthly Inspection",
         detail.inspections.length,
-        <InspectionLog key={`inspection-${equipment.id}`} equipment={equipment} records={detail.inspections} writes={props.writes} />,
+        <InspectionLog
+          key={`inspection-${equipment.id}`}
+          equipment={equipment}
+          records={detail.inspections}
+          writes={props.writes}
+        />,
       )}
       {section(
         "maintenance",
         "Maintenance History",
         detail.maintenance_records.length,
-        <MaintenanceLog key={`maintenance-${equipment.id}`} equipment={equipment} records={detail.maintenance_records}
+        <MaintenanceLog
+          key={`maintenance-${equipment.id}`}
+          equipment={equipment}
+          records={detail.maintenance_records}
           writes={props.writes}
           shown={openSections.has("maintenance")}
         />,
@@ -105,19 +126,33 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         "upcoming",
         "Upcoming Maintenance",
         detail.upcoming_maintenance.filter((item) => !item.completed).length,
-        <UpcomingLog equipment={equipment} items={detail.upcoming_maintenance}
+        <UpcomingLog
+          equipment={equipment}
+          items={detail.upcoming_maintenance}
           writes={props.writes}
           selection={props.upcomingSelection}
           shown={openSections.has("upcoming")}
         />,
       )}
-      {section("repairs", "Repair History", detail.repair_records.length, <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />)}
-      {section("parts", "Parts Reference", detail.parts.length, <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />)}
+      {section(
+        "repairs",
+        "Repair History",
+        detail.repair_records.length,
+        <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />,
+      )}
+      {section(
+        "parts",
+        "Parts Reference",
+        detail.parts.length,
+        <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />,
+      )}
       {section(
         "documents",
         "Documents / Links",
         undefined,
-        <p className="text-sm text-graphite">Document storage is reserved for a future file/link attachment pass. Use Notes or Parts links for now.</p>,
+        <p className="text-sm text-graphite">
+          Document storage is reserved for a future file/link attachment pass. Use Notes or Parts links for now.
+        </p>,
       )}
     </div>
   );

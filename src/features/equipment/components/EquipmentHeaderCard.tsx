@@ -25,7 +25,15 @@ interface EquipmentHeaderCardProps {
 }
 
 /** Badges, name with availability, type · place · reading, and the archive, restore and delete buttons. */
-export function EquipmentHeaderCard({ equipment, business, availability, busy, onArchive, onRestore, onDelete }: EquipmentHeaderCardProps) {
+export function EquipmentHeaderCard({
+  equipment,
+  business,
+  availability,
+  busy,
+  onArchive,
+  onRestore,
+  onDelete,
+}: EquipmentHeaderCardProps) {
   const buttonClass = `${secondaryButtonClass} flex items-center gap-2 disabled:opacity-60`;
   return (
     <div className="flex flex-wrap items-start justify-between gap-4 rounded-xl border border-ink/10 bg-surface p-4">
@@ -37,7 +45,10 @@ export function EquipmentHeaderCard({ equipment, business, availability, busy, o
         </div>
         <div className="flex flex-wrap items-center gap-3">
           <h2 className="text-2xl font-semibold break-words">{equipment.name}</h2>
-          <span data-availability={availability.tone} className={`rounded-full border px-2 py-0.5 text-xs font-semibold ${TONE_COLOURS[availability.tone]}`}>
+          <span
+            data-availability={availability.tone}
+            className={`rounded-full border px-2 py-0.5 text-xs font-semibold ${TONE_COLOURS[availability.tone]}`}
+          >
             {availability.label}
           </span>
         </div>

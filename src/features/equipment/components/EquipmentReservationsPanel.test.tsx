@@ -4,14 +4,32 @@ import type { EquipmentReservation } from "@/records/calendar";
 import { EquipmentReservationsPanel } from "./EquipmentReservationsPanel";
 
 const reservation = (id: number): EquipmentReservation => ({
-  id, business_id: 2, equipment_id: 3, project_id: null, project_name: `Project ${id}`, start_date: "2026-12-20", end_date: "2026-12-21", notes: null,
-  has_conflict: false, conflict_count: 0,
+  id,
+  business_id: 2,
+  equipment_id: 3,
+  project_id: null,
+  project_name: `Project ${id}`,
+  start_date: "2026-12-20",
+  end_date: "2026-12-21",
+  notes: null,
+  has_conflict: false,
+  conflict_count: 0,
 });
 
 describe("EquipmentReservationsPanel", () => {
   const renderPanel = (count: number, onDelete = vi.fn(), flags: { loading?: boolean; failed?: boolean } = {}) => {
     const list = Array.from({ length: count }, (_, index) => reservation(index + 1));
-    render(<EquipmentReservationsPanel reservations={list} loading={false} failed={false} {...flags} today="2026-12-13" deleting={false} onDelete={onDelete} />);
+    render(
+      <EquipmentReservationsPanel
+        reservations={list}
+        loading={false}
+        failed={false}
+        {...flags}
+        today="2026-12-13"
+        deleting={false}
+        onDelete={onDelete}
+      />,
+    );
     return within(screen.getByRole("region", { name: "Active & Upcoming Reservations" }));
   };
 

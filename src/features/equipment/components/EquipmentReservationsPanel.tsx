@@ -2,7 +2,13 @@ import { memo, useRef } from "react";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { Trash2 } from "lucide-react";
 import type { EquipmentReservation } from "@/records/calendar";
-import { conflictText, deleteReservationLabel, reservationStatus, reservationTitle, reservedSpanText } from "../lib/reservationTexts";
+import {
+  conflictText,
+  deleteReservationLabel,
+  reservationStatus,
+  reservationTitle,
+  reservedSpanText,
+} from "../lib/reservationTexts";
 
 interface EquipmentReservationsPanelProps {
   /** The loaded reservations; empty in the Archived view, where nothing is read. */
@@ -16,7 +22,14 @@ interface EquipmentReservationsPanelProps {
 }
 
 /** "Active & Upcoming Reservations" of the shown record, one card per reservation in the service's order. */
-export function EquipmentReservationsPanel({ reservations, loading, failed, today, deleting, onDelete }: EquipmentReservationsPanelProps) {
+export function EquipmentReservationsPanel({
+  reservations,
+  loading,
+  failed,
+  today,
+  deleting,
+  onDelete,
+}: EquipmentReservationsPanelProps) {
   return (
     <section aria-labelledby="equipment-reservations-heading" className="rounded-xl border border-ink/10 bg-surface p-4">
       <div className="mb-3 flex items-start justify-between gap-3">
@@ -37,7 +50,9 @@ export function EquipmentReservationsPanel({ reservations, loading, failed, toda
           Reservations could not be loaded.
         </p>
       ) : reservations.length === 0 ? (
-        <p className="rounded-lg border border-dashed border-ink/15 p-4 text-center text-sm text-graphite">No active or upcoming reservations.</p>
+        <p className="rounded-lg border border-dashed border-ink/15 p-4 text-center text-sm text-graphite">
+          No active or upcoming reservations.
+        </p>
       ) : (
         <ReservationCards reservations={reservations} today={today} deleting={deleting} onDelete={onDelete} />
       )}
@@ -109,7 +124,15 @@ interface ReservationCardProps {
 }
 
 // Memoised: a page with hundreds of reservations draws again on every keystroke of its forms.
-const ReservationCard = memo(function ReservationCard({ reservation, today, deleting, onDelete, index, offset, measure }: ReservationCardProps) {
+const ReservationCard = memo(function ReservationCard({
+  reservation,
+  today,
+  deleting,
+  onDelete,
+  index,
+  offset,
+  measure,
+}: ReservationCardProps) {
   const status = reservationStatus(reservation, today);
   const conflict = conflictText(reservation);
   const label = deleteReservationLabel(reservation);
@@ -123,7 +146,9 @@ const ReservationCard = memo(function ReservationCard({ reservation, today, dele
       <div className="flex items-start justify-between gap-3">
         <strong className="min-w-0 break-words">{reservationTitle(reservation)}</strong>
         <span className="flex shrink-0 items-center gap-2">
-          <span className={`rounded-full px-2 py-0.5 text-xs font-semibold ${status === "Active" ? "bg-green-100 text-green-800" : "bg-ink/5 text-graphite"}`}>
+          <span
+            className={`rounded-full px-2 py-0.5 text-xs font-semibold ${status === "Active" ? "bg-green-100 text-green-800" : "bg-ink/5 text-graphite"}`}
+          >
             {status}
           </span>
           <button

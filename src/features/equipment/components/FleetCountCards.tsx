@@ -14,7 +14,11 @@ export function FleetCountCards({ counts }: { counts: FleetCounts }) {
   return (
     <ul aria-label="Fleet counts" className="mb-6 grid grid-cols-2 gap-3 sm:grid-cols-3 xl:grid-cols-5">
       {CARDS.map(({ key, label, Icon }) => (
-        <li key={key} aria-label={`${label}: ${counts[key]}`} className="flex items-center gap-3 rounded-xl border border-ink/10 bg-surface p-4">
+        <li
+          key={key}
+          aria-label={`${label}: ${counts[key]}`}
+          className="flex items-center gap-3 rounded-xl border border-ink/10 bg-surface p-4"
+        >
           <Icon aria-hidden="true" className="size-5 shrink-0 text-icon-accent" />
           <div className="min-w-0">
             <p className="text-xs font-medium text-graphite">{label}</p>

@@ -40,7 +40,14 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
       // The cleared checklist and texts come back unless the user started a new one meanwhile.
       setDraft((now) =>
         now.ticked.length === 0 && now.repairsNeeded === "" && now.notes === ""
-          ? { ...now, ticked: sent.ticked, greased: sent.greased, fluidsOk: sent.fluidsOk, repairsNeeded: sent.repairsNeeded, notes: sent.notes }
+          ? {
+              ...now,
+              ticked: sent.ticked,
+              greased: sent.greased,
+              fluidsOk: sent.fluidsOk,
+              repairsNeeded: sent.repairsNeeded,
+              notes: sent.notes,
+            }
           : now,
       );
     } finally {
@@ -71,10 +78,20 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
         </div>
         <div className="grid gap-3 sm:grid-cols-2">
           <Field label="Repairs Needed">
-            <textarea className={formInputClass} rows={2} value={draft.repairsNeeded} onChange={(event) => set("repairsNeeded")(event.target.value)} />
+            <textarea
+              className={formInputClass}
+              rows={2}
+              value={draft.repairsNeeded}
+              onChange={(event) => set("repairsNeeded")(event.target.value)}
+            />
           </Field>
           <Field label="Notes">
-            <textarea className={formInputClass} rows={2} value={draft.notes} onChange={(event) => set("notes")(event.target.value)} />
+            <textarea
+              className={formInputClass}
+              rows={2}
+              value={draft.notes}
+              onChange={(event) => set("notes")(event.target.value)}
+            />
           </Field>
         </div>
       </form>
@@ -90,8 +107,8 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
               )
             }
           >
-            {formatBusinessDate(record.inspection_date)} · {record.status ? enumLabel(EQUIPMENT_STATUSES, record.status) : "Inspection"} ·{" "}
-            {record.location ?? "No location"}
+            {formatBusinessDate(record.inspection_date)} ·{" "}
+            {record.status ? enumLabel(EQUIPMENT_STATUSES, record.status) : "Inspection"} · {record.location ?? "No location"}
           </LogRow>
         ))}
       </LogList>

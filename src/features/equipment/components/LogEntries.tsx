@@ -38,11 +38,18 @@ function VirtualLogEntries<T extends { id: number }>({ items, shown, estimatedHe
   });
   const rows = virtualizer.getVirtualItems();
   const pinned = pinnedId == null ? -1 : items.findIndex((item) => item.id === pinnedId);
-  const drawn = pinned >= 0 && !rows.some((row) => row.index === pinned) ? [...rows, virtualizer.measurementsCache[pinned]] : rows;
+  const drawn =
+    pinned >= 0 && !rows.some((row) => row.index === pinned) ? [...rows, virtualizer.measurementsCache[pinned]] : rows;
   return (
     <div ref={scroller} className="max-h-[60vh] overflow-y-auto">
       <ul className="relative w-full" style={{ height: virtualizer.getTotalSize() }}>
-        {drawn.map((row) => renderRow(items[row.index], { index: row.index, offset: row.start, measure: shown ? virtualizer.measureElement : undefined }))}
+        {drawn.map((row) =>
+          renderRow(items[row.index], {
+            index: row.index,
+            offset: row.start,
+            measure: shown ? virtualizer.measureElement : undefined,
+          }),
+        )}
       </ul>
     </div>
   );

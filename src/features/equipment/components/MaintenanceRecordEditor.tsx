@@ -83,7 +83,12 @@ export function MaintenanceRecordEditor({ record, writes, onClose, place }: Main
           <TextField label="Performed By" value={values.performedBy} onChange={set("performedBy")} />
         </div>
         <Field label="Notes">
-          <textarea className={formInputClass} rows={3} value={values.notes} onChange={(event) => set("notes")(event.target.value)} />
+          <textarea
+            className={formInputClass}
+            rows={3}
+            value={values.notes}
+            onChange={(event) => set("notes")(event.target.value)}
+          />
         </Field>
         <div className="flex justify-end gap-2">
           <button type="button" className={`${secondaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={onClose}>

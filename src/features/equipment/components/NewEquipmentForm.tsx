@@ -38,7 +38,12 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
           </h2>
           <p className="text-sm text-graphite">Create a new equipment record.</p>
         </div>
-        <button type="button" className={`${secondaryButtonClass} flex items-center gap-2 disabled:opacity-60`} disabled={saving} onClick={leave}>
+        <button
+          type="button"
+          className={`${secondaryButtonClass} flex items-center gap-2 disabled:opacity-60`}
+          disabled={saving}
+          onClick={leave}
+        >
           <ArrowLeft aria-hidden="true" className="size-4" />
           Back to Equipment
         </button>
@@ -49,7 +54,11 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
         <StatusPriorityFields values={draft} onChange={change} />
       </div>
       <div className="flex flex-wrap gap-2">
-        <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || draft.name.trim() === ""}>
+        <button
+          type="submit"
+          className={`${primaryButtonClass} disabled:opacity-60`}
+          disabled={saving || draft.name.trim() === ""}
+        >
           <Plus aria-hidden="true" className="size-4" />
           Create
         </button>
@@ -73,7 +82,12 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
           <HoursMilesField values={draft} onChange={change} />
           <UseAndDateFields values={draft} onChange={change} />
           <Field label="Notes">
-            <textarea className={formInputClass} rows={3} value={draft.notes} onChange={(event) => set("notes")(event.target.value)} />
+            <textarea
+              className={formInputClass}
+              rows={3}
+              value={draft.notes}
+              onChange={(event) => set("notes")(event.target.value)}
+            />
           </Field>
         </div>
       </section>

@@ -7,7 +7,15 @@ import { useEntryRow } from "../hooks/useEntryRow";
 import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
 
 /** "Parts Reference": the add row (part, number, vendor) above the parts in natural order. */
-export function PartsLog({ equipmentId, records, writes }: { equipmentId: number; records: EquipmentPart[]; writes: LogbookWrites }) {
+export function PartsLog({
+  equipmentId,
+  records,
+  writes,
+}: {
+  equipmentId: number;
+  records: EquipmentPart[];
+  writes: LogbookWrites;
+}) {
   const row = useEntryRow({ part: "", partNumber: "", vendor: "" });
   const add = () =>
     row

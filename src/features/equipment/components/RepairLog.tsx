@@ -8,13 +8,29 @@ import { useEntryRow } from "../hooks/useEntryRow";
 import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
 
 /** "Repair History": the add row (date and issue) above the repairs, newest first. */
-export function RepairLog({ equipmentId, records, writes }: { equipmentId: number; records: RepairRecord[]; writes: LogbookWrites }) {
+export function RepairLog({
+  equipmentId,
+  records,
+  writes,
+}: {
+  equipmentId: number;
+  records: RepairRecord[];
+  writes: LogbookWrites;
+}) {
   const row = useEntryRow({ date: todayInTimeZone(), issue: "" });
   const add = () =>
     row
       .send(["issue"], (sent) =>
         writes.write(
-          () => addRepairRecord(equipmentId, { repair_date: sent.date, issue: sent.issue.trim(), resolution: null, parts: null, cost: null, notes: null }),
+          () =>
+            addRepairRecord(equipmentId, {
+              repair_date: sent.date,
+              issue: sent.issue.trim(),
+              resolution: null,
+              parts: null,
+              cost: null,
+              notes: null,
+            }),
           "Repair record could not be added.",
         ),
       )

@@ -50,7 +50,11 @@ export function UpcomingLog({ equipment, items, writes, shown, selection }: Upco
 
   const open = openItems(items);
   const toCopy = itemsToCopy(items, selection.selected);
-  const copyAction = (label: string, text: () => string) => ({ label, disabled: toCopy.length === 0, onCopy: () => void copyText(text()) });
+  const copyAction = (label: string, text: () => string) => ({
+    label,
+    disabled: toCopy.length === 0,
+    onCopy: () => void copyText(text()),
+  });
 
   return (
     <>

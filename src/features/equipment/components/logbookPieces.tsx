@@ -10,13 +10,27 @@ export interface LogbookWrites {
   deleteWithUndo: (label: string, remove: () => Promise<void>, recreate: () => Promise<unknown>) => Promise<void>;
 }
 
-export function AddRow({ label, disabled, onSubmit, children }: { label: string; disabled: boolean; onSubmit: () => void; children: ReactNode }) {
+export function AddRow({
+  label,
+  disabled,
+  onSubmit,
+  children,
+}: {
+  label: string;
+  disabled: boolean;
+  onSubmit: () => void;
+  children: ReactNode;
+}) {
   const submit = (event: FormEvent) => {
     event.preventDefault();
     if (!disabled) onSubmit();
   };
   return (
-    <form aria-label={label} onSubmit={submit} className="mb-4 grid items-end gap-3 sm:grid-cols-[repeat(auto-fit,minmax(9rem,1fr))_auto]">
+    <form
+      aria-label={label}
+      onSubmit={submit}
+      className="mb-4 grid items-end gap-3 sm:grid-cols-[repeat(auto-fit,minmax(9rem,1fr))_auto]"
+    >
       {children}
       <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={disabled}>
         Add

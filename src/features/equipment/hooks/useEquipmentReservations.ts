@@ -12,7 +12,8 @@ import { equipmentKeys } from "../api/equipmentQueries";
 // The prefix of every day agenda (the calendar page's and the dashboard's).
 const CALENDAR_AGENDA_KEY = ["calendar-agenda"] as const;
 
-export const equipmentReservationsKey = (equipmentId: number, today: string) => [...calendarKeys.reservations, equipmentId, today] as const;
+export const equipmentReservationsKey = (equipmentId: number, today: string) =>
+  [...calendarKeys.reservations, equipmentId, today] as const;
 
 export function useEquipmentReservations(equipmentId: number, today: string, enabled: boolean) {
   return useQuery({
@@ -26,8 +27,8 @@ export function useReservationRefresh() {
   const queryClient = useQueryClient();
   const refresh = useCallback(async () => {
     await Promise.all(
-      [calendarKeys.reservations, equipmentKeys.all, equipmentKeys.details, calendarKeys.all, CALENDAR_AGENDA_KEY].map((queryKey) =>
-        queryClient.invalidateQueries({ queryKey }),
+      [calendarKeys.reservations, equipmentKeys.all, equipmentKeys.details, calendarKeys.all, CALENDAR_AGENDA_KEY].map(
+        (queryKey) => queryClient.invalidateQueries({ queryKey }),
       ),
     );
   }, [queryClient]);

@@ -68,7 +68,18 @@ export function useReservationDialogs() {
     await refresh();
   }
 
-  return { reserveFor, toDelete, error, deleting, openReserve, closeReserve, reserve, openDelete: setToDelete, closeDelete, confirmDelete };
+  return {
+    reserveFor,
+    toDelete,
+    error,
+    deleting,
+    openReserve,
+    closeReserve,
+    reserve,
+    openDelete: setToDelete,
+    closeDelete,
+    confirmDelete,
+  };
 }
 
 export type ReservationDialogs = ReturnType<typeof useReservationDialogs>;

@@ -34,7 +34,9 @@ export function equipmentAvailability(
         if (dateRangeStatus(reservation.start_date, reservation.end_date, today) !== "active") continue;
         if (!last || reservation.end_date > last.end_date) last = reservation;
       }
-      const label = last ? `Reserved through ${formatCalendarDate(last.end_date, { month: "short", day: "numeric" })}` : "Reserved";
+      const label = last
+        ? `Reserved through ${formatCalendarDate(last.end_date, { month: "short", day: "numeric" })}`
+        : "Reserved";
       return { label, tone: "reserved" };
     }
     default:

@@ -49,7 +49,13 @@ describe("fleetCounts", () => {
       record("out_of_service", "low", true),
     ];
     expect(fleetCounts(list)).toEqual({ total: 7, ready: 2, needsAttention: 2, outOfService: 2, critical: 2 });
-    expect(fleetCounts(list.filter((entry) => entry.is_archived))).toEqual({ total: 0, ready: 0, needsAttention: 0, outOfService: 0, critical: 0 });
+    expect(fleetCounts(list.filter((entry) => entry.is_archived))).toEqual({
+      total: 0,
+      ready: 0,
+      needsAttention: 0,
+      outOfService: 0,
+      critical: 0,
+    });
   });
 });
 
@@ -61,7 +67,12 @@ describe("equipmentAvailability", () => {
     ["being_repaired", [span("2026-12-10", "2026-12-20")], "Maintenance", "maintenance"],
     ["ready", [span("2026-12-10", "2026-12-20")], "Available", "available"],
     ["needs_attention", [], "Available", "available"],
-    ["in_service_monitor", [span("2026-12-10", "2026-12-15"), span("2026-12-13", "2026-12-24"), span("2026-12-20", "2026-12-31")], "Reserved through Dec 24", "reserved"],
+    [
+      "in_service_monitor",
+      [span("2026-12-10", "2026-12-15"), span("2026-12-13", "2026-12-24"), span("2026-12-20", "2026-12-31")],
+      "Reserved through Dec 24",
+      "reserved",
+    ],
     ["in_service_monitor", [span("2026-12-14", "2026-12-30")], "Reserved", "reserved"],
     ["in_service_monitor", [span("2026-12-01", "2026-12-12")], "Reserved", "reserved"],
     ["in_service_monitor", [span("2026-12-13", "2026-12-13")], "Reserved through Dec 13", "reserved"],
@@ -107,7 +118,10 @@ describe("maintenanceDetails", () => {
   it.each([
     [{}, "No additional details"],
     [{ cost: 0 }, "$0.00"],
-    [{ hours_miles: 125.46, vendor: "Valley", performed_by: "Sam", cost: 19.5 }, "125.5 hours / miles · Valley · Performed by Sam · $19.50"],
+    [
+      { hours_miles: 125.46, vendor: "Valley", performed_by: "Sam", cost: 19.5 },
+      "125.5 hours / miles · Valley · Performed by Sam · $19.50",
+    ],
     [{ hours_miles: 0, vendor: "" }, "0 hours / miles"],
   ])("%j reads %s", (fields, text) => {
     expect(maintenanceDetails({ ...record, ...fields })).toBe(text);

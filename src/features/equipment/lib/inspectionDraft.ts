@@ -36,7 +36,9 @@ export function inspectionDraft(record: Equipment, today: string): InspectionDra
 
 /** The draft after an item's box changed: the item joins or leaves the ticked list; "grease" and "fluids" (any case) move their flags. */
 export function tickItem(draft: InspectionDraft, item: string, checked: boolean): InspectionDraft {
-  const ticked = checked ? [...draft.ticked.filter((entry) => entry !== item), item] : draft.ticked.filter((entry) => entry !== item);
+  const ticked = checked
+    ? [...draft.ticked.filter((entry) => entry !== item), item]
+    : draft.ticked.filter((entry) => entry !== item);
   const name = item.toLowerCase();
   return {
     ...draft,

@@ -16,7 +16,13 @@ describe("parseInspectionItems", () => {
 
 describe("toggleInspectionItem", () => {
   it.each([
-    ["unticking removes every equal item and rewrites one per line", "Grease, Lights\n Grease \n\nTires", "Grease", false, "Lights\nTires"],
+    [
+      "unticking removes every equal item and rewrites one per line",
+      "Grease, Lights\n Grease \n\nTires",
+      "Grease",
+      false,
+      "Lights\nTires",
+    ],
     ["ticking appends at the end", "Lights, Tires", "Grease", true, "Lights\nTires\nGrease"],
     ["ticking an empty list", "", "Brakes", true, "Brakes"],
     ["unticking the last item leaves nothing", "Brakes\n", "Brakes", false, ""],

@@ -7,7 +7,10 @@ const READING = new Intl.NumberFormat("en-US", { maximumFractionDigits: 1 });
 
 const plural = (count: number) => (count === 1 ? "day" : "days");
 
-export function maintenanceDueText(item: Pick<UpcomingMaintenance, "due_date" | "due_in">, today: string = todayInTimeZone()): string | null {
+export function maintenanceDueText(
+  item: Pick<UpcomingMaintenance, "due_date" | "due_in">,
+  today: string = todayInTimeZone(),
+): string | null {
   if (item.due_date) {
     // A date that names no real day gives no text.
     const days = daysBetween(today, item.due_date);

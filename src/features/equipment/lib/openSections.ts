@@ -23,7 +23,10 @@ export function readOpenSections(storage: Storage | undefined = globalThis.local
   return new Set(DEFAULT_OPEN);
 }
 
-export function writeOpenSections(sections: ReadonlySet<SectionKey>, storage: Storage | undefined = globalThis.localStorage): void {
+export function writeOpenSections(
+  sections: ReadonlySet<SectionKey>,
+  storage: Storage | undefined = globalThis.localStorage,
+): void {
   try {
     storage?.setItem(OPEN_SECTIONS_KEY, JSON.stringify([...sections]));
   } catch {

@@ -29,8 +29,18 @@ describe("reservation texts", () => {
       "Delete reservation for Ridge Roof",
       "The Ridge Roof reservation from Dec 12, 2026 through Jan 2, 2027 will be permanently deleted. The equipment record will remain.",
     ],
-    [null, "Reservation", "Delete reservation for general use", "This reservation from Dec 12, 2026 through Jan 2, 2027 will be permanently deleted. The equipment record will remain."],
-    ["", "Reservation", "Delete reservation for general use", "This reservation from Dec 12, 2026 through Jan 2, 2027 will be permanently deleted. The equipment record will remain."],
+    [
+      null,
+      "Reservation",
+      "Delete reservation for general use",
+      "This reservation from Dec 12, 2026 through Jan 2, 2027 will be permanently deleted. The equipment record will remain.",
+    ],
+    [
+      "",
+      "Reservation",
+      "Delete reservation for general use",
+      "This reservation from Dec 12, 2026 through Jan 2, 2027 will be permanently deleted. The equipment record will remain.",
+    ],
   ])("project %j: card, button and delete text", (projectName, title, label, text) => {
     const reservation = { project_name: projectName, start_date: "2026-12-12", end_date: "2027-01-02" };
     expect(reservationTitle(reservation)).toBe(title);
@@ -52,10 +62,19 @@ describe("reservation texts", () => {
 
   it("sends the record's business and id, the project as a number or null, and trimmed notes or null", () => {
     const equipment = { id: 4, business_id: 3 };
-    expect(reservationBody(equipment, { projectId: "31", startDate: "2026-12-13", endDate: "2026-12-14", notes: "  Crew two " })).toEqual({
-      business_id: 3, equipment_id: 4, project_id: 31, start_date: "2026-12-13", end_date: "2026-12-14", notes: "Crew two",
+    expect(
+      reservationBody(equipment, { projectId: "31", startDate: "2026-12-13", endDate: "2026-12-14", notes: "  Crew two " }),
+    ).toEqual({
+      business_id: 3,
+      equipment_id: 4,
+      project_id: 31,
+      start_date: "2026-12-13",
+      end_date: "2026-12-14",
+      notes: "Crew two",
     });
-    expect(reservationBody(equipment, { projectId: "", startDate: "2026-12-13", endDate: "2026-12-13", notes: "   " })).toMatchObject({ project_id: null, notes: null });
+    expect(
+      reservationBody(equipment, { projectId: "", startDate: "2026-12-13", endDate: "2026-12-13", notes: "   " }),
+    ).toMatchObject({ project_id: null, notes: null });
   });
 
   it("offers the unarchived projects of the equipment's business in the answer's order", () => {

@@ -44,7 +44,10 @@ export function reservationDateError(start: string, end: string): string | null 
 }
 
 /** The projects the reserve dialog offers: unarchived ones of the equipment's business, in the answer's order. */
-export function reservableProjects<P extends Pick<Project, "business_id" | "archived_at">>(projects: readonly P[], businessId: number): P[] {
+export function reservableProjects<P extends Pick<Project, "business_id" | "archived_at">>(
+  projects: readonly P[],
+  businessId: number,
+): P[] {
   return projects.filter((project) => project.business_id === businessId && project.archived_at === null);
 }
 
@@ -55,7 +58,10 @@ export interface ReserveValues {
   notes: string;
 }
 
-export function reservationBody(equipment: { id: number; business_id: number }, values: ReserveValues): EquipmentReservationInput {
+export function reservationBody(
+  equipment: { id: number; business_id: number },
+  values: ReserveValues,
+): EquipmentReservationInput {
   const notes = values.notes.trim();
   return {
     business_id: equipment.business_id,

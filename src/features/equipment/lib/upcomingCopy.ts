@@ -20,9 +20,15 @@ export function copySelectedText(items: readonly Item[]): string {
 }
 
 export function checklistText(items: readonly Item[]): string {
-  return formatChecklist("", items.map((item) => ({ title: item.service_item })));
+  return formatChecklist(
+    "",
+    items.map((item) => ({ title: item.service_item })),
+  );
 }
 
 export function aiChecklistText(equipmentName: string, items: readonly Item[]): string {
-  return formatChecklist(`Equipment Maintenance: ${equipmentName}`, items.map((item) => ({ title: item.service_item })));
+  return formatChecklist(
+    `Equipment Maintenance: ${equipmentName}`,
+    items.map((item) => ({ title: item.service_item })),
+  );
 }

@@ -8,7 +8,16 @@ import { ArrowUpDown } from "lucide-react";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { ProjectAccuracyRow, ProjectSortKey, SimilarProjectRow, TaskAccuracyRow } from "../lib/laborAccuracy";
 import { formatAccuracyPercent, formatCompletedDate, formatHours, formatSignedHours } from "../lib/accuracyFormats";
-import { AccuracyEmptyState, AccuracyPanel, AccuracyStat, AccuracyTable, BusinessDot, cellClass, headerCellClass, tableClass } from "./AccuracyPieces";
+import {
+  AccuracyEmptyState,
+  AccuracyPanel,
+  AccuracyStat,
+  AccuracyTable,
+  BusinessDot,
+  cellClass,
+  headerCellClass,
+  tableClass,
+} from "./AccuracyPieces";
 
 // Panels below the first screen skip layout and paint until they come near it.
 const BELOW_THE_FOLD = "[content-visibility:auto] [contain-intrinsic-size:auto_40rem]";
@@ -40,7 +49,10 @@ export function ProjectAccuracyPanel({
   return (
     <AccuracyPanel title="Project Accuracy" description="Completed project history, sorted worst accuracy first by default.">
       {rows.length === 0 ? (
-        <AccuracyEmptyState title="Project accuracy is still building." description="Complete projects with estimated and actual hours to build project accuracy history." />
+        <AccuracyEmptyState
+          title="Project accuracy is still building."
+          description="Complete projects with estimated and actual hours to build project accuracy history."
+        />
       ) : (
         <div className="overflow-x-auto">
           <table className={tableClass}>
@@ -152,7 +164,11 @@ export const ProjectDetailPanel = memo(function ProjectDetailPanel({ project }: 
 
 export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { rows: readonly TaskAccuracyRow[] }) {
   return (
-    <AccuracyPanel title="Task Accuracy" description="Repeated completed tasks with at least two instances." className={BELOW_THE_FOLD}>
+    <AccuracyPanel
+      title="Task Accuracy"
+      description="Repeated completed tasks with at least two instances."
+      className={BELOW_THE_FOLD}
+    >
       {rows.length === 0 ? (
         <AccuracyEmptyState
           title="Not enough completed tasks yet to establish reliable averages."
@@ -179,7 +195,11 @@ export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { row
 export const SimilarProjectsPanel = memo(function SimilarProjectsPanel({ rows }: { rows: readonly SimilarProjectRow[] }) {
   const { shown, more } = usePagedCount(rows.length);
   return (
-    <AccuracyPanel title="Similar Projects" description="Projects sharing task names with the selected project." className={BELOW_THE_FOLD}>
+    <AccuracyPanel
+      title="Similar Projects"
+      description="Projects sharing task names with the selected project."
+      className={BELOW_THE_FOLD}
+    >
       {rows.length === 0 ? (
         <AccuracyEmptyState
           title="Similar project comparison will appear once enough completed project history exists."
@@ -206,11 +226,24 @@ export const SimilarProjectsPanel = memo(function SimilarProjectsPanel({ rows }:
   );
 });
 
-export const HistoricalTrendsPanel = memo(function HistoricalTrendsPanel({ rows, earlyPattern }: { rows: readonly ProjectAccuracyRow[]; earlyPattern: boolean }) {
+export const HistoricalTrendsPanel = memo(function HistoricalTrendsPanel({
+  rows,
+  earlyPattern,
+}: {
+  rows: readonly ProjectAccuracyRow[];
+  earlyPattern: boolean;
+}) {
   return (
-    <AccuracyPanel title="Historical Trends" description="The last 10 completed projects with estimate and actual hours." className={BELOW_THE_FOLD}>
+    <AccuracyPanel
+      title="Historical Trends"
+      description="The last 10 completed projects with estimate and actual hours."
+      className={BELOW_THE_FOLD}
+    >
       {earlyPattern && (
-        <p role="note" className="rounded-lg border border-amber-600/40 bg-amber-50 p-3 text-sm text-amber-900 dark:bg-amber-950/40 dark:text-amber-200">
+        <p
+          role="note"
+          className="rounded-lg border border-amber-600/40 bg-amber-50 p-3 text-sm text-amber-900 dark:bg-amber-950/40 dark:text-amber-200"
+        >
           Historical trend is available, but fewer than 5 completed projects means the pattern is still early.
         </p>
       )}

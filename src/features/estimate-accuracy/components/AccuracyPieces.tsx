@@ -22,7 +22,10 @@ export function AccuracyMetricCard({
         </span>
         {label}
       </p>
-      <p data-tone={tone} className={`mt-2 text-2xl font-bold ${tone === "warning" ? "text-amber-700 dark:text-amber-400" : "text-ink"}`}>
+      <p
+        data-tone={tone}
+        className={`mt-2 text-2xl font-bold ${tone === "warning" ? "text-amber-700 dark:text-amber-400" : "text-ink"}`}
+      >
         {value}
       </p>
       {helper && <p className="mt-1 text-xs text-graphite">{helper}</p>}
@@ -30,7 +33,17 @@ export function AccuracyMetricCard({
   );
 }
 
-export function AccuracyPanel({ title, description, children, className = "" }: { title: string; description: string; children: ReactNode; className?: string }) {
+export function AccuracyPanel({
+  title,
+  description,
+  children,
+  className = "",
+}: {
+  title: string;
+  description: string;
+  children: ReactNode;
+  className?: string;
+}) {
   return (
     <section aria-label={title} className={`min-w-0 space-y-4 rounded-xl border border-ink/10 bg-surface p-4 ${className}`}>
       <div>
@@ -62,7 +75,9 @@ export function AccuracyStat({ label, value }: { label: string; value: ReactNode
 
 /** A dot in the business colour. */
 export function BusinessDot({ color }: { color: string }) {
-  return <span aria-hidden="true" className="inline-block h-2.5 w-2.5 shrink-0 rounded-full" style={{ backgroundColor: color }} />;
+  return (
+    <span aria-hidden="true" className="inline-block h-2.5 w-2.5 shrink-0 rounded-full" style={{ backgroundColor: color }} />
+  );
 }
 
 export const tableClass = "w-full min-w-[36rem] text-left text-sm";

@@ -54,8 +54,17 @@ describe("which items count", () => {
   });
 
   it("leaves unusable items out of every figure without failing", () => {
-    const summary = build([makeItem({ estimated_hours: "x" }), makeItem({ actual_hours: -1 }), makeItem({ estimated_hours: 8, actual_hours: 6 })]);
-    expect([summary.completedTasks, summary.totalEstimatedHours, summary.totalActualHours, summary.overallAccuracyPercent]).toEqual([1, 8, 6, 75]);
+    const summary = build([
+      makeItem({ estimated_hours: "x" }),
+      makeItem({ actual_hours: -1 }),
+      makeItem({ estimated_hours: 8, actual_hours: 6 }),
+    ]);
+    expect([
+      summary.completedTasks,
+      summary.totalEstimatedHours,
+      summary.totalActualHours,
+      summary.overallAccuracyPercent,
+    ]).toEqual([1, 8, 6, 75]);
   });
 });
 
@@ -77,7 +86,9 @@ describe("project rows", () => {
       makeItem({ project_id: null, project_name: "Old shop", business_id: 3 }),
       makeItem({ project_id: 9, project_name: "Gone project", business_id: 7 }),
     ]);
-    expect(summary.projectRows.map((row) => [row.projectKey, row.projectName, row.taskCount, row.businessName, row.businessColor])).toEqual([
+    expect(
+      summary.projectRows.map((row) => [row.projectKey, row.projectName, row.taskCount, row.businessName, row.businessColor]),
+    ).toEqual([
       ["project:1", "Deck", 2, "North Shop", "#2f6f9f"],
       ["legacy:2:Old shop", "Old shop", 2, "North Shop", "#2f6f9f"],
       ["legacy:3:Old shop", "Old shop", 1, "South Shop", "#b5652b"],
@@ -99,12 +110,19 @@ describe("project rows", () => {
   });
 
   it("takes the latest completion of a group", () => {
-    const summary = build([makeItem({ updated_at: "2026-03-01T00:00:00Z" }), makeItem({ updated_at: "2026-04-02T00:00:00Z" }), makeItem({ updated_at: "2026-02-01T00:00:00Z" })]);
+    const summary = build([
+      makeItem({ updated_at: "2026-03-01T00:00:00Z" }),
+      makeItem({ updated_at: "2026-04-02T00:00:00Z" }),
+      makeItem({ updated_at: "2026-02-01T00:00:00Z" }),
+    ]);
     expect(summary.projectRows[0].completedAt).toBe("2026-04-02T00:00:00Z");
   });
 
   it("selects the chosen project, and the least accurate one without a choice or when the choice is gone", () => {
-    const items = [makeItem({ project_id: 1, actual_hours: 10 }), makeItem({ project_id: 2, project_name: "Two", actual_hours: 14 })];
+    const items = [
+      makeItem({ project_id: 1, actual_hours: 10 }),
+      makeItem({ project_id: 2, project_name: "Two", actual_hours: 14 }),
+    ];
     expect(build(items).selectedProject?.projectKey).toBe("project:2");
     expect(build(items, "project:1").selectedProject?.projectKey).toBe("project:1");
     expect(build(items, "project:77").selectedProject?.projectKey).toBe("project:2");
@@ -113,7 +131,13 @@ describe("project rows", () => {
 
   it("gives zeros and no rows without history", () => {
     const summary = build([makeItem({ is_completed: false })]);
-    expect(summary).toMatchObject({ completedTasks: 0, completedProjects: 0, overallAccuracyPercent: 0, averageTaskAccuracyPercent: 0, similarProjectRows: [] });
+    expect(summary).toMatchObject({
+      completedTasks: 0,
+      completedProjects: 0,
+      overallAccuracyPercent: 0,
+      averageTaskAccuracyPercent: 0,
+      similarProjectRows: [],
+    });
   });
 });
 
@@ -128,7 +152,15 @@ describe("task rows", () => {
       makeItem({ title: "", estimated_hours: 1, actual_hours: 1 }),
     ]);
     expect(summary.taskRows).toEqual([
-      { taskName: "frame walls", normalizedName: "frame walls", averageEstimatedHours: 10, averageActualHours: 10, differenceHours: 0, accuracyPercent: 100, timesPerformed: 3 },
+      {
+        taskName: "frame walls",
+        normalizedName: "frame walls",
+        averageEstimatedHours: 10,
+        averageActualHours: 10,
+        differenceHours: 0,
+        accuracyPercent: 100,
+        timesPerformed: 3,
+      },
     ]);
   });
 
@@ -149,10 +181,25 @@ describe("task rows", () => {
 describe("history and similar projects", () => {
   it("keeps the ten latest projects, newest first", () => {
     const items = Array.from({ length: 12 }, (_, index) =>
-      makeItem({ project_id: index + 1, project_name: `P${index + 1}`, updated_at: `2026-01-${String(index + 10).padStart(2, "0")}T00:00:00Z` }),
+      makeItem({
+        project_id: index + 1,
+        project_name: `P${index + 1}`,
+        updated_at: `2026-01-${String(index + 10).padStart(2, "0")}T00:00:00Z`,
+      }),
     );
     const summary = build(items, null, []);
-    expect(summary.historicalRows.map((row) => row.projectName)).toEqual(["P12", "P11", "P10", "P9", "P8", "P7", "P6", "P5", "P4", "P3"]);
+    expect(summary.historicalRows.map((row) => row.projectName)).toEqual([
+      "P12",
+      "P11",
+      "P10",
+      "P9",
+      "P8",
+      "P7",
+      "P6",
+      "P5",
+      "P4",
+      "P3",
+    ]);
   });
 
   it("lists other projects sharing normalized titles, most shared first, with their distinct titles sorted", () => {
@@ -187,7 +234,12 @@ describe("history and similar projects", () => {
 describe("project table sort", () => {
   const row = (projectName: string, businessName: string, estimatedHours: number, actualHours: number, accuracyPercent: number) =>
     ({ projectName, businessName, estimatedHours, actualHours, accuracyPercent, projectKey: projectName }) as ProjectAccuracyRow;
-  const rows = [row("beta", "North", 10, 12, 80), row("Alpha", "South", 5, 5, 100), row("gamma", "North", 10, 30, 0), row("delta", "East", 8, 8, 80)];
+  const rows = [
+    row("beta", "North", 10, 12, 80),
+    row("Alpha", "South", 5, 5, 100),
+    row("gamma", "North", 10, 30, 0),
+    row("delta", "East", 8, 8, 80),
+  ];
   const names = (sorted: ProjectAccuracyRow[]) => sorted.map((entry) => entry.projectName);
 
   it.each([

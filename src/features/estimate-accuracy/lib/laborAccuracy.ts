@@ -223,13 +223,18 @@ export function buildTaskRows(tasks: readonly AccuracyTask[]): TaskAccuracyRow[]
 }
 
 /** Other projects sharing at least one task title with the selected one, most shared titles first. */
-export function buildSimilarProjects(selected: ProjectAccuracyRow | null, rows: readonly ProjectAccuracyRow[]): SimilarProjectRow[] {
+export function buildSimilarProjects(
+  selected: ProjectAccuracyRow | null,
+  rows: readonly ProjectAccuracyRow[],
+): SimilarProjectRow[] {
   if (!selected) return [];
   const names = new Set(selected.tasks.map((task) => task.normalizedName).filter(Boolean));
   const similar: SimilarProjectRow[] = [];
   for (const row of rows) {
     if (row.projectKey === selected.projectKey) continue;
-    const matching = [...new Set(row.tasks.filter((task) => task.normalizedName && names.has(task.normalizedName)).map((task) => task.title))];
+    const matching = [
+      ...new Set(row.tasks.filter((task) => task.normalizedName && names.has(task.normalizedName)).map((task) => task.title)),
+    ];
     if (matching.length === 0) continue;
     similar.push({
       projectId: row.projectId,
@@ -276,7 +281,9 @@ export function buildLaborAccuracy({
     else groups.set(key, { first: item, tasks: [task] });
   }
 
-  const projectRows = [...groups].map(([key, group]) => projectRowOf(group.first, key, group.tasks, projectsById, businessesById));
+  const projectRows = [...groups].map(([key, group]) =>
+    projectRowOf(group.first, key, group.tasks, projectsById, businessesById),
+  );
   projectRows.sort((left, right) => left.accuracyPercent - right.accuracyPercent);
   const selectedProject = projectRows.find((row) => row.projectKey === selectedProjectKey) ?? projectRows[0] ?? null;
 
@@ -324,7 +331,11 @@ const COMPARE: Record<ProjectSortKey, (left: ProjectAccuracyRow, right: ProjectA
 };
 
 /** A stable sort of a copy; "desc" reverses the comparison, so equal rows keep their order either way. */
-export function sortProjectRows(rows: readonly ProjectAccuracyRow[], key: ProjectSortKey, direction: SortDirection): ProjectAccuracyRow[] {
+export function sortProjectRows(
+  rows: readonly ProjectAccuracyRow[],
+  key: ProjectSortKey,
+  direction: SortDirection,
+): ProjectAccuracyRow[] {
   const compare = COMPARE[key];
   return [...rows].sort(direction === "desc" ? (left, right) => compare(right, left) : compare);
 }

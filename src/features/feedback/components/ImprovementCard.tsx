@@ -32,12 +32,19 @@ export interface ImprovementCardProps {
 
 export function ImprovementCard(props: ImprovementCardProps) {
   const { improvement, busy } = props;
-  if (props.editing) return <ImprovementEditor improvement={improvement} busy={busy} onCancel={props.onCancelEdit} onSave={props.onSave} />;
+  if (props.editing)
+    return <ImprovementEditor improvement={improvement} busy={busy} onCancel={props.onCancelEdit} onSave={props.onSave} />;
   return (
     <article aria-label={improvement.title} className="space-y-2 rounded-xl border border-ink/10 bg-surface p-4">
       <div className="flex flex-wrap items-start gap-2">
         {props.selecting && (
-          <input type="checkbox" aria-label={`Select ${improvement.title}`} checked={props.selected} onChange={props.onToggleSelected} className="mt-1" />
+          <input
+            type="checkbox"
+            aria-label={`Select ${improvement.title}`}
+            checked={props.selected}
+            onChange={props.onToggleSelected}
+            className="mt-1"
+          />
         )}
         <div className="flex flex-1 flex-wrap gap-1">
           <span className={plainChip}>{labelOf(FEEDBACK_TYPES, improvement.feedback_type)}</span>
@@ -54,7 +61,13 @@ export function ImprovementCard(props: ImprovementCardProps) {
             <Pencil aria-hidden="true" className="h-4 w-4" />
           </button>
           {!props.archivedView && (
-            <button type="button" aria-label="Archive feedback" title="Archive feedback" className={iconButton} onClick={props.onArchive}>
+            <button
+              type="button"
+              aria-label="Archive feedback"
+              title="Archive feedback"
+              className={iconButton}
+              onClick={props.onArchive}
+            >
               <Archive aria-hidden="true" className="h-4 w-4" />
             </button>
           )}
@@ -71,7 +84,9 @@ export function ImprovementCard(props: ImprovementCardProps) {
         </div>
       </div>
       <h3 className="font-semibold break-words text-ink">{improvement.title}</h3>
-      {improvement.description && <p className="text-sm break-words whitespace-pre-line text-graphite">{improvement.description}</p>}
+      {improvement.description && (
+        <p className="text-sm break-words whitespace-pre-line text-graphite">{improvement.description}</p>
+      )}
       {improvement.completed_at && (
         <p className="text-xs text-graphite">Completed {new Date(improvement.completed_at).toLocaleDateString()}</p>
       )}
@@ -118,7 +133,13 @@ function ImprovementEditor({
         <button type="button" aria-label="Cancel edit" className={secondaryButtonClass} onClick={onCancel}>
           Cancel
         </button>
-        <button type="button" aria-label="Save feedback" className={primaryButtonClass + DISABLED} disabled={busy || !draft.title.trim()} onClick={save}>
+        <button
+          type="button"
+          aria-label="Save feedback"
+          className={primaryButtonClass + DISABLED}
+          disabled={busy || !draft.title.trim()}
+          onClick={save}
+        >
           Save
         </button>
       </div>

@@ -9,7 +9,13 @@ const ESTIMATED_CARD_HEIGHT = 150;
  * The shown improvements, drawn only where the window can show them (an account
  * may hold thousands); each card sits where the whole list would put it.
  */
-export function ImprovementList({ items, renderCard }: { items: readonly Improvement[]; renderCard: (item: Improvement) => ReactNode }) {
+export function ImprovementList({
+  items,
+  renderCard,
+}: {
+  items: readonly Improvement[];
+  renderCard: (item: Improvement) => ReactNode;
+}) {
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
   // The form above the list grows and shrinks (notices, the error line): read the list's place after each drawing.

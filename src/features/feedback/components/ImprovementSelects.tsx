@@ -8,11 +8,26 @@ export interface ImprovementChoices {
   status?: string;
 }
 
-function Select({ label, value, options, onChange }: { label: string; value: string; options: readonly Option[]; onChange: (value: string) => void }) {
+function Select({
+  label,
+  value,
+  options,
+  onChange,
+}: {
+  label: string;
+  value: string;
+  options: readonly Option[];
+  onChange: (value: string) => void;
+}) {
   // A value the list does not know stays selectable as it came.
   const known = options.some((option) => option.value === value);
   return (
-    <SelectField label={label} value={value} options={known ? options : [{ value, label: value }, ...options]} onChange={onChange} />
+    <SelectField
+      label={label}
+      value={value}
+      options={known ? options : [{ value, label: value }, ...options]}
+      onChange={onChange}
+    />
   );
 }
 
@@ -20,9 +35,24 @@ function Select({ label, value, options, onChange }: { label: string; value: str
 export function ImprovementSelects<T extends ImprovementChoices>({ value, onChange }: { value: T; onChange: (next: T) => void }) {
   return (
     <>
-      <Select label="Type" value={value.feedback_type} options={FEEDBACK_TYPES} onChange={(feedback_type) => onChange({ ...value, feedback_type })} />
-      <Select label="Priority" value={value.priority} options={PRIORITIES} onChange={(priority) => onChange({ ...value, priority })} />
-      <Select label="Module" value={value.related_module} options={IMPROVEMENT_MODULES} onChange={(related_module) => onChange({ ...value, related_module })} />
+      <Select
+        label="Type"
+        value={value.feedback_type}
+        options={FEEDBACK_TYPES}
+        onChange={(feedback_type) => onChange({ ...value, feedback_type })}
+      />
+      <Select
+        label="Priority"
+        value={value.priority}
+        options={PRIORITIES}
+        onChange={(priority) => onChange({ ...value, priority })}
+      />
+      <Select
+        label="Module"
+        value={value.related_module}
+        options={IMPROVEMENT_MODULES}
+        onChange={(related_module) => onChange({ ...value, related_module })}
+      />
       {value.status !== undefined && (
         <Select label="Status" value={value.status} options={STATUSES} onChange={(status) => onChange({ ...value, status })} />
       )}

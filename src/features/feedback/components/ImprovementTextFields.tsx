@@ -4,11 +4,27 @@ import { Field, TextField, formInputClass } from "@/components/form";
 export const TITLE_MAX = 255;
 export const DETAILS_MAX = 8000;
 
-export function TitleInput({ value, onChange, placeholder }: { value: string; onChange: (value: string) => void; placeholder?: string }) {
+export function TitleInput({
+  value,
+  onChange,
+  placeholder,
+}: {
+  value: string;
+  onChange: (value: string) => void;
+  placeholder?: string;
+}) {
   return <TextField label="Title" value={value} maxLength={TITLE_MAX} placeholder={placeholder} onChange={onChange} />;
 }
 
-export function DetailsArea({ value, onChange, placeholder }: { value: string; onChange: (value: string) => void; placeholder?: string }) {
+export function DetailsArea({
+  value,
+  onChange,
+  placeholder,
+}: {
+  value: string;
+  onChange: (value: string) => void;
+  placeholder?: string;
+}) {
   return (
     <Field label="Details">
       <textarea

@@ -13,7 +13,13 @@ export interface CaptureForm {
   related_module: string;
 }
 
-export const EMPTY_CAPTURE: CaptureForm = { title: "", description: "", feedback_type: "feature", priority: "medium", related_module: "other" };
+export const EMPTY_CAPTURE: CaptureForm = {
+  title: "",
+  description: "",
+  feedback_type: "feature",
+  priority: "medium",
+  related_module: "other",
+};
 
 /** The body sent for a filled form: trimmed texts, blank details as null. */
 export function submissionOf(form: CaptureForm): ImprovementSubmission {
@@ -50,12 +56,18 @@ export function QuickCapture({ form, onChange, onSubmit, sending, success, error
           Quick Capture
         </h2>
       </div>
-      <p className="text-sm text-graphite">Send it directly to the VELMORA team. Your draft clears only after delivery succeeds.</p>
+      <p className="text-sm text-graphite">
+        Send it directly to the VELMORA team. Your draft clears only after delivery succeeds.
+      </p>
       {success && <Notice>{success}</Notice>}
       <div className="grid gap-3 sm:grid-cols-2 lg:grid-cols-[2fr_1fr_1fr_1fr_auto] lg:items-end">
         <TitleInput value={form.title} placeholder="I wish Velmora did..." onChange={(title) => onChange({ ...form, title })} />
         <ImprovementSelects value={form} onChange={onChange} />
-        <button type="submit" className={`${primaryButtonClass} justify-center disabled:cursor-not-allowed disabled:opacity-60`} disabled={sending || !form.title.trim()}>
+        <button
+          type="submit"
+          className={`${primaryButtonClass} justify-center disabled:cursor-not-allowed disabled:opacity-60`}
+          disabled={sending || !form.title.trim()}
+        >
           {sending ? "Submitting…" : "Submit"}
         </button>
       </div>

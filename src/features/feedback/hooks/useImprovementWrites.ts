@@ -67,7 +67,10 @@ export function useImprovementWrites({ setError }: { setError: (message: string 
 
   const archive = async (improvement: Improvement) => {
     if (await run(() => archiveImprovement(improvement.id), ARCHIVE_FAILED)) {
-      registerUndo({ message: "Improvement archived.", onUndo: () => run(() => restoreImprovement(improvement.id), RESTORE_FAILED, false) });
+      registerUndo({
+        message: "Improvement archived.",
+        onUndo: () => run(() => restoreImprovement(improvement.id), RESTORE_FAILED, false),
+      });
     }
   };
 

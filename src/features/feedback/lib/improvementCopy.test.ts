@@ -21,13 +21,18 @@ describe("formatImprovementForAi", () => {
   });
 
   it.each([
-    ["a description of its own, trimmed", { description: "  Search by amount\ntoo  " }, "\n\nDescription:\nSearch by amount\ntoo"],
+    [
+      "a description of its own, trimmed",
+      { description: "  Search by amount\ntoo  " },
+      "\n\nDescription:\nSearch by amount\ntoo",
+    ],
     ["a blank description", { description: "   " }, ""],
     ["an unknown module", { related_module: "chat" }, null],
     ["an unknown priority", { priority: "urgent" }, null],
   ])("%s", (_name, change, tail) => {
     const text = formatImprovementForAi({ ...base, ...change });
-    if (tail !== null) expect(text).toBe(`VELMORA Improvement\n\nTitle:\nFaster invoices\n\nModule:\nProjects\n\nPriority:\nHigh${tail}`);
+    if (tail !== null)
+      expect(text).toBe(`VELMORA Improvement\n\nTitle:\nFaster invoices\n\nModule:\nProjects\n\nPriority:\nHigh${tail}`);
     if ("related_module" in change) expect(text).not.toContain("Module:");
     if ("priority" in change) expect(text).not.toContain("Priority:");
   });

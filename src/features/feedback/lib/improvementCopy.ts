@@ -36,7 +36,10 @@ export function selectedTitlesText(items: readonly Pick<Improvement, "title">[])
 }
 
 export function checklistText(items: readonly Pick<Improvement, "title">[]): string {
-  return formatChecklist("", items.map((item) => ({ title: item.title, checked: false })));
+  return formatChecklist(
+    "",
+    items.map((item) => ({ title: item.title, checked: false })),
+  );
 }
 
 // Each answer's improvement objects stay unchanged, so an object's block can be kept with it.

@@ -79,7 +79,8 @@ export const fieldFormKeys = {
     ["field-reports", businessId, projectId, "pending", offset] as const,
   submittedReports: (projectId: number, offset: number) => ["field-reports", "project", projectId, "submitted", offset] as const,
   projectPhotos: (projectId: number) => ["project-photos", projectId] as const,
-  photoPage: (projectId: number, reportId: number | undefined, offset: number) => ["project-photos", projectId, reportId, offset] as const,
+  photoPage: (projectId: number, reportId: number | undefined, offset: number) =>
+    ["project-photos", projectId, reportId, offset] as const,
   projects: ["field-form-projects"] as const,
 };
 
@@ -139,7 +140,12 @@ export async function createSchedule(body: NewSchedule): Promise<void> {
 }
 
 export function getSchedules(businessId: number, projectId: number | null): Promise<FormSchedule[]> {
-  return apiRequest<FormSchedule[]>(withQuery("/field-forms/schedules", [["business_id", businessId], ["project_id", projectId]]));
+  return apiRequest<FormSchedule[]>(
+    withQuery("/field-forms/schedules", [
+      ["business_id", businessId],
+      ["project_id", projectId],
+    ]),
+  );
 }
 
 export function getPendingReports(businessId: number, projectId: number | null, offset: number): Promise<FieldReport[]> {
@@ -164,11 +170,17 @@ export function getSubmittedReports(projectId: number, offset: number): Promise<
   );
 }
 
-export function saveReport(reportId: number, body: { version: unknown; answers: Record<string, ReportAnswer>; submit: boolean }): Promise<FieldReport> {
+export function saveReport(
+  reportId: number,
+  body: { version: unknown; answers: Record<string, ReportAnswer>; submit: boolean },
+): Promise<FieldReport> {
   return apiRequest<FieldReport>(`/field-forms/reports/${reportId}`, { method: "PUT", body: jsonBody(body) });
 }
 
-export function attachPhoto(reportId: number, body: { file_url: string; caption: string; request_key: string }): Promise<ReportPhoto> {
+export function attachPhoto(
+  reportId: number,
+  body: { file_url: string; caption: string; request_key: string },
+): Promise<ReportPhoto> {
   return apiRequest<ReportPhoto>(`/field-forms/reports/${reportId}/photos`, { method: "POST", body: jsonBody(body) });
 }
 
@@ -190,7 +202,11 @@ export async function downloadPhoto(photoId: number): Promise<Blob> {
 const BACKGROUND_OFF = { refetchInterval: FORMS_REFETCH_MS, refetchIntervalInBackground: false } as const;
 
 export function schedulesQueryOptions(businessId: number, projectId: number | null) {
-  return queryOptions({ queryKey: fieldFormKeys.schedules(businessId, projectId), queryFn: () => getSchedules(businessId, projectId), ...BACKGROUND_OFF });
+  return queryOptions({
+    queryKey: fieldFormKeys.schedules(businessId, projectId),
+    queryFn: () => getSchedules(businessId, projectId),
+    ...BACKGROUND_OFF,
+  });
 }
 
 export function pendingReportsQueryOptions(businessId: number, projectId: number | null, offset: number) {
@@ -206,11 +222,17 @@ export function templatesQueryOptions(businessId: number) {
 }
 
 export function submittedReportsQueryOptions(projectId: number, offset: number) {
-  return queryOptions({ queryKey: fieldFormKeys.submittedReports(projectId, offset), queryFn: () => getSubmittedReports(projectId, offset) });
+  return queryOptions({
+    queryKey: fieldFormKeys.submittedReports(projectId, offset),
+    queryFn: () => getSubmittedReports(projectId, offset),
+  });
 }
 
 export function projectPhotosQueryOptions(projectId: number, reportId: number | undefined, offset: number) {
-  return queryOptions({ queryKey: fieldFormKeys.photoPage(projectId, reportId, offset), queryFn: () => getProjectPhotos(projectId, reportId, offset) });
+  return queryOptions({
+    queryKey: fieldFormKeys.photoPage(projectId, reportId, offset),
+    queryFn: () => getProjectPhotos(projectId, reportId, offset),
+  });
 }
 
 /** Every project of every business, archived ones included: the forms page's project candidates. */

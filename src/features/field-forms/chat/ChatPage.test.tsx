@@ -16,7 +16,12 @@ const person = (id: number, name: string, fields: object = {}) => ({
   can_manage_permission: false,
   ...fields,
 });
-const message = (id: number, body = `Message ${id}`) => ({ id, body, sender_name: "Dana Demo", created_at: "2026-03-09T15:30:00Z" });
+const message = (id: number, body = `Message ${id}`) => ({
+  id,
+  body,
+  sender_name: "Dana Demo",
+  created_at: "2026-03-09T15:30:00Z",
+});
 
 interface Sent {
   query: string;
@@ -46,7 +51,11 @@ function installService({ pages = {} as Record<string, object[]>, failSends = 0,
       const people =
         url.searchParams.get("business_id") === "3"
           ? [person(9, "mara quinn", { has_conversation: true })]
-          : [person(4, "casey crew", { has_conversation: true }), person(5, "eli employee", { can_message: false }), person(6, "avery admin")];
+          : [
+              person(4, "casey crew", { has_conversation: true }),
+              person(5, "eli employee", { can_message: false }),
+              person(6, "avery admin"),
+            ];
       return json(200, { people, may_initiate: true });
     }
     if (path === "/chat/messages" && (init.method ?? "GET") === "POST") {
@@ -61,7 +70,8 @@ function installService({ pages = {} as Record<string, object[]>, failSends = 0,
       reads.push(`${path}?${query}`);
       return json(200, pages[`${path}?${query}`] ?? []);
     }
-    if (path === `/chat/notifications/open/${NOTIFICATION}`) return notification ? json(200, notification) : json(404, { detail: "Not found." });
+    if (path === `/chat/notifications/open/${NOTIFICATION}`)
+      return notification ? json(200, notification) : json(404, { detail: "Not found." });
     return json(404, { detail: "Not found" });
   });
   return { sent, reads };
@@ -94,13 +104,19 @@ describe("ChatPage", () => {
     expect(body.querySelector("b")).toBeNull();
     expect(body.textContent).toBe("<b>bold</b>\nsecond line");
     expect(within(conversations()).getByRole("button", { name: "General" })).toHaveAttribute("aria-current", "page");
-    expect(within(conversations()).getAllByRole("button").map((button) => button.textContent)).toEqual(["General", "Casey Crew"]);
+    expect(
+      within(conversations())
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual(["General", "Casey Crew"]);
     expect(screen.queryByRole("button", { name: "Older Messages" })).toBeNull();
   });
 
   it("pages back with Older Messages from a full page and returns to the latest", async () => {
     const full = Array.from({ length: 100 }, (_, index) => message(201 + index));
-    const { reads } = installService({ pages: { "/chat/messages?business_id=2": full, "/chat/messages?business_id=2&before=201": [message(150)] } });
+    const { reads } = installService({
+      pages: { "/chat/messages?business_id=2": full, "/chat/messages?business_id=2&before=201": [message(150)] },
+    });
     renderChat();
     await userEvent.click(await screen.findByRole("button", { name: "Older Messages" }));
     expect(await screen.findByText("Message 150")).toBeInTheDocument();
@@ -120,7 +136,9 @@ describe("ChatPage", () => {
     expect(sendButton).toBeDisabled();
     await userEvent.type(box, "on my way");
     await userEvent.click(sendButton);
-    expect(await screen.findByText("Service unavailable. Your message is still here. Reconnect to Wi-Fi and retry.")).toBeInTheDocument();
+    expect(
+      await screen.findByText("Service unavailable. Your message is still here. Reconnect to Wi-Fi and retry."),
+    ).toBeInTheDocument();
     expect(box).toHaveValue("   on my way");
 
     await userEvent.click(sendButton);
@@ -151,7 +169,11 @@ describe("ChatPage", () => {
     await userEvent.type(screen.getByRole("textbox", { name: "Message" }), "draft");
     await userEvent.click(screen.getByRole("button", { name: "New DM" }));
     const menu = screen.getByRole("menu", { name: "New DM Recipients" });
-    expect(within(menu).getAllByRole("menuitem").map((item) => item.textContent)).toEqual(["Casey Crew", "Avery Admin"]);
+    expect(
+      within(menu)
+        .getAllByRole("menuitem")
+        .map((item) => item.textContent),
+    ).toEqual(["Casey Crew", "Avery Admin"]);
     await userEvent.click(within(menu).getByRole("menuitem", { name: "Avery Admin" }));
     const dialog = await screen.findByRole("dialog");
     expect(dialog).toHaveTextContent("Discard your unsent message and switch conversation?");

@@ -28,8 +28,14 @@ export function ChatPage() {
   const list = businesses.data?.businesses ?? [];
   const owns = (id: number | null | undefined) => id != null && list.some((business) => business.id === id);
   const notified = notificationId !== null ? notification.data?.business_id : undefined;
-  const requested = owns(notified) ? (notified as number) : owns(positiveNumber(params.get("businessId"))) ? positiveNumber(params.get("businessId")) : null;
-  const fallback = owns(businesses.data?.active_business_id) ? (businesses.data?.active_business_id as number) : (list[0]?.id ?? null);
+  const requested = owns(notified)
+    ? (notified as number)
+    : owns(positiveNumber(params.get("businessId")))
+      ? positiveNumber(params.get("businessId"))
+      : null;
+  const fallback = owns(businesses.data?.active_business_id)
+    ? (businesses.data?.active_business_id as number)
+    : (list[0]?.id ?? null);
   const shown = chosen ?? requested ?? fallback;
 
   // A notification of another business opened while the page shows: switch, after asking when a message is unsent.
@@ -60,14 +66,22 @@ export function ChatPage() {
 
   const onDirty = useCallback((value: boolean) => setDirty(value), []);
   // A refused notification leaves the General channel of the business shown.
-  const notificationPeer = notification.isError ? null : notified !== undefined && notified === shown ? (notification.data?.peer_id ?? null) : undefined;
+  const notificationPeer = notification.isError
+    ? null
+    : notified !== undefined && notified === shown
+      ? (notification.data?.peer_id ?? null)
+      : undefined;
   const legacyProjectId = positiveNumber(params.get("legacyProjectId"));
 
   const businessControl =
     list.length > 1 ? (
       <label className="flex items-center gap-2">
         <span className="sr-only">Workspace</span>
-        <select className={formSelectClass} value={shown ?? ""} onChange={(event) => void switchBusiness(Number(event.target.value))}>
+        <select
+          className={formSelectClass}
+          value={shown ?? ""}
+          onChange={(event) => void switchBusiness(Number(event.target.value))}
+        >
           {list.map((business) => (
             <option key={business.id} value={business.id}>
               {business.name}
@@ -85,7 +99,13 @@ export function ChatPage() {
       {notification.isError && <ErrorNotice>This Chat notification is not available for the signed-in account.</ErrorNotice>}
       {businesses.isError && <ErrorNotice>Unable to load businesses. Check your connection.</ErrorNotice>}
       {shown !== null && (
-        <ChatWorkspace key={shown} businessId={shown} notificationPeer={notificationPeer} onDirty={onDirty} businessControl={businessControl} />
+        <ChatWorkspace
+          key={shown}
+          businessId={shown}
+          notificationPeer={notificationPeer}
+          onDirty={onDirty}
+          businessControl={businessControl}
+        />
       )}
       {legacyProjectId !== null && (
         <details className="mt-6">

@@ -43,7 +43,14 @@ function MessageItem({ message }: { message: ChatMessage }) {
 }
 
 /** One conversation: its pages of messages (polled while the latest shows) and the composer. */
-export function ChatThread({ businessId, projectId, peerId = null, title = "Previous Project Chat", readOnly = false, onDirtyChange }: ChatThreadProps) {
+export function ChatThread({
+  businessId,
+  projectId,
+  peerId = null,
+  title = "Previous Project Chat",
+  readOnly = false,
+  onDirtyChange,
+}: ChatThreadProps) {
   const queryClient = useQueryClient();
   const conversation: ChatConversation = projectId !== undefined ? { projectId } : { businessId: businessId as number, peerId };
   const isBusiness = projectId === undefined;
@@ -56,7 +63,11 @@ export function ChatThread({ businessId, projectId, peerId = null, title = "Prev
   const logRef = useRef<HTMLOListElement>(null);
   const sendingRef = useRef(false);
 
-  const page = useQuery({ ...chatPageQueryOptions(conversation, before), refetchInterval: before === null ? CHAT_POLL_MS : false, staleTime: before === null ? 0 : Infinity });
+  const page = useQuery({
+    ...chatPageQueryOptions(conversation, before),
+    refetchInterval: before === null ? CHAT_POLL_MS : false,
+    staleTime: before === null ? 0 : Infinity,
+  });
   const messages = page.data ?? [];
 
   const dirty = draft.trim() !== "" || sending;
@@ -66,11 +77,16 @@ export function ChatThread({ businessId, projectId, peerId = null, title = "Prev
     const log = logRef.current;
     if (!log || page.data === undefined) return;
     if (before !== null) log.scrollTop = 0;
-    else if (stickRef.current || log.scrollHeight - log.scrollTop - log.clientHeight < FOLLOW_DISTANCE_PX) log.scrollTop = log.scrollHeight;
+    else if (stickRef.current || log.scrollHeight - log.scrollTop - log.clientHeight < FOLLOW_DISTANCE_PX)
+      log.scrollTop = log.scrollHeight;
     stickRef.current = false;
   }, [page.data, before]);
 
-  const subtitle = !isBusiness ? "Previous Project Conversation" : peerId === null ? "Everyone can see and use this chat." : "Private conversation";
+  const subtitle = !isBusiness
+    ? "Previous Project Conversation"
+    : peerId === null
+      ? "Everyone can see and use this chat."
+      : "Private conversation";
 
   async function send() {
     if (sendingRef.current || draft.trim() === "") return;

@@ -17,7 +17,8 @@ export interface ChatWorkspaceProps {
   businessControl?: ReactNode;
 }
 
-const positiveInteger = (value: string | null) => (value !== null && /^[0-9]+$/.test(value) && Number(value) > 0 ? Number(value) : null);
+const positiveInteger = (value: string | null) =>
+  value !== null && /^[0-9]+$/.test(value) && Number(value) > 0 ? Number(value) : null;
 
 /** The conversation the address asks for: undefined while a notification is still being resolved. */
 function useRequestedConversation(notificationPeer: number | null | undefined): number | null | undefined {
@@ -58,11 +59,23 @@ function NewDmMenu({ people, onChoose }: { people: ChatPerson[]; onChoose: (pers
 
   return (
     <div className="relative">
-      <button ref={buttonRef} type="button" className={formButtonClass} disabled={recipients.length === 0} aria-expanded={open} onClick={() => setOpen(!open)}>
+      <button
+        ref={buttonRef}
+        type="button"
+        className={formButtonClass}
+        disabled={recipients.length === 0}
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+      >
         <Plus aria-hidden="true" className="inline h-4 w-4" /> New DM
       </button>
       {open && (
-        <div ref={menuRef} role="menu" aria-label="New DM Recipients" className="absolute right-0 z-10 mt-1 min-w-48 rounded-lg border border-ink/10 bg-surface p-1 shadow">
+        <div
+          ref={menuRef}
+          role="menu"
+          aria-label="New DM Recipients"
+          className="absolute right-0 z-10 mt-1 min-w-48 rounded-lg border border-ink/10 bg-surface p-1 shadow"
+        >
           <p className="px-2 py-1 text-xs text-ink/70">Choose a person</p>
           {recipients.map((person) => (
             <button
@@ -166,7 +179,14 @@ export function ChatWorkspace({ businessId, notificationPeer, onDirty, businessC
           )}
         </nav>
         {current !== undefined && (
-          <ChatThread key={current ?? "general"} businessId={businessId} peerId={current} title={threadTitle} readOnly={readOnly} onDirtyChange={reportDirty} />
+          <ChatThread
+            key={current ?? "general"}
+            businessId={businessId}
+            peerId={current}
+            title={threadTitle}
+            readOnly={readOnly}
+            onDirtyChange={reportDirty}
+          />
         )}
       </div>
       {confirmation}

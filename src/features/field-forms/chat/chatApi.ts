@@ -26,7 +26,8 @@ export interface ChatNotificationOpen {
 
 export const chatKeys = {
   businessConversation: (businessId: number, peerId: number | null) => ["business-chat", businessId, peerId] as const,
-  businessPage: (businessId: number, peerId: number | null, before: number | null) => ["business-chat", businessId, peerId, before] as const,
+  businessPage: (businessId: number, peerId: number | null, before: number | null) =>
+    ["business-chat", businessId, peerId, before] as const,
   projectConversation: (projectId: number) => ["project-chat", projectId] as const,
   projectPage: (projectId: number, before: number | null) => ["project-chat", projectId, before] as const,
   notification: (notificationId: string) => ["chat-notification", notificationId] as const,
@@ -79,7 +80,10 @@ export function sendChatMessage(conversation: ChatConversation, body: string, re
       body: JSON.stringify({ body, request_key: requestKey, recipient_id: conversation.peerId }),
     });
   }
-  return apiRequest(projectMessagesPath(conversation.projectId), { method: "POST", body: JSON.stringify({ body, request_key: requestKey }) });
+  return apiRequest(projectMessagesPath(conversation.projectId), {
+    method: "POST",
+    body: JSON.stringify({ body, request_key: requestKey }),
+  });
 }
 
 export function getChatNotificationOpen(notificationId: string): Promise<ChatNotificationOpen> {
@@ -87,5 +91,9 @@ export function getChatNotificationOpen(notificationId: string): Promise<ChatNot
 }
 
 export function chatNotificationQueryOptions(notificationId: string) {
-  return queryOptions({ queryKey: chatKeys.notification(notificationId), queryFn: () => getChatNotificationOpen(notificationId), retry: false });
+  return queryOptions({
+    queryKey: chatKeys.notification(notificationId),
+    queryFn: () => getChatNotificationOpen(notificationId),
+    retry: false,
+  });
 }

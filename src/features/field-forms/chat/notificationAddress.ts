@@ -3,7 +3,8 @@
 import { fnv1a32 } from "../../../lib/fnv1a";
 
 // Exactly a chat notification or a calendar reminder, by a lower-case UUID; nothing else.
-const ACCEPTED = /^\/app\/(?:chat\?notificationId=|calendar\?reminderId=)[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
+const ACCEPTED =
+  /^\/app\/(?:chat\?notificationId=|calendar\?reminderId=)[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 
 /** The value when it is an accepted notification address, else undefined. */
 export function safeNotificationUrl(value: unknown): string | undefined {

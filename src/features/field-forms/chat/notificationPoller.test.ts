@@ -4,7 +4,10 @@ const EMAIL = "crew@example.com";
 const url = (n: number) => `/app/chat?notificationId=00000000-0000-4000-8000-${String(n).padStart(12, "0")}`;
 const serialLock = <T>(_name: string, work: () => Promise<T>) => work();
 
-function poller(answers: Record<string, NotificationPage | Error>, { calendar = false, businessIds = [2, 3], pushShows = undefined as (() => Promise<boolean>) | undefined } = {}) {
+function poller(
+  answers: Record<string, NotificationPage | Error>,
+  { calendar = false, businessIds = [2, 3], pushShows = undefined as (() => Promise<boolean>) | undefined } = {},
+) {
   const requested: string[] = [];
   const shown: NotificationItem[] = [];
   const marksWhenShown: (string | null)[] = [];
@@ -50,8 +53,14 @@ describe("NotificationPoller", () => {
           cursor,
         },
         "/chat/notifications?business_id=3": { items: [], cursor: "x" },
-        "/calendar/reminders": { items: [{ id: 1, url: `/app/calendar?reminderId=${url(1).slice(-36)}`, body: "Pour concrete" }], cursor: "r=1" },
-        [`/chat/notifications?business_id=2&after=${encodeURIComponent(cursor).replace(/%20/g, "+")}`]: { items: [{ id: 7, url: url(7) }], cursor },
+        "/calendar/reminders": {
+          items: [{ id: 1, url: `/app/calendar?reminderId=${url(1).slice(-36)}`, body: "Pour concrete" }],
+          cursor: "r=1",
+        },
+        [`/chat/notifications?business_id=2&after=${encodeURIComponent(cursor).replace(/%20/g, "+")}`]: {
+          items: [{ id: 7, url: url(7) }],
+          cursor,
+        },
         "/chat/notifications?business_id=3&after=x": { items: [], cursor: "x" },
         "/calendar/reminders?after=r%3D1": { items: [], cursor: "r=1" },
       },
@@ -93,7 +102,10 @@ describe("NotificationPoller", () => {
     await restarted.instance.pass();
     expect(restarted.shown).toEqual([]);
 
-    const stopping = poller({ "/chat/notifications?business_id=2": { items: [{ id: 10, url: url(10) }], cursor: "b" } }, { businessIds: [2] });
+    const stopping = poller(
+      { "/chat/notifications?business_id=2": { items: [{ id: 10, url: url(10) }], cursor: "b" } },
+      { businessIds: [2] },
+    );
     const running = stopping.instance.pass();
     stopping.instance.stop();
     await running;

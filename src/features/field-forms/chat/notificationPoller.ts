@@ -38,16 +38,20 @@ const inMemoryLock: Locker = (name, work) => {
   const previous = sections.get(name) ?? Promise.resolve();
   const next = previous.catch(() => undefined).then(work);
   sections.set(name, next);
-  void next.finally(() => {
-    if (sections.get(name) === next) sections.delete(name);
-  }).catch(() => undefined);
+  void next
+    .finally(() => {
+      if (sections.get(name) === next) sections.delete(name);
+    })
+    .catch(() => undefined);
   return next;
 };
 
 /** An exclusive lock shared by every window of the application where the lock manager exists. */
 export const withLock: Locker = (name, work) => {
   const locks = typeof navigator !== "undefined" ? navigator.locks : undefined;
-  return locks ? (locks.request(name, { mode: "exclusive" }, work) as Promise<Awaited<ReturnType<typeof work>>>) : inMemoryLock(name, work);
+  return locks
+    ? (locks.request(name, { mode: "exclusive" }, work) as Promise<Awaited<ReturnType<typeof work>>>)
+    : inMemoryLock(name, work);
 };
 
 export class NotificationPoller {

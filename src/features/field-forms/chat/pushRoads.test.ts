@@ -3,7 +3,10 @@ import { disableNotifications, enableNotifications } from "./notificationDeliver
 import { pushShowsNotifications } from "./pushRoads";
 import { startPushSession } from "./pushSession";
 
-const service = vi.hoisted(() => ({ calls: [] as { method: string; path: string; body?: unknown }[], refuse: new Set<number>() }));
+const service = vi.hoisted(() => ({
+  calls: [] as { method: string; path: string; body?: unknown }[],
+  refuse: new Set<number>(),
+}));
 // A P-256 public point as the service gives it: 65 bytes, base64url.
 const PUBLIC_KEY = btoa(String.fromCharCode(4, ...Array.from({ length: 64 }, (_, index) => index + 190)))
   .replace(/\+/g, "-")
@@ -71,13 +74,20 @@ function installMobile({ permission = "granted", platform = "ios" } = {}) {
       return Promise.resolve({
         remove: () => {
           removed.push(event);
-          listeners.set(event, (listeners.get(event) ?? []).filter((entry) => entry !== handler));
+          listeners.set(
+            event,
+            (listeners.get(event) ?? []).filter((entry) => entry !== handler),
+          );
         },
       });
     }),
     takeLaunchAction: vi.fn(async () => ({ notification: { data: { url: "/app/chat?notificationId=launch" } } })),
   };
-  window.__VELMORA_MOBILE__ = { isNativePlatform: () => true, getPlatform: () => platform, Plugins: { PushNotifications: facility } } as never;
+  window.__VELMORA_MOBILE__ = {
+    isNativePlatform: () => true,
+    getPlatform: () => platform,
+    Plugins: { PushNotifications: facility },
+  } as never;
   const emit = (event: string, value: unknown) => (listeners.get(event) ?? []).forEach((handler) => handler(value));
   return { facility, emit, removed, listening: (event: string) => (listeners.get(event) ?? []).length };
 }
@@ -97,14 +107,19 @@ describe("browser road", () => {
     const { worker, registration } = installBrowser("ok");
     expect(await enableNotifications([2, 3])).toBe("Notifications enabled");
     expect(worker.register).toHaveBeenCalledWith("/chat-notifications-sw.js", { scope: "/chat-notifications-sw.js" });
-    const key = (registration.pushManager.subscribe.mock.calls[0] as unknown as [{ applicationServerKey: Uint8Array }])[0].applicationServerKey;
+    const key = (registration.pushManager.subscribe.mock.calls[0] as unknown as [{ applicationServerKey: Uint8Array }])[0]
+      .applicationServerKey;
     expect([key.length, key[0], key[64]]).toEqual([65, 4, 253]);
     const installation = localStorage.getItem("velmora-chat-installation");
     expect(devicePuts()).toEqual(
       [2, 3].map((id) => ({
         method: "PUT",
         path: `/chat/notifications/device?business_id=${id}`,
-        body: { installation_id: installation, platform: "web", address: JSON.stringify({ endpoint: "https://push.example/abc", keys: { p256dh: "p", auth: "a" } }) },
+        body: {
+          installation_id: installation,
+          platform: "web",
+          address: JSON.stringify({ endpoint: "https://push.example/abc", keys: { p256dh: "p", auth: "a" } }),
+        },
       })),
     );
     expect(await pushShowsNotifications()).toBe(true);
@@ -126,7 +141,10 @@ describe("browser road", () => {
     const { subscription, notification } = installBrowser("ok");
     await enableNotifications([2]);
     await disableNotifications();
-    expect(service.calls.at(-1)).toMatchObject({ method: "DELETE", path: `/chat/notifications/device/${localStorage.getItem("velmora-chat-installation")}` });
+    expect(service.calls.at(-1)).toMatchObject({
+      method: "DELETE",
+      path: `/chat/notifications/device/${localStorage.getItem("velmora-chat-installation")}`,
+    });
     expect(subscription.unsubscribe).toHaveBeenCalled();
     expect(notification.close).toHaveBeenCalled();
   });
@@ -137,7 +155,12 @@ describe("browser road", () => {
     service.calls = [];
     localStorage.setItem("velmora-chat-alerts:crew@example.com", "true");
     const end = startPushSession({ email: "crew@example.com", businessIds: [2, 4], open: vi.fn() });
-    await vi.waitFor(() => expect(devicePuts().map((call) => call.path)).toEqual(["/chat/notifications/device?business_id=2", "/chat/notifications/device?business_id=4"]));
+    await vi.waitFor(() =>
+      expect(devicePuts().map((call) => call.path)).toEqual([
+        "/chat/notifications/device?business_id=2",
+        "/chat/notifications/device?business_id=4",
+      ]),
+    );
     end();
   });
 });
@@ -149,7 +172,13 @@ describe("mobile road", () => {
     await vi.waitFor(() => expect(facility.register).toHaveBeenCalled());
     emit("registration", { value: "device-token-1" });
     expect(await enabling).toBe("Notifications enabled");
-    expect(devicePuts().map((call) => [call.path, (call.body as { platform: string; address: string }).platform, (call.body as { address: string }).address])).toEqual([
+    expect(
+      devicePuts().map((call) => [
+        call.path,
+        (call.body as { platform: string; address: string }).platform,
+        (call.body as { address: string }).address,
+      ]),
+    ).toEqual([
       ["/chat/notifications/device?business_id=2", "ios", "device-token-1"],
       ["/chat/notifications/device?business_id=3", "ios", "device-token-1"],
     ]);
@@ -159,7 +188,12 @@ describe("mobile road", () => {
 
   it.each([
     ["permission refused", { permission: "denied" }, () => undefined, "Notifications are blocked in device settings."],
-    ["no token", { permission: "granted" }, (emit: (event: string, value: unknown) => void) => emit("registrationError", { error: "no play services" }), "Unable to change notification settings."],
+    [
+      "no token",
+      { permission: "granted" },
+      (emit: (event: string, value: unknown) => void) => emit("registrationError", { error: "no play services" }),
+      "Unable to change notification settings.",
+    ],
   ])("fails with a message when %s, registering nothing", async (_case, options, play, message) => {
     const { facility, emit } = installMobile(options);
     const enabling = enableNotifications([2]);

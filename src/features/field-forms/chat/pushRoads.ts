@@ -40,7 +40,10 @@ export function getInstallationId(): string {
 export async function registerDevice(businessIds: number[], platform: PushPlatform, address: string): Promise<void> {
   const body = JSON.stringify({ installation_id: getInstallationId(), platform, address });
   for (const businessId of businessIds) {
-    await apiRequest(`/chat/notifications/device?${new URLSearchParams({ business_id: String(businessId) })}`, { method: "PUT", body });
+    await apiRequest(`/chat/notifications/device?${new URLSearchParams({ business_id: String(businessId) })}`, {
+      method: "PUT",
+      body,
+    });
   }
 }
 
@@ -74,7 +77,8 @@ export function mobilePushToken(facility: MobilePushFacility, waitMs = TOKEN_WAI
 /** Mobile shell: permission, the device's token, then the registration with the service. */
 export async function enableMobilePush(facility: MobilePushFacility, businessIds: number[]): Promise<void> {
   const current = await facility.checkPermissions();
-  if (current.receive !== "granted" && (await facility.requestPermissions()).receive !== "granted") throw new Error(BLOCKED_MESSAGE);
+  if (current.receive !== "granted" && (await facility.requestPermissions()).receive !== "granted")
+    throw new Error(BLOCKED_MESSAGE);
   await registerDevice(businessIds, mobilePlatform(), await mobilePushToken(facility));
 }
 
@@ -90,8 +94,13 @@ export async function enableBrowserPush(businessIds: number[]): Promise<boolean>
     const { public_key: publicKey } = await apiRequest<{ public_key: string }>("/chat/notifications/config");
     const registration = await registerChatPushWorker();
     if (!registration.pushManager) return false;
-    const subscribing = registration.pushManager.subscribe({ userVisibleOnly: true, applicationServerKey: base64UrlToBytes(publicKey) as BufferSource });
-    const late = new Promise<never>((_, reject) => window.setTimeout(() => reject(new Error("push service did not answer")), SUBSCRIBE_WAIT_MS));
+    const subscribing = registration.pushManager.subscribe({
+      userVisibleOnly: true,
+      applicationServerKey: base64UrlToBytes(publicKey) as BufferSource,
+    });
+    const late = new Promise<never>((_, reject) =>
+      window.setTimeout(() => reject(new Error("push service did not answer")), SUBSCRIBE_WAIT_MS),
+    );
     subscription = await Promise.race([subscribing, late]);
   } catch {
     return false;

@@ -6,7 +6,14 @@ import { getProjectAssignments, type Project } from "@/records/projects";
 import { todayInTimeZone } from "@/lib/dates";
 import { randomUuid } from "@/lib/randomUuid";
 import { createSchedule, fieldFormKeys, type FormTemplate } from "../api/fieldFormsApi";
-import { assignmentDays, canAssign, changeAssignment, chosenForm, type AssignmentChange, type AssignmentDraft } from "../lib/assignmentDraft";
+import {
+  assignmentDays,
+  canAssign,
+  changeAssignment,
+  chosenForm,
+  type AssignmentChange,
+  type AssignmentDraft,
+} from "../lib/assignmentDraft";
 import { RequiredDays } from "./RequiredDays";
 
 export const ASSIGNED_MESSAGE = "Form assigned. Reports will repeat on the selected days.";
@@ -27,7 +34,15 @@ function messageOf(error: unknown): string {
 }
 
 /** Gives one form to one employee of a project, repeating on chosen weekdays. */
-export function AssignFormDialog({ projectId, projects, templates, companyWorkDays, businessTimeZone, onBusyChange, onAssigned }: AssignFormDialogProps) {
+export function AssignFormDialog({
+  projectId,
+  projects,
+  templates,
+  companyWorkDays,
+  businessTimeZone,
+  onBusyChange,
+  onAssigned,
+}: AssignFormDialogProps) {
   const queryClient = useQueryClient();
   const [draft, setDraft] = useState<AssignmentDraft>(() => ({
     projectId: projectId === null ? "" : String(projectId),
@@ -109,7 +124,12 @@ export function AssignFormDialog({ projectId, projects, templates, companyWorkDa
         />
         <label className="space-y-1 text-sm font-medium text-ink">
           <span className="block">Start Date</span>
-          <input type="date" className={formInputClass} value={draft.startsOn} onChange={(event) => change({ kind: "startsOn", startsOn: event.target.value })} />
+          <input
+            type="date"
+            className={formInputClass}
+            value={draft.startsOn}
+            onChange={(event) => change({ kind: "startsOn", startsOn: event.target.value })}
+          />
         </label>
       </fieldset>
       <RequiredDays days={days} disabled={busy} onChange={(next) => change({ kind: "days", days: next })}>
@@ -125,9 +145,16 @@ export function AssignFormDialog({ projectId, projects, templates, companyWorkDa
         ) : null}
       </RequiredDays>
       {draft.projectId !== "" && people.isError ? <ErrorNotice>Unable to load employees.</ErrorNotice> : null}
-      {peopleReady && assigned.length === 0 ? <p className="text-sm text-graphite">Give the employee access to this project under Employees first.</p> : null}
+      {peopleReady && assigned.length === 0 ? (
+        <p className="text-sm text-graphite">Give the employee access to this project under Employees first.</p>
+      ) : null}
       <div className="flex justify-end">
-        <button type="button" className={primaryButtonClass + DISABLED} disabled={!canAssign(draft, templates, days, busy)} onClick={() => void assign()}>
+        <button
+          type="button"
+          className={primaryButtonClass + DISABLED}
+          disabled={!canAssign(draft, templates, days, busy)}
+          onClick={() => void assign()}
+        >
           {busy ? "Assigning…" : "Assign Form"}
         </button>
       </div>
@@ -151,7 +178,13 @@ function Choice({ caption, name, value, placeholder, options, disabled = false, 
   return (
     <label className="space-y-1 text-sm font-medium text-ink">
       <span className="block">{caption}</span>
-      <select aria-label={name} className={formSelectClass} value={value} disabled={disabled} onChange={(event) => onChange(event.target.value)}>
+      <select
+        aria-label={name}
+        className={formSelectClass}
+        value={value}
+        disabled={disabled}
+        onChange={(event) => onChange(event.target.value)}
+      >
         <option value="">{placeholder}</option>
         {options.map(([optionValue, label]) => (
           <option key={optionValue} value={optionValue}>

@@ -65,7 +65,11 @@ function AssignedRows({ rows, showAssignee, onOpen }: Omit<AssignedListProps, "l
             className="absolute top-0 left-0 w-full pb-2"
             style={{ transform: `translateY(${item.start - virtualizer.options.scrollMargin}px)` }}
           >
-            <button type="button" className="w-full rounded-lg border border-ink/10 p-3 text-left hover:bg-ink/5" onClick={() => onOpen(row)}>
+            <button
+              type="button"
+              className="w-full rounded-lg border border-ink/10 p-3 text-left hover:bg-ink/5"
+              onClick={() => onOpen(row)}
+            >
               <span className="block font-medium break-words text-ink">
                 {titleCase(row.title)}
                 {showAssignee ? ` · ${titleCase(row.assignee)}` : ""}

@@ -27,7 +27,11 @@ const report = (id: number, dueDate: string) => ({
   status: "pending",
   version: 1,
   answers: {},
-  definition: { title: "end-of-day report", fields: [{ id: "done", label: "Work done", type: "textarea", required: true, options: [] }], project_name: "Barn" },
+  definition: {
+    title: "end-of-day report",
+    fields: [{ id: "done", label: "Work done", type: "textarea", required: true, options: [] }],
+    project_name: "Barn",
+  },
   due_date: dueDate,
   submitted_at: null,
   submitter_name: null,
@@ -68,8 +72,18 @@ const service = (user: object, availability: () => Response) => ({
 
 describe("FieldFormsPage", () => {
   it.each([
-    ["a member without the forms area", { ...MEMBER, permissions: [] }, () => json(200, { assignments: [] }), "Your Owner has not granted access to Forms."],
-    ["an administrator whose list lacks forms", { ...MEMBER, role: "admin", permissions: ["calendar"] }, () => json(200, { assignments: [] }), "Your Owner has not granted access to Forms."],
+    [
+      "a member without the forms area",
+      { ...MEMBER, permissions: [] },
+      () => json(200, { assignments: [] }),
+      "Your Owner has not granted access to Forms.",
+    ],
+    [
+      "an administrator whose list lacks forms",
+      { ...MEMBER, role: "admin", permissions: ["calendar"] },
+      () => json(200, { assignments: [] }),
+      "Your Owner has not granted access to Forms.",
+    ],
     ["a failed availability check", MEMBER, () => json(500, { detail: "down" }), "Unable to check assigned forms. Please retry."],
     ["a member without assignments", MEMBER, () => json(200, { assignments: [] }), "No forms assigned yet."],
   ])("shows %s its state", async (_case, user, availability, text) => {

@@ -38,7 +38,8 @@ export function FieldFormsPage() {
   if (user.isPending || forms.loading) return <p className="p-5 text-sm text-graphite">Checking assigned forms…</p>;
   if (!allowed) return <Alert>Your Owner has not granted access to Forms.</Alert>;
   if (forms.error) return <Alert>Unable to check assigned forms. Please retry.</Alert>;
-  if (forms.employee && forms.assignments.length === 0) return <p className="p-5 text-sm text-graphite">No forms assigned yet.</p>;
+  if (forms.employee && forms.assignments.length === 0)
+    return <p className="p-5 text-sm text-graphite">No forms assigned yet.</p>;
 
   const scope = resolveFormsScope({
     employee: forms.employee,
@@ -54,7 +55,9 @@ export function FieldFormsPage() {
   return (
     <section className="px-4 pb-10 sm:px-6 lg:px-8">
       <PageHeader title="Forms" />
-      {user.isError || businesses.isError || projects.isError ? <Alert>Unable to load field tools. Check your connection and retry.</Alert> : null}
+      {user.isError || businesses.isError || projects.isError ? (
+        <Alert>Unable to load field tools. Check your connection and retry.</Alert>
+      ) : null}
       <div role="toolbar" aria-label="Forms scope" className="mb-6 flex flex-wrap gap-4">
         <label className="space-y-1 text-sm font-medium text-ink">
           <span className="block">Workspace</span>
@@ -76,7 +79,9 @@ export function FieldFormsPage() {
             className={formSelectClass}
             value={scope.project?.id ?? ""}
             onChange={(event) =>
-              setSearchParams(event.target.value ? { projectId: event.target.value, tab } : business ? { businessId: String(business.id) } : {})
+              setSearchParams(
+                event.target.value ? { projectId: event.target.value, tab } : business ? { businessId: String(business.id) } : {},
+              )
             }
           >
             <option value="">All Projects</option>

@@ -57,7 +57,10 @@ export function FormBuilder({ businessId, template, companyWorkDays, done, onSta
 
   const setFields = (fields: FormField[]) => setDraft((current) => ({ ...current, fields }));
   const changeField = (index: number, change: Partial<FormField>) =>
-    setDraft((current) => ({ ...current, fields: current.fields.map((field, at) => (at === index ? { ...field, ...change } : field)) }));
+    setDraft((current) => ({
+      ...current,
+      fields: current.fields.map((field, at) => (at === index ? { ...field, ...change } : field)),
+    }));
 
   async function save() {
     if (!canSaveForm(draft, days, saving)) return;
@@ -85,22 +88,41 @@ export function FormBuilder({ businessId, template, companyWorkDays, done, onSta
     <div className="space-y-5">
       <UnsavedWorkGuard dirty={dirty || saving} />
       <p className="text-sm text-graphite">
-        Every field on a report is required. Field changes apply to future assignments; reports already assigned keep their original fields.
+        Every field on a report is required. Field changes apply to future assignments; reports already assigned keep their
+        original fields.
       </p>
       {template === null ? (
         <div className="flex flex-wrap gap-2">
-          <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={() => setDraft(endOfDayDraft())}>
+          <button
+            type="button"
+            className={secondaryButtonClass + DISABLED}
+            disabled={saving}
+            onClick={() => setDraft(endOfDayDraft())}
+          >
             Start With End-Of-Day Report
           </button>
-          <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={() => setDraft(draftOf(null))}>
+          <button
+            type="button"
+            className={secondaryButtonClass + DISABLED}
+            disabled={saving}
+            onClick={() => setDraft(draftOf(null))}
+          >
             Start Blank
           </button>
         </div>
       ) : null}
-      <RequiredDays days={days} disabled={saving} onChange={(required_days) => setDraft((current) => ({ ...current, required_days }))}>
+      <RequiredDays
+        days={days}
+        disabled={saving}
+        onChange={(required_days) => setDraft((current) => ({ ...current, required_days }))}
+      >
         <p className="text-sm text-graphite">Forms repeat on these days. The default follows your company’s workdays.</p>
         {draft.required_days !== null ? (
-          <button type="button" className={smallButton} onClick={() => setDraft((current) => ({ ...current, required_days: null }))}>
+          <button
+            type="button"
+            className={smallButton}
+            onClick={() => setDraft((current) => ({ ...current, required_days: null }))}
+          >
             Use Company Work Days
           </button>
         ) : null}
@@ -146,7 +168,12 @@ export function FormBuilder({ businessId, template, companyWorkDays, done, onSta
         <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={() => void cancel()}>
           Cancel
         </button>
-        <button type="button" className={primaryButtonClass + DISABLED} disabled={!canSaveForm(draft, days, saving)} onClick={() => void save()}>
+        <button
+          type="button"
+          className={primaryButtonClass + DISABLED}
+          disabled={!canSaveForm(draft, days, saving)}
+          onClick={() => void save()}
+        >
           {saving ? "Saving…" : "Save Form"}
         </button>
       </div>
@@ -178,7 +205,11 @@ function FieldEditor({ field, position, count, disabled, onChange, onMove, onRem
         />
         <label className="block space-y-1 text-sm font-medium text-ink">
           <span className="block">Answer type</span>
-          <select className={formSelectClass} value={field.type} onChange={(event) => onChange({ type: event.target.value as FormFieldType })}>
+          <select
+            className={formSelectClass}
+            value={field.type}
+            onChange={(event) => onChange({ type: event.target.value as FormFieldType })}
+          >
             {ANSWER_TYPES.map(([type, label]) => (
               <option key={type} value={type}>
                 {label}

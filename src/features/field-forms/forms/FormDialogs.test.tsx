@@ -7,13 +7,23 @@ import { useAuthStore } from "@/lib/tokenStore";
 import { FieldFormsPage } from "./FieldFormsPage";
 
 const ADMIN = { id: 2, email: "avery@example.com", full_name: "Avery", role: "admin", is_owner: false };
-const BUSINESSES = { businesses: [{ id: 2, name: "Summit", timezone: "America/Denver", work_days: [1, 2, 3, 4, 5], is_personal: false }], active_business_id: 2 };
+const BUSINESSES = {
+  businesses: [{ id: 2, name: "Summit", timezone: "America/Denver", work_days: [1, 2, 3, 4, 5], is_personal: false }],
+  active_business_id: 2,
+};
 const PROJECTS = [
   { id: 10, business_id: 2, name: "Deck", status: "in_progress", archived_at: null },
   { id: 12, business_id: 2, name: "Roof", status: "in_progress", archived_at: null },
 ];
 const OFFERED = { id: 0, title: "End-of-day report", fields: [], require_photos: true, required_days: null, version: 1 };
-const WALK = { id: 7, title: "site safety walk", fields: [{ id: "gate", label: "Gate", type: "checkbox", required: true, options: [] }], require_photos: true, required_days: [1], version: 3 };
+const WALK = {
+  id: 7,
+  title: "site safety walk",
+  fields: [{ id: "gate", label: "Gate", type: "checkbox", required: true, options: [] }],
+  require_photos: true,
+  required_days: [1],
+  version: 3,
+};
 
 type Answer = (init: RequestInit) => Response;
 let answers: Record<string, Answer>;
@@ -28,13 +38,18 @@ function install(extra: Record<string, Answer> = {}) {
     "GET /field-forms/reports": () => json(200, []),
     "GET /field-forms/schedules": () => json(200, []),
     "GET /field-forms/templates": () => json(200, [OFFERED, WALK]),
-    "GET /field-notes/projects/10/assignments": () => json(200, [{ auth_user_id: "usr_c", name: "Casey Crew", assigned: true }, { auth_user_id: "usr_d", name: "Dee", assigned: false }]),
+    "GET /field-notes/projects/10/assignments": () =>
+      json(200, [
+        { auth_user_id: "usr_c", name: "Casey Crew", assigned: true },
+        { auth_user_id: "usr_d", name: "Dee", assigned: false },
+      ]),
     "GET /field-notes/projects/12/assignments": () => json(200, [{ auth_user_id: "usr_d", name: "Dee", assigned: false }]),
     ...extra,
   };
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
     const key = routeKey(input, init);
-    if ((init.method ?? "GET") !== "GET") sent.push({ key, url: String(input), body: init.body ? JSON.parse(String(init.body)) : null });
+    if ((init.method ?? "GET") !== "GET")
+      sent.push({ key, url: String(input), body: init.body ? JSON.parse(String(init.body)) : null });
     const answer = answers[key];
     return answer ? answer(init) : json(404, { detail: "Not found" });
   });
@@ -70,7 +85,13 @@ describe("the form dialogs", () => {
 
     await user.click(screen.getByRole("button", { name: "Start With End-Of-Day Report" }));
     expect(screen.getByRole("textbox", { name: "Form name" })).toHaveValue("End-of-day report");
-    expect(screen.getAllByRole("checkbox", { checked: true }).map((box) => box.parentElement?.textContent)).toEqual(["Monday", "Tuesday", "Wednesday", "Thursday", "Friday"]);
+    expect(screen.getAllByRole("checkbox", { checked: true }).map((box) => box.parentElement?.textContent)).toEqual([
+      "Monday",
+      "Tuesday",
+      "Wednesday",
+      "Thursday",
+      "Friday",
+    ]);
     await user.click(screen.getByRole("checkbox", { name: "Friday" }));
     expect(screen.getByRole("button", { name: "Use Company Work Days" })).toBeInTheDocument();
     await user.click(screen.getAllByRole("button", { name: "Move Down" })[0]);
@@ -93,7 +114,12 @@ describe("the form dialogs", () => {
   });
 
   it("caps the fields at 60", async () => {
-    const long = { ...WALK, id: 9, title: "Long form", fields: Array.from({ length: 59 }, (_, index) => ({ ...WALK.fields[0], id: `q${index}` })) };
+    const long = {
+      ...WALK,
+      id: 9,
+      title: "Long form",
+      fields: Array.from({ length: 59 }, (_, index) => ({ ...WALK.fields[0], id: `q${index}` })),
+    };
     install({ "GET /field-forms/templates": () => json(200, [long]) });
     const user = renderPage("/app/forms?tab=templates");
     await user.click(await screen.findByRole("button", { name: "Edit" }));
@@ -106,7 +132,10 @@ describe("the form dialogs", () => {
   });
 
   it("asks before a changed form is closed, keeps it on no, and refuses a stale save with the input kept", async () => {
-    install({ "PUT /field-forms/templates/7": () => json(409, { detail: "This form was changed by someone else. Reload the form library and try again." }) });
+    install({
+      "PUT /field-forms/templates/7": () =>
+        json(409, { detail: "This form was changed by someone else. Reload the form library and try again." }),
+    });
     const user = renderPage("/app/forms?tab=templates");
     const library = await screen.findByRole("dialog", { name: "Form Builder" });
     const walkRow = (await within(library).findByText("Site Safety Walk")).closest("li")!;
@@ -120,7 +149,9 @@ describe("the form dialogs", () => {
     expect(screen.getByRole("textbox", { name: "Form name" })).toHaveValue("site safety walk!");
 
     await user.click(screen.getByRole("button", { name: "Save Form" }));
-    expect(await screen.findByText("This form was changed by someone else. Reload the form library and try again.")).toBeInTheDocument();
+    expect(
+      await screen.findByText("This form was changed by someone else. Reload the form library and try again."),
+    ).toBeInTheDocument();
     expect(sent[0].body).toMatchObject({ title: "site safety walk!", version: 3 });
     expect(screen.getByRole("textbox", { name: "Form name" })).toHaveValue("site safety walk!");
 
@@ -148,19 +179,35 @@ describe("the form dialogs", () => {
     await user.click(await screen.findByRole("button", { name: "Assign Form" }));
     const dialog = screen.getByRole("dialog", { name: "Assign Form" });
     const formChoice = within(dialog).getByRole("combobox", { name: "Assignment Form" });
-    await waitFor(() => expect(within(formChoice).getAllByRole("option").map((option) => option.textContent)).toEqual(["Choose Form", "Site Safety Walk"]));
+    await waitFor(() =>
+      expect(
+        within(formChoice)
+          .getAllByRole("option")
+          .map((option) => option.textContent),
+      ).toEqual(["Choose Form", "Site Safety Walk"]),
+    );
     expect(within(dialog).getByRole("combobox", { name: "Assignment Employee" })).toBeDisabled();
     expect(within(dialog).getByRole("combobox", { name: "Assignment Employee" })).toHaveDisplayValue("Choose A Project First");
 
     await user.selectOptions(within(dialog).getByRole("combobox", { name: "Assignment Project" }), "Roof");
-    expect(await within(dialog).findByText("Give the employee access to this project under Employees first.")).toBeInTheDocument();
+    expect(
+      await within(dialog).findByText("Give the employee access to this project under Employees first."),
+    ).toBeInTheDocument();
     await user.selectOptions(within(dialog).getByRole("combobox", { name: "Assignment Project" }), "Deck");
     const employee = within(dialog).getByRole("combobox", { name: "Assignment Employee" });
     await waitFor(() => expect(employee).toBeEnabled());
-    expect(within(employee).getAllByRole("option").map((option) => option.textContent)).toEqual(["Choose Employee", "Casey Crew"]);
+    expect(
+      within(employee)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Choose Employee", "Casey Crew"]);
     await user.selectOptions(employee, "Casey Crew");
     await user.selectOptions(formChoice, "Site Safety Walk");
-    expect(within(dialog).getAllByRole("checkbox", { checked: true }).map((box) => box.parentElement?.textContent)).toEqual(["Monday"]);
+    expect(
+      within(dialog)
+        .getAllByRole("checkbox", { checked: true })
+        .map((box) => box.parentElement?.textContent),
+    ).toEqual(["Monday"]);
     await user.click(within(dialog).getByRole("checkbox", { name: "Wednesday" }));
 
     const assign = within(dialog).getByRole("button", { name: "Assign Form" });
@@ -177,7 +224,9 @@ describe("the form dialogs", () => {
 
   it("cannot be closed while a form saves", async () => {
     let finish: (response: Response) => void = () => undefined;
-    install({ "PUT /field-forms/templates/7": () => new Promise<Response>((resolve) => (finish = resolve)) as unknown as Response });
+    install({
+      "PUT /field-forms/templates/7": () => new Promise<Response>((resolve) => (finish = resolve)) as unknown as Response,
+    });
     const user = renderPage("/app/forms?tab=templates");
     const library = await screen.findByRole("dialog", { name: "Form Builder" });
     const walkRow = (await within(library).findByText("Site Safety Walk")).closest("li") as HTMLElement;
@@ -198,7 +247,10 @@ describe("the form dialogs", () => {
     // 06:30 UTC on Wednesday is still Tuesday evening in Phoenix.
     vi.useFakeTimers({ toFake: ["Date"], now: new Date("2026-03-11T06:30:00Z") });
     try {
-      install({ "GET /businesses": () => json(200, { businesses: [{ ...BUSINESSES.businesses[0], timezone: "America/Phoenix" }], active_business_id: 2 }) });
+      install({
+        "GET /businesses": () =>
+          json(200, { businesses: [{ ...BUSINESSES.businesses[0], timezone: "America/Phoenix" }], active_business_id: 2 }),
+      });
       const user = renderPage("/app/forms");
       await user.click(await screen.findByRole("button", { name: "Assign Form" }));
       expect(within(screen.getByRole("dialog", { name: "Assign Form" })).getByLabelText("Start Date")).toHaveValue("2026-03-10");

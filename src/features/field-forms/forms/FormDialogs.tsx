@@ -33,7 +33,16 @@ function frameTitle(dialog: FormDialog, editing: Editing): string {
 }
 
 /** The one modal of the forms page's administrators: the form library with its builder, or the assignment. */
-export function FormDialogs({ dialog, businessId, projectId, assignmentProjects, companyWorkDays, businessTimeZone, onClose, onAssigned }: FormDialogsProps) {
+export function FormDialogs({
+  dialog,
+  businessId,
+  projectId,
+  assignmentProjects,
+  companyWorkDays,
+  businessTimeZone,
+  onClose,
+  onAssigned,
+}: FormDialogsProps) {
   const queryClient = useQueryClient();
   const templates = useQuery(templatesQueryOptions(businessId));
   const [editing, setEditing] = useState<Editing>(null);
@@ -52,7 +61,12 @@ export function FormDialogs({ dialog, businessId, projectId, assignmentProjects,
 
   async function requestClose() {
     if (busy) return;
-    if (editing && builder.dirty && !(await confirm(DISCARD_FORM_QUESTION, { title: "Discard Changes", confirmLabel: "Discard" }))) return;
+    if (
+      editing &&
+      builder.dirty &&
+      !(await confirm(DISCARD_FORM_QUESTION, { title: "Discard Changes", confirmLabel: "Discard" }))
+    )
+      return;
     endEditing();
     onClose();
   }
@@ -63,7 +77,8 @@ export function FormDialogs({ dialog, businessId, projectId, assignmentProjects,
   }, [endEditing, queryClient, businessId]);
 
   async function remove(template: FormTemplate) {
-    if (deletingRef.current || !(await confirm("Are you sure?", { title: "Delete Form", confirmLabel: "Delete", danger: true }))) return;
+    if (deletingRef.current || !(await confirm("Are you sure?", { title: "Delete Form", confirmLabel: "Delete", danger: true })))
+      return;
     if (deletingRef.current) return;
     deletingRef.current = true;
     setDeletingId(template.id);

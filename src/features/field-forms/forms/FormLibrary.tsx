@@ -29,10 +29,20 @@ export function FormLibrary({ templates, deleting, deleteError, onCreate, onEdit
             <li key={template.id} className="flex flex-wrap items-center justify-between gap-2 py-3">
               <span className="font-medium text-ink">{titleCase(template.title)}</span>
               <span className="flex gap-2">
-                <button type="button" className={secondaryButtonClass + DISABLED} disabled={deleting} onClick={() => onEdit(template)}>
+                <button
+                  type="button"
+                  className={secondaryButtonClass + DISABLED}
+                  disabled={deleting}
+                  onClick={() => onEdit(template)}
+                >
                   Edit
                 </button>
-                <button type="button" className={dangerButtonClass + DISABLED} disabled={deleting} onClick={() => onDelete(template)}>
+                <button
+                  type="button"
+                  className={dangerButtonClass + DISABLED}
+                  disabled={deleting}
+                  onClick={() => onDelete(template)}
+                >
                   Delete
                 </button>
               </span>

@@ -22,7 +22,8 @@ export interface FormsWorkspaceProps {
   tab: string;
 }
 
-export const NOTHING_OUTSTANDING = "No form is outstanding for this assignment. The next form will appear automatically on its required workday.";
+export const NOTHING_OUTSTANDING =
+  "No form is outstanding for this assignment. The next form will appear automatically on its required workday.";
 
 /** One business (and optionally one project) of the forms page: the Assigned list, or the report that is open. */
 export function FormsWorkspace(props: FormsWorkspaceProps) {
@@ -130,7 +131,11 @@ export function FormsWorkspace(props: FormsWorkspaceProps) {
       {offset > 0 || reports.length === PENDING_PAGE_SIZE ? (
         <div className="flex gap-2">
           {offset > 0 ? (
-            <button type="button" className={secondaryButtonClass} onClick={() => setOffset(Math.max(0, offset - PENDING_PAGE_SIZE))}>
+            <button
+              type="button"
+              className={secondaryButtonClass}
+              onClick={() => setOffset(Math.max(0, offset - PENDING_PAGE_SIZE))}
+            >
               Newer
             </button>
           ) : null}

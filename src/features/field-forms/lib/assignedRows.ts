@@ -35,7 +35,11 @@ export function reportTemplateKey(report: Pick<FieldReport, "template_id" | "def
 
 export const rowKey = (projectId: number, templateKey: string, assigneeId: string) => `${projectId}:${templateKey}:${assigneeId}`;
 
-export function buildAssignedRows(schedules: readonly FormSchedule[], reports: readonly FieldReport[], names: ProjectNameSource): AssignedRow[] {
+export function buildAssignedRows(
+  schedules: readonly FormSchedule[],
+  reports: readonly FieldReport[],
+  names: ProjectNameSource,
+): AssignedRow[] {
   const rows = new Map<string, AssignedRow>();
   for (const schedule of schedules) {
     const templateKey = String(schedule.template_id);
@@ -68,7 +72,10 @@ export function buildAssignedRows(schedules: readonly FormSchedule[], reports: r
 }
 
 /** The pending reports of the loaded page that belong to a row's assignment, in the service's order. */
-export function reportsOfAssignment(reports: readonly FieldReport[], row: Pick<AssignedRow, "projectId" | "templateKey" | "assigneeId">): FieldReport[] {
+export function reportsOfAssignment(
+  reports: readonly FieldReport[],
+  row: Pick<AssignedRow, "projectId" | "templateKey" | "assigneeId">,
+): FieldReport[] {
   return reports.filter(
     (report) =>
       report.status === "pending" &&
@@ -80,5 +87,9 @@ export function reportsOfAssignment(reports: readonly FieldReport[], row: Pick<A
 
 /** The other pending reports of an open report's assignment (itself included). */
 export function sameAssignment(reports: readonly FieldReport[], report: FieldReport): FieldReport[] {
-  return reportsOfAssignment(reports, { projectId: report.project_id, templateKey: reportTemplateKey(report), assigneeId: report.assignee_id });
+  return reportsOfAssignment(reports, {
+    projectId: report.project_id,
+    templateKey: reportTemplateKey(report),
+    assigneeId: report.assignee_id,
+  });
 }

@@ -2,10 +2,24 @@
 import type { FormTemplate } from "../api/fieldFormsApi";
 import { assignmentDays, canAssign, changeAssignment, type AssignmentChange, type AssignmentDraft } from "./assignmentDraft";
 
-const form = (id: number, required_days: number[] | null): FormTemplate => ({ id, title: `Form ${id}`, fields: [], require_photos: true, required_days, version: 1 });
+const form = (id: number, required_days: number[] | null): FormTemplate => ({
+  id,
+  title: `Form ${id}`,
+  fields: [],
+  require_photos: true,
+  required_days,
+  version: 1,
+});
 const TEMPLATES = [form(4, [2, 4]), form(5, null)];
 const COMPANY = [1, 2, 3, 4, 5, 6];
-const START: AssignmentDraft = { projectId: "10", formId: "4", employeeId: "usr_c", startsOn: "2026-03-11", daysOverride: [0], requestKey: "key-0" };
+const START: AssignmentDraft = {
+  projectId: "10",
+  formId: "4",
+  employeeId: "usr_c",
+  startsOn: "2026-03-11",
+  daysOverride: [0],
+  requestKey: "key-0",
+};
 
 function keys() {
   let count = 0;

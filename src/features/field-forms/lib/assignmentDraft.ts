@@ -46,13 +46,29 @@ export function changeAssignment(draft: AssignmentDraft, change: AssignmentChang
 }
 
 export const chosenForm = (draft: AssignmentDraft, templates: readonly FormTemplate[]) =>
-  draft.formId === "" ? null : templates.find((template) => String(template.id) === draft.formId) ?? null;
+  draft.formId === "" ? null : (templates.find((template) => String(template.id) === draft.formId) ?? null);
 
 /** The override, else the chosen form's days, else the business's work days. */
-export function assignmentDays(draft: AssignmentDraft, templates: readonly FormTemplate[], companyWorkDays: readonly number[]): readonly number[] {
+export function assignmentDays(
+  draft: AssignmentDraft,
+  templates: readonly FormTemplate[],
+  companyWorkDays: readonly number[],
+): readonly number[] {
   return draft.daysOverride ?? effectiveDays(chosenForm(draft, templates)?.required_days, companyWorkDays);
 }
 
-export function canAssign(draft: AssignmentDraft, templates: readonly FormTemplate[], days: readonly number[], busy: boolean): boolean {
-  return !busy && days.length > 0 && draft.projectId !== "" && chosenForm(draft, templates) !== null && draft.employeeId !== "" && draft.startsOn !== "";
+export function canAssign(
+  draft: AssignmentDraft,
+  templates: readonly FormTemplate[],
+  days: readonly number[],
+  busy: boolean,
+): boolean {
+  return (
+    !busy &&
+    days.length > 0 &&
+    draft.projectId !== "" &&
+    chosenForm(draft, templates) !== null &&
+    draft.employeeId !== "" &&
+    draft.startsOn !== ""
+  );
 }

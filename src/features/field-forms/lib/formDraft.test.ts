@@ -16,7 +16,14 @@ import {
   toggleDay,
 } from "./formDraft";
 
-const field = (id: string, label: string, extra: Partial<FormField> = {}): FormField => ({ id, label, type: "text", required: true, options: [], ...extra });
+const field = (id: string, label: string, extra: Partial<FormField> = {}): FormField => ({
+  id,
+  label,
+  type: "text",
+  required: true,
+  options: [],
+  ...extra,
+});
 const template = (id: number, extra: Partial<FormTemplate> = {}): FormTemplate => ({
   id,
   title: "Site walk",
@@ -55,7 +62,12 @@ describe("the working copy", () => {
     expect(isDirty(draftOf(template(5)), start)).toBe(false);
     expect(isDirty({ ...start, title: "Site walk " }, start)).toBe(true);
     expect(isDirty({ ...start, required_days: null }, start)).toBe(true);
-    expect(isDirty({ ...start, fields: moveField([...start.fields, field("b", "B")], 0, 1) }, { ...start, fields: [...start.fields, field("b", "B")] })).toBe(true);
+    expect(
+      isDirty(
+        { ...start, fields: moveField([...start.fields, field("b", "B")], 0, 1) },
+        { ...start, fields: [...start.fields, field("b", "B")] },
+      ),
+    ).toBe(true);
     expect(isDirty(draftOf(null), EMPTY_FORM)).toBe(false);
     expect(isDirty(endOfDayDraft(), EMPTY_FORM)).toBe(true);
   });
@@ -67,7 +79,13 @@ describe("the working copy", () => {
     expect(stored.fields[0].label).toBe(" Gate locked? ");
     const endOfDay = endOfDayDraft();
     endOfDay.fields[0].label = "Changed";
-    expect(endOfDayDraft().fields.map((entry) => entry.id)).toEqual(["work_completed", "crew", "materials", "issues", "tomorrow"]);
+    expect(endOfDayDraft().fields.map((entry) => entry.id)).toEqual([
+      "work_completed",
+      "crew",
+      "materials",
+      "issues",
+      "tomorrow",
+    ]);
     expect(endOfDayDraft()).toMatchObject({ title: "End-of-day report", require_photos: true, required_days: null });
   });
 
@@ -113,7 +131,11 @@ describe("the working copy", () => {
 });
 
 describe("what a save sends", () => {
-  const draft = { ...draftOf(template(5)), title: "  Site walk  ", fields: [field("a", " Gate? ", { required: false, type: "select", options: ["Yes ", ""] })] };
+  const draft = {
+    ...draftOf(template(5)),
+    title: "  Site walk  ",
+    fields: [field("a", " Gate? ", { required: false, type: "select", options: ["Yes ", ""] })],
+  };
   const sentFields = [{ id: "a", label: " Gate? ", type: "select", required: true, options: ["Yes ", ""] }];
 
   it("creates a new form without a version", () => {
@@ -134,7 +156,14 @@ describe("what a save sends", () => {
   it("stores the offered form as a new copy with its version and source 0", () => {
     expect(formSave(draft, template(0, { version: 1 }))).toEqual({
       method: "POST",
-      body: { title: "Site walk", fields: sentFields, require_photos: true, required_days: [1, 3], version: 1, source_template_id: 0 },
+      body: {
+        title: "Site walk",
+        fields: sentFields,
+        require_photos: true,
+        required_days: [1, 3],
+        version: 1,
+        source_template_id: 0,
+      },
     });
   });
 });

@@ -92,9 +92,7 @@ export function moveField(fields: readonly FormField[], index: number, offset: -
   return moved;
 }
 
-export type FormSave =
-  | { method: "POST"; body: TemplateBody }
-  | { method: "PUT"; templateId: number; body: TemplateBody };
+export type FormSave = { method: "POST"; body: TemplateBody } | { method: "PUT"; templateId: number; body: TemplateBody };
 
 /**
  * A stored template is updated; a new form and the offered one (id 0) are

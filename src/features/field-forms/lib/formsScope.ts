@@ -50,7 +50,8 @@ export interface FormsScope {
   businessTimeZone: string;
 }
 
-export const isReadOnlyProject = (project: Pick<Project, "archived_at" | "status">) => Boolean(project.archived_at) || project.status === "completed";
+export const isReadOnlyProject = (project: Pick<Project, "archived_at" | "status">) =>
+  Boolean(project.archived_at) || project.status === "completed";
 
 export function resolveFormsScope({ employee, canManage, businessList, projects, assignments, params }: ScopeInput): FormsScope {
   const assignedBusinesses = new Set(assignments.map((entry) => Number(entry.business_id)));

@@ -11,7 +11,8 @@ export const UNREADABLE_INSTANT = "—";
 export function formatInstant(instant: string | null | undefined, zone?: string | null, dateOnly = false): string {
   const time = typeof instant === "string" ? Date.parse(instant) : NaN;
   if (Number.isNaN(time)) return UNREADABLE_INSTANT;
-  const options: Intl.DateTimeFormatOptions = zone === undefined || zone === null ? {} : { timeZone: resolveBusinessTimeZone(zone) };
+  const options: Intl.DateTimeFormatOptions =
+    zone === undefined || zone === null ? {} : { timeZone: resolveBusinessTimeZone(zone) };
   const date = new Date(time);
   return dateOnly ? date.toLocaleDateString(undefined, options) : date.toLocaleString(undefined, options);
 }

@@ -22,14 +22,25 @@ const report = (fields: Partial<FieldReport>): FieldReport => ({
   submitter_name: null,
   ...fields,
 });
-const schedule = (fields: Partial<FormSchedule>): FormSchedule => ({ project_id: 10, template_id: 5, assignee_id: "usr_a", title: "End-of-day report", assignee_name: "Ann", ...fields });
+const schedule = (fields: Partial<FormSchedule>): FormSchedule => ({
+  project_id: 10,
+  template_id: 5,
+  assignee_id: "usr_a",
+  title: "End-of-day report",
+  assignee_name: "Ann",
+  ...fields,
+});
 
 describe("Assigned rows", () => {
   const names = { assignmentProjects: [{ id: 10, name: "Deck" }], projectId: 12, projectName: "Shed" };
 
   it("makes one row per assignment: schedules first, reports replacing their row in place", () => {
     const rows = buildAssignedRows(
-      [schedule({}), schedule({ template_id: 6, title: "Safety walk", project_id: 11 }), schedule({ template_id: 7, project_id: 12, title: "Walk" })],
+      [
+        schedule({}),
+        schedule({ template_id: 6, title: "Safety walk", project_id: 11 }),
+        schedule({ template_id: 7, project_id: 12, title: "Walk" }),
+      ],
       [
         report({ id: 1, due_date: "2026-03-09", definition: { title: "End-of-day report (v2)", fields: [] } }),
         report({ id: 2, due_date: "2026-03-10" }),
@@ -46,7 +57,12 @@ describe("Assigned rows", () => {
   });
 
   it("opens the first pending report of the same project, form and assignee", () => {
-    const reports = [report({ id: 1, assignee_id: "usr_b" }), report({ id: 2 }), report({ id: 3 }), report({ id: 4, template_id: null })];
+    const reports = [
+      report({ id: 1, assignee_id: "usr_b" }),
+      report({ id: 2 }),
+      report({ id: 3 }),
+      report({ id: 4, template_id: null }),
+    ];
     const [row] = buildAssignedRows([schedule({})], [], names);
     expect(reportsOfAssignment(reports, row).map((entry) => entry.id)).toEqual([2, 3]);
     expect(reportsOfAssignment([], row)).toEqual([]);
@@ -69,14 +85,14 @@ describe("forms page address", () => {
   });
 
   it("reads only whole numbers above 0 as ids", () => {
-    expect([positiveId("12"), positiveId(" 4 "), positiveId("0"), positiveId("1.5"), positiveId(null), positiveId("99999999999999999999")]).toEqual([
-      12,
-      4,
-      null,
-      null,
-      null,
-      null,
-    ]);
+    expect([
+      positiveId("12"),
+      positiveId(" 4 "),
+      positiveId("0"),
+      positiveId("1.5"),
+      positiveId(null),
+      positiveId("99999999999999999999"),
+    ]).toEqual([12, 4, null, null, null, null]);
   });
 });
 
@@ -96,8 +112,22 @@ describe("forms page scope", () => {
     ],
     active_business_id: 3,
   } as unknown as BusinessList;
-  const scopeOf = (query: string, employee = false, assignments = [{ business_id: 2, project_id: 10 }, { business_id: 2, project_id: 11 }]) =>
-    resolveFormsScope({ employee, canManage: !employee, businessList: LIST, projects: PROJECTS, assignments, params: new URLSearchParams(query) });
+  const scopeOf = (
+    query: string,
+    employee = false,
+    assignments = [
+      { business_id: 2, project_id: 10 },
+      { business_id: 2, project_id: 11 },
+    ],
+  ) =>
+    resolveFormsScope({
+      employee,
+      canManage: !employee,
+      businessList: LIST,
+      projects: PROJECTS,
+      assignments,
+      params: new URLSearchParams(query),
+    });
 
   it.each([
     ["an administrator with nothing asked: the active business", "", false, 3, null],
@@ -141,11 +171,11 @@ describe("report answers", () => {
   });
 
   it("locks submitted reports and read-only callers", () => {
-    expect([isReportLocked({ status: "pending" }, false), isReportLocked({ status: "pending" }, true), isReportLocked({ status: "submitted" }, false)]).toEqual([
-      false,
-      true,
-      true,
-    ]);
+    expect([
+      isReportLocked({ status: "pending" }, false),
+      isReportLocked({ status: "pending" }, true),
+      isReportLocked({ status: "submitted" }, false),
+    ]).toEqual([false, true, true]);
   });
 });
 

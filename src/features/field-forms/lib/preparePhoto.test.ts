@@ -25,12 +25,25 @@ describe("scaledPhotoSize", () => {
   });
 });
 
-function stubEnvironment({ width = 4000, height = 3000, result = "data:image/jpeg;base64,AAAA", context = true, loadFails = false } = {}) {
+function stubEnvironment({
+  width = 4000,
+  height = 3000,
+  result = "data:image/jpeg;base64,AAAA",
+  context = true,
+  loadFails = false,
+} = {}) {
   const drawn: unknown[][] = [];
   const canvas = {
     width: 0,
     height: 0,
-    getContext: () => (context ? { fillStyle: "", fillRect: (...args: unknown[]) => drawn.push(["fill", ...args]), drawImage: (...args: unknown[]) => drawn.push(["draw", ...args.slice(1)]) } : null),
+    getContext: () =>
+      context
+        ? {
+            fillStyle: "",
+            fillRect: (...args: unknown[]) => drawn.push(["fill", ...args]),
+            drawImage: (...args: unknown[]) => drawn.push(["draw", ...args.slice(1)]),
+          }
+        : null,
     toDataURL: vi.fn(() => result),
   };
   const revoked: string[] = [];

@@ -51,7 +51,14 @@ export function AnswerControl({ field, answer, disabled, onChange }: AnswerContr
     );
   } else if (field.type === "select") {
     control = (
-      <select id={id} className={formSelectClass} aria-required="true" value={answerText(answer)} disabled={disabled} onChange={(event) => onChange(event.target.value)}>
+      <select
+        id={id}
+        className={formSelectClass}
+        aria-required="true"
+        value={answerText(answer)}
+        disabled={disabled}
+        onChange={(event) => onChange(event.target.value)}
+      >
         <option value="">Choose…</option>
         {field.options.map((option, index) => (
           <option key={`${index}:${option}`} value={option}>

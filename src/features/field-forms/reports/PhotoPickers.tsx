@@ -21,7 +21,15 @@ export function PhotoPickers({ disabled, onPick }: PhotoPickersProps) {
       <label htmlFor={`${id}-take`} className={pickerClass}>
         <Camera aria-hidden="true" className="h-4 w-4" />
         Take Photo
-        <input id={`${id}-take`} type="file" accept="image/*" capture="environment" className="sr-only" disabled={disabled} onChange={picked} />
+        <input
+          id={`${id}-take`}
+          type="file"
+          accept="image/*"
+          capture="environment"
+          className="sr-only"
+          disabled={disabled}
+          onChange={picked}
+        />
       </label>
       <label htmlFor={`${id}-choose`} className={pickerClass}>
         <ImagePlus aria-hidden="true" className="h-4 w-4" />

@@ -8,7 +8,14 @@ import { ProjectPhotoCard } from "./ProjectPhotoCard";
 // The service is faked at fetch here, also while the fake shell is installed.
 vi.mock("@/lib/apiTransport", () => ({ transportFetch: (url: string, init: RequestInit) => window.fetch(url, init) }));
 
-const PHOTO: ReportPhoto = { id: 7, project_id: 12, report_id: 30, caption: "Ridge <vent>\nnorth side", media_type: "image/jpeg", created_at: "2026-03-09T20:00:00Z" };
+const PHOTO: ReportPhoto = {
+  id: 7,
+  project_id: 12,
+  report_id: 30,
+  caption: "Ridge <vent>\nnorth side",
+  media_type: "image/jpeg",
+  created_at: "2026-03-09T20:00:00Z",
+};
 
 let shell: FakeDesktopShell | null = null;
 afterEach(() => shell?.uninstall());
@@ -20,7 +27,9 @@ beforeEach(() => {
 function servePhoto(status = 200) {
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
     expect(routeKey(input, init)).toBe("GET /field-forms/photos/7/download");
-    return status === 200 ? new Response("jpeg-bytes", { headers: { "Content-Type": "image/jpeg" } }) : new Response("{}", { status });
+    return status === 200
+      ? new Response("jpeg-bytes", { headers: { "Content-Type": "image/jpeg" } })
+      : new Response("{}", { status });
   });
 }
 
@@ -55,7 +64,11 @@ describe("ProjectPhotoCard", () => {
     render(<ProjectPhotoCard photo={PHOTO} />);
     await user.click(await screen.findByRole("button", { name: "Save Photo" }));
     await waitFor(() => expect(calls.map(([command]) => command)).toEqual(["dialog.save", "fs.write_file"]));
-    expect(calls[0][1]).toEqual({ defaultPath: "project-12-photo-7.jpg", title: "Project photo", filters: [{ name: "File", extensions: ["jpg"] }] });
+    expect(calls[0][1]).toEqual({
+      defaultPath: "project-12-photo-7.jpg",
+      title: "Project photo",
+      filters: [{ name: "File", extensions: ["jpg"] }],
+    });
     expect(calls[1][1]).toMatchObject({ path: "/home/crew/project-12-photo-7.jpg", data: btoa("jpeg-bytes") });
   });
 });

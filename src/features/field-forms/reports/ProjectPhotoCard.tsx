@@ -51,7 +51,12 @@ export function ProjectPhotoCard({ photo }: { photo: ReportPhoto }) {
       {failed ? (
         <p className="text-sm text-graphite">Unable to load photo.</p>
       ) : url ? (
-        <button type="button" className="block w-full" aria-label={enlarged ? "Shrink Project Photo" : "Enlarge Project Photo"} onClick={() => setEnlarged((value) => !value)}>
+        <button
+          type="button"
+          className="block w-full"
+          aria-label={enlarged ? "Shrink Project Photo" : "Enlarge Project Photo"}
+          onClick={() => setEnlarged((value) => !value)}
+        >
           <img
             src={url}
             alt={photo.caption || `Project photo from report ${photo.report_id}`}

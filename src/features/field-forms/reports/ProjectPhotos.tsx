@@ -26,7 +26,9 @@ export function ProjectPhotos({ projectId, reportId }: ProjectPhotosProps) {
           Unable to load project photos.
         </p>
       ) : list.length === 0 ? (
-        <p className="text-sm text-graphite">{report === undefined ? "No photos on this project yet." : "No photos on this report yet."}</p>
+        <p className="text-sm text-graphite">
+          {report === undefined ? "No photos on this project yet." : "No photos on this report yet."}
+        </p>
       ) : (
         <div className="grid grid-cols-1 gap-3 sm:grid-cols-2 lg:grid-cols-3">
           {list.map((photo) => (
@@ -37,7 +39,11 @@ export function ProjectPhotos({ projectId, reportId }: ProjectPhotosProps) {
       {offset > 0 || list.length === PHOTO_PAGE_SIZE ? (
         <div className="flex gap-2">
           {offset > 0 ? (
-            <button type="button" className={secondaryButtonClass} onClick={() => setOffset(Math.max(0, offset - PHOTO_PAGE_SIZE))}>
+            <button
+              type="button"
+              className={secondaryButtonClass}
+              onClick={() => setOffset(Math.max(0, offset - PHOTO_PAGE_SIZE))}
+            >
               Newer Photos
             </button>
           ) : null}

@@ -34,7 +34,14 @@ const REPORT: FieldReport = {
   submitted_at: null,
   submitter_name: null,
 };
-const PHOTO: ReportPhoto = { id: 70, project_id: 12, report_id: 7, caption: "", media_type: "image/jpeg", created_at: "2026-03-09T20:00:00Z" };
+const PHOTO: ReportPhoto = {
+  id: 70,
+  project_id: 12,
+  report_id: 7,
+  caption: "",
+  media_type: "image/jpeg",
+  created_at: "2026-03-09T20:00:00Z",
+};
 
 type Answer = (body: unknown) => Response | Promise<Response>;
 
@@ -86,7 +93,9 @@ describe("ReportEditor photos", () => {
     const user = userEvent.setup();
     renderEditor();
     await user.upload(screen.getByLabelText("Choose Photo"), picture("roof.jpg"));
-    await screen.findByText("Unable to connect to VELMORA. Check your connection and try again. Your photo is still here. Retry when connected.");
+    await screen.findByText(
+      "Unable to connect to VELMORA. Check your connection and try again. Your photo is still here. Retry when connected.",
+    );
     expect(screen.getByText("Photo not attached: roof.jpg")).toBeInTheDocument();
 
     await user.click(screen.getByRole("button", { name: "Retry Photo" }));
@@ -95,7 +104,9 @@ describe("ReportEditor photos", () => {
     release();
     await screen.findByText("Photo attached to this report.");
 
-    const uploads = sent.filter((entry) => entry.key === "POST /field-forms/reports/7/photos").map((entry) => entry.body as Record<string, string>);
+    const uploads = sent
+      .filter((entry) => entry.key === "POST /field-forms/reports/7/photos")
+      .map((entry) => entry.body as Record<string, string>);
     expect(uploads).toHaveLength(2);
     expect(uploads[1]).toEqual(uploads[0]);
     expect(uploads[0].file_url).toBe("data:image/jpeg;base64,/9j/prepared");
@@ -105,7 +116,10 @@ describe("ReportEditor photos", () => {
 
   it("keeps Submit Report disabled until the report has a photo, and asks before submitting", async () => {
     const onSaved = vi.fn();
-    const sent = installService({ "PUT /field-forms/reports/7": (body) => json(200, { ...REPORT, ...(body as object), status: "submitted", version: 5 }) }, [PHOTO]);
+    const sent = installService(
+      { "PUT /field-forms/reports/7": (body) => json(200, { ...REPORT, ...(body as object), status: "submitted", version: 5 }) },
+      [PHOTO],
+    );
     const user = userEvent.setup();
     renderEditor(REPORT, { onSaved });
     const submit = screen.getByRole("button", { name: "Submit Report" });
@@ -119,14 +133,20 @@ describe("ReportEditor photos", () => {
     await user.click(submit);
     await user.click(within(await screen.findByRole("dialog")).getByRole("button", { name: "Submit Report" }));
     await screen.findByText("Report submitted.");
-    expect(sent.find((entry) => entry.key === "PUT /field-forms/reports/7")?.body).toEqual({ version: 4, answers: REPORT.answers, submit: true });
+    expect(sent.find((entry) => entry.key === "PUT /field-forms/reports/7")?.body).toEqual({
+      version: 4,
+      answers: REPORT.answers,
+      submit: true,
+    });
     expect(onSaved).toHaveBeenCalledWith(expect.objectContaining({ status: "submitted" }));
   });
 });
 
 describe("ReportEditor answers", () => {
   it("shows a stored non-true tick as unticked, stores a touched one as a boolean and keeps entries when a save fails", async () => {
-    const sent = installService({ "PUT /field-forms/reports/7": () => json(409, { detail: "This report was saved elsewhere." }) });
+    const sent = installService({
+      "PUT /field-forms/reports/7": () => json(409, { detail: "This report was saved elsewhere." }),
+    });
     const user = userEvent.setup();
     renderEditor();
     const tick = screen.getByLabelText("Site safe");
@@ -136,7 +156,9 @@ describe("ReportEditor answers", () => {
     await user.type(screen.getByLabelText("Work done"), "Line one{Enter}<b>two</b>");
     expect(screen.getByText("Unsaved entries. Save your draft before leaving this report.")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Save Draft" }));
-    expect(await screen.findByRole("alert")).toHaveTextContent("This report was saved elsewhere. Your entries are still here. Retry before leaving.");
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "This report was saved elsewhere. Your entries are still here. Retry before leaving.",
+    );
     expect(sent.find((entry) => entry.key === "PUT /field-forms/reports/7")?.body).toEqual({
       version: 4,
       answers: { done: "Line one\n<b>two</b>", safe: true },
@@ -147,7 +169,11 @@ describe("ReportEditor answers", () => {
   });
 
   it.each([
-    ["a submitted report", { ...REPORT, status: "submitted" as const, submitted_at: "2026-03-09T23:30:00Z", submitter_name: "Ann" }, false],
+    [
+      "a submitted report",
+      { ...REPORT, status: "submitted" as const, submitted_at: "2026-03-09T23:30:00Z", submitter_name: "Ann" },
+      false,
+    ],
     ["a read-only caller", REPORT, true],
   ])("shows %s without photo section or buttons", async (_case, report, readOnly) => {
     installService({}, [PHOTO]);

@@ -4,7 +4,13 @@ import { useConfirmation } from "@/components/ConfirmDialog";
 import { titleCase, UnsavedWorkGuard } from "@/components/UnsavedWork";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
-import { invalidateReports, projectPhotosQueryOptions, saveReport, type FieldReport, type ReportAnswer } from "../api/fieldFormsApi";
+import {
+  invalidateReports,
+  projectPhotosQueryOptions,
+  saveReport,
+  type FieldReport,
+  type ReportAnswer,
+} from "../api/fieldFormsApi";
 import { formatInstant, reportZone } from "../lib/instants";
 import { hasUnsavedAnswers, isReportLocked, type Answers } from "../lib/reportAnswers";
 import { AnswerControl } from "./AnswerControl";
@@ -28,7 +34,12 @@ function messageOf(error: unknown, fallback: string): string {
 }
 
 /** One field report: its answers, photos, draft saving and submission; read-only once submitted. */
-export function ReportEditor({ report, onSaved, readOnly = false, businessTimeZone = DEFAULT_BUSINESS_TIMEZONE }: ReportEditorProps) {
+export function ReportEditor({
+  report,
+  onSaved,
+  readOnly = false,
+  businessTimeZone = DEFAULT_BUSINESS_TIMEZONE,
+}: ReportEditorProps) {
   const queryClient = useQueryClient();
   const { confirm, confirmation } = useConfirmation();
   const locked = isReportLocked(report, readOnly);
@@ -82,7 +93,13 @@ export function ReportEditor({ report, onSaved, readOnly = false, businessTimeZo
       <h2 className="text-xl font-semibold break-words text-ink">{titleCase(report.definition.title)}</h2>
       <div className="space-y-4">
         {report.definition.fields.map((field) => (
-          <AnswerControl key={field.id} field={field} answer={draft[field.id]} disabled={busy || locked} onChange={(value) => setAnswer(field.id, value)} />
+          <AnswerControl
+            key={field.id}
+            field={field}
+            answer={draft[field.id]}
+            disabled={busy || locked}
+            onChange={(value) => setAnswer(field.id, value)}
+          />
         ))}
       </div>
       {locked ? null : (
@@ -140,12 +157,19 @@ export function ReportEditor({ report, onSaved, readOnly = false, businessTimeZo
       </div>
       {locked ? null : (
         <footer className="space-y-3">
-          <p className="text-sm text-graphite">Please double-check your report before submitting. You won’t be able to edit it after submission.</p>
+          <p className="text-sm text-graphite">
+            Please double-check your report before submitting. You won’t be able to edit it after submission.
+          </p>
           <div className="flex flex-wrap gap-2">
             <button type="button" className={secondaryButtonClass + DISABLED} disabled={busy} onClick={() => void save(false)}>
               Save Draft
             </button>
-            <button type="button" className={primaryButtonClass + DISABLED} disabled={busy || photo.pending !== null || !hasPhoto} onClick={() => void save(true)}>
+            <button
+              type="button"
+              className={primaryButtonClass + DISABLED}
+              disabled={busy || photo.pending !== null || !hasPhoto}
+              onClick={() => void save(true)}
+            >
               Submit Report
             </button>
           </div>

@@ -50,7 +50,11 @@ export function usePhotoAttachment(report: FieldReport, locked: boolean, activit
         photo.fileUrl = await preparePhoto(photo.file);
         setPending({ ...photo });
       }
-      const attached = await attachPhoto(report.id, { file_url: photo.fileUrl, caption: photo.caption, request_key: photo.requestKey });
+      const attached = await attachPhoto(report.id, {
+        file_url: photo.fileUrl,
+        caption: photo.caption,
+        request_key: photo.requestKey,
+      });
       setPending(null);
       setCaption("");
       activity.setStatus("Photo attached to this report.");

@@ -9,8 +9,24 @@ vi.mock("@/lib/desktop/httpTransport", () => ({
 }));
 
 const SITES = [
-  { id: 10, business_id: 2, name: "Deck", class_code_tracking_enabled: false, address: "12 Main St, Denver, CO", latitude: 39.7, radius_meters: 152.4 },
-  { id: 11, business_id: 2, name: "Library", class_code_tracking_enabled: false, address: null, latitude: 39.7, radius_meters: 100 },
+  {
+    id: 10,
+    business_id: 2,
+    name: "Deck",
+    class_code_tracking_enabled: false,
+    address: "12 Main St, Denver, CO",
+    latitude: 39.7,
+    radius_meters: 152.4,
+  },
+  {
+    id: 11,
+    business_id: 2,
+    name: "Library",
+    class_code_tracking_enabled: false,
+    address: null,
+    latitude: 39.7,
+    radius_meters: 100,
+  },
 ];
 
 function renderPanel(projectId: number, writes: Record<string, (body: unknown) => Response> = {}) {
@@ -29,7 +45,10 @@ function renderPanel(projectId: number, writes: Record<string, (body: unknown) =
       <JobSitePanel projectId={projectId} />
     </QueryClientProvider>,
   );
-  return { writes: () => sent.filter((request) => request.method !== "GET"), reads: () => sent.filter((request) => request.method === "GET") };
+  return {
+    writes: () => sent.filter((request) => request.method !== "GET"),
+    reads: () => sent.filter((request) => request.method === "GET"),
+  };
 }
 
 afterEach(() => vi.restoreAllMocks());
@@ -47,14 +66,23 @@ describe("job site", () => {
     await user.type(radius, "250");
     await user.click(screen.getByRole("button", { name: "Save job site" }));
     expect(await screen.findByRole("status")).toHaveTextContent("Job site saved.");
-    expect(service.writes()).toEqual([{ method: "PUT", path: "/timekeeping/projects/10/job-site", body: { address_token: null, radius_meters: 76.2, clear_location: false } }]);
+    expect(service.writes()).toEqual([
+      {
+        method: "PUT",
+        path: "/timekeeping/projects/10/job-site",
+        body: { address_token: null, radius_meters: 76.2, clear_location: false },
+      },
+    ]);
   });
 
   it("needs a confirmed match after the address is edited, searches the text as typed and saves the match", async () => {
     const user = userEvent.setup();
     const service = renderPanel(11, {
       "POST /timekeeping/projects/11/address-search": (body) =>
-        json(200, (body as { address: string }).address.includes("Nowhere") ? [] : [{ token: "tok-1", address: "40 Elm Rd, Denver, CO" }]),
+        json(
+          200,
+          (body as { address: string }).address.includes("Nowhere") ? [] : [{ token: "tok-1", address: "40 Elm Rd, Denver, CO" }],
+        ),
       "PUT /timekeeping/projects/11/job-site": () => new Response(null, { status: 204 }),
     });
     expect(await screen.findByText("Existing job-site location")).toBeInTheDocument();
@@ -101,9 +129,7 @@ describe("job site", () => {
     expect(service.writes().at(-1)?.body).toEqual({ address_token: null, radius_meters: 152.4, clear_location: true });
   });
 
-  it.each([
-    [99, "Job-site settings unavailable."],
-  ])("says when project %i has no job-site settings", async (projectId, text) => {
+  it.each([[99, "Job-site settings unavailable."]])("says when project %i has no job-site settings", async (projectId, text) => {
     renderPanel(projectId);
     expect(await screen.findByText(text)).toBeInTheDocument();
     expect(screen.getByText("No job site set")).toBeInTheDocument();

@@ -1,10 +1,23 @@
 import { useId, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { searchJobSiteAddress, setJobSite, timekeepingKeys, type JobSiteCandidate, type TimekeepingProject } from "@/records/timekeeping";
+import {
+  searchJobSiteAddress,
+  setJobSite,
+  timekeepingKeys,
+  type JobSiteCandidate,
+  type TimekeepingProject,
+} from "@/records/timekeeping";
 import { projectKeys } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
-import { MAX_RADIUS_FEET, MIN_RADIUS_FEET, canSaveJobSite, canSearchAddress, radiusFeetDraft, radiusMeters } from "../lib/jobSite";
+import {
+  MAX_RADIUS_FEET,
+  MIN_RADIUS_FEET,
+  canSaveJobSite,
+  canSearchAddress,
+  radiusFeetDraft,
+  radiusMeters,
+} from "../lib/jobSite";
 import { FormAlert } from "./FormAlert";
 
 /** Find and confirm a street address, set the radius in feet, or clear the location; then save. */
@@ -43,7 +56,11 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
     setIsSaving(true);
     setSaveResult(null);
     try {
-      await setJobSite(project.id, { address_token: selected?.token ?? null, radius_meters: radiusMeters(radius), clear_location: clear });
+      await setJobSite(project.id, {
+        address_token: selected?.token ?? null,
+        radius_meters: radiusMeters(radius),
+        clear_location: clear,
+      });
       if (clear) setAddress("");
       else if (selected) setAddress(selected.address);
       setClear(false);
@@ -92,7 +109,9 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
         <fieldset className="flex flex-col gap-1">
           <legend className="text-sm font-medium text-graphite">Confirm the job-site address</legend>
           {matches.length === 0 ? (
-            <p className="text-sm text-graphite">No matching street address. Check the street number, city, state and ZIP, then try again.</p>
+            <p className="text-sm text-graphite">
+              No matching street address. Check the street number, city, state and ZIP, then try again.
+            </p>
           ) : (
             matches.map((match) => (
               <label key={match.token} className="flex items-center gap-2 text-sm text-ink">
@@ -127,7 +146,9 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
           }}
         />
       </label>
-      <p className="text-xs text-graphite">Default: 500 feet. Address locations are approximate; confirm the match before saving.</p>
+      <p className="text-xs text-graphite">
+        Default: 500 feet. Address locations are approximate; confirm the match before saving.
+      </p>
       <label className="flex items-center gap-2 text-sm text-ink">
         <input
           type="checkbox"
@@ -147,9 +168,15 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
           Save job site
         </button>
       </div>
-      {saveResult?.ok && <p role="status" className="text-sm text-graphite">Job site saved.</p>}
+      {saveResult?.ok && (
+        <p role="status" className="text-sm text-graphite">
+          Job site saved.
+        </p>
+      )}
       <FormAlert message={failure} />
-      <p className="text-xs text-graphite">This product uses the Census Bureau Data API but is not endorsed or certified by the Census Bureau.</p>
+      <p className="text-xs text-graphite">
+        This product uses the Census Bureau Data API but is not endorsed or certified by the Census Bureau.
+      </p>
     </form>
   );
 }

@@ -11,7 +11,13 @@ export interface ManageProjectPanelProps {
   onAction: (kind: ProjectActionKind) => void;
 }
 
-export function ManageProjectPanel({ archivedMode, isSavingTemplate, runningAction, onSaveAsTemplate, onAction }: ManageProjectPanelProps) {
+export function ManageProjectPanel({
+  archivedMode,
+  isSavingTemplate,
+  runningAction,
+  onSaveAsTemplate,
+  onAction,
+}: ManageProjectPanelProps) {
   const deleting = runningAction === "delete";
   return (
     <div data-page-toolbar="" className="flex flex-wrap gap-2">

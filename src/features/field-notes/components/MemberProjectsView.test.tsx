@@ -20,14 +20,36 @@ const MEMBER = { id: 4, email: "crew@example.com", full_name: "Crew", role: "mem
 function fixtures() {
   return {
     projects: [
-      makeProject({ id: 10, business_id: 2, name: "Deck", job_site_address: "12 Main St", start_date: "2026-03-02", status: "in_progress" }),
+      makeProject({
+        id: 10,
+        business_id: 2,
+        name: "Deck",
+        job_site_address: "12 Main St",
+        start_date: "2026-03-02",
+        status: "in_progress",
+      }),
       makeProject({ id: 14, business_id: 2, name: "Porch", status: "completed" }),
       makeProject({ id: 12, business_id: 3, name: "Shed" }),
     ],
     items: [
-      makeItem({ id: 100, project_id: 10, title: "Frame", actual_hours: "2.50", notes: "Bring the long level", scheduled_start: "2026-03-02", position: 2 }),
+      makeItem({
+        id: 100,
+        project_id: 10,
+        title: "Frame",
+        actual_hours: "2.50",
+        notes: "Bring the long level",
+        scheduled_start: "2026-03-02",
+        position: 2,
+      }),
       makeItem({ id: 101, project_id: 10, title: "Paint", position: 1 }),
-      makeItem({ id: 102, project_id: 10, category: "materials", title: "Screws", item_date: "2026-03-04", item_time: "07:30:00" }),
+      makeItem({
+        id: 102,
+        project_id: 10,
+        category: "materials",
+        title: "Screws",
+        item_date: "2026-03-04",
+        item_time: "07:30:00",
+      }),
       makeItem({ id: 103, project_id: 14, title: "Sweep" }),
       makeItem({ id: 104, business_id: 3, project_id: 12, title: "Roof" }),
     ] as ProjectItem[],
@@ -84,7 +106,11 @@ describe("member projects view", () => {
     expect(screen.getByText("12 Main St")).toBeInTheDocument();
     expect(screen.getByText("2026-03-02 → Finish date not set · in progress")).toBeInTheDocument();
     const tasks = screen.getByRole("region", { name: "Tasks" });
-    expect(within(tasks).getAllByRole("combobox").map((select) => select.getAttribute("aria-label"))).toEqual(["Status for Paint", "Status for Frame"]);
+    expect(
+      within(tasks)
+        .getAllByRole("combobox")
+        .map((select) => select.getAttribute("aria-label")),
+    ).toEqual(["Status for Paint", "Status for Frame"]);
     expect(within(screen.getByRole("region", { name: "Materials" })).getByText("2026-03-04 07:30:00")).toBeInTheDocument();
     expect(screen.queryByRole("region", { name: "Equipment" })).toBeNull();
     expect(sent.filter((request) => request.method === "GET").map((request) => request.path)).toEqual(
@@ -97,7 +123,17 @@ describe("member projects view", () => {
 
   it("follows a link to a project of another business and focuses its hidden task section's task", async () => {
     const data = fixtures();
-    data.sections = [{ id: 1, project_id: 12, project_name: "Shed", category: "project_tasks", title: "Crew Jobs", is_visible: false, position: 0 }];
+    data.sections = [
+      {
+        id: 1,
+        project_id: 12,
+        project_name: "Shed",
+        category: "project_tasks",
+        title: "Crew Jobs",
+        is_visible: false,
+        position: 0,
+      },
+    ];
     renderView("/app/projects?projectId=12&taskId=104", data);
     await screen.findByRole("heading", { name: "Shed" });
     expect(screen.getByRole("combobox", { name: "Projects business" })).toHaveValue("3");
@@ -150,23 +186,30 @@ describe("member projects view", () => {
 
     await user.click(save);
     expect(await screen.findByRole("status")).toHaveTextContent("Task updated.");
-    expect(sent.filter((request) => request.method === "PATCH")).toEqual([{ method: "PATCH", path: "/field-notes/100", body: { actual_hours: 3.25 } }]);
+    expect(sent.filter((request) => request.method === "PATCH")).toEqual([
+      { method: "PATCH", path: "/field-notes/100", body: { actual_hours: 3.25 } },
+    ]);
   });
 
   it("sends a status change at once and shows a refusal", async () => {
     const user = userEvent.setup();
     const { sent } = renderView("/app/projects", fixtures(), {
-      "PATCH /field-notes/101": () => json(403, { detail: "Members can change only the status, actual hours and notes of tasks on their own projects." }),
+      "PATCH /field-notes/101": () =>
+        json(403, { detail: "Members can change only the status, actual hours and notes of tasks on their own projects." }),
     });
     await user.selectOptions(await screen.findByRole("combobox", { name: "Status for Paint" }), "waiting");
     expect(await screen.findByRole("alert")).toHaveTextContent("Members can change only the status");
-    expect(sent.filter((request) => request.method === "PATCH").map((request) => request.body)).toEqual([{ task_status: "waiting" }]);
+    expect(sent.filter((request) => request.method === "PATCH").map((request) => request.body)).toEqual([
+      { task_status: "waiting" },
+    ]);
   });
 
   it("says when no project is assigned, and shows a failed list with its message", async () => {
     const data = fixtures();
     data.projects = [];
     renderView("/app/projects", data);
-    expect(await screen.findByText("No projects assigned. Ask your Owner or Administrator to assign your job site.")).toBeInTheDocument();
+    expect(
+      await screen.findByText("No projects assigned. Ask your Owner or Administrator to assign your job site."),
+    ).toBeInTheDocument();
   });
 });

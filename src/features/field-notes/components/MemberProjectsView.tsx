@@ -20,7 +20,11 @@ export const MEMBER_REFRESH_MS = 15_000;
 export function MemberProjectsView() {
   const [searchParams] = useSearchParams();
   const businessQuery = useBusinesses();
-  const projectsQuery = useQuery({ ...projectQueries.unscoped(), refetchInterval: MEMBER_REFRESH_MS, enabled: businessQuery.isSuccess });
+  const projectsQuery = useQuery({
+    ...projectQueries.unscoped(),
+    refetchInterval: MEMBER_REFRESH_MS,
+    enabled: businessQuery.isSuccess,
+  });
   const itemsQuery = useQuery({ ...projectItemQueries.unscoped(), refetchInterval: MEMBER_REFRESH_MS });
   const sectionsQuery = useQuery({ ...projectSectionQueries.unscoped(), refetchInterval: MEMBER_REFRESH_MS });
   const [selectedBusiness, setSelectedBusiness] = useState<number | null>(null);
@@ -59,7 +63,8 @@ export function MemberProjectsView() {
   const targetedId = targetedTask?.id ?? null;
 
   const blocks = useMemo(
-    () => (current && items && sectionsQuery.data ? memberBlocks(current.id, items, sectionsQuery.data, targetedId !== null) : []),
+    () =>
+      current && items && sectionsQuery.data ? memberBlocks(current.id, items, sectionsQuery.data, targetedId !== null) : [],
     [current, items, sectionsQuery.data, targetedId],
   );
 
@@ -109,7 +114,11 @@ export function MemberProjectsView() {
         <>
           <label className="flex max-w-sm flex-col gap-1 text-sm font-medium text-graphite">
             Project
-            <select className={formSelectClass} value={current.id} onChange={(event) => setSelectedProject(Number(event.target.value))}>
+            <select
+              className={formSelectClass}
+              value={current.id}
+              onChange={(event) => setSelectedProject(Number(event.target.value))}
+            >
               {shownProjects.map((project) => (
                 <option key={project.id} value={project.id}>
                   {project.name}
@@ -123,7 +132,8 @@ export function MemberProjectsView() {
             {current.description && <p className="text-sm whitespace-pre-line text-ink">{current.description}</p>}
             {current.notes && <p className="text-sm whitespace-pre-line text-ink">{current.notes}</p>}
             <p className="text-sm text-graphite">
-              {current.start_date ?? "Start date not set"} → {current.estimated_finish ?? "Finish date not set"} · {current.status.replaceAll("_", " ")}
+              {current.start_date ?? "Start date not set"} → {current.estimated_finish ?? "Finish date not set"} ·{" "}
+              {current.status.replaceAll("_", " ")}
             </p>
           </article>
           <ProjectFieldLinks projectId={current.id} />
@@ -150,7 +160,15 @@ export function MemberProjectsView() {
 }
 
 /** The task cards; a long list draws only those near the window, the targeted and the edited ones always. */
-function MemberTaskList({ tasks, readOnly, targetedId }: { tasks: readonly ProjectItem[]; readOnly: boolean; targetedId: number | null }) {
+function MemberTaskList({
+  tasks,
+  readOnly,
+  targetedId,
+}: {
+  tasks: readonly ProjectItem[];
+  readOnly: boolean;
+  targetedId: number | null;
+}) {
   const [dirty, setDirty] = useState<ReadonlySet<number>>(new Set());
   const onDirtyChange = useCallback((taskId: number, isDirty: boolean) => {
     setDirty((current) => {
@@ -165,8 +183,14 @@ function MemberTaskList({ tasks, readOnly, targetedId }: { tasks: readonly Proje
   const ids = useMemo(() => tasks.map((task) => task.id), [tasks]);
   const pinned = useMemo(() => new Set([...dirty, ...(targetedId === null ? [] : [targetedId])]), [dirty, targetedId]);
   if (tasks.length === 0) return <p className="text-sm text-graphite">No tasks on this project.</p>;
-  const card = (id: number) => <ProjectTaskProgressEditor key={id} task={byId.get(id)!} readOnly={readOnly} onDirtyChange={onDirtyChange} />;
-  return ids.length >= VIRTUAL_LIST_FROM ? <VirtualSlots ids={ids} pinned={pinned} renderSlot={card} /> : <div className="flex flex-col gap-2">{ids.map(card)}</div>;
+  const card = (id: number) => (
+    <ProjectTaskProgressEditor key={id} task={byId.get(id)!} readOnly={readOnly} onDirtyChange={onDirtyChange} />
+  );
+  return ids.length >= VIRTUAL_LIST_FROM ? (
+    <VirtualSlots ids={ids} pinned={pinned} renderSlot={card} />
+  ) : (
+    <div className="flex flex-col gap-2">{ids.map(card)}</div>
+  );
 }
 
 function MemberItemCard({ item }: { item: ProjectItem }) {

@@ -4,7 +4,15 @@ import userEvent from "@testing-library/user-event";
 import { NEW_PROJECT_DEFAULTS, type NewProjectDraft } from "../lib/projectLifecycle";
 import { NewProjectDialog } from "./NewProjectDialog";
 
-function Harness({ templates, start = NEW_PROJECT_DEFAULTS, onSubmit = () => undefined }: { templates: { id: number; name: string }[]; start?: NewProjectDraft; onSubmit?: () => void }) {
+function Harness({
+  templates,
+  start = NEW_PROJECT_DEFAULTS,
+  onSubmit = () => undefined,
+}: {
+  templates: { id: number; name: string }[];
+  start?: NewProjectDraft;
+  onSubmit?: () => void;
+}) {
   const [draft, setDraft] = useState(start);
   return (
     <NewProjectDialog

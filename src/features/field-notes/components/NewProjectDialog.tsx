@@ -50,7 +50,12 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
         </label>
         <fieldset className="flex flex-wrap gap-4 text-sm text-ink">
           <label className="flex items-center gap-2">
-            <input type="radio" name="new-project-mode" checked={draft.mode === "blank"} onChange={() => onChange({ ...draft, mode: "blank" })} />
+            <input
+              type="radio"
+              name="new-project-mode"
+              checked={draft.mode === "blank"}
+              onChange={() => onChange({ ...draft, mode: "blank" })}
+            />
             Blank Project
           </label>
           <label className="flex items-center gap-2">
@@ -67,7 +72,11 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
         {draft.mode === "template" && (
           <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
             Template
-            <select className={formInputClass} value={templateId} onChange={(event) => onChange({ ...draft, template_id: event.target.value })}>
+            <select
+              className={formInputClass}
+              value={templateId}
+              onChange={(event) => onChange({ ...draft, template_id: event.target.value })}
+            >
               {templates.map((template) => (
                 <option key={template.id} value={String(template.id)}>
                   {template.name}
@@ -81,7 +90,11 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
           <button type="button" className={secondaryButtonClass} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`} disabled={!canSubmitNewProject(draft, templates, isSaving)}>
+          <button
+            type="submit"
+            className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`}
+            disabled={!canSubmitNewProject(draft, templates, isSaving)}
+          >
             Create Project
           </button>
         </div>

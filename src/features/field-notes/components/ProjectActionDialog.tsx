@@ -54,7 +54,15 @@ export interface ProjectActionDialogProps {
 }
 
 /** Confirms an archive, restore or permanent deletion; a deletion first shows what it removes. */
-export function ProjectActionDialog({ action, impact, isLoadingImpact, isSaving, error, onClose, onConfirm }: ProjectActionDialogProps) {
+export function ProjectActionDialog({
+  action,
+  impact,
+  isLoadingImpact,
+  isSaving,
+  error,
+  onClose,
+  onConfirm,
+}: ProjectActionDialogProps) {
   const text = ACTION_TEXT[action.kind];
   const isDelete = action.kind === "delete";
   const blocked = isDelete && (isLoadingImpact || !impact || !impact.can_delete);

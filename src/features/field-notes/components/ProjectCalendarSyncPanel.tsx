@@ -20,7 +20,15 @@ export interface ProjectCalendarSyncPanelProps {
 export function ProjectCalendarSyncPanel({ project, items, business, archivedMode, calendar }: ProjectCalendarSyncPanelProps) {
   const destinationId = business?.apple_calendar_id ?? null;
   const pending = useMemo(
-    () => countPendingCalendarChanges(project, items, destinationId, business?.timezone, business?.work_days, business?.hours_per_workday),
+    () =>
+      countPendingCalendarChanges(
+        project,
+        items,
+        destinationId,
+        business?.timezone,
+        business?.work_days,
+        business?.hours_per_workday,
+      ),
     [project, items, destinationId, business?.timezone, business?.work_days, business?.hours_per_workday],
   );
   const loaded = business && calendar.destinations?.businessId === business.id ? calendar.destinations.list : null;
@@ -62,12 +70,22 @@ export function ProjectCalendarSyncPanel({ project, items, business, archivedMod
           </label>
         ) : (
           business && (
-            <button type="button" className={secondaryButtonClass} disabled={calendar.isLoading} onClick={() => void calendar.load(project, business)}>
+            <button
+              type="button"
+              className={secondaryButtonClass}
+              disabled={calendar.isLoading}
+              onClick={() => void calendar.load(project, business)}
+            >
               Calendar: {business.apple_calendar_name || "Choose"}
             </button>
           )
         )}
-        <button type="button" className={primaryButtonClass} disabled={calendar.syncingProject !== null || archivedMode} onClick={() => void calendar.sync(project, items)}>
+        <button
+          type="button"
+          className={primaryButtonClass}
+          disabled={calendar.syncingProject !== null || archivedMode}
+          onClick={() => void calendar.sync(project, items)}
+        >
           <CalendarSync aria-hidden="true" className="h-4 w-4" />
           {syncing ? "Syncing…" : "Sync Timeline Tasks"}
         </button>

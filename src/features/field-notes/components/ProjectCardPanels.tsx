@@ -92,7 +92,13 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
               onGenerate={() => void schedule.generate(project)}
             />
           )}
-          <ProjectCalendarSyncPanel project={project} items={items} business={business} archivedMode={props.archivedMode} calendar={props.calendar} />
+          <ProjectCalendarSyncPanel
+            project={project}
+            items={items}
+            business={business}
+            archivedMode={props.archivedMode}
+            calendar={props.calendar}
+          />
         </div>
       ),
     },
@@ -104,7 +110,9 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
       content: (
         <ProjectSubcontractorsPanel
           project={project}
-          availableSubcontractors={props.subcontractors.filter((entry) => entry.business_id === project.business_id && !entry.is_archived)}
+          availableSubcontractors={props.subcontractors.filter(
+            (entry) => entry.business_id === project.business_id && !entry.is_archived,
+          )}
           assignedSubcontractors={props.assignedSubcontractors}
           isSaving={props.isAssigning}
           onAssign={(ids) => props.onAssign(project, ids)}
@@ -135,7 +143,9 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
       panels={panels}
       initialPanel={props.initialPanel}
       reports={
-        props.canViewReports ? <ProjectSubmittedReports projectId={project.id} businessTimeZone={business?.timezone || undefined} /> : undefined
+        props.canViewReports ? (
+          <ProjectSubmittedReports projectId={project.id} businessTimeZone={business?.timezone || undefined} />
+        ) : undefined
       }
     />
   );

@@ -13,7 +13,13 @@ export interface ProjectEstimateSummaryProps {
 }
 
 /** Progress of a service project by its estimated hours, with the similar-project comparison. */
-export function ProjectEstimateSummary({ summary, similarStats, expanded, onToggle, collapsible = true }: ProjectEstimateSummaryProps) {
+export function ProjectEstimateSummary({
+  summary,
+  similarStats,
+  expanded,
+  onToggle,
+  collapsible = true,
+}: ProjectEstimateSummaryProps) {
   if (!summary) return null;
   const has = summary.hasEstimates;
   const line = has
@@ -29,7 +35,10 @@ export function ProjectEstimateSummary({ summary, similarStats, expanded, onTogg
       {similarStats && (
         <>
           <ValueTile label="Similar Projects Found" value={similarStats.count} />
-          <ValueTile label="Avg. Similar Estimate" value={similarStats.count > 0 ? formatHours(similarStats.averageEstimatedHours) : "-"} />
+          <ValueTile
+            label="Avg. Similar Estimate"
+            value={similarStats.count > 0 ? formatHours(similarStats.averageEstimatedHours) : "-"}
+          />
           <ValueTile label="Current Estimate" value={formatHours(similarStats.currentEstimatedHours)} />
         </>
       )}

@@ -14,7 +14,15 @@ export interface ProjectItemCreateFormProps {
 }
 
 /** The inline form that adds an item to a section; it stays open for the next item. */
-export function ProjectItemCreateForm({ category, draft, isSaving, error, onChange, onCancel, onSubmit }: ProjectItemCreateFormProps) {
+export function ProjectItemCreateForm({
+  category,
+  draft,
+  isSaving,
+  error,
+  onChange,
+  onCancel,
+  onSubmit,
+}: ProjectItemCreateFormProps) {
   const isTimeline = category === "timeline";
   const isTask = category === "project_tasks";
   const change = (patch: Partial<ProjectItemDraft>) => onChange({ ...draft, ...patch });
@@ -41,8 +49,21 @@ export function ProjectItemCreateForm({ category, draft, isSaving, error, onChan
       />
       {isTimeline && (
         <div className="flex flex-wrap gap-2">
-          <input type="date" required aria-label="Timeline date" className={formInputClass} value={draft.item_date} onChange={(event) => change({ item_date: event.target.value })} />
-          <input type="time" aria-label="Optional timeline time" className={formInputClass} value={draft.item_time} onChange={(event) => change({ item_time: event.target.value })} />
+          <input
+            type="date"
+            required
+            aria-label="Timeline date"
+            className={formInputClass}
+            value={draft.item_date}
+            onChange={(event) => change({ item_date: event.target.value })}
+          />
+          <input
+            type="time"
+            aria-label="Optional timeline time"
+            className={formInputClass}
+            value={draft.item_time}
+            onChange={(event) => change({ item_time: event.target.value })}
+          />
         </div>
       )}
       {isTask && (
@@ -50,7 +71,17 @@ export function ProjectItemCreateForm({ category, draft, isSaving, error, onChan
           {(["estimated_hours", "actual_hours"] as const).map((field) => {
             const label = field === "estimated_hours" ? "Estimated Hours" : "Actual Hours";
             return (
-              <input key={field} type="number" min={0} step={0.25} placeholder={label} aria-label={label} className={formInputClass} value={draft[field]} onChange={(event) => change({ [field]: event.target.value })} />
+              <input
+                key={field}
+                type="number"
+                min={0}
+                step={0.25}
+                placeholder={label}
+                aria-label={label}
+                className={formInputClass}
+                value={draft[field]}
+                onChange={(event) => change({ [field]: event.target.value })}
+              />
             );
           })}
         </div>

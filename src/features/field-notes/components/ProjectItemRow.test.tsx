@@ -5,7 +5,13 @@ import { makeItem } from "../lib/testRecords";
 import { ProjectItemRow } from "./ProjectItemRow";
 import type { ReorderHandles } from "./ReorderableProjectList";
 
-const reorder = { canMoveUp: false, canMoveDown: true, isDragging: false, onMove: vi.fn(), dragHandleProps: {} } as unknown as ReorderHandles;
+const reorder = {
+  canMoveUp: false,
+  canMoveDown: true,
+  isDragging: false,
+  onMove: vi.fn(),
+  dragHandleProps: {},
+} as unknown as ReorderHandles;
 
 function renderRow(item: ProjectItem, onSave = vi.fn(async () => {})) {
   render(
@@ -25,10 +31,22 @@ function renderRow(item: ProjectItem, onSave = vi.fn(async () => {})) {
 
 describe("ProjectItemRow", () => {
   it.each([
-    ["a task without hours", makeItem({ id: 1, title: "Frame", estimated_hours: null, task_status: "in_progress" }), ["Est: -", "Actual: -", "In Progress"]],
-    ["a completed task without status", makeItem({ id: 1, estimated_hours: "2.5", is_completed: true }), ["Est: 2.5 hrs", "Completed"]],
+    [
+      "a task without hours",
+      makeItem({ id: 1, title: "Frame", estimated_hours: null, task_status: "in_progress" }),
+      ["Est: -", "Actual: -", "In Progress"],
+    ],
+    [
+      "a completed task without status",
+      makeItem({ id: 1, estimated_hours: "2.5", is_completed: true }),
+      ["Est: 2.5 hrs", "Completed"],
+    ],
     ["a timeline item without date", makeItem({ id: 1, category: "timeline" }), ["Date required"]],
-    ["a timeline item with a time", makeItem({ id: 1, category: "timeline", item_date: "2026-12-20", item_time: "07:30:00" }), [" at 07:30"]],
+    [
+      "a timeline item with a time",
+      makeItem({ id: 1, category: "timeline", item_date: "2026-12-20", item_time: "07:30:00" }),
+      [" at 07:30"],
+    ],
   ])("shows %s", (_name, item, texts) => {
     renderRow(item);
     for (const text of texts) expect(document.body.textContent).toContain(text);
@@ -45,7 +63,9 @@ describe("ProjectItemRow", () => {
     fireEvent.change(screen.getByRole("textbox", { name: "Project item title" }), { target: { value: "Frame walls twice" } });
     fireEvent.change(screen.getByRole("combobox", { name: "Predecessor" }), { target: { value: "2" } });
     fireEvent.click(screen.getByRole("button", { name: "Save project item" }));
-    expect(onSave).toHaveBeenCalledWith(expect.objectContaining({ title: "Frame walls twice", predecessor_id: 2, scheduling_mode: "automatic" }));
+    expect(onSave).toHaveBeenCalledWith(
+      expect.objectContaining({ title: "Frame walls twice", predecessor_id: 2, scheduling_mode: "automatic" }),
+    );
     expect(await screen.findByText("Someone else changed this item.")).toBeInTheDocument();
     await waitFor(() => expect(screen.getByRole("textbox", { name: "Project item title" })).toHaveValue("Frame walls twice"));
   });

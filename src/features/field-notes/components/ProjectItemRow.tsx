@@ -44,13 +44,38 @@ const hoursText = (value: unknown) => {
 };
 
 /** One project item: its facts and actions, or its edit form. */
-export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking = false, onSave, onDelete, taskAverages, projectTasks, isSaving, error, reorder, calendarChip = null }: ProjectItemRowProps) {
+export function ProjectItemRow({
+  item,
+  onToggleComplete,
+  onUnlock,
+  isUnlocking = false,
+  onSave,
+  onDelete,
+  taskAverages,
+  projectTasks,
+  isSaving,
+  error,
+  reorder,
+  calendarChip = null,
+}: ProjectItemRowProps) {
   const [editing, setEditing] = useState(false);
   const [drafts, setDrafts] = useState<ItemEditDrafts>(() => editDraftsOf(item));
   const [saveError, setSaveError] = useState<string | null>(null);
   const isTask = item.category === "project_tasks";
   const isTimeline = item.category === "timeline";
-  const storedKey = JSON.stringify([item.title, item.notes, item.estimated_hours, item.actual_hours, item.task_status, item.is_completed, item.predecessor_id, item.manual_start, item.manual_finish, item.item_date, item.item_time]);
+  const storedKey = JSON.stringify([
+    item.title,
+    item.notes,
+    item.estimated_hours,
+    item.actual_hours,
+    item.task_status,
+    item.is_completed,
+    item.predecessor_id,
+    item.manual_start,
+    item.manual_finish,
+    item.item_date,
+    item.item_time,
+  ]);
   // An open form stays rendered in a long list, also when scrolled away.
   const keepRendered = useRef(reorder?.keepRendered);
   keepRendered.current = reorder?.keepRendered;
@@ -84,47 +109,131 @@ export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking =
     >
       {editing ? (
         <form onSubmit={submit} className="flex flex-col gap-2">
-          <input aria-label="Project item title" autoFocus required maxLength={255} className={formInputClass} value={drafts.title} onChange={(event) => change({ title: event.target.value })} />
-          <textarea aria-label="Notes" placeholder="Notes" maxLength={4000} className={formInputClass} value={drafts.notes} onChange={(event) => change({ notes: event.target.value })} />
+          <input
+            aria-label="Project item title"
+            autoFocus
+            required
+            maxLength={255}
+            className={formInputClass}
+            value={drafts.title}
+            onChange={(event) => change({ title: event.target.value })}
+          />
+          <textarea
+            aria-label="Notes"
+            placeholder="Notes"
+            maxLength={4000}
+            className={formInputClass}
+            value={drafts.notes}
+            onChange={(event) => change({ notes: event.target.value })}
+          />
           <div className="flex flex-wrap gap-2">
-            <input aria-label="Estimated Hours" placeholder="Estimated Hours" type="number" min={0} step={0.25} disabled={!isTask} className={formInputClass} value={drafts.estimated_hours} onChange={(event) => change({ estimated_hours: event.target.value })} />
-            <input aria-label="Actual Hours" placeholder="Actual Hours" type="number" min={0} step={0.25} disabled={!isTask} className={formInputClass} value={drafts.actual_hours} onChange={(event) => change({ actual_hours: event.target.value })} />
+            <input
+              aria-label="Estimated Hours"
+              placeholder="Estimated Hours"
+              type="number"
+              min={0}
+              step={0.25}
+              disabled={!isTask}
+              className={formInputClass}
+              value={drafts.estimated_hours}
+              onChange={(event) => change({ estimated_hours: event.target.value })}
+            />
+            <input
+              aria-label="Actual Hours"
+              placeholder="Actual Hours"
+              type="number"
+              min={0}
+              step={0.25}
+              disabled={!isTask}
+              className={formInputClass}
+              value={drafts.actual_hours}
+              onChange={(event) => change({ actual_hours: event.target.value })}
+            />
           </div>
           {isTask && (
             <div className="flex flex-wrap gap-2">
-              <select aria-label="Status" className={formSelectClass} value={drafts.task_status} onChange={(event) => change({ task_status: event.target.value as TaskStatus })}>
+              <select
+                aria-label="Status"
+                className={formSelectClass}
+                value={drafts.task_status}
+                onChange={(event) => change({ task_status: event.target.value as TaskStatus })}
+              >
                 {Object.entries(TASK_STATUS_LABELS).map(([value, label]) => (
-                  <option key={value} value={value}>{label}</option>
+                  <option key={value} value={value}>
+                    {label}
+                  </option>
                 ))}
               </select>
-              <select aria-label="Predecessor" className={formSelectClass} value={drafts.predecessor_id} onChange={(event) => change({ predecessor_id: event.target.value })}>
+              <select
+                aria-label="Predecessor"
+                className={formSelectClass}
+                value={drafts.predecessor_id}
+                onChange={(event) => change({ predecessor_id: event.target.value })}
+              >
                 <option value="">No predecessor</option>
-                {projectTasks.filter((task) => task.id !== item.id).map((task) => (
-                  <option key={task.id} value={String(task.id)}>{task.title}</option>
-                ))}
+                {projectTasks
+                  .filter((task) => task.id !== item.id)
+                  .map((task) => (
+                    <option key={task.id} value={String(task.id)}>
+                      {task.title}
+                    </option>
+                  ))}
               </select>
               <label className="flex items-center gap-1 text-sm text-graphite">
                 Manual start
-                <input type="date" className={formInputClass} value={drafts.manual_start} onChange={(event) => change({ manual_start: event.target.value })} />
+                <input
+                  type="date"
+                  className={formInputClass}
+                  value={drafts.manual_start}
+                  onChange={(event) => change({ manual_start: event.target.value })}
+                />
               </label>
               <label className="flex items-center gap-1 text-sm text-graphite">
                 Manual finish
-                <input type="date" className={formInputClass} value={drafts.manual_finish} onChange={(event) => change({ manual_finish: event.target.value })} />
+                <input
+                  type="date"
+                  className={formInputClass}
+                  value={drafts.manual_finish}
+                  onChange={(event) => change({ manual_finish: event.target.value })}
+                />
               </label>
               {average !== undefined && <p className="text-sm text-graphite">Historical average: {formatHours(average)}</p>}
             </div>
           )}
           {isTimeline && (
             <div className="flex flex-wrap gap-2">
-              <input aria-label="Timeline date" type="date" required className={formInputClass} value={drafts.item_date} onChange={(event) => change({ item_date: event.target.value })} />
-              <input aria-label="Optional timeline time" type="time" className={formInputClass} value={drafts.item_time} onChange={(event) => change({ item_time: event.target.value })} />
+              <input
+                aria-label="Timeline date"
+                type="date"
+                required
+                className={formInputClass}
+                value={drafts.item_date}
+                onChange={(event) => change({ item_date: event.target.value })}
+              />
+              <input
+                aria-label="Optional timeline time"
+                type="time"
+                className={formInputClass}
+                value={drafts.item_time}
+                onChange={(event) => change({ item_time: event.target.value })}
+              />
             </div>
           )}
           <div className="flex gap-2">
-            <button type="submit" aria-label="Save project item" className={primaryButtonClass} disabled={!drafts.title.trim() || isSaving}>
+            <button
+              type="submit"
+              aria-label="Save project item"
+              className={primaryButtonClass}
+              disabled={!drafts.title.trim() || isSaving}
+            >
               Save
             </button>
-            <button type="button" aria-label="Cancel project item edit" className={secondaryButtonClass} onClick={() => setEditing(false)}>
+            <button
+              type="button"
+              aria-label="Cancel project item edit"
+              className={secondaryButtonClass}
+              onClick={() => setEditing(false)}
+            >
               Cancel
             </button>
           </div>
@@ -132,11 +241,23 @@ export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking =
       ) : (
         <div className="flex flex-wrap items-start gap-2">
           {reorder && (
-            <button type="button" aria-label={`Drag to reorder ${item.title}`} title="Drag to reorder" aria-pressed={reorder.isDragging} className="cursor-grab p-1 text-graphite" {...reorder.dragHandleProps}>
+            <button
+              type="button"
+              aria-label={`Drag to reorder ${item.title}`}
+              title="Drag to reorder"
+              aria-pressed={reorder.isDragging}
+              className="cursor-grab p-1 text-graphite"
+              {...reorder.dragHandleProps}
+            >
               <GripVertical aria-hidden="true" className="h-4 w-4" />
             </button>
           )}
-          <button type="button" aria-label={item.is_completed ? "Mark incomplete" : "Mark complete"} onClick={onToggleComplete} className="flex h-5 w-5 items-center justify-center rounded border border-ink/30">
+          <button
+            type="button"
+            aria-label={item.is_completed ? "Mark incomplete" : "Mark complete"}
+            onClick={onToggleComplete}
+            className="flex h-5 w-5 items-center justify-center rounded border border-ink/30"
+          >
             {item.is_completed && <Check aria-hidden="true" className="h-4 w-4" />}
           </button>
           <div className="flex min-w-0 flex-1 flex-col gap-1">
@@ -157,11 +278,17 @@ export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking =
                           onClick={onUnlock}
                           className={isUnlocking ? "cursor-wait" : ""}
                         >
-                          {isUnlocking ? <LockOpen aria-hidden="true" className="h-3 w-3" /> : <Lock aria-hidden="true" className="h-3 w-3" />}
+                          {isUnlocking ? (
+                            <LockOpen aria-hidden="true" className="h-3 w-3" />
+                          ) : (
+                            <Lock aria-hidden="true" className="h-3 w-3" />
+                          )}
                         </button>
                       )}
                       {formatProjectDate(item.scheduled_start)}
-                      {item.scheduled_finish && item.scheduled_finish !== item.scheduled_start ? ` – ${formatProjectDate(item.scheduled_finish)}` : ""}
+                      {item.scheduled_finish && item.scheduled_finish !== item.scheduled_start
+                        ? ` – ${formatProjectDate(item.scheduled_finish)}`
+                        : ""}
                     </span>
                   )}
                   <span className="rounded bg-ink/5 px-2">{statusLabel(effectiveTaskStatus(item))}</span>
@@ -174,7 +301,10 @@ export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking =
                 </span>
               )}
               {calendarChip && (
-                <span className={`rounded px-2 ${calendarChip === "Calendar sync failed" ? "bg-red-50 text-red-700" : "bg-ink/5"}`} title={item.calendar_sync_error ?? undefined}>
+                <span
+                  className={`rounded px-2 ${calendarChip === "Calendar sync failed" ? "bg-red-50 text-red-700" : "bg-ink/5"}`}
+                  title={item.calendar_sync_error ?? undefined}
+                >
                   {calendarChip}
                 </span>
               )}
@@ -182,16 +312,33 @@ export function ProjectItemRow({ item, onToggleComplete, onUnlock, isUnlocking =
             {item.notes && <p className="text-sm whitespace-pre-line text-graphite">{item.notes}</p>}
           </div>
           <div className="flex items-center gap-1">
-            <button type="button" aria-label={isTask ? "Edit project item hours" : "Edit project item"} className={secondaryButtonClass} onClick={() => setEditing(true)}>
+            <button
+              type="button"
+              aria-label={isTask ? "Edit project item hours" : "Edit project item"}
+              className={secondaryButtonClass}
+              onClick={() => setEditing(true)}
+            >
               <Pencil aria-hidden="true" className="h-4 w-4" />
               {isTask && "Edit Hours"}
             </button>
             {reorder && (
               <>
-                <button type="button" aria-label={`Move ${item.title} up`} disabled={!reorder.canMoveUp} onClick={() => reorder.onMove(-1)} className="p-1">
+                <button
+                  type="button"
+                  aria-label={`Move ${item.title} up`}
+                  disabled={!reorder.canMoveUp}
+                  onClick={() => reorder.onMove(-1)}
+                  className="p-1"
+                >
                   <ArrowUp aria-hidden="true" className="h-4 w-4" />
                 </button>
-                <button type="button" aria-label={`Move ${item.title} down`} disabled={!reorder.canMoveDown} onClick={() => reorder.onMove(1)} className="p-1">
+                <button
+                  type="button"
+                  aria-label={`Move ${item.title} down`}
+                  disabled={!reorder.canMoveDown}
+                  onClick={() => reorder.onMove(1)}
+                  className="p-1"
+                >
                   <ArrowDown aria-hidden="true" className="h-4 w-4" />
                 </button>
               </>

@@ -62,7 +62,12 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
           autoFocus
           onChange={(event) => setText(event.target.value)}
         />
-        <button type="submit" aria-label="Save project name" disabled={!text.trim() || isSaving || !project} className={iconButtonClass}>
+        <button
+          type="submit"
+          aria-label="Save project name"
+          disabled={!text.trim() || isSaving || !project}
+          className={iconButtonClass}
+        >
           <Check aria-hidden="true" className="h-4 w-4" />
         </button>
         <button

@@ -51,7 +51,11 @@ describe("ProjectSubcontractorsPanel", () => {
       />,
     );
     const select = screen.getByRole("combobox", { name: "Assign subcontractor" });
-    expect([...select.querySelectorAll("option")].map((option) => option.textContent)).toEqual(["Assign subcontractor", "Clearwater", "Top Coat"]);
+    expect([...select.querySelectorAll("option")].map((option) => option.textContent)).toEqual([
+      "Assign subcontractor",
+      "Clearwater",
+      "Top Coat",
+    ]);
     expect(screen.getByRole("button", { name: "Add" })).toBeDisabled();
     await user.selectOptions(select, "3");
     await user.click(screen.getByRole("button", { name: "Add" }));
@@ -63,10 +67,24 @@ describe("ProjectSubcontractorsPanel", () => {
 
   it("disables the choice when every subcontractor is assigned, and says when none is", () => {
     const { rerender } = render(
-      <ProjectSubcontractorsPanel project={project} availableSubcontractors={[sub(1, "A")]} assignedSubcontractors={[sub(1, "A")]} isSaving={false} onAssign={() => undefined} />,
+      <ProjectSubcontractorsPanel
+        project={project}
+        availableSubcontractors={[sub(1, "A")]}
+        assignedSubcontractors={[sub(1, "A")]}
+        isSaving={false}
+        onAssign={() => undefined}
+      />,
     );
     expect(screen.getByRole("combobox", { name: "Assign subcontractor" })).toBeDisabled();
-    rerender(<ProjectSubcontractorsPanel project={project} availableSubcontractors={[]} assignedSubcontractors={[]} isSaving={false} onAssign={() => undefined} />);
+    rerender(
+      <ProjectSubcontractorsPanel
+        project={project}
+        availableSubcontractors={[]}
+        assignedSubcontractors={[]}
+        isSaving={false}
+        onAssign={() => undefined}
+      />,
+    );
     expect(screen.getByText("No subcontractors assigned.")).toBeInTheDocument();
   });
 });

@@ -21,7 +21,8 @@ export function ProjectPanels({ panels, reports, initialPanel = null }: ProjectP
   const [openPanel, setOpenPanel] = useState<string | null>(initialPanel);
   const [mounted, setMounted] = useState<ReadonlySet<string>>(() => new Set(initialPanel ? [initialPanel] : []));
   const baseId = useId();
-  const all = reports === undefined || reports === null ? panels : [...panels, { id: "reports", label: "Reports", content: reports }];
+  const all =
+    reports === undefined || reports === null ? panels : [...panels, { id: "reports", label: "Reports", content: reports }];
 
   function toggle(id: string) {
     setMounted((current) => (current.has(id) ? current : new Set([...current, id])));

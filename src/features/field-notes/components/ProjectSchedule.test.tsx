@@ -44,7 +44,7 @@ afterEach(() => vi.restoreAllMocks());
 describe("project schedule", () => {
   it.each([
     [[], "Schedule generated."],
-    [["\"Paint\" has no estimated hours.", "Predecessor loop."], "\"Paint\" has no estimated hours. Predecessor loop."],
+    [['"Paint" has no estimated hours.', "Predecessor loop."], '"Paint" has no estimated hours. Predecessor loop.'],
   ])("generates from the stored start date and shows the warnings %j", async (warnings, text) => {
     const { service } = renderDeck({ "POST /field-notes/projects/10/schedule": () => json(200, { warnings }) });
     const { user, panel } = await openSchedule();
@@ -54,7 +54,9 @@ describe("project schedule", () => {
   });
 
   it("shows a failed generation", async () => {
-    renderDeck({ "POST /field-notes/projects/10/schedule": () => json(422, { detail: "Set and save the project start date first." }) });
+    renderDeck({
+      "POST /field-notes/projects/10/schedule": () => json(422, { detail: "Set and save the project start date first." }),
+    });
     const { user, panel } = await openSchedule();
     await user.click(within(panel).getByRole("button", { name: "Generate Schedule" }));
     expect(await screen.findByRole("status")).toHaveTextContent("Set and save the project start date first.");
@@ -95,10 +97,16 @@ describe("project schedule", () => {
     expect(busy).toBeDisabled();
     busy.removeAttribute("disabled");
     await user.click(busy);
-    await act(async () => release(json(409, { detail: "This task’s manual dates changed since you loaded it. Refresh and try again." })));
+    await act(async () =>
+      release(json(409, { detail: "This task’s manual dates changed since you loaded it. Refresh and try again." })),
+    );
     expect(await screen.findByRole("status")).toHaveTextContent("This task’s manual dates changed since you loaded it.");
     expect(service.writes()).toEqual([
-      { method: "PATCH", path: "/field-notes/tasks/100/unlock", body: { expected_manual_start: "2026-03-02", expected_manual_finish: null } },
+      {
+        method: "PATCH",
+        path: "/field-notes/tasks/100/unlock",
+        body: { expected_manual_start: "2026-03-02", expected_manual_finish: null },
+      },
     ]);
   });
 });
@@ -123,11 +131,13 @@ describe("project calendar synchronization", () => {
     prepare?: (fixtures: ServiceFixtures) => void,
   ) {
     let fixtures: ServiceFixtures | null = null;
-    const patch = <T extends { id: number }>(rows: () => T[], id: number) => (body: unknown) => {
-      const row = rows().find((entry) => entry.id === id)!;
-      Object.assign(row, body);
-      return json(200, row);
-    };
+    const patch =
+      <T extends { id: number }>(rows: () => T[], id: number) =>
+      (body: unknown) => {
+        const row = rows().find((entry) => entry.id === id)!;
+        Object.assign(row, body);
+        return json(200, row);
+      };
     const rendered = renderDeck(
       {
         "GET /calendar/synchronization/connections": connections(true),
@@ -140,7 +150,10 @@ describe("project calendar synchronization", () => {
       },
       (given) => {
         fixtures = given;
-        Object.assign(given.businesses.businesses[0], { apple_calendar_id: destination, apple_calendar_name: destination ? "Owner" : null });
+        Object.assign(given.businesses.businesses[0], {
+          apple_calendar_id: destination,
+          apple_calendar_name: destination ? "Owner" : null,
+        });
         prepare?.(given);
       },
     );
@@ -155,15 +168,24 @@ describe("project calendar synchronization", () => {
 
     await user.click(within(panel).getByRole("button", { name: "Calendar: Choose" }));
     const destination = await within(panel).findByRole("combobox", { name: "Summit Roofing calendar destination" });
-    expect(within(destination).getAllByRole("option").map((option) => option.textContent)).toEqual(["Choose Calendar", "Crew Schedule", "Owner"]);
+    expect(
+      within(destination)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Choose Calendar", "Crew Schedule", "Owner"]);
     await user.selectOptions(destination, "Owner");
     expect(await within(panel).findByRole("status", { name: "Calendar status" })).toHaveTextContent(
       "Summit Roofing will sync project timeline tasks to Owner.",
     );
-    expect(service.writes().find((request) => request.path === "/businesses/2")?.body).toEqual({ apple_calendar_id: PRIMARY, apple_calendar_name: "Owner" });
+    expect(service.writes().find((request) => request.path === "/businesses/2")?.body).toEqual({
+      apple_calendar_id: PRIMARY,
+      apple_calendar_name: "Owner",
+    });
 
     await user.click(within(panel).getByRole("button", { name: "Sync Timeline Tasks" }));
-    await waitFor(() => expect(within(panel).getByRole("status", { name: "Calendar status" })).toHaveTextContent(/^Calendar synced \S/));
+    await waitFor(() =>
+      expect(within(panel).getByRole("status", { name: "Calendar status" })).toHaveTextContent(/^Calendar synced \S/),
+    );
     const created = service.writes().find((request) => request.path === "/calendar/synchronization/google/events");
     expect(created?.body).toMatchObject({
       calendar_id: "primary",
@@ -179,10 +201,19 @@ describe("project calendar synchronization", () => {
   });
 
   it.each([
-    ["no account connected", { "GET /calendar/synchronization/connections": connections(false) }, PRIMARY,
-      "Calendar Synchronization access was not granted or no provider account is connected."],
+    [
+      "no account connected",
+      { "GET /calendar/synchronization/connections": connections(false) },
+      PRIMARY,
+      "Calendar Synchronization access was not granted or no provider account is connected.",
+    ],
     ["no destination chosen", {}, null, "Choose a writable calendar destination for Summit Roofing before synchronizing."],
-    ["a destination no longer offered", {}, encodeProviderCalendarId("google", "gone"), "Choose a writable calendar destination for Summit Roofing before synchronizing."],
+    [
+      "a destination no longer offered",
+      {},
+      encodeProviderCalendarId("google", "gone"),
+      "Choose a writable calendar destination for Summit Roofing before synchronizing.",
+    ],
   ])("refuses to sync with %s and writes nothing", async (_name, writes, destination, text) => {
     const { service } = renderWithCalendar(writes, destination);
     const { user, panel } = await openSchedule();
@@ -206,14 +237,23 @@ describe("project calendar synchronization", () => {
       },
       PRIMARY,
       ({ projects, items }) => {
-        Object.assign(items.find((item) => item.id === 100)!, { apple_event_id: event("g-deck"), apple_calendar_id: PRIMARY });
+        Object.assign(
+          items.find((item) => item.id === 100)!,
+          { apple_event_id: event("g-deck"), apple_calendar_id: PRIMARY },
+        );
         // The archived project of the same business.
-        Object.assign(projects.find((project) => project.id === 13)!, { calendar_sync_state: JSON.stringify({ start_date: { externalEventId: event("g-barn") } }) });
+        Object.assign(
+          projects.find((project) => project.id === 13)!,
+          { calendar_sync_state: JSON.stringify({ start_date: { externalEventId: event("g-barn") } }) },
+        );
       },
     );
     const { user, panel } = await openSchedule();
     await user.click(within(panel).getByRole("button", { name: "Calendar: Owner" }));
-    await user.selectOptions(await within(panel).findByRole("combobox", { name: "Summit Roofing calendar destination" }), "Choose Calendar");
+    await user.selectOptions(
+      await within(panel).findByRole("combobox", { name: "Summit Roofing calendar destination" }),
+      "Choose Calendar",
+    );
     const status = await within(panel).findByRole("status", { name: "Calendar status" });
     const writes = service.writes().map(({ method, path }) => `${method} ${path.replace(/\?.*$/, "")}`);
     expect(writes.slice(0, 3)).toEqual([
@@ -224,9 +264,14 @@ describe("project calendar synchronization", () => {
     if (deletes) {
       expect(status).toHaveTextContent("Summit Roofing no longer has a calendar destination assignment.");
       expect(writes).toContain("DELETE /calendar/synchronization/google/events/g-barn");
-      expect(service.writes().at(-1)).toMatchObject({ path: "/businesses/2", body: { apple_calendar_id: null, apple_calendar_name: null } });
+      expect(service.writes().at(-1)).toMatchObject({
+        path: "/businesses/2",
+        body: { apple_calendar_id: null, apple_calendar_name: null },
+      });
     } else {
-      expect(status).toHaveTextContent("Linked calendar events could not be removed. Project Start: Google Calendar is not connected.");
+      expect(status).toHaveTextContent(
+        "Linked calendar events could not be removed. Project Start: Google Calendar is not connected.",
+      );
       expect(writes).not.toContain("PATCH /businesses/2");
     }
   });

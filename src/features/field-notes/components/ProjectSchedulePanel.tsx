@@ -26,7 +26,9 @@ export function ProjectSchedulePanel({ project, isStartSaving, isGenerating, onS
   function save(event: FormEvent) {
     event.preventDefault();
     setError(null);
-    onSave({ start_date: draft || null }).catch((failure: unknown) => setError(errorMessage(failure, "The start date could not be saved.")));
+    onSave({ start_date: draft || null }).catch((failure: unknown) =>
+      setError(errorMessage(failure, "The start date could not be saved.")),
+    );
   }
 
   return (
@@ -36,7 +38,11 @@ export function ProjectSchedulePanel({ project, isStartSaving, isGenerating, onS
           Project Start
           <input type="date" className={formInputClass} value={draft} onChange={(event) => setDraft(event.target.value)} />
         </label>
-        <button type="submit" className={secondaryButtonClass} disabled={isStartSaving || (draft || null) === (project.start_date ?? null)}>
+        <button
+          type="submit"
+          className={secondaryButtonClass}
+          disabled={isStartSaving || (draft || null) === (project.start_date ?? null)}
+        >
           Save Start Date
         </button>
         <button type="button" className={primaryButtonClass} disabled={isGenerating || draft === ""} onClick={onGenerate}>
@@ -44,7 +50,9 @@ export function ProjectSchedulePanel({ project, isStartSaving, isGenerating, onS
         </button>
       </div>
       <FormAlert message={error} />
-      {project.estimated_finish && <p className="text-sm text-graphite">Projected finish: {formatProjectDate(project.estimated_finish)}</p>}
+      {project.estimated_finish && (
+        <p className="text-sm text-graphite">Projected finish: {formatProjectDate(project.estimated_finish)}</p>
+      )}
     </form>
   );
 }

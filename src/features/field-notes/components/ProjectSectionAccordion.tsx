@@ -17,7 +17,17 @@ export interface ProjectSectionAccordionProps {
 }
 
 /** One section of a project: a header with its handle, title, count and add action, and a collapsible body. */
-export function ProjectSectionAccordion({ icon: Icon, defaultLabel, reorder, section, itemCount, isExpanded, onToggle, addAction, children }: ProjectSectionAccordionProps) {
+export function ProjectSectionAccordion({
+  icon: Icon,
+  defaultLabel,
+  reorder,
+  section,
+  itemCount,
+  isExpanded,
+  onToggle,
+  addAction,
+  children,
+}: ProjectSectionAccordionProps) {
   const title = section?.title || defaultLabel;
   function moveByKey(event: KeyboardEvent) {
     if (!reorder) return;
@@ -27,7 +37,10 @@ export function ProjectSectionAccordion({ icon: Icon, defaultLabel, reorder, sec
     reorder.onMove(delta);
   }
   return (
-    <section aria-label={title} className={`rounded-xl border border-ink/10 bg-surface ${reorder?.isDragging ? "opacity-60 shadow-md" : ""}`}>
+    <section
+      aria-label={title}
+      className={`rounded-xl border border-ink/10 bg-surface ${reorder?.isDragging ? "opacity-60 shadow-md" : ""}`}
+    >
       <header className="flex items-center gap-2 px-3 py-2">
         {reorder && (
           <button
@@ -47,8 +60,18 @@ export function ProjectSectionAccordion({ icon: Icon, defaultLabel, reorder, sec
           <span className="text-xs text-graphite">{itemCount === 1 ? "1 item" : `${itemCount} items`}</span>
         </button>
         {addAction}
-        <button type="button" aria-label={`${isExpanded ? "Collapse" : "Expand"} section: ${title}`} aria-expanded={isExpanded} onClick={onToggle} className="p-1">
-          {isExpanded ? <ChevronDown aria-hidden="true" className="h-4 w-4" /> : <ChevronRight aria-hidden="true" className="h-4 w-4" />}
+        <button
+          type="button"
+          aria-label={`${isExpanded ? "Collapse" : "Expand"} section: ${title}`}
+          aria-expanded={isExpanded}
+          onClick={onToggle}
+          className="p-1"
+        >
+          {isExpanded ? (
+            <ChevronDown aria-hidden="true" className="h-4 w-4" />
+          ) : (
+            <ChevronRight aria-hidden="true" className="h-4 w-4" />
+          )}
         </button>
       </header>
       {isExpanded && <div className="flex flex-col gap-2 px-3 pb-3">{children}</div>}

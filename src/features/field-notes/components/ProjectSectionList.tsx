@@ -41,7 +41,20 @@ interface SectionEntry {
 }
 
 /** The sections of an opened project, each with its items, in the project's section order. */
-export function ProjectSectionList({ project, categories, sectionIndex, items, focusedCategory, focusedTaskId = null, archivedMode, canAdd, taskAverages, actions, schedule, business }: ProjectSectionListProps) {
+export function ProjectSectionList({
+  project,
+  categories,
+  sectionIndex,
+  items,
+  focusedCategory,
+  focusedTaskId = null,
+  archivedMode,
+  canAdd,
+  taskAverages,
+  actions,
+  schedule,
+  business,
+}: ProjectSectionListProps) {
   const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
   const isHidden = (category: string) => sectionOf(category)?.is_visible === false && category !== focusedCategory;
   // Positions are the places in the sorted category list, so the list's own tie rule never reorders them.
@@ -63,7 +76,14 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
     const byId = new Map(entries.map((entry) => [entry.id, entry.category.id]));
     const shown = ids.map((id) => byId.get(id)).filter((category): category is string => category !== undefined);
     const hidden = new Set(categories.filter((category) => isHidden(category.id)).map((category) => category.id));
-    await reorderProjectSections(project.id, mergeSectionOrder(categories.map((category) => category.id), hidden, shown));
+    await reorderProjectSections(
+      project.id,
+      mergeSectionOrder(
+        categories.map((category) => category.id),
+        hidden,
+        shown,
+      ),
+    );
     return ids.map((id) => ({ id }));
   }
 
@@ -83,7 +103,13 @@ export function ProjectSectionList({ project, categories, sectionIndex, items, f
         reorder={reorder}
         addAction={
           !archivedMode && canAdd ? (
-            <button type="button" aria-label={category.createLabel} disabled={formOpen} onClick={() => create.open(project.id, category.id)} className="flex items-center gap-1 text-sm">
+            <button
+              type="button"
+              aria-label={category.createLabel}
+              disabled={formOpen}
+              onClick={() => create.open(project.id, category.id)}
+              className="flex items-center gap-1 text-sm"
+            >
               <Plus aria-hidden="true" className="h-4 w-4" />
               Add
             </button>
@@ -157,7 +183,17 @@ interface SectionItemsProps {
  * The rows of one section. Kept apart (and memoised) so that moving a section
  * re-renders the section headers, not every row of every section.
  */
-const SectionItems = memo(function SectionItems({ projectId, category, items, tasks, focusedTaskId, taskAverages, actions, schedule, business }: SectionItemsProps) {
+const SectionItems = memo(function SectionItems({
+  projectId,
+  category,
+  items,
+  tasks,
+  focusedTaskId,
+  taskAverages,
+  actions,
+  schedule,
+  business,
+}: SectionItemsProps) {
   const pinnedIds = useMemo(() => (focusedTaskId === null ? undefined : [focusedTaskId]), [focusedTaskId]);
   return (
     <ReorderableProjectList
@@ -166,7 +202,9 @@ const SectionItems = memo(function SectionItems({ projectId, category, items, ta
       items={items}
       onRefresh={actions.refresh}
       pinnedIds={pinnedIds}
-      renderItem={(item, handles) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles, schedule, business })}
+      renderItem={(item, handles) =>
+        actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles, schedule, business })
+      }
     />
   );
 });

@@ -13,7 +13,15 @@ vi.mock("@/lib/desktop/httpTransport", () => ({
 }));
 
 const project = makeProject({ id: 10, name: "Deck" });
-const punchList: ProjectSection = { id: 5, project_id: 10, project_name: "Deck", category: "custom_punch", title: "Punch List", is_visible: true, position: 0 };
+const punchList: ProjectSection = {
+  id: 5,
+  project_id: 10,
+  project_name: "Deck",
+  category: "custom_punch",
+  title: "Punch List",
+  is_visible: true,
+  position: 0,
+};
 
 function renderSetup() {
   const sections = [punchList];

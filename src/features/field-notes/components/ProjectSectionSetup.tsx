@@ -57,7 +57,8 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
     try {
       const section = sectionOf(category.id);
       if (section) await updateProjectSection(section.id, { is_visible: visible });
-      else await createProjectSection({ project_id: project.id, category: category.id, title: category.label, is_visible: visible });
+      else
+        await createProjectSection({ project_id: project.id, category: category.id, title: category.label, is_visible: visible });
       await refresh();
     } catch (failure) {
       setError(errorMessage(failure, SAVE_FAILED));
@@ -127,10 +128,21 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
           return (
             <li key={category.id} className="flex items-center gap-1 rounded-full border border-ink/10 px-3 py-1 text-sm">
               <label className="flex items-center gap-1">
-                <input type="checkbox" checked={section?.is_visible !== false} disabled={running} onChange={(event) => void setVisible(category, event.target.checked)} />
+                <input
+                  type="checkbox"
+                  checked={section?.is_visible !== false}
+                  disabled={running}
+                  onChange={(event) => void setVisible(category, event.target.checked)}
+                />
                 {title}
               </label>
-              <button type="button" aria-label={`Edit Name: ${title}`} title="Edit Name" onClick={() => openNameDialog({ mode: "rename", category: category.id, name: title })} className="p-1">
+              <button
+                type="button"
+                aria-label={`Edit Name: ${title}`}
+                title="Edit Name"
+                onClick={() => openNameDialog({ mode: "rename", category: category.id, name: title })}
+                className="p-1"
+              >
                 <Pencil aria-hidden="true" className="h-3 w-3" />
               </button>
               {section && isCustomCategory(section.category) && (
@@ -140,7 +152,10 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
                   title="Delete Section"
                   onClick={() => {
                     setDialogError(null);
-                    setDeleting({ section, count: items.filter((item) => item.project_id === project.id && item.category === section.category).length });
+                    setDeleting({
+                      section,
+                      count: items.filter((item) => item.project_id === project.id && item.category === section.category).length,
+                    });
                   }}
                   className="p-1"
                 >
@@ -153,11 +168,22 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
       </ul>
       {!nameDialog && <FormAlert message={error} />}
       {nameDialog && (
-        <Dialog title={nameDialog.mode === "rename" ? "Edit Name" : "Add Section"} busy={running} onClose={() => (running ? undefined : setNameDialog(null))}>
+        <Dialog
+          title={nameDialog.mode === "rename" ? "Edit Name" : "Add Section"}
+          busy={running}
+          onClose={() => (running ? undefined : setNameDialog(null))}
+        >
           <form onSubmit={(event) => void saveName(event)} className="flex flex-col gap-4">
             <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
               Section Name
-              <input autoFocus required maxLength={255} className={formInputClass} value={name} onChange={(event) => setName(event.target.value)} />
+              <input
+                autoFocus
+                required
+                maxLength={255}
+                className={formInputClass}
+                value={name}
+                onChange={(event) => setName(event.target.value)}
+              />
             </label>
             <FormAlert message={dialogError} />
             <div className="flex justify-end gap-2">

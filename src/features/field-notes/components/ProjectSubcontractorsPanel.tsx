@@ -12,7 +12,13 @@ export interface ProjectSubcontractorsPanelProps {
   onAssign: (subcontractorIds: number[]) => void;
 }
 
-export function ProjectSubcontractorsPanel({ project, availableSubcontractors, assignedSubcontractors, isSaving, onAssign }: ProjectSubcontractorsPanelProps) {
+export function ProjectSubcontractorsPanel({
+  project,
+  availableSubcontractors,
+  assignedSubcontractors,
+  isSaving,
+  onAssign,
+}: ProjectSubcontractorsPanelProps) {
   const [chosen, setChosen] = useState("");
   const assignedIds = assignedSubcontractors.map((entry) => entry.id);
   const offered = availableSubcontractors.filter((entry) => !assignedIds.includes(entry.id));
@@ -24,7 +30,10 @@ export function ProjectSubcontractorsPanel({ project, availableSubcontractors, a
       ) : (
         <ul className="flex flex-wrap gap-2">
           {assignedSubcontractors.map((entry) => (
-            <li key={entry.id} className="inline-flex items-center gap-1 rounded-full border border-ink/15 bg-linen px-3 py-1 text-sm text-ink">
+            <li
+              key={entry.id}
+              className="inline-flex items-center gap-1 rounded-full border border-ink/15 bg-linen px-3 py-1 text-sm text-ink"
+            >
               {entry.company_name}
               <button
                 type="button"

@@ -21,7 +21,11 @@ export interface ProjectTaskProgressEditorProps {
  * A member's task card: status at once, actual hours and notes with a save.
  * Memoised: a refresh that brings the same task renders nothing here.
  */
-export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor({ task, readOnly, onDirtyChange }: ProjectTaskProgressEditorProps) {
+export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor({
+  task,
+  readOnly,
+  onDirtyChange,
+}: ProjectTaskProgressEditorProps) {
   const queryClient = useQueryClient();
   const [drafts, setDrafts] = useState<ProgressDrafts>(() => progressDraftsOf(task));
   const [isSaving, setIsSaving] = useState(false);
@@ -56,7 +60,11 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
 
   const disabled = readOnly || isSaving;
   return (
-    <div id={`project-task-${task.id}`} tabIndex={-1} className="flex flex-col gap-2 rounded-lg border border-ink/10 bg-surface px-3 py-2">
+    <div
+      id={`project-task-${task.id}`}
+      tabIndex={-1}
+      className="flex flex-col gap-2 rounded-lg border border-ink/10 bg-surface px-3 py-2"
+    >
       <p className="font-medium text-ink">{task.title}</p>
       {(task.scheduled_start || task.scheduled_finish) && (
         <p className="text-xs text-graphite">
@@ -110,7 +118,12 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
           <p className="text-sm text-graphite">This project is complete. Task details are read-only.</p>
         ) : (
           <div>
-            <button type="submit" aria-label={`Save task ${task.title}`} className={primaryButtonClass} disabled={isSaving || !changed}>
+            <button
+              type="submit"
+              aria-label={`Save task ${task.title}`}
+              className={primaryButtonClass}
+              disabled={isSaving || !changed}
+            >
               {isSaving ? "Saving…" : "Save changes"}
             </button>
           </div>

@@ -19,7 +19,11 @@ configure({ asyncUtilTimeout: 5000 });
 const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
 const WORKSPACE_KEY = "project-velmora-field-notes-workspace:owner%40example.com";
 
-function renderPage(path = "/app/projects", writes: Record<string, WriteHandler> = {}, prepare?: (fixtures: ServiceFixtures) => void) {
+function renderPage(
+  path = "/app/projects",
+  writes: Record<string, WriteHandler> = {},
+  prepare?: (fixtures: ServiceFixtures) => void,
+) {
   const service = installProjectsService(writes, prepare);
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
@@ -146,7 +150,9 @@ describe("projects page", () => {
     await user.click(screen.getByRole("button", { name: "Save project name" }));
     await screen.findByText("Project renamed.");
     await user.click(screen.getByRole("button", { name: "Undo" }));
-    await waitFor(() => expect(service.writes().map((request) => request.body)).toEqual([{ name: "Back Deck" }, { name: "Deck" }]));
+    await waitFor(() =>
+      expect(service.writes().map((request) => request.body)).toEqual([{ name: "Back Deck" }, { name: "Deck" }]),
+    );
 
     answer = () => json(403, { detail: "Only an owner or administrator can change projects." });
     await user.click(screen.getByRole("button", { name: "Edit project name" }));
@@ -174,11 +180,17 @@ describe("projects page", () => {
     const itemEvent = encodeProviderEventId("google", "g-item", "primary");
     const milestoneEvent = encodeProviderEventId("google", "g-start", "primary");
     const linkLibrary = ({ projects, items }: ServiceFixtures) => {
-      Object.assign(projects.find((project) => project.id === 11)!, {
-        calendar_sync_state: JSON.stringify({ start_date: { externalEventId: milestoneEvent, title: "" } }),
-        calendar_synced_at: "2026-12-01T10:00:00Z",
-      });
-      Object.assign(items.find((item) => item.id === 102)!, { apple_event_id: itemEvent, apple_calendar_id: "c", calendar_sync_hash: "h" });
+      Object.assign(
+        projects.find((project) => project.id === 11)!,
+        {
+          calendar_sync_state: JSON.stringify({ start_date: { externalEventId: milestoneEvent, title: "" } }),
+          calendar_synced_at: "2026-12-01T10:00:00Z",
+        },
+      );
+      Object.assign(
+        items.find((item) => item.id === 102)!,
+        { apple_event_id: itemEvent, apple_calendar_id: "c", calendar_sync_hash: "h" },
+      );
     };
     const connected = () => json(200, [{ provider: "google", connected: true, configured: true }]);
     const deleted = () => json(200, { deleted: true, missing: false });
@@ -231,7 +243,8 @@ describe("projects page", () => {
         {
           "GET /calendar/synchronization/connections": connected,
           "DELETE /calendar/synchronization/google/events/g-item": deleted,
-          "DELETE /calendar/synchronization/google/events/g-start": () => json(409, { detail: "Google Calendar is not connected." }),
+          "DELETE /calendar/synchronization/google/events/g-start": () =>
+            json(409, { detail: "Google Calendar is not connected." }),
           "PATCH /field-notes/102": () => json(200, {}),
           "PATCH /field-notes/projects/11": (body, { projects }) => json(200, { ...projects[1], ...(body as object) }),
         },
@@ -244,7 +257,9 @@ describe("projects page", () => {
       const paths = service.writes().map(({ method, path }) => `${method} ${path}`);
       expect(paths).not.toContain("DELETE /field-notes/projects/11");
       // The failed entry is kept with its error for the next attempt; the last synced time stays.
-      const stored = service.writes().find((request) => request.path === "/field-notes/projects/11")!.body as { calendar_sync_state: string };
+      const stored = service.writes().find((request) => request.path === "/field-notes/projects/11")!.body as {
+        calendar_sync_state: string;
+      };
       expect(stored).toEqual({ calendar_sync_state: expect.any(String) });
       expect(JSON.parse(stored.calendar_sync_state)).toEqual({
         start_date: { externalEventId: milestoneEvent, title: "", error: "Google Calendar is not connected." },
@@ -273,7 +288,9 @@ describe("projects page", () => {
     await user.click(screen.getByRole("button", { name: "Permanently Delete" }));
     const dialog = await screen.findByRole("alertdialog", { name: "Permanently delete Deck?" });
     await within(dialog).findByText(/1 project item, 1 section, and 0 subcontractor assignments\./);
-    expect(dialog).toHaveTextContent("1 linked calendar, reservation, schedule, and payment record is kept without this project link.");
+    expect(dialog).toHaveTextContent(
+      "1 linked calendar, reservation, schedule, and payment record is kept without this project link.",
+    );
     expect(within(dialog).getByRole("alert")).toHaveTextContent("<b>Invoices</b> exist.");
     expect(within(dialog).getByRole("button", { name: "Permanently Delete" })).toBeDisabled();
     expect(service.writes()).toEqual([]);
@@ -281,7 +298,9 @@ describe("projects page", () => {
 
   it("archives and moves to the next project of the business", async () => {
     const user = userEvent.setup();
-    const service = renderPage("/app/projects?projectId=10", { "DELETE /field-notes/projects/10": () => new Response(null, { status: 204 }) });
+    const service = renderPage("/app/projects?projectId=10", {
+      "DELETE /field-notes/projects/10": () => new Response(null, { status: 204 }),
+    });
     await screen.findByRole("heading", { name: "Deck" });
     await user.click(screen.getByRole("button", { name: "Manage Project" }));
     await user.click(screen.getByRole("button", { name: "Archive" }));
@@ -292,7 +311,17 @@ describe("projects page", () => {
 
   describe("the task the address names", () => {
     const hiddenTasks = () =>
-      json(200, [{ id: 70, project_id: 10, project_name: "Deck", category: "project_tasks", title: "Tasks", is_visible: false, position: 0 }]);
+      json(200, [
+        {
+          id: 70,
+          project_id: 10,
+          project_name: "Deck",
+          category: "project_tasks",
+          title: "Tasks",
+          is_visible: false,
+          position: 0,
+        },
+      ]);
 
     it.each([
       ["a collapsed task section", {}],
@@ -300,7 +329,10 @@ describe("projects page", () => {
     ])("opens %s, focuses the row without scrolling, then centres it", async (_name, writes) => {
       localStorage.setItem("project-velmora-project-section-accordion", "[]");
       const calls: string[] = [];
-      const focus = vi.spyOn(HTMLElement.prototype, "focus").mockImplementation(function (this: HTMLElement, options?: FocusOptions) {
+      const focus = vi.spyOn(HTMLElement.prototype, "focus").mockImplementation(function (
+        this: HTMLElement,
+        options?: FocusOptions,
+      ) {
         if (this.id === "project-task-100") calls.push(`focus ${JSON.stringify(options)}`);
       });
       Element.prototype.scrollIntoView = vi.fn(function (this: Element, options?: boolean | ScrollIntoViewOptions) {

@@ -48,7 +48,12 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
   const businessList = businessQuery.data;
   const selection = useProjectSelection(account, businessList);
   const { state, workspace, searchParams, urlProjectId, actions } = selection;
-  const data = useProjectsViewData({ businessList, workspace, showArchived: state.showArchived, activeProjectId: state.activeProjectId });
+  const data = useProjectsViewData({
+    businessList,
+    workspace,
+    showArchived: state.showArchived,
+    activeProjectId: state.activeProjectId,
+  });
   useProjectResolution(selection, businessList, data.everyProject);
 
   const lifecycle = useProjectLifecycle({
@@ -72,7 +77,10 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     [shownItems, activeProject, data.viewProjects],
   );
   // The lists' figures are counted once per answer; opening a project only compares its titles.
-  const laborIndex = useMemo(() => indexProjectLabor(data.everyItem, data.allWorkspaceProjects), [data.everyItem, data.allWorkspaceProjects]);
+  const laborIndex = useMemo(
+    () => indexProjectLabor(data.everyItem, data.allWorkspaceProjects),
+    [data.everyItem, data.allWorkspaceProjects],
+  );
   const stats = useMemo(() => laborStatsFor(laborIndex, defaultProject), [laborIndex, defaultProject]);
   const itemActions = useProjectItemActions({
     workspace,
@@ -117,7 +125,9 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
   const shownGroups = overviewMode
     ? []
     : groups.filter((group) =>
-        state.activeProjectId !== null ? group.id === state.activeProjectId : projectGroupKey(group.id, group.name) === state.selectedGroupKey,
+        state.activeProjectId !== null
+          ? group.id === state.activeProjectId
+          : projectGroupKey(group.id, group.name) === state.selectedGroupKey,
       );
 
   function initialPanelOf(project: Project): string | null {
@@ -181,13 +191,17 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
           else actions.showAllProjects();
         }}
       />
-      {state.showArchived && <p className="rounded-lg border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800">{ARCHIVED_BANNER}</p>}
+      {state.showArchived && (
+        <p className="rounded-lg border border-amber-200 bg-amber-50 px-4 py-3 text-sm text-amber-800">{ARCHIVED_BANNER}</p>
+      )}
       <FormAlert message={data.loadFailed ? "Projects could not load." : null} />
       {data.firstLoad && !data.loadFailed ? (
         <p className="text-sm text-graphite">Loading Projects</p>
       ) : (
         !data.loadFailed &&
-        groups.length === 0 && <p className="text-sm text-graphite">{state.showArchived ? "No archived projects yet" : "No project notes yet"}</p>
+        groups.length === 0 && (
+          <p className="text-sm text-graphite">{state.showArchived ? "No archived projects yet" : "No project notes yet"}</p>
+        )
       )}
       {overviewMode ? (
         <ProjectOverview groups={groups} businessMap={data.businessMap} onOpen={openGroup} />
@@ -254,7 +268,12 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                 business={data.businessMap.get(group.businessId)}
               />
             ) : (
-              <ProjectGroupSections group={group} sectionIndex={sectionIndex} taskAverages={stats.taskAverages} actions={itemActions} />
+              <ProjectGroupSections
+                group={group}
+                sectionIndex={sectionIndex}
+                taskAverages={stats.taskAverages}
+                actions={itemActions}
+              />
             )}
           </ProjectCard>
         ))

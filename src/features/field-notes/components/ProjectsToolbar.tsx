@@ -12,7 +12,14 @@ export interface ProjectsToolbarProps {
 }
 
 /** The workspace and project selectors; projects are grouped by business. */
-export function ProjectsToolbar({ businessList, workspace, projects, activeProjectId, onWorkspaceChange, onProjectChange }: ProjectsToolbarProps) {
+export function ProjectsToolbar({
+  businessList,
+  workspace,
+  projects,
+  activeProjectId,
+  onWorkspaceChange,
+  onProjectChange,
+}: ProjectsToolbarProps) {
   const businesses = businessList?.businesses ?? [];
   return (
     <div data-page-toolbar="" className="grid grid-cols-1 gap-3 sm:grid-cols-2">

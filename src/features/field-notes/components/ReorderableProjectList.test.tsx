@@ -26,7 +26,12 @@ function renderList(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>
       saveOrder={saveOrder}
       renderItem={(entry, handles) => (
         <div data-row={entry.title}>
-          <button type="button" aria-label={`Drag ${entry.title}`} aria-pressed={handles.isDragging} {...handles.dragHandleProps} />
+          <button
+            type="button"
+            aria-label={`Drag ${entry.title}`}
+            aria-pressed={handles.isDragging}
+            {...handles.dragHandleProps}
+          />
           <span>{entry.title}</span>
           <button type="button" disabled={!handles.canMoveUp} onClick={() => handles.onMove(-1)}>{`Up ${entry.title}`}</button>
           <button type="button" disabled={!handles.canMoveDown} onClick={() => handles.onMove(1)}>{`Down ${entry.title}`}</button>
@@ -40,10 +45,18 @@ function renderList(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>
 const documentOrder = () => [...document.querySelectorAll("[data-row]")].map((row) => row.getAttribute("data-row"));
 // Each row's slot carries its shown place as its flex order (during a drag the document keeps the drag's first order).
 const slotsInShownOrder = () =>
-  [...document.querySelectorAll("[data-row]")].map((row) => row.parentElement!).sort((left, right) => Number(left.style.order) - Number(right.style.order));
+  [...document.querySelectorAll("[data-row]")]
+    .map((row) => row.parentElement!)
+    .sort((left, right) => Number(left.style.order) - Number(right.style.order));
 const shownOrder = () => slotsInShownOrder().map((slot) => slot.querySelector("[data-row]")!.getAttribute("data-row"));
 const handle = (title: string) => screen.getByRole("button", { name: `Drag ${title}` });
-const pointer = (clientY: number, extra: Record<string, unknown> = {}) => ({ pointerId: 5, pointerType: "mouse", button: 0, clientY, ...extra });
+const pointer = (clientY: number, extra: Record<string, unknown> = {}) => ({
+  pointerId: 5,
+  pointerType: "mouse",
+  button: 0,
+  clientY,
+  ...extra,
+});
 
 describe("ReorderableProjectList", () => {
   let scrollBy: ReturnType<typeof vi.fn>;
@@ -51,7 +64,17 @@ describe("ReorderableProjectList", () => {
     // jsdom lays nothing out: each slot is a 40-pixel row in its shown place.
     vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
       const index = slotsInShownOrder().indexOf(this);
-      return { top: index * ROW_HEIGHT, height: ROW_HEIGHT, bottom: (index + 1) * ROW_HEIGHT, left: 0, right: 100, width: 100, x: 0, y: index * ROW_HEIGHT, toJSON: () => ({}) };
+      return {
+        top: index * ROW_HEIGHT,
+        height: ROW_HEIGHT,
+        bottom: (index + 1) * ROW_HEIGHT,
+        left: 0,
+        right: 100,
+        width: 100,
+        x: 0,
+        y: index * ROW_HEIGHT,
+        toJSON: () => ({}),
+      };
     });
     scrollBy = vi.fn();
     window.scrollBy = scrollBy as unknown as typeof window.scrollBy;
@@ -194,7 +217,17 @@ describe("ReorderableProjectList", () => {
       vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(ROW_HEIGHT);
       vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
         const place = Number(this.parentElement?.dataset.index ?? -1);
-        return { top: place * ROW_HEIGHT, height: ROW_HEIGHT, bottom: (place + 1) * ROW_HEIGHT, left: 0, right: 100, width: 100, x: 0, y: place * ROW_HEIGHT, toJSON: () => ({}) };
+        return {
+          top: place * ROW_HEIGHT,
+          height: ROW_HEIGHT,
+          bottom: (place + 1) * ROW_HEIGHT,
+          left: 0,
+          right: 100,
+          width: 100,
+          x: 0,
+          y: place * ROW_HEIGHT,
+          toJSON: () => ({}),
+        };
       });
       render(
         <ReorderableProjectList
@@ -224,14 +257,20 @@ describe("ReorderableProjectList", () => {
       const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
       renderLong(saveOrder, [150]);
       await waitFor(() => expect(shownOrder()).toContain("Row 1"));
-      const lastRendered = Math.max(...shownOrder().filter((title) => title !== "Row 150").map((title) => Number(title!.slice(4))));
+      const lastRendered = Math.max(
+        ...shownOrder()
+          .filter((title) => title !== "Row 150")
+          .map((title) => Number(title!.slice(4))),
+      );
       const removals = new MutationObserver(() => {});
       removals.observe(document.body, { childList: true, subtree: true });
       const draggedRow = handle("Row 1").closest("[data-row]")!;
       fireEvent.pointerDown(handle("Row 1"), pointer(20));
       fireEvent.pointerMove(handle("Row 1"), pointer((lastRendered + 3) * ROW_HEIGHT));
       // Moved far down, the dragged row's element stays where it was in the document (its handle keeps the pointer).
-      expect(removals.takeRecords().some((record) => [...record.removedNodes].some((node) => node.contains(draggedRow)))).toBe(false);
+      expect(removals.takeRecords().some((record) => [...record.removedNodes].some((node) => node.contains(draggedRow)))).toBe(
+        false,
+      );
       removals.disconnect();
       fireEvent.pointerUp(handle("Row 1"), pointer((lastRendered + 3) * ROW_HEIGHT));
       await waitFor(() => expect(saveOrder).toHaveBeenCalledTimes(1));

@@ -115,12 +115,17 @@ function useRowHandles(
   keepRendered: (id: number, keep: boolean) => void,
 ) {
   const cache = useRef({ moveBy, dragHandlePropsFor, keepRendered, byId: new Map<number, ReorderHandles>() });
-  if (cache.current.moveBy !== moveBy || cache.current.dragHandlePropsFor !== dragHandlePropsFor || cache.current.keepRendered !== keepRendered) {
+  if (
+    cache.current.moveBy !== moveBy ||
+    cache.current.dragHandlePropsFor !== dragHandlePropsFor ||
+    cache.current.keepRendered !== keepRendered
+  ) {
     cache.current = { moveBy, dragHandlePropsFor, keepRendered, byId: new Map() };
   }
   return (id: number, canMoveUp: boolean, canMoveDown: boolean, isDragging: boolean): ReorderHandles => {
     const cached = cache.current.byId.get(id);
-    if (cached && cached.canMoveUp === canMoveUp && cached.canMoveDown === canMoveDown && cached.isDragging === isDragging) return cached;
+    if (cached && cached.canMoveUp === canMoveUp && cached.canMoveDown === canMoveDown && cached.isDragging === isDragging)
+      return cached;
     const handles: ReorderHandles = {
       canMoveUp,
       canMoveDown,
@@ -147,7 +152,13 @@ interface ReorderableSlotProps<Entry extends OrderEntry> {
  * The element the drag's hit test measures, registered under its entry's id. Drawn
  * again only when its entry, place, handles or the row maker change.
  */
-const ReorderableSlot = memo(function ReorderableSlot<Entry extends OrderEntry>({ entry, place, handles, register, renderItem }: ReorderableSlotProps<Entry>) {
+const ReorderableSlot = memo(function ReorderableSlot<Entry extends OrderEntry>({
+  entry,
+  place,
+  handles,
+  register,
+  renderItem,
+}: ReorderableSlotProps<Entry>) {
   const id = entry.id;
   const ref = useCallback((element: HTMLElement | null) => register(id, element), [register, id]);
   return (

@@ -21,7 +21,12 @@ export function SummaryHeader({ title, line, expanded, onToggle, collapsible = t
   return (
     <section className="rounded-xl border border-ink/10 bg-linen/40 p-4">
       {collapsible ? (
-        <button type="button" aria-expanded={expanded} onClick={onToggle} className="flex w-full items-center justify-between gap-3">
+        <button
+          type="button"
+          aria-expanded={expanded}
+          onClick={onToggle}
+          className="flex w-full items-center justify-between gap-3"
+        >
           {text}
           <ChevronDown aria-hidden="true" className={`h-5 w-5 shrink-0 transition ${expanded ? "" : "-rotate-90"}`} />
         </button>

@@ -93,7 +93,14 @@ export function VirtualSlots({ ids, pinned, documentRank = null, renderSlot }: V
           key={row.key}
           data-index={row.index}
           ref={virtualizer.measureElement}
-          style={{ position: "absolute", top: 0, left: 0, width: "100%", paddingBottom: ROW_GAP, transform: `translateY(${row.start - scrollMargin}px)` }}
+          style={{
+            position: "absolute",
+            top: 0,
+            left: 0,
+            width: "100%",
+            paddingBottom: ROW_GAP,
+            transform: `translateY(${row.start - scrollMargin}px)`,
+          }}
         >
           {slotAt(ids[row.index], row.index)}
         </div>

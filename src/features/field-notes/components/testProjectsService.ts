@@ -46,7 +46,15 @@ export function fixtureItems(): ProjectItem[] {
       manual_start: "2026-03-02",
       is_manually_constrained: true,
     }),
-    makeItem({ id: 101, business_id: 2, project_id: 10, project_name: "Deck", title: "Paint", estimated_hours: "6", is_completed: true }),
+    makeItem({
+      id: 101,
+      business_id: 2,
+      project_id: 10,
+      project_name: "Deck",
+      title: "Paint",
+      estimated_hours: "6",
+      is_completed: true,
+    }),
     makeItem({ id: 102, business_id: 2, project_id: 11, project_name: "Library", category: "timeline", item_date: "2099-01-05" }),
     makeItem({ id: 103, business_id: 2, project_id: null, project_name: "Old Shop", title: "Sweep" }),
     makeItem({ id: 104, business_id: 3, project_id: 12, project_name: "Shed", title: "Frame", estimated_hours: 8 }),
@@ -91,9 +99,15 @@ export function installProjectsService(writes: Record<string, WriteHandler> = {}
       case "/businesses":
         return json(200, businesses);
       case "/field-notes/projects":
-        return json(200, scoped(projects, url.searchParams, (project) => project.archived_at !== null));
+        return json(
+          200,
+          scoped(projects, url.searchParams, (project) => project.archived_at !== null),
+        );
       case "/field-notes":
-        return json(200, scoped(items, url.searchParams, (item) => archivedIds().has(item.project_id ?? 0)));
+        return json(
+          200,
+          scoped(items, url.searchParams, (item) => archivedIds().has(item.project_id ?? 0)),
+        );
       case "/field-notes/sections":
         return writes["GET /field-notes/sections"]?.(undefined, { projects, items }) ?? json(200, []);
       case "/subcontractors":

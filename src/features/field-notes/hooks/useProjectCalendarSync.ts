@@ -65,7 +65,10 @@ export function useProjectCalendarSync(businesses: readonly Business[]) {
         }
       }
       const calendar = destinationId ? destinations?.list.find((entry) => entry.id === destinationId) : undefined;
-      await updateBusiness(business.id, { apple_calendar_id: calendar?.id ?? null, apple_calendar_name: calendar?.title ?? null });
+      await updateBusiness(business.id, {
+        apple_calendar_id: calendar?.id ?? null,
+        apple_calendar_name: calendar?.title ?? null,
+      });
       await queryClient.invalidateQueries({ queryKey: businessKeys.all });
       setStatus({
         projectId: project.id,

@@ -8,7 +8,14 @@ import { makeItem, makeProject } from "../lib/testRecords";
 import { useProjectItemActions } from "./useProjectItemActions";
 
 const project = makeProject({ id: 10, business_id: 2, calendar_sync_state: '{"destination":"google:primary"}' });
-const linked = makeItem({ id: 5, project_id: 10, project_name: "Project 10", category: "timeline", item_date: "2026-12-20", apple_event_id: "google:e5" });
+const linked = makeItem({
+  id: 5,
+  project_id: 10,
+  project_name: "Project 10",
+  category: "timeline",
+  item_date: "2026-12-20",
+  apple_event_id: "google:e5",
+});
 
 function serve(answers: Record<string, () => Response>) {
   const sent: Array<{ key: string; body: unknown }> = [];
@@ -30,14 +37,27 @@ function renderActions() {
       <UndoProvider>{children}</UndoProvider>
     </QueryClientProvider>
   );
-  return renderHook(() => useProjectItemActions({ workspace: 2, showArchived: false, viewProjects: [project], everyProject: [project], activeProjectId: 10 }), { wrapper }).result;
+  return renderHook(
+    () =>
+      useProjectItemActions({
+        workspace: 2,
+        showArchived: false,
+        viewProjects: [project],
+        everyProject: [project],
+        activeProjectId: 10,
+      }),
+    { wrapper },
+  ).result;
 }
 
 describe("deleting a linked item", () => {
   afterEach(() => vi.unstubAllGlobals());
 
   it("stores the clean-up entry first, then deletes", async () => {
-    const sent = serve({ "PATCH /field-notes/projects/10": () => json(200, project), "DELETE /field-notes/5": () => new Response(null, { status: 204 }) });
+    const sent = serve({
+      "PATCH /field-notes/projects/10": () => json(200, project),
+      "DELETE /field-notes/5": () => new Response(null, { status: 204 }),
+    });
     const actions = renderActions();
     await act(() => actions.current.deleteItem(linked));
     const writes = sent.filter((request) => !request.key.startsWith("GET"));

@@ -16,7 +16,13 @@ import {
 import { errorMessage } from "../lib/errorMessage";
 import { readExpandedSections, toggleExpandedSection, withExpandedSection, writeExpandedSections } from "../lib/expandedSections";
 import { markDeletedItemCleanup } from "../lib/markDeletedItemCleanup";
-import { EMPTY_PROJECT_ITEM_DRAFT, clearedDraft, createItemBody, undoDeleteBody, type ProjectItemDraft } from "../lib/projectItemBodies";
+import {
+  EMPTY_PROJECT_ITEM_DRAFT,
+  clearedDraft,
+  createItemBody,
+  undoDeleteBody,
+  type ProjectItemDraft,
+} from "../lib/projectItemBodies";
 import { refreshProjectData } from "./refreshProjectData";
 
 export interface ProjectItemActionInputs {
@@ -50,12 +56,19 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
   useEffect(() => writeExpandedSections(expanded), [expanded]);
 
   const refresh = useCallback(() => refreshProjectData(queryClient), [queryClient]);
-  const toggleSection = useCallback((projectId: number | string, category: string) => setExpanded((set) => toggleExpandedSection(set, projectId, category)), []);
-  const expandSection = useCallback((projectId: number, category: string) => setExpanded((set) => withExpandedSection(set, projectId, category)), []);
+  const toggleSection = useCallback(
+    (projectId: number | string, category: string) => setExpanded((set) => toggleExpandedSection(set, projectId, category)),
+    [],
+  );
+  const expandSection = useCallback(
+    (projectId: number, category: string) => setExpanded((set) => withExpandedSection(set, projectId, category)),
+    [],
+  );
 
   // Opening another project keeps the form open for the same category, now aimed at that project.
   useEffect(() => {
-    if (inputs.activeProjectId !== null) setDraft((current) => (current ? { ...current, project_id: inputs.activeProjectId } : current));
+    if (inputs.activeProjectId !== null)
+      setDraft((current) => (current ? { ...current, project_id: inputs.activeProjectId } : current));
   }, [inputs.activeProjectId]);
 
   function openCreate(projectId: number, category: string) {
@@ -75,7 +88,8 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     if (!current || creating.current || !current.title.trim()) return;
     const { viewProjects, activeProjectId } = latest.current;
     const project =
-      viewProjects.find((entry) => entry.id === (current.project_id ?? activeProjectId)) ?? (current.project_id === null ? viewProjects[0] : undefined);
+      viewProjects.find((entry) => entry.id === (current.project_id ?? activeProjectId)) ??
+      (current.project_id === null ? viewProjects[0] : undefined);
     if (!project) return;
     creating.current = true;
     setIsCreating(true);
@@ -83,7 +97,9 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
       const created = await createProjectItem(createItemBody(project, current));
       const { workspace, showArchived } = latest.current;
       for (const key of [projectItemKeys.scoped(workspace, showArchived), projectItemKeys.everything]) {
-        queryClient.setQueryData<ProjectItem[]>(key, (list) => (list && !list.some((item) => item.id === created.id) ? [...list, created] : list));
+        queryClient.setQueryData<ProjectItem[]>(key, (list) =>
+          list && !list.some((item) => item.id === created.id) ? [...list, created] : list,
+        );
       }
       setCreateError(null);
       setDraft((latestDraft) => (latestDraft ? clearedDraft(latestDraft) : latestDraft));
@@ -156,10 +172,14 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     setStatusLine(item, null);
     try {
       if (item.apple_event_id) {
-        const project = viewProjects.find((entry) => entry.id === item.project_id) ?? everyProject.find((entry) => entry.id === item.project_id);
+        const project =
+          viewProjects.find((entry) => entry.id === item.project_id) ??
+          everyProject.find((entry) => entry.id === item.project_id);
         if (!project) throw new Error("The synchronized project could not be found.");
         // The clean-up entry is stored first: without it the external event would be left behind.
-        const saved = await updateProject(project.id, { calendar_sync_state: markDeletedItemCleanup(project.calendar_sync_state, item) });
+        const saved = await updateProject(project.id, {
+          calendar_sync_state: markDeletedItemCleanup(project.calendar_sync_state, item),
+        });
         queryClient.setQueriesData<Project[]>({ queryKey: projectKeys.all }, (list) =>
           Array.isArray(list) ? list.map((entry) => (entry.id === saved.id ? saved : entry)) : list,
         );
@@ -183,7 +203,15 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     expanded,
     toggleSection,
     expandSection,
-    create: { draft, error: createError, isCreating, open: openCreate, change: setDraft, cancel: cancelCreate, submit: submitCreate },
+    create: {
+      draft,
+      error: createError,
+      isCreating,
+      open: openCreate,
+      change: setDraft,
+      cancel: cancelCreate,
+      submit: submitCreate,
+    },
     isUpdating: updating > 0,
     completionErrors,
     statusLines,

@@ -104,7 +104,11 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
   }
 
   /** Sends a change of the project; answers whether it was saved. */
-  async function changeProject(project: Project, changes: Parameters<typeof updateProject>[1], fallback: string): Promise<boolean> {
+  async function changeProject(
+    project: Project,
+    changes: Parameters<typeof updateProject>[1],
+    fallback: string,
+  ): Promise<boolean> {
     setIsUpdating(true);
     setNotice(null);
     try {

@@ -10,12 +10,7 @@ import { projectsStorageKeys, readStoredPositiveInteger } from "@/lib/userPrefer
 import type { BusinessList } from "@/records/businesses";
 import { parseProjectId } from "../lib/parseProjectId";
 import type { ProjectGroup } from "../lib/projectGroups";
-import {
-  effectiveWorkspace,
-  initialProjectViewState,
-  projectViewReducer,
-  resolveProjectView,
-} from "../lib/projectView";
+import { effectiveWorkspace, initialProjectViewState, projectViewReducer, resolveProjectView } from "../lib/projectView";
 
 function writeStorage(key: string, value: string | null) {
   try {
@@ -28,7 +23,9 @@ function writeStorage(key: string, value: string | null) {
 
 export function useProjectSelection(account: string, businessList: BusinessList | undefined) {
   const keys = useMemo(() => projectsStorageKeys(account), [account]);
-  const [state, dispatch] = useReducer(projectViewReducer, keys.project, (key) => initialProjectViewState(readStoredPositiveInteger(key)));
+  const [state, dispatch] = useReducer(projectViewReducer, keys.project, (key) =>
+    initialProjectViewState(readStoredPositiveInteger(key)),
+  );
   const [searchParams, setSearchParams] = useSearchParams();
   const urlProjectId = parseProjectId(searchParams.get("projectId"));
   const workspace = effectiveWorkspace(state.workspaceChoice, businessList);
@@ -125,5 +122,3 @@ export function useProjectResolution(
     }
   }, [state, dispatch, urlProjectId, businessList, everyProject, setSearchParams, queryClient]);
 }
-
-

@@ -38,13 +38,19 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
   const templatesQuery = useProjectTemplates(workspace, { enabled });
   const subcontractorsQuery = useSubcontractors(workspace, { enabled });
   const assignedQuery = useProjectSubcontractors(enabled ? activeProjectId : null);
-  const templates = useMemo(() => (templatesQuery.data ?? []).filter((template) => template.archived_at === null), [templatesQuery.data]);
+  const templates = useMemo(
+    () => (templatesQuery.data ?? []).filter((template) => template.archived_at === null),
+    [templatesQuery.data],
+  );
 
   // Each derived list is kept while its own answers stay the same, so that a
   // late answer of another list does not redraw every card or recount the statistics.
   const itemsInView = useMemo(() => itemsQuery.data ?? [], [itemsQuery.data]);
   const everyItem = everyItemQuery.data ?? itemsInView;
-  const viewProjects = useMemo(() => (projectsQuery.data ?? []).filter(byArchiveState(showArchived)), [projectsQuery.data, showArchived]);
+  const viewProjects = useMemo(
+    () => (projectsQuery.data ?? []).filter(byArchiveState(showArchived)),
+    [projectsQuery.data, showArchived],
+  );
   const allWorkspaceProjects = useMemo(
     () => (everyProjectQuery.data ?? viewProjects).filter(byArchiveState(showArchived)),
     [everyProjectQuery.data, viewProjects, showArchived],
@@ -53,7 +59,14 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
     () => new Map<number, Business>((businessList?.businesses ?? []).map((business) => [business.id, business])),
     [businessList],
   );
-  const derived = { itemsInView, everyItem, sections: sectionsQuery.data ?? EMPTY, viewProjects, allWorkspaceProjects, businessMap };
+  const derived = {
+    itemsInView,
+    everyItem,
+    sections: sectionsQuery.data ?? EMPTY,
+    viewProjects,
+    allWorkspaceProjects,
+    businessMap,
+  };
 
   return {
     ...derived,

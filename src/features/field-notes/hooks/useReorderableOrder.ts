@@ -108,7 +108,10 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
     [save, setDisplayed],
   );
 
-  const moveBy = useCallback((itemId: number, delta: number) => moveTo(itemId, working.current.indexOf(itemId) + delta, true), [moveTo]);
+  const moveBy = useCallback(
+    (itemId: number, delta: number) => moveTo(itemId, working.current.indexOf(itemId) + delta, true),
+    [moveTo],
+  );
 
   /**
    * The first entry whose vertical middle lies below the pointer, else the last.
@@ -151,7 +154,8 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
           onMove(point) {
             if (moveTo(itemId, targetIndexAt(point.clientY), false)) changed = true;
             if (point.clientY < AUTO_SCROLL_EDGE) window.scrollBy({ top: -AUTO_SCROLL_STEP, behavior: "instant" });
-            else if (point.clientY > window.innerHeight - AUTO_SCROLL_EDGE) window.scrollBy({ top: AUTO_SCROLL_STEP, behavior: "instant" });
+            else if (point.clientY > window.innerHeight - AUTO_SCROLL_EDGE)
+              window.scrollBy({ top: AUTO_SCROLL_STEP, behavior: "instant" });
           },
           onEnd(outcome) {
             setDragged(null);

@@ -18,7 +18,10 @@ export function readExpandedSections(storage: Pick<Storage, "getItem"> | undefin
   }
 }
 
-export function writeExpandedSections(expanded: ReadonlySet<string>, storage: Pick<Storage, "setItem"> | undefined = globalThis.localStorage): void {
+export function writeExpandedSections(
+  expanded: ReadonlySet<string>,
+  storage: Pick<Storage, "setItem"> | undefined = globalThis.localStorage,
+): void {
   try {
     storage?.setItem(PROJECT_SECTION_ACCORDION_KEY, JSON.stringify([...expanded]));
   } catch {

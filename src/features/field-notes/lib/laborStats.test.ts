@@ -8,8 +8,23 @@ const task = (id: number, projectId: number | null, title: string, hours: number
 
 describe("project estimate summary", () => {
   it.each([
-    ["4, 6 done, null", [task(1, 1, "a", 4), task(2, 1, "b", 6, true), task(3, 1, "c", null)], { totalEstimated: 10, completedEstimated: 6, remainingEstimated: 4, progressPercent: 60, remainingWorkDays: 0.5, hasEstimates: true }],
-    ["no estimates", [task(1, 1, "a", null)], { totalEstimated: 0, progressPercent: 0, remainingWorkDays: 0, hasEstimates: false }],
+    [
+      "4, 6 done, null",
+      [task(1, 1, "a", 4), task(2, 1, "b", 6, true), task(3, 1, "c", null)],
+      {
+        totalEstimated: 10,
+        completedEstimated: 6,
+        remainingEstimated: 4,
+        progressPercent: 60,
+        remainingWorkDays: 0.5,
+        hasEstimates: true,
+      },
+    ],
+    [
+      "no estimates",
+      [task(1, 1, "a", null)],
+      { totalEstimated: 0, progressPercent: 0, remainingWorkDays: 0, hasEstimates: false },
+    ],
     ["only zeros", [task(1, 1, "a", 0), task(2, 1, "b", "0.00", true)], { totalEstimated: 0, hasEstimates: false }],
     ["decimal text", [task(1, 1, "a", "2.50"), task(2, 1, "b", "9.50")], { totalEstimated: 12, remainingWorkDays: 1.5 }],
     ["16 remaining", [task(1, 1, "a", 16)], { remainingWorkDays: 2 }],
@@ -46,7 +61,11 @@ describe("labor statistics", () => {
     expect(stats.projectSummaries.get(4)?.totalEstimated).toBe(50);
     expect(stats.projectSummaries.get(null)?.totalEstimated).toBe(3);
     expect(stats.projectSummaries.has(5)).toBe(false);
-    expect(buildProjectLaborStats(items, [], { id: 4 }).similarProjectStats).toEqual({ count: 0, averageEstimatedHours: 0, currentEstimatedHours: 50 });
+    expect(buildProjectLaborStats(items, [], { id: 4 }).similarProjectStats).toEqual({
+      count: 0,
+      averageEstimatedHours: 0,
+      currentEstimatedHours: 50,
+    });
     expect(buildProjectLaborStats(items, [], null).similarProjectStats).toBeNull();
   });
 });
@@ -72,9 +91,24 @@ describe("progress formats", () => {
 
   const today = "2026-06-10";
   it.each([
-    ["next deadline", [{ item_date: "2026-06-20", is_completed: false }, { item_date: "2026-06-12", is_completed: false }, { item_date: "2026-06-11", is_completed: true }], "Next Deadline: 6/12/26 • 2 Open Items"],
+    [
+      "next deadline",
+      [
+        { item_date: "2026-06-20", is_completed: false },
+        { item_date: "2026-06-12", is_completed: false },
+        { item_date: "2026-06-11", is_completed: true },
+      ],
+      "Next Deadline: 6/12/26 • 2 Open Items",
+    ],
     ["deadline today", [{ item_date: today, is_completed: false }], "Next Deadline: 6/10/26 • 1 Open Items"],
-    ["all open items past", [{ item_date: "2026-06-01", is_completed: false }, { item_date: null, is_completed: false }], "No upcoming deadlines • 2 Open Items"],
+    [
+      "all open items past",
+      [
+        { item_date: "2026-06-01", is_completed: false },
+        { item_date: null, is_completed: false },
+      ],
+      "No upcoming deadlines • 2 Open Items",
+    ],
     ["everything done", [{ item_date: "2026-06-01", is_completed: true }], "All deadlines completed"],
     ["nothing", [], "No upcoming deadlines • 0 Open Items"],
   ])("contract summary: %s", (_name, items, line) => {

@@ -108,7 +108,8 @@ export function indexProjectLabor(items: readonly LaborTask[], projects: readonl
     addEstimate(totals, title, readHours(task.estimated_hours));
   });
   const projectSummaries = new Map<number | null, ProjectEstimateSummaryData>();
-  for (const project of projects) projectSummaries.set(project.id, summarizeProjectEstimates(project.id, byProject.get(project.id) ?? []));
+  for (const project of projects)
+    projectSummaries.set(project.id, summarizeProjectEstimates(project.id, byProject.get(project.id) ?? []));
   for (const [projectId, list] of byProject) {
     if (!projectSummaries.has(projectId)) projectSummaries.set(projectId, summarizeProjectEstimates(projectId, list));
   }

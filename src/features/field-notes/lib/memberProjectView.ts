@@ -16,10 +16,19 @@ const byPositionThenId = (left: { position: number; id: number }, right: { posit
  * built-in ones, each once. A hidden section shows no block (the tasks still
  * do while a task is targeted); a category other than tasks without items neither.
  */
-export function memberBlocks(projectId: number, items: readonly ProjectItem[], sections: readonly ProjectSection[], taskTargeted: boolean): MemberBlock[] {
+export function memberBlocks(
+  projectId: number,
+  items: readonly ProjectItem[],
+  sections: readonly ProjectSection[],
+  taskTargeted: boolean,
+): MemberBlock[] {
   const ownItems = items.filter((item) => item.project_id === projectId).sort(byPositionThenId);
-  const ownSections = sections.filter((section) => section.project_id === projectId).sort((left, right) => left.position - right.position);
-  const categories = [...new Set([...ownSections.map((section) => section.category), ...PROJECT_SECTION_CATEGORIES.map((entry) => entry.id)])];
+  const ownSections = sections
+    .filter((section) => section.project_id === projectId)
+    .sort((left, right) => left.position - right.position);
+  const categories = [
+    ...new Set([...ownSections.map((section) => section.category), ...PROJECT_SECTION_CATEGORIES.map((entry) => entry.id)]),
+  ];
   const blocks: MemberBlock[] = [];
   for (const category of categories) {
     const section = ownSections.find((entry) => entry.category === category);

@@ -30,19 +30,54 @@ const DEST = "velmora-calendar:v1:dest";
 
 describe("events of an item", () => {
   it.each([
-    ["timed timeline item in its business zone", timeline({ id: 1, item_date: "2025-04-01", item_time: "09:30" }), "America/New_York", {
-      startDate: "2025-04-01T09:30:00[America/New_York]", endDate: "2025-04-01T09:30:00[America/New_York]", allDay: false, time: "09:30",
-    }],
-    ["stored seconds are cut, the time kept whole", timeline({ id: 1, item_date: "2025-04-01", item_time: "07:30:00" }), undefined, {
-      startDate: "2025-04-01T07:30:00[America/Denver]", time: "07:30:00",
-    }],
-    ["all-day timeline item", timeline({ id: 1, item_date: "2025-04-01" }), "America/New_York", {
-      startDate: "2025-04-01", endDate: "2025-04-01", allDay: true, time: null,
-    }],
-    ["scheduled task without hours: one all-day span", task({ id: 2, scheduled_start: "2025-04-01", scheduled_finish: "2025-04-03" }), null, {
-      startDate: "2025-04-01", endDate: "2025-04-03", allDay: true, workDate: null,
-    }],
-    ["scheduled task without a finish ends on its start", task({ id: 2, scheduled_start: "2025-04-01" }), null, { endDate: "2025-04-01", allDay: true }],
+    [
+      "timed timeline item in its business zone",
+      timeline({ id: 1, item_date: "2025-04-01", item_time: "09:30" }),
+      "America/New_York",
+      {
+        startDate: "2025-04-01T09:30:00[America/New_York]",
+        endDate: "2025-04-01T09:30:00[America/New_York]",
+        allDay: false,
+        time: "09:30",
+      },
+    ],
+    [
+      "stored seconds are cut, the time kept whole",
+      timeline({ id: 1, item_date: "2025-04-01", item_time: "07:30:00" }),
+      undefined,
+      {
+        startDate: "2025-04-01T07:30:00[America/Denver]",
+        time: "07:30:00",
+      },
+    ],
+    [
+      "all-day timeline item",
+      timeline({ id: 1, item_date: "2025-04-01" }),
+      "America/New_York",
+      {
+        startDate: "2025-04-01",
+        endDate: "2025-04-01",
+        allDay: true,
+        time: null,
+      },
+    ],
+    [
+      "scheduled task without hours: one all-day span",
+      task({ id: 2, scheduled_start: "2025-04-01", scheduled_finish: "2025-04-03" }),
+      null,
+      {
+        startDate: "2025-04-01",
+        endDate: "2025-04-03",
+        allDay: true,
+        workDate: null,
+      },
+    ],
+    [
+      "scheduled task without a finish ends on its start",
+      task({ id: 2, scheduled_start: "2025-04-01" }),
+      null,
+      { endDate: "2025-04-01", allDay: true },
+    ],
   ])("%s", (_name, item, zone, expected) => {
     expect(calendarEventForItem(item, zone)).toMatchObject(expected);
   });
@@ -62,12 +97,36 @@ describe("events of an item", () => {
     // 2025-04-04 is a Friday: the second day falls on Monday.
     const days = taskWorkdayEvents(task({ id: 5, scheduled_start: "2025-04-04", estimated_hours: 12 }), "America/Chicago");
     expect(days).toEqual([
-      { startDate: "2025-04-04T08:00:00[America/Chicago]", endDate: "2025-04-04T16:00:00[America/Chicago]", time: "08:00", allDay: false, workDate: "2025-04-04", allocatedHours: 8 },
-      { startDate: "2025-04-07T08:00:00[America/Chicago]", endDate: "2025-04-07T12:00:00[America/Chicago]", time: "08:00", allDay: false, workDate: "2025-04-07", allocatedHours: 4 },
+      {
+        startDate: "2025-04-04T08:00:00[America/Chicago]",
+        endDate: "2025-04-04T16:00:00[America/Chicago]",
+        time: "08:00",
+        allDay: false,
+        workDate: "2025-04-04",
+        allocatedHours: 8,
+      },
+      {
+        startDate: "2025-04-07T08:00:00[America/Chicago]",
+        endDate: "2025-04-07T12:00:00[America/Chicago]",
+        time: "08:00",
+        allDay: false,
+        workDate: "2025-04-07",
+        allocatedHours: 4,
+      },
     ]);
-    const split = task({ id: 6, scheduled_start: "2025-04-01", item_time: "06:15", scheduled_workday_allocations: [{ date: "2025-04-01", hours: "2.5" }] });
+    const split = task({
+      id: 6,
+      scheduled_start: "2025-04-01",
+      item_time: "06:15",
+      scheduled_workday_allocations: [{ date: "2025-04-01", hours: "2.5" }],
+    });
     expect(taskWorkdayEvents(split)).toEqual([
-      expect.objectContaining({ startDate: "2025-04-01T06:15:00[America/Denver]", endDate: "2025-04-01T08:45:00[America/Denver]", time: "06:15", allocatedHours: 2.5 }),
+      expect.objectContaining({
+        startDate: "2025-04-01T06:15:00[America/Denver]",
+        endDate: "2025-04-01T08:45:00[America/Denver]",
+        time: "06:15",
+        allocatedHours: 2.5,
+      }),
     ]);
     expect(calendarEventForItem(split)).toEqual(taskWorkdayEvents(split)[0]);
   });
@@ -110,12 +169,18 @@ describe("signatures", () => {
     const [first, second] = taskWorkdayEvents(item);
     const days = `${first.startDate}|${first.endDate}|8;${second.startDate}|${second.endDate}|2`;
     expect(itemCalendarSignature(item)).toBe(calendarSignature("Frame", days, "08:00", "north wall"));
-    expect(workdayEventSignature(item, second)).toBe(calendarSignature("Frame", `${second.startDate}|${second.endDate}|2`, "08:00", "north wall"));
+    expect(workdayEventSignature(item, second)).toBe(
+      calendarSignature("Frame", `${second.startDate}|${second.endDate}|2`, "08:00", "north wall"),
+    );
     const dated = timeline({ id: 8, title: "Inspection", item_date: "2025-04-01", item_time: "09:30" });
-    expect(itemCalendarSignature(dated, undefined, "America/New_York")).toBe(calendarSignature("Inspection", "2025-04-01", "09:30", null));
+    expect(itemCalendarSignature(dated, undefined, "America/New_York")).toBe(
+      calendarSignature("Inspection", "2025-04-01", "09:30", null),
+    );
     // Moving the task changes its signature; the zone alone does not change a timeline item's.
     expect(itemCalendarSignature({ ...item, scheduled_start: "2025-04-02" })).not.toBe(itemCalendarSignature(item));
-    expect(itemCalendarSignature(dated, undefined, "Europe/Paris")).toBe(itemCalendarSignature(dated, undefined, "America/New_York"));
+    expect(itemCalendarSignature(dated, undefined, "Europe/Paris")).toBe(
+      itemCalendarSignature(dated, undefined, "America/New_York"),
+    );
   });
 });
 
@@ -184,12 +249,20 @@ describe("countPendingCalendarChanges", () => {
     ["a day in another calendar", { [taskWorkdayKey(10, "2025-04-02")]: entryOf(day2, { calendarId: "other" }) }, 1],
     ["a day with an old signature", { [taskWorkdayKey(10, "2025-04-02")]: entryOf(day2, { signature: "00000000" }) }, 1],
     ["a day with an error", { [taskWorkdayKey(10, "2025-04-02")]: entryOf(day2, { error: "boom" }) }, 1],
-    ["an entry of a day the task no longer has", { [taskWorkdayKey(10, "2025-03-31")]: entryOf(day1, { externalEventId: "ev-old" }) }, 1],
+    [
+      "an entry of a day the task no longer has",
+      { [taskWorkdayKey(10, "2025-03-31")]: entryOf(day1, { externalEventId: "ev-old" }) },
+      1,
+    ],
     ["a deleted item", { "deleted_item:99": { externalEventId: "ev-99", title: "Gone" } }, 1],
     ["a deleted item without event", { "deleted_item:99": { externalEventId: "", title: "Gone" } }, 0],
     ["a milestone of the earlier scheme", { estimated_finish: { externalEventId: "ev-m" } }, 1],
     ["a day of a task that is gone", { [taskWorkdayKey(55, "2025-04-01")]: { externalEventId: "ev-55" } }, 1],
-    ["two stale entries on one event", { "deleted_item:1": { externalEventId: "ev-x" }, "deleted_item:calendar_cleanup:ev-x": { externalEventId: "ev-x" } }, 1],
+    [
+      "two stale entries on one event",
+      { "deleted_item:1": { externalEventId: "ev-x" }, "deleted_item:calendar_cleanup:ev-x": { externalEventId: "ev-x" } },
+      1,
+    ],
   ])("counts %s", (_name, change, expected) => {
     const state: Record<string, unknown> = { ...cleanState, ...change };
     for (const key of Object.keys(state)) if (state[key] === undefined) delete state[key];
@@ -197,7 +270,7 @@ describe("countPendingCalendarChanges", () => {
   });
 
   it.each([
-    ["no destination", { }, null, 2 + 1],
+    ["no destination", {}, null, 2 + 1],
     ["no event id", { apple_event_id: null }, DEST, 1],
     ["another calendar", { apple_calendar_id: "other" }, DEST, 1],
     ["an error", { calendar_sync_error: "boom" }, DEST, 1],
@@ -220,7 +293,11 @@ describe("itemCalendarChip", () => {
   it.each([
     ["no event", timeline({ id: 2 }), null],
     ["never written", dated, "Calendar pending"],
-    ["written as it is", { ...dated, apple_event_id: "e", calendar_sync_hash: itemCalendarSignature(dated, undefined, "America/New_York") }, "Calendar synced"],
+    [
+      "written as it is",
+      { ...dated, apple_event_id: "e", calendar_sync_hash: itemCalendarSignature(dated, undefined, "America/New_York") },
+      "Calendar synced",
+    ],
     ["changed since", { ...dated, apple_event_id: "e", calendar_sync_hash: "00000000" }, "Calendar pending"],
     ["failed", { ...dated, apple_event_id: "e", calendar_sync_error: "boom" }, "Calendar sync failed"],
   ])("%s", (_name, item, chip) => {

@@ -108,7 +108,9 @@ export interface CalendarLayout {
   hoursPerWorkday?: unknown;
 }
 
-export function layoutOf(business: { timezone?: string | null; work_days?: readonly unknown[] | null; hours_per_workday?: unknown } | null | undefined): CalendarLayout {
+export function layoutOf(
+  business: { timezone?: string | null; work_days?: readonly unknown[] | null; hours_per_workday?: unknown } | null | undefined,
+): CalendarLayout {
   return { timezone: business?.timezone, workDays: business?.work_days, hoursPerWorkday: business?.hours_per_workday };
 }
 
@@ -132,11 +134,22 @@ export function addHoursToWallClock(date: string, clock: string, hours: number):
 
 type TaskFields = Pick<
   ProjectItem,
-  "category" | "item_time" | "estimated_hours" | "scheduled_start" | "scheduled_finish" | "manual_start" | "scheduled_workday_allocations"
+  | "category"
+  | "item_time"
+  | "estimated_hours"
+  | "scheduled_start"
+  | "scheduled_finish"
+  | "manual_start"
+  | "scheduled_workday_allocations"
 >;
 
 /** One timed event per work-day allocation of a scheduled task. */
-export function taskWorkdayEvents(task: TaskFields, timezone?: string | null, workDays?: readonly unknown[] | null, hoursPerWorkday?: unknown): ItemCalendarEvent[] {
+export function taskWorkdayEvents(
+  task: TaskFields,
+  timezone?: string | null,
+  workDays?: readonly unknown[] | null,
+  hoursPerWorkday?: unknown,
+): ItemCalendarEvent[] {
   if (!task.scheduled_start) return [];
   const zone = zoneOf({ timezone });
   const time = task.item_time || DEFAULT_TASK_EVENT_TIME;
@@ -158,11 +171,18 @@ export function taskWorkdayEvents(task: TaskFields, timezone?: string | null, wo
 type EventFields = TaskFields & Pick<ProjectItem, "item_date">;
 
 /** Every event of an item: a dated timeline item's one, a scheduled task's work days (or one all-day span). */
-export function calendarEventsForItem(item: EventFields, timezone?: string | null, workDays?: readonly unknown[] | null, hoursPerWorkday?: unknown): ItemCalendarEvent[] {
+export function calendarEventsForItem(
+  item: EventFields,
+  timezone?: string | null,
+  workDays?: readonly unknown[] | null,
+  hoursPerWorkday?: unknown,
+): ItemCalendarEvent[] {
   if (item.category === "timeline") {
     if (!item.item_date) return [];
     if (!item.item_time) {
-      return [{ startDate: item.item_date, endDate: item.item_date, time: null, allDay: true, workDate: null, allocatedHours: null }];
+      return [
+        { startDate: item.item_date, endDate: item.item_date, time: null, allDay: true, workDate: null, allocatedHours: null },
+      ];
     }
     const at = zoned(item.item_date, item.item_time.slice(0, 5), zoneOf({ timezone }));
     return [{ startDate: at, endDate: at, time: item.item_time, allDay: false, workDate: null, allocatedHours: null }];
@@ -171,12 +191,26 @@ export function calendarEventsForItem(item: EventFields, timezone?: string | nul
     const days = taskWorkdayEvents(item, timezone, workDays, hoursPerWorkday);
     if (days.length > 0) return days;
     const start = item.scheduled_start;
-    return [{ startDate: start, endDate: item.scheduled_finish || start, time: null, allDay: true, workDate: null, allocatedHours: null }];
+    return [
+      {
+        startDate: start,
+        endDate: item.scheduled_finish || start,
+        time: null,
+        allDay: true,
+        workDate: null,
+        allocatedHours: null,
+      },
+    ];
   }
   return [];
 }
 
-export function calendarEventForItem(item: EventFields, timezone?: string | null, workDays?: readonly unknown[] | null, hoursPerWorkday?: unknown): ItemCalendarEvent | null {
+export function calendarEventForItem(
+  item: EventFields,
+  timezone?: string | null,
+  workDays?: readonly unknown[] | null,
+  hoursPerWorkday?: unknown,
+): ItemCalendarEvent | null {
   return calendarEventsForItem(item, timezone, workDays, hoursPerWorkday)[0] ?? null;
 }
 
@@ -255,7 +289,13 @@ export function countPendingCalendarChanges(
         const key = taskWorkdayKey(item.id, day.workDate as string);
         currentKeys.add(key);
         const entry = state[key];
-        if (!entry || !entry.externalEventId || entry.calendarId !== destination || entry.error || entry.signature !== workdayEventSignature(item, day)) {
+        if (
+          !entry ||
+          !entry.externalEventId ||
+          entry.calendarId !== destination ||
+          entry.error ||
+          entry.signature !== workdayEventSignature(item, day)
+        ) {
           pending += 1;
         }
       }

@@ -3,7 +3,13 @@ import { describe, expect, it } from "vitest";
 import type { ExternalEventResult, NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
 import { encodeProviderCalendarId, encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
 import type { Project, ProjectItem } from "@/records/projects";
-import { itemCalendarSignature, readSyncState, taskWorkdayEvents, taskWorkdayKey, workdayEventSignature } from "./projectCalendarEvents";
+import {
+  itemCalendarSignature,
+  readSyncState,
+  taskWorkdayEvents,
+  taskWorkdayKey,
+  workdayEventSignature,
+} from "./projectCalendarEvents";
 import { removeProjectCalendarEvents, syncProjectCalendar, type ProjectCalendarOperations } from "./projectCalendarRun";
 import { makeItem, makeProject } from "./testRecords";
 
@@ -90,17 +96,26 @@ function fakeWorld(project: Project, items: ProjectItem[], faults: Fault[] = [])
     items: () => [...state.items.values()],
     item: (id: number) => state.items.get(id) as ProjectItem,
     map: () => readSyncState(state.project.calendar_sync_state),
-    sync: (destination = CAL_A) => syncProjectCalendar(state.project, [...state.items.values()], BUSINESS, destination, operations),
+    sync: (destination = CAL_A) =>
+      syncProjectCalendar(state.project, [...state.items.values()], BUSINESS, destination, operations),
   };
 }
 
 const PROJECT = makeProject({ id: 1, name: "Hillside Deck", business_id: 2 });
 // 2026-12-14 is a Monday.
 const FRAME = makeItem({ id: 10, project_id: 1, title: "Frame", scheduled_start: "2026-12-14", estimated_hours: 12 });
-const INSPECTION = makeItem({ id: 11, project_id: 1, category: "timeline", title: "Inspection", item_date: "2026-12-16", item_time: "09:30" });
+const INSPECTION = makeItem({
+  id: 11,
+  project_id: 1,
+  category: "timeline",
+  title: "Inspection",
+  item_date: "2026-12-16",
+  item_time: "09:30",
+});
 const NOTE = makeItem({ id: 12, project_id: 1, category: "materials", title: "Lumber" });
 
-const startsIn = (world: ReturnType<typeof fakeWorld>) => [...world.events.values()].map((event) => event.payload.startDate).sort();
+const startsIn = (world: ReturnType<typeof fakeWorld>) =>
+  [...world.events.values()].map((event) => event.payload.startDate).sort();
 
 describe("syncProjectCalendar", () => {
   it("writes one event per dated item and work day, then stores links, map and time", async () => {
@@ -112,8 +127,19 @@ describe("syncProjectCalendar", () => {
       "2026-12-16T09:30:00[America/New_York]",
     ]);
     const inspectionEvent = world.events.get(world.item(11).apple_event_id as string);
-    expect(inspectionEvent?.payload).toMatchObject({ title: "Hillside Deck: Inspection", notes: "", allDay: false, timezone: "America/New_York", recurrenceRule: null });
-    expect(world.item(11)).toMatchObject({ apple_calendar_id: CAL_A, calendar_sync_error: null, calendar_synced_at: NOW, calendar_sync_hash: itemCalendarSignature(INSPECTION, undefined, "America/New_York") });
+    expect(inspectionEvent?.payload).toMatchObject({
+      title: "Hillside Deck: Inspection",
+      notes: "",
+      allDay: false,
+      timezone: "America/New_York",
+      recurrenceRule: null,
+    });
+    expect(world.item(11)).toMatchObject({
+      apple_calendar_id: CAL_A,
+      calendar_sync_error: null,
+      calendar_synced_at: NOW,
+      calendar_sync_hash: itemCalendarSignature(INSPECTION, undefined, "America/New_York"),
+    });
     const map = world.map();
     expect(Object.keys(map)).toEqual([taskWorkdayKey(10, "2026-12-14"), taskWorkdayKey(10, "2026-12-15")]);
     expect(world.item(10).apple_event_id).toBe(map[taskWorkdayKey(10, "2026-12-14")].externalEventId);
@@ -131,7 +157,10 @@ describe("syncProjectCalendar", () => {
     const world = fakeWorld(PROJECT, [FRAME]);
     await world.sync();
     const before = world.map();
-    const ids = [before[taskWorkdayKey(10, "2026-12-14")].externalEventId, before[taskWorkdayKey(10, "2026-12-15")].externalEventId];
+    const ids = [
+      before[taskWorkdayKey(10, "2026-12-14")].externalEventId,
+      before[taskWorkdayKey(10, "2026-12-15")].externalEventId,
+    ];
     // Moved by one work day: Monday's entry is dropped and Wednesday is new.
     Object.assign(world.item(10), { scheduled_start: "2026-12-15" });
     world.log.length = 0;
@@ -182,7 +211,10 @@ describe("syncProjectCalendar", () => {
     world.operations.deleteEvent = async () => ({ deleted: false, missing: false });
     const result = await world.sync();
     expect(result).toEqual({ successes: 1, failures: ["Project Start: The linked calendar event could not be deleted."] });
-    expect(world.map().start_date).toMatchObject({ externalEventId: milestone, error: "The linked calendar event could not be deleted." });
+    expect(world.map().start_date).toMatchObject({
+      externalEventId: milestone,
+      error: "The linked calendar event could not be deleted.",
+    });
     expect(world.project().calendar_synced_at).toBe("2026-12-01T00:00:00.000Z");
   });
 
@@ -221,7 +253,10 @@ describe("syncProjectCalendar", () => {
       error: "Google refused the event.",
       signature: workdayEventSignature(FRAME, taskWorkdayEvents(FRAME, "America/New_York")[1]),
     });
-    expect(world.item(10)).toMatchObject({ calendar_sync_error: "Frame (2026-12-15): Google refused the event.", apple_event_id: null });
+    expect(world.item(10)).toMatchObject({
+      calendar_sync_error: "Frame (2026-12-15): Google refused the event.",
+      apple_event_id: null,
+    });
     expect(world.project().calendar_synced_at).toBeNull();
     // The next run retries the failed day only.
     world.log.length = 0;
@@ -293,10 +328,18 @@ describe("removeProjectCalendarEvents", () => {
     const failing = fakeWorld(project, items, [{ on: "delete", id: kept, message: "Google did not answer." }]);
     for (const id of [kept, shared, undated]) failing.events.set(id, world.events.get(id)!);
     const result = await removeProjectCalendarEvents(failing.project(), failing.items(), failing.operations);
-    expect(result).toEqual({ successes: 2, failures: ["Inspection: Google did not answer.", "Estimated Finish: Google did not answer."] });
+    expect(result).toEqual({
+      successes: 2,
+      failures: ["Inspection: Google did not answer.", "Estimated Finish: Google did not answer."],
+    });
     expect(failing.log.filter((line) => line.startsWith("delete")).length).toBe(3);
     expect([...failing.events.keys()]).toEqual([kept]);
-    expect(failing.item(10)).toMatchObject({ apple_event_id: null, apple_calendar_id: null, calendar_sync_hash: null, calendar_sync_error: null });
+    expect(failing.item(10)).toMatchObject({
+      apple_event_id: null,
+      apple_calendar_id: null,
+      calendar_sync_hash: null,
+      calendar_sync_error: null,
+    });
     expect(failing.item(13).apple_event_id).toBeNull();
     expect(failing.item(11)).toMatchObject({ apple_event_id: kept, calendar_sync_error: "Google did not answer." });
     expect(failing.map()).toEqual({ estimated_finish: { externalEventId: kept, title: "", error: "Google did not answer." } });

@@ -58,7 +58,10 @@ export interface CalendarBusiness {
   hours_per_workday?: unknown;
 }
 
-type LinkFields = Pick<ProjectItem, "apple_event_id" | "apple_calendar_id" | "calendar_synced_at" | "calendar_sync_error" | "calendar_sync_hash">;
+type LinkFields = Pick<
+  ProjectItem,
+  "apple_event_id" | "apple_calendar_id" | "calendar_synced_at" | "calendar_sync_error" | "calendar_sync_hash"
+>;
 
 const CLEARED_LINK: LinkFields = {
   apple_event_id: null,
@@ -80,7 +83,8 @@ async function deleteOrThrow(deleteEvent: ProjectCalendarOperations["deleteEvent
 }
 
 function messageOf(failure: unknown, fallback: string): string {
-  const message = failure instanceof Error ? failure.message : failure === undefined || failure === null ? "" : failureMessage(failure);
+  const message =
+    failure instanceof Error ? failure.message : failure === undefined || failure === null ? "" : failureMessage(failure);
   return message || fallback;
 }
 
@@ -115,7 +119,10 @@ export async function cleanupStaleSyncEntries(
 }
 
 /** Updates in place; an event that is gone is created anew and the old id deleted (uncounted). */
-export async function upsertOrRecreateEvent(payload: NativeCalendarEventPayload, operations: ProjectCalendarOperations): Promise<ExternalEventResult> {
+export async function upsertOrRecreateEvent(
+  payload: NativeCalendarEventPayload,
+  operations: ProjectCalendarOperations,
+): Promise<ExternalEventResult> {
   if (!payload.externalEventId) return operations.upsertEvent(payload);
   try {
     const answer = await operations.updateEvent(payload);
@@ -146,7 +153,12 @@ interface PassContext {
   state: ProjectCalendarSyncState;
 }
 
-function payloadOf(context: PassContext, item: ProjectItem, event: Pick<ItemCalendarEvent, "allDay" | "startDate" | "endDate">, eventId: string | null): NativeCalendarEventPayload {
+function payloadOf(
+  context: PassContext,
+  item: ProjectItem,
+  event: Pick<ItemCalendarEvent, "allDay" | "startDate" | "endDate">,
+  eventId: string | null,
+): NativeCalendarEventPayload {
   return {
     calendarId: context.destinationId,
     externalEventId: eventId || null,
@@ -166,7 +178,10 @@ async function syncSingleEvent(context: PassContext, item: ProjectItem, summary:
   const signature = event && itemCalendarSignature(item, event, zone, business.work_days, business.hours_per_workday);
   if (!event || !signature) return;
   const unchanged =
-    Boolean(item.apple_event_id) && item.apple_calendar_id === destinationId && !item.calendar_sync_error && item.calendar_sync_hash === signature;
+    Boolean(item.apple_event_id) &&
+    item.apple_calendar_id === destinationId &&
+    !item.calendar_sync_error &&
+    item.calendar_sync_hash === signature;
   const payload = payloadOf(context, item, event, item.apple_event_id);
   const linkFor = (result: ExternalEventResult): ProjectItemChanges => ({
     apple_event_id: result.externalEventId,
@@ -205,7 +220,12 @@ interface Reusable {
 }
 
 /** Writes one event per work day of a task, moving events of dropped days to new days in key order. */
-export async function syncTaskWorkdayEvents(context: PassContext, task: ProjectItem, days: readonly ItemCalendarEvent[], summary: SyncRunSummary): Promise<void> {
+export async function syncTaskWorkdayEvents(
+  context: PassContext,
+  task: ProjectItem,
+  days: readonly ItemCalendarEvent[],
+  summary: SyncRunSummary,
+): Promise<void> {
   const { state, destinationId, business, operations } = context;
   const deleted = new Set<string>();
   const taskOperations: ProjectCalendarOperations = {
@@ -245,7 +265,8 @@ export async function syncTaskWorkdayEvents(context: PassContext, task: ProjectI
     const signature = workdayEventSignature(task, day);
     const own = state[key];
     const previous: Reusable | null = own ? { key, entry: own } : (reusable.shift() ?? null);
-    const unchanged = Boolean(own?.externalEventId) && own.calendarId === destinationId && own.signature === signature && !own.error;
+    const unchanged =
+      Boolean(own?.externalEventId) && own.calendarId === destinationId && own.signature === signature && !own.error;
     const payload = payloadOf(context, task, day, previous?.entry.externalEventId ?? null);
     const entryFor = (result: ExternalEventResult): ProjectCalendarSyncEntry => ({
       kind: "task_workday",
@@ -399,7 +420,8 @@ export async function syncProjectCalendar(
   const snapshots = new Map(items.map((item) => [item.id, linkOf(item)]));
   const taskIds = new Set(items.filter(isTask).map((item) => item.id));
   const moves = (eventId: string | null | undefined, calendarId: string | null | undefined) =>
-    Boolean(eventId) && needsExternalReplacement({ calendarId: destinationId, externalEventId: eventId ?? null }, calendarId ?? null);
+    Boolean(eventId) &&
+    needsExternalReplacement({ calendarId: destinationId, externalEventId: eventId ?? null }, calendarId ?? null);
   const switching =
     Object.values(previous).some((entry) => moves(entry.externalEventId, entry.calendarId)) ||
     items.some((item) => moves(item.apple_event_id, item.apple_calendar_id));
@@ -421,7 +443,10 @@ export async function syncProjectCalendar(
     },
     (eventId) => operations.deleteEvent(eventId),
     async (state) => {
-      const changes: ProjectChanges = { ...projectChanges, calendar_sync_state: syncStateText(state as ProjectCalendarSyncState) };
+      const changes: ProjectChanges = {
+        ...projectChanges,
+        calendar_sync_state: syncStateText(state as ProjectCalendarSyncState),
+      };
       if (needsFollowUp(state, taskIds)) delete changes.calendar_synced_at;
       if (state === previous) changes.calendar_synced_at = keptSyncedAt;
       await operations.updateProject(project.id, changes);
@@ -462,7 +487,11 @@ export async function syncProjectCalendar(
  * then the map's. A failed deletion keeps its link (with the error) so that
  * nothing is forgotten; the caller refuses to go on while failures remain.
  */
-export async function removeProjectCalendarEvents(project: Project, items: readonly ProjectItem[], operations: RemovalOperations): Promise<SyncRunSummary> {
+export async function removeProjectCalendarEvents(
+  project: Project,
+  items: readonly ProjectItem[],
+  operations: RemovalOperations,
+): Promise<SyncRunSummary> {
   const state = readSyncState(project.calendar_sync_state);
   const groups = new Map<string, { items: ProjectItem[]; keys: string[] }>();
   const groupOf = (eventId: string) => {

@@ -130,4 +130,3 @@ export function undoDeleteBody(item: ProjectItem): NewProjectItem {
     item_time: item.item_time,
   };
 }
-

@@ -52,8 +52,20 @@ describe("buildProjectGroups", () => {
   });
 
   it.each([
-    ["service project with one open task", deck, [makeItem({ id: 1, project_id: 1 })], "Service · In Progress", "1 Task · 0 Complete"],
-    ["service project without tasks", deck, [makeItem({ id: 1, project_id: 1, category: "materials" })], "Service · In Progress", "0 Tasks · 0 Complete"],
+    [
+      "service project with one open task",
+      deck,
+      [makeItem({ id: 1, project_id: 1 })],
+      "Service · In Progress",
+      "1 Task · 0 Complete",
+    ],
+    [
+      "service project without tasks",
+      deck,
+      [makeItem({ id: 1, project_id: 1, category: "materials" })],
+      "Service · In Progress",
+      "0 Tasks · 0 Complete",
+    ],
     [
       "contract project counts timeline items",
       roof,
@@ -90,7 +102,11 @@ describe("deletion impact sentences", () => {
     subcontractor_payments_preserved: 0,
   };
   it.each([
-    [{}, "1 project item, 1 section, and 0 subcontractor assignments.", "0 linked calendar, reservation, schedule, and payment records are kept"],
+    [
+      {},
+      "1 project item, 1 section, and 0 subcontractor assignments.",
+      "0 linked calendar, reservation, schedule, and payment records are kept",
+    ],
     [
       { project_items: 12, project_sections: 0, subcontractor_assignments: 1, calendar_events_preserved: 1 },
       "12 project items, 0 sections, and 1 subcontractor assignment.",

@@ -23,10 +23,17 @@ const section = (fields: Partial<ProjectSection> & Pick<ProjectSection, "id" | "
   ...fields,
 });
 
-function categoriesOf(projectId: number, isContract: boolean, sections: ProjectSection[], focusedTaskProjectId: number | null = null) {
-  return projectSectionCategories(projectId, isContract, { sections, sectionIndex: indexProjectSections(sections), focusedTaskProjectId }).map(
-    (category) => category.id,
-  );
+function categoriesOf(
+  projectId: number,
+  isContract: boolean,
+  sections: ProjectSection[],
+  focusedTaskProjectId: number | null = null,
+) {
+  return projectSectionCategories(projectId, isContract, {
+    sections,
+    sectionIndex: indexProjectSections(sections),
+    focusedTaskProjectId,
+  }).map((category) => category.id);
 }
 
 describe("section categories of a project", () => {
@@ -38,21 +45,37 @@ describe("section categories of a project", () => {
     [
       "stored places, ties in list order, custom sections after",
       false,
-      [section({ id: 1, category: "custom_b", position: 1 }), section({ id: 2, category: "equipment", position: 0 }), section({ id: 3, category: "custom_a", position: 5 })],
+      [
+        section({ id: 1, category: "custom_b", position: 1 }),
+        section({ id: 2, category: "equipment", position: 0 }),
+        section({ id: 3, category: "custom_a", position: 5 }),
+      ],
       null,
       ["project_tasks", "equipment", "materials", "custom_b", "custom_a"],
     ],
-    ["another project's sections", false, [section({ id: 1, category: "custom_x", project_id: 9 })], null, ["project_tasks", "materials", "equipment"]],
+    [
+      "another project's sections",
+      false,
+      [section({ id: 1, category: "custom_x", project_id: 9 })],
+      null,
+      ["project_tasks", "materials", "equipment"],
+    ],
   ])("%s", (_name, isContract, sections, focused, expected) => {
     expect(categoriesOf(7, isContract, sections, focused)).toEqual(expected);
   });
 
   it("labels custom sections by their title and gives list ids that never collide", () => {
     const sections = [section({ id: 11, category: "custom_punch", title: "Punch List" })];
-    const categories = projectSectionCategories(7, false, { sections, sectionIndex: indexProjectSections(sections), focusedTaskProjectId: null });
+    const categories = projectSectionCategories(7, false, {
+      sections,
+      sectionIndex: indexProjectSections(sections),
+      focusedTaskProjectId: null,
+    });
     expect(categories.map((category) => category.id)).toEqual(["project_tasks", "custom_punch", "materials", "equipment"]);
     expect(categories[1]).toMatchObject({ id: "custom_punch", label: "Punch List", createLabel: "Add Item" });
-    expect(["project_tasks", "materials", "equipment", "timeline"].map((category) => sectionEntryId(category, undefined))).toEqual([-1, -2, -3, -4]);
+    expect(
+      ["project_tasks", "materials", "equipment", "timeline"].map((category) => sectionEntryId(category, undefined)),
+    ).toEqual([-1, -2, -3, -4]);
     expect(sectionEntryId("custom_punch", sections[0])).toBe(11);
     expect(sectionEntryId("materials", section({ id: 12, category: "materials" }))).toBe(-2);
   });
@@ -65,7 +88,12 @@ describe("section categories of a project", () => {
       "project_tasks",
       "equipment",
     ]);
-    expect(mergeSectionOrder(all, new Set(), ["equipment", "materials", "project_tasks", "custom_a"])).toEqual(["equipment", "materials", "project_tasks", "custom_a"]);
+    expect(mergeSectionOrder(all, new Set(), ["equipment", "materials", "project_tasks", "custom_a"])).toEqual([
+      "equipment",
+      "materials",
+      "project_tasks",
+      "custom_a",
+    ]);
   });
 });
 
@@ -88,7 +116,13 @@ describe("open sections", () => {
 
   it("reads an unreadable storage as the default and survives a failing write", () => {
     expect([...readExpandedSections(storage(null, true))]).toEqual(["project_tasks"]);
-    expect(() => writeExpandedSections(new Set(["x"]), { setItem: () => { throw new Error("full"); } })).not.toThrow();
+    expect(() =>
+      writeExpandedSections(new Set(["x"]), {
+        setItem: () => {
+          throw new Error("full");
+        },
+      }),
+    ).not.toThrow();
   });
 
   it("collapsing tasks in one project drops the bare entry, so other projects' tasks close too", () => {
@@ -107,7 +141,16 @@ describe("open sections", () => {
 
 describe("item request bodies", () => {
   const project = makeProject({ id: 7, business_id: 3, name: "Kitchen" });
-  const draft = { ...EMPTY_PROJECT_ITEM_DRAFT, project_id: 7, title: "  Hang cabinets ", notes: " ", estimated_hours: "2.5", actual_hours: "-1", item_date: "2026-12-20", item_time: "09:30" };
+  const draft = {
+    ...EMPTY_PROJECT_ITEM_DRAFT,
+    project_id: 7,
+    title: "  Hang cabinets ",
+    notes: " ",
+    estimated_hours: "2.5",
+    actual_hours: "-1",
+    item_date: "2026-12-20",
+    item_time: "09:30",
+  };
 
   it.each([
     ["project_tasks", { estimated_hours: 2.5, actual_hours: null, item_date: null, item_time: null }],
@@ -127,7 +170,13 @@ describe("item request bodies", () => {
 
   it("edits a task with its status, predecessor and manual dates, and keeps other categories' dates", () => {
     const task = makeItem({ id: 4, category: "project_tasks", estimated_hours: "3", is_completed: true, item_time: null });
-    const drafts = { ...editDraftsOf(task), title: " Tile ", predecessor_id: "2", manual_finish: "2026-12-22", actual_hours: "4.25" };
+    const drafts = {
+      ...editDraftsOf(task),
+      title: " Tile ",
+      predecessor_id: "2",
+      manual_finish: "2026-12-22",
+      actual_hours: "4.25",
+    };
     expect(editDraftsOf(task)).toMatchObject({ estimated_hours: "3", task_status: "completed", predecessor_id: "" });
     expect(editItemBody(task, drafts)).toEqual({
       title: "Tile",
@@ -142,7 +191,13 @@ describe("item request bodies", () => {
       item_date: null,
       item_time: null,
     });
-    const material = makeItem({ id: 5, category: "materials", item_date: "2026-12-01", item_time: "08:00:00", estimated_hours: 2 });
+    const material = makeItem({
+      id: 5,
+      category: "materials",
+      item_date: "2026-12-01",
+      item_time: "08:00:00",
+      estimated_hours: 2,
+    });
     expect(editItemBody(material, { ...editDraftsOf(material), item_date: "" })).toMatchObject({
       estimated_hours: null,
       scheduling_mode: "automatic",
@@ -151,7 +206,10 @@ describe("item request bodies", () => {
     });
     const timeline = makeItem({ id: 6, category: "timeline", item_date: "2026-12-01", item_time: "08:00:00" });
     expect(editDraftsOf(timeline).item_time).toBe("08:00");
-    expect(editItemBody(timeline, { ...editDraftsOf(timeline), item_time: "" })).toMatchObject({ item_date: "2026-12-01", item_time: null });
+    expect(editItemBody(timeline, { ...editDraftsOf(timeline), item_time: "" })).toMatchObject({
+      item_date: "2026-12-01",
+      item_time: null,
+    });
   });
 
   it("brings a deleted item back as a plain new record", () => {
@@ -182,11 +240,23 @@ describe("item request bodies", () => {
   });
 
   it("marks a linked item's event for removal and leaves other state alone", () => {
-    const linked = makeItem({ id: 9, title: "Pour", apple_event_id: "google:e1", apple_calendar_id: "google:primary", scheduled_start: "2026-12-03" });
+    const linked = makeItem({
+      id: 9,
+      title: "Pour",
+      apple_event_id: "google:e1",
+      apple_calendar_id: "google:primary",
+      scheduled_start: "2026-12-03",
+    });
     const marked = JSON.parse(markDeletedItemCleanup('{"destination":"google:primary"}', linked)!);
     expect(marked).toEqual({
       destination: "google:primary",
-      "deleted_item:9": { date: "2026-12-03", externalEventId: "google:e1", calendarId: "google:primary", error: null, title: "Pour" },
+      "deleted_item:9": {
+        date: "2026-12-03",
+        externalEventId: "google:e1",
+        calendarId: "google:primary",
+        error: null,
+        title: "Pour",
+      },
     });
     expect(JSON.parse(markDeletedItemCleanup("not json", linked)!)).toHaveProperty("deleted_item:9");
     expect(markDeletedItemCleanup("{}", makeItem({ id: 1 }))).toBe("{}");

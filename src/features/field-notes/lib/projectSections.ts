@@ -50,7 +50,8 @@ export function projectSectionCategories(projectId: number, isContract: boolean,
     .filter((section) => section.project_id === projectId && isCustomCategory(section.category))
     .map((section) => ({ id: section.category, label: section.title, createLabel: "Add Item", icon: Package }));
   const placeOf = (category: SectionCategory) =>
-    context.sectionIndex.get(sectionKey(projectId, category.id))?.position ?? PROJECT_SECTION_CATEGORIES.findIndex((entry) => entry.id === category.id);
+    context.sectionIndex.get(sectionKey(projectId, category.id))?.position ??
+    PROJECT_SECTION_CATEGORIES.findIndex((entry) => entry.id === category.id);
   // Array sort is stable: ties keep built-in before custom, each in its own order.
   return [...builtIn, ...custom].sort((left, right) => placeOf(left) - placeOf(right));
 }
@@ -62,7 +63,11 @@ export function sectionEntryId(category: string, section: ProjectSection | undef
 }
 
 /** The full category order to save: hidden categories keep their slots, shown ones fill the rest in their new order. */
-export function mergeSectionOrder(allCategories: readonly string[], hidden: ReadonlySet<string>, shownInNewOrder: readonly string[]): string[] {
+export function mergeSectionOrder(
+  allCategories: readonly string[],
+  hidden: ReadonlySet<string>,
+  shownInNewOrder: readonly string[],
+): string[] {
   const queue = [...shownInNewOrder];
   return allCategories.map((category) => (hidden.has(category) ? category : (queue.shift() ?? category)));
 }

@@ -40,15 +40,57 @@ describe("effectiveWorkspace", () => {
 
 describe("resolveProjectView", () => {
   it.each([
-    ["an address project of another business opens it", state(), 11, { workspaceChoice: 3, activeProjectId: 11, showArchived: false, handledUrlProjectId: 11 }, false],
-    ["an archived address project switches to archived mode", state(), 12, { workspaceChoice: 2, activeProjectId: 12, showArchived: true }, false],
-    ["an address id naming nothing is dropped", state({ workspaceChoice: 3, activeProjectId: 11 }), 999, { workspaceChoice: null, activeProjectId: null, restored: true }, true],
+    [
+      "an address project of another business opens it",
+      state(),
+      11,
+      { workspaceChoice: 3, activeProjectId: 11, showArchived: false, handledUrlProjectId: 11 },
+      false,
+    ],
+    [
+      "an archived address project switches to archived mode",
+      state(),
+      12,
+      { workspaceChoice: 2, activeProjectId: 12, showArchived: true },
+      false,
+    ],
+    [
+      "an address id naming nothing is dropped",
+      state({ workspaceChoice: 3, activeProjectId: 11 }),
+      999,
+      { workspaceChoice: null, activeProjectId: null, restored: true },
+      true,
+    ],
     ["a project of a lost business is dropped", state(), 13, { activeProjectId: null }, true],
-    ["a stored project of the primary business stays", state({ activeProjectId: 10 }), null, { activeProjectId: 10, restored: true, showArchived: false }, false],
-    ["a stored archived project starts archived mode on the first pass", state({ activeProjectId: 12 }), null, { activeProjectId: 12, showArchived: true }, false],
-    ["a stored project outside the workspace is dropped", state({ activeProjectId: 11 }), null, { activeProjectId: null, workspaceChoice: null }, false],
+    [
+      "a stored project of the primary business stays",
+      state({ activeProjectId: 10 }),
+      null,
+      { activeProjectId: 10, restored: true, showArchived: false },
+      false,
+    ],
+    [
+      "a stored archived project starts archived mode on the first pass",
+      state({ activeProjectId: 12 }),
+      null,
+      { activeProjectId: 12, showArchived: true },
+      false,
+    ],
+    [
+      "a stored project outside the workspace is dropped",
+      state({ activeProjectId: 11 }),
+      null,
+      { activeProjectId: null, workspaceChoice: null },
+      false,
+    ],
     ["a stored project that no longer exists is dropped", state({ activeProjectId: 77 }), null, { activeProjectId: null }, false],
-    ["with every workspace any business's project stays", state({ workspaceChoice: "all", activeProjectId: 11 }), null, { activeProjectId: 11, workspaceChoice: "all" }, false],
+    [
+      "with every workspace any business's project stays",
+      state({ workspaceChoice: "all", activeProjectId: 11 }),
+      null,
+      { activeProjectId: 11, workspaceChoice: "all" },
+      false,
+    ],
     ["a lost workspace choice is dropped", state({ workspaceChoice: 9 }), null, { workspaceChoice: null }, false],
   ])("%s", (_name, before, urlProjectId, expected, dropUrl) => {
     const { state: after, dropUrlProjectId } = resolveProjectView(before, { urlProjectId, businessList, allProjects });
@@ -90,10 +132,23 @@ describe("projectViewReducer", () => {
 
   it("opens a card's project, or the legacy group of its business", () => {
     const [legacy] = buildProjectGroups([makeItem({ id: 1, project_id: null, project_name: "Old Shop", business_id: 3 })], []);
-    const opened = projectViewReducer(state(), { type: "open-group", group: legacy, project: null, workspace: 2, urlProjectId: null });
-    expect(opened).toMatchObject({ workspaceChoice: 3, selectedGroupKey: "Old Shop", activeProjectId: null, rememberedWorkspace: 2 });
+    const opened = projectViewReducer(state(), {
+      type: "open-group",
+      group: legacy,
+      project: null,
+      workspace: 2,
+      urlProjectId: null,
+    });
+    expect(opened).toMatchObject({
+      workspaceChoice: 3,
+      selectedGroupKey: "Old Shop",
+      activeProjectId: null,
+      rememberedWorkspace: 2,
+    });
     const [deckGroup] = buildProjectGroups([], [barn]);
-    expect(projectViewReducer(opened, { type: "open-group", group: deckGroup, project: barn, workspace: 3, urlProjectId: null })).toMatchObject({
+    expect(
+      projectViewReducer(opened, { type: "open-group", group: deckGroup, project: barn, workspace: 3, urlProjectId: null }),
+    ).toMatchObject({
       activeProjectId: 12,
       showArchived: true,
       selectedGroupKey: null,
@@ -101,7 +156,9 @@ describe("projectViewReducer", () => {
   });
 
   it("returns to a business's overview keeping archived mode", () => {
-    expect(projectViewReducer(state({ showArchived: true, activeProjectId: 12 }), { type: "overview-of", businessId: 2 })).toMatchObject({
+    expect(
+      projectViewReducer(state({ showArchived: true, activeProjectId: 12 }), { type: "overview-of", businessId: 2 }),
+    ).toMatchObject({
       workspaceChoice: 2,
       activeProjectId: null,
       showArchived: true,

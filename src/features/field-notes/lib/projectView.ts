@@ -66,7 +66,10 @@ function changed(state: ProjectViewState, changes: Partial<ProjectViewState>): P
 }
 
 /** Settles the state against the address and the lists; runs whenever any of them changes. */
-export function resolveProjectView(state: ProjectViewState, { urlProjectId, businessList, allProjects }: ResolutionInputs): Resolution {
+export function resolveProjectView(
+  state: ProjectViewState,
+  { urlProjectId, businessList, allProjects }: ResolutionInputs,
+): Resolution {
   const visible = allProjects.filter((project) => hasBusiness(businessList, project.business_id));
   if (urlProjectId !== null) {
     const project = visible.find((entry) => entry.id === urlProjectId);
@@ -92,7 +95,8 @@ export function resolveProjectView(state: ProjectViewState, { urlProjectId, busi
     state.workspaceChoice === null || state.workspaceChoice === "all" || hasBusiness(businessList, state.workspaceChoice);
   const active = state.activeProjectId === null ? null : visible.find((project) => project.id === state.activeProjectId);
   const activeValid =
-    state.activeProjectId === null || (active !== undefined && active !== null && (workspace === "all" || active.business_id === workspace));
+    state.activeProjectId === null ||
+    (active !== undefined && active !== null && (workspace === "all" || active.business_id === workspace));
   if (!choiceValid || !activeValid) {
     return {
       state: changed(state, { handledUrlProjectId: null, workspaceChoice: null, activeProjectId: null, restored: true }),

@@ -29,8 +29,18 @@ describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("work-day split with 
 
   it.each([
     ["a Friday start goes on after the weekend", task({}), 8, ["2026-12-04 8", "2026-12-07 8", "2026-12-08 4"]],
-    ["a manual start on a Saturday keeps the Saturday", task({ scheduled_start: "2026-12-05", manual_start: "2026-12-05" }), 8, ["2026-12-05 8", "2026-12-07 8", "2026-12-08 4"]],
-    ["a Saturday start that is no manual start moves to Monday", task({ scheduled_start: "2026-12-05" }), 8, ["2026-12-07 8", "2026-12-08 8", "2026-12-09 4"]],
+    [
+      "a manual start on a Saturday keeps the Saturday",
+      task({ scheduled_start: "2026-12-05", manual_start: "2026-12-05" }),
+      8,
+      ["2026-12-05 8", "2026-12-07 8", "2026-12-08 4"],
+    ],
+    [
+      "a Saturday start that is no manual start moves to Monday",
+      task({ scheduled_start: "2026-12-05" }),
+      8,
+      ["2026-12-07 8", "2026-12-08 8", "2026-12-09 4"],
+    ],
     ["decimal text hours", task({ estimated_hours: "9.5" }), 8, ["2026-12-04 8", "2026-12-07 1.5"]],
     ["hours per workday 0 splits by 8", task({ estimated_hours: 10 }), 0, ["2026-12-04 8", "2026-12-07 2"]],
     ["hours per workday above 24 splits by 8", task({ estimated_hours: 10 }), 25, ["2026-12-04 8", "2026-12-07 2"]],

@@ -11,15 +11,23 @@ export function hoursPerWorkdayOf(value: unknown): number {
   return typeof value === "number" && Number.isFinite(value) && value > 0 && value <= 24 ? value : DEFAULT_HOURS_PER_WORKDAY;
 }
 
-export type AllocatedTask = Pick<ProjectItem, "estimated_hours" | "scheduled_start" | "manual_start" | "scheduled_workday_allocations">;
+export type AllocatedTask = Pick<
+  ProjectItem,
+  "estimated_hours" | "scheduled_start" | "manual_start" | "scheduled_workday_allocations"
+>;
 
 /**
  * The service's split when it sent one; otherwise the estimate laid over work
  * days from the scheduled start, a full day's hours at a time. A manual start
  * on a day off keeps that day; every later day is a work day.
  */
-export function workdayAllocations(task: AllocatedTask, workDays: readonly unknown[] | null | undefined, hoursPerWorkday: unknown): WorkdayAllocation[] {
-  if (task.scheduled_workday_allocations && task.scheduled_workday_allocations.length > 0) return task.scheduled_workday_allocations;
+export function workdayAllocations(
+  task: AllocatedTask,
+  workDays: readonly unknown[] | null | undefined,
+  hoursPerWorkday: unknown,
+): WorkdayAllocation[] {
+  if (task.scheduled_workday_allocations && task.scheduled_workday_allocations.length > 0)
+    return task.scheduled_workday_allocations;
   const total = readHours(task.estimated_hours) ?? 0;
   if (!task.scheduled_start || !(total > 0)) return [];
   const perDay = hoursPerWorkdayOf(hoursPerWorkday);

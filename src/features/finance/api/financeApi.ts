@@ -24,12 +24,17 @@ function listOptions<T>(key: readonly unknown[], path: string) {
 }
 
 export const financeQueries = {
-  suppliers: (businessId: number) => listOptions<Supplier>(financeKeys.suppliers(businessId), `${financeBase(businessId)}/suppliers`),
-  products: (businessId: number) => listOptions<SupplierProduct>(financeKeys.products(businessId), `${financeBase(businessId)}/products`),
-  estimates: (businessId: number) => listOptions<Estimate>(financeKeys.estimates(businessId), `${financeBase(businessId)}/estimates`),
+  suppliers: (businessId: number) =>
+    listOptions<Supplier>(financeKeys.suppliers(businessId), `${financeBase(businessId)}/suppliers`),
+  products: (businessId: number) =>
+    listOptions<SupplierProduct>(financeKeys.products(businessId), `${financeBase(businessId)}/products`),
+  estimates: (businessId: number) =>
+    listOptions<Estimate>(financeKeys.estimates(businessId), `${financeBase(businessId)}/estimates`),
   invoices: (businessId: number) => listOptions<Invoice>(financeKeys.invoices(businessId), `${financeBase(businessId)}/invoices`),
-  history: (businessId: number) => listOptions<FinanceEvent>(financeKeys.history(businessId), `${financeBase(businessId)}/history`),
-  messages: (businessId: number) => listOptions<SavedMessage>(financeKeys.messages(businessId), `${financeBase(businessId)}/messages`),
+  history: (businessId: number) =>
+    listOptions<FinanceEvent>(financeKeys.history(businessId), `${financeBase(businessId)}/history`),
+  messages: (businessId: number) =>
+    listOptions<SavedMessage>(financeKeys.messages(businessId), `${financeBase(businessId)}/messages`),
 };
 
 export function useFinanceList<T>(options: ReturnType<typeof listOptions<T>>, enabled = true) {

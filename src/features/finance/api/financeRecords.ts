@@ -54,8 +54,10 @@ export interface EstimateSnapshotLine extends EstimateDraftLine {
 }
 
 /** A calculated estimate; older snapshots may lack the overhead, profit switch and discount mode fields. */
-export interface EstimateSnapshot
-  extends Omit<EstimateDraft, "lines" | "profit_enabled" | "overhead_percent" | "overhead_enabled" | "discount_mode" | "expected_version"> {
+export interface EstimateSnapshot extends Omit<
+  EstimateDraft,
+  "lines" | "profit_enabled" | "overhead_percent" | "overhead_enabled" | "discount_mode" | "expected_version"
+> {
   expected_version?: number;
   profit_enabled?: boolean | null;
   overhead_percent?: string | null;

@@ -37,7 +37,14 @@ export function CustomerApprovalForm({ estimate, today, busy, onApprove }: Custo
           />
         </Field>
         <Field label="Approval date">
-          <input className={formInputClass} type="date" required max={today} value={approvedOn} onChange={(event) => setApprovedOn(event.target.value)} />
+          <input
+            className={formInputClass}
+            type="date"
+            required
+            max={today}
+            value={approvedOn}
+            onChange={(event) => setApprovedOn(event.target.value)}
+          />
         </Field>
         <button type="submit" className={primaryButtonClass} disabled={busy}>
           Record customer approval

@@ -5,7 +5,12 @@ import type { EstimateSnapshot, EstimateSnapshotLine } from "../api/financeRecor
 import { newEstimateDraft, newEstimateLine } from "../types";
 import { CustomerDocument } from "./CustomerDocument";
 
-const line = (fields: Partial<EstimateSnapshotLine>): EstimateSnapshotLine => ({ ...newEstimateLine("material"), cost_cents: 0, missing_price: false, ...fields });
+const line = (fields: Partial<EstimateSnapshotLine>): EstimateSnapshotLine => ({
+  ...newEstimateLine("material"),
+  cost_cents: 0,
+  missing_price: false,
+  ...fields,
+});
 
 function snapshot(fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
   const { expected_version: _version, ...draft } = newEstimateDraft();
@@ -24,7 +29,15 @@ function snapshot(fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
   } as EstimateSnapshot;
 }
 
-const rowCells = () => screen.getAllByRole("row").slice(1).map((row) => within(row).getAllByRole("cell").map((cell) => cell.textContent));
+const rowCells = () =>
+  screen
+    .getAllByRole("row")
+    .slice(1)
+    .map((row) =>
+      within(row)
+        .getAllByRole("cell")
+        .map((cell) => cell.textContent),
+    );
 
 afterEach(() => {
   delete window.__VELMORA_IPC__;
@@ -45,7 +58,9 @@ describe("customer document", () => {
 
   it("shows an older snapshot at selling prices with the short total list", () => {
     const { overhead_enabled: _overhead, ...older } = snapshot();
-    render(<CustomerDocument estimate={{ id: 3, kind: "change_order", status: "approved", snapshot: older as EstimateSnapshot }} />);
+    render(
+      <CustomerDocument estimate={{ id: 3, kind: "change_order", status: "approved", snapshot: older as EstimateSnapshot }} />,
+    );
     expect(screen.getByRole("heading", { name: "Change Order CO-3" })).toBeInTheDocument();
     expect(rowCells()[0]).toEqual(["Studs", "3 each", "$4.33", "$13.00"]);
     const totals = within(screen.getByLabelText("Estimate Calculation"));

@@ -110,7 +110,9 @@ export function CustomerDocument({ estimate, invoice, inline = false }: Customer
           </colgroup>
           <thead role="rowgroup">
             <tr role="row">
-              <th className="text-left" role="columnheader">Description</th>
+              <th className="text-left" role="columnheader">
+                Description
+              </th>
               <th role="columnheader">Quantity</th>
               <th role="columnheader">Unit Price</th>
               <th role="columnheader">Amount</th>

@@ -21,8 +21,8 @@ export function DeleteSupplierDialog({ supplier, busy, error, onConfirm, onCance
       confirmLabel="Delete Supplier"
       question={
         <>
-          Delete <strong>{supplier.name}</strong> and its price list from Supplier Library? Existing estimates, invoices, and history
-          will be kept.
+          Delete <strong>{supplier.name}</strong> and its price list from Supplier Library? Existing estimates, invoices, and
+          history will be kept.
         </>
       }
       onConfirm={() => onConfirm(supplier)}

@@ -5,7 +5,10 @@ export function CalculationList({ rows, label }: { rows: CalculationRow[]; label
   return (
     <dl aria-label={label} className="ml-auto max-w-sm space-y-1 text-sm">
       {rows.map((row) => (
-        <div key={row.label} className={row.total ? "mt-2 border-t border-current pt-2 text-base font-bold" : "flex justify-between gap-4"}>
+        <div
+          key={row.label}
+          className={row.total ? "mt-2 border-t border-current pt-2 text-base font-bold" : "flex justify-between gap-4"}
+        >
           <dt>{row.label}</dt>
           <dd className="text-right">{row.amount}</dd>
         </div>

@@ -11,7 +11,8 @@ import { PricingControls } from "./PricingControls";
 import { SmallPrintEditor } from "./SmallPrintEditor";
 import { SupplierTools } from "./SupplierTools";
 
-export const APPROVED_NOTE = "Approved price snapshot. Create a revision for changes before billing, or a change order after billing.";
+export const APPROVED_NOTE =
+  "Approved price snapshot. Create a revision for changes before billing, or a change order after billing.";
 
 interface EstimateEditorProps {
   state: EstimateState;
@@ -32,7 +33,18 @@ function editorHeading({ current, changeOrderParent }: EstimateState): string {
 
 /** The draft's fields, lines, pricing, live total and small print. */
 export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, products, onEdit }: EstimateEditorProps) {
-  const { draft, current, calculation, calculating, calculationError, setDraft, setChanged, setCalculation, patchDraft, patchLine: patchOneLine } = state;
+  const {
+    draft,
+    current,
+    calculation,
+    calculating,
+    calculationError,
+    setDraft,
+    setChanged,
+    setCalculation,
+    patchDraft,
+    patchLine: patchOneLine,
+  } = state;
   const approved = current?.status === "approved";
   const productsById = useMemo(() => new Map(products.map((product) => [product.id, product])), [products]);
 
@@ -77,30 +89,66 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
           <input className={formInputClass} value={draft.title} onChange={(event) => patch({ title: event.target.value })} />
         </Field>
         <Field label="Customer">
-          <input className={formInputClass} value={draft.customer} onChange={(event) => patch({ customer: event.target.value })} />
+          <input
+            className={formInputClass}
+            value={draft.customer}
+            onChange={(event) => patch({ customer: event.target.value })}
+          />
         </Field>
-        <FinanceProjectSelect businessId={businessId} value={draft.project_id} onChange={(projectId) => patch({ project_id: projectId })} />
+        <FinanceProjectSelect
+          businessId={businessId}
+          value={draft.project_id}
+          onChange={(projectId) => patch({ project_id: projectId })}
+        />
       </div>
       <details>
         <summary className="cursor-pointer font-semibold">Company branding & terms</summary>
         <div className="mt-2 space-y-3">
           <Field label="Company name">
-            <input className={formInputClass} value={draft.company_name} onChange={(event) => patch({ company_name: event.target.value })} />
+            <input
+              className={formInputClass}
+              value={draft.company_name}
+              onChange={(event) => patch({ company_name: event.target.value })}
+            />
           </Field>
           <CompanyLogoUpload value={draft.logo_url} onChange={(logo) => patch({ logo_url: logo })} />
           <Field label="Contact information">
-            <textarea className={formInputClass} rows={3} value={draft.company_contact} onChange={(event) => patch({ company_contact: event.target.value })} />
+            <textarea
+              className={formInputClass}
+              rows={3}
+              value={draft.company_contact}
+              onChange={(event) => patch({ company_contact: event.target.value })}
+            />
           </Field>
         </div>
       </details>
-      <SupplierTools draft={draft} calculation={calculation} suppliers={suppliers} products={products} onDraft={patch} onLine={patchLine} />
-      <EstimateLineTable lines={draft.lines} calculatedLines={calculation?.lines} productsById={productsById} onLine={patchLine} onRemove={removeLine} />
-      <button type="button" className={formButtonClass} onClick={() => patch({ lines: [...draft.lines, { ...newEstimateLine("material"), taxable: false }] })}>
+      <SupplierTools
+        draft={draft}
+        calculation={calculation}
+        suppliers={suppliers}
+        products={products}
+        onDraft={patch}
+        onLine={patchLine}
+      />
+      <EstimateLineTable
+        lines={draft.lines}
+        calculatedLines={calculation?.lines}
+        productsById={productsById}
+        onLine={patchLine}
+        onRemove={removeLine}
+      />
+      <button
+        type="button"
+        className={formButtonClass}
+        onClick={() => patch({ lines: [...draft.lines, { ...newEstimateLine("material"), taxable: false }] })}
+      >
         Add Line Item
       </button>
       <PricingControls draft={draft} approved={approved} onDraft={patch} />
       <div aria-busy={calculating} className="space-y-1 text-right">
-        {calculation ? <EstimateCalculation snapshot={calculation} totalLabel={calculationError ? "Last Calculated Total" : "Total"} /> : null}
+        {calculation ? (
+          <EstimateCalculation snapshot={calculation} totalLabel={calculationError ? "Last Calculated Total" : "Total"} />
+        ) : null}
         {calculating ? <p role="status">Updating Total…</p> : null}
         {calculationError ? (
           <p role="alert" className="text-sm text-red-700">

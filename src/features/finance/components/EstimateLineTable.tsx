@@ -68,10 +68,20 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
           {calculated?.missing_price ? <div className="text-sm text-red-700">Missing Price</div> : null}
         </td>
         <td role="cell" className="p-1 text-center">
-          <input aria-label={`Line ${number} taxable`} type="checkbox" checked={line.taxable} onChange={(event) => onLine(index, { taxable: event.target.checked })} />
+          <input
+            aria-label={`Line ${number} taxable`}
+            type="checkbox"
+            checked={line.taxable}
+            onChange={(event) => onLine(index, { taxable: event.target.checked })}
+          />
         </td>
         <td role="cell" className="p-1">
-          <button type="button" aria-label={`Remove line ${number}`} className={secondaryButtonClass} onClick={() => onRemove(index)}>
+          <button
+            type="button"
+            aria-label={`Remove line ${number}`}
+            className={secondaryButtonClass}
+            onClick={() => onRemove(index)}
+          >
             Remove
           </button>
         </td>

@@ -11,7 +11,14 @@ vi.mock("@/lib/desktop/httpTransport", () => ({
 
 configure({ asyncUtilTimeout: 5000 });
 
-const totals = (total: number) => ({ cost_cents: total, discount_cents: 0, overhead_cents: 0, subtotal_cents: total, tax_cents: 0, total_cents: total });
+const totals = (total: number) => ({
+  cost_cents: total,
+  discount_cents: 0,
+  overhead_cents: 0,
+  subtotal_cents: total,
+  tax_cents: 0,
+  total_cents: total,
+});
 
 function snapshot(fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
   const { expected_version: _version, ...draft } = newEstimateDraft();
@@ -20,14 +27,31 @@ function snapshot(fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
     title: "Porch",
     customer: "Rosa",
     company_name: "North Shop",
-    lines: [{ ...newEstimateLine("labor"), description: "Crew", quantity: "2", unit_price: "50", cost_cents: 10000, missing_price: false }],
+    lines: [
+      {
+        ...newEstimateLine("labor"),
+        description: "Crew",
+        quantity: "2",
+        unit_price: "50",
+        cost_cents: 10000,
+        missing_price: false,
+      },
+    ],
     totals: totals(10000),
     missing_lines: [],
     ...fields,
   };
 }
 
-const estimate = (fields: Partial<Estimate> = {}): Estimate => ({ id: 4, kind: "estimate", status: "draft", version: 2, parent_id: null, snapshot: snapshot(), ...fields });
+const estimate = (fields: Partial<Estimate> = {}): Estimate => ({
+  id: 4,
+  kind: "estimate",
+  status: "draft",
+  version: 2,
+  parent_id: null,
+  snapshot: snapshot(),
+  ...fields,
+});
 
 const previews = (sent: Sent[]) => sent.filter((request) => request.path.endsWith("/estimates/preview"));
 
@@ -39,7 +63,9 @@ afterEach(() => {
 describe("estimate editor", () => {
   it("calculates a new draft once per 300 ms pause, with stand-in words for blank texts, and shows the total", async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    const { sent } = renderPage({ writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot({ totals: totals(123456) })) } });
+    const { sent } = renderPage({
+      writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot({ totals: totals(123456) })) },
+    });
     await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
     await act(async () => vi.advanceTimersByTime(400));
     expect(previews(sent)).toHaveLength(1);
@@ -81,7 +107,8 @@ describe("estimate editor", () => {
       lists: { estimates: [estimate()] },
       writes: {
         "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot({ totals: totals(777) })),
-        "PUT /finance/businesses/2/estimates/4": () => json(409, { detail: "This estimate was changed by someone else. Reload it and apply your changes again." }),
+        "PUT /finance/businesses/2/estimates/4": () =>
+          json(409, { detail: "This estimate was changed by someone else. Reload it and apply your changes again." }),
       },
     });
     await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
@@ -108,14 +135,18 @@ describe("estimate editor", () => {
   });
 
   it("shows an approved estimate frozen: no calculation, margin as markup, revision, change order and invoice", async () => {
-    const approved = estimate({ status: "approved", snapshot: snapshot({ profit_mode: "margin", profit_percent: "20", profit_enabled: true }) });
+    const approved = estimate({
+      status: "approved",
+      snapshot: snapshot({ profit_mode: "margin", profit_percent: "20", profit_enabled: true }),
+    });
     const order = estimate({ id: 9, kind: "change_order", status: "approved", parent_id: 4 });
     const { sent } = renderPage({ lists: { estimates: [approved, order] } });
     await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
     expect(screen.getByText(/^Approved price snapshot\./)).toBeInTheDocument();
     expect(screen.getByRole("spinbutton", { name: "Profit %" })).toHaveValue(25);
     expect(screen.getByRole("textbox", { name: "Estimate title" })).toBeDisabled();
-    for (const name of ["Create revision", "New change order", "Create invoice"]) expect(screen.getByRole("button", { name })).toBeEnabled();
+    for (const name of ["Create revision", "New change order", "Create invoice"])
+      expect(screen.getByRole("button", { name })).toBeEnabled();
     expect(screen.queryByRole("button", { name: "Save" })).toBeNull();
     await userEvent.click(screen.getByRole("button", { name: "New change order" }));
     expect(screen.getByRole("heading", { name: "New change order for EST-4" })).toBeInTheDocument();
@@ -160,7 +191,10 @@ describe("estimate editor", () => {
     const saved = estimate();
     const reordered = Object.fromEntries(Object.entries(saved.snapshot).reverse());
     let answer: unknown = reordered;
-    renderPage({ lists: { estimates: [saved] }, writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, answer) } });
+    renderPage({
+      lists: { estimates: [saved] },
+      writes: { "POST /finance/businesses/2/estimates/preview": () => json(200, answer) },
+    });
     await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
     await userEvent.click(screen.getByRole("button", { name: "Preview" }));
     let dialog = await screen.findByRole("dialog", { name: "Estimate Preview" });
@@ -177,7 +211,9 @@ describe("estimate editor", () => {
 
     answer = snapshot({ missing_lines: [{ line: 1 }] });
     await userEvent.click(screen.getByRole("button", { name: "Preview" }));
-    expect(await screen.findByRole("alert")).toHaveTextContent("Resolve missing supplier prices before opening the print preview.");
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "Resolve missing supplier prices before opening the print preview.",
+    );
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 });

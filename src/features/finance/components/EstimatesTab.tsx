@@ -15,7 +15,8 @@ import { PurchaseLists } from "./PurchaseLists";
 
 export const DISCARD_QUESTION = "Discard unsaved estimate changes?";
 export const MISSING_PRICES = "Resolve missing supplier prices before opening the print preview.";
-export const UNSAVED_NOTE = "Unsaved changes. Save the draft before recording customer approval. Purchase lists below show the last saved version.";
+export const UNSAVED_NOTE =
+  "Unsaved changes. Save the draft before recording customer approval. Purchase lists below show the last saved version.";
 
 interface EstimatesTabProps {
   state: EstimateState;
@@ -34,13 +35,25 @@ interface EstimatesTabProps {
 
 const documentNumber = (estimate: Estimate) => `${estimate.kind === "change_order" ? "CO" : "EST"}-${estimate.id}`;
 
-function EstimateList({ estimates, canEdit, onOpen }: { estimates: Estimate[]; canEdit: boolean; onOpen: (estimate: Estimate) => void }) {
+function EstimateList({
+  estimates,
+  canEdit,
+  onOpen,
+}: {
+  estimates: Estimate[];
+  canEdit: boolean;
+  onOpen: (estimate: Estimate) => void;
+}) {
   if (estimates.length === 0) return <p>No estimates yet.{canEdit ? " Choose New Estimate to get started." : ""}</p>;
   return (
     <ul className="divide-y divide-ink/10">
       {estimates.map((estimate) => (
         <li key={estimate.id}>
-          <button type="button" className="flex w-full items-center justify-between gap-4 px-2 py-3 text-left hover:bg-ink/5" onClick={() => onOpen(estimate)}>
+          <button
+            type="button"
+            className="flex w-full items-center justify-between gap-4 px-2 py-3 text-left hover:bg-ink/5"
+            onClick={() => onOpen(estimate)}
+          >
             <span>
               <strong>
                 {documentNumber(estimate)} · {estimate.snapshot.title}
@@ -60,7 +73,8 @@ function EstimateList({ estimates, canEdit, onOpen }: { estimates: Estimate[]; c
 
 /** The estimates tab: the list, or the editor with preview, save, approval, revisions and change orders. */
 export function EstimatesTab(props: EstimatesTabProps) {
-  const { state, estimates, suppliers, products, businessId, canEdit, today, busy, run, send, setNotice, onCreateInvoice } = props;
+  const { state, estimates, suppliers, products, businessId, canEdit, today, busy, run, send, setNotice, onCreateInvoice } =
+    props;
   const { confirm, confirmation } = useConfirmation();
   const { current, draft, changed, changeOrderParent, preview, setPreview } = state;
   const approved = current?.status === "approved";
@@ -137,7 +151,15 @@ export function EstimatesTab(props: EstimatesTabProps) {
       <button type="button" className={secondaryButtonClass} disabled={busy} onClick={backToEstimates}>
         Back To Estimates
       </button>
-      <EstimateEditor state={state} businessId={businessId} canEdit={canEdit} busy={busy} suppliers={suppliers} products={products} onEdit={clearNotice} />
+      <EstimateEditor
+        state={state}
+        businessId={businessId}
+        canEdit={canEdit}
+        busy={busy}
+        suppliers={suppliers}
+        products={products}
+        onEdit={clearNotice}
+      />
       <div className="flex flex-wrap gap-2">
         <button type="button" className={formButtonClass} disabled={busy} onClick={openPreview}>
           Preview
@@ -151,7 +173,9 @@ export function EstimatesTab(props: EstimatesTabProps) {
       {current ? (
         <div className="space-y-3 border-t border-ink/10 pt-3">
           {changed ? <p className="text-sm">{UNSAVED_NOTE}</p> : null}
-          {canEdit && !approved && !changed ? <CustomerApprovalForm key={current.id} estimate={current} today={today} busy={busy} onApprove={approve} /> : null}
+          {canEdit && !approved && !changed ? (
+            <CustomerApprovalForm key={current.id} estimate={current} today={today} busy={busy} onApprove={approve} />
+          ) : null}
           {canEdit && approved ? (
             <div className="flex flex-wrap gap-2">
               <button type="button" className={formButtonClass} disabled={busy} onClick={revise}>
@@ -177,7 +201,9 @@ export function EstimatesTab(props: EstimatesTabProps) {
       ) : null}
       {preview ? (
         <Dialog title="Estimate Preview" wide onClose={() => setPreview(null)}>
-          {changed || !current ? <p className="mb-3 text-sm font-medium">Unsaved Preview · Save the estimate to keep these changes.</p> : null}
+          {changed || !current ? (
+            <p className="mb-3 text-sm font-medium">Unsaved Preview · Save the estimate to keep these changes.</p>
+          ) : null}
           <CustomerDocument estimate={preview} inline />
         </Dialog>
       ) : null}

@@ -5,7 +5,10 @@ import { formatCents } from "@/records/money";
 export const KNOWN_EVENT_KINDS = ["invoice_issued", "payment_recorded", "payment_reversed"];
 
 const text = (value: unknown) => (value === undefined || value === null ? "" : String(value));
-const titleCase = (value: unknown) => text(value).replace(/_/g, " ").replace(/(^|\s)(\S)/g, (_, space: string, first: string) => space + first.toUpperCase());
+const titleCase = (value: unknown) =>
+  text(value)
+    .replace(/_/g, " ")
+    .replace(/(^|\s)(\S)/g, (_, space: string, first: string) => space + first.toUpperCase());
 const cents = (value: unknown) => formatCents(Number(value) || 0);
 
 function rowsOf(event: FinanceEvent): [string, string][] {

@@ -24,7 +24,11 @@ export function FinanceProjectSelect({ businessId, value, onChange }: FinancePro
   const choices = (projects.data ?? []).filter((project) => project.business_id === businessId);
   return (
     <Field label="Project (optional)">
-      <select className={formSelectClass} value={value ?? ""} onChange={(event) => onChange(event.target.value ? Number(event.target.value) : null)}>
+      <select
+        className={formSelectClass}
+        value={value ?? ""}
+        onChange={(event) => onChange(event.target.value ? Number(event.target.value) : null)}
+      >
         <option value="">No project</option>
         {choices.map((project) => (
           <option key={project.id} value={project.id}>

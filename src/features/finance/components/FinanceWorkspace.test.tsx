@@ -60,7 +60,8 @@ describe("FinanceWorkspace", () => {
     let release: () => void = () => undefined;
     const { writes } = renderPage({
       writes: {
-        "POST /finance/businesses/2/suppliers": () => new Promise((resolve) => (release = () => resolve(json(201, { id: 7, name: "New", abbreviation: "NW" })))),
+        "POST /finance/businesses/2/suppliers": () =>
+          new Promise((resolve) => (release = () => resolve(json(201, { id: 7, name: "New", abbreviation: "NW" })))),
       },
     });
     await openTool("Supplier Library");
@@ -82,7 +83,10 @@ describe("FinanceWorkspace", () => {
 
   it("keeps what was typed after a refused action and shows the service's message", async () => {
     renderPage({
-      writes: { "POST /finance/businesses/2/suppliers": () => json(403, { detail: "Only an administrator can change estimates and billing." }) },
+      writes: {
+        "POST /finance/businesses/2/suppliers": () =>
+          json(403, { detail: "Only an administrator can change estimates and billing." }),
+      },
     });
     await openTool("Supplier Library");
     await userEvent.click(await screen.findByText("Add Or Edit Supplier"));
@@ -163,16 +167,22 @@ describe("supplier deletion dialog", () => {
   };
 
   it("names the supplier, sends nothing on Cancel, and keeps the dialog open with the service's refusal inside it and on the banner", async () => {
-    const { writes } = renderPage({ writes: { "DELETE /finance/businesses/2/suppliers/1": () => json(409, { detail: "Supplier is in use." }) } });
+    const { writes } = renderPage({
+      writes: { "DELETE /finance/businesses/2/suppliers/1": () => json(409, { detail: "Supplier is in use." }) },
+    });
     let dialog = await openDeletion();
-    expect(dialog).toHaveTextContent("Delete Summit Lumber and its price list from Supplier Library? Existing estimates, invoices, and history will be kept.");
+    expect(dialog).toHaveTextContent(
+      "Delete Summit Lumber and its price list from Supplier Library? Existing estimates, invoices, and history will be kept.",
+    );
     await userEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(writes()).toHaveLength(0);
     dialog = await openDeletion();
     await userEvent.click(within(dialog).getByRole("button", { name: "Delete Supplier" }));
     expect(await within(dialog).findByRole("alert")).toHaveTextContent("Supplier is in use.");
-    expect(screen.getAllByRole("alert").some((alert) => !dialog.contains(alert) && alert.textContent === "Supplier is in use.")).toBe(true);
+    expect(
+      screen.getAllByRole("alert").some((alert) => !dialog.contains(alert) && alert.textContent === "Supplier is in use."),
+    ).toBe(true);
     expect(screen.getByRole("dialog", { name: "Are You Sure?" })).toBeInTheDocument();
     expect(writes()).toEqual([{ method: "DELETE", path: "/finance/businesses/2/suppliers/1", body: undefined }]);
   });

@@ -60,7 +60,13 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
     <div className="space-y-4">
       <nav aria-label="Estimating workspace" className="flex flex-wrap gap-2">
         {MAIN_TABS.map((entry) => (
-          <button key={entry.tab} type="button" className={formButtonClass} aria-pressed={tab === entry.tab} onClick={() => switchTab(entry.tab)}>
+          <button
+            key={entry.tab}
+            type="button"
+            className={formButtonClass}
+            aria-pressed={tab === entry.tab}
+            onClick={() => switchTab(entry.tab)}
+          >
             {entry.label}
           </button>
         ))}
@@ -68,7 +74,10 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
       </nav>
       {banner ? <ErrorNotice>{banner}</ErrorNotice> : null}
       {notice ? (
-        <div role="status" className="flex items-center justify-between rounded-lg border border-green-200 bg-green-50 px-4 py-3 text-sm text-green-800">
+        <div
+          role="status"
+          className="flex items-center justify-between rounded-lg border border-green-200 bg-green-50 px-4 py-3 text-sm text-green-800"
+        >
           <span>{notice}</span>
           <button type="button" aria-label="Dismiss Notification" onClick={() => setNotice("")}>
             ×
@@ -110,7 +119,15 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
         />
       ) : null}
       {tab === "payments" ? (
-        <PaymentsPanel invoices={invoices.data ?? []} today={today} busy={busy} canEdit={canEdit} send={send} run={run} notice={setNotice} />
+        <PaymentsPanel
+          invoices={invoices.data ?? []}
+          today={today}
+          busy={busy}
+          canEdit={canEdit}
+          send={send}
+          run={run}
+          notice={setNotice}
+        />
       ) : null}
       {tab === "suppliers" ? (
         <SupplierLibrary

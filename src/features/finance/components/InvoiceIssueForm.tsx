@@ -30,7 +30,18 @@ interface InvoiceIssueFormProps {
  * field or an amount outside 0.01 … the remaining total: with nothing left to
  * invoice the maximum falls below the minimum and no amount is accepted.
  */
-export function InvoiceIssueForm({ businessId, values, work, offered, remainingCents, busy, onWork, onKind, onChange, onSubmit }: InvoiceIssueFormProps) {
+export function InvoiceIssueForm({
+  businessId,
+  values,
+  work,
+  offered,
+  remainingCents,
+  busy,
+  onWork,
+  onKind,
+  onChange,
+  onSubmit,
+}: InvoiceIssueFormProps) {
   return (
     <form
       className="space-y-3 rounded-lg border border-ink/10 p-4"
@@ -41,7 +52,8 @@ export function InvoiceIssueForm({ businessId, values, work, offered, remainingC
     >
       <h3 className="font-semibold">Issue invoice</h3>
       <p className="text-sm text-graphite">
-        Invoice only approved work. Deposits and progress billing reduce the amount left to invoice; payment records reduce the balance due.
+        Invoice only approved work. Deposits and progress billing reduce the amount left to invoice; payment records reduce the
+        balance due.
       </p>
       <Field label="Approved estimate / change order">
         <select className={formSelectClass} required value={values.work} onChange={(event) => onWork(event.target.value)}>
@@ -75,7 +87,13 @@ export function InvoiceIssueForm({ businessId, values, work, offered, remainingC
         />
       </Field>
       <Field label="Expiration Date">
-        <input className={formInputClass} type="date" required value={values.dueOn} onChange={(event) => onChange({ dueOn: event.target.value })} />
+        <input
+          className={formInputClass}
+          type="date"
+          required
+          value={values.dueOn}
+          onChange={(event) => onChange({ dueOn: event.target.value })}
+        />
       </Field>
       <button type="submit" className={primaryButtonClass} disabled={busy || !work}>
         Issue invoice
@@ -88,7 +106,12 @@ export function InvoiceIssueForm({ businessId, values, work, offered, remainingC
       <details>
         <summary className="cursor-pointer font-semibold">Small Print</summary>
         <div className="mt-2">
-          <SmallPrintEditor businessId={businessId} value={values.smallPrint} onChange={(smallPrint) => onChange({ smallPrint })} disabled={busy} />
+          <SmallPrintEditor
+            businessId={businessId}
+            value={values.smallPrint}
+            onChange={(smallPrint) => onChange({ smallPrint })}
+            disabled={busy}
+          />
         </div>
       </details>
     </form>

@@ -13,7 +13,10 @@ configure({ asyncUtilTimeout: 5000 });
 afterEach(() => vi.restoreAllMocks());
 
 const ISSUE = "POST /finance/businesses/2/invoices";
-const issued = (sent: Sent[]) => sent.filter((request) => `${request.method} ${request.path}` === ISSUE).map((request) => request.body as Record<string, string>);
+const issued = (sent: Sent[]) =>
+  sent
+    .filter((request) => `${request.method} ${request.path}` === ISSUE)
+    .map((request) => request.body as Record<string, string>);
 
 // EST-4 was replaced by its approved revision EST-6 ($1,000.00, already billed $300 + $200); CO-9 extends EST-8.
 const ESTIMATES = [
@@ -51,28 +54,42 @@ describe("issuing invoices", () => {
     renderPage({ lists: { estimates: ESTIMATES, invoices: INVOICES } });
     await openInvoices();
     await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
-    expect(within(workSelect()).getAllByRole("option").map((option) => option.textContent)).toEqual([
-      "Choose approved work",
-      "EST-6 · Porch",
-      "EST-8 · Deck",
-      "CO-9 · Porch",
-    ]);
+    expect(
+      within(workSelect())
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Choose approved work", "EST-6 · Porch", "EST-8 · Deck", "CO-9 · Porch"]);
     expect(screen.getByRole("button", { name: "Issue invoice" })).toBeDisabled();
     await userEvent.selectOptions(workSelect(), "6");
     expect(screen.getByText("Approved $1,000.00 · Remaining to invoice $500.00")).toBeInTheDocument();
     expect(amount()).toHaveAttribute("max", "500");
     const billing = screen.getByRole("combobox", { name: "Billing type" });
-    expect(within(billing).getAllByRole("option").map((option) => option.textContent)).toEqual(["Deposit", "Progress", "Final balance"]);
+    expect(
+      within(billing)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Deposit", "Progress", "Final balance"]);
     await userEvent.selectOptions(billing, "final");
     expect(amount()).toHaveValue(500);
     await userEvent.selectOptions(workSelect(), "9");
-    expect(within(billing).getAllByRole("option").map((option) => option.textContent)).toEqual(["Change order"]);
+    expect(
+      within(billing)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Change order"]);
     expect(screen.getByRole("button", { name: "Issue invoice" })).toBeEnabled();
   });
 
   it("repeats the request key when an unchanged form is sent again, renews it on every change and after a success", async () => {
-    const answers = [json(500, { detail: "Injected failure" }), json(500, { detail: "Injected failure" }), json(201, invoice(77, 6, 12550))];
-    const { sent } = renderPage({ lists: { estimates: ESTIMATES, invoices: INVOICES }, writes: { [ISSUE]: () => answers.shift()! } });
+    const answers = [
+      json(500, { detail: "Injected failure" }),
+      json(500, { detail: "Injected failure" }),
+      json(201, invoice(77, 6, 12550)),
+    ];
+    const { sent } = renderPage({
+      lists: { estimates: ESTIMATES, invoices: INVOICES },
+      writes: { [ISSUE]: () => answers.shift()! },
+    });
     await openInvoices();
     await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
     await userEvent.selectOptions(workSelect(), "6");
@@ -87,9 +104,18 @@ describe("issuing invoices", () => {
     await userEvent.clear(amount());
     await userEvent.type(amount(), "125.50");
     await userEvent.click(issue);
-    expect(await screen.findByText("Invoice INV-77 issued. Deposits and progress invoices count toward the approved total.")).toBeInTheDocument();
+    expect(
+      await screen.findByText("Invoice INV-77 issued. Deposits and progress invoices count toward the approved total."),
+    ).toBeInTheDocument();
     const [first, retry, edited] = issued(sent);
-    expect(first).toEqual({ estimate_id: 6, kind: "progress", amount: "125.5", due_on: expect.stringMatching(/^\d{4}-\d{2}-\d{2}$/), small_print: "Net 30", request_key: expect.any(String) });
+    expect(first).toEqual({
+      estimate_id: 6,
+      kind: "progress",
+      amount: "125.5",
+      due_on: expect.stringMatching(/^\d{4}-\d{2}-\d{2}$/),
+      small_print: "Net 30",
+      request_key: expect.any(String),
+    });
     expect(retry.request_key).toBe(first.request_key);
     expect(edited.request_key).not.toBe(first.request_key);
     expect(edited.amount).toBe("125.50");
@@ -128,7 +154,11 @@ describe("the invoice list", () => {
     await userEvent.click(within(entry).getByText("View Details"));
     // Paid off: no payment can be recorded; the reversed payment offers no correction.
     expect(within(entry).getByRole("button", { name: "Record Payment" })).toBeDisabled();
-    expect(within(entry).getAllByText(/^Correct Payment #/).map((node) => node.textContent)).toEqual(["Correct Payment #5 · $200.00"]);
+    expect(
+      within(entry)
+        .getAllByText(/^Correct Payment #/)
+        .map((node) => node.textContent),
+    ).toEqual(["Correct Payment #5 · $200.00"]);
     await userEvent.click(within(entry).getByText("Payment & invoice history"));
     expect(within(entry).getByText("Payment #6")).toBeInTheDocument();
 
@@ -153,7 +183,13 @@ describe("the invoice list", () => {
     await userEvent.type(screen.getByRole("textbox", { name: "Reference / receipt" }), "ACH 1");
     await userEvent.click(screen.getByRole("button", { name: "Record Payment" }));
     expect(await screen.findByText("Manual payment recorded.")).toBeInTheDocument();
-    expect(writes()[0].body).toEqual({ amount: "1", paid_on: (paidOn as HTMLInputElement).value, method: "bank_transfer", reference: "ACH 1", request_key: expect.any(String) });
+    expect(writes()[0].body).toEqual({
+      amount: "1",
+      paid_on: (paidOn as HTMLInputElement).value,
+      method: "bank_transfer",
+      reference: "ACH 1",
+      request_key: expect.any(String),
+    });
     expect(screen.getByRole("spinbutton", { name: "Payment ($)" })).toHaveValue(null);
     expect(screen.getByRole("textbox", { name: "Reference / receipt" })).toHaveValue("");
     expect(screen.getByRole("combobox", { name: "Method" })).toHaveValue("bank_transfer");
@@ -163,7 +199,9 @@ describe("the invoice list", () => {
     renderPage({ role: "member", lists: { estimates: ESTIMATES, invoices: LIST } });
     await openInvoices();
     expect(screen.queryByRole("button", { name: "New Invoice" })).toBeNull();
-    await userEvent.click(within(screen.getByRole("heading", { name: "INV-2 · Dale" }).closest("details")!).getByText("View Details"));
+    await userEvent.click(
+      within(screen.getByRole("heading", { name: "INV-2 · Dale" }).closest("details")!).getByText("View Details"),
+    );
     expect(screen.queryByRole("button", { name: "Record Payment" })).toBeNull();
     expect(screen.queryByText(/^Correct Payment #/)).toBeNull();
     expect(screen.getByText("Payment & invoice history")).toBeInTheDocument();

@@ -21,7 +21,8 @@ export interface InvoicesPanelProps extends BillingPanelProps {
   invoices: Invoice[];
 }
 
-const issuedNotice = (invoice: Invoice) => `Invoice INV-${invoice.id} issued. Deposits and progress invoices count toward the approved total.`;
+const issuedNotice = (invoice: Invoice) =>
+  `Invoice INV-${invoice.id} issued. Deposits and progress invoices count toward the approved total.`;
 
 /** The invoices tab: the invoices with their payments and history, the issue form and the invoice preview. */
 export function InvoicesPanel(props: InvoicesPanelProps) {

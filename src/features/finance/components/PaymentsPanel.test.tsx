@@ -14,7 +14,13 @@ afterEach(() => vi.restoreAllMocks());
 
 const SAME_INSTANT = "2026-01-05T10:00:00Z";
 const INVOICES = [
-  invoice(1, 6, 50000, [payment(10, 10000, SAME_INSTANT), payment(11, 5000, "2026-01-04T10:00:00Z", { method: "check" }), reversal(12, 11, 5000)], "Dale"),
+  invoice(
+    1,
+    6,
+    50000,
+    [payment(10, 10000, SAME_INSTANT), payment(11, 5000, "2026-01-04T10:00:00Z", { method: "check" }), reversal(12, 11, 5000)],
+    "Dale",
+  ),
   invoice(2, 6, 20000, [payment(13, 20000, SAME_INSTANT)], "Rosa"),
   invoice(3, 6, 7000, [], "Priya"),
 ];
@@ -63,11 +69,11 @@ describe("payments tab", () => {
     await openPayments();
     await userEvent.click(screen.getByRole("button", { name: "Record Payment" }));
     const choice = screen.getByRole("combobox", { name: "Invoice" });
-    expect(within(choice).getAllByRole("option").map((option) => option.textContent)).toEqual([
-      "Choose An Invoice",
-      "INV-1 · Dale · Balance $400.00",
-      "INV-3 · Priya · Balance $70.00",
-    ]);
+    expect(
+      within(choice)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Choose An Invoice", "INV-1 · Dale · Balance $400.00", "INV-3 · Priya · Balance $70.00"]);
     await userEvent.selectOptions(choice, "3");
     await userEvent.type(screen.getByRole("spinbutton", { name: "Payment ($)" }), "70");
     await userEvent.type(screen.getByRole("textbox", { name: "Reference / receipt" }), "Cash 9");

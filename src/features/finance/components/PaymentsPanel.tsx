@@ -40,7 +40,9 @@ function PaymentRow({ entry, canEdit, busy, send, run }: FinanceActionProps & { 
         {opened ? (
           <div className="mt-2 space-y-2 text-sm">
             <p>Reference: {String(detail.reference ?? "")}</p>
-            {canEdit && !reversed ? <PaymentReversalForm invoice={invoice} payment={payment} send={send} run={run} busy={busy} /> : null}
+            {canEdit && !reversed ? (
+              <PaymentReversalForm invoice={invoice} payment={payment} send={send} run={run} busy={busy} />
+            ) : null}
           </div>
         ) : null}
       </details>
@@ -81,7 +83,12 @@ export function PaymentsPanel({ invoices, today, busy, canEdit, send, run, notic
           {unpaid.length > 0 ? (
             <>
               <Field label="Invoice">
-                <select className={formSelectClass} disabled={busy} value={chosen} onChange={(event) => setChosen(event.target.value)}>
+                <select
+                  className={formSelectClass}
+                  disabled={busy}
+                  value={chosen}
+                  onChange={(event) => setChosen(event.target.value)}
+                >
                   <option value="">Choose An Invoice</option>
                   {unpaid.map((invoice) => (
                     <option key={invoice.id} value={invoice.id}>

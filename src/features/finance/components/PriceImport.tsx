@@ -66,7 +66,8 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
         {preview && errors ? (
           <div className="space-y-2">
             <p className="text-sm">
-              Add {preview.counts.add ?? 0} · Update {preview.counts.update ?? 0} · Preserve manual {preview.counts.preserve_manual ?? 0}
+              Add {preview.counts.add ?? 0} · Update {preview.counts.update ?? 0} · Preserve manual{" "}
+              {preview.counts.preserve_manual ?? 0}
             </p>
             {errors.shown.map((error, index) => (
               <p key={index} className="text-sm text-red-700">

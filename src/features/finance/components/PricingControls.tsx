@@ -9,7 +9,13 @@ interface PricingControlsProps {
 }
 
 /** A switch and the percent it turns on, the input disabled while the switch is off. */
-function PercentSwitch(props: { name: string; on: boolean; value: string; onSwitch: (on: boolean) => void; onValue: (value: string) => void }) {
+function PercentSwitch(props: {
+  name: string;
+  on: boolean;
+  value: string;
+  onSwitch: (on: boolean) => void;
+  onValue: (value: string) => void;
+}) {
   const { name, on, value, onSwitch, onValue } = props;
   return (
     <div className="flex items-end gap-2">
@@ -65,12 +71,18 @@ export function PricingControls({ draft, approved, onDraft }: PricingControlsPro
           onChange={(event) => onDraft({ tax_percent: event.target.value })}
         />
       </Field>
-      <p className="text-sm text-graphite">Overhead and profit are each added to the subtotal before tax. Tax applies to checked line items.</p>
+      <p className="text-sm text-graphite">
+        Overhead and profit are each added to the subtotal before tax. Tax applies to checked line items.
+      </p>
       <details>
         <summary className="cursor-pointer font-semibold">More Pricing Options</summary>
         <div className="mt-2 space-y-2">
           <Field label="Discount Type">
-            <select className={formSelectClass} value={discountMode} onChange={(event) => onDraft({ discount_mode: event.target.value, discount: "0" })}>
+            <select
+              className={formSelectClass}
+              value={discountMode}
+              onChange={(event) => onDraft({ discount_mode: event.target.value, discount: "0" })}
+            >
               <option value="none">None</option>
               <option value="fixed">Dollar Amount</option>
               <option value="percent">Percentage</option>
@@ -89,7 +101,9 @@ export function PricingControls({ draft, approved, onDraft }: PricingControlsPro
                   onChange={(event) => onDraft({ discount: event.target.value })}
                 />
               </Field>
-              <p className="text-sm text-graphite">Percentage discounts use the original subtotal, before overhead, profit, and tax.</p>
+              <p className="text-sm text-graphite">
+                Percentage discounts use the original subtotal, before overhead, profit, and tax.
+              </p>
             </>
           ) : null}
         </div>

@@ -22,7 +22,11 @@ export const PurchaseLists = memo(function PurchaseLists({ snapshot }: { snapsho
           </ul>
         </section>
       ))}
-      <button type="button" className={`${formButtonClass} print:hidden`} onClick={() => void copyText(purchaseListsText(groups))}>
+      <button
+        type="button"
+        className={`${formButtonClass} print:hidden`}
+        onClick={() => void copyText(purchaseListsText(groups))}
+      >
         Copy purchase lists
       </button>
     </div>

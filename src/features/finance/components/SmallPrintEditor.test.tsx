@@ -19,7 +19,11 @@ function Harness({ initial }: { initial: string }) {
   return <SmallPrintEditor businessId={2} value={text} onChange={setText} />;
 }
 
-function renderEditor({ initial = "", messages = () => json(200, MESSAGES), save = () => json(201, { id: 3, title: "Terms", body: "Net 15." }) } = {}) {
+function renderEditor({
+  initial = "",
+  messages = () => json(200, MESSAGES),
+  save = () => json(201, { id: 3, title: "Terms", body: "Net 15." }),
+} = {}) {
   const posted: unknown[] = [];
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
     if ((init.method ?? "GET") === "POST") {
@@ -67,13 +71,21 @@ describe("SmallPrintEditor", () => {
   });
 
   it("lets the user type when the messages cannot be loaded and shows a failed save", async () => {
-    renderEditor({ initial: "x", messages: () => json(500, { detail: "Down." }), save: () => json(403, { detail: "Only an administrator can change estimates and billing." }) });
-    expect(await screen.findByText("Saved messages could not be loaded. You can still type your small print.")).toBeInTheDocument();
+    renderEditor({
+      initial: "x",
+      messages: () => json(500, { detail: "Down." }),
+      save: () => json(403, { detail: "Only an administrator can change estimates and billing." }),
+    });
+    expect(
+      await screen.findByText("Saved messages could not be loaded. You can still type your small print."),
+    ).toBeInTheDocument();
     await userEvent.type(text(), "y");
     expect(text()).toHaveValue("xy");
     await userEvent.click(screen.getByText("Save As A Message"));
     await userEvent.type(screen.getByRole("textbox", { name: "Message Name" }), "T");
     await userEvent.click(screen.getByRole("button", { name: "Save Message" }));
-    await waitFor(() => expect(screen.getAllByRole("alert").at(-1)).toHaveTextContent("Only an administrator can change estimates and billing."));
+    await waitFor(() =>
+      expect(screen.getAllByRole("alert").at(-1)).toHaveTextContent("Only an administrator can change estimates and billing."),
+    );
   });
 });

@@ -30,7 +30,10 @@ export function SmallPrintEditor({ businessId, value, onChange, disabled = false
     setSaving(true);
     setError("");
     try {
-      await apiRequest(`${financeBase(businessId)}/messages`, { method: "POST", body: JSON.stringify({ title: name.trim(), body: value.trim() }) });
+      await apiRequest(`${financeBase(businessId)}/messages`, {
+        method: "POST",
+        body: JSON.stringify({ title: name.trim(), body: value.trim() }),
+      });
       await queryClient.invalidateQueries({ queryKey: financeKeys.messages(businessId) });
       setName("");
       setStatus("Message saved.");
@@ -74,15 +77,28 @@ export function SmallPrintEditor({ businessId, value, onChange, disabled = false
           }}
         />
       </Field>
-      {messages.isError ? <ErrorNotice>Saved messages could not be loaded. You can still type your small print.</ErrorNotice> : null}
+      {messages.isError ? (
+        <ErrorNotice>Saved messages could not be loaded. You can still type your small print.</ErrorNotice>
+      ) : null}
       {canSave ? (
         <details>
           <summary className="cursor-pointer font-semibold">Save As A Message</summary>
           <div className="mt-2 space-y-2">
             <Field label="Message Name">
-              <input className={formInputClass} maxLength={100} disabled={locked} value={name} onChange={(event) => setName(event.target.value)} />
+              <input
+                className={formInputClass}
+                maxLength={100}
+                disabled={locked}
+                value={name}
+                onChange={(event) => setName(event.target.value)}
+              />
             </Field>
-            <button type="button" className={formButtonClass} disabled={locked || !name.trim() || !value.trim()} onClick={() => void save()}>
+            <button
+              type="button"
+              className={formButtonClass}
+              disabled={locked || !name.trim() || !value.trim()}
+              onClick={() => void save()}
+            >
               {saving ? "Saving…" : "Save Message"}
             </button>
           </div>

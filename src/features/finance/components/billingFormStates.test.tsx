@@ -36,7 +36,15 @@ describe("which billing buttons can be pressed", () => {
     ["idle", false, true],
     ["while an action runs", true, false],
   ])("Reverse Payment %s", (_case, busy, enabled) => {
-    render(<PaymentReversalForm invoice={invoice(1, 6, 5000)} payment={payment(3, 100)} busy={busy} send={actions.send} run={actions.run} />);
+    render(
+      <PaymentReversalForm
+        invoice={invoice(1, 6, 5000)}
+        payment={payment(3, 100)}
+        busy={busy}
+        send={actions.send}
+        run={actions.run}
+      />,
+    );
     expect(screen.getByRole("button", { name: "Reverse Payment" }).hasAttribute("disabled")).toBe(!enabled);
   });
 

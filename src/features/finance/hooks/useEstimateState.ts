@@ -74,7 +74,10 @@ export function useEstimateState(company: string, logo: string) {
   }, []);
 
   const patchLine = useCallback((index: number, fields: Partial<EstimateDraftLine>) => {
-    setDraft((previous) => ({ ...previous, lines: previous.lines.map((line, at) => (at === index ? { ...line, ...fields } : line)) }));
+    setDraft((previous) => ({
+      ...previous,
+      lines: previous.lines.map((line, at) => (at === index ? { ...line, ...fields } : line)),
+    }));
     setChanged(true);
   }, []);
 

@@ -6,7 +6,9 @@ import { ACTION_FAILED, useFinanceActions } from "./useFinanceActions";
 function setup() {
   const queryClient = new QueryClient();
   const invalidate = vi.spyOn(queryClient, "invalidateQueries");
-  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>;
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <QueryClientProvider client={queryClient}>{children}</QueryClientProvider>
+  );
   return { invalidate, ...renderHook(() => useFinanceActions(2), { wrapper }) };
 }
 
@@ -21,11 +23,14 @@ describe("the finance action runner", () => {
     expect(result.current.error).toBe("Refused.");
   });
 
-  it.each([[{}], [new Error("")], ["text"]])("falls back to the general message for a failure without one (%#)", async (failure) => {
-    const { result } = setup();
-    await act(() => result.current.run(async () => Promise.reject(failure)));
-    expect(result.current.error).toBe(ACTION_FAILED);
-  });
+  it.each([[{}], [new Error("")], ["text"]])(
+    "falls back to the general message for a failure without one (%#)",
+    async (failure) => {
+      const { result } = setup();
+      await act(() => result.current.run(async () => Promise.reject(failure)));
+      expect(result.current.error).toBe(ACTION_FAILED);
+    },
+  );
 
   it("drops an action started while another runs, and clears the old error and notice when one starts", async () => {
     const { result } = setup();

@@ -31,8 +31,11 @@ export function useFinanceActions(businessId: number) {
   }, [notice]);
 
   const sendFinanceRequest: SendFinanceRequest = useCallback(
-    <T,>(path: string, body?: unknown, method = "POST") =>
-      apiRequest<T>(`${financeBase(businessId)}${path}`, body === undefined ? { method } : { method, body: JSON.stringify(body) }),
+    <T>(path: string, body?: unknown, method = "POST") =>
+      apiRequest<T>(
+        `${financeBase(businessId)}${path}`,
+        body === undefined ? { method } : { method, body: JSON.stringify(body) },
+      ),
     [businessId],
   );
 

@@ -33,7 +33,8 @@ export function useLiveCalculation(state: EstimateState, businessId: number, can
         });
         if (!controller.signal.aborted) setCalculation(answer);
       } catch (failure) {
-        if (!controller.signal.aborted) setCalculationError(failure instanceof Error && failure.message ? failure.message : CALCULATION_FAILED);
+        if (!controller.signal.aborted)
+          setCalculationError(failure instanceof Error && failure.message ? failure.message : CALCULATION_FAILED);
       } finally {
         if (!controller.signal.aborted) setCalculating(false);
       }

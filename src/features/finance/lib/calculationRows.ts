@@ -13,9 +13,13 @@ export function calculationRows(snapshot: EstimateSnapshot, totalLabel = "Total"
   const overhead = totals.overhead_cents ?? 0;
   const rows: CalculationRow[] = [{ label: "Subtotal", amount: formatCents(totals.cost_cents) }];
   if (totals.discount_cents > 0) {
-    rows.push({ label: snapshot.discount_mode === "percent" ? `Discount (${snapshot.discount}%)` : "Discount", amount: formatCents(totals.discount_cents) });
+    rows.push({
+      label: snapshot.discount_mode === "percent" ? `Discount (${snapshot.discount}%)` : "Discount",
+      amount: formatCents(totals.discount_cents),
+    });
   }
-  if (snapshot.overhead_enabled === true) rows.push({ label: `Overhead (${snapshot.overhead_percent}%)`, amount: formatCents(overhead) });
+  if (snapshot.overhead_enabled === true)
+    rows.push({ label: `Overhead (${snapshot.overhead_percent}%)`, amount: formatCents(overhead) });
   if (snapshot.profit_enabled !== false) {
     rows.push({
       label: snapshot.profit_mode === "margin" ? "Profit" : `Profit (${snapshot.profit_percent}%)`,

@@ -29,7 +29,13 @@ const line = (fields: Partial<EstimateDraftLine> = {}): EstimateDraftLine => ({ 
 
 describe("the calculation body", () => {
   it("gives blank texts stand-in words and leaves the draft and every other field as typed", () => {
-    const draft = { ...newEstimateDraft(), title: "  ", customer: "", tax_percent: "8.250", lines: [line({ description: " " }), line({ description: " Studs " })] };
+    const draft = {
+      ...newEstimateDraft(),
+      title: "  ",
+      customer: "",
+      tax_percent: "8.250",
+      lines: [line({ description: " " }), line({ description: " Studs " })],
+    };
     const body = calculationBody(draft);
     expect([body.title, body.customer, body.lines.map((entry) => entry.description), body.tax_percent]).toEqual([
       "Untitled Estimate",
@@ -59,24 +65,44 @@ describe("line pricing", () => {
   });
 
   it("picks a product as a material supplier line with its price as the shortest decimal text and its key", () => {
-    expect(pickPricing("2", products)).toEqual({ kind: "material", source: "supplier", product_id: 2, unit_price: "12.5", equivalence_key: "2x4-8" });
+    expect(pickPricing("2", products)).toEqual({
+      kind: "material",
+      source: "supplier",
+      product_id: 2,
+      unit_price: "12.5",
+      equivalence_key: "2x4-8",
+    });
     expect(pickPricing("4", products).unit_price).toBe("10");
     expect(pickPricing("auto", products)).toEqual({ kind: "material", source: "auto", product_id: null });
     expect(pickPricing("manual", products)).toEqual({ source: "manual", product_id: null });
   });
 
   it("a new key drops the product and sends a product-priced line back to the strategy", () => {
-    expect(changeKey(line({ source: "supplier", product_id: 2 }), "K")).toEqual({ equivalence_key: "K", product_id: null, source: "auto" });
+    expect(changeKey(line({ source: "supplier", product_id: 2 }), "K")).toEqual({
+      equivalence_key: "K",
+      product_id: null,
+      source: "auto",
+    });
     expect(changeKey(line({ source: "manual" }), "K").source).toBe("manual");
   });
 
   it("names the calculated supplier first, then the chosen product's, else Auto or Manual", () => {
     const suppliers = [{ id: 2, name: "Ridge Hardware", abbreviation: "RH" }];
-    expect(lineSupplier(line({ product_id: 2, source: "supplier" }), { supplier_abbreviation: "SL", supplier_name: "Summit" }, products, suppliers)).toEqual({
+    expect(
+      lineSupplier(
+        line({ product_id: 2, source: "supplier" }),
+        { supplier_abbreviation: "SL", supplier_name: "Summit" },
+        products,
+        suppliers,
+      ),
+    ).toEqual({
       text: "SL",
       title: "Summit",
     });
-    expect(lineSupplier(line({ product_id: 2, source: "supplier" }), undefined, products, suppliers)).toEqual({ text: "RH", title: "Ridge Hardware" });
+    expect(lineSupplier(line({ product_id: 2, source: "supplier" }), undefined, products, suppliers)).toEqual({
+      text: "RH",
+      title: "Ridge Hardware",
+    });
     expect(lineSupplier(line({ source: "auto" }), undefined, products, suppliers).text).toBe("Auto");
     expect(lineSupplier(line(), undefined, products, suppliers).text).toBe("Manual");
   });
@@ -122,6 +148,8 @@ describe("exact money texts", () => {
 });
 
 it("compares records without regard to key order", () => {
-  expect(sortedJson({ b: 1, a: { d: [1, { f: 2, e: 3 }], c: null } })).toBe(sortedJson({ a: { c: null, d: [1, { e: 3, f: 2 }] }, b: 1 }));
+  expect(sortedJson({ b: 1, a: { d: [1, { f: 2, e: 3 }], c: null } })).toBe(
+    sortedJson({ a: { c: null, d: [1, { e: 3, f: 2 }] }, b: 1 }),
+  );
   expect(sortedJson({ a: 1 })).not.toBe(sortedJson({ a: 2 }));
 });

@@ -13,12 +13,15 @@ export function calculationBody(draft: EstimateDraft): EstimateDraft {
   };
 }
 
-const sameText = (a: string | null | undefined, b: string | null | undefined) => (a ?? "").toLowerCase() === (b ?? "").toLowerCase();
+const sameText = (a: string | null | undefined, b: string | null | undefined) =>
+  (a ?? "").toLowerCase() === (b ?? "").toLowerCase();
 
 /** Products of every supplier with the line's unit and, when the line has a key, its key (case aside). */
 export function candidateProducts(line: EstimateDraftLine, products: SupplierProduct[]): SupplierProduct[] {
   return products.filter(
-    (product) => sameText(product.unit, line.unit) && (line.equivalence_key === "" || sameText(product.equivalence_key, line.equivalence_key)),
+    (product) =>
+      sameText(product.unit, line.unit) &&
+      (line.equivalence_key === "" || sameText(product.equivalence_key, line.equivalence_key)),
   );
 }
 

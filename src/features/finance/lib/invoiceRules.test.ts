@@ -10,7 +10,11 @@ describe("approved work", () => {
     ["an approved revision hides the estimate it replaced", [work(1), work(2, { parent_id: 1 })], [2]],
     ["a draft revision hides nothing", [work(1), work(2, { parent_id: 1, status: "draft" })], [1]],
     ["a change order does not hide its estimate", [work(1), work(3, { kind: "change_order", parent_id: 1 })], [1, 3]],
-    ["an approved change order's approved revision hides it", [work(3, { kind: "change_order" }), work(4, { kind: "change_order", parent_id: 3 })], [4]],
+    [
+      "an approved change order's approved revision hides it",
+      [work(3, { kind: "change_order" }), work(4, { kind: "change_order", parent_id: 3 })],
+      [4],
+    ],
   ])("%s", (_case, estimates, offered) => expect(approvedWork(estimates).map((entry) => entry.id)).toEqual(offered));
 });
 
@@ -19,7 +23,12 @@ describe("remaining to invoice", () => {
   it.each([
     ["nothing chosen", undefined, [invoice(1, 1, 30000)], 0],
     ["no invoices yet", approved, [], 100000],
-    ["every kind of invoice of this work counts", approved, [invoice(1, 1, 30000), invoice(2, 1, 20000), invoice(3, 2, 99999)], 50000],
+    [
+      "every kind of invoice of this work counts",
+      approved,
+      [invoice(1, 1, 30000), invoice(2, 1, 20000), invoice(3, 2, 99999)],
+      50000,
+    ],
     ["fully invoiced", approved, [invoice(1, 1, 100000)], 0],
     ["cents stay exact where decimals would drift", work(1, {}, 30), [invoice(1, 1, 10), invoice(2, 1, 10)], 10],
   ])("%s", (_case, chosen, invoices, cents) => expect(remainingToInvoiceCents(chosen, invoices)).toBe(cents));

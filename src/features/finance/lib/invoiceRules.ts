@@ -24,7 +24,9 @@ export const workNumber = (work: Pick<Estimate, "kind" | "id">) => `${isChangeOr
  */
 export function approvedWork(estimates: Estimate[]): Estimate[] {
   const superseded = new Set(
-    estimates.filter((entry) => entry.status === "approved" && entry.parent_id !== null).map((entry) => `${entry.kind}:${entry.parent_id}`),
+    estimates
+      .filter((entry) => entry.status === "approved" && entry.parent_id !== null)
+      .map((entry) => `${entry.kind}:${entry.parent_id}`),
   );
   return estimates.filter((entry) => entry.status === "approved" && !superseded.has(`${entry.kind}:${entry.id}`));
 }

@@ -16,7 +16,9 @@ export interface PaymentEntry {
 export const unpaidInvoices = (invoices: Invoice[]) => invoices.filter((invoice) => invoice.balance_cents > 0);
 
 function reversedIds(invoice: Invoice): Set<unknown> {
-  return new Set(invoice.history.filter((event) => event.kind === "payment_reversed").map((event) => event.detail.payment_event_id));
+  return new Set(
+    invoice.history.filter((event) => event.kind === "payment_reversed").map((event) => event.detail.payment_event_id),
+  );
 }
 
 export function isReversed(invoice: Invoice, payment: FinanceEvent): boolean {
@@ -39,6 +41,10 @@ export function paymentsOf(invoices: Invoice[]): PaymentEntry[] {
     }
   }
   return entries.sort((a, b) =>
-    a.payment.created_at < b.payment.created_at ? 1 : a.payment.created_at > b.payment.created_at ? -1 : b.payment.id - a.payment.id,
+    a.payment.created_at < b.payment.created_at
+      ? 1
+      : a.payment.created_at > b.payment.created_at
+        ? -1
+        : b.payment.id - a.payment.id,
   );
 }

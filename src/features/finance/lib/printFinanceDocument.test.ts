@@ -1,5 +1,11 @@
 import { installFakeShell } from "@/lib/desktop/testing";
-import { ASSET_WAIT_MS, PRINT_ROOT_LIMIT_MS, buildPrintDocumentHtml, createPrintRoot, printFinanceDocument } from "./printFinanceDocument";
+import {
+  ASSET_WAIT_MS,
+  PRINT_ROOT_LIMIT_MS,
+  buildPrintDocumentHtml,
+  createPrintRoot,
+  printFinanceDocument,
+} from "./printFinanceDocument";
 
 const roots = () => document.querySelectorAll(".finance-print-root");
 
@@ -17,7 +23,9 @@ beforeEach(() => {
   document.title = "Finances";
   fontsReady = Promise.resolve();
   Object.defineProperty(document, "fonts", { configurable: true, get: () => ({ ready: fontsReady }) });
-  vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => window.setTimeout(() => callback(performance.now()), 16));
+  vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) =>
+    window.setTimeout(() => callback(performance.now()), 16),
+  );
   // jsdom never loads images: mark them complete, as a cached logo would be.
   Object.defineProperty(HTMLImageElement.prototype, "complete", { configurable: true, get: () => true });
 });
@@ -106,7 +114,10 @@ describe("printing", () => {
 
   it("in the mobile shell hands the plugin a standalone document and answers its outcome", async () => {
     const printDocument = vi.fn(async () => ({ outcome: "cancelled" }));
-    (window as { __VELMORA_MOBILE__?: unknown }).__VELMORA_MOBILE__ = { getPlatform: () => "ios", Plugins: { NativePrinting: { printDocument } } };
+    (window as { __VELMORA_MOBILE__?: unknown }).__VELMORA_MOBILE__ = {
+      getPlatform: () => "ios",
+      Plugins: { NativePrinting: { printDocument } },
+    };
     const element = documentElement();
     await expect(printFinanceDocument(element, "VELMORA Invoice INV-7")).resolves.toBe("cancelled");
     expect(printDocument).toHaveBeenCalledWith({ title: "VELMORA Invoice INV-7", html: buildPrintDocumentHtml(element) });

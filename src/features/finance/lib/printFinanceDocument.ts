@@ -17,7 +17,11 @@ export function createPrintRoot(element: HTMLElement, title: string): { root: HT
   pendingCleanup?.();
   const root = document.createElement("section");
   root.className = PRINT_ROOT_CLASS;
-  const pageRule = isDesktopShellRuntime() ? "@page { size: auto; margin: 36pt; }" : isMobileShellRuntime() ? "@page { size: auto; margin: 0; }" : "";
+  const pageRule = isDesktopShellRuntime()
+    ? "@page { size: auto; margin: 36pt; }"
+    : isMobileShellRuntime()
+      ? "@page { size: auto; margin: 0; }"
+      : "";
   if (pageRule) {
     const style = document.createElement("style");
     style.textContent = pageRule;

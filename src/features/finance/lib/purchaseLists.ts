@@ -33,9 +33,12 @@ export function purchaseLineText(line: EstimateSnapshotLine): string {
 export function purchaseListsText(groups: PurchaseGroup[]): string {
   return groups
     .map((group) =>
-      [group.name, ...group.lines.map((line) => `${line.quantity} ${line.unit} | ${line.sku ?? ""} | ${line.description} | ${formatCents(line.cost_cents)}`)].join(
-        "\n",
-      ),
+      [
+        group.name,
+        ...group.lines.map(
+          (line) => `${line.quantity} ${line.unit} | ${line.sku ?? ""} | ${line.description} | ${formatCents(line.cost_cents)}`,
+        ),
+      ].join("\n"),
     )
     .join("\n\n");
 }

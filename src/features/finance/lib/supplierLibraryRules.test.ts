@@ -1,5 +1,12 @@
 import type { PriceImportPreview, SupplierProduct } from "../api/financeRecords";
-import { MAPPING_CHANGED, canApplyImport, changeMapping, errorLines, matchingProducts, readFileBase64 } from "./supplierLibraryRules";
+import {
+  MAPPING_CHANGED,
+  canApplyImport,
+  changeMapping,
+  errorLines,
+  matchingProducts,
+  readFileBase64,
+} from "./supplierLibraryRules";
 
 const product = (fields: Partial<SupplierProduct>): SupplierProduct => ({
   id: 1,

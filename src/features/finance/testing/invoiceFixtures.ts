@@ -12,7 +12,14 @@ export function workSnapshot(totalCents: number, fields: Partial<EstimateSnapsho
     company_name: "North Shop",
     terms: "Net 30",
     lines: [{ ...newEstimateLine("labor"), description: "Crew", quantity: "1", cost_cents: totalCents, missing_price: false }],
-    totals: { cost_cents: totalCents, discount_cents: 0, overhead_cents: 0, subtotal_cents: totalCents, tax_cents: 0, total_cents: totalCents },
+    totals: {
+      cost_cents: totalCents,
+      discount_cents: 0,
+      overhead_cents: 0,
+      subtotal_cents: totalCents,
+      tax_cents: 0,
+      total_cents: totalCents,
+    },
     missing_lines: [],
     ...fields,
   };
@@ -28,7 +35,12 @@ export const work = (id: number, fields: Partial<Estimate> = {}, totalCents = 10
   ...fields,
 });
 
-export const payment = (id: number, amountCents: number, createdAt = "2026-01-02T10:00:00Z", detail: Record<string, unknown> = {}): FinanceEvent => ({
+export const payment = (
+  id: number,
+  amountCents: number,
+  createdAt = "2026-01-02T10:00:00Z",
+  detail: Record<string, unknown> = {},
+): FinanceEvent => ({
   id,
   kind: "payment_recorded",
   actor_id: "usr_1",
@@ -49,8 +61,20 @@ export const reversal = (id: number, paymentId: number, amountCents: number): Fi
 });
 
 /** An invoice whose paid and balance figures follow from its history, as the service gives them. */
-export function invoice(id: number, estimateId: number, amountCents: number, history: FinanceEvent[] = [], customer = "Rosa"): Invoice {
-  const paid = history.reduce((sum, event) => sum + (event.kind === "payment_recorded" ? 1 : event.kind === "payment_reversed" ? -1 : 0) * Math.abs(Number(event.detail.amount_cents)), 0);
+export function invoice(
+  id: number,
+  estimateId: number,
+  amountCents: number,
+  history: FinanceEvent[] = [],
+  customer = "Rosa",
+): Invoice {
+  const paid = history.reduce(
+    (sum, event) =>
+      sum +
+      (event.kind === "payment_recorded" ? 1 : event.kind === "payment_reversed" ? -1 : 0) *
+        Math.abs(Number(event.detail.amount_cents)),
+    0,
+  );
   const estimate = workSnapshot(100000, { customer });
   return {
     id,
@@ -58,7 +82,13 @@ export function invoice(id: number, estimateId: number, amountCents: number, his
     amount_cents: amountCents,
     paid_cents: paid,
     balance_cents: amountCents - paid,
-    snapshot: { estimate, due_on: "2026-02-01", small_print: "", previously_billed_cents: 0, remaining_after_cents: 100000 - amountCents },
+    snapshot: {
+      estimate,
+      due_on: "2026-02-01",
+      small_print: "",
+      previously_billed_cents: 0,
+      remaining_after_cents: 100000 - amountCents,
+    },
     history: history.map((event) => ({ ...event, invoice_id: id })),
   };
 }

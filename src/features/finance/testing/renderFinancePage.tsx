@@ -33,8 +33,24 @@ export const PRODUCTS = Array.from({ length: 250 }, (_, index) => ({
 }));
 
 export const HISTORY = [
-  { id: 9, kind: "payment_reversed", actor_id: "usr_1", estimate_id: null, invoice_id: 4, detail: { amount_cents: -5000, payment_event_id: 8, reason: "" }, created_at: "2026-01-02T00:00:00Z" },
-  { id: 10, kind: "ledger_export", actor_id: "usr_1", estimate_id: 2, invoice_id: null, detail: { note: "<b>bold</b>" }, created_at: "2026-01-03T00:00:00Z" },
+  {
+    id: 9,
+    kind: "payment_reversed",
+    actor_id: "usr_1",
+    estimate_id: null,
+    invoice_id: 4,
+    detail: { amount_cents: -5000, payment_event_id: 8, reason: "" },
+    created_at: "2026-01-02T00:00:00Z",
+  },
+  {
+    id: 10,
+    kind: "ledger_export",
+    actor_id: "usr_1",
+    estimate_id: 2,
+    invoice_id: null,
+    detail: { note: "<b>bold</b>" },
+    created_at: "2026-01-03T00:00:00Z",
+  },
 ];
 
 export type Sent = { method: string; path: string; body: unknown };
@@ -56,12 +72,21 @@ export function renderPage({
     sent.push({ method, path, body });
     if (method !== "GET") return (await writes[`${method} ${path}`]?.(body, init)) ?? new Response(null, { status: 204 });
     if (path === "/businesses") return json(200, BUSINESSES);
-    if (path === "/field-notes/projects") return json(200, [{ id: 5, name: "Porch rebuild", business_id: 2 }, { id: 6, name: "Elsewhere", business_id: 3 }]);
+    if (path === "/field-notes/projects")
+      return json(200, [
+        { id: 5, name: "Porch rebuild", business_id: 2 },
+        { id: 6, name: "Elsewhere", business_id: 3 },
+      ]);
     if (path === "/auth/me") return json(200, { id: "u1", email: "a@b.test", role, is_owner: role !== "admin" });
     const list = /^\/finance\/businesses\/(\d+)\/(\w+)$/.exec(path);
     if (list) {
       const given = lists[list[2]];
-      return json(200, (typeof given === "function" ? given() : given) ?? { suppliers: SUPPLIERS, products: PRODUCTS, history: HISTORY }[list[2]] ?? []);
+      return json(
+        200,
+        (typeof given === "function" ? given() : given) ??
+          { suppliers: SUPPLIERS, products: PRODUCTS, history: HISTORY }[list[2]] ??
+          [],
+      );
     }
     return json(404, { detail: "Not found" });
   });
@@ -78,4 +103,3 @@ export const openTool = async (label: string) => {
   await userEvent.click(await screen.findByRole("button", { name: /Tools/ }));
   await userEvent.click(screen.getByRole("menuitem", { name: label }));
 };
-

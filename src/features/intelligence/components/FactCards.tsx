@@ -23,7 +23,12 @@ export function MetricCard({ metric }: { metric: IntelligenceMetric }) {
   const frame = `block w-full rounded-lg border p-3 text-left ${toneClass(metric.tone)}`;
   if (!follow) return <div className={frame}>{body}</div>;
   return (
-    <button type="button" data-preserve-case="" onClick={follow} className={`${frame} transition hover:-translate-y-0.5 hover:shadow-md`}>
+    <button
+      type="button"
+      data-preserve-case=""
+      onClick={follow}
+      className={`${frame} transition hover:-translate-y-0.5 hover:shadow-md`}
+    >
       {body}
     </button>
   );

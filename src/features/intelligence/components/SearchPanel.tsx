@@ -9,7 +9,10 @@ import { useSearchQuery } from "../hooks/useSearchQuery";
 
 function StateNotice({ title, text, alert = false }: { title: string; text: string; alert?: boolean }) {
   return (
-    <div role={alert ? "alert" : "status"} className={`rounded-lg border px-4 py-3 text-sm ${alert ? "border-red-200 bg-red-50 text-red-700" : "border-ink/10 bg-linen text-graphite"}`}>
+    <div
+      role={alert ? "alert" : "status"}
+      className={`rounded-lg border px-4 py-3 text-sm ${alert ? "border-red-200 bg-red-50 text-red-700" : "border-ink/10 bg-linen text-graphite"}`}
+    >
       <p className="font-semibold">{title}</p>
       <p>{text}</p>
     </div>
@@ -67,7 +70,10 @@ export function SearchPanel() {
   return (
     <section aria-label="Search Intelligence" className="space-y-3 rounded-xl border border-ink/10 bg-surface p-4">
       <div className="relative">
-        <Search aria-hidden="true" className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-graphite" />
+        <Search
+          aria-hidden="true"
+          className="pointer-events-none absolute top-1/2 left-3 h-4 w-4 -translate-y-1/2 text-graphite"
+        />
         <input
           type="search"
           value={text}

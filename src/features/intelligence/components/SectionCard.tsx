@@ -1,4 +1,14 @@
-import { BriefcaseBusiness, ChartColumn, ChevronDown, Clock, Gauge, ShieldAlert, Truck, Users, type LucideIcon } from "lucide-react";
+import {
+  BriefcaseBusiness,
+  ChartColumn,
+  ChevronDown,
+  Clock,
+  Gauge,
+  ShieldAlert,
+  Truck,
+  Users,
+  type LucideIcon,
+} from "lucide-react";
 import type { IntelligenceSection, IntelligenceSectionKey } from "@/records/intelligence";
 import { itemKey } from "../lib/copyEntries";
 import { ItemCard, MetricCard } from "./FactCards";
@@ -23,7 +33,15 @@ export interface SectionCardProps {
   onToggleSelected: (key: string) => void;
 }
 
-export function SectionCard({ section, sectionKey, collapsed, onToggle, selectionMode, selected, onToggleSelected }: SectionCardProps) {
+export function SectionCard({
+  section,
+  sectionKey,
+  collapsed,
+  onToggle,
+  selectionMode,
+  selected,
+  onToggleSelected,
+}: SectionCardProps) {
   const Icon = SECTION_ICONS[sectionKey];
   const metrics = section.metrics ?? [];
   const items = section.items ?? [];
@@ -40,9 +58,14 @@ export function SectionCard({ section, sectionKey, collapsed, onToggle, selectio
         <Icon aria-hidden="true" className="mt-0.5 h-5 w-5 shrink-0 text-pine" />
         <span className="min-w-0 flex-1">
           <span className="block text-base font-semibold text-ink">{section.title}</span>
-          <span data-preserve-case="" className="block text-sm whitespace-pre-line text-graphite">{section.summary}</span>
+          <span data-preserve-case="" className="block text-sm whitespace-pre-line text-graphite">
+            {section.summary}
+          </span>
         </span>
-        <ChevronDown aria-hidden="true" className={`h-5 w-5 shrink-0 text-graphite transition-transform ${collapsed ? "-rotate-90" : ""}`} />
+        <ChevronDown
+          aria-hidden="true"
+          className={`h-5 w-5 shrink-0 text-graphite transition-transform ${collapsed ? "-rotate-90" : ""}`}
+        />
       </button>
       {!collapsed && (
         <div

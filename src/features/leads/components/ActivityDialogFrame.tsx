@@ -41,7 +41,13 @@ export function ActivityDialogFrame(props: ActivityDialogFrameProps) {
           </h2>
           {props.subheading && <p className="text-sm text-graphite">{props.subheading}</p>}
         </div>
-        <button type="button" aria-label={props.closeLabel} disabled={saving} onClick={close} className="inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg hover:bg-ink/5">
+        <button
+          type="button"
+          aria-label={props.closeLabel}
+          disabled={saving}
+          onClick={close}
+          className="inline-flex h-9 w-9 shrink-0 items-center justify-center rounded-lg hover:bg-ink/5"
+        >
           <X aria-hidden="true" className="h-5 w-5" />
         </button>
       </div>

@@ -12,7 +12,9 @@ interface DeleteLeadDialogProps {
 }
 
 export function DeleteLeadDialog({ lead, isDeleting, error, onCancel, onConfirm }: DeleteLeadDialogProps) {
-  const texts = ["This permanently removes the lead and linked follow-up reminder. Its immutable activity audit records are retained."];
+  const texts = [
+    "This permanently removes the lead and linked follow-up reminder. Its immutable activity audit records are retained.",
+  ];
   if (lead.status === "converted") texts.push("The converted Project and Customer are preserved.");
   return (
     <LeadRemovalDialog

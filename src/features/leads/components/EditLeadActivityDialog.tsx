@@ -1,7 +1,13 @@
 import { useState } from "react";
 import { DateField, Field, SelectField, TextField, formInputClass, secondaryButtonClass } from "@/components/form";
 import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate, updateLeadActivity } from "@/records/leads";
-import { CANCEL_ACTIVITY_BODY, editActivityBody, editActivityProblem, initialEditActivityValues, type EditActivityValues } from "../lib/activityForms";
+import {
+  CANCEL_ACTIVITY_BODY,
+  editActivityBody,
+  editActivityProblem,
+  initialEditActivityValues,
+  type EditActivityValues,
+} from "../lib/activityForms";
 import { leadErrorText } from "../lib/leadErrorText";
 import { LEAD_ACTIVITY_TYPES, SCHEDULABLE_ACTIVITY_TYPES } from "../lib/leadVocabulary";
 import { ActivityDialogFrame } from "./ActivityDialogFrame";
@@ -23,7 +29,8 @@ export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadA
   const [values, setValues] = useState<EditActivityValues>(() => initialEditActivityValues(activity));
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
-  const set = <K extends keyof EditActivityValues>(key: K, value: EditActivityValues[K]) => setValues((current) => ({ ...current, [key]: value }));
+  const set = <K extends keyof EditActivityValues>(key: K, value: EditActivityValues[K]) =>
+    setValues((current) => ({ ...current, [key]: value }));
 
   async function send(body: LeadActivityUpdate) {
     setSaving(true);
@@ -57,7 +64,12 @@ export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadA
       onSave={save}
       extraActions={
         values.status === "scheduled" && (
-          <button type="button" className={`${secondaryButtonClass} mr-auto text-red-700 dark:text-red-400`} disabled={saving} onClick={() => void send(CANCEL_ACTIVITY_BODY)}>
+          <button
+            type="button"
+            className={`${secondaryButtonClass} mr-auto text-red-700 dark:text-red-400`}
+            disabled={saving}
+            onClick={() => void send(CANCEL_ACTIVITY_BODY)}
+          >
             Cancel Scheduled Activity
           </button>
         )

@@ -32,7 +32,11 @@ export function LeadActivityItem({ activity, isLatest, onEdit }: LeadActivityIte
           {Number.isNaN(occurred.getTime()) ? activity.occurred_at : dateTime.format(occurred)}
         </time>
         {isEditableActivity(activity) && (
-          <button type="button" onClick={onEdit} className="ml-auto rounded-md border border-ink/15 px-2 py-1 text-sm font-semibold hover:bg-ink/5">
+          <button
+            type="button"
+            onClick={onEdit}
+            className="ml-auto rounded-md border border-ink/15 px-2 py-1 text-sm font-semibold hover:bg-ink/5"
+          >
             Edit
           </button>
         )}

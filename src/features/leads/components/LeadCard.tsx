@@ -53,7 +53,9 @@ export function LeadCard(props: LeadCardProps) {
             <History aria-hidden="true" className="h-4 w-4" />
             {lastContactText(lead.last_contact_date)}
           </span>
-          <span className={`flex items-center gap-1 ${followUp.overdue ? "font-semibold text-amber-700 dark:text-amber-400" : ""}`}>
+          <span
+            className={`flex items-center gap-1 ${followUp.overdue ? "font-semibold text-amber-700 dark:text-amber-400" : ""}`}
+          >
             <FollowUpIcon aria-hidden="true" className="h-4 w-4" />
             {followUp.label}
           </span>
@@ -67,7 +69,9 @@ export function LeadCard(props: LeadCardProps) {
       {expanded && (
         <div className="mt-3 space-y-3 border-t border-ink/10 pt-3">
           <p className="text-sm">{contact || "No contact details"}</p>
-          {lead.opportunity_description && <p className="text-sm whitespace-pre-line text-graphite">{lead.opportunity_description}</p>}
+          {lead.opportunity_description && (
+            <p className="text-sm whitespace-pre-line text-graphite">{lead.opportunity_description}</p>
+          )}
           <div className="flex flex-wrap items-center gap-2">
             {converted ? (
               <>

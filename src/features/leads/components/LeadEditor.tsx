@@ -1,6 +1,13 @@
 import { useState, type FormEvent } from "react";
 import { X } from "lucide-react";
-import { Field, formInputClass, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import {
+  Field,
+  formInputClass,
+  formPanelClass,
+  formSelectClass,
+  primaryButtonClass,
+  secondaryButtonClass,
+} from "@/components/form";
 import type { Business } from "@/records/businesses";
 import { ReminderControl } from "@/features/calendar/ReminderControl";
 import type { LeadInput } from "@/records/leads";
@@ -21,7 +28,8 @@ interface LeadEditorProps {
 /** The inline form of a new or an edited lead. */
 export function LeadEditor({ businesses, initial, saving, onCancel, onSave, onLogActivity }: LeadEditorProps) {
   const [values, setValues] = useState(initial);
-  const set = <K extends keyof LeadEditorValues>(key: K, value: LeadEditorValues[K]) => setValues((current) => ({ ...current, [key]: value }));
+  const set = <K extends keyof LeadEditorValues>(key: K, value: LeadEditorValues[K]) =>
+    setValues((current) => ({ ...current, [key]: value }));
   const text = (key: keyof LeadEditorValues) => ({
     value: values[key] as string,
     onChange: (event: { target: { value: string } }) => set(key, event.target.value as never),
@@ -60,7 +68,11 @@ export function LeadEditor({ businesses, initial, saving, onCancel, onSave, onLo
           <input type="email" className={formInputClass} {...text("email")} />
         </Field>
         <Field label="Workspace">
-          <select className={formSelectClass} value={values.business_id} onChange={(event) => set("business_id", Number(event.target.value))}>
+          <select
+            className={formSelectClass}
+            value={values.business_id}
+            onChange={(event) => set("business_id", Number(event.target.value))}
+          >
             {values.business_id === 0 && <option value={0}>Choose a workspace</option>}
             {businesses.map((business) => (
               <option key={business.id} value={business.id}>
@@ -79,7 +91,11 @@ export function LeadEditor({ businesses, initial, saving, onCancel, onSave, onLo
           <input type="time" className={formInputClass} {...text("next_follow_up_time")} />
         </Field>
         <Field label="Status">
-          <select className={formSelectClass} value={values.status} onChange={(event) => set("status", event.target.value as LeadEditorValues["status"])}>
+          <select
+            className={formSelectClass}
+            value={values.status}
+            onChange={(event) => set("status", event.target.value as LeadEditorValues["status"])}
+          >
             {statuses.map((status) => (
               <option key={status.value} value={status.value}>
                 {status.label}
@@ -95,7 +111,9 @@ export function LeadEditor({ businesses, initial, saving, onCancel, onSave, onLo
             minutes={values.calendar_reminder_minutes}
             at={values.calendar_reminder_time}
             untimed={values.next_follow_up_time === ""}
-            onChange={(minutes, at) => setValues((current) => ({ ...current, calendar_reminder_minutes: minutes, calendar_reminder_time: at }))}
+            onChange={(minutes, at) =>
+              setValues((current) => ({ ...current, calendar_reminder_minutes: minutes, calendar_reminder_time: at }))
+            }
           />
           <p className="mt-1 text-xs text-graphite">Reminders apply only after the follow-up is synced to the calendar.</p>
         </div>
@@ -118,7 +136,11 @@ export function LeadEditor({ businesses, initial, saving, onCancel, onSave, onLo
         >
           <X aria-hidden="true" className="h-5 w-5" />
         </button>
-        <button type="submit" className={`${primaryButtonClass} disabled:opacity-50`} disabled={saving || !hasRequiredNames(values)}>
+        <button
+          type="submit"
+          className={`${primaryButtonClass} disabled:opacity-50`}
+          disabled={saving || !hasRequiredNames(values)}
+        >
           Save
         </button>
       </div>

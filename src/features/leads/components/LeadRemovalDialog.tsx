@@ -21,7 +21,18 @@ interface LeadRemovalDialogProps {
  * archive. Only its buttons answer (never Escape); while the request runs both
  * are disabled and the mobile back button is swallowed.
  */
-export function LeadRemovalDialog({ heading, icon, texts, busy, error, confirmLabel, busyLabel, confirmClass, onCancel, onConfirm }: LeadRemovalDialogProps) {
+export function LeadRemovalDialog({
+  heading,
+  icon,
+  texts,
+  busy,
+  error,
+  confirmLabel,
+  busyLabel,
+  confirmClass,
+  onCancel,
+  onConfirm,
+}: LeadRemovalDialogProps) {
   const headingId = useId();
   const cancelRef = useRef<HTMLButtonElement>(null);
   useEffect(() => cancelRef.current?.focus(), []);
@@ -47,10 +58,21 @@ export function LeadRemovalDialog({ heading, icon, texts, busy, error, confirmLa
         </div>
       )}
       <div className="mt-6 flex justify-end gap-2">
-        <button ref={cancelRef} type="button" className={secondaryButtonClass} disabled={busy} onClick={() => (busy ? undefined : onCancel())}>
+        <button
+          ref={cancelRef}
+          type="button"
+          className={secondaryButtonClass}
+          disabled={busy}
+          onClick={() => (busy ? undefined : onCancel())}
+        >
           Cancel
         </button>
-        <button type="button" className={`${confirmClass} disabled:opacity-60`} disabled={busy} onClick={() => (busy ? undefined : onConfirm())}>
+        <button
+          type="button"
+          className={`${confirmClass} disabled:opacity-60`}
+          disabled={busy}
+          onClick={() => (busy ? undefined : onConfirm())}
+        >
           {busy ? busyLabel : confirmLabel}
         </button>
       </div>

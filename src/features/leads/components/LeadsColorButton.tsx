@@ -13,7 +13,11 @@ export function LeadsColorButton() {
       <button type="button" disabled={query.isFetching || query.isError} onClick={() => setOpen(true)}>
         <Palette aria-hidden="true" className="h-4 w-4" />
         Leads Color
-        <span aria-hidden="true" className="inline-block h-4 w-4 rounded-full border border-ink/20" style={{ backgroundColor: color }} />
+        <span
+          aria-hidden="true"
+          className="inline-block h-4 w-4 rounded-full border border-ink/20"
+          style={{ backgroundColor: color }}
+        />
       </button>
       {query.isError && (
         <p role="alert" className="text-sm text-red-700 dark:text-red-400">

@@ -55,7 +55,12 @@ export function LeadsColorDialog({ token, initial, onClose }: LeadsColorDialogPr
         <button type="button" className={secondaryButtonClass} disabled={saving} onClick={close}>
           Cancel
         </button>
-        <button type="button" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={() => void save()}>
+        <button
+          type="button"
+          className={`${primaryButtonClass} disabled:opacity-60`}
+          disabled={saving}
+          onClick={() => void save()}
+        >
           {saving ? "Saving…" : "Save"}
         </button>
       </div>

@@ -2,10 +2,22 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Checkbox, DateField, Field, SelectField, TextField, formInputClass } from "@/components/form";
 import { type Lead, type LeadActivity, leadKeys, logLeadActivity } from "@/records/leads";
-import { CUSTOM_OUTCOME, initialLogActivityValues, logActivityBody, logActivityProblem, type LogActivityValues } from "../lib/activityForms";
+import {
+  CUSTOM_OUTCOME,
+  initialLogActivityValues,
+  logActivityBody,
+  logActivityProblem,
+  type LogActivityValues,
+} from "../lib/activityForms";
 import { followUpDateFromChoice, formatLongDate } from "../lib/leadDates";
 import { leadErrorText } from "../lib/leadErrorText";
-import { CHOOSABLE_LEAD_STATUSES, FOLLOW_UP_CHOICES, LEAD_ACTIVITY_TYPES, LEAD_OUTCOME_CHOICES, SCHEDULABLE_ACTIVITY_TYPES } from "../lib/leadVocabulary";
+import {
+  CHOOSABLE_LEAD_STATUSES,
+  FOLLOW_UP_CHOICES,
+  LEAD_ACTIVITY_TYPES,
+  LEAD_OUTCOME_CHOICES,
+  SCHEDULABLE_ACTIVITY_TYPES,
+} from "../lib/leadVocabulary";
 import { ActivityDialogFrame } from "./ActivityDialogFrame";
 
 const OUTCOME_OPTIONS = [
@@ -29,7 +41,8 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
   const [values, setValues] = useState<LogActivityValues>(() => initialLogActivityValues(lead));
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
-  const set = <K extends keyof LogActivityValues>(key: K, value: LogActivityValues[K]) => setValues((current) => ({ ...current, [key]: value }));
+  const set = <K extends keyof LogActivityValues>(key: K, value: LogActivityValues[K]) =>
+    setValues((current) => ({ ...current, [key]: value }));
 
   const converted = lead.status === "converted";
   const schedulable = SCHEDULABLE_ACTIVITY_TYPES.has(values.activityType);
@@ -44,7 +57,10 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
       const answer = await logLeadActivity(lead.id, logActivityBody(lead, values, businessTimezone));
       setError(null);
       queryClient.setQueryData<LeadActivity[]>(leadKeys.activities(lead.id), (list) => [answer.activity, ...(list ?? [])]);
-      await Promise.all([queryClient.invalidateQueries({ queryKey: leadKeys.activities(lead.id) }), onSaved(answer.lead, answer.activity)]);
+      await Promise.all([
+        queryClient.invalidateQueries({ queryKey: leadKeys.activities(lead.id) }),
+        onSaved(answer.lead, answer.activity),
+      ]);
       setSaving(false);
       onClose();
     } catch (failure) {
@@ -69,7 +85,9 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
         label="Activity Type"
         value={values.activityType}
         options={LEAD_ACTIVITY_TYPES}
-        onChange={(type) => setValues((current) => ({ ...current, activityType: type, schedule: SCHEDULABLE_ACTIVITY_TYPES.has(type) }))}
+        onChange={(type) =>
+          setValues((current) => ({ ...current, activityType: type, schedule: SCHEDULABLE_ACTIVITY_TYPES.has(type) }))
+        }
       />
       <SelectField
         label="Outcome (optional)"

@@ -19,7 +19,10 @@ interface PagedLeadListProps {
  */
 export function PagedLeadList({ leads, emptyText, pinnedId, renderLead }: PagedLeadListProps) {
   const [limit, setLimit] = useState(LEAD_PAGE_SIZE);
-  if (leads.length === 0) return emptyText ? <p className="rounded-xl border border-dashed border-ink/15 p-6 text-center text-sm text-graphite">{emptyText}</p> : null;
+  if (leads.length === 0)
+    return emptyText ? (
+      <p className="rounded-xl border border-dashed border-ink/15 p-6 text-center text-sm text-graphite">{emptyText}</p>
+    ) : null;
   const pinnedIndex = pinnedId === null ? -1 : leads.findIndex((lead) => lead.id === pinnedId);
   const shown = Math.max(limit, pinnedIndex + 1);
   return (

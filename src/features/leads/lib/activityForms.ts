@@ -58,7 +58,8 @@ function timesProblem(start: string, end: string, messages: { one: string; order
 }
 
 export function logActivityProblem(values: LogActivityValues): string | null {
-  if (values.updateFollowUp && values.followUpChoice === "custom" && !values.customFollowUpDate) return "Choose a custom follow-up date.";
+  if (values.updateFollowUp && values.followUpChoice === "custom" && !values.customFollowUpDate)
+    return "Choose a custom follow-up date.";
   if (!values.schedule) return null;
   if (!values.appointmentDate) return "Choose an appointment date.";
   return timesProblem(values.startTime, values.endTime, {
@@ -69,7 +70,12 @@ export function logActivityProblem(values: LogActivityValues): string | null {
 
 const optional = (text: string) => (text.trim() === "" ? null : text.trim());
 
-export function logActivityBody(lead: Lead, values: LogActivityValues, timeZone: string, now: Date = new Date()): LeadActivityInput {
+export function logActivityBody(
+  lead: Lead,
+  values: LogActivityValues,
+  timeZone: string,
+  now: Date = new Date(),
+): LeadActivityInput {
   const converted = lead.status === "converted";
   const outcome = values.outcome === CUSTOM_OUTCOME ? optional(values.customOutcome) : optional(values.outcome);
   const body: LeadActivityInput = {

@@ -11,7 +11,9 @@ export function formatTimeOfDay(time: string): string {
   return timeOfDayFormat.format(new Date(2000, 0, 1, hours, minutes));
 }
 
-export function appointmentSummary(activity: Pick<LeadActivity, "appointment_date" | "appointment_start_time" | "appointment_end_time" | "appointment_timezone">): string {
+export function appointmentSummary(
+  activity: Pick<LeadActivity, "appointment_date" | "appointment_start_time" | "appointment_end_time" | "appointment_timezone">,
+): string {
   const date = formatLongDate(activity.appointment_date ?? "");
   const { appointment_start_time: start, appointment_end_time: end, appointment_timezone: zone } = activity;
   if (!start || !end) return `${date} · All day`;

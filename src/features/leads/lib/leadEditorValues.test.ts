@@ -1,6 +1,13 @@
 // @vitest-environment node
 import type { Lead } from "@/records/leads";
-import { NEW_LEAD_DEFAULTS, defaultBusinessId, editorValuesOf, hasRequiredNames, leadBody, type LeadEditorValues } from "./leadEditorValues";
+import {
+  NEW_LEAD_DEFAULTS,
+  defaultBusinessId,
+  editorValuesOf,
+  hasRequiredNames,
+  leadBody,
+  type LeadEditorValues,
+} from "./leadEditorValues";
 
 const lead = (fields: Partial<Lead> = {}): Lead => ({
   id: 7,
@@ -22,19 +29,35 @@ const lead = (fields: Partial<Lead> = {}): Lead => ({
   ...fields,
 });
 
-const values = (fields: Partial<LeadEditorValues> = {}): LeadEditorValues => ({ ...NEW_LEAD_DEFAULTS, business_id: 2, customer_name: "Quinn", project_name: "Attic", ...fields });
+const values = (fields: Partial<LeadEditorValues> = {}): LeadEditorValues => ({
+  ...NEW_LEAD_DEFAULTS,
+  business_id: 2,
+  customer_name: "Quinn",
+  project_name: "Attic",
+  ...fields,
+});
 
 describe("editor values of a lead", () => {
   it("takes the lead's values, empty for null, the follow-up time without seconds", () => {
-    expect(editorValuesOf(lead())).toMatchObject({ phone: "", next_follow_up_time: "09:15", calendar_reminder_minutes: 60, calendar_reminder_time: "08:00", status: "waiting" });
+    expect(editorValuesOf(lead())).toMatchObject({
+      phone: "",
+      next_follow_up_time: "09:15",
+      calendar_reminder_minutes: 60,
+      calendar_reminder_time: "08:00",
+      status: "waiting",
+    });
   });
 
   it.each([
-    ["absent", (() => {
-      const older = lead();
-      delete older.calendar_reminder_minutes;
-      return older;
-    })(), 15],
+    [
+      "absent",
+      (() => {
+        const older = lead();
+        delete older.calendar_reminder_minutes;
+        return older;
+      })(),
+      15,
+    ],
     ["null (off)", lead({ calendar_reminder_minutes: null }), null],
     ["set", lead({ calendar_reminder_minutes: 30 }), 30],
   ])("a reminder %s", (_, record, minutes) => {
@@ -43,8 +66,12 @@ describe("editor values of a lead", () => {
 
   it("starts a new lead in the primary business, else the first, else none", () => {
     const business = (id: number) => ({ id }) as never;
-    expect(defaultBusinessId({ businesses: [business(2), business(3)], primary_business_id: 3, active_business_id: null })).toBe(3);
-    expect(defaultBusinessId({ businesses: [business(2), business(3)], primary_business_id: null, active_business_id: null })).toBe(2);
+    expect(defaultBusinessId({ businesses: [business(2), business(3)], primary_business_id: 3, active_business_id: null })).toBe(
+      3,
+    );
+    expect(
+      defaultBusinessId({ businesses: [business(2), business(3)], primary_business_id: null, active_business_id: null }),
+    ).toBe(2);
     expect(defaultBusinessId({ businesses: [], primary_business_id: null, active_business_id: null })).toBe(0);
     expect(defaultBusinessId(undefined)).toBe(0);
   });
@@ -52,7 +79,9 @@ describe("editor values of a lead", () => {
 
 describe("the lead body", () => {
   it("trims texts, empties become null, and carries all thirteen fields", () => {
-    const body = leadBody(values({ customer_name: "  Quinn  ", project_name: " Attic ", phone: "  ", email: " q@example.com ", notes: "\n" }));
+    const body = leadBody(
+      values({ customer_name: "  Quinn  ", project_name: " Attic ", phone: "  ", email: " q@example.com ", notes: "\n" }),
+    );
     expect(body).toEqual({
       business_id: 2,
       customer_name: "Quinn",

@@ -57,7 +57,8 @@ export function editorValuesOf(lead: Lead): LeadEditorValues {
     next_follow_up_date: lead.next_follow_up_date ?? "",
     next_follow_up_time: lead.next_follow_up_time?.slice(0, 5) ?? "",
     // An absent value is an older record's: the default reminder; null stays off.
-    calendar_reminder_minutes: lead.calendar_reminder_minutes === undefined ? DEFAULT_REMINDER_MINUTES : lead.calendar_reminder_minutes,
+    calendar_reminder_minutes:
+      lead.calendar_reminder_minutes === undefined ? DEFAULT_REMINDER_MINUTES : lead.calendar_reminder_minutes,
     calendar_reminder_time: lead.calendar_reminder_time ?? DEFAULT_REMINDER_TIME,
     status: lead.status ?? "active",
   };

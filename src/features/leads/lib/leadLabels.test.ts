@@ -28,14 +28,24 @@ describe("timeline labels", () => {
 });
 
 describe("appointment summaries", () => {
-  const base = { appointment_date: "2027-01-04", appointment_start_time: null, appointment_end_time: null, appointment_timezone: null };
+  const base = {
+    appointment_date: "2027-01-04",
+    appointment_start_time: null,
+    appointment_end_time: null,
+    appointment_timezone: null,
+  };
   it("reads an all-day appointment, also when only one time is stored", () => {
     expect(appointmentSummary(base)).toMatch(/ · All day$/);
     expect(appointmentSummary({ ...base, appointment_start_time: "10:00" })).toMatch(/ · All day$/);
   });
 
   it("reads a timed appointment with its zone in words, seconds dropped", () => {
-    const text = appointmentSummary({ ...base, appointment_start_time: "09:05:00", appointment_end_time: "13:30", appointment_timezone: "America/New_York" });
+    const text = appointmentSummary({
+      ...base,
+      appointment_start_time: "09:05:00",
+      appointment_end_time: "13:30",
+      appointment_timezone: "America/New_York",
+    });
     expect(text).toMatch(/ · 9:05\sAM–1:30\sPM · America\/New York$/);
     expect(appointmentSummary({ ...base, appointment_start_time: "09:05", appointment_end_time: "10:00" })).toMatch(/AM$/);
   });

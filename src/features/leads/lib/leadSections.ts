@@ -7,7 +7,9 @@ export function searchQuery(text: string): string {
 
 export function matchesLead(lead: Lead, query: string): boolean {
   if (query === "") return true;
-  return [lead.customer_name, lead.project_name, lead.email, lead.phone].some((field) => (field ?? "").toLowerCase().includes(query));
+  return [lead.customer_name, lead.project_name, lead.email, lead.phone].some((field) =>
+    (field ?? "").toLowerCase().includes(query),
+  );
 }
 
 export interface LeadSections {

@@ -23,7 +23,14 @@ export function TaskFieldInputs({
         onChange={(event) => onChange({ title: event.target.value })}
         className={formInputClass}
       />
-      <input aria-label="Notes" placeholder="Notes" maxLength={4000} value={draft.notes} onChange={(event) => onChange({ notes: event.target.value })} className={formInputClass} />
+      <input
+        aria-label="Notes"
+        placeholder="Notes"
+        maxLength={4000}
+        value={draft.notes}
+        onChange={(event) => onChange({ notes: event.target.value })}
+        className={formInputClass}
+      />
       <input
         aria-label="Est. hours"
         placeholder="Est. hours"
@@ -35,7 +42,11 @@ export function TaskFieldInputs({
         className={formInputClass}
       />
       <label className="flex items-center gap-2 text-sm font-semibold text-graphite">
-        <input type="checkbox" checked={draft.defaultChecked} onChange={(event) => onChange({ defaultChecked: event.target.checked })} />
+        <input
+          type="checkbox"
+          checked={draft.defaultChecked}
+          onChange={(event) => onChange({ defaultChecked: event.target.checked })}
+        />
         Checked
       </label>
     </>

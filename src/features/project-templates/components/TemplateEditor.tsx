@@ -66,7 +66,9 @@ export function TemplateEditor(props: TemplateEditorProps) {
       }}
     >
       <BusinessBadge business={business} />
-      {template.is_system && <p className="text-sm font-semibold text-graphite">Read-only system starter — duplicate to customize</p>}
+      {template.is_system && (
+        <p className="text-sm font-semibold text-graphite">Read-only system starter — duplicate to customize</p>
+      )}
       <input
         aria-label="Template name"
         maxLength={255}
@@ -81,8 +83,19 @@ export function TemplateEditor(props: TemplateEditorProps) {
       <div className="flex flex-wrap gap-2">
         {archived ? (
           <>
-            <EditorButton icon={<RotateCcw className="h-4 w-4" />} label="Restore" pending={isPending("restore")} onClick={props.onRestore} />
-            <EditorButton label="Delete" danger icon={<Trash2 className="h-4 w-4" />} pending={isPending("delete")} onClick={props.onDelete} />
+            <EditorButton
+              icon={<RotateCcw className="h-4 w-4" />}
+              label="Restore"
+              pending={isPending("restore")}
+              onClick={props.onRestore}
+            />
+            <EditorButton
+              label="Delete"
+              danger
+              icon={<Trash2 className="h-4 w-4" />}
+              pending={isPending("delete")}
+              onClick={props.onDelete}
+            />
           </>
         ) : (
           <>
@@ -92,9 +105,19 @@ export function TemplateEditor(props: TemplateEditorProps) {
                 Save
               </button>
             )}
-            <EditorButton icon={<Copy className="h-4 w-4" />} label="Duplicate" pending={isPending("duplicate")} onClick={props.onDuplicate} />
+            <EditorButton
+              icon={<Copy className="h-4 w-4" />}
+              label="Duplicate"
+              pending={isPending("duplicate")}
+              onClick={props.onDuplicate}
+            />
             {!template.is_system && (
-              <EditorButton icon={<Archive className="h-4 w-4" />} label="Archive" pending={isPending("archive")} onClick={props.onArchive} />
+              <EditorButton
+                icon={<Archive className="h-4 w-4" />}
+                label="Archive"
+                pending={isPending("archive")}
+                onClick={props.onArchive}
+              />
             )}
           </>
         )}
@@ -106,9 +129,26 @@ export function TemplateEditor(props: TemplateEditorProps) {
   );
 }
 
-function EditorButton({ icon, label, pending, onClick, danger = false }: { icon: ReactNode; label: string; pending: boolean; onClick: () => void; danger?: boolean }) {
+function EditorButton({
+  icon,
+  label,
+  pending,
+  onClick,
+  danger = false,
+}: {
+  icon: ReactNode;
+  label: string;
+  pending: boolean;
+  onClick: () => void;
+  danger?: boolean;
+}) {
   return (
-    <button type="button" disabled={pending} onClick={onClick} className={`${danger ? dangerButtonClass : buttonClass} inline-flex items-center gap-2`}>
+    <button
+      type="button"
+      disabled={pending}
+      onClick={onClick}
+      className={`${danger ? dangerButtonClass : buttonClass} inline-flex items-center gap-2`}
+    >
       <span aria-hidden="true">{icon}</span>
       {label}
     </button>

@@ -113,7 +113,12 @@ function LibraryList({ templates, currentId, businesses, onChoose }: Omit<Templa
               className="absolute top-0 left-0 w-full"
               style={{ transform: `translateY(${row.start}px)` }}
             >
-              <LibraryEntry template={template} current={template.id === currentId} business={businesses.get(template.business_id)} onChoose={onChoose} />
+              <LibraryEntry
+                template={template}
+                current={template.id === currentId}
+                business={businesses.get(template.business_id)}
+                onChoose={onChoose}
+              />
             </li>
           );
         })}
@@ -136,19 +141,19 @@ function LibraryEntry({
   const badge = template.is_system ? "System starter" : template.is_archived ? "Archived" : null;
   return (
     <button
-        type="button"
-        aria-current={current ? "true" : undefined}
-        onClick={() => onChoose(template.id)}
-        className={`w-full rounded-lg border p-3 text-left transition ${
-          current ? "border-pine bg-pine/10" : "border-ink/10 bg-surface hover:bg-linen"
-        }`}
-      >
-        <span className="flex flex-wrap items-center gap-2">
-          <span className="min-w-0 flex-1 font-semibold break-words text-ink">{template.name}</span>
-          <BusinessBadge business={business} />
-          {badge && <span className="rounded-md bg-ink/10 px-2 py-0.5 text-xs font-semibold text-graphite">{badge}</span>}
-        </span>
-        <span className="mt-1 line-clamp-2 block text-sm text-graphite">{libraryLine(template)}</span>
+      type="button"
+      aria-current={current ? "true" : undefined}
+      onClick={() => onChoose(template.id)}
+      className={`w-full rounded-lg border p-3 text-left transition ${
+        current ? "border-pine bg-pine/10" : "border-ink/10 bg-surface hover:bg-linen"
+      }`}
+    >
+      <span className="flex flex-wrap items-center gap-2">
+        <span className="min-w-0 flex-1 font-semibold break-words text-ink">{template.name}</span>
+        <BusinessBadge business={business} />
+        {badge && <span className="rounded-md bg-ink/10 px-2 py-0.5 text-xs font-semibold text-graphite">{badge}</span>}
+      </span>
+      <span className="mt-1 line-clamp-2 block text-sm text-graphite">{libraryLine(template)}</span>
     </button>
   );
 }

@@ -28,7 +28,12 @@ const iconButton =
 
 function draftOf(task: ProjectTemplateTask): TaskDraft {
   const hours = readHours(task.estimated_hours);
-  return { title: task.title, notes: task.notes ?? "", hours: hours === null ? "" : String(hours), defaultChecked: task.default_checked };
+  return {
+    title: task.title,
+    notes: task.notes ?? "",
+    hours: hours === null ? "" : String(hours),
+    defaultChecked: task.default_checked,
+  };
 }
 
 /** One template task: its facts, or (one row at a time) a form that edits them. */

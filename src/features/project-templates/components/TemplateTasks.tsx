@@ -77,15 +77,30 @@ export function AddTaskForm({
       }}
     >
       <div className="grid gap-2 md:grid-cols-[9rem_minmax(0,2fr)_minmax(0,2fr)_7rem_auto_auto] md:items-center">
-        <select aria-label="Category" value={draft.category} onChange={(event) => change({ category: event.target.value })} className={formSelectClass}>
+        <select
+          aria-label="Category"
+          value={draft.category}
+          onChange={(event) => change({ category: event.target.value })}
+          className={formSelectClass}
+        >
           {CATEGORY_CHOICES.map(([value, label]) => (
             <option key={value} value={value}>
               {label}
             </option>
           ))}
         </select>
-        <TaskFieldInputs draft={draft} onChange={change} titleLabel="Task, material, or equipment" titlePlaceholder="Task, material, or equipment" />
-        <button type="submit" aria-label="Add template task" disabled={disabled} className={`${primaryButtonClass} justify-center disabled:opacity-50`}>
+        <TaskFieldInputs
+          draft={draft}
+          onChange={change}
+          titleLabel="Task, material, or equipment"
+          titlePlaceholder="Task, material, or equipment"
+        />
+        <button
+          type="submit"
+          aria-label="Add template task"
+          disabled={disabled}
+          className={`${primaryButtonClass} justify-center disabled:opacity-50`}
+        >
           <Plus aria-hidden="true" className="h-4 w-4" />
         </button>
       </div>
@@ -103,7 +118,11 @@ export function TemplateSectionBlock({ section, children }: { section: ProjectTe
         {section.title}
         <span className="text-sm font-normal text-graphite">{section.tasks.length}</span>
       </h3>
-      {section.tasks.length === 0 ? <p className="text-sm text-graphite">No template items</p> : <ul className="space-y-2">{children}</ul>}
+      {section.tasks.length === 0 ? (
+        <p className="text-sm text-graphite">No template items</p>
+      ) : (
+        <ul className="space-y-2">{children}</ul>
+      )}
     </section>
   );
 }

@@ -12,7 +12,13 @@ import { projectTemplateKeys } from "@/records/projectTemplates";
 
 export const WRITE_FAILED = "The change could not be saved. Please try again.";
 
-const TEMPLATE_DATA_PREFIXES = [projectTemplateKeys.all, projectKeys.all, projectItemKeys.all, projectSectionKeys.all, ["timeline-events"]] as const;
+const TEMPLATE_DATA_PREFIXES = [
+  projectTemplateKeys.all,
+  projectKeys.all,
+  projectItemKeys.all,
+  projectSectionKeys.all,
+  ["timeline-events"],
+] as const;
 
 /** The five lists a template write can change (projects made from templates, the history), all at once. */
 export async function refreshTemplateData(queryClient: QueryClient): Promise<void> {

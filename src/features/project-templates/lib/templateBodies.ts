@@ -31,7 +31,13 @@ export interface NewTaskDraft extends TaskDraft {
 }
 
 export const EMPTY_TEMPLATE_DRAFT: TemplateDraft = { name: "", description: "", notes: "" };
-export const EMPTY_TASK_DRAFT: NewTaskDraft = { category: "project_tasks", title: "", notes: "", hours: "", defaultChecked: false };
+export const EMPTY_TASK_DRAFT: NewTaskDraft = {
+  category: "project_tasks",
+  title: "",
+  notes: "",
+  hours: "",
+  defaultChecked: false,
+};
 
 const optionalText = (text: string | null | undefined) => text?.trim() || null;
 

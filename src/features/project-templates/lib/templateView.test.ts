@@ -136,8 +136,15 @@ describe("request bodies", () => {
   });
 
   it("trims template texts and sends empty ones as null, the name as typed even when empty", () => {
-    expect(newTemplateBody(2, { name: " Deck ", description: " ", notes: "ignored" })).toEqual({ business_id: 2, name: "Deck", description: null, notes: null });
-    expect(templateChangesBody({ name: "  ", description: " Cedar ", notes: "", operatingProcedureLinks: " https://sop " })).toEqual({
+    expect(newTemplateBody(2, { name: " Deck ", description: " ", notes: "ignored" })).toEqual({
+      business_id: 2,
+      name: "Deck",
+      description: null,
+      notes: null,
+    });
+    expect(
+      templateChangesBody({ name: "  ", description: " Cedar ", notes: "", operatingProcedureLinks: " https://sop " }),
+    ).toEqual({
       name: "",
       description: "Cedar",
       notes: null,
@@ -146,7 +153,21 @@ describe("request bodies", () => {
   });
 
   it("puts a deleted task back exactly as it was, position included", () => {
-    const task = makeTask({ category: "materials", title: "Boards", notes: "Cedar", estimated_hours: "2.50", default_checked: true, position: 3 });
-    expect(restoredTaskBody(task)).toEqual({ category: "materials", title: "Boards", notes: "Cedar", estimated_hours: "2.50", default_checked: true, position: 3 });
+    const task = makeTask({
+      category: "materials",
+      title: "Boards",
+      notes: "Cedar",
+      estimated_hours: "2.50",
+      default_checked: true,
+      position: 3,
+    });
+    expect(restoredTaskBody(task)).toEqual({
+      category: "materials",
+      title: "Boards",
+      notes: "Cedar",
+      estimated_hours: "2.50",
+      default_checked: true,
+      position: 3,
+    });
   });
 });

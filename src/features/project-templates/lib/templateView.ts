@@ -27,7 +27,10 @@ export function selectedTasks(tasks: readonly ProjectTemplateTask[], selectedIds
 }
 
 /** What "Copy Checklist" and "Copy for AI" copy: the selection, or every task without one. */
-export function copySet(tasks: readonly ProjectTemplateTask[], selected: readonly ProjectTemplateTask[]): readonly ProjectTemplateTask[] {
+export function copySet(
+  tasks: readonly ProjectTemplateTask[],
+  selected: readonly ProjectTemplateTask[],
+): readonly ProjectTemplateTask[] {
   return selected.length > 0 ? selected : tasks;
 }
 
@@ -81,7 +84,10 @@ export function copySelectedText(templateName: string, tasks: readonly ProjectTe
 
 /** Every task unticked, without a heading. */
 export function checklistText(tasks: readonly ProjectTemplateTask[]): string {
-  return formatChecklist("", tasks.map((task) => ({ title: task.title, checked: false })));
+  return formatChecklist(
+    "",
+    tasks.map((task) => ({ title: task.title, checked: false })),
+  );
 }
 
 /** A headed checklist ticked where the task is checked by default. */

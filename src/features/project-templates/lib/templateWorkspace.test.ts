@@ -1,4 +1,10 @@
-import { parseStoredWorkspace, readStoredWorkspace, resolveTemplateScope, storeWorkspace, TEMPLATE_WORKSPACE_KEY } from "./templateWorkspace";
+import {
+  parseStoredWorkspace,
+  readStoredWorkspace,
+  resolveTemplateScope,
+  storeWorkspace,
+  TEMPLATE_WORKSPACE_KEY,
+} from "./templateWorkspace";
 
 describe("stored templates workspace", () => {
   it.each([

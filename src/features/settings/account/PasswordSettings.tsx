@@ -15,7 +15,12 @@ const PASSWORD_CHANGED_PATH = "/login?passwordChanged=1";
 const FIELDS = [
   { label: "Current password", id: "settings-current-password", autoComplete: "current-password", minLength: undefined },
   { label: "New password", id: "settings-new-password", autoComplete: "new-password", minLength: PASSWORD_MIN_LENGTH },
-  { label: "Confirm new password", id: "settings-confirm-new-password", autoComplete: "new-password", minLength: PASSWORD_MIN_LENGTH },
+  {
+    label: "Confirm new password",
+    id: "settings-confirm-new-password",
+    autoComplete: "new-password",
+    minLength: PASSWORD_MIN_LENGTH,
+  },
 ] as const;
 
 /** Change of the own password; on success every session ends, this page's too. */

@@ -63,9 +63,14 @@ describe("ProfileSettings", () => {
     expect(onSave).toHaveBeenLastCalledWith({ full_name: "Dana Q. Demo", profile_photo_url: dana.profile_photo_url });
 
     await userEvent.upload(screen.getByLabelText("Upload Photo"), photoFile("image/jpeg"));
-    await waitFor(() => expect(screen.getByRole("img", { name: "Profile photo" })).toHaveAttribute("src", "data:image/jpeg;base64,UFJFUEFSRUQ="));
+    await waitFor(() =>
+      expect(screen.getByRole("img", { name: "Profile photo" })).toHaveAttribute("src", "data:image/jpeg;base64,UFJFUEFSRUQ="),
+    );
     await userEvent.click(screen.getByRole("button", { name: "Save Profile" }));
-    expect(onSave).toHaveBeenLastCalledWith({ full_name: "Dana Q. Demo", profile_photo_url: "data:image/jpeg;base64,UFJFUEFSRUQ=" });
+    expect(onSave).toHaveBeenLastCalledWith({
+      full_name: "Dana Q. Demo",
+      profile_photo_url: "data:image/jpeg;base64,UFJFUEFSRUQ=",
+    });
 
     await userEvent.click(screen.getByRole("button", { name: "Remove Photo" }));
     expect(screen.queryByRole("button", { name: "Remove Photo" })).toBeNull();

@@ -121,7 +121,8 @@ interface BusinessEditFormProps {
 /** Mounted on entering edit mode, so its values are loaded afresh each time. */
 function BusinessEditForm({ initial, refusalMessage, onCancel, onSave }: BusinessEditFormProps) {
   const [draft, setDraft] = useState(initial);
-  const set = <K extends keyof BusinessDraft>(field: K, value: BusinessDraft[K]) => setDraft((current) => ({ ...current, [field]: value }));
+  const set = <K extends keyof BusinessDraft>(field: K, value: BusinessDraft[K]) =>
+    setDraft((current) => ({ ...current, [field]: value }));
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -163,7 +164,12 @@ function BusinessEditForm({ initial, refusalMessage, onCancel, onSave }: Busines
       />
       <CompanyLogoUpload value={draft.logo_url} onChange={(logo) => set("logo_url", logo)} />
       <div className="flex justify-end gap-2">
-        <button type="button" aria-label="Cancel edit" onClick={onCancel} className={`${secondaryButtonClass} inline-flex items-center gap-2`}>
+        <button
+          type="button"
+          aria-label="Cancel edit"
+          onClick={onCancel}
+          className={`${secondaryButtonClass} inline-flex items-center gap-2`}
+        >
           <X aria-hidden="true" className="h-4 w-4" />
           Cancel
         </button>

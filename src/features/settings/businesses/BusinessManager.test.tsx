@@ -31,7 +31,11 @@ function renderWith(ui: React.ReactNode, extra: Record<string, Handler> = {}) {
   routes = {
     "GET /businesses": () =>
       json(200, {
-        businesses: [business(1, "Personal", { is_personal: true }), business(2, "Summit Roofing"), business(3, "Canyon Remodeling", { work_days: [] })],
+        businesses: [
+          business(1, "Personal", { is_personal: true }),
+          business(2, "Summit Roofing"),
+          business(3, "Canyon Remodeling", { work_days: [] }),
+        ],
         active_business_id: 2,
         primary_business_id: 2,
       }),
@@ -89,7 +93,13 @@ describe("BusinessManager", () => {
     expect(sent).toEqual([
       {
         key: "POST /businesses",
-        body: expect.objectContaining({ name: "Blue Ridge Roofing", icon: "BR", logo_url: null, work_days: [2, 3, 4, 5, 6], hours_per_workday: 7.5 }),
+        body: expect.objectContaining({
+          name: "Blue Ridge Roofing",
+          icon: "BR",
+          logo_url: null,
+          work_days: [2, 3, 4, 5, 6],
+          hours_per_workday: 7.5,
+        }),
       },
     ]);
     expect(screen.getByText("Create a new business").closest("details")).toHaveAttribute("open");
@@ -102,7 +112,11 @@ describe("BusinessManager", () => {
     await user.paste("Acme");
     expect(create).toBeEnabled();
     const hours = screen.getByLabelText("Hours Per Workday");
-    for (const [text, enabled] of [["7.3", false], ["", false], ["24", true]] as const) {
+    for (const [text, enabled] of [
+      ["7.3", false],
+      ["", false],
+      ["24", true],
+    ] as const) {
       await user.clear(hours);
       if (text) await user.paste(text);
       expect(create.hasAttribute("disabled"), `hours ${JSON.stringify(text)}`).toBe(!enabled);
@@ -126,7 +140,10 @@ describe("BusinessManager", () => {
 
   it("shows the cards with their state, and activates on a click of the upper part, the active card too", async () => {
     const user = userEvent.setup({ delay: null });
-    renderWith(<BusinessManager />, { "POST /businesses/2/activate": () => json(200, {}), "POST /businesses/3/activate": () => json(200, {}) });
+    renderWith(<BusinessManager />, {
+      "POST /businesses/2/activate": () => json(200, {}),
+      "POST /businesses/3/activate": () => json(200, {}),
+    });
     const summit = await screen.findByRole("article", { name: "Summit Roofing" });
     expect(summit).toHaveTextContent("Active workspace");
     expect(card("Canyon Remodeling")).toHaveTextContent("Click to activate");
@@ -134,7 +151,9 @@ describe("BusinessManager", () => {
     expect(within(card("Personal")).getByRole("button", { name: "Delete business" })).toBeDisabled();
     await user.click(within(card("Canyon Remodeling")).getByText("Click to activate"));
     await user.click(within(summit).getByText("Active workspace"));
-    await waitFor(() => expect(sent.map((entry) => entry.key)).toEqual(["POST /businesses/3/activate", "POST /businesses/2/activate"]));
+    await waitFor(() =>
+      expect(sent.map((entry) => entry.key)).toEqual(["POST /businesses/3/activate", "POST /businesses/2/activate"]),
+    );
   });
 
   it("returns an edit to view mode at once and, when it is refused, back to edit mode with what was typed and why", async () => {
@@ -155,14 +174,21 @@ describe("BusinessManager", () => {
     await user.click(within(card("Canyon Remodeling")).getByRole("button", { name: "Save business" }));
 
     expect(within(card("Canyon Remodeling")).queryByLabelText("Business Name")).toBeNull();
-    expect(sent).toEqual([{ key: "PATCH /businesses/3", body: expect.objectContaining({ name: "Canyon Builders", icon: "CBX", work_days: [1, 2, 3, 4, 5, 6] }) }]);
+    expect(sent).toEqual([
+      {
+        key: "PATCH /businesses/3",
+        body: expect.objectContaining({ name: "Canyon Builders", icon: "CBX", work_days: [1, 2, 3, 4, 5, 6] }),
+      },
+    ]);
 
     answer(json(403, { detail: "Only an administrator can change the workspace’s businesses." }));
     const reopened = await within(card("Canyon Remodeling")).findByLabelText("Business Name");
     expect(reopened).toHaveValue("Canyon Builders");
     expect(within(card("Canyon Remodeling")).getByLabelText("Business Initials")).toHaveValue("CBX");
     expect(within(card("Canyon Remodeling")).getByLabelText("Saturday")).toBeChecked();
-    expect(within(card("Canyon Remodeling")).getByRole("alert")).toHaveTextContent("Only an administrator can change the workspace’s businesses.");
+    expect(within(card("Canyon Remodeling")).getByRole("alert")).toHaveTextContent(
+      "Only an administrator can change the workspace’s businesses.",
+    );
     expect(screen.getByText("Business settings could not be saved. Please try again.")).toBeInTheDocument();
 
     await user.click(within(card("Canyon Remodeling")).getByRole("button", { name: "Cancel edit" }));
@@ -186,13 +212,18 @@ describe("BusinessManager", () => {
     const user = userEvent.setup({ delay: null });
     let refuse = true;
     renderWith(<BusinessManager />, {
-      "DELETE /businesses/3": () => (refuse ? json(409, { detail: "Canyon Remodeling cannot be deleted while it has open records." }) : new Response(null, { status: 204 })),
+      "DELETE /businesses/3": () =>
+        refuse
+          ? json(409, { detail: "Canyon Remodeling cannot be deleted while it has open records." })
+          : new Response(null, { status: 204 }),
     });
     await screen.findByRole("article", { name: "Canyon Remodeling" });
     await user.click(within(card("Canyon Remodeling")).getByRole("button", { name: "Delete business" }));
     const dialog = screen.getByRole("dialog", { name: "Delete Canyon Remodeling?" });
     await user.click(within(dialog).getByRole("button", { name: "Delete Business" }));
-    expect(await within(dialog).findByRole("alert")).toHaveTextContent("Canyon Remodeling cannot be deleted while it has open records.");
+    expect(await within(dialog).findByRole("alert")).toHaveTextContent(
+      "Canyon Remodeling cannot be deleted while it has open records.",
+    );
     refuse = false;
     await user.click(within(dialog).getByRole("button", { name: "Delete Business" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());

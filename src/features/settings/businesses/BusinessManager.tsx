@@ -91,7 +91,12 @@ export function BusinessManager() {
 
   return (
     <div className="space-y-4">
-      <NewBusinessForm draft={draft} onChange={setDraft} onCreate={(business) => create.mutate(business)} isCreating={create.isPending} />
+      <NewBusinessForm
+        draft={draft}
+        onChange={setDraft}
+        onCreate={(business) => create.mutate(business)}
+        isCreating={create.isPending}
+      />
       {saveFailed ? <ErrorNotice>{BUSINESS_SAVE_FAILED}</ErrorNotice> : null}
       {list.isError ? <ErrorNotice>{BUSINESSES_LOAD_FAILED}</ErrorNotice> : null}
       {list.data ? (

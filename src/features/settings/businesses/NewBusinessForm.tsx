@@ -32,44 +32,51 @@ export function NewBusinessForm({ draft, onChange, onCreate, isCreating }: NewBu
   };
 
   return (
-    <details className="rounded-xl border border-ink/10 bg-surface" onToggle={(event) => setOpened(opened || event.currentTarget.open)}>
+    <details
+      className="rounded-xl border border-ink/10 bg-surface"
+      onToggle={(event) => setOpened(opened || event.currentTarget.open)}
+    >
       <summary className="min-h-11 cursor-pointer px-4 py-3 text-sm font-semibold text-ink">Create a new business</summary>
       {opened ? (
-      <form onSubmit={submit} className="space-y-4 border-t border-ink/10 p-4">
-        <p className="text-sm text-graphite">
-          These values apply only to the new business. Saved settings are shown on each business card below.
-        </p>
-        <label className="block">
-          <span className="mb-1 block text-sm font-semibold text-ink">Business Name</span>
-          <input
-            type="text"
-            maxLength={BUSINESS_NAME_MAX}
-            placeholder="Business name"
-            value={draft.name}
-            onChange={(event) => set("name", event.target.value)}
-            className={formInputClass}
+        <form onSubmit={submit} className="space-y-4 border-t border-ink/10 p-4">
+          <p className="text-sm text-graphite">
+            These values apply only to the new business. Saved settings are shown on each business card below.
+          </p>
+          <label className="block">
+            <span className="mb-1 block text-sm font-semibold text-ink">Business Name</span>
+            <input
+              type="text"
+              maxLength={BUSINESS_NAME_MAX}
+              placeholder="Business name"
+              value={draft.name}
+              onChange={(event) => set("name", event.target.value)}
+              className={formInputClass}
+            />
+          </label>
+          <TimeZoneSelect
+            label="What time zone does your business primarily operate in?"
+            value={draft.timezone}
+            onChange={(zone) => set("timezone", zone)}
           />
-        </label>
-        <TimeZoneSelect
-          label="What time zone does your business primarily operate in?"
-          value={draft.timezone}
-          onChange={(zone) => set("timezone", zone)}
-        />
-        <BusinessInitialsInput placeholder="Business Initials" value={draft.icon} onChange={(icon) => set("icon", icon)} />
-        <ColorPicker
-          label={BUSINESS_COLOR_LABEL}
-          description={BUSINESS_COLOR_DESCRIPTION}
-          value={draft.color}
-          onChange={(color) => set("color", color)}
-        />
-        <CompanyLogoUpload value={draft.logo_url} onChange={(logo) => set("logo_url", logo)} />
-        <HoursPerWorkdayField value={draft.hours_per_workday} onChange={(hours) => set("hours_per_workday", hours)} />
-        <WorkDaysField value={draft.work_days} onChange={(days) => set("work_days", days)} />
-        <button type="submit" disabled={!canCreate} className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-50`}>
-          <Plus aria-hidden="true" className="h-4 w-4" />
-          Create business
-        </button>
-      </form>
+          <BusinessInitialsInput placeholder="Business Initials" value={draft.icon} onChange={(icon) => set("icon", icon)} />
+          <ColorPicker
+            label={BUSINESS_COLOR_LABEL}
+            description={BUSINESS_COLOR_DESCRIPTION}
+            value={draft.color}
+            onChange={(color) => set("color", color)}
+          />
+          <CompanyLogoUpload value={draft.logo_url} onChange={(logo) => set("logo_url", logo)} />
+          <HoursPerWorkdayField value={draft.hours_per_workday} onChange={(hours) => set("hours_per_workday", hours)} />
+          <WorkDaysField value={draft.work_days} onChange={(days) => set("work_days", days)} />
+          <button
+            type="submit"
+            disabled={!canCreate}
+            className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-50`}
+          >
+            <Plus aria-hidden="true" className="h-4 w-4" />
+            Create business
+          </button>
+        </form>
       ) : null}
     </details>
   );

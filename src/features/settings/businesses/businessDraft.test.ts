@@ -68,7 +68,14 @@ const stored = (fields: Partial<Business>): Business => ({
 describe("business form values", () => {
   it("starts a new business on weekdays, 8 hours, the default colour and a valid zone", () => {
     const draft = newBusinessDraft();
-    expect(draft).toMatchObject({ name: "", icon: "", color: "#28534f", logo_url: "", work_days: [1, 2, 3, 4, 5], hours_per_workday: "8" });
+    expect(draft).toMatchObject({
+      name: "",
+      icon: "",
+      color: "#28534f",
+      logo_url: "",
+      work_days: [1, 2, 3, 4, 5],
+      hours_per_workday: "8",
+    });
     expect(draft.timezone).not.toBe("");
     draft.work_days.push(6);
     expect(newBusinessDraft().work_days).toEqual([1, 2, 3, 4, 5]);
@@ -88,7 +95,14 @@ describe("business form values", () => {
   });
 
   it("sends a new business with the name trimmed, initials from the name, the hours as a number and no blank logo", () => {
-    const request = newBusinessRequest({ ...newBusinessDraft(), name: "  Blue Ridge Roofing ", icon: "  ", logo_url: "  ", hours_per_workday: "7.5", timezone: "America/Chicago" });
+    const request = newBusinessRequest({
+      ...newBusinessDraft(),
+      name: "  Blue Ridge Roofing ",
+      icon: "  ",
+      logo_url: "  ",
+      hours_per_workday: "7.5",
+      timezone: "America/Chicago",
+    });
     expect(request).toEqual({
       name: "Blue Ridge Roofing",
       icon: "BR",
@@ -110,7 +124,11 @@ describe("business form values", () => {
 
   it("sends an edit with trimmed name and initials, and none when either is blank (initials are not derived)", () => {
     const draft = draftFromBusiness(stored({}));
-    expect(businessEditRequest({ ...draft, name: " Canyon Builds ", icon: " CB " })).toMatchObject({ name: "Canyon Builds", icon: "CB", hours_per_workday: 9 });
+    expect(businessEditRequest({ ...draft, name: " Canyon Builds ", icon: " CB " })).toMatchObject({
+      name: "Canyon Builds",
+      icon: "CB",
+      hours_per_workday: 9,
+    });
     expect(businessEditRequest({ ...draft, name: "   " })).toBeNull();
     expect(businessEditRequest({ ...draft, icon: "  " })).toBeNull();
   });

@@ -20,7 +20,8 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
   const refresh = () => queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
 
   const save = useMutation({
-    mutationFn: () => saveClassCode(code?.business_id ?? business.id, { code: codeText.trim(), description: description.trim() }, code?.id),
+    mutationFn: () =>
+      saveClassCode(code?.business_id ?? business.id, { code: codeText.trim(), description: description.trim() }, code?.id),
     onSuccess: async () => {
       if (!code) {
         setCodeText("");
@@ -51,7 +52,13 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
     <form aria-label={label} onSubmit={submit} className="space-y-3">
       <div className="grid gap-3 sm:grid-cols-[minmax(0,1fr)_minmax(0,2fr)]">
         <Field label="Code">
-          <input className={formInputClass} value={codeText} maxLength={64} required onChange={(event) => setCodeText(event.target.value)} />
+          <input
+            className={formInputClass}
+            value={codeText}
+            maxLength={64}
+            required
+            onChange={(event) => setCodeText(event.target.value)}
+          />
         </Field>
         <Field label="Description">
           <input

@@ -32,7 +32,11 @@ describe("ClassCodeSettings", () => {
         const key = routeKey(input, init);
         const url = new URL(String(input));
         if (key === "GET /businesses") {
-          return json(200, { businesses: [business(2, "Summit Roofing Co.", true), business(5, "Harbor Marine", false)], primary_business_id: 5, active_business_id: 2 });
+          return json(200, {
+            businesses: [business(2, "Summit Roofing Co.", true), business(5, "Harbor Marine", false)],
+            primary_business_id: 5,
+            active_business_id: 2,
+          });
         }
         if (key === "GET /timekeeping/class-codes") return json(200, codes[Number(url.searchParams.get("business_id"))]);
         sent.push({ key, search: url.search, body: init.body ? JSON.parse(String(init.body)) : undefined });
@@ -88,7 +92,11 @@ describe("ClassCodeSettings", () => {
     expect(await within(form).findByText("Class code added.")).toBeInTheDocument();
     expect(within(form).getByLabelText("Code")).toHaveValue("");
     expect(within(form).getByLabelText("Description")).toHaveValue("");
-    expect(sent.at(-1)).toEqual({ key: "POST /timekeeping/class-codes", search: "?business_id=5", body: { code: "5474", description: "Painting" } });
+    expect(sent.at(-1)).toEqual({
+      key: "POST /timekeeping/class-codes",
+      search: "?business_id=5",
+      body: { code: "5474", description: "Painting" },
+    });
   });
 
   it("deletes a code only after the inline confirmation", async () => {
@@ -108,7 +116,10 @@ describe("ClassCodeSettings", () => {
   });
 
   it("reports a list that cannot be read", async () => {
-    vi.stubGlobal("fetch", vi.fn(async () => json(500, { detail: "down" })));
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(async () => json(500, { detail: "down" })),
+    );
     renderSection();
     expect(await screen.findByText("Unable to load class codes. Please refresh.")).toBeInTheDocument();
     expect(screen.getByTestId("chip")).toHaveTextContent("Status unavailable");

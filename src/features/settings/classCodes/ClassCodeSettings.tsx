@@ -40,8 +40,8 @@ export function ClassCodeSettings({ renderSection }: ClassCodeSettingsProps) {
   const content = (
     <div className="space-y-4 text-sm">
       <p className="text-ink">
-        Add the classifications supplied by your insurer or payroll provider. VELMORA does not supply a classification list. Editing or
-        deleting a code preserves recorded shifts.
+        Add the classifications supplied by your insurer or payroll provider. VELMORA does not supply a classification list.
+        Editing or deleting a code preserves recorded shifts.
       </p>
       <Field label="Business for class codes">
         <select
@@ -83,7 +83,10 @@ export function ClassCodeSettings({ renderSection }: ClassCodeSettingsProps) {
       {active.length > 0 ? (
         <div className="space-y-2">
           {active.map((code) => (
-            <details key={`${code.id}|${code.code}|${code.description}|${code.is_active}`} className="rounded-lg border border-ink/10 p-3">
+            <details
+              key={`${code.id}|${code.code}|${code.description}|${code.is_active}`}
+              className="rounded-lg border border-ink/10 p-3"
+            >
               <summary className="cursor-pointer font-medium text-ink">
                 {code.code} — {code.description}
               </summary>

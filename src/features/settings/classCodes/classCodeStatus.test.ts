@@ -20,7 +20,11 @@ describe("the class-code status chip", () => {
 
 describe("the business the section shows", () => {
   const list = (primary: number | null, ids: number[]): BusinessList =>
-    ({ businesses: ids.map((id) => ({ id })), primary_business_id: primary, active_business_id: null }) as unknown as BusinessList;
+    ({
+      businesses: ids.map((id) => ({ id })),
+      primary_business_id: primary,
+      active_business_id: null,
+    }) as unknown as BusinessList;
 
   it.each<[BusinessList | undefined, number | null, number | null]>([
     [list(5, [2, 5]), null, 5],

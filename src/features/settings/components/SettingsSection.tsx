@@ -22,7 +22,15 @@ function IconTile({ icon: Icon }: { icon: LucideIcon }) {
 }
 
 /** One block of the settings page: a card, or a disclosure that starts closed unless told otherwise. */
-export function SettingsSection({ icon, title, children, collapsible = false, defaultOpen = false, actions, status }: SettingsSectionProps) {
+export function SettingsSection({
+  icon,
+  title,
+  children,
+  collapsible = false,
+  defaultOpen = false,
+  actions,
+  status,
+}: SettingsSectionProps) {
   if (collapsible) {
     return (
       <details open={defaultOpen} className="group rounded-xl border border-ink/10 bg-surface">
@@ -30,7 +38,9 @@ export function SettingsSection({ icon, title, children, collapsible = false, de
           <ChevronRight size={16} aria-hidden="true" className="shrink-0 text-graphite transition group-open:rotate-90" />
           <IconTile icon={icon} />
           <h2 className={titleClass}>{title}</h2>
-          {status ? <span className="ml-auto rounded-full bg-ink/5 px-2.5 py-0.5 text-xs font-medium text-graphite">{status}</span> : null}
+          {status ? (
+            <span className="ml-auto rounded-full bg-ink/5 px-2.5 py-0.5 text-xs font-medium text-graphite">{status}</span>
+          ) : null}
         </summary>
         <div className="border-t border-ink/10 p-4">{children}</div>
       </details>

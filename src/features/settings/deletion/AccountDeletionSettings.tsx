@@ -93,8 +93,8 @@ export function AccountDeletionSettings() {
         <Dialog title="Request Account Deletion" role="alertdialog" busy={sending} onClose={close}>
           <p className="text-xs font-semibold tracking-wider text-danger uppercase">Permanent action</p>
           <p className="mt-3 text-sm text-ink">
-            If an administrator approves this request, the VELMORA account and associated business data will be permanently deleted.
-            This cannot be undone.
+            If an administrator approves this request, the VELMORA account and associated business data will be permanently
+            deleted. This cannot be undone.
           </p>
           <p className="mt-2 text-sm text-graphite">
             No deletion date is scheduled when you submit this request. VELMORA records the request date after submission, and

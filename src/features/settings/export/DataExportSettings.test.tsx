@@ -96,7 +96,11 @@ describe("DataExportSettings", () => {
   });
 
   it.each<[string, () => Response, string]>([
-    ["a text answer", () => new Response("nope", { headers: { "Content-Type": "application/zip" } }), "The server did not return a valid export ZIP. Please try again."],
+    [
+      "a text answer",
+      () => new Response("nope", { headers: { "Content-Type": "application/zip" } }),
+      "The server did not return a valid export ZIP. Please try again.",
+    ],
     ["a refusal", () => new Response(JSON.stringify({ detail: "Exports are paused." }), { status: 503 }), "Exports are paused."],
   ])("shows the failure of %s and saves nothing", async (_name, response, message) => {
     answer = response;
@@ -115,7 +119,9 @@ describe("DataExportSettings", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent("No space left on device");
     expect(button()).toHaveTextContent("Save Export Again");
     await userEvent.click(button());
-    await waitFor(() => expect(screen.getByRole("alert")).toHaveTextContent("Your export could not be downloaded. Please try again."));
+    await waitFor(() =>
+      expect(screen.getByRole("alert")).toHaveTextContent("Your export could not be downloaded. Please try again."),
+    );
     await userEvent.click(button());
     expect(await screen.findByText("Your export was saved.")).toBeInTheDocument();
     expect(exports).toBe(1);

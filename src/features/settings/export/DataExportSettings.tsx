@@ -51,8 +51,8 @@ export function DataExportSettings() {
   return (
     <div className="space-y-3 text-sm">
       <p className="text-ink">
-        Download your account’s business records as CSV and JSON in a ZIP, including safely available embedded uploads. External file
-        links are preserved; the ZIP explains any files not included.
+        Download your account’s business records as CSV and JSON in a ZIP, including safely available embedded uploads. External
+        file links are preserved; the ZIP explains any files not included.
       </p>
       {isMobileShellRuntime() ? <p className="text-graphite">Choose a destination in the share sheet to save your ZIP.</p> : null}
       <button type="button" disabled={busy} onClick={run} className={settingsPrimaryButtonClass}>

@@ -9,8 +9,16 @@ const sized = (blob: Blob, size: number) => Object.defineProperty(blob, "size", 
 describe("what counts as an export archive", () => {
   it.each<[string, Blob | undefined, boolean]>([
     ["a ZIP announced as one", new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/zip" }), true],
-    ["exactly the largest size", sized(new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/zip" }), MAX_EXPORT_BYTES), true],
-    ["one byte over the limit", sized(new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/zip" }), MAX_EXPORT_BYTES + 1), false],
+    [
+      "exactly the largest size",
+      sized(new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/zip" }), MAX_EXPORT_BYTES),
+      true,
+    ],
+    [
+      "one byte over the limit",
+      sized(new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/zip" }), MAX_EXPORT_BYTES + 1),
+      false,
+    ],
     ["a ZIP of another media type", new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/octet-stream" }), false],
     ["a media type with parameters", new Blob([new Uint8Array(ZIP_HEAD)], { type: "application/zip; charset=binary" }), false],
     ["an empty archive's end record", new Blob([new Uint8Array([0x50, 0x4b, 0x05, 0x06])], { type: "application/zip" }), false],
@@ -48,7 +56,11 @@ describe("exportAccountData", () => {
   });
 
   it.each<[string, () => Response | Promise<Response>, string]>([
-    ["a refusal", () => json(403, { detail: "Only the account owner can export its data." }), "Only the account owner can export its data."],
+    [
+      "a refusal",
+      () => json(403, { detail: "Only the account owner can export its data." }),
+      "Only the account owner can export its data.",
+    ],
     ["a text answer", () => new Response("oops", { headers: { "Content-Type": "application/zip" } }), INVALID_EXPORT_MESSAGE],
     ["an empty answer", () => new Response(null, { status: 204 }), INVALID_EXPORT_MESSAGE],
   ])("fails on %s with its message", async (_name, response, message) => {
@@ -82,7 +94,14 @@ describe("exportAccountData in the desktop shell", () => {
     const shell = installFakeShell((command) => {
       if (command === "http.fetch") return 7;
       if (command === "http.fetch_send") {
-        return { status: 200, statusText: "OK", url: "http://api.test/settings/data-export", headers: Object.entries(headers), rid: 7, bodyAddress: BODY_ADDRESS };
+        return {
+          status: 200,
+          statusText: "OK",
+          url: "http://api.test/settings/data-export",
+          headers: Object.entries(headers),
+          rid: 7,
+          bodyAddress: BODY_ADDRESS,
+        };
       }
       return null;
     });
@@ -117,23 +136,32 @@ describe("exportAccountData in the desktop shell", () => {
     ["sized by its announced length", { ...zip, "content-length": String(300_001) }],
     ["of unknown length", zip],
     ["whose announced length counts encoded bytes", { ...zip, "content-encoding": "gzip", "content-length": "1000" }],
-  ])("answers the archive's exact bytes read piece by piece, %s", async (_name, headers) => {
-    const bytes = archive(300_001);
-    const { shell, seen } = installExportShell(headers, inPieces(bytes, 65_536));
-    const answer = await exportAccountData();
-    expect(answer).toBeInstanceOf(Uint8Array);
-    // Compared as whole buffers: an element-wise comparison of 300,000 bytes takes seconds.
-    expect(Buffer.from(answer as Uint8Array).equals(Buffer.from(bytes))).toBe(true);
-    expect(seen.read).toBe(5);
-    expect(shell.calls.filter((call) => call.command === "http.fetch").map((call) => [call.args.method, call.args.url])).toEqual([
-      ["POST", expect.stringMatching(/\/settings\/data-export$/)],
-    ]);
-  }, 30_000);
+  ])(
+    "answers the archive's exact bytes read piece by piece, %s",
+    async (_name, headers) => {
+      const bytes = archive(300_001);
+      const { shell, seen } = installExportShell(headers, inPieces(bytes, 65_536));
+      const answer = await exportAccountData();
+      expect(answer).toBeInstanceOf(Uint8Array);
+      // Compared as whole buffers: an element-wise comparison of 300,000 bytes takes seconds.
+      expect(Buffer.from(answer as Uint8Array).equals(Buffer.from(bytes))).toBe(true);
+      expect(seen.read).toBe(5);
+      expect(
+        shell.calls.filter((call) => call.command === "http.fetch").map((call) => [call.args.method, call.args.url]),
+      ).toEqual([["POST", expect.stringMatching(/\/settings\/data-export$/)]]);
+    },
+    30_000,
+  );
 
   // The pieces the page needed before it knew; the stream may ask for one more ahead of the reader.
   it.each<[string, Record<string, string>, Array<Uint8Array | Error>, number | null]>([
     ["another media type", { "content-type": "application/octet-stream" }, inPieces(archive(1000), 100), 0],
-    ["an announced size over the limit", { ...zip, "content-length": String(MAX_EXPORT_BYTES + 1) }, inPieces(archive(1000), 100), 0],
+    [
+      "an announced size over the limit",
+      { ...zip, "content-length": String(MAX_EXPORT_BYTES + 1) },
+      inPieces(archive(1000), 100),
+      0,
+    ],
     ["more bytes than announced", { ...zip, "content-length": "150" }, inPieces(archive(1000), 100), 2],
     ["fewer bytes than announced", { ...zip, "content-length": "1001" }, inPieces(archive(1000), 100), null],
     ["an empty archive's end record", zip, [new Uint8Array([0x50, 0x4b, 0x05, 0x06, 0, 0])], null],
@@ -149,7 +177,10 @@ describe("exportAccountData in the desktop shell", () => {
   it("stops reading a body of unknown length once it passes the limit", async () => {
     const piece = new Uint8Array(16 * 1024 * 1024);
     piece.set(ZIP_HEAD);
-    const { seen } = installExportShell(zip, Array.from({ length: 12 }, () => piece));
+    const { seen } = installExportShell(
+      zip,
+      Array.from({ length: 12 }, () => piece),
+    );
     await expect(exportAccountData()).rejects.toThrow(INVALID_EXPORT_MESSAGE);
     expect(seen.cancelled).toBe(true);
     expect(seen.read).toBeLessThanOrEqual(10);

@@ -17,7 +17,9 @@ export function reviewPlatform(
 }
 
 /** A random UUID (version 4) from the platform's cryptographic generator; never from Math.random. */
-export function newSubmissionId(cryptoApi: Pick<Crypto, "getRandomValues"> & Partial<Pick<Crypto, "randomUUID">> = crypto): string {
+export function newSubmissionId(
+  cryptoApi: Pick<Crypto, "getRandomValues"> & Partial<Pick<Crypto, "randomUUID">> = crypto,
+): string {
   if (typeof cryptoApi.randomUUID === "function") return cryptoApi.randomUUID();
   const bytes = cryptoApi.getRandomValues(new Uint8Array(16));
   bytes[6] = (bytes[6] & 0x0f) | 0x40;

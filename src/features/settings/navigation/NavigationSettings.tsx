@@ -104,7 +104,13 @@ export function NavigationSettings() {
       <p className="text-sm text-graphite">
         Choose a section for each item. Drag to arrange items within their section. Section choices are saved on this Mac.
       </p>
-      <NavigationSourceStatus source={source} loadedFromBackend={loadedFromBackend} loadedAt={loadedAt} isSaving={saving} error={failed} />
+      <NavigationSourceStatus
+        source={source}
+        loadedFromBackend={loadedFromBackend}
+        loadedAt={loadedAt}
+        isSaving={saving}
+        error={failed}
+      />
       <ul className="divide-y divide-ink/10 rounded-lg border border-ink/10">
         {items.map((item) => {
           const locked = isNavItemLocked(user.data, item);

@@ -8,7 +8,11 @@ interface NavigationSourceStatusProps {
   error: boolean;
 }
 
-export function sourceLabel({ source, loadedFromBackend, isSaving }: Pick<NavigationSourceStatusProps, "source" | "loadedFromBackend" | "isSaving">): string {
+export function sourceLabel({
+  source,
+  loadedFromBackend,
+  isSaving,
+}: Pick<NavigationSourceStatusProps, "source" | "loadedFromBackend" | "isSaving">): string {
   if (isSaving) return "Saving to backend";
   if (source === "backend" && loadedFromBackend) return "Backend";
   if (source === "pending-save") return "Pending backend save";

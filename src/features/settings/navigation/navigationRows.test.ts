@@ -14,7 +14,9 @@ describe("navigation rows", () => {
     const memberIds = ids(listedNavItems(member, order));
     expect(memberIds).toEqual(["projects", "chat", "time-clock", "timesheets", "feedback"]);
     // A member granted leads sees it listed in its stored place.
-    expect(ids(listedNavItems({ ...member, permissions: ["leads"] }, ["leads", ...order.filter((id) => id !== "leads")]))[0]).toBe("leads");
+    expect(
+      ids(listedNavItems({ ...member, permissions: ["leads"] }, ["leads", ...order.filter((id) => id !== "leads")]))[0],
+    ).toBe("leads");
   });
 
   it.each([

@@ -16,7 +16,11 @@ export function isNavItemLocked(user: PermissionSubject | null | undefined, item
   return item.alwaysVisible === true || (user?.role === "member" && ALWAYS_VISIBLE_NAV_IDS.includes(item.id));
 }
 
-export function isNavItemShown(user: PermissionSubject | null | undefined, item: NavItem, hiddenIds: readonly NavItemId[]): boolean {
+export function isNavItemShown(
+  user: PermissionSubject | null | undefined,
+  item: NavItem,
+  hiddenIds: readonly NavItemId[],
+): boolean {
   return isNavItemLocked(user, item) || !hiddenIds.includes(item.id);
 }
 

@@ -53,7 +53,11 @@ describe("saveNavigation", () => {
     expect(useNavigationSaveStatus.getState().saving).toBe(true);
     await answerNext(true);
     expect(await saved).toBe("saved");
-    expect(useNavigationPreferences.getState()).toMatchObject({ source: "backend", loadedFromBackend: true, hiddenIds: ["leads", "chat"] });
+    expect(useNavigationPreferences.getState()).toMatchObject({
+      source: "backend",
+      loadedFromBackend: true,
+      hiddenIds: ["leads", "chat"],
+    });
     expect(client.getQueryData(["navigation-preferences"])).toMatchObject({ hasSavedPreferences: true });
     expect(useNavigationSaveStatus.getState()).toEqual({ saving: false, failed: false });
   });

@@ -22,7 +22,9 @@ describe("review submission", () => {
       return array;
     });
     expect(newSubmissionId({ getRandomValues } as unknown as Crypto)).toBe("ffffffff-ffff-4fff-bfff-ffffffffffff");
-    expect(newSubmissionId({ getRandomValues, randomUUID: () => "from-random-uuid" } as unknown as Crypto)).toBe("from-random-uuid");
+    expect(newSubmissionId({ getRandomValues, randomUUID: () => "from-random-uuid" } as unknown as Crypto)).toBe(
+      "from-random-uuid",
+    );
   });
 });
 

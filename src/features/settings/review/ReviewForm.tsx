@@ -22,8 +22,8 @@ export function ReviewForm({ name }: { name: string }) {
   if (send.isSuccess) {
     return (
       <p role="status" className="text-sm text-ink">
-        Thank you. Your review was sent to VELMORA for review. It will appear on the website only with your permission and approval
-        from VELMORA.
+        Thank you. Your review was sent to VELMORA for review. It will appear on the website only with your permission and
+        approval from VELMORA.
       </p>
     );
   }

@@ -37,7 +37,12 @@ export function SupportSettings() {
     <div className="space-y-3 text-sm">
       <p className="text-ink">Need help with VELMORA? Contact our support team.</p>
       <div className="flex flex-wrap gap-2">
-        <a href={SUPPORT_MAILTO} aria-disabled={busy} onClick={openEmail} className={`${formButtonClass} inline-flex items-center`}>
+        <a
+          href={SUPPORT_MAILTO}
+          aria-disabled={busy}
+          onClick={openEmail}
+          className={`${formButtonClass} inline-flex items-center`}
+        >
           {state === "opening" ? "Opening email…" : "Email Support"}
         </a>
         <button type="button" aria-disabled={busy} onClick={copy} className={formButtonClass}>
@@ -52,11 +57,13 @@ export function SupportSettings() {
       ) : null}
       {state === "copy-error" ? (
         <p role="alert" className="text-red-700">
-          Copying isn’t available. You can select this address: <span className="select-all font-semibold">{SUPPORT_MAILBOX}</span>
+          Copying isn’t available. You can select this address:{" "}
+          <span className="select-all font-semibold">{SUPPORT_MAILBOX}</span>
         </p>
       ) : null}
       <p className="text-graphite">
-        Include what you were doing and any support reference shown with the error. Do not send passwords, access tokens, or client secrets.
+        Include what you were doing and any support reference shown with the error. Do not send passwords, access tokens, or
+        client secrets.
       </p>
     </div>
   );

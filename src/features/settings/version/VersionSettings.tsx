@@ -21,7 +21,12 @@ export function UpdateCheck() {
   const checking = stage === "checking";
   return (
     <div className="space-y-2">
-      <button type="button" className={`${formButtonClass} inline-flex items-center gap-2`} disabled={checking} onClick={() => void checkForUpdates(true)}>
+      <button
+        type="button"
+        className={`${formButtonClass} inline-flex items-center gap-2`}
+        disabled={checking}
+        onClick={() => void checkForUpdates(true)}
+      >
         <Download size={16} aria-hidden="true" />
         {checking ? "Checking…" : "Check for Updates"}
       </button>

@@ -11,7 +11,10 @@ const CHIP_COLOURS: Record<ComplianceState, string> = {
 /** "GL: Expiring Soon", coloured by state. */
 export function ComplianceChip({ label, state }: { label: string; state: ComplianceState }) {
   return (
-    <span data-compliance-state={state} className={`inline-flex rounded-full border px-2 py-0.5 text-xs font-semibold ${CHIP_COLOURS[state]}`}>
+    <span
+      data-compliance-state={state}
+      className={`inline-flex rounded-full border px-2 py-0.5 text-xs font-semibold ${CHIP_COLOURS[state]}`}
+    >
       {label}: {COMPLIANCE_STATE_LABELS[state]}
     </span>
   );

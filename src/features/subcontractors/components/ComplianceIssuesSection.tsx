@@ -51,12 +51,24 @@ export function ComplianceIssuesSection({
             {
               label: "Copy Checklist",
               disabled: empty,
-              onCopy: () => void copyText(formatChecklist("", titles.map((title) => ({ title })))),
+              onCopy: () =>
+                void copyText(
+                  formatChecklist(
+                    "",
+                    titles.map((title) => ({ title })),
+                  ),
+                ),
             },
             {
               label: "Copy for AI",
               disabled: empty,
-              onCopy: () => void copyText(formatChecklist("Subcontractor Compliance", titles.map((title) => ({ title })))),
+              onCopy: () =>
+                void copyText(
+                  formatChecklist(
+                    "Subcontractor Compliance",
+                    titles.map((title) => ({ title })),
+                  ),
+                ),
             },
           ]}
         />
@@ -68,7 +80,12 @@ export function ComplianceIssuesSection({
           {issues.slice(0, SHOWN_ISSUES).map((issue) => (
             <li key={issue.id} className="flex items-start gap-2 rounded-lg border border-ink/10 p-2 text-sm text-ink">
               {selectionMode && (
-                <input type="checkbox" aria-label={issue.title} checked={selected.has(issue.id)} onChange={() => toggle(issue.id)} />
+                <input
+                  type="checkbox"
+                  aria-label={issue.title}
+                  checked={selected.has(issue.id)}
+                  onChange={() => toggle(issue.id)}
+                />
               )}
               <span>{issue.title}</span>
             </li>

@@ -31,7 +31,10 @@ export function DetailsForm({
   onSave: (values: DetailsFormValues) => void;
 }) {
   const [values, setValues] = useState(() => detailsFormValues(subcontractor));
-  const set = <K extends keyof DetailsFormValues>(key: K) => (value: DetailsFormValues[K]) => setValues((current) => ({ ...current, [key]: value }));
+  const set =
+    <K extends keyof DetailsFormValues>(key: K) =>
+    (value: DetailsFormValues[K]) =>
+      setValues((current) => ({ ...current, [key]: value }));
   const text = (label: string, key: TextField, type: "text" | "email" = "text") => (
     <LabeledInput label={label} type={type} value={values[key]} onChange={set(key)} required={key === "company_name"} />
   );

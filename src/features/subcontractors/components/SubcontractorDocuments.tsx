@@ -1,7 +1,12 @@
 /** The document add form and the document list of the shown subcontractor. */
 import { Trash2 } from "lucide-react";
 import { primaryButtonClass } from "@/components/form";
-import { SUBCONTRACTOR_DOCUMENT_TYPES, valueLabel, type NewSubcontractorDocument, type SubcontractorDocument } from "@/records/subcontractors";
+import {
+  SUBCONTRACTOR_DOCUMENT_TYPES,
+  valueLabel,
+  type NewSubcontractorDocument,
+  type SubcontractorDocument,
+} from "@/records/subcontractors";
 import { formatDate } from "../lib/formatting";
 import { EMPTY_DOCUMENT_FORM, documentBody, type DocumentFormValues } from "../lib/subcontractorForms";
 import { useAddForm } from "../hooks/useAddForm";
@@ -34,7 +39,11 @@ export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: bo
           <LabeledInput label="Link / Source" value={values.link} onChange={set("link")} />
           <LabeledInput label="Expiration" type="date" value={values.expiration} onChange={set("expiration")} />
         </div>
-        <button type="submit" disabled={isSaving || values.title.trim() === ""} className={`${primaryButtonClass} mt-3 disabled:opacity-50`}>
+        <button
+          type="submit"
+          disabled={isSaving || values.title.trim() === ""}
+          className={`${primaryButtonClass} mt-3 disabled:opacity-50`}
+        >
           Add
         </button>
       </form>
@@ -62,7 +71,13 @@ export function SubcontractorDocumentList({
             {/* Shown as text: the link is whatever was typed, never opened from here. */}
             {document.file_url && <p className="break-all text-graphite">{document.file_url}</p>}
           </div>
-          <button type="button" aria-label="Delete" title="Delete" onClick={() => onDelete(document)} className="rounded-lg p-2 hover:bg-linen">
+          <button
+            type="button"
+            aria-label="Delete"
+            title="Delete"
+            onClick={() => onDelete(document)}
+            className="rounded-lg p-2 hover:bg-linen"
+          >
             <Trash2 aria-hidden="true" className="h-4 w-4" />
           </button>
         </li>

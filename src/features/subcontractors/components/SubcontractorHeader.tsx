@@ -20,7 +20,11 @@ export function SubcontractorHeaderCard({ subcontractor, business }: { subcontra
       </div>
       <h2 className="text-2xl font-semibold text-ink">{subcontractor.company_name}</h2>
       <p className="text-sm text-graphite">
-        {[valueLabel(SUBCONTRACTOR_TRADES, subcontractor.trade), subcontractor.primary_contact || "No contact", subcontractor.phone || "No phone"].join(" · ")}
+        {[
+          valueLabel(SUBCONTRACTOR_TRADES, subcontractor.trade),
+          subcontractor.primary_contact || "No contact",
+          subcontractor.phone || "No phone",
+        ].join(" · ")}
       </p>
     </section>
   );

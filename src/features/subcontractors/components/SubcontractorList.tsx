@@ -68,7 +68,11 @@ export function SubcontractorList({
         </ul>
       )}
       {remaining > 0 && (
-        <button type="button" onClick={() => setLimit((current) => current + LIST_PAGE_SIZE)} className="w-full rounded-xl border border-ink/10 p-2 text-sm font-semibold text-graphite hover:bg-linen">
+        <button
+          type="button"
+          onClick={() => setLimit((current) => current + LIST_PAGE_SIZE)}
+          className="w-full rounded-xl border border-ink/10 p-2 text-sm font-semibold text-graphite hover:bg-linen"
+        >
           Show {Math.min(remaining, LIST_PAGE_SIZE)} more of {remaining}
         </button>
       )}

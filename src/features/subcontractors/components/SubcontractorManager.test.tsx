@@ -27,7 +27,15 @@ type Write = (body: unknown) => Response;
 
 function register(): Subcontractor[] {
   return [
-    makeSubcontractor({ id: 1, company_name: "Acme Electric", w9_received: true, general_liability_expires: "2099-01-01", workers_compensation_expires: "2099-01-01", license_expiration: "2099-01-01", preferred: true }),
+    makeSubcontractor({
+      id: 1,
+      company_name: "Acme Electric",
+      w9_received: true,
+      general_liability_expires: "2099-01-01",
+      workers_compensation_expires: "2099-01-01",
+      license_expiration: "2099-01-01",
+      preferred: true,
+    }),
     makeSubcontractor({ id: 2, company_name: "Bolt Plumbing", trade: "plumbing" }),
     makeSubcontractor({ id: 3, company_name: "South Concrete", business_id: 3 }),
     makeSubcontractor({ id: 4, company_name: "Old Roofers", is_archived: true, archived_at: "2026-01-01T00:00:00Z" }),
@@ -59,7 +67,10 @@ function renderPage(writes: Record<string, Write> = {}) {
     if (path === "/subcontractors") {
       const business = url.searchParams.get("business_id");
       const archived = url.searchParams.get("include_archived") === "true";
-      return json(200, records.filter((entry) => (!business || entry.business_id === Number(business)) && (archived || !entry.archived_at)));
+      return json(
+        200,
+        records.filter((entry) => (!business || entry.business_id === Number(business)) && (archived || !entry.archived_at)),
+      );
     }
     const match = /^\/subcontractors\/(\d+)$/.exec(path);
     const entry = match && records.find((record) => record.id === Number(match[1]));
@@ -76,8 +87,10 @@ function renderPage(writes: Record<string, Write> = {}) {
   return { writes: () => sent.filter((request) => request.method !== "GET"), sent };
 }
 
-const headerWorkspace = () => within(document.querySelector<HTMLElement>("[data-page-header]")!).getByRole("combobox", { name: "Workspace" });
-const tile = (label: string) => within(screen.getByRole("region", { name: "Subcontractor summary" })).getByText(label).parentElement!.parentElement!;
+const headerWorkspace = () =>
+  within(document.querySelector<HTMLElement>("[data-page-header]")!).getByRole("combobox", { name: "Workspace" });
+const tile = (label: string) =>
+  within(screen.getByRole("region", { name: "Subcontractor summary" })).getByText(label).parentElement!.parentElement!;
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -174,7 +187,8 @@ describe("subcontractors page", () => {
     const user = userEvent.setup();
     let addFails = true;
     const service = renderPage({
-      "POST /subcontractors/1/payments": () => (addFails ? json(500, { detail: "Payment could not be recorded." }) : json(201, {})),
+      "POST /subcontractors/1/payments": () =>
+        addFails ? json(500, { detail: "Payment could not be recorded." }) : json(201, {}),
       "PATCH /subcontractors/records/payments/50": () => json(409, { detail: "This payment was changed by someone else." }),
     });
     const form = await screen.findByRole("form", { name: "Add payment" });
@@ -215,14 +229,24 @@ describe("subcontractors page", () => {
     await user.click(within(editor).getByRole("button", { name: "Cancel" }));
 
     addFails = false;
-    await user.click(within(screen.getByRole("list", { name: "Payments" })).getByRole("button", { name: "Delete payment from Mar 5, 2026" }));
+    await user.click(
+      within(screen.getByRole("list", { name: "Payments" })).getByRole("button", { name: "Delete payment from Mar 5, 2026" }),
+    );
     await screen.findByText("Payment deleted.");
     await user.click(screen.getByRole("button", { name: "Undo" }));
     await waitFor(() =>
       expect(service.writes().at(-1)).toEqual({
         method: "POST",
         path: "/subcontractors/1/payments",
-        body: { business_id: 2, project_id: null, payment_date: "2026-03-05", amount: 1250.5, payment_method: "Check", check_number: "1001", notes: null },
+        body: {
+          business_id: 2,
+          project_id: null,
+          payment_date: "2026-03-05",
+          amount: 1250.5,
+          payment_method: "Check",
+          check_number: "1001",
+          notes: null,
+        },
       }),
     );
   });

@@ -63,7 +63,10 @@ export function SubcontractorManager() {
 
   const businesses = useMemo(() => businessList?.businesses ?? [], [businessList]);
   const businessesById = useMemo(() => new Map(businesses.map((business) => [business.id, business])), [businesses]);
-  const businessOptions: ValueList = useMemo(() => businesses.map((business) => [String(business.id), business.name] as const), [businesses]);
+  const businessOptions: ValueList = useMemo(
+    () => businesses.map((business) => [String(business.id), business.name] as const),
+    [businesses],
+  );
   const answer = registerQuery.data ?? EMPTY;
   const listed = useMemo(
     () => answer.filter((entry) => (showArchived ? entry.archived_at !== null : entry.archived_at === null)),
@@ -102,7 +105,12 @@ export function SubcontractorManager() {
         title="Subcontractor Manager"
         titleAccessory={
           !showArchived && (
-            <button type="button" data-header-variant="primary" aria-expanded={newOpen} onClick={() => setNewOpen((open) => !open)}>
+            <button
+              type="button"
+              data-header-variant="primary"
+              aria-expanded={newOpen}
+              onClick={() => setNewOpen((open) => !open)}
+            >
               <Plus aria-hidden="true" className="h-4 w-4" />
               New Subcontractor
             </button>
@@ -110,7 +118,12 @@ export function SubcontractorManager() {
         }
         actions={
           <>
-            <select aria-label="Workspace" data-header-control="" value={String(workspace)} onChange={(event) => chooseWorkspace(event.target.value)}>
+            <select
+              aria-label="Workspace"
+              data-header-control=""
+              value={String(workspace)}
+              onChange={(event) => chooseWorkspace(event.target.value)}
+            >
               <option value="all">All Businesses</option>
               {businesses.map((business) => (
                 <option key={business.id} value={String(business.id)}>
@@ -146,7 +159,9 @@ export function SubcontractorManager() {
           error={createError}
           onCreate={async (businessId, companyName, trade) => {
             setCreateError(null);
-            const { value, error } = await create.run(() => createSubcontractor(newSubcontractorBody(businessId, companyName, trade)));
+            const { value, error } = await create.run(() =>
+              createSubcontractor(newSubcontractorBody(businessId, companyName, trade)),
+            );
             if (error) return setCreateError(error);
             setNewOpen(false);
             if (value) setSelectedId(value.id);
@@ -173,10 +188,18 @@ export function SubcontractorManager() {
               lifecycle={{
                 busy: lifecycle.pending,
                 error: lifecycleError,
-                onTogglePreferred: () => void runLifecycle(() => updateSubcontractor(shown.id, { preferred: !shown.preferred }), () => {}),
+                onTogglePreferred: () =>
+                  void runLifecycle(
+                    () => updateSubcontractor(shown.id, { preferred: !shown.preferred }),
+                    () => {},
+                  ),
                 onArchive: () => {
-                  if (!window.confirm(`Archive ${shown.company_name}? Payment, document, and project history will be preserved.`)) return;
-                  void runLifecycle(() => archiveSubcontractor(shown.id), () => setSelectedId(null));
+                  if (!window.confirm(`Archive ${shown.company_name}? Payment, document, and project history will be preserved.`))
+                    return;
+                  void runLifecycle(
+                    () => archiveSubcontractor(shown.id),
+                    () => setSelectedId(null),
+                  );
                 },
                 onRestore: () =>
                   void runLifecycle(
@@ -188,7 +211,10 @@ export function SubcontractorManager() {
                   ),
                 onDelete: () => {
                   if (!window.confirm(`Permanently delete ${shown.company_name}? This cannot be undone.`)) return;
-                  void runLifecycle(() => deleteSubcontractorPermanently(shown.id), () => setSelectedId(null));
+                  void runLifecycle(
+                    () => deleteSubcontractorPermanently(shown.id),
+                    () => setSelectedId(null),
+                  );
                 },
               }}
             />

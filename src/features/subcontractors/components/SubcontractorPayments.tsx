@@ -31,7 +31,9 @@ export interface OfferedProject {
 const NO_PROJECT: ValueList = [["", "No project"]];
 
 function projectOptions(projects: readonly OfferedProject[], businessId: number): ValueList {
-  return projects.filter((project) => project.business_id === businessId).map((project) => [String(project.id), project.name] as const);
+  return projects
+    .filter((project) => project.business_id === businessId)
+    .map((project) => [String(project.id), project.name] as const);
 }
 
 /** Today in the business's zone; "UTC" (not the general default zone) when the business or its zone is missing. */
@@ -53,7 +55,13 @@ export function SubcontractorPaymentForm({
   onSubmit: (body: NewSubcontractorPayment) => Promise<string | null>;
 }) {
   const { values, set, error, submit } = useAddForm<PaymentFormValues, NewSubcontractorPayment>(
-    () => ({ date: paymentStartDate(businesses.get(subcontractor.business_id)?.timezone), amount: "", project: "", method: "", checkNumber: "" }),
+    () => ({
+      date: paymentStartDate(businesses.get(subcontractor.business_id)?.timezone),
+      amount: "",
+      project: "",
+      method: "",
+      checkNumber: "",
+    }),
     // The date and the project stay for the next payment.
     (typed) => ({ ...typed, amount: "", method: "", checkNumber: "" }),
     onSubmit,
@@ -82,7 +90,11 @@ export function SubcontractorPaymentForm({
           <LabeledInput label="Method" value={values.method} onChange={set("method")} />
           <LabeledInput label="Check #" value={values.checkNumber} onChange={set("checkNumber")} />
         </div>
-        <button type="submit" disabled={isSaving || values.amount.trim() === ""} className={`${primaryButtonClass} mt-3 disabled:opacity-50`}>
+        <button
+          type="submit"
+          disabled={isSaving || values.amount.trim() === ""}
+          className={`${primaryButtonClass} mt-3 disabled:opacity-50`}
+        >
           Add
         </button>
       </form>
@@ -135,14 +147,24 @@ function PaymentEditor({
       <div className="grid gap-3 md:grid-cols-3">
         <LabeledInput label="Date" type="date" required value={values.date} onChange={set("date")} />
         <LabeledInput label="Amount" type="number" step="0.01" required value={values.amount} onChange={set("amount")} />
-        <LabeledSelect label="Project" value={values.project} onChange={set("project")} leading={[...NO_PROJECT, ...extra]} options={offered} />
+        <LabeledSelect
+          label="Project"
+          value={values.project}
+          onChange={set("project")}
+          leading={[...NO_PROJECT, ...extra]}
+          options={offered}
+        />
         <LabeledInput label="Method" value={values.method} onChange={set("method")} />
         <LabeledInput label="Check #" value={values.checkNumber} onChange={set("checkNumber")} />
       </div>
       <LabeledTextArea label="Notes" value={values.notes} onChange={set("notes")} />
       <FormAlert message={error} />
       <div className="flex gap-2">
-        <button type="submit" disabled={busy || !values.date || values.amount.trim() === ""} className={`${primaryButtonClass} disabled:opacity-50`}>
+        <button
+          type="submit"
+          disabled={busy || !values.date || values.amount.trim() === ""}
+          className={`${primaryButtonClass} disabled:opacity-50`}
+        >
           <Save aria-hidden="true" className="h-4 w-4" />
           Save
         </button>
@@ -176,7 +198,13 @@ export function SubcontractorPaymentList({
         if (payment.id === editingId) {
           return (
             <li key={payment.id}>
-              <PaymentEditor payment={payment} projects={projects} isSaving={isSaving} onSave={onSave} onClose={() => setEditingId(null)} />
+              <PaymentEditor
+                payment={payment}
+                projects={projects}
+                isSaving={isSaving}
+                onSave={onSave}
+                onClose={() => setEditingId(null)}
+              />
             </li>
           );
         }
@@ -193,10 +221,20 @@ export function SubcontractorPaymentList({
               {second && <p className="text-graphite">{second}</p>}
             </div>
             <div className="flex gap-1">
-              <button type="button" aria-label={`Edit payment from ${date}`} onClick={() => setEditingId(payment.id)} className="rounded-lg p-2 hover:bg-linen">
+              <button
+                type="button"
+                aria-label={`Edit payment from ${date}`}
+                onClick={() => setEditingId(payment.id)}
+                className="rounded-lg p-2 hover:bg-linen"
+              >
                 <Pencil aria-hidden="true" className="h-4 w-4" />
               </button>
-              <button type="button" aria-label={`Delete payment from ${date}`} onClick={() => onDelete(payment)} className="rounded-lg p-2 hover:bg-linen">
+              <button
+                type="button"
+                aria-label={`Delete payment from ${date}`}
+                onClick={() => onDelete(payment)}
+                className="rounded-lg p-2 hover:bg-linen"
+              >
                 <Trash2 aria-hidden="true" className="h-4 w-4" />
               </button>
             </div>

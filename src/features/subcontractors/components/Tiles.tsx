@@ -5,7 +5,15 @@ import type { SubcontractorTotals } from "@/records/subcontractors";
 import type { SubcontractorSummary } from "../lib/compliance";
 import { formatMoney } from "../lib/formatting";
 
-function Tile({ icon: Icon, label, value }: { icon: ComponentType<{ className?: string }>; label: string; value: string | number }) {
+function Tile({
+  icon: Icon,
+  label,
+  value,
+}: {
+  icon: ComponentType<{ className?: string }>;
+  label: string;
+  value: string | number;
+}) {
   return (
     <div className="rounded-xl border border-ink/10 bg-surface p-4">
       <div className="flex items-center gap-2 text-xs font-semibold tracking-wide text-graphite uppercase">
@@ -40,4 +48,3 @@ export function SubcontractorTotalsTiles({ totals }: { totals: SubcontractorTota
     </section>
   );
 }
-

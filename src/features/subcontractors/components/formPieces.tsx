@@ -99,7 +99,12 @@ export function DateWithWaiver({
     <div>
       <LabeledInput label={label} type="date" value={waived ? "" : date} disabled={waived} onChange={onDateChange} />
       <label className="mt-1 flex items-center gap-2 text-xs text-graphite">
-        <input type="checkbox" checked={waived} onChange={(event) => onWaivedChange(event.target.checked)} aria-label={`${label} Waived / N/A`} />
+        <input
+          type="checkbox"
+          checked={waived}
+          onChange={(event) => onWaivedChange(event.target.checked)}
+          aria-label={`${label} Waived / N/A`}
+        />
         Waived / N/A
       </label>
     </div>

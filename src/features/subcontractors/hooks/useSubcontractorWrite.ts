@@ -29,7 +29,8 @@ export function useSubcontractorWrite() {
         return { value, error: null };
       } catch (error) {
         // A refusal because the record changed meanwhile: fetch the latest, so reopening starts from it.
-        if (error instanceof ApiError && error.status === 409) await invalidateSubcontractorQueries(queryClient).catch(() => undefined);
+        if (error instanceof ApiError && error.status === 409)
+          await invalidateSubcontractorQueries(queryClient).catch(() => undefined);
         return { error: failureMessage(error, fallback) };
       } finally {
         running.current = false;

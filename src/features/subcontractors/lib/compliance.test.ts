@@ -93,8 +93,22 @@ describe("summary and issues", () => {
       workers_compensation_expires: "2027-01-01",
       w9_waived: true,
     }),
-    makeSubcontractor({ id: 4, company_name: "Gone Co", business_id: 99, is_archived: true, archived_at: "2026-01-01T00:00:00Z" }),
-    makeSubcontractor({ id: 5, company_name: "Far Co", business_id: 99, general_liability_waived: true, workers_compensation_waived: true, license_waived: true, w9_received: true }),
+    makeSubcontractor({
+      id: 4,
+      company_name: "Gone Co",
+      business_id: 99,
+      is_archived: true,
+      archived_at: "2026-01-01T00:00:00Z",
+    }),
+    makeSubcontractor({
+      id: 5,
+      company_name: "Far Co",
+      business_id: 99,
+      general_liability_waived: true,
+      workers_compensation_waived: true,
+      license_waived: true,
+      w9_received: true,
+    }),
   ];
 
   it("counts active, unarchived subcontractors only", () => {
@@ -119,9 +133,20 @@ describe("summary and issues", () => {
       { id: "2:wc", title: "Waived Co (North Shop) - Workers Comp Expiring Soon" },
       { id: "3:license", title: "Sleepy Co (North Shop) - License Expired" },
     ]);
-    expect(complianceIssues([makeSubcontractor({ business_id: 99, w9_waived: true, general_liability_waived: true, workers_compensation_waived: true })], businesses, now)).toEqual([
-      { id: "1:license", title: "Acme Electric (Unknown) - License Expired" },
-    ]);
+    expect(
+      complianceIssues(
+        [
+          makeSubcontractor({
+            business_id: 99,
+            w9_waived: true,
+            general_liability_waived: true,
+            workers_compensation_waived: true,
+          }),
+        ],
+        businesses,
+        now,
+      ),
+    ).toEqual([{ id: "1:license", title: "Acme Electric (Unknown) - License Expired" }]);
   });
 
   it("copies the selected issues when any current one is selected, else all", () => {

@@ -64,7 +64,9 @@ export function overallInsuranceState(states: readonly ComplianceState[]): Compl
 }
 
 export function insuranceState(subcontractor: Subcontractor, now: Date = new Date()): ComplianceState {
-  return overallInsuranceState(DATED_ITEMS.filter((item) => item.key !== "license").map((item) => itemState(subcontractor, item, now)));
+  return overallInsuranceState(
+    DATED_ITEMS.filter((item) => item.key !== "license").map((item) => itemState(subcontractor, item, now)),
+  );
 }
 
 export interface SubcontractorSummary {

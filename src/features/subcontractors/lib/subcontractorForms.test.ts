@@ -57,7 +57,14 @@ describe("details body", () => {
 
   it("builds a new subcontractor with no dates, no waivers and no W-9", () => {
     const body = newSubcontractorBody(4, "  Bolt Co ", "other");
-    expect(body).toMatchObject({ business_id: 4, company_name: "Bolt Co", trade: "other", status: "active", preferred: false, is_archived: false });
+    expect(body).toMatchObject({
+      business_id: 4,
+      company_name: "Bolt Co",
+      trade: "other",
+      status: "active",
+      preferred: false,
+      is_archived: false,
+    });
     expect(Object.keys(body)).toHaveLength(20);
     expect(body).not.toHaveProperty("archived_at");
   });
@@ -72,7 +79,14 @@ describe("documents", () => {
     ],
     [
       { type: "license", title: "License", link: " Office drawer 2 ", expiration: "2027-01-31" },
-      { document_type: "license", title: "License", file_url: "Office drawer 2", issue_date: null, expiration_date: "2027-01-31", notes: null },
+      {
+        document_type: "license",
+        title: "License",
+        file_url: "Office drawer 2",
+        issue_date: null,
+        expiration_date: "2027-01-31",
+        notes: null,
+      },
     ],
   ])("%j", (values, expected) => {
     expect(documentBody(values)).toEqual(expected);

@@ -58,7 +58,8 @@ export interface TimekeepingRate {
 }
 
 /** What saving a rate sends: one subject, then the date and the amount as typed. */
-export type RateBody = { user_id: number; effective_on: string; amount: string } | { class_code_id: number; effective_on: string; amount: string };
+export type RateBody =
+  { user_id: number; effective_on: string; amount: string } | { class_code_id: number; effective_on: string; amount: string };
 
 export const masterTimesheetKeys = {
   business: (businessId: number) => ["master-timesheet", businessId] as const,
@@ -85,8 +86,12 @@ export async function saveTimekeepingRate(businessId: number, body: RateBody): P
 
 export const masterTimesheetQueries = {
   period: (businessId: number, kind: PeriodKind, start: string) =>
-    queryOptions({ queryKey: masterTimesheetKeys.period(businessId, kind, start), queryFn: () => getMasterTimesheet(businessId, kind, start) }),
-  rates: (businessId: number) => queryOptions({ queryKey: masterTimesheetKeys.rates(businessId), queryFn: () => getTimekeepingRates(businessId) }),
+    queryOptions({
+      queryKey: masterTimesheetKeys.period(businessId, kind, start),
+      queryFn: () => getMasterTimesheet(businessId, kind, start),
+    }),
+  rates: (businessId: number) =>
+    queryOptions({ queryKey: masterTimesheetKeys.rates(businessId), queryFn: () => getTimekeepingRates(businessId) }),
   classCodes: (businessId: number) =>
     queryOptions({ queryKey: masterTimesheetKeys.classCodes(businessId), queryFn: () => getClassCodes(businessId, true) }),
 };

@@ -15,7 +15,9 @@ export function DailyTimesheets({ businessId, timezone }: { businessId: number; 
   const [correcting, setCorrecting] = useState<TimeEntry | null>(null);
   const list = users.data ?? [];
   const user = selectedUser(list, chosenId);
-  const shown = user ? (entries.data ?? []).filter((entry) => user.tenant_user_id !== null && entry.user_id === user.tenant_user_id) : [];
+  const shown = user
+    ? (entries.data ?? []).filter((entry) => user.tenant_user_id !== null && entry.user_id === user.tenant_user_id)
+    : [];
 
   return (
     <div className="space-y-4">
@@ -55,7 +57,13 @@ export function DailyTimesheets({ businessId, timezone }: { businessId: number; 
       ) : (
         <p>No employees yet.</p>
       )}
-      {correcting && <PunchCorrectionForm key={`${correcting.id}|${correcting.version}`} entry={correcting} onDone={() => setCorrecting(null)} />}
+      {correcting && (
+        <PunchCorrectionForm
+          key={`${correcting.id}|${correcting.version}`}
+          entry={correcting}
+          onDone={() => setCorrecting(null)}
+        />
+      )}
     </div>
   );
 }

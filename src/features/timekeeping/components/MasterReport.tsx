@@ -5,7 +5,16 @@
  */
 import { Fragment, memo, useMemo, type ReactNode } from "react";
 import type { MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
-import { allClasses, classCodeOf, classOfPerson, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople } from "../lib/masterReport";
+import {
+  allClasses,
+  classCodeOf,
+  classOfPerson,
+  hoursCell,
+  moneyCell,
+  monthClasses,
+  ratesMissing,
+  reportPeople,
+} from "../lib/masterReport";
 
 export const MISSING_RATES_WARNING =
   "Add the missing effective-dated rates. Unclassified hours need a class code before their Workers’ Comp premium can be estimated.";
@@ -79,10 +88,18 @@ function Section({ title, children }: { title: string; children: ReactNode }) {
 }
 
 /** Each answer's people by id, so every row finds its figures without a search. */
-const peopleById = (report?: MasterTimesheet) => new Map<number, PersonTotals>((report?.people ?? []).map((person) => [person.id, person]));
+const peopleById = (report?: MasterTimesheet) =>
+  new Map<number, PersonTotals>((report?.people ?? []).map((person) => [person.id, person]));
 
 // Thousands of rows: drawn again only when an answer or the heading changes, not when the toolbar or the rates panel does.
-export const MasterReport = memo(function MasterReport({ week, month, monthLoading, bothLoaded, periodLine, businessName }: MasterReportProps) {
+export const MasterReport = memo(function MasterReport({
+  week,
+  month,
+  monthLoading,
+  bothLoaded,
+  periodLine,
+  businessName,
+}: MasterReportProps) {
   const { people, classes, monthOnly, weekPeople, monthPeople } = useMemo(
     () => ({
       people: reportPeople(week, month),
@@ -156,7 +173,9 @@ export const MasterReport = memo(function MasterReport({ week, month, monthLoadi
                       <tr className="border-b border-ink/10 bg-ink/5">
                         <th scope="rowgroup" colSpan={4} className={`${cell} text-left`}>
                           {person.name}
-                          {open > 0 && <span className="ml-2 rounded bg-amber-100 px-1.5 text-xs font-semibold text-amber-900">{`${open} Open`}</span>}
+                          {open > 0 && (
+                            <span className="ml-2 rounded bg-amber-100 px-1.5 text-xs font-semibold text-amber-900">{`${open} Open`}</span>
+                          )}
                         </th>
                       </tr>
                       {classes.map((entry) => (
@@ -174,7 +193,10 @@ export const MasterReport = memo(function MasterReport({ week, month, monthLoadi
                 })
               )}
             </tbody>
-            <Footer label="Company Total" cells={["", moneyCell(week, week?.total.comp_cents), moneyCell(month, month?.total.comp_cents)]} />
+            <Footer
+              label="Company Total"
+              cells={["", moneyCell(week, week?.total.comp_cents), moneyCell(month, month?.total.comp_cents)]}
+            />
           </table>
         </Section>
       </div>
@@ -207,7 +229,9 @@ export const MasterReport = memo(function MasterReport({ week, month, monthLoadi
           </table>
         )}
       </Section>
-      {ratesMissing(week, month) && <p className="rounded-lg border border-amber-300 bg-amber-50 p-3 text-sm text-amber-900">{MISSING_RATES_WARNING}</p>}
+      {ratesMissing(week, month) && (
+        <p className="rounded-lg border border-amber-300 bg-amber-50 p-3 text-sm text-amber-900">{MISSING_RATES_WARNING}</p>
+      )}
       {basis !== undefined && <p className="text-sm text-graphite">{basis + BASIS_FOOTNOTE}</p>}
     </div>
   );

@@ -14,14 +14,34 @@ process.env.TZ = "America/Denver";
 const ZONE = "America/Denver";
 const TODAY = workDateInZone(new Date(), ZONE);
 const BASIS = "Pay is hours × base pay.";
-const total = (fields: Partial<Report["total"]> = {}) => ({ seconds: 0, payroll_cents: 0, comp_cents: 0, missing_pay_seconds: 0, missing_comp_seconds: 0, ...fields });
-const person = (id: number, name: string, fields: Partial<PersonTotals> = {}): PersonTotals => ({ id, name, seconds: 0, payroll_cents: 0, open_shifts: 0, class_totals: [], ...fields });
+const total = (fields: Partial<Report["total"]> = {}) => ({
+  seconds: 0,
+  payroll_cents: 0,
+  comp_cents: 0,
+  missing_pay_seconds: 0,
+  missing_comp_seconds: 0,
+  ...fields,
+});
+const person = (id: number, name: string, fields: Partial<PersonTotals> = {}): PersonTotals => ({
+  id,
+  name,
+  seconds: 0,
+  payroll_cents: 0,
+  open_shifts: 0,
+  class_totals: [],
+  ...fields,
+});
 
 const WEEK: Report = {
   end: "2026-12-13",
   basis: "Week basis.",
   people: [
-    person(7, "Ana Ruiz", { seconds: 9000, payroll_cents: 5000, open_shifts: 2, class_totals: [{ id: 1, seconds: 9000, comp_cents: 912 }] }),
+    person(7, "Ana Ruiz", {
+      seconds: 9000,
+      payroll_cents: 5000,
+      open_shifts: 2,
+      class_totals: [{ id: 1, seconds: 9000, comp_cents: 912 }],
+    }),
     person(8, "Ben Okafor", { seconds: 3600, payroll_cents: null, class_totals: [{ id: 3, seconds: 3600, comp_cents: null }] }),
   ],
   classes: [
@@ -33,7 +53,17 @@ const WEEK: Report = {
 const MONTH: Report = {
   end: "2026-12-31",
   basis: BASIS,
-  people: [person(7, "Ana Ruiz", { seconds: 36000, payroll_cents: 20000, open_shifts: 1, class_totals: [{ id: 1, seconds: 28800, comp_cents: 3648 }, { id: 2, seconds: 7200, comp_cents: 0 }] })],
+  people: [
+    person(7, "Ana Ruiz", {
+      seconds: 36000,
+      payroll_cents: 20000,
+      open_shifts: 1,
+      class_totals: [
+        { id: 1, seconds: 28800, comp_cents: 3648 },
+        { id: 2, seconds: 7200, comp_cents: 0 },
+      ],
+    }),
+  ],
   classes: [
     { id: 1, name: "5551 — Roofing", seconds: 28800, comp_cents: 3648 },
     { id: 2, name: "8 — Clerical", seconds: 7200, comp_cents: 0 },
@@ -54,15 +84,36 @@ function serve(week: Handler = () => json(200, WEEK), month: Handler = () => jso
     "GET /timekeeping/master month": month,
     "GET /auth/users": () =>
       json(200, [
-        { id: "usr_ana", tenant_user_id: 7, full_name: "Ana Ruiz", email: "ana@example.test", role: "member", is_owner: false, is_foreman: false, is_active: true, is_current_user: false },
-        { id: "sso|invited", tenant_user_id: null, full_name: "Omar Moreau", email: "omar@example.test", role: "member", is_owner: false, is_foreman: false, is_active: true, is_current_user: false },
+        {
+          id: "usr_ana",
+          tenant_user_id: 7,
+          full_name: "Ana Ruiz",
+          email: "ana@example.test",
+          role: "member",
+          is_owner: false,
+          is_foreman: false,
+          is_active: true,
+          is_current_user: false,
+        },
+        {
+          id: "sso|invited",
+          tenant_user_id: null,
+          full_name: "Omar Moreau",
+          email: "omar@example.test",
+          role: "member",
+          is_owner: false,
+          is_foreman: false,
+          is_active: true,
+          is_current_user: false,
+        },
       ]),
     "GET /timekeeping/class-codes": () =>
       json(200, [
         { id: 1, business_id: 2, code: "5551", description: "Roofing", is_active: true },
         { id: 4, business_id: 2, code: "5403", description: "Retired work", is_active: false },
       ]),
-    "GET /timekeeping/rates": () => json(200, [{ id: 1, user_id: 7, class_code_id: null, amount: "22.5", effective_on: "2026-01-01" }]),
+    "GET /timekeeping/rates": () =>
+      json(200, [{ id: 1, user_id: 7, class_code_id: null, amount: "22.5", effective_on: "2026-01-01" }]),
     "POST /timekeeping/rates": () => json(201, {}),
   };
   vi.stubGlobal(
@@ -93,7 +144,10 @@ function renderView(timezone = ZONE) {
 const masterReads = () => requests.filter((request) => request.startsWith("GET /timekeeping/master"));
 const read = (period: string, start: string) => `GET /timekeeping/master?business_id=2&period=${period}&start=${start}`;
 const table = (name: string) => screen.getByRole("table", { name });
-const rowTexts = (name: string) => within(table(name)).getAllByRole("row").map((row) => [...row.querySelectorAll("th, td")].map((cell) => cell.textContent));
+const rowTexts = (name: string) =>
+  within(table(name))
+    .getAllByRole("row")
+    .map((row) => [...row.querySelectorAll("th, td")].map((cell) => cell.textContent));
 
 describe("MasterTimesheet", () => {
   it("shows the week and the month of today side by side, with totals, the warning and the basis", async () => {
@@ -126,7 +180,10 @@ describe("MasterTimesheet", () => {
       ["5551", "8.00", "$36.48"],
       ["Grand Total", "", "$36.48"],
     ]);
-    expect(within(table("Monthly class-code grand totals across all employees")).getByText("5551")).toHaveAttribute("title", "5551 — Roofing");
+    expect(within(table("Monthly class-code grand totals across all employees")).getByText("5551")).toHaveAttribute(
+      "title",
+      "5551 — Roofing",
+    );
     expect(screen.getByText(/^Add the missing effective-dated rates\./)).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Print / Save PDF" })).toBeEnabled();
     expect(document.querySelector(".timesheet-print-report header")).toHaveTextContent("Summit Roofing Co. · Timesheet");
@@ -147,7 +204,9 @@ describe("MasterTimesheet", () => {
     await vi.waitFor(() => expect(masterReads()).toContain(read("month", previousMonth)));
     expect(masterReads()).toContain(read("week", mondayOfWeek(previousMonth)));
     fireEvent.change(screen.getByLabelText("Select Date"), { target: { value: "2027-01-01" } });
-    await vi.waitFor(() => expect(masterReads()).toEqual(expect.arrayContaining([read("week", "2026-12-28"), read("month", "2027-01-01")])));
+    await vi.waitFor(() =>
+      expect(masterReads()).toEqual(expect.arrayContaining([read("week", "2026-12-28"), read("month", "2027-01-01")])),
+    );
   });
 
   it("keeps the month usable when the week fails, blocks printing, and retries the week alone", async () => {
@@ -163,7 +222,9 @@ describe("MasterTimesheet", () => {
     weekFails = false;
     await user.click(within(alert).getByRole("button", { name: "Retry Weekly Totals" }));
     await vi.waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
-    await vi.waitFor(() => expect(rowTexts("Payroll by employee")[1]).toEqual(["Ana Ruiz", "2.50", "$50.00", "10.00", "$200.00"]));
+    await vi.waitFor(() =>
+      expect(rowTexts("Payroll by employee")[1]).toEqual(["Ana Ruiz", "2.50", "$50.00", "10.00", "$200.00"]),
+    );
     expect(masterReads().filter((request) => request.includes("period=month"))).toHaveLength(1);
     const printing = vi.fn();
     vi.stubGlobal("print", printing);
@@ -196,12 +257,19 @@ describe("MasterTimesheet", () => {
   });
 
   it("says so when a period has no one, and reads today in the default zone when the business zone is unknown", async () => {
-    serve(() => json(200, EMPTY), () => json(200, EMPTY));
+    serve(
+      () => json(200, EMPTY),
+      () => json(200, EMPTY),
+    );
     renderView("Not/A_Zone");
     await screen.findByText(/^Pay is hours/);
     expect(masterReads()[0]).toBe(read("week", mondayOfWeek(workDateInZone(new Date(), "America/Denver"))));
     expect(within(table("Payroll by employee")).getByText("No employees or time recorded for this period.")).toBeInTheDocument();
-    expect(within(table("Employee WC totals and monthly class-code hours")).getByText("No employees or time recorded for this period.")).toBeInTheDocument();
+    expect(
+      within(table("Employee WC totals and monthly class-code hours")).getByText(
+        "No employees or time recorded for this period.",
+      ),
+    ).toBeInTheDocument();
     expect(screen.getByText("No hours recorded this month.")).toBeInTheDocument();
     expect(screen.queryByText(/^Add the missing/)).toBeNull();
   });
@@ -225,7 +293,11 @@ describe("TimesheetRates", () => {
     expect(requests).toContain("GET /timekeeping/class-codes?business_id=2&include_inactive=true");
     expect(requests).toContain("GET /timekeeping/rates?business_id=2");
     const subject = within(panel).getByRole("combobox", { name: "Employee" });
-    expect(within(subject).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select Employee", "Ana Ruiz"]);
+    expect(
+      within(subject)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Select Employee", "Ana Ruiz"]);
     expect(within(panel).getByRole("button", { name: "Save Rate" })).toBeDisabled();
     const amount = within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" }) as HTMLInputElement;
     await user.type(amount, "12.345");
@@ -234,7 +306,11 @@ describe("TimesheetRates", () => {
     const premium = within(panel).getByRole("spinbutton", { name: "Premium Per $100 ($)" }) as HTMLInputElement;
     expect(premium).toHaveValue(null);
     const codes = within(panel).getByRole("combobox", { name: "Class Code" });
-    expect(within(codes).getAllByRole("option").map((option) => option.textContent)).toEqual(["Select Class Code", "5551 — Roofing", "5403 — Retired work"]);
+    expect(
+      within(codes)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Select Class Code", "5551 — Roofing", "5403 — Retired work"]);
     await user.type(premium, "12.345");
     expect(premium.validity.valid).toBe(true);
     await user.clear(premium);
@@ -245,7 +321,16 @@ describe("TimesheetRates", () => {
   it("keeps every field when the service refuses, and re-reads the history and both reports after a save", async () => {
     serve();
     routes["POST /timekeeping/rates"] = () =>
-      json(422, { detail: [{ loc: ["body", "amount"], type: "decimal_max_places", msg: "Decimal input should have no more than 2 decimal places", ctx: { decimal_places: 2 } }] });
+      json(422, {
+        detail: [
+          {
+            loc: ["body", "amount"],
+            type: "decimal_max_places",
+            msg: "Decimal input should have no more than 2 decimal places",
+            ctx: { decimal_places: 2 },
+          },
+        ],
+      });
     const { user, panel } = await openRates();
     await user.selectOptions(within(panel).getByRole("combobox", { name: "Employee" }), "Ana Ruiz");
     await user.type(within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" }), "30.50");
@@ -268,10 +353,11 @@ describe("TimesheetRates", () => {
     await user.click(within(panel).getByRole("button", { name: "Save Rate" }));
     expect(await within(panel).findByRole("status")).toHaveTextContent("Rate Saved");
     await within(panel).findByText("Ana Ruiz · $30.50 / Hour · From 2026-11-02");
-    expect(within(panel).getAllByRole("listitem").map((item) => item.textContent)).toEqual([
-      "Ana Ruiz · $30.50 / Hour · From 2026-11-02",
-      "Ana Ruiz · $22.5 / Hour · From 2026-01-01",
-    ]);
+    expect(
+      within(panel)
+        .getAllByRole("listitem")
+        .map((item) => item.textContent),
+    ).toEqual(["Ana Ruiz · $30.50 / Hour · From 2026-11-02", "Ana Ruiz · $22.5 / Hour · From 2026-01-01"]);
     expect(masterReads().length - readsBefore).toBe(2);
     expect(within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" })).toHaveValue(null);
     expect(within(panel).getByRole("combobox", { name: "Employee" })).toHaveValue("7");

@@ -8,7 +8,11 @@ import { useQuery } from "@tanstack/react-query";
 import { ChevronLeft, ChevronRight } from "lucide-react";
 import { formInputClass, formSelectClass, secondaryButtonClass } from "@/components/form";
 import { printPage } from "@/lib/printPage";
-import { masterTimesheetQueries, type MasterTimesheet as MasterTimesheetAnswer, type PeriodKind } from "../api/masterTimesheetApi";
+import {
+  masterTimesheetQueries,
+  type MasterTimesheet as MasterTimesheetAnswer,
+  type PeriodKind,
+} from "../api/masterTimesheetApi";
 import { formatReportDay, formatReportMonth, monthStartOf, stepPeriod } from "../lib/masterReport";
 import { mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
 import { MasterReport } from "./MasterReport";
@@ -40,7 +44,8 @@ function RetryAlert({ period, onRetry }: { period: "Weekly" | "Monthly"; onRetry
 }
 
 /** The answer drawn so far, while it is of the period now chosen (answers of one period end on one day). */
-const sameAnswer = (latest?: MasterTimesheetAnswer, drawn?: MasterTimesheetAnswer) => (latest && drawn?.end === latest.end ? drawn : undefined);
+const sameAnswer = (latest?: MasterTimesheetAnswer, drawn?: MasterTimesheetAnswer) =>
+  latest && drawn?.end === latest.end ? drawn : undefined;
 
 export function MasterTimesheet({ businessId, timezone, businessName }: MasterTimesheetProps) {
   // An unknown zone falls back to the default business zone instead of failing the view.
@@ -83,7 +88,12 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
             <option value="month">Monthly</option>
           </select>
         </label>
-        <button type="button" className={iconButton} aria-label="Previous Period" onClick={() => setDate(stepPeriod(date, kind, -1))}>
+        <button
+          type="button"
+          className={iconButton}
+          aria-label="Previous Period"
+          onClick={() => setDate(stepPeriod(date, kind, -1))}
+        >
           <ChevronLeft aria-hidden="true" size={18} />
         </button>
         <button type="button" className={secondaryButtonClass} onClick={() => setDate(today)}>
@@ -104,13 +114,24 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
             }}
           />
         </label>
-        <button type="button" className={secondaryButtonClass} disabled={loading || behind || week.isFetching || month.isFetching || week.isError || month.isError} onClick={() => {
+        <button
+          type="button"
+          className={secondaryButtonClass}
+          disabled={loading || behind || week.isFetching || month.isFetching || week.isError || month.isError}
+          onClick={() => {
             setPrintFailed(false);
             printPage().catch(() => setPrintFailed(true));
-          }}>
+          }}
+        >
           Print / Save PDF
         </button>
-        <button type="button" className={secondaryButtonClass} aria-controls={RATES_PANEL_ID} aria-expanded={ratesOpen} onClick={() => setRatesOpen(!ratesOpen)}>
+        <button
+          type="button"
+          className={secondaryButtonClass}
+          aria-controls={RATES_PANEL_ID}
+          aria-expanded={ratesOpen}
+          onClick={() => setRatesOpen(!ratesOpen)}
+        >
           Rates
         </button>
       </div>

@@ -35,7 +35,8 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
       onDone();
     },
   });
-  const change = (field: keyof CorrectionDraft) => (event: { target: { value: string } }) => setDraft({ ...draft, [field]: event.target.value });
+  const change = (field: keyof CorrectionDraft) => (event: { target: { value: string } }) =>
+    setDraft({ ...draft, [field]: event.target.value });
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -48,7 +49,9 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
     save.mutate(outcome.body);
   }
 
-  const recorded = entry.class_code ? `${entry.class_code} — ${entry.class_description ?? ""} (keep recorded classification)` : "Keep unclassified (existing shift)";
+  const recorded = entry.class_code
+    ? `${entry.class_code} — ${entry.class_description ?? ""} (keep recorded classification)`
+    : "Keep unclassified (existing shift)";
   const otherCodes = (classCodes.data ?? []).filter((code) => code.is_active && code.id !== entry.class_code_id);
   const shownMessage = message || (save.error ? save.error.message : "");
 
@@ -60,7 +63,14 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
       </p>
       <label className="block">
         <span className="mb-2 block text-sm font-medium">Clock in</span>
-        <input type="datetime-local" step={1} required className={formInputClass} value={draft.clockIn} onChange={change("clockIn")} />
+        <input
+          type="datetime-local"
+          step={1}
+          required
+          className={formInputClass}
+          value={draft.clockIn}
+          onChange={change("clockIn")}
+        />
       </label>
       <label className="block">
         <span className="mb-2 block text-sm font-medium">Clock out</span>
@@ -69,7 +79,12 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
       {tracking && (
         <label className="block">
           <span className="mb-2 block text-sm font-medium">Workers’ Comp class code</span>
-          <select aria-label="Correction class code" className={formSelectClass} value={draft.classCodeId} onChange={change("classCodeId")}>
+          <select
+            aria-label="Correction class code"
+            className={formSelectClass}
+            value={draft.classCodeId}
+            onChange={change("classCodeId")}
+          >
             <option value={entry.class_code_id === null ? "" : String(entry.class_code_id)}>{recorded}</option>
             {otherCodes.map((code) => (
               <option key={code.id} value={code.id}>{`${code.code} — ${code.description}`}</option>
@@ -88,7 +103,14 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
       </label>
       <label className="block">
         <span className="mb-2 block text-sm font-medium">Required correction reason</span>
-        <textarea rows={3} required maxLength={TEXT_LIMIT} className={formInputClass} value={draft.reason} onChange={change("reason")} />
+        <textarea
+          rows={3}
+          required
+          maxLength={TEXT_LIMIT}
+          className={formInputClass}
+          value={draft.reason}
+          onChange={change("reason")}
+        />
       </label>
       <div className="flex flex-wrap gap-2">
         <button type="submit" className={primaryButtonClass} disabled={save.isPending}>

@@ -17,7 +17,9 @@ export function ShiftDetails({ entry, onCorrect }: { entry: TimeEntry; onCorrect
       {entry.notes && <p className="whitespace-pre-line">{entry.notes}</p>}
       <ul aria-label="Punches">
         {entry.punches.map((punch, index) => (
-          <li key={index}>{`Clock ${punch.kind}: ${punchResultLabel(punch.result)}${punch.location_error ? ` (${punch.location_error})` : ""}`}</li>
+          <li
+            key={index}
+          >{`Clock ${punch.kind}: ${punchResultLabel(punch.result)}${punch.location_error ? ` (${punch.location_error})` : ""}`}</li>
         ))}
       </ul>
       {entry.corrections.length > 0 && (
@@ -35,7 +37,11 @@ export function ShiftDetails({ entry, onCorrect }: { entry: TimeEntry; onCorrect
         </details>
       )}
       {onCorrect && (
-        <button type="button" className="min-h-11 rounded-lg border border-ink/20 px-4 py-2 font-semibold" onClick={() => onCorrect(entry)}>
+        <button
+          type="button"
+          className="min-h-11 rounded-lg border border-ink/20 px-4 py-2 font-semibold"
+          onClick={() => onCorrect(entry)}
+        >
           Correct punch
         </button>
       )}

@@ -55,12 +55,18 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
   }
 
   return (
-    <section id={RATES_PANEL_ID} hidden={!open} aria-labelledby="timesheet-rates-heading" className="space-y-4 rounded-xl border border-ink/10 bg-surface p-4">
+    <section
+      id={RATES_PANEL_ID}
+      hidden={!open}
+      aria-labelledby="timesheet-rates-heading"
+      className="space-y-4 rounded-xl border border-ink/10 bg-surface p-4"
+    >
       <h3 id="timesheet-rates-heading" className="text-lg font-semibold">
         Pay &amp; Workers’ Comp Rates
       </h3>
       <p className="text-sm text-graphite">
-        Enter hourly base pay for each employee and the premium per $100 of payroll for each class code. New effective dates preserve earlier rates.
+        Enter hourly base pay for each employee and the premium per $100 of payroll for each class code. New effective dates
+        preserve earlier rates.
       </p>
       <form className="grid gap-4 sm:grid-cols-2" onSubmit={submit}>
         <Field label="Rate Type">
@@ -115,7 +121,13 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
           />
         </Field>
         <Field label="Effective Date">
-          <input className={formInputClass} type="date" required value={effectiveOn} onChange={(event) => setEffectiveOn(event.target.value)} />
+          <input
+            className={formInputClass}
+            type="date"
+            required
+            value={effectiveOn}
+            onChange={(event) => setEffectiveOn(event.target.value)}
+          />
         </Field>
         <div className="sm:col-span-2">
           <button type="submit" className={primaryButtonClass} disabled={save.isPending || subjectId === ""}>

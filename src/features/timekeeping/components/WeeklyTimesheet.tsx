@@ -116,13 +116,19 @@ export function WeeklyTimesheet({ entries, title = "My Timesheet", timezone, onC
                           >
                             {entry.project}
                           </button>
-                          {entry.class_code && <span className="block text-xs">{`${entry.class_code} — ${entry.class_description ?? ""}`}</span>}
+                          {entry.class_code && (
+                            <span className="block text-xs">{`${entry.class_code} — ${entry.class_description ?? ""}`}</span>
+                          )}
                           {entry.exception && (
-                            <span className="ml-1 inline-block rounded bg-amber-100 px-1.5 text-xs font-semibold text-amber-900">Needs review</span>
+                            <span className="ml-1 inline-block rounded bg-amber-100 px-1.5 text-xs font-semibold text-amber-900">
+                              Needs review
+                            </span>
                           )}
                         </td>
                         <td className="p-2">{formatClockTime(entry.clock_in_at, entry.timezone)}</td>
-                        <td className="p-2">{entry.clock_out_at ? formatClockTime(entry.clock_out_at, entry.timezone) : "Clocked in"}</td>
+                        <td className="p-2">
+                          {entry.clock_out_at ? formatClockTime(entry.clock_out_at, entry.timezone) : "Clocked in"}
+                        </td>
                         <td className="p-2">{entryHours(entry)}</td>
                       </tr>
                       {openedId === entry.id && (
@@ -149,7 +155,9 @@ export function WeeklyTimesheet({ entries, title = "My Timesheet", timezone, onC
                 ))}
               </ul>
             )}
-            {shown.some((entry) => entry.clock_out_at === null) && <p>Your open shift will count toward the total when you clock out.</p>}
+            {shown.some((entry) => entry.clock_out_at === null) && (
+              <p>Your open shift will count toward the total when you clock out.</p>
+            )}
             <p className="text-xs text-graphite">{`${timezone} · Overnight shifts are listed on the day they started.`}</p>
           </footer>
         </>

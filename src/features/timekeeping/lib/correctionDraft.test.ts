@@ -16,8 +16,18 @@ const ENTRY = {
 
 describe("correction draft", () => {
   it("starts from the entry's times in the device's zone, with seconds", () => {
-    expect(startingDraft(ENTRY)).toEqual({ clockIn: "2026-12-01T07:00:30", clockOut: "2026-12-01T15:30:00", notes: "Gate 4", classCodeId: "1", reason: "" });
-    expect(startingDraft({ ...ENTRY, clock_out_at: null, notes: null, class_code_id: null })).toMatchObject({ clockOut: "", notes: "", classCodeId: "" });
+    expect(startingDraft(ENTRY)).toEqual({
+      clockIn: "2026-12-01T07:00:30",
+      clockOut: "2026-12-01T15:30:00",
+      notes: "Gate 4",
+      classCodeId: "1",
+      reason: "",
+    });
+    expect(startingDraft({ ...ENTRY, clock_out_at: null, notes: null, class_code_id: null })).toMatchObject({
+      clockOut: "",
+      notes: "",
+      classCodeId: "",
+    });
     expect(localDateTimeText("garbage")).toBe("");
   });
 
@@ -38,7 +48,13 @@ describe("correction draft", () => {
   it("sends the entry's own texts and no class code when only the reason was typed", () => {
     const result = correctionBody(ENTRY, { ...startingDraft(ENTRY), reason: "Checked with the foreman" });
     expect(result).toEqual({
-      body: { version: 3, clock_in_at: ENTRY.clock_in_at, clock_out_at: ENTRY.clock_out_at, notes: "Gate 4", reason: "Checked with the foreman" },
+      body: {
+        version: 3,
+        clock_in_at: ENTRY.clock_in_at,
+        clock_out_at: ENTRY.clock_out_at,
+        notes: "Gate 4",
+        reason: "Checked with the foreman",
+      },
     });
     expect(Object.keys((result as { body: object }).body)).toEqual(["version", "clock_in_at", "clock_out_at", "notes", "reason"]);
   });
@@ -52,16 +68,29 @@ describe("correction draft", () => {
     const draft = { clockIn: "2026-12-01T06:45", clockOut: "", notes: "", classCodeId: "2", reason: "Forgot to punch" };
     const result = correctionBody(ENTRY, draft);
     expect(result).toEqual({
-      body: { version: 3, class_code_id: 2, clock_in_at: "2026-12-01T13:45:00.000Z", clock_out_at: null, notes: null, reason: "Forgot to punch" },
+      body: {
+        version: 3,
+        class_code_id: 2,
+        clock_in_at: "2026-12-01T13:45:00.000Z",
+        clock_out_at: null,
+        notes: null,
+        reason: "Forgot to punch",
+      },
     });
-    expect(Object.keys((result as { body: object }).body)).toEqual(["version", "class_code_id", "clock_in_at", "clock_out_at", "notes", "reason"]);
+    expect(Object.keys((result as { body: object }).body)).toEqual([
+      "version",
+      "class_code_id",
+      "clock_in_at",
+      "clock_out_at",
+      "notes",
+      "reason",
+    ]);
   });
 
-  it.each([
-    [{ clockIn: "2026-03-08T02:30" }],
-    [{ clockOut: "2026-03-08T02:15:00" }],
-    [{ clockIn: "2026-13-01T08:00" }],
-  ])("refuses a time that is not real on the device: %j", (change) => {
-    expect(correctionBody(ENTRY, { ...startingDraft(ENTRY), reason: "r", ...change })).toEqual({ error: INVALID_DATE_TIME });
-  });
+  it.each([[{ clockIn: "2026-03-08T02:30" }], [{ clockOut: "2026-03-08T02:15:00" }], [{ clockIn: "2026-13-01T08:00" }]])(
+    "refuses a time that is not real on the device: %j",
+    (change) => {
+      expect(correctionBody(ENTRY, { ...startingDraft(ENTRY), reason: "r", ...change })).toEqual({ error: INVALID_DATE_TIME });
+    },
+  );
 });

@@ -67,7 +67,12 @@ export function correctionBody(entry: TimeEntry, draft: CorrectionDraft): { body
       version: entry.version,
       ...(chosenCode !== null && chosenCode !== entry.class_code_id ? { class_code_id: chosenCode } : {}),
       clock_in_at: unchanged(draft.clockIn, starting.clockIn) ? entry.clock_in_at : clockIn.toISOString(),
-      clock_out_at: clockOut === null ? null : unchanged(draft.clockOut, starting.clockOut) && entry.clock_out_at ? entry.clock_out_at : clockOut.toISOString(),
+      clock_out_at:
+        clockOut === null
+          ? null
+          : unchanged(draft.clockOut, starting.clockOut) && entry.clock_out_at
+            ? entry.clock_out_at
+            : clockOut.toISOString(),
       notes: draft.notes === "" ? null : draft.notes,
       reason: draft.reason,
     },

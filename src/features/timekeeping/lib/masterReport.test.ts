@@ -1,6 +1,15 @@
 // @vitest-environment node
 import type { MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
-import { allClasses, formatHours, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople, stepPeriod } from "./masterReport";
+import {
+  allClasses,
+  formatHours,
+  hoursCell,
+  moneyCell,
+  monthClasses,
+  ratesMissing,
+  reportPeople,
+  stepPeriod,
+} from "./masterReport";
 
 const total = (fields: Partial<MasterTimesheet["total"]> = {}) => ({
   seconds: 0,
@@ -19,7 +28,14 @@ const person = (id: number, name: string, fields: Partial<PersonTotals> = {}): P
   class_totals: [],
   ...fields,
 });
-const report = (fields: Partial<MasterTimesheet> = {}): MasterTimesheet => ({ end: "2026-12-13", basis: "", people: [], classes: [], total: total(), ...fields });
+const report = (fields: Partial<MasterTimesheet> = {}): MasterTimesheet => ({
+  end: "2026-12-13",
+  basis: "",
+  people: [],
+  classes: [],
+  total: total(),
+  ...fields,
+});
 const klass = (id: number, code: string, seconds = 3600) => ({ id, name: `${code} — Work ${id}`, seconds, comp_cents: 100 });
 
 describe("stepPeriod", () => {

@@ -61,7 +61,8 @@ export function formatHours(seconds: number): string {
 }
 
 export const personOf = (report: MasterTimesheet, id: number) => report.people.find((person) => person.id === id);
-export const classOfPerson = (person: PersonTotals | undefined, classId: number) => person?.class_totals.find((entry) => entry.id === classId);
+export const classOfPerson = (person: PersonTotals | undefined, classId: number) =>
+  person?.class_totals.find((entry) => entry.id === classId);
 
 /** An hours cell: "—" until the period has loaded; a person or class the answer lacks counts 0. */
 export function hoursCell(report: MasterTimesheet | undefined, seconds: number | undefined): string {
@@ -76,5 +77,7 @@ export function moneyCell(report: MasterTimesheet | undefined, cents: number | n
 
 /** Whether either answer has hours that a pay rate, premium or class code is missing for. */
 export function ratesMissing(week?: MasterTimesheet, month?: MasterTimesheet): boolean {
-  return [week, month].some((report) => report !== undefined && (report.total.missing_pay_seconds > 0 || report.total.missing_comp_seconds > 0));
+  return [week, month].some(
+    (report) => report !== undefined && (report.total.missing_pay_seconds > 0 || report.total.missing_comp_seconds > 0),
+  );
 }

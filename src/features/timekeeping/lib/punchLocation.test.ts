@@ -1,5 +1,11 @@
 // @vitest-environment node
-import { capturePunchLocation, checkedPosition, locationErrorOf, POSITION_TIMEOUT_MS, type LocationRuntime } from "./punchLocation";
+import {
+  capturePunchLocation,
+  checkedPosition,
+  locationErrorOf,
+  POSITION_TIMEOUT_MS,
+  type LocationRuntime,
+} from "./punchLocation";
 
 const POSITION = { latitude: 39.74, longitude: -104.99, accuracy_meters: 12 };
 
@@ -13,13 +19,20 @@ function runtime(flags: { mobile?: boolean; desktop?: boolean; desktopClient?: b
     desktopClientFlag: () => flags.desktopClient ?? false,
     mobileLocation: () => ({ getCurrentPosition: async () => (asked.push("mobile"), POSITION) }),
     invokeNative: async (command) => (asked.push(command), POSITION),
-    geolocation: () => ("geolocation" in flags ? flags.geolocation : geolocationAnswering({ coords: { latitude: 1, longitude: 2, accuracy: 3 } }, asked)),
+    geolocation: () =>
+      "geolocation" in flags
+        ? flags.geolocation
+        : geolocationAnswering({ coords: { latitude: 1, longitude: 2, accuracy: 3 } }, asked),
     warn: (...values) => warnings.push(values),
   };
   return { fake, asked, warnings };
 }
 
-function geolocationAnswering(answer: { coords: { latitude: number; longitude: number; accuracy: number } } | { code: number }, asked: string[] = [], options: PositionOptions[] = []): Geolocation {
+function geolocationAnswering(
+  answer: { coords: { latitude: number; longitude: number; accuracy: number } } | { code: number },
+  asked: string[] = [],
+  options: PositionOptions[] = [],
+): Geolocation {
   return {
     getCurrentPosition: (success: PositionCallback, failure?: PositionErrorCallback | null, given?: PositionOptions) => {
       asked.push("web");

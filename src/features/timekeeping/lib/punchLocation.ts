@@ -37,7 +37,8 @@ export const browserLocationRuntime: LocationRuntime = {
   isMobileShell: isMobileShellRuntime,
   isDesktopShell: isDesktopShellRuntime,
   desktopClientFlag: () => window.__VELMORA_WINDOWS_DESKTOP__ === true,
-  mobileLocation: () => (getMobileShellBridge() as { Plugins?: { NativeLocation?: NativeLocationPlugin } } | undefined)?.Plugins?.NativeLocation,
+  mobileLocation: () =>
+    (getMobileShellBridge() as { Plugins?: { NativeLocation?: NativeLocationPlugin } } | undefined)?.Plugins?.NativeLocation,
   invokeNative: (command) => invoke(command),
   geolocation: () => (typeof navigator === "undefined" ? undefined : navigator.geolocation),
   warn: (...values) => console.warn(...values),
@@ -64,7 +65,11 @@ function webPosition(geolocation: Geolocation | undefined): Promise<unknown> {
   return new Promise((resolve, reject) => {
     geolocation.getCurrentPosition(
       (position) =>
-        resolve({ latitude: position.coords.latitude, longitude: position.coords.longitude, accuracy_meters: position.coords.accuracy }),
+        resolve({
+          latitude: position.coords.latitude,
+          longitude: position.coords.longitude,
+          accuracy_meters: position.coords.accuracy,
+        }),
       (error) => reject(new Error(error.code === 1 ? "denied" : error.code === 3 ? "timeout" : "unavailable")),
       GEOLOCATION_OPTIONS,
     );

@@ -9,10 +9,16 @@ describe("punchStatusMessage", () => {
   it.each([
     [entry({ punches: [punch("inside")] }), "Clock in recorded."],
     [entry({ clock_out_at: "2026-12-09T17:00:00Z", punches: [punch("outside"), punch("inside")] }), "Clock out recorded."],
-    [entry({ punches: [punch("outside")], exception: true }), "Clock in recorded. Outside the configured job-site radius. Needs review."],
+    [
+      entry({ punches: [punch("outside")], exception: true }),
+      "Clock in recorded. Outside the configured job-site radius. Needs review.",
+    ],
     [entry({ punches: [punch("inaccurate")] }), "Clock in recorded. Location accuracy insufficient."],
     [entry({ punches: [punch("unconfigured")] }), "Clock in recorded. Job-site location not configured."],
-    [entry({ clock_out_at: "x", punches: [punch("inside"), punch("unavailable")], exception: true }), "Clock out recorded. Location unavailable; check Location Services and retry on your next punch. Needs review."],
+    [
+      entry({ clock_out_at: "x", punches: [punch("inside"), punch("unavailable")], exception: true }),
+      "Clock out recorded. Location unavailable; check Location Services and retry on your next punch. Needs review.",
+    ],
     [entry({}), "Clock in recorded."],
   ])("%#: %s", (answer, message) => {
     expect(punchStatusMessage(answer)).toBe(message);
@@ -20,7 +26,14 @@ describe("punchStatusMessage", () => {
 });
 
 const PROJECT = { id: 9, business_id: 2, class_code_tracking_enabled: true } as TimekeepingProject;
-const code = (id: number, fields: Partial<ClassCode> = {}) => ({ id, business_id: 2, code: `C${id}`, description: "", is_active: true, ...fields });
+const code = (id: number, fields: Partial<ClassCode> = {}) => ({
+  id,
+  business_id: 2,
+  code: `C${id}`,
+  description: "",
+  is_active: true,
+  ...fields,
+});
 const CODES = [code(1), code(2, { is_active: false }), code(3, { business_id: 5 })];
 
 describe("chosenClassCode", () => {

@@ -12,12 +12,16 @@ const RESULT_SENTENCES: Record<string, string> = {
 export function punchStatusMessage(entry: TimeEntry): string {
   const direction = entry.clock_out_at ? "Clock out" : "Clock in";
   const last = entry.punches?.at(-1);
-  const judged = last ? RESULT_SENTENCES[last.result] ?? "" : "";
+  const judged = last ? (RESULT_SENTENCES[last.result] ?? "") : "";
   return `${direction} recorded.${judged}${entry.exception === true ? " Needs review." : ""}`;
 }
 
 /** The class code chosen by id text, counted only when active and of the project's business. */
-export function chosenClassCode(codes: ClassCode[] | undefined, chosenId: string, project: TimekeepingProject | undefined): ClassCode | undefined {
+export function chosenClassCode(
+  codes: ClassCode[] | undefined,
+  chosenId: string,
+  project: TimekeepingProject | undefined,
+): ClassCode | undefined {
   if (!project || chosenId === "") return undefined;
   return codes?.find((code) => code.id === Number(chosenId) && code.is_active && code.business_id === project.business_id);
 }

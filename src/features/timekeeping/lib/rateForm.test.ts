@@ -20,7 +20,14 @@ const CODES: ClassCode[] = [
   { id: 1, business_id: 2, code: "5551", description: "Roofing", is_active: true },
   { id: 4, business_id: 2, code: "5403", description: "Retired", is_active: false },
 ];
-const rate = (id: number, fields: Partial<TimekeepingRate>): TimekeepingRate => ({ id, user_id: null, class_code_id: null, amount: "1", effective_on: "2026-12-01", ...fields });
+const rate = (id: number, fields: Partial<TimekeepingRate>): TimekeepingRate => ({
+  id,
+  user_id: null,
+  class_code_id: null,
+  amount: "1",
+  effective_on: "2026-12-01",
+  ...fields,
+});
 
 describe("rate form", () => {
   it("sends the subject first, then the date and the amount exactly as typed", () => {
@@ -30,7 +37,9 @@ describe("rate form", () => {
       ["effective_on", "2026-12-01"],
       ["amount", "24.50"],
     ]);
-    expect(JSON.stringify(rateBody("comp", "4", "2026-11-30", "12.3450"))).toBe('{"class_code_id":4,"effective_on":"2026-11-30","amount":"12.3450"}');
+    expect(JSON.stringify(rateBody("comp", "4", "2026-11-30", "12.3450"))).toBe(
+      '{"class_code_id":4,"effective_on":"2026-11-30","amount":"12.3450"}',
+    );
   });
 
   it("offers pay rates only to users with a number in the workspace", () => {

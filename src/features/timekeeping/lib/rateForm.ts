@@ -34,7 +34,11 @@ export function rateSubject(rate: TimekeepingRate, users: WorkspaceUser[], codes
 }
 
 /** The history, newest saving first, one line per rate. */
-export function rateHistory(rates: TimekeepingRate[], users: WorkspaceUser[], codes: ClassCode[]): Array<{ id: number; line: string }> {
+export function rateHistory(
+  rates: TimekeepingRate[],
+  users: WorkspaceUser[],
+  codes: ClassCode[],
+): Array<{ id: number; line: string }> {
   return [...rates].reverse().map((rate) => ({
     id: rate.id,
     line: `${rateSubject(rate, users, codes)} · $${rate.amount} ${isPayRate(rate) ? "/ Hour" : "/ $100 Payroll"} · From ${rate.effective_on}`,

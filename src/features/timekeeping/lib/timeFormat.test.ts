@@ -13,12 +13,19 @@ describe("punch and clock times", () => {
   });
 
   it("formats in the given zone and falls back to the default zone for an unknown one", () => {
-    const expected = (zone: string) => new Intl.DateTimeFormat(undefined, { hour: "numeric", minute: "2-digit", timeZone: zone }).format(new Date(instant));
+    const expected = (zone: string) =>
+      new Intl.DateTimeFormat(undefined, { hour: "numeric", minute: "2-digit", timeZone: zone }).format(new Date(instant));
     expect(formatClockTime(instant, "America/Phoenix")).toBe(expected("America/Phoenix"));
     expect(formatClockTime(instant, "Mars/Olympus")).toBe(expected("America/Denver"));
     expect(formatPunchTime(instant, "Asia/Tokyo")).toBe(
-      new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: "Asia/Tokyo" }).format(new Date(instant)),
+      new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: "Asia/Tokyo" }).format(
+        new Date(instant),
+      ),
     );
-    expect(formatPunchTime(instant, "")).toBe(new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: "America/Denver" }).format(new Date(instant)));
+    expect(formatPunchTime(instant, "")).toBe(
+      new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: "America/Denver" }).format(
+        new Date(instant),
+      ),
+    );
   });
 });

@@ -17,7 +17,11 @@ export function formatPunchTime(instant: string | null | undefined, zone: string
   if (!instant) return "Open";
   const date = readInstant(instant);
   if (!date) return NO_TIME;
-  return new Intl.DateTimeFormat(undefined, { dateStyle: "medium", timeStyle: "short", timeZone: resolveBusinessTimeZone(zone) }).format(date);
+  return new Intl.DateTimeFormat(undefined, {
+    dateStyle: "medium",
+    timeStyle: "short",
+    timeZone: resolveBusinessTimeZone(zone),
+  }).format(date);
 }
 
 /** "—" without an instant, else the hour and two-digit minute in the zone. */
@@ -25,5 +29,9 @@ export function formatClockTime(instant: string | null | undefined, zone: string
   if (!instant) return NO_TIME;
   const date = readInstant(instant);
   if (!date) return NO_TIME;
-  return new Intl.DateTimeFormat(undefined, { hour: "numeric", minute: "2-digit", timeZone: resolveBusinessTimeZone(zone) }).format(date);
+  return new Intl.DateTimeFormat(undefined, {
+    hour: "numeric",
+    minute: "2-digit",
+    timeZone: resolveBusinessTimeZone(zone),
+  }).format(date);
 }

@@ -22,5 +22,7 @@ export function mondayOfWeek(date: string): string {
 /** A business date shown with the given options, formatted at 12:00 UTC in UTC. */
 export function formatBusinessDate(date: string, options: Intl.DateTimeFormatOptions): string {
   const instant = new Date(`${date}T12:00:00Z`);
-  return Number.isNaN(instant.getTime()) ? date : new Intl.DateTimeFormat(undefined, { ...options, timeZone: "UTC" }).format(instant);
+  return Number.isNaN(instant.getTime())
+    ? date
+    : new Intl.DateTimeFormat(undefined, { ...options, timeZone: "UTC" }).format(instant);
 }

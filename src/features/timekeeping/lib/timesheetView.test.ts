@@ -35,7 +35,16 @@ describe("timesheet view choice", () => {
 
 describe("business, zone and employee in use", () => {
   const list = (fields: Partial<BusinessList>) =>
-    ({ businesses: [{ id: 2, timezone: "America/Denver" }, { id: 3, timezone: "America/Phoenix" }, { id: 4, timezone: "" }], active_business_id: null, primary_business_id: null, ...fields }) as BusinessList;
+    ({
+      businesses: [
+        { id: 2, timezone: "America/Denver" },
+        { id: 3, timezone: "America/Phoenix" },
+        { id: 4, timezone: "" },
+      ],
+      active_business_id: null,
+      primary_business_id: null,
+      ...fields,
+    }) as BusinessList;
 
   it.each([
     [list({ active_business_id: 3, primary_business_id: 2 }), 4, 4],

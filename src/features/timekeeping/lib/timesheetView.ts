@@ -33,7 +33,11 @@ export function businessInUse(list: BusinessList | undefined, chosen: number | n
 }
 
 /** The business's zone, else the zone of the user's first entry, else the device's. */
-export function timesheetZone(list: BusinessList | undefined, businessId: number | null, ownEntries: TimeEntry[] | undefined): string {
+export function timesheetZone(
+  list: BusinessList | undefined,
+  businessId: number | null,
+  ownEntries: TimeEntry[] | undefined,
+): string {
   const business = list?.businesses.find((entry) => entry.id === businessId);
   return business?.timezone || ownEntries?.[0]?.timezone || detectTimeZone();
 }

@@ -4,7 +4,15 @@ import { classKeysOf, entriesOfWeek, entryHours, hoursOf } from "./weekSummary";
 
 let nextId = 1;
 const entry = (workDate: string, clockIn: string, fields: Partial<TimeEntry> = {}) =>
-  ({ id: nextId++, work_date: workDate, clock_in_at: clockIn, duration_seconds: 8 * 3600, class_code: null, class_description: null, ...fields }) as TimeEntry;
+  ({
+    id: nextId++,
+    work_date: workDate,
+    clock_in_at: clockIn,
+    duration_seconds: 8 * 3600,
+    class_code: null,
+    class_description: null,
+    ...fields,
+  }) as TimeEntry;
 
 describe("week summary", () => {
   it("takes Monday to Sunday by business day, an overnight Sunday shift on its Sunday, earliest first", () => {
@@ -16,7 +24,11 @@ describe("week summary", () => {
       entry("2026-12-06", "2026-12-06T14:00:00Z"),
       entry("2026-12-09", "2026-12-09T13:00:00Z"),
     ];
-    expect(entriesOfWeek(entries, "2026-12-07").map((item) => item.work_date)).toEqual(["2026-12-07", "2026-12-09", "2026-12-13"]);
+    expect(entriesOfWeek(entries, "2026-12-07").map((item) => item.work_date)).toEqual([
+      "2026-12-07",
+      "2026-12-09",
+      "2026-12-13",
+    ]);
     expect(entriesOfWeek(entries, "2026-12-14").map((item) => item.work_date)).toEqual(["2026-12-14"]);
   });
 
@@ -37,7 +49,11 @@ describe("week summary", () => {
   });
 
   it("adds hours with two decimals, counting open shifts as nothing", () => {
-    const week = [entry("x", "a", { duration_seconds: 9000 }), entry("x", "b", { duration_seconds: null }), entry("x", "c", { duration_seconds: 29_701 })];
+    const week = [
+      entry("x", "a", { duration_seconds: 9000 }),
+      entry("x", "b", { duration_seconds: null }),
+      entry("x", "c", { duration_seconds: 29_701 }),
+    ];
     expect(hoursOf(week)).toBe("10.75");
     expect(hoursOf([])).toBe("0.00");
     expect(week.map(entryHours)).toEqual(["2.50", "—", "8.25"]);

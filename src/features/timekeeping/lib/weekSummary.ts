@@ -29,7 +29,10 @@ export function classKeysOf(weekEntries: TimeEntry[]): ClassKey[] {
     if (entry.class_description && !list.includes(entry.class_description)) list.push(entry.class_description);
     descriptions.set(key, list);
   }
-  return [...descriptions].map(([key, list]) => ({ key, label: key === "" ? UNCLASSIFIED_LABEL : `${key} — ${list.join(" / ")}` }));
+  return [...descriptions].map(([key, list]) => ({
+    key,
+    label: key === "" ? UNCLASSIFIED_LABEL : `${key} — ${list.join(" / ")}`,
+  }));
 }
 
 /** Hours of the entries with two decimals; open shifts count nothing. */

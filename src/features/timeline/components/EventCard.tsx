@@ -25,8 +25,12 @@ export const EventCard = memo(function EventCard({ event, business }: { event: T
           <span className={chipClass}>{`${objectTypeLabel(event.object_type)} #${event.object_id}`}</span>
           <BusinessBadge business={business} compact />
         </div>
-        <h4 data-preserve-case="" className="text-sm font-semibold whitespace-pre-line text-ink">{event.summary}</h4>
-        <p className="text-xs text-graphite">{[event.object_title, TIME.format(new Date(event.occurred_at)), authorOfEvent(event)].join(" · ")}</p>
+        <h4 data-preserve-case="" className="text-sm font-semibold whitespace-pre-line text-ink">
+          {event.summary}
+        </h4>
+        <p className="text-xs text-graphite">
+          {[event.object_title, TIME.format(new Date(event.occurred_at)), authorOfEvent(event)].join(" · ")}
+        </p>
         {event.note && <p className="text-sm whitespace-pre-line text-ink">{event.note}</p>}
       </div>
     </article>

@@ -63,7 +63,11 @@ export function NoteForm() {
           className={formInputClass}
         />
       </Field>
-      <button type="submit" disabled={!canSubmit} className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`}>
+      <button
+        type="submit"
+        disabled={!canSubmit}
+        className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`}
+      >
         {save.isPending ? "Adding…" : "Add note"}
       </button>
       {error && (

@@ -7,17 +7,40 @@ import { EventCard } from "./EventCard";
 
 export type BusinessLookup = ReadonlyMap<number, BadgeBusiness>;
 
-const Day = memo(function Day({ day, open, onToggle, businesses }: { day: TimelineDay; open: boolean; onToggle: (key: string) => void; businesses: BusinessLookup }) {
+const Day = memo(function Day({
+  day,
+  open,
+  onToggle,
+  businesses,
+}: {
+  day: TimelineDay;
+  open: boolean;
+  onToggle: (key: string) => void;
+  businesses: BusinessLookup;
+}) {
   return (
     <div className="space-y-2">
-      <button type="button" aria-expanded={open} onClick={() => onToggle(day.key)} className="flex w-full flex-wrap items-baseline gap-x-3 text-left">
+      <button
+        type="button"
+        aria-expanded={open}
+        onClick={() => onToggle(day.key)}
+        className="flex w-full flex-wrap items-baseline gap-x-3 text-left"
+      >
         <span className="text-sm font-semibold text-ink">{day.label}</span>
-        <span data-preserve-case="" className="text-xs text-graphite">{day.summary}</span>
+        <span data-preserve-case="" className="text-xs text-graphite">
+          {day.summary}
+        </span>
       </button>
       {open &&
         day.events.map((event) => {
           const businessId = businessIdOfEvent(event);
-          return <EventCard key={event.id} event={event} business={businessId === null ? null : (businesses.get(businessId) ?? null)} />;
+          return (
+            <EventCard
+              key={event.id}
+              event={event}
+              business={businessId === null ? null : (businesses.get(businessId) ?? null)}
+            />
+          );
         })}
     </div>
   );
@@ -35,10 +58,18 @@ export interface PeriodProps {
 export const Period = memo(function Period({ period, open, onToggle, closedDays, onToggleDay, businesses }: PeriodProps) {
   return (
     <section aria-label={period.label} className="space-y-3 rounded-xl border border-ink/10 bg-surface p-3">
-      <button type="button" aria-expanded={open} onClick={() => onToggle(period.key)} className="flex w-full items-center gap-2 text-left">
+      <button
+        type="button"
+        aria-expanded={open}
+        onClick={() => onToggle(period.key)}
+        className="flex w-full items-center gap-2 text-left"
+      >
         <ChevronDown aria-hidden="true" className={`h-4 w-4 text-graphite transition-transform ${open ? "" : "-rotate-90"}`} />
         <span className="flex-1 font-semibold text-ink">{period.label}</span>
-        <span data-preserve-case="" className="text-sm text-graphite">{`${period.count} ${period.count === 1 ? "event" : "events"}`}</span>
+        <span
+          data-preserve-case=""
+          className="text-sm text-graphite"
+        >{`${period.count} ${period.count === 1 ? "event" : "events"}`}</span>
       </button>
       {open &&
         period.days.map((day) => (

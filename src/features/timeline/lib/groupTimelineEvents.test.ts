@@ -31,7 +31,8 @@ function expectedPeriod(days: number, mondayIndex: number, at: Date): string {
   return `${at.getFullYear()}-${String(at.getMonth() + 1).padStart(2, "0")}`;
 }
 
-const periodOf = (periods: ReturnType<typeof groupTimelineEvents>, id: number) => periods.find((period) => period.days.some((day) => day.events.some((entry) => entry.id === id)))?.key;
+const periodOf = (periods: ReturnType<typeof groupTimelineEvents>, id: number) =>
+  periods.find((period) => period.days.some((day) => day.events.some((entry) => entry.id === id)))?.key;
 
 for (const zone of ["America/New_York", "Europe/Berlin"]) {
   describe(`grouping the history in ${zone}`, () => {
@@ -51,7 +52,12 @@ for (const zone of ["America/New_York", "Europe/Berlin"]) {
           const events = Array.from({ length: 20 }, (_, days) => event(new Date(2026, 5, 8 + weekday - days, 23 - hour, 15)));
           const periods = groupTimelineEvents(events, now, formats());
           events.forEach((entry, days) => {
-            expect([weekday, hour, days, periodOf(periods, entry.id)]).toEqual([weekday, hour, days, expectedPeriod(days, weekday, new Date(entry.occurred_at))]);
+            expect([weekday, hour, days, periodOf(periods, entry.id)]).toEqual([
+              weekday,
+              hour,
+              days,
+              expectedPeriod(days, weekday, new Date(entry.occurred_at)),
+            ]);
           });
         }
       }
@@ -61,9 +67,23 @@ for (const zone of ["America/New_York", "Europe/Berlin"]) {
       // The Tuesday after each zone's spring change: Sunday is last week, Monday yesterday.
       const now = zone === "America/New_York" ? new Date(2026, 2, 10, 0, 10) : new Date(2026, 2, 31, 0, 10);
       const day = (back: number, hour: number) => new Date(now.getFullYear(), now.getMonth(), now.getDate() - back, hour, 5);
-      const events = [event(day(1, 0)), event(day(1, 23)), event(day(2, 0)), event(day(2, 23)), event(day(8, 1)), event(day(9, 23))];
+      const events = [
+        event(day(1, 0)),
+        event(day(1, 23)),
+        event(day(2, 0)),
+        event(day(2, 23)),
+        event(day(8, 1)),
+        event(day(9, 23)),
+      ];
       const periods = groupTimelineEvents(events, now, formats());
-      expect(events.map((entry) => periodOf(periods, entry.id))).toEqual(["yesterday", "yesterday", "last-week", "last-week", "last-week", "2026-03"]);
+      expect(events.map((entry) => periodOf(periods, entry.id))).toEqual([
+        "yesterday",
+        "yesterday",
+        "last-week",
+        "last-week",
+        "last-week",
+        "2026-03",
+      ]);
       expect(periods.find((period) => period.key === "yesterday")?.days).toHaveLength(1);
     });
 

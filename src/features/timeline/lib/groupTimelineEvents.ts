@@ -45,7 +45,11 @@ export function daySummary(events: readonly TimelineEvent[]): string {
  * The events of every loaded page in periods (today, yesterday, this week,
  * last week, then months) and local days, newest first.
  */
-export function groupTimelineEvents(events: readonly TimelineEvent[], now: Date = new Date(), formats: GroupingFormats = DEFAULT_FORMATS): TimelinePeriod[] {
+export function groupTimelineEvents(
+  events: readonly TimelineEvent[],
+  now: Date = new Date(),
+  formats: GroupingFormats = DEFAULT_FORMATS,
+): TimelinePeriod[] {
   // Days are the device's local calendar dates, counted on the dates alone.
   const today = dateInZone(now);
   const thisMonday = startOfWeek(today, MONDAY);

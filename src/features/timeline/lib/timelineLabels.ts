@@ -45,7 +45,12 @@ export const CATEGORY_FILTERS = [
   { value: "project_events", label: "Project Events" },
 ] as const;
 
-const EVENT_TYPE_LABELS: Record<string, string> = { create: "Created", update: "Updated", delete: "Deleted", note: "Manual note" };
+const EVENT_TYPE_LABELS: Record<string, string> = {
+  create: "Created",
+  update: "Updated",
+  delete: "Deleted",
+  note: "Manual note",
+};
 
 // Unknown values (a newer service's) show as sent rather than vanish.
 export const objectTypeLabel = (type: string) => OBJECT_LABELS[type] ?? type;

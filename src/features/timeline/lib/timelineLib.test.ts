@@ -53,7 +53,11 @@ describe("timeline event details", () => {
 describe("timeline requests", () => {
   it.each([
     [{ objectType: "all", objectId: "", category: "all" }, 0, "limit=50&offset=0"],
-    [{ objectType: "project", objectId: " 12 ", category: "notes" }, 50, "object_type=project&object_id=12&category=notes&limit=50&offset=50"],
+    [
+      { objectType: "project", objectId: " 12 ", category: "notes" },
+      50,
+      "object_type=project&object_id=12&category=notes&limit=50&offset=50",
+    ],
     [{ objectType: "contact", objectId: "   ", category: "tasks" }, 0, "object_type=contact&category=tasks&limit=50&offset=0"],
   ])("asks %j at %j as %j", (filters, offset, expected) => {
     expect(timelineQueryString(filters, offset)).toBe(expected);

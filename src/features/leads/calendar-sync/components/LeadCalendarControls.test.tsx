@@ -50,7 +50,8 @@ beforeEach(() => {
     "GET /calendar/synchronization/connections": () => json(200, [{ provider: "google", connected: true, configured: true }]),
     "GET /calendar/synchronization/google/calendars": () => json(200, GOOGLE_CALENDARS),
     "POST /calendar/synchronization/google/events": () => json(200, { external_event_id: `g${(counter += 1)}`, missing: false }),
-    "PUT /calendar/synchronization/google/events": (init) => json(200, { external_event_id: JSON.parse(String(init.body)).external_event_id, missing: false }),
+    "PUT /calendar/synchronization/google/events": (init) =>
+      json(200, { external_event_id: JSON.parse(String(init.body)).external_event_id, missing: false }),
     "PATCH /businesses/:id": (init) => {
       Object.assign(businessList.businesses[0], JSON.parse(String(init.body)));
       return json(200, businessList.businesses[0]);
@@ -59,7 +60,9 @@ beforeEach(() => {
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit) => {
-      const key = routeKey(input, init).replace(/\/leads\/\d+/, "/leads/:id").replace(/\/businesses\/\d+/, "/businesses/:id");
+      const key = routeKey(input, init)
+        .replace(/\/leads\/\d+/, "/leads/:id")
+        .replace(/\/businesses\/\d+/, "/businesses/:id");
       requests.push({ key, body: init.body ? JSON.parse(String(init.body)) : undefined });
       const handler = routes[key];
       return handler ? handler(init) : json(404, { detail: "Not found" });
@@ -93,13 +96,16 @@ describe("lead calendar controls", () => {
     const selector = await screen.findByRole("combobox", { name: "Summit Roofing Co. calendar destination" });
     expect(selector).toHaveValue(CREW);
     expect(within(selector).getByRole("option", { name: "Choose Calendar" })).toBeDisabled();
-    expect(within(selector).getAllByRole("group").map((group) => group.getAttribute("label"))).toEqual([
-      "Google Calendar — dana.home@gmail.test",
-      "Google Calendar — dana@velmora.test",
-    ]);
+    expect(
+      within(selector)
+        .getAllByRole("group")
+        .map((group) => group.getAttribute("label")),
+    ).toEqual(["Google Calendar — dana.home@gmail.test", "Google Calendar — dana@velmora.test"]);
     const family = encodeProviderCalendarId("google", "family");
     await user.selectOptions(selector, family);
-    expect(await notice()).toHaveTextContent("Summit Roofing Co. will sync project timeline tasks and lead calendar items to Family.");
+    expect(await notice()).toHaveTextContent(
+      "Summit Roofing Co. will sync project timeline tasks and lead calendar items to Family.",
+    );
     expect(writesTo("PATCH")[0].body).toEqual({ apple_calendar_id: family, apple_calendar_name: "Family" });
 
     await user.click(await syncButton());
@@ -116,7 +122,18 @@ describe("lead calendar controls", () => {
     const rosa = lead(1, { customer_name: "Rosa Gray" });
     Object.assign(businessList.businesses[0], {
       lead_calendar_sync_state: JSON.stringify({
-        "lead:1": { kind: "follow_up", leadId: 1, date: rosa.next_follow_up_date, time: "09:30", title: "Lead Follow-Up: Rosa Gray", notes: "", externalEventId: elsewhere, calendarId: CREW, signature: followUpSignature(rosa), error: null },
+        "lead:1": {
+          kind: "follow_up",
+          leadId: 1,
+          date: rosa.next_follow_up_date,
+          time: "09:30",
+          title: "Lead Follow-Up: Rosa Gray",
+          notes: "",
+          externalEventId: elsewhere,
+          calendarId: CREW,
+          signature: followUpSignature(rosa),
+          error: null,
+        },
       }),
     });
     await user.click(await syncButton());
@@ -128,7 +145,10 @@ describe("lead calendar controls", () => {
   });
 
   it("shows the stored destination as unavailable and refuses to sync into it", async () => {
-    Object.assign(businessList.businesses[0], { apple_calendar_id: encodeProviderCalendarId("google", "gone"), apple_calendar_name: "Old Crew" });
+    Object.assign(businessList.businesses[0], {
+      apple_calendar_id: encodeProviderCalendarId("google", "gone"),
+      apple_calendar_name: "Old Crew",
+    });
     const user = renderPage();
     await user.click(await screen.findByRole("button", { name: "Calendar: Old Crew" }));
     const selector = await screen.findByRole("combobox", { name: "Summit Roofing Co. calendar destination" });
@@ -141,8 +161,18 @@ describe("lead calendar controls", () => {
   });
 
   it.each([
-    ["no provider is connected", () => json(200, [{ provider: "google", connected: false, configured: true }]), null, "Calendar Synchronization access was not granted or no provider account is connected."],
-    ["the account has no calendars", null, () => json(200, []), "No writable calendar destinations are available. Connect an account or enable a writable calendar, then try again."],
+    [
+      "no provider is connected",
+      () => json(200, [{ provider: "google", connected: false, configured: true }]),
+      null,
+      "Calendar Synchronization access was not granted or no provider account is connected.",
+    ],
+    [
+      "the account has no calendars",
+      null,
+      () => json(200, []),
+      "No writable calendar destinations are available. Connect an account or enable a writable calendar, then try again.",
+    ],
   ])("tells when %s", async (_, connections, calendars, message) => {
     if (connections) routes["GET /calendar/synchronization/connections"] = connections;
     if (calendars) routes["GET /calendar/synchronization/google/calendars"] = calendars;
@@ -159,7 +189,9 @@ describe("lead calendar controls", () => {
     Object.assign(businessList.businesses[0], { apple_calendar_id: null, apple_calendar_name: null });
     const user = renderPage();
     await user.click(await screen.findByRole("button", { name: "Sync Lead Calendar (2)" }));
-    expect(await notice()).toHaveTextContent("0 synced; 1 failed. Summit Roofing Co.: Use the destination selector beside Sync Lead Calendar to choose a calendar.");
+    expect(await notice()).toHaveTextContent(
+      "0 synced; 1 failed. Summit Roofing Co.: Use the destination selector beside Sync Lead Calendar to choose a calendar.",
+    );
     expect(screen.getByRole("combobox", { name: "Summit Roofing Co. calendar destination" })).toHaveValue("");
   });
 

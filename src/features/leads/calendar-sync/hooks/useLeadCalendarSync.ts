@@ -5,7 +5,14 @@
  */
 import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { businessKeys, getBusinesses, updateBusiness, useBusinesses, type Business, type BusinessList } from "@/records/businesses";
+import {
+  businessKeys,
+  getBusinesses,
+  updateBusiness,
+  useBusinesses,
+  type Business,
+  type BusinessList,
+} from "@/records/businesses";
 import {
   createExternalEvent,
   deleteExternalEvent,

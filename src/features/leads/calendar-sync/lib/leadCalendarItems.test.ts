@@ -25,8 +25,16 @@ describe("signatures", () => {
   });
 
   it("signs a follow-up over name, date, stored time and notes, and an appointment over its seven fields", () => {
-    expect(followUpSignature(lead(1, { customer_name: "Rosa Gray", next_follow_up_date: "2026-12-31", next_follow_up_time: "23:30:00", notes: null }))).toBe("f7bef1d0");
-    expect(followUpSignature(lead(1, { customer_name: "Zoë Šimić", next_follow_up_date: "2026-01-05", next_follow_up_time: null, notes: "Ключ" }))).toBe("7af224f1");
+    expect(
+      followUpSignature(
+        lead(1, { customer_name: "Rosa Gray", next_follow_up_date: "2026-12-31", next_follow_up_time: "23:30:00", notes: null }),
+      ),
+    ).toBe("f7bef1d0");
+    expect(
+      followUpSignature(
+        lead(1, { customer_name: "Zoë Šimić", next_follow_up_date: "2026-01-05", next_follow_up_time: null, notes: "Ключ" }),
+      ),
+    ).toBe("7af224f1");
     const visit = appointment(9, 1, { note: null, appointment_date: "2026-12-15", appointment_timezone: "America/New_York" });
     expect(activitySignature(visit, { customer_name: "Rosa Gray" })).toBe("6576c367");
     // Reminder settings are not part of the content.
@@ -120,7 +128,15 @@ describe("pending changes", () => {
     const stored = business({ lead_calendar_sync_state: JSON.stringify(state) });
     // lead:9 and the cleanup entry are stale; lead 2 changed; lead 3 and the appointment have no entry.
     expect(countPendingLeadCalendarChanges(leads, items, [appointment(7, 1)], stored, NOW)).toBe(5);
-    expect(countPendingLeadCalendarChanges(leads, items, [], business({ apple_calendar_id: null, lead_calendar_sync_state: JSON.stringify({ "lead:1": entry({}) }) }), NOW)).toBe(3);
+    expect(
+      countPendingLeadCalendarChanges(
+        leads,
+        items,
+        [],
+        business({ apple_calendar_id: null, lead_calendar_sync_state: JSON.stringify({ "lead:1": entry({}) }) }),
+        NOW,
+      ),
+    ).toBe(3);
     expect(countPendingLeadCalendarChanges(leads, items, [], null, NOW)).toBe(0);
   });
 });
@@ -150,7 +166,11 @@ describe("calendarSyncResultMessage", () => {
     [0, [], "Lead calendar is up to date."],
     [1, [], "1 lead calendar change synced."],
     [3, [], "3 lead calendar changes synced."],
-    [0, ["Summit: Use the destination selector beside Sync Lead Calendar to choose a calendar."], "0 synced; 1 failed. Summit: Use the destination selector beside Sync Lead Calendar to choose a calendar."],
+    [
+      0,
+      ["Summit: Use the destination selector beside Sync Lead Calendar to choose a calendar."],
+      "0 synced; 1 failed. Summit: Use the destination selector beside Sync Lead Calendar to choose a calendar.",
+    ],
     [2, ["A: x.", "B: y."], "2 synced; 2 failed. A: x. B: y."],
   ])("%i successes, %j", (successes, failures, expected) => {
     expect(calendarSyncResultMessage(successes, failures)).toBe(expected);

@@ -9,16 +9,14 @@ import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import type { Lead, LeadActivity } from "@/records/leads";
 import { SCHEDULABLE_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
-import {
-  activityKey,
-  followUpKey,
-  parseLeadCalendarSyncState,
-  type LeadCalendarSyncEntry,
-} from "./leadCalendarSyncState";
+import { activityKey, followUpKey, parseLeadCalendarSyncState, type LeadCalendarSyncEntry } from "./leadCalendarSyncState";
 
 export { syncSignature };
 
-export type SyncBusiness = Pick<Business, "id" | "name" | "timezone" | "apple_calendar_id" | "apple_calendar_name" | "lead_calendar_sync_state">;
+export type SyncBusiness = Pick<
+  Business,
+  "id" | "name" | "timezone" | "apple_calendar_id" | "apple_calendar_name" | "lead_calendar_sync_state"
+>;
 
 const hasOpenLeadItem = (lead: Lead, items: readonly CommandCenterItem[]) =>
   items.some(
@@ -31,7 +29,11 @@ const hasOpenLeadItem = (lead: Lead, items: readonly CommandCenterItem[]) =>
   );
 
 /** Open follow-ups of the business, in the order of the lead list. */
-export function followUpLeadsToSync(leads: readonly Lead[], items: readonly CommandCenterItem[], business: Pick<Business, "id">): Lead[] {
+export function followUpLeadsToSync(
+  leads: readonly Lead[],
+  items: readonly CommandCenterItem[],
+  business: Pick<Business, "id">,
+): Lead[] {
   return leads.filter(
     (lead) =>
       lead.business_id === business.id &&
@@ -60,14 +62,18 @@ export function appointmentsToSync(
       activity.calendar_event_id !== null &&
       activity.calendar_event_id !== undefined &&
       activity.calendar_event_is_completed === false &&
-      (activity.appointment_status === null || activity.appointment_status === undefined || activity.appointment_status === "scheduled") &&
+      (activity.appointment_status === null ||
+        activity.appointment_status === undefined ||
+        activity.appointment_status === "scheduled") &&
       Boolean(activity.appointment_date) &&
       (activity.appointment_date as string) >= today,
   );
 }
 
 export function followUpSignature(lead: Lead): string {
-  return syncSignature([lead.customer_name, lead.next_follow_up_date ?? "", lead.next_follow_up_time ?? "", lead.notes ?? ""].join("|"));
+  return syncSignature(
+    [lead.customer_name, lead.next_follow_up_date ?? "", lead.next_follow_up_time ?? "", lead.notes ?? ""].join("|"),
+  );
 }
 
 export function activitySignature(activity: LeadActivity, lead: Pick<Lead, "customer_name"> | undefined): string {
@@ -85,7 +91,11 @@ export function activitySignature(activity: LeadActivity, lead: Pick<Lead, "cust
 }
 
 /** Whether the item's event must be written: no destination, no event yet, another calendar, changed content or a past failure. */
-export function needsLeadCalendarWrite(entry: LeadCalendarSyncEntry | undefined, signature: string, destination: string | null | undefined): boolean {
+export function needsLeadCalendarWrite(
+  entry: LeadCalendarSyncEntry | undefined,
+  signature: string,
+  destination: string | null | undefined,
+): boolean {
   if (!destination || !entry || !entry.externalEventId) return true;
   return entry.calendarId !== destination || entry.signature !== signature || Boolean(entry.error);
 }
@@ -99,7 +109,11 @@ export function wantedLeadCalendarItems(
   now: Date = new Date(),
 ) {
   const leadsById = new Map(leads.map((lead) => [lead.id, lead]));
-  const followUps = followUpLeadsToSync(leads, items, business).map((lead) => ({ key: followUpKey(lead.id), lead, signature: followUpSignature(lead) }));
+  const followUps = followUpLeadsToSync(leads, items, business).map((lead) => ({
+    key: followUpKey(lead.id),
+    lead,
+    signature: followUpSignature(lead),
+  }));
   const appointments = appointmentsToSync(activities, leads, business, now).map((activity) => {
     const lead = leadsById.get(activity.lead_id as number) as Lead;
     return { key: activityKey(activity.id), lead, activity, signature: activitySignature(activity, lead) };
@@ -121,5 +135,7 @@ export function countPendingLeadCalendarChanges(
   const wanted = [...followUps, ...appointments];
   const wantedKeys = new Set(wanted.map((item) => item.key));
   const stale = Object.keys(state).filter((key) => !wantedKeys.has(key)).length;
-  return stale + wanted.filter((item) => needsLeadCalendarWrite(state[item.key], item.signature, business.apple_calendar_id)).length;
+  return (
+    stale + wanted.filter((item) => needsLeadCalendarWrite(state[item.key], item.signature, business.apple_calendar_id)).length
+  );
 }

@@ -113,15 +113,36 @@ async function expectCalendarMatchesLeads(destination: string) {
   expect(removed.sort()).toEqual([...deletedIds].sort());
 }
 
-const post = (path: string, body: object) => apiRequest<{ id?: number; lead?: { id: number }; activity?: { id: number } }>(path, { method: "POST", body: JSON.stringify(body) });
+const post = (path: string, body: object) =>
+  apiRequest<{ id?: number; lead?: { id: number }; activity?: { id: number } }>(path, {
+    method: "POST",
+    body: JSON.stringify(body),
+  });
 const patch = (path: string, body: object) => apiRequest(path, { method: "PATCH", body: JSON.stringify(body) });
 
 function newLead(name: string, fields: object = {}) {
-  return post("/leads", { business_id: BUSINESS_ID, customer_name: name, project_name: "Dock", next_follow_up_date: "2099-01-02", next_follow_up_time: "23:30", status: "active", ...fields });
+  return post("/leads", {
+    business_id: BUSINESS_ID,
+    customer_name: name,
+    project_name: "Dock",
+    next_follow_up_date: "2099-01-02",
+    next_follow_up_time: "23:30",
+    status: "active",
+    ...fields,
+  });
 }
 
 function appointmentOf(leadId: number, type: string, fields: object) {
-  const body = { activity_type: type, outcome: null, note: "Bring the ladder", activity_date: "2098-12-01", status: null, add_to_calendar: true, appointment_timezone: "America/Chicago", ...fields };
+  const body = {
+    activity_type: type,
+    outcome: null,
+    note: "Bring the ladder",
+    activity_date: "2098-12-01",
+    status: null,
+    add_to_calendar: true,
+    appointment_timezone: "America/Chicago",
+    ...fields,
+  };
   return post(`/leads/${leadId}/activities`, body);
 }
 
@@ -135,11 +156,24 @@ async function prepare(destination = CREW) {
   seededIds = new Set((await providerRead()).events.map((event) => event.external_id));
   await updateBusiness(BUSINESS_ID, { apple_calendar_id: CREW, apple_calendar_name: "Crew Schedule" });
   const leadIds: number[] = [];
-  for (const [name, fields] of [["Rosa Gray", {}], ["Zoë Šimić", { next_follow_up_time: null, notes: "Ключ под ковриком" }], ["Aiko 藤田", {}], ["Max 😀", {}]] as const) {
+  for (const [name, fields] of [
+    ["Rosa Gray", {}],
+    ["Zoë Šimić", { next_follow_up_time: null, notes: "Ключ под ковриком" }],
+    ["Aiko 藤田", {}],
+    ["Max 😀", {}],
+  ] as const) {
     leadIds.push((await listLeadIds(name, () => newLead(name, fields)))!);
   }
-  await appointmentOf(leadIds[0], "site_visit", { appointment_date: "2099-01-10", appointment_start_time: "09:00", appointment_end_time: "10:30" });
-  const cancelled = await appointmentOf(leadIds[1], "meeting", { appointment_date: "2099-01-11", appointment_start_time: "", appointment_end_time: "" });
+  await appointmentOf(leadIds[0], "site_visit", {
+    appointment_date: "2099-01-10",
+    appointment_start_time: "09:00",
+    appointment_end_time: "10:30",
+  });
+  const cancelled = await appointmentOf(leadIds[1], "meeting", {
+    appointment_date: "2099-01-11",
+    appointment_start_time: "",
+    appointment_end_time: "",
+  });
   const first = await syncOnce();
   expect(first.failures).toEqual([]);
   expect(first.successes).toBeGreaterThanOrEqual(6);
@@ -166,18 +200,26 @@ describe("lead calendar runs against the stand-in", () => {
     ["map store, answer lost after storing", { path: "/api/v1/businesses/:id", method: "PATCH", mode: "drop" }, CREW],
     ["old-event delete", { path: `${EVENTS_PATH}/:externalId`, method: "DELETE", mode: "respond", status: 500 }, CREW],
     ["provider create during a change of calendar", { path: EVENTS_PATH, method: "POST", mode: "respond", status: 500 }, FAMILY],
-    ["old-event delete during a change of calendar", { path: `${EVENTS_PATH}/:externalId`, method: "DELETE", mode: "disconnect" }, FAMILY],
-  ])("loses no link when the %s fails, and the next run finishes the work", async (_, fault, destination) => {
-    await prepare(destination);
-    await control("POST", "/__control/faults", { ...fault, times: 1 });
-    const faulty = await syncOnce();
-    expect(faulty.failures.length).toBeGreaterThan(0);
-    expect((await providerRead()).events.length).toBeGreaterThan(0);
-    await control("DELETE", "/__control/faults");
+    [
+      "old-event delete during a change of calendar",
+      { path: `${EVENTS_PATH}/:externalId`, method: "DELETE", mode: "disconnect" },
+      FAMILY,
+    ],
+  ])(
+    "loses no link when the %s fails, and the next run finishes the work",
+    async (_, fault, destination) => {
+      await prepare(destination);
+      await control("POST", "/__control/faults", { ...fault, times: 1 });
+      const faulty = await syncOnce();
+      expect(faulty.failures.length).toBeGreaterThan(0);
+      expect((await providerRead()).events.length).toBeGreaterThan(0);
+      await control("DELETE", "/__control/faults");
 
-    const clean = await syncOnce();
-    expect(clean.failures).toEqual([]);
-    await expectCalendarMatchesLeads(destination);
-    expect((await syncOnce()).successes).toBe(0);
-  }, 60_000);
+      const clean = await syncOnce();
+      expect(clean.failures).toEqual([]);
+      await expectCalendarMatchesLeads(destination);
+      expect((await syncOnce()).successes).toBe(0);
+    },
+    60_000,
+  );
 });

@@ -19,7 +19,10 @@ const zoned = (date: string, clock: string, zone: string) => `${date}T${clock}:0
 export const businessZone = (timezone: string | null | undefined) => resolveBusinessTimeZone(timezone);
 
 /** An appointment keeps the zone it was scheduled in when that zone is valid; else the business's. */
-export function appointmentZone(activity: Pick<LeadActivity, "appointment_timezone">, businessTimezone: string | null | undefined): string {
+export function appointmentZone(
+  activity: Pick<LeadActivity, "appointment_timezone">,
+  businessTimezone: string | null | undefined,
+): string {
   const own = activity.appointment_timezone?.trim();
   return own && isValidTimeZone(own) ? own : businessZone(businessTimezone);
 }

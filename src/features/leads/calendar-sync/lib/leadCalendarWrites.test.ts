@@ -12,7 +12,10 @@ const WANTED = ["Lead Follow-Up: Miguel Ortiz", "Lead Follow-Up: Rosa Gray", "Si
 type World = ReturnType<typeof fakeCalendar>;
 
 /** One run against the fake calendar, on the map the world stored last. */
-function run(world: World, fields: { destination?: string; leads?: typeof LEADS; items?: typeof ITEMS; activities?: typeof VISITS } = {}) {
+function run(
+  world: World,
+  fields: { destination?: string; leads?: typeof LEADS; items?: typeof ITEMS; activities?: typeof VISITS } = {},
+) {
   const target = business({ apple_calendar_id: fields.destination ?? CREW, lead_calendar_sync_state: world.currentState() });
   const [leads, items, activities] = [fields.leads ?? LEADS, fields.items ?? ITEMS, fields.activities ?? VISITS];
   const { followUps, appointments } = wantedLeadCalendarItems(leads, items, activities, target, NOW);
@@ -35,7 +38,12 @@ describe("a lead calendar run", () => {
   it("creates every wanted item once, stores the map once, and counts nothing on an unchanged rerun", async () => {
     const world = fakeCalendar();
     expect(await run(world)).toEqual({ successes: 3, failures: [] });
-    expect(world.log).toEqual(["create Lead Follow-Up: Rosa Gray", "create Lead Follow-Up: Miguel Ortiz", "create Site Visit: Rosa Gray", "persist"]);
+    expect(world.log).toEqual([
+      "create Lead Follow-Up: Rosa Gray",
+      "create Lead Follow-Up: Miguel Ortiz",
+      "create Site Visit: Rosa Gray",
+      "persist",
+    ]);
     expect(storedMap(world)["lead:1"]).toMatchObject({
       kind: "follow_up",
       leadId: 1,
@@ -47,7 +55,13 @@ describe("a lead calendar run", () => {
       signature: followUpSignature(LEADS[0]),
       error: null,
     });
-    expect(storedMap(world)["activity:7"]).toMatchObject({ kind: "activity", leadId: 1, activityId: 7, time: "09:00", notes: "Bring the ladder" });
+    expect(storedMap(world)["activity:7"]).toMatchObject({
+      kind: "activity",
+      leadId: 1,
+      activityId: 7,
+      time: "09:00",
+      notes: "Bring the ladder",
+    });
     expectConsistent(world);
 
     world.log.length = 0;
@@ -61,9 +75,18 @@ describe("a lead calendar run", () => {
     await run(world);
     world.log.length = 0;
     // Lead 2's item completed in the command center, the visit cancelled.
-    const summary = await run(world, { items: [openItem(1), openItem(2, { is_completed: true })], activities: [appointment(7, 1, { appointment_status: "cancelled" })] });
+    const summary = await run(world, {
+      items: [openItem(1), openItem(2, { is_completed: true })],
+      activities: [appointment(7, 1, { appointment_status: "cancelled" })],
+    });
     expect(summary).toEqual({ successes: 2, failures: [] });
-    expect(world.log).toEqual(["update Lead Follow-Up: Rosa Gray", "persist", "delete Lead Follow-Up: Miguel Ortiz", "delete Site Visit: Rosa Gray", "persist"]);
+    expect(world.log).toEqual([
+      "update Lead Follow-Up: Rosa Gray",
+      "persist",
+      "delete Lead Follow-Up: Miguel Ortiz",
+      "delete Site Visit: Rosa Gray",
+      "persist",
+    ]);
     expectConsistent(world, CREW, ["Lead Follow-Up: Rosa Gray"]);
   });
 
@@ -163,7 +186,11 @@ describe("a lead calendar run", () => {
     world.fail.set("create", 1);
     const summary = await run(world);
     expect(summary).toEqual({ successes: 2, failures: ["Lead Follow-Up: Rosa Gray: Provider refused the event."] });
-    expect(storedMap(world)["lead:1"]).toMatchObject({ externalEventId: "", calendarId: CREW, error: "Provider refused the event." });
+    expect(storedMap(world)["lead:1"]).toMatchObject({
+      externalEventId: "",
+      calendarId: CREW,
+      error: "Provider refused the event.",
+    });
     expect(await run(world)).toEqual({ successes: 1, failures: [] });
     expectConsistent(world);
   });

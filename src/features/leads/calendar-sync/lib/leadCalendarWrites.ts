@@ -58,7 +58,10 @@ function failureMessageOf(failure: unknown): string {
 }
 
 /** Updates the linked event; one that is gone is created anew and the old id's removal staged. */
-async function updateOrRecreateExternalEvent(payload: NativeCalendarEventPayload, operations: ItemWriteOperations): Promise<ExternalEventResult> {
+async function updateOrRecreateExternalEvent(
+  payload: NativeCalendarEventPayload,
+  operations: ItemWriteOperations,
+): Promise<ExternalEventResult> {
   const previousId = payload.externalEventId;
   if (!previousId) return operations.upsertEvent(payload);
   let answer: ExternalEventResult | null;
@@ -99,7 +102,11 @@ export async function writeLeadCalendarItem(
   } catch (failure) {
     const error = failureMessageOf(failure);
     if (failure instanceof CalendarProviderSwitchRollbackError) {
-      return { externalEventId: failure.replacement.externalEventId, calendarId: failure.replacement.destinationCalendarId ?? "", error };
+      return {
+        externalEventId: failure.replacement.externalEventId,
+        calendarId: failure.replacement.destinationCalendarId ?? "",
+        error,
+      };
     }
     if (previous) return { externalEventId: previous.externalEventId ?? "", calendarId: previous.calendarId ?? "", error };
     return { externalEventId: "", calendarId: payload.calendarId ?? "", error };
@@ -122,7 +129,10 @@ type ItemFields = Pick<LeadCalendarSyncEntry, "kind" | "leadId" | "activityId" |
  * are staged for removal (counted), then follow-ups and appointments are
  * written in order. The final map goes to `persistState`.
  */
-export async function writeLeadCalendarItems(input: LeadCalendarWriteInput, operations: LeadCalendarOperations): Promise<SyncRunSummary> {
+export async function writeLeadCalendarItems(
+  input: LeadCalendarWriteInput,
+  operations: LeadCalendarOperations,
+): Promise<SyncRunSummary> {
   const { previous, business } = input;
   const destination = business.apple_calendar_id;
   const working: LeadCalendarSyncState = { ...previous };
@@ -140,7 +150,12 @@ export async function writeLeadCalendarItems(input: LeadCalendarWriteInput, oper
     delete working[key];
   }
 
-  const writeItem = async (key: string, fields: ItemFields, signature: string, payloadFor: (externalEventId: string | null) => NativeCalendarEventPayload) => {
+  const writeItem = async (
+    key: string,
+    fields: ItemFields,
+    signature: string,
+    payloadFor: (externalEventId: string | null) => NativeCalendarEventPayload,
+  ) => {
     const entry = working[key] && typeof working[key] === "object" ? working[key] : undefined;
     const needed = needsLeadCalendarWrite(entry, signature, destination);
     const payload = payloadFor(entry?.externalEventId || null);

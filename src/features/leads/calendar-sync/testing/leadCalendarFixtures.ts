@@ -146,7 +146,16 @@ export function fakeCalendar(initialState: string | null = null) {
   };
   /** An event put into the calendar from outside the run (an earlier run's). */
   const seed = (payload: Partial<NativeCalendarEventPayload> & { calendarId: string; title: string }) =>
-    create({ externalEventId: null, notes: "", allDay: true, startDate: "2026-12-20", endDate: "2026-12-20", timezone: "America/Denver", recurrenceRule: null, ...payload });
+    create({
+      externalEventId: null,
+      notes: "",
+      allDay: true,
+      startDate: "2026-12-20",
+      endDate: "2026-12-20",
+      timezone: "America/Denver",
+      recurrenceRule: null,
+      ...payload,
+    });
   const titles = (calendar?: string) =>
     [...events.values()]
       .filter((event) => calendar === undefined || event.calendar === calendar)
