@@ -76,30 +76,26 @@ describe("stand-in: businesses and the personal workspace", () => {
   describe("deletion with work still open", () => {
     const newBusinessId = async () => (await call("POST", "/businesses", { name: "Ridge Electric" })).json.id;
     const openShift = (businessId) =>
-      service.store
-        .table("time-entries")
-        .insert({
-          customer_id: 1,
-          business_id: businessId,
-          user_id: 1,
-          clock_in_at: service.store.now().toISOString(),
-          clock_out_at: null,
-        });
+      service.store.table("time-entries").insert({
+        customer_id: 1,
+        business_id: businessId,
+        user_id: 1,
+        clock_in_at: service.store.now().toISOString(),
+        clock_out_at: null,
+      });
     const invoice = (businessId, amount) =>
       service.store
         .table("finance-invoices")
         .insert({ customer_id: 1, business_id: businessId, estimate_id: null, kind: "final", amount_cents: amount });
     const payment = (businessId, invoiceId, kind, amount) =>
-      service.store
-        .table("finance-events")
-        .insert({
-          customer_id: 1,
-          business_id: businessId,
-          invoice_id: invoiceId,
-          kind,
-          detail: { amount_cents: amount },
-          created_at: service.store.now().toISOString(),
-        });
+      service.store.table("finance-events").insert({
+        customer_id: 1,
+        business_id: businessId,
+        invoice_id: invoiceId,
+        kind,
+        detail: { amount_cents: amount },
+        created_at: service.store.now().toISOString(),
+      });
 
     it("refuses a seeded business with running shifts and unpaid invoices, explaining both and changing nothing", async () => {
       const refused = await call("DELETE", "/businesses/3");

@@ -120,14 +120,12 @@ describe("field forms service", () => {
 
     const projectId = service.store.table(FORM_SCHEDULES).where((entry) => entry.customer_id === 1)[0].project_id;
     for (let index = 0; index < 90; index += 1) {
-      service.store
-        .table(FIELD_REPORTS)
-        .insert({
-          ...service.store.table(FIELD_REPORTS).where((report) => report.project_id === projectId)[0],
-          id: undefined,
-          status: "submitted",
-          submitted_at: `2026-01-01T00:${String(index % 60).padStart(2, "0")}:00Z`,
-        });
+      service.store.table(FIELD_REPORTS).insert({
+        ...service.store.table(FIELD_REPORTS).where((report) => report.project_id === projectId)[0],
+        id: undefined,
+        status: "submitted",
+        submitted_at: `2026-01-01T00:${String(index % 60).padStart(2, "0")}:00Z`,
+      });
     }
     const submitted = (await call(ADMIN, "GET", `/field-forms/reports?project_id=${projectId}&status=submitted&offset=0`)).json;
     assert.equal(submitted.length, 100);
@@ -141,13 +139,11 @@ describe("field forms service", () => {
 
     const seeded = service.store.table("report-photos").where((photo) => photo.project_id === projectId);
     for (let index = 0; index < 60; index += 1)
-      service.store
-        .table("report-photos")
-        .insert({
-          ...seeded[index % seeded.length],
-          id: undefined,
-          created_at: `2025-12-01T10:${String(index).padStart(2, "0")}:00Z`,
-        });
+      service.store.table("report-photos").insert({
+        ...seeded[index % seeded.length],
+        id: undefined,
+        created_at: `2025-12-01T10:${String(index).padStart(2, "0")}:00Z`,
+      });
     const photos = (await call(CREW, "GET", `/field-forms/projects/${projectId}/photos?offset=0`)).json;
     assert.equal(photos.length, 50);
     assert.ok(photos.every((photo, index) => index === 0 || photos[index - 1].created_at >= photo.created_at));

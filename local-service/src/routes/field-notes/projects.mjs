@@ -216,16 +216,14 @@ export const testRoutes = [
       if (!customer) throw new HttpError(404, "Customer not found.");
       const context = seedContext(store.now());
       const businesses = Array.from({ length: input.businesses }, (_, index) =>
-        store
-          .table(BUSINESSES)
-          .insert(
-            newBusiness({
-              customer_id: customer.id,
-              name: `Benchmark Works ${index + 1}`,
-              icon: `B${index + 1}`,
-              created_at: context.at(-1),
-            }),
-          ),
+        store.table(BUSINESSES).insert(
+          newBusiness({
+            customer_id: customer.id,
+            name: `Benchmark Works ${index + 1}`,
+            icon: `B${index + 1}`,
+            created_at: context.at(-1),
+          }),
+        ),
       );
       const projectsPerBusiness = Math.ceil(input.projects / input.businesses);
       seedCustomerProjects(store, context, customer.id, businesses, {

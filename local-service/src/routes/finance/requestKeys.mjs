@@ -26,14 +26,12 @@ export function earlierWrite(store, businessId, scope, requestKey, fields) {
 }
 
 export function rememberWrite(store, customerId, businessId, scope, requestKey, fields, recordId) {
-  store
-    .table(REQUEST_KEYS)
-    .insert({
-      customer_id: customerId,
-      business_id: businessId,
-      scope,
-      request_key: requestKey,
-      fingerprint: fingerprint(fields),
-      record_id: recordId,
-    });
+  store.table(REQUEST_KEYS).insert({
+    customer_id: customerId,
+    business_id: businessId,
+    scope,
+    request_key: requestKey,
+    fingerprint: fingerprint(fields),
+    record_id: recordId,
+  });
 }

@@ -109,14 +109,12 @@ export const routes = [
     handler(context) {
       const businessId = financeWriteBusiness(context);
       const supplier = findInBusiness(context.store.table(SUPPLIERS), businessId, context.params.supplierId, SUPPLIER_NOT_FOUND);
-      const product = context.store
-        .table(PRODUCTS)
-        .insert({
-          customer_id: context.customer.id,
-          business_id: businessId,
-          supplier_id: supplier.id,
-          ...productFields(context, context.input),
-        });
+      const product = context.store.table(PRODUCTS).insert({
+        customer_id: context.customer.id,
+        business_id: businessId,
+        supplier_id: supplier.id,
+        ...productFields(context, context.input),
+      });
       recordFinanceEvent(context, businessId, "manual_product_saved", {
         product_id: product.id,
         sku: product.sku,

@@ -129,17 +129,15 @@ function duplicateOf(store, customer, template) {
 /** A new project with the template's sections and tasks as its items. */
 function projectFromTemplate(context, template, name) {
   const { store, customer } = context;
-  const project = store
-    .table(PROJECTS)
-    .insert(
-      projectRecord({
-        customer_id: customer.id,
-        business_id: template.business_id,
-        name,
-        description: template.description,
-        notes: template.notes,
-      }),
-    );
+  const project = store.table(PROJECTS).insert(
+    projectRecord({
+      customer_id: customer.id,
+      business_id: template.business_id,
+      name,
+      description: template.description,
+      notes: template.notes,
+    }),
+  );
   template.sections.forEach((section, sectionIndex) => {
     if (BASE_SECTION_TITLES[section.category] !== section.title) {
       store.table(PROJECT_SECTIONS).insert({

@@ -311,18 +311,16 @@ export default {
     });
 
     // A business whose time zone was never set: pages fall back to the default zone.
-    store
-      .table(BUSINESSES)
-      .insert(
-        newBusiness({
-          customer_id: 3,
-          name: EMPTY_ZONE_BUSINESS_NAME,
-          icon: "PL",
-          color: "#7a5c2e",
-          timezone: "",
-          created_at: context.at(-20),
-        }),
-      );
+    store.table(BUSINESSES).insert(
+      newBusiness({
+        customer_id: 3,
+        name: EMPTY_ZONE_BUSINESS_NAME,
+        icon: "PL",
+        color: "#7a5c2e",
+        timezone: "",
+        created_at: context.at(-20),
+      }),
+    );
   },
 };
 

@@ -57,16 +57,14 @@ export function newExternalId(provider) {
 
 /** Notes a change in the provider's log; its id is the new cursor. */
 export function recordProviderChange(store, event, kind) {
-  return store
-    .table(PROVIDER_CHANGES)
-    .insert({
-      customer_id: event.customer_id,
-      user_id: event.user_id,
-      provider: event.provider,
-      kind,
-      external_id: event.external_id,
-      at: store.now().toISOString(),
-    });
+  return store.table(PROVIDER_CHANGES).insert({
+    customer_id: event.customer_id,
+    user_id: event.user_id,
+    provider: event.provider,
+    kind,
+    external_id: event.external_id,
+    at: store.now().toISOString(),
+  });
 }
 
 /** Adds an event to a provider's calendar, as the provider would store it. */

@@ -123,19 +123,17 @@ function dependentChain(store, context, customerId) {
 
 function crowdedDays(store, context, ownerId) {
   const insert = (fields) =>
-    store
-      .table(CALENDAR_EVENTS)
-      .insert(
-        newCalendarEvent({
-          customer_id: 1,
-          owner_user_id: ownerId,
-          business_id: 2,
-          timezone: "America/Denver",
-          created_at: context.at(-20),
-          updated_at: context.at(-20),
-          ...fields,
-        }),
-      );
+    store.table(CALENDAR_EVENTS).insert(
+      newCalendarEvent({
+        customer_id: 1,
+        owner_user_id: ownerId,
+        business_id: 2,
+        timezone: "America/Denver",
+        created_at: context.at(-20),
+        updated_at: context.at(-20),
+        ...fields,
+      }),
+    );
   const crowded = context.date(2);
   for (let index = 0; index < 6; index += 1) {
     insert({

@@ -174,18 +174,16 @@ function seedWorkspace(store, context, { owner, businessId, entries }) {
     } else if (due !== undefined) {
       recurrence = { due_on: dayFromToday(due) };
     }
-    const item = store
-      .table(COMMAND_CENTER_ITEMS)
-      .insert(
-        commandCenterItem({
-          customer_id: owner.customer_id,
-          business_id: businessId,
-          owner_user_id: businessId === null ? owner.id : null,
-          position,
-          ...fields,
-          ...recurrence,
-        }),
-      );
+    const item = store.table(COMMAND_CENTER_ITEMS).insert(
+      commandCenterItem({
+        customer_id: owner.customer_id,
+        business_id: businessId,
+        owner_user_id: businessId === null ? owner.id : null,
+        position,
+        ...fields,
+        ...recurrence,
+      }),
+    );
     item.series_id = item.id;
   }
 }

@@ -269,46 +269,40 @@ function seedLogbooks(store, context, record) {
       ...stamp(-20),
     });
   }
-  store
-    .table(EQUIPMENT_REPAIRS)
-    .insert({
-      ...base,
-      repair_date: context.date(-60),
-      issue: "Cracked mirror",
-      resolution: "Replaced mirror glass",
-      parts: "Mirror",
-      cost: 84.5,
-      notes: null,
-      ...stamp(-60),
-    });
-  store
-    .table(EQUIPMENT_PARTS)
-    .insert({
-      ...base,
-      part: "Oil filter",
-      part_number: "HH164-32430",
-      vendor: "Kubota",
-      source_url: null,
-      last_cost: 18.4,
-      quantity_on_hand: 2,
-      reorder: false,
-      notes: null,
-      ...stamp(-90),
-    });
-  store
-    .table(EQUIPMENT_PARTS)
-    .insert({
-      ...base,
-      part: "Air filter 10",
-      part_number: null,
-      vendor: "Valley Equipment",
-      source_url: null,
-      last_cost: null,
-      quantity_on_hand: 0,
-      reorder: true,
-      notes: null,
-      ...stamp(-80),
-    });
+  store.table(EQUIPMENT_REPAIRS).insert({
+    ...base,
+    repair_date: context.date(-60),
+    issue: "Cracked mirror",
+    resolution: "Replaced mirror glass",
+    parts: "Mirror",
+    cost: 84.5,
+    notes: null,
+    ...stamp(-60),
+  });
+  store.table(EQUIPMENT_PARTS).insert({
+    ...base,
+    part: "Oil filter",
+    part_number: "HH164-32430",
+    vendor: "Kubota",
+    source_url: null,
+    last_cost: 18.4,
+    quantity_on_hand: 2,
+    reorder: false,
+    notes: null,
+    ...stamp(-90),
+  });
+  store.table(EQUIPMENT_PARTS).insert({
+    ...base,
+    part: "Air filter 10",
+    part_number: null,
+    vendor: "Valley Equipment",
+    source_url: null,
+    last_cost: null,
+    quantity_on_hand: 0,
+    reorder: true,
+    notes: null,
+    ...stamp(-80),
+  });
 }
 
 // Reservations of the demo fleet beside the calendar's: active ones (one for a

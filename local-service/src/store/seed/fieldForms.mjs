@@ -131,18 +131,16 @@ function seedCustomer(store, context, customerId, memberEmail) {
   const today = dateInZone(store.now(), resolveZone(main.timezone));
 
   const template = (business, fields) =>
-    store
-      .table(FORM_TEMPLATES)
-      .insert({
-        customer_id: customerId,
-        business_id: business.id,
-        version: 1,
-        deleted_at: null,
-        source_template_id: null,
-        require_photos: true,
-        required_days: null,
-        ...fields,
-      });
+    store.table(FORM_TEMPLATES).insert({
+      customer_id: customerId,
+      business_id: business.id,
+      version: 1,
+      deleted_at: null,
+      source_template_id: null,
+      require_photos: true,
+      required_days: null,
+      ...fields,
+    });
   const endOfDay = template(main, {
     title: OFFERED_FORM.title,
     fields: structuredClone(OFFERED_FORM.fields),
@@ -158,17 +156,15 @@ function seedCustomer(store, context, customerId, memberEmail) {
     : null;
 
   const schedule = (fields) =>
-    store
-      .table(FORM_SCHEDULES)
-      .insert({
-        customer_id: customerId,
-        assignee_id: member.id,
-        required_days: null,
-        generated_through: null,
-        created_at: context.at(-40),
-        request_key: `seed-schedule-${store.table(FORM_SCHEDULES).size + 1}`,
-        ...fields,
-      });
+    store.table(FORM_SCHEDULES).insert({
+      customer_id: customerId,
+      assignee_id: member.id,
+      required_days: null,
+      generated_through: null,
+      created_at: context.at(-40),
+      request_key: `seed-schedule-${store.table(FORM_SCHEDULES).size + 1}`,
+      ...fields,
+    });
   const daily = schedule({
     business_id: main.id,
     project_id: open[0].id,

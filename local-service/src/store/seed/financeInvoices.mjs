@@ -110,18 +110,16 @@ export function seedInvoices(store, context, business, { revision }) {
   const prices = priceBook(products, suppliers);
   const owned = { customer_id: business.customer_id, business_id: business.id };
   const event = (kind, days, fields) =>
-    store
-      .table(FINANCE_EVENTS)
-      .insert({
-        ...owned,
-        kind,
-        actor_id: "usr_demo_admin",
-        estimate_id: null,
-        invoice_id: null,
-        detail: {},
-        created_at: context.at(days),
-        ...fields,
-      });
+    store.table(FINANCE_EVENTS).insert({
+      ...owned,
+      kind,
+      actor_id: "usr_demo_admin",
+      estimate_id: null,
+      invoice_id: null,
+      detail: {},
+      created_at: context.at(days),
+      ...fields,
+    });
   const approvedWork = (job, days) => {
     const snapshot = calculateEstimate(
       estimateDraft({ company_name: business.name, title: job.title, customer: job.customer, lines: job.lines }),

@@ -359,13 +359,11 @@ export function seedCustomerLeads(store, context, customerId, count, { activitie
   for (let step = 0; step < count; step += 1) {
     const index = offset + step;
     const business = businesses[index % businesses.length];
-    const lead = store
-      .table(LEADS)
-      .insert({
-        customer_id: customerId,
-        created_at: context.at(-90 + step / 10),
-        ...generatedLead(context, random, index, business, projectsOf.get(business.id)),
-      });
+    const lead = store.table(LEADS).insert({
+      customer_id: customerId,
+      created_at: context.at(-90 + step / 10),
+      ...generatedLead(context, random, index, business, projectsOf.get(business.id)),
+    });
     if (activities) seedActivities(store, context, random, lead, index, business, owner?.id ?? null);
     syncLeadFollowUpItem(store, lead);
     leads.push(lead);

@@ -108,13 +108,11 @@ export function seedCustomerSubcontractors(store, context, customerId, { count =
   for (let offset = 0; offset < count; offset += 1) {
     const index = start + offset;
     const business = businesses[index % businesses.length];
-    const entry = store
-      .table(SUBCONTRACTORS)
-      .insert({
-        customer_id: customerId,
-        ...subcontractorFields(index, business.id, context),
-        created_at: context.at(-300 + (index % 200)),
-      });
+    const entry = store.table(SUBCONTRACTORS).insert({
+      customer_id: customerId,
+      ...subcontractorFields(index, business.id, context),
+      created_at: context.at(-300 + (index % 200)),
+    });
     recordHistory(
       { store, customer },
       {
