@@ -6,14 +6,10 @@ import { BUSINESSES } from "./businesses.mjs";
 import { overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { seedFinanceDocuments } from "./financeDocuments.mjs";
 import { seedInvoices } from "./financeInvoices.mjs";
+import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SAVED_MESSAGES, SUPPLIERS } from "./financeTables.mjs";
 
-export const SUPPLIERS = "finance-suppliers";
-export const PRODUCTS = "finance-products";
-export const FINANCE_EVENTS = "finance-events";
-export const SAVED_MESSAGES = "finance-messages";
-export const ESTIMATES = "finance-estimates";
-export const INVOICES = "finance-invoices";
-export const REQUEST_KEYS = "finance-request-keys";
+// The table names stay importable from here, where the routes look for them.
+export * from "./financeTables.mjs";
 
 export const FINANCE_READER_EMAIL = "eli.employee@velmora.test";
 

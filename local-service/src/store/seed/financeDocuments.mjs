@@ -4,7 +4,7 @@
 // overhead fields, a margin estimate, one with missing prices, and a deposit
 // invoice against the approved revision.
 import { calculateEstimate, priceBook } from "../../shared/estimateMath.mjs";
-import { ESTIMATES, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
+import { ESTIMATES, INVOICES, PRODUCTS, SUPPLIERS } from "./financeTables.mjs";
 
 /** A draft line as the editor sends it; labor lines are typed manual prices, materials priced by the strategy. */
 export const draftLine = (kind, description, quantity, fields = {}) => ({

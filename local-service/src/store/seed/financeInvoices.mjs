@@ -6,7 +6,7 @@
 import { calculateEstimate, priceBook } from "../../shared/estimateMath.mjs";
 import { draftLine, estimateDraft } from "./financeDocuments.mjs";
 import { BUSINESSES } from "./businesses.mjs";
-import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SUPPLIERS } from "./finance.mjs";
+import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SUPPLIERS } from "./financeTables.mjs";
 
 // Each job: its title, customer and lines, and its invoices: kind, share of the approved
 // total in percent ("rest" for the remainder), and payments as [percent of the invoice or

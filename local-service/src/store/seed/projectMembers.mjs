@@ -3,7 +3,7 @@
 // customer gets the first projects of every business, a completed one and the
 // archived one among them, so a member works in two businesses.
 import { BUSINESSES } from "./businesses.mjs";
-import { PROJECTS } from "./projects.mjs";
+import { PROJECTS } from "./projectTables.mjs";
 
 export const PROJECT_MEMBERS = "project-members";
 

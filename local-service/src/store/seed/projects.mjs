@@ -7,14 +7,18 @@ import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "./businesses.mjs";
 import { insertProviderEvent } from "./calendarProviders.mjs";
 import { seedProjectMembers } from "./projectMembers.mjs";
+import {
+  PROJECT_ITEMS,
+  PROJECT_SECTIONS,
+  PROJECT_SUBCONTRACTORS,
+  PROJECT_TEMPLATES,
+  PROJECTS,
+  SUBCONTRACTORS,
+  TEMPLATE_TASK_IDS,
+} from "./projectTables.mjs";
 
-export const PROJECTS = "projects";
-export const PROJECT_ITEMS = "project-items";
-export const PROJECT_SECTIONS = "project-sections";
-export const PROJECT_TEMPLATES = "project-templates";
-export const TEMPLATE_TASK_IDS = "project-template-tasks";
-export const SUBCONTRACTORS = "subcontractors";
-export const PROJECT_SUBCONTRACTORS = "project-subcontractors";
+// The table names stay importable from here, where the routes look for them.
+export * from "./projectTables.mjs";
 
 const SERVICE_NAMES = [
   "Maple Street Kitchen",
