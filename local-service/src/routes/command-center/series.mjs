@@ -6,7 +6,7 @@
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
-import { t, validationFailure, missingField } from "../../validation.mjs";
+import { validationFailure, missingField } from "../../validation.mjs";
 import { addDays } from "../../shared/dates.mjs";
 import { AREA, RECURRENCE, SCOPE, TEXT, liveBusinesses, recurrenceOf, scopeFilter, todayFor } from "./items.mjs";
 import { occurrenceOnOrAfter, summaryOf } from "../../shared/procedureRecurrence.mjs";

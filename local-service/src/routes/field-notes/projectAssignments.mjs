@@ -1,7 +1,7 @@
 // Who works on a project: one entry per user with active access to the
 // project's business, `assigned` for those on the project. Administrators read
 // the list; only the owner replaces it.
-import { HttpError, noContent } from "../../http.mjs";
+import { noContent } from "../../http.mjs";
 import { PROJECT_MEMBERS, isAssigned } from "../../store/seed/projectMembers.mjs";
 import { businessAccessOf } from "../../store/seed/workforce.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";

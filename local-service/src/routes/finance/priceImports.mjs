@@ -4,7 +4,6 @@
 import { createHash } from "node:crypto";
 import { HttpError } from "../../http.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
-import { t } from "../../validation.mjs";
 import { BUSINESS_PATH, FINANCE_AREA, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
 import { parseCsv } from "./csvTable.mjs";
 import { readXlsxRows } from "./xlsxTable.mjs";

@@ -222,7 +222,6 @@ export function seedCustomerProjects(
 ) {
   const random = sequence(seed + customerId);
   const pick = (list) => list[Math.floor(random() * list.length)];
-  const today = context.date(0);
   const insert = (table, fields) => store.table(table).insert({ customer_id: customerId, ...fields });
   const addItem = (project, fields) =>
     insert(
