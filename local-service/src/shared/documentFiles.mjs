@@ -33,6 +33,7 @@ export function contentMatches(mediaType, bytes) {
 
 const FALLBACK_NAME = "document";
 // Characters no file system accepts in a name, and control characters.
+// eslint-disable-next-line no-control-regex -- the control characters are the point: a name must not carry them
 const UNSAFE_CHARACTERS = /[\u0000-\u001f\u007f<>:"|?*]/g;
 
 /**
