@@ -56,9 +56,24 @@ function businessIdOf(objectType, record) {
 }
 
 /**
- * Records one event and returns it as the timeline shows it. `record` is the
- * tracked record after the change (before it, for a delete); `title`,
- * `summary`, `category`, `note`, `metadata` and `occurredAt` override the defaults.
+ * One event to record. `record` is the tracked record after the change (before
+ * it, for a delete); the optional fields override what is told from it.
+ * @typedef {object} HistoryEntry
+ * @property {"create" | "update" | "delete" | "note"} eventType
+ * @property {keyof typeof OBJECT_LABELS} objectType
+ * @property {any} record
+ * @property {string} [title] the record's name, title or full name by default
+ * @property {string} [summary] "<Label> <past tense>: <title>" by default
+ * @property {string} [category] by the object type by default
+ * @property {string | null} [note]
+ * @property {Record<string, unknown>} [metadata] beside the business id
+ * @property {string | number | Date} [occurredAt] the service's now by default
+ */
+
+/**
+ * Records one event and returns it as the timeline shows it.
+ * @param {{ store: import("./store/index.mjs").Store, customer: { id: number }, user?: any }} context
+ * @param {HistoryEntry} entry
  */
 export function recordHistory(
   { store, customer, user = null },
