@@ -20,7 +20,7 @@ const controls = process.argv.includes("--controls") || process.env.VELMORA_SERV
 
 const server = createServiceServer({ staticDir, controls });
 server.listen(port, "127.0.0.1", () => {
-  const { port: bound } = server.address();
+  const { port: bound } = /** @type {import("node:net").AddressInfo} */ (server.address());
   console.log(`VELMORA local service on http://127.0.0.1:${bound}/api/v1`);
 });
 

@@ -2,7 +2,7 @@
 // built web interface on the same origin, and (when enabled) test controls.
 import http from "node:http";
 import { Router } from "./router.mjs";
-import { HttpError, MAX_BODY_BYTES, readJsonBody, sendJson, sendNoContent } from "./http.mjs";
+import { HttpError, MAX_BODY_BYTES, answerSameOriginOnly, readJsonBody, sendJson, sendNoContent } from "./http.mjs";
 import { isLoopbackHost, isOwnOrigin } from "./loopback.mjs";
 import { createStore } from "./store/index.mjs";
 import { ServiceControls } from "./control.mjs";
@@ -55,7 +55,8 @@ export function createServiceServer({
   printAccountLinks = !controls,
 } = {}) {
   const serviceControls = controls ? new ServiceControls(store) : null;
-  const port = () => server.address()?.port;
+  // Listening on TCP, the server's address is an AddressInfo, never a pipe's name.
+  const port = () => /** @type {import("node:net").AddressInfo | null} */ (server.address())?.port;
   if (printAccountLinks) {
     store.deliverMail = ({ to, kind, link }) =>
       console.log(`[stand-in mail] to ${to}: ${kind} http://127.0.0.1:${port()}${link}`);
@@ -93,7 +94,7 @@ export function createServiceServer({
       const controlRoute = url.pathname.startsWith("/__control/") || url.pathname.startsWith(TEST_ROUTE_PREFIX);
       if (serviceControls && controlRoute) {
         // Test controls hand out tokens and account links: only for the tests, never another site.
-        res.sameOriginOnly = true;
+        answerSameOriginOnly(res);
         if (!isOwnOrigin(req.headers.origin, port()))
           return sendJson(res, 403, { detail: "Test controls answer only to the stand-in's own origin." });
       }
@@ -112,10 +113,8 @@ export function createServiceServer({
       if (!res.headersSent) sendJson(res, 500, { detail: "Internal server error" });
     }
   });
-  server.store = store;
-  server.controls = serviceControls;
   server.on("close", () => serviceControls?.releaseHungRequests());
-  return server;
+  return Object.assign(server, { store, controls: serviceControls });
 }
 
 /** The /api/v1 routes of every module in routes/index.mjs on one store. */

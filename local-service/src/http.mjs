@@ -5,8 +5,15 @@
  * the desktop shell's own scheme); a response marked same-origin-only (the
  * test controls) never carries the header that would let another origin read it.
  */
+const sameOriginResponses = new WeakSet();
+
+/** Marks `res` as an answer only the stand-in's own origin may read. */
+export function answerSameOriginOnly(res) {
+  sameOriginResponses.add(res);
+}
+
 function corsHeader(res) {
-  return res.sameOriginOnly ? {} : { "Access-Control-Allow-Origin": "*" };
+  return sameOriginResponses.has(res) ? {} : { "Access-Control-Allow-Origin": "*" };
 }
 
 export function sendJson(res, status, body, headers = {}) {
@@ -81,6 +88,8 @@ export const BODY_TOO_LARGE = "Request body too large.";
  * when not JSON. Throws a 413 HttpError when the body is larger than `limit`,
  * whether its Content-Length says so up front or a chunked body grows past it.
  * `onSize` receives the body's length in bytes.
+ * @param {import("node:http").IncomingMessage} req
+ * @param {{ limit?: number, onSize?: (size: number) => void }} [options]
  */
 export async function readJsonBody(req, { limit = MAX_BODY_BYTES, onSize } = {}) {
   const declared = Number(req.headers["content-length"]);

@@ -5,6 +5,21 @@ import { HttpError, Reply, readJsonBody, sendJson } from "./http.mjs";
 import { requireArea, requireCustomer, requireOperator, requireRole, requireUser } from "./access.mjs";
 import { validate } from "./validation.mjs";
 
+/**
+ * One declared route (routes/index.mjs tells what each key asks for).
+ * @typedef {object} RouteDefinition
+ * @property {string} method
+ * @property {string} path
+ * @property {string} [access] "customer" unless "public", "user" or "operator"
+ * @property {string} [role]
+ * @property {string} [area]
+ * @property {string} [refusal]
+ * @property {object} [body] the body's schema
+ * @property {object} [query] the query's schema
+ * @property {boolean} [partial] the body may leave fields out
+ * @property {(context: any) => unknown} handler
+ */
+
 const ACCESS = new Set(["public", "user", "customer", "operator"]);
 const BODY_METHODS = new Set(["POST", "PUT", "PATCH", "DELETE"]);
 
@@ -62,6 +77,7 @@ export class Router {
    * A declared route: {method, path, access?, role?, area?, refusal?, body?, query?, partial?, handler}.
    * The handler gets the context (req, res, url, params, body, bodyBytes, query, store, user,
    * token, customer, input, queryInput) and returns a JSON value, a Reply, or throws.
+   * @param {RouteDefinition} definition
    */
   route(definition) {
     const { method, path, access = "customer", handler } = definition;

@@ -89,6 +89,7 @@ import * as equipmentLogbooks from "./equipment/equipmentLogbooks.mjs";
 import * as intelligence from "./intelligence/intelligence.mjs";
 import * as timeline from "./timeline/timeline.mjs";
 
+/** @type {{ routes?: import("../router.mjs").RouteDefinition[], testRoutes?: import("../router.mjs").RouteDefinition[] }[]} */
 export const ROUTE_MODULES = [
   login,
   registration,

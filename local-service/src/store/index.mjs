@@ -38,6 +38,11 @@ export class Store {
     this.tokenLifetimeMs = tokenLifetimeMs;
     this.demoPasswordHash = hashPassword(demoPassword);
     this.seedModules = seedModules;
+    /**
+     * Sends an account e-mail on; a server without the test controls sets it to print the link.
+     * @type {((message: { to: string, kind: string, link: string }) => void) | null}
+     */
+    this.deliverMail = null;
     this.clock = new ServiceClock();
     this.reset();
   }
