@@ -70,6 +70,7 @@ function rule(kind, options, check) {
 }
 
 function range(value, options, loc, errors) {
+  /** @type {[key: string, holds: (value: number, bound: number) => boolean, type: string, words: string][]} */
   const bounds = [
     ["min", (v, b) => v >= b, "greater_than_equal", "greater than or equal to"],
     ["gt", (v, b) => v > b, "greater_than", "greater than"],

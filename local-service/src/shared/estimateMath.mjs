@@ -45,6 +45,7 @@ function productRounded(a, b, d) {
   return roundHalfUp(a * b, d);
 }
 
+/** @type {[field: string, places: number, max: bigint | null][]} */
 const DRAFT_NUMBERS = [
   ["profit_percent", 3, 1000n],
   ["overhead_percent", 3, 1000n],

@@ -25,6 +25,7 @@ export function newBusiness(fields) {
 }
 
 // Per customer: [id, fields]; the first is the personal entry.
+/** @type {Record<number, [id: number, fields: { name: string, is_personal?: boolean, [field: string]: unknown }][]>} */
 const SEEDED = {
   1: [
     [1, { name: "Personal", icon: "P", is_personal: true }],

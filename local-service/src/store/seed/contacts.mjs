@@ -188,7 +188,10 @@ const NOTES = [
   null,
 ];
 
-/** Names whose letters the filter must read with care, and the two global search finds. */
+/**
+ * Names whose letters the filter must read with care, and the two global search finds.
+ * @type {[name: string, type: string, details?: Record<string, string | null>][]}
+ */
 const SPECIAL_NAMES = [
   ["Rosa Martinez", "customer", { company: null, role: "Homeowner", address: "14 Pine Street\nDenver, CO" }],
   ["Ridgeview HOA", "customer", { company: "Ridgeview HOA" }],

@@ -12,7 +12,15 @@ export const LONG_PAPERWORK_COUNT = 101;
 
 const text = (lines) => Buffer.from(`${lines.join("\n")}\n`, "utf8");
 
-/** [document type, file name, media type, bytes] of Casey Crew's file, oldest first. */
+/**
+ * One paperwork file: [document type, file name, media type, bytes].
+ * @typedef {[documentType: string, filename: string, mediaType: string, data: Buffer]} PaperworkFile
+ */
+
+/**
+ * Casey Crew's file, oldest first.
+ * @returns {PaperworkFile[]}
+ */
 function caseyFiles() {
   return [
     ["Application", "Casey Crew application.pdf", "application/pdf", samplePdf("Employment application - Casey Crew", 1)],
@@ -30,6 +38,7 @@ function caseyFiles() {
   ];
 }
 
+/** @returns {PaperworkFile} */
 function longFile(index) {
   const number = String(index + 1).padStart(3, "0");
   return ["Other", `Daily log ${number}.txt`, "text/plain", text([`Daily log ${number}`, "Crew on site at 7:00."])];

@@ -20,6 +20,7 @@ const SUPPLIER_NAMES = [
   ["Mesa Electric Wholesale", "MEW"],
 ];
 
+/** @type {[description: string, unit: string, key: string, cents: number][]} */
 const MATERIALS = [
   ["2x4 stud 8 ft SPF", "each", "2X4-8-SPF", 389],
   ["2x6 stud 8 ft SPF", "each", "2x6-8-spf", 612],

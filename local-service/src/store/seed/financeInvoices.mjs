@@ -11,7 +11,13 @@ import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SUPPLIERS } from "./fina
 // Each job: its title, customer and lines, and its invoices: kind, share of the approved
 // total in percent ("rest" for the remainder), and payments as [percent of the invoice or
 // "rest", method, reference, paid days ago, and "reverse" or "same instant"].
-// Made on use: the seed modules import each other.
+// Made on use, fresh for each business.
+/**
+ * @typedef {[percent: number | "rest", method: string, reference: string, paidDays: number, note?: string]} SeededPayment
+ * @typedef {[kind: string, share: number | "rest", payments: SeededPayment[]]} SeededInvoice
+ * @typedef {{ title: string, customer: string, lines: object[], invoices: SeededInvoice[] }} SeededJob
+ */
+/** @returns {SeededJob[]} */
 const jobs = () => [
   {
     title: "Siding replacement",

@@ -9,7 +9,13 @@ import { PROJECT_TEMPLATES, TEMPLATE_TASK_IDS } from "./projects.mjs";
 
 const SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment" };
 
-// [name, description, [[category, title, [[task title, hours, checked?, notes?], …]], …]]
+/**
+ * [name, description, [[category, title, [[task title, hours, checked?, notes?], …]], …]]
+ * @typedef {[title: string, hours: string | number | null, checked?: boolean, notes?: string]} LibraryTask
+ * @typedef {[category: string, title: string | null, tasks: LibraryTask[]]} LibrarySection
+ * @typedef {[name: string, description: string, sections: LibrarySection[]]} LibraryTemplate
+ */
+/** @type {LibraryTemplate[]} */
 const LIBRARY = [
   [
     "Deck Build",
@@ -174,6 +180,7 @@ const LIBRARY = [
   ],
 ];
 
+/** @type {LibraryTemplate} */
 const SECOND_STARTER = [
   "Starter: Bathroom Refresh",
   "A read-only starting point.",
