@@ -116,6 +116,14 @@ function* candidates(parts, startDay) {
   }
 }
 
+/** An UNTIL that is an instant (YYYYMMDDTHHMMSSZ) in epoch milliseconds; Infinity for none or a date. */
+function untilInstantMs(until) {
+  const match = until && UNTIL_INSTANT.exec(until);
+  if (!match) return Infinity;
+  const [year, month, day, hour, minute, second] = match.slice(1).map(Number);
+  return Date.UTC(year, month - 1, day, hour, minute, second);
+}
+
 /**
  * The occurrence start dates of an event's series that overlap [rangeStart,
  * rangeEnd], counting COUNT from the series' first occurrence.
@@ -129,11 +137,8 @@ export function occurrenceDates(event, rangeStart, rangeEnd) {
   const count = parts.has("COUNT") ? Number(parts.get("COUNT")) : Infinity;
   const until = parts.get("UNTIL");
   const untilDate = until && UNTIL_DATE.exec(until);
-  const untilInstant = until && UNTIL_INSTANT.exec(until);
   const lastDay = untilDate ? dayNumber(`${untilDate[1]}-${untilDate[2]}-${untilDate[3]}`) : Infinity;
-  const limit = untilInstant
-    ? Date.UTC(untilInstant[1], untilInstant[2] - 1, untilInstant[3], untilInstant[4], untilInstant[5], untilInstant[6])
-    : Infinity;
+  const limit = untilInstantMs(until);
   const dates = [];
   let seen = 0;
   for (const days of candidates(parts, startDay)) {

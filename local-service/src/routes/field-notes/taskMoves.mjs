@@ -59,9 +59,22 @@ function layUntil(task, finish, rules) {
 const isPinned = (task) => Boolean(task.manual_start || task.manual_finish);
 
 /**
+ * A task's new schedule fields; the moved task's also pin it.
+ * @typedef {object} PlannedSchedule
+ * @property {string} scheduled_start
+ * @property {string} scheduled_finish
+ * @property {{ date: string, hours: number }[]} scheduled_workday_allocations
+ * @property {string | null} [manual_start]
+ * @property {string | null} [manual_finish]
+ * @property {boolean} [is_manually_constrained]
+ * @property {string} [scheduling_mode]
+ */
+
+/**
  * The new schedule fields of the moved task and of every dependant it pushes,
  * by id, in the order they were reached. `change` holds `scheduled_start` or
  * `scheduled_finish`; `tasks` are the project's tasks.
+ * @returns {Map<number, PlannedSchedule>}
  */
 export function planTaskMove(task, change, tasks, business) {
   const rules = rulesOf(task, business);
@@ -73,6 +86,7 @@ export function planTaskMove(task, change, tasks, business) {
           manual_start: task.scheduled_start,
           manual_finish: change.scheduled_finish,
         };
+  /** @type {Map<number, PlannedSchedule>} */
   const plan = new Map([[task.id, { ...own, is_manually_constrained: true, scheduling_mode: "manual" }]]);
   const queue = [{ id: task.id, finish: own.scheduled_finish }];
   while (queue.length > 0) {

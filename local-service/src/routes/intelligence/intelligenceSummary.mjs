@@ -42,6 +42,13 @@ function liveRecords(store, customer, table, businessNames) {
   return scoped(store.table(table), customer).filter((record) => businessNames.has(record.business_id));
 }
 
+/**
+ * One section of the summary; `emptyMessage` is what the page shows when it has no items.
+ * @param {string} key
+ * @param {string} title
+ * @param {string} summary
+ * @param {{ metrics?: object[], items?: object[], emptyMessage?: string }} [content]
+ */
 function section(key, title, summary, { metrics = [], items = [], emptyMessage } = {}) {
   return { key, title, summary, metrics, items, ...(emptyMessage ? { empty_message: emptyMessage } : {}) };
 }

@@ -80,7 +80,9 @@ export function exportFiles(store, customerId) {
 /** The customer's archive; `paddingBytes` adds a stored file of random bytes (to test large exports). */
 export function buildExportArchive(store, customerId, { paddingBytes = 0 } = {}) {
   const files = exportFiles(store, customerId);
-  const entries = Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, [bytes, { level: 1 }]]));
+  /** @type {import("fflate").Zippable} */
+  const entries = {};
+  for (const [name, bytes] of Object.entries(files)) entries[name] = [bytes, { level: 1 }];
   if (paddingBytes > 0) entries["padding.bin"] = [new Uint8Array(randomBytes(paddingBytes)), { level: 0 }];
   return Buffer.from(zipSync(entries));
 }

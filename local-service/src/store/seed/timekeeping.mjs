@@ -53,7 +53,11 @@ function sequence(seed) {
   };
 }
 
-/** A stored punch: the service's check of the position against the site is kept with it. */
+/**
+ * A stored punch: the service's check of the position against the site is kept with it.
+ * `locationError` says why a punch without a location has none ("unavailable" by default).
+ * @param {{ kind: string, at: string, location?: object | null, locationError?: string | null, site?: object | null }} punch
+ */
 export function punchRecord({ kind, at, location, locationError, site }) {
   return {
     kind,
