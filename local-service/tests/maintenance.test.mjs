@@ -1,4 +1,5 @@
 // The public maintenance status and its test control.
+import { once } from "node:events";
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { useService } from "./support.mjs";
@@ -34,9 +35,11 @@ describe("maintenance status", () => {
 
   it("offers the schedule control only with the test controls", async () => {
     const server = createServiceServer();
-    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    server.listen(0, "127.0.0.1");
+    await once(server, "listening");
+    const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
     try {
-      const response = await fetch(`http://127.0.0.1:${server.address().port}/api/v1/__test__/maintenance`, {
+      const response = await fetch(`http://127.0.0.1:${port}/api/v1/__test__/maintenance`, {
         method: "PUT",
         headers: { "Content-Type": "application/json" },
         body: JSON.stringify({ starts_in_ms: 0 }),

@@ -1,13 +1,26 @@
 // A private stand-in on an ephemeral port for one test file: started by hand
 // (startService) or, in a describe(), with its hooks (useService).
+import { once } from "node:events";
 import { after, before, beforeEach } from "node:test";
 import { createServiceServer } from "../src/app.mjs";
 
+/**
+ * A request to the stand-in: `token` signs it in, `body` is sent as JSON (a string as it is).
+ * @typedef {{ token?: string, body?: unknown, headers?: Record<string, string> }} RequestOptions
+ */
+
+/** @param {Parameters<typeof createServiceServer>[0]} [options] as createServiceServer takes them (controls on) */
 export async function startService(options = {}) {
   const server = createServiceServer({ controls: true, ...options });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  server.listen(0, "127.0.0.1");
+  await once(server, "listening");
+  const origin = `http://127.0.0.1:${/** @type {import("node:net").AddressInfo} */ (server.address()).port}`;
 
+  /**
+   * @param {string} method
+   * @param {string} path below /api/v1, or a /__control/… path
+   * @param {RequestOptions} [options]
+   */
   async function request(method, path, { token, body, headers = {} } = {}) {
     const response = await fetch(`${origin}${path.startsWith("/__") ? "" : "/api/v1"}${path}`, {
       method,
@@ -25,6 +38,11 @@ export async function startService(options = {}) {
   }
 
   /** Calls one of the test-only routes, which live below the API: /api/v1/__test__/... */
+  /**
+   * @param {string} method
+   * @param {string} path
+   * @param {unknown} [body]
+   */
   async function testRoute(method, path, body) {
     const response = await fetch(`${origin}/api/v1/__test__${path}`, {
       method,
@@ -64,6 +82,7 @@ export async function startService(options = {}) {
  *
  * Answers the stand-in as startService does (`request`, `testRoute`, `signIn`, `store`, `origin`),
  * usable in the suite's hooks and tests.
+ * @param {{ now?: string, frozen?: boolean, signIn?: string[], reset?: boolean } & Parameters<typeof startService>[0]} [options]
  */
 export function useService({ now, frozen = false, signIn = [], reset, ...options } = {}) {
   let service = null;
