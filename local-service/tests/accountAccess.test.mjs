@@ -56,6 +56,7 @@ describe("account access routes", () => {
   });
 
   it("reports each faulty registration field, and a compromised password on its own", async () => {
+    /** @type {[fields: object, field: string][]} */
     const cases = [
       [{ email: "not-an-address" }, "email"],
       [{ full_name: "  " }, "full_name"],

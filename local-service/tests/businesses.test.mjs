@@ -108,7 +108,8 @@ describe("stand-in: businesses and the personal workspace", () => {
       assert.ok((await call("GET", "/businesses")).json.businesses.some((business) => business.id === 3));
     });
 
-    for (const [name, open, expected] of [
+    /** @type {[name: string, open: (businessId: number) => void, expected: string][]} */
+    const openWork = [
       [
         "one running shift",
         (id) => openShift(id),
@@ -128,7 +129,8 @@ describe("stand-in: businesses and the personal workspace", () => {
         },
         "Ridge Electric cannot be deleted while it has open records: 1 invoice with a balance due. First record or reverse the payments still due.",
       ],
-    ]) {
+    ];
+    for (const [name, open, expected] of openWork) {
       it(`refuses a business with ${name}`, async () => {
         const id = await newBusinessId();
         open(id);

@@ -199,7 +199,7 @@ describe("calendar stand-in", () => {
       );
     });
 
-    for (const [name, body, field] of [
+    for (const [name, body, field] of /** @satisfies {[name: string, body: object, field: string][]} */ ([
       ["an unknown business", { business_id: 5 }, "business_id"],
       ["an end before the start", { end_date: "2026-03-01" }, "end_date"],
       ["an end time before the start time", { end_time: "08:00" }, "end_time"],
@@ -209,7 +209,7 @@ describe("calendar stand-in", () => {
       ["an UNTIL of the wrong form", { recurrence_rule: "FREQ=DAILY;UNTIL=2026-03-05" }, "recurrence_rule"],
       ["an unknown zone", { timezone: "Mars/Olympus" }, "timezone"],
       ["a long title", { title: "x".repeat(256) }, "title"],
-    ]) {
+    ])) {
       it(`refuses ${name} with the field's details`, async () => {
         const answer = await call(OWNER, "POST", "/calendar/events", { ...EVENT, ...body });
         assert.equal(answer.status, 422);
@@ -320,11 +320,11 @@ describe("calendar stand-in", () => {
       const calendars = (await call(OWNER, "GET", "/calendar/synchronization/google/calendars")).json;
       assert.equal(calendars.length, 3);
       assert.equal(new Set(calendars.map((calendar) => calendar.account_name)).size, 2);
-      for (const [method, path, body] of [
+      for (const [method, path, body] of /** @satisfies {[string, string, object?][]} */ ([
         ["GET", "/calendar/synchronization/microsoft/calendars"],
         ["POST", "/calendar/synchronization/microsoft/events", { ...payload, calendar_id: null }],
         ["DELETE", "/calendar/synchronization/microsoft/events/abc"],
-      ]) {
+      ])) {
         assert.equal((await call(OWNER, method, path, body)).status, 409, path);
       }
     });
@@ -409,7 +409,7 @@ describe("calendar stand-in", () => {
       assert.equal(address.protocol, "https:");
       assert.match(address.hostname, /\.test$/);
       const state = address.searchParams.get("state");
-      assert.deepEqual(JSON.parse(Buffer.from(state.split(".")[1], "base64url")).provider, "microsoft");
+      assert.deepEqual(JSON.parse(Buffer.from(state.split(".")[1], "base64url").toString()).provider, "microsoft");
       assert.equal((await call(ADMIN, "POST", "/calendar/synchronization/microsoft/complete", { code: "c", state })).status, 400);
       assert.equal((await call(OWNER, "POST", "/calendar/synchronization/google/complete", { code: "c", state })).status, 400);
       assert.equal((await call(OWNER, "POST", "/calendar/synchronization/microsoft/complete", { code: "c", state })).status, 200);

@@ -76,6 +76,7 @@ describe("stand-in: business chat", () => {
 
   it("refuses sends and reads a member may not make", async () => {
     const crew = await service.signIn(CREW);
+    /** @type {[name: string, run: () => Promise<{ status: number }>, status: number][]} */
     const cases = [
       ["an employee starting a conversation", () => send(crew, "business_id=2&peer_id=2", "hi", undefined, 2), 403],
       ["a recipient unlike the conversation", () => send(crew, "business_id=2&peer_id=1", "hi", undefined, null), 400],

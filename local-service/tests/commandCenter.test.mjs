@@ -26,6 +26,10 @@ const months = (monthDay, more = {}) => ({ ...days(), unit: "month", month_day: 
 const years = (month, monthDay, more = {}) => ({ ...days(), unit: "year", month, month_day: monthDay, ...more });
 
 describe("procedure occurrences", () => {
+  /**
+   * [name, schedule, anchor, from, occurrence on or after `from`, the one after it, summary]
+   * @type {[string, object, string, string, string, string, string][]}
+   */
   const cases = [
     ["every 3 days", days(3), "2026-12-01", "2026-12-13", "2026-12-13", "2026-12-16", "Every 3 days"],
     ["every 3 days between occurrences", days(3), "2026-12-01", "2026-12-14", "2026-12-16", "2026-12-19", "Every 3 days"],
@@ -379,6 +383,7 @@ describe("command-center previews, series and order", () => {
     (await call("GET", `/command-center/items?${query}`)).json.filter((item) => item.section === id);
 
   it("tells a schedule in words with its next dates from the anchor or from today", async () => {
+    /** @type {[type: string, schedule: object, anchor: string, words: string, dates: string[]][]} */
     const cases = [
       // An anchor in the past counts from today (Sunday 13 December 2026).
       [
@@ -439,6 +444,7 @@ describe("command-center previews, series and order", () => {
   });
 
   it("refuses an incomplete or invalid schedule with a detail", async () => {
+    /** @type {[type: string, schedule: object, anchor: string, field: string][]} */
     const cases = [
       ["weekly", weeks([]), "2026-12-13", "weekdays"],
       ["monthly", months(null), "2026-12-13", "month_day"],

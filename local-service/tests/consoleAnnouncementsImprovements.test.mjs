@@ -86,6 +86,7 @@ describe("console announcements and improvements", () => {
   });
 
   it("checks the audience: chosen customers must exist and be named; all reaches every customer", async () => {
+    /** @type {[fields: object, status: number][]} */
     const cases = [
       [{ customer_ids: [] }, 422],
       [{ customer_ids: [LOCAL_CUSTOMER_ID, 999] }, 422],

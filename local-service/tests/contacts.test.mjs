@@ -106,6 +106,7 @@ describe("stand-in: contacts", () => {
   });
 
   it("answers 422 with field locations for a blank name, a foreign business and bad fields", async () => {
+    /** @type {[payload: object, field: (string | number)[], type: string][]} */
     const cases = [
       [body({ name: "   " }), ["name"], "missing"],
       [body({ business_ids: [99] }), ["business_ids"], "value_error"],

@@ -74,6 +74,7 @@ describe("customer isolation", () => {
 
   // [user, method, path, body, expected status]; ids 2 and 3 are the demo customer's businesses,
   // 5 to 7 Harborline's.
+  /** @type {[email: string, method: string, path: string, body: object | undefined, status: number][]} */
   const CASES = [
     [HARBOR_OWNER, "GET", "/businesses", undefined, 200],
     [HARBOR_OWNER, "PATCH", "/businesses/2", { name: "Taken over" }, 404],

@@ -53,11 +53,11 @@ describe("stand-in: the account's data export", () => {
   });
 
   it("answers owners only", async () => {
-    for (const [email, status] of [
+    for (const [email, status] of /** @satisfies {[email: string, status: number][]} */ ([
       [ADMIN, 403],
       [CREW, 403],
       [HARBOR_OWNER, 200],
-    ]) {
+    ])) {
       assert.equal((await exportAs(email)).status, status, email);
     }
     const harbor = unzipSync((await exportAs(HARBOR_OWNER)).bytes);

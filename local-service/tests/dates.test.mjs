@@ -17,6 +17,7 @@ import {
 } from "../src/shared/dates.mjs";
 
 test("days are added on the date alone, across month and year ends, leap days and clock changes", () => {
+  /** @type {[date: string, days: number, expected: string][]} */
   const cases = [
     ["2026-01-31", 1, "2026-02-01"],
     ["2026-12-31", 1, "2027-01-01"],
@@ -41,6 +42,7 @@ test("days are added on the date alone, across month and year ends, leap days an
 });
 
 test("weekdays, Mondays and month lengths", () => {
+  /** @type {[date: string, weekday: number][]} */
   const weekdays = [
     ["2026-03-08", 0],
     ["2026-03-09", 1],

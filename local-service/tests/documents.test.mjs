@@ -84,6 +84,7 @@ describe("stand-in: company documents", () => {
   it("refuses uploads that are not one of the four types, do not match their type, are empty or too large, or lack a title", async () => {
     const pdf = samplePdf("Tiny", 1);
     const safety = await folderNamed("Safety");
+    /** @type {[fields: object, status: number, message: RegExp][]} */
     const cases = [
       [{ file_url: dataUrl("image/gif", Buffer.from("GIF89a")) }, 422, /PDF, text, PNG or JPEG/],
       [
@@ -159,11 +160,11 @@ describe("stand-in: company documents", () => {
     const leadership = await folderNamed("Leadership");
     assert.equal(leadership.restricted, true);
     const payPlan = await documentTitled("Pay plan");
-    for (const [email, sees] of [
+    for (const [email, sees] of /** @satisfies {[email: string, sees: boolean][]} */ ([
       [OWNER, true],
       [ADMIN, true],
       [CREW2, false],
-    ]) {
+    ])) {
       assert.equal(Boolean(await folderNamed("Leadership", email)), sees, email);
       assert.equal(Boolean(await documentTitled("Pay plan", email)), sees, email);
       const status = sees ? 200 : 404;

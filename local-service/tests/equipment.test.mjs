@@ -96,6 +96,7 @@ describe("stand-in: equipment", () => {
 
   it("filters by business and archived flag and refuses a business the user does not work in", async () => {
     const all = await list("?include_archived=true");
+    /** @type {[query: string, keep: (record: any) => boolean][]} */
     const cases = [
       ["", (record) => record.archived_at === null],
       ["?include_archived=true", () => true],
@@ -284,6 +285,7 @@ describe("stand-in: equipment logbooks", () => {
   });
 
   it("adds and deletes entries of the five logbooks; a re-create may carry fields of the deleted entry", async () => {
+    /** @type {[segment: string, list: string, body: object][]} */
     const cases = [
       [
         "inspections",

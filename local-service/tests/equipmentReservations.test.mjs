@@ -9,6 +9,7 @@ const HARBOR_OWNER = "owner@harborline.test";
 describe("stand-in: reservation conflicts", () => {
   const span = (id, start, end, equipment = 1) => ({ id, equipment_id: equipment, start_date: start, end_date: end });
   const counts = (list) => withConflicts(list).map((reservation) => [reservation.has_conflict, reservation.conflict_count]);
+  /** @type {[name: string, list: object[], expected: [boolean, number][]][]} */
   const cases = [
     [
       "apart by a day",
@@ -154,6 +155,7 @@ describe("stand-in: equipment reservations", () => {
       .table("equipment")
       .where((record) => record.customer_id === 1 && record.archived_at)[0];
     const harborEquipment = service.store.table("equipment").where((record) => record.customer_id === 2)[0];
+    /** @type {[name: string, payload: object, field: string, message: string | null][]} */
     const cases = [
       [
         "end before start",

@@ -57,6 +57,7 @@ describe("stand-in: improvement feedback", () => {
 
   it("answers 422 with the field at fault", async () => {
     const long = (n) => "x".repeat(n);
+    /** @type {[name: string, body: object, field: string][]} */
     const CASES = [
       ["blank title", { title: "   " }, "title"],
       ["title over 255", { title: long(256) }, "title"],

@@ -221,6 +221,7 @@ describe("field forms service", () => {
   it("takes a JPEG data URL up to 7,000,000 characters and stores one photo per request key", async () => {
     const report = await firstPendingReport();
     const path = `/field-forms/reports/${report.id}/photos`;
+    /** @type {[fileUrl: string, status: number][]} */
     const CASES = [
       ["data:image/png;base64,iVBORw0KGgo=", 422],
       [PREFIX + Buffer.from("not a jpeg at all").toString("base64"), 422],

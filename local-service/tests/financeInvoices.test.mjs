@@ -98,6 +98,7 @@ describe("stand-in: invoices, payments and reversals", () => {
     assert.equal(progress.json.amount_cents, 25050);
     const rest = total - 125050;
     // A final invoice bills exactly what is left; nothing may exceed it.
+    /** @type {[fields: object, field: string, text: string][]} */
     const refusals = [
       [{ kind: "final", amount: dollars(rest - 1) }, "amount", `A final invoice bills the whole`],
       [{ kind: "progress", amount: dollars(rest + 1) }, "amount", "left to invoice"],
@@ -203,6 +204,7 @@ describe("stand-in: invoices, payments and reversals", () => {
     const list = await invoices();
     const open = list.find((invoice) => invoice.paid_cents === 0 && invoice.balance_cents > 0);
     const paidOff = list.find((invoice) => invoice.balance_cents === 0);
+    /** @type {[fields: object, status: number, field: string][]} */
     const refusals = [
       [{ amount: dollars(open.balance_cents + 1) }, 422, "amount"],
       [{ amount: "0" }, 422, "amount"],

@@ -32,6 +32,7 @@ describe("stand-in limits", () => {
   it("answers 413 to a body over the limit, announced or chunked, and still takes one at the limit", async () => {
     const login = (body) => JSON.stringify({ email: "demo@velmora.test", password: "velmora-demo", padding: body });
     const padded = (size) => login("x".repeat(size - login("").length));
+    /** @type {[name: string, headers: Record<string, string>, chunks: string[], status: number][]} */
     const cases = [
       ["announced by Content-Length", { "Content-Type": "application/json" }, [padded(MAX_BODY_BYTES + 1)], 413],
       [
@@ -88,6 +89,7 @@ describe("stand-in limits", () => {
   });
 
   it("takes the token lifetime from its setting, long by default", () => {
+    /** @type {[env: NodeJS.ProcessEnv, hours: number][]} */
     const cases = [
       [{}, 30 * 24],
       [{ VELMORA_TOKEN_LIFETIME_HOURS: "2" }, 2],

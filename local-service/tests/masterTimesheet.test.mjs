@@ -70,6 +70,7 @@ describe("master timesheet figures", () => {
       clock_out_at: "2026-07-01T07:30:00.000Z",
     });
     const rates = [pay(7, "20", "2026-01-01")];
+    /** @type {[period: string, start: string, hours: number, end: string][]} */
     const cases = [
       ["week", "2026-07-01", 16, "2026-07-05"],
       ["month", "2026-07-01", 7, "2026-07-31"],
@@ -158,6 +159,7 @@ describe("master timesheet figures", () => {
   });
 
   it("rounds half a cent up once per shift, never on the sums", () => {
+    /** @type {[shifts: number[], payRate: string, premiumRate: string, payCents: number, compCents: number][]} */
     const cases = [
       // [shift seconds, pay, premium, pay cents, comp cents]
       [[18], "1", "0", 1, 0], // 0.5 cent
@@ -250,6 +252,7 @@ describe("rates and master timesheet routes", () => {
   });
 
   it("refuses amounts and subjects that do not fit, in the validation shape", async () => {
+    /** @type {[body: object, field: string, type: string, ctx: object | undefined][]} */
     const cases = [
       [{ user_id: 4, amount: "12.345" }, "amount", "decimal_max_places", { decimal_places: 2 }],
       [{ class_code_id: 1, amount: "1.23456" }, "amount", "decimal_max_places", { decimal_places: 4 }],

@@ -123,6 +123,7 @@ describe("project assignments and the schedules that rely on them", () => {
 
   it("brings the first reports due from the start date in the business's zone", async () => {
     // 06:30 UTC on Wednesday 2026-03-11 is already Wednesday in Denver but still Tuesday in Phoenix.
+    /** @type {[now: string, businessId: number, startsOn: string, days: number[] | null, dueDates: string[]][]} */
     const CASES = [
       // [now, business, starts_on, required_days, due dates]
       ["2026-03-11T06:30:00Z", 2, "2026-03-09", [1, 3], ["2026-03-09", "2026-03-11"]],

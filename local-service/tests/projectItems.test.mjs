@@ -38,12 +38,12 @@ describe("stand-in: project items and sections", () => {
     assert.equal(made.json.title, "Drywall screws");
     assert.equal((await itemsOf("materials")).at(-1).id, made.json.id, "a new item goes last");
 
-    for (const [fields, field] of [
+    for (const [fields, field] of /** @satisfies {[fields: object, field: string][]} */ ([
       [{ title: "x".repeat(256) }, "title"],
       [{ notes: "x".repeat(4001) }, "notes"],
       [{ estimated_hours: -1 }, "estimated_hours"],
       [{ title: "  " }, "title"],
-    ]) {
+    ])) {
       const refused = await call("POST", "/field-notes", newItem(fields));
       assert.equal(refused.status, 422, field);
       assert.deepEqual(refused.json.detail[0].loc, ["body", field]);

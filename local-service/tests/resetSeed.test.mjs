@@ -51,6 +51,7 @@ const sendMessage = (store) => store.table(CHAT_MESSAGES).insert({ customer_id: 
 const priceProduct = (store) => Object.assign(store.table(PRODUCTS).get(1), { price_cents: 1 });
 const removeEstimate = (store) => store.table(ESTIMATES).delete(1);
 const readHistory = (store) => store.table(FINANCE_EVENTS).where((event) => event.business_id === 2);
+/** @type {[instant: string, label: string, steps: ((store: import("../src/store/index.mjs").Store) => void)[]][]} */
 const SCENARIOS = [
   ["2031-03-02T08:00:00.000Z", "nothing", []],
   [

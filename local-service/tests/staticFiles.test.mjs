@@ -26,7 +26,7 @@ describe("stand-in: serving the built interface", () => {
 
   const get = (pathname) => fetch(`${service.origin}${pathname}`);
 
-  for (const [pathname, status, type] of [
+  for (const [pathname, status, type] of /** @satisfies {[pathname: string, status: number, type: string][]} */ ([
     ["/", 200, "text/html"],
     ["/app/projects/12", 200, "text/html"],
     ["/app-assets/index-abc.js", 200, "text/javascript"],
@@ -34,7 +34,7 @@ describe("stand-in: serving the built interface", () => {
     ["/app-assets/index-gone.js", 404, "application/json"],
     ["/%2e%2e/secret.txt", 404, "application/json"],
     ["/..%2fsecret.txt", 404, "application/json"],
-  ]) {
+  ])) {
     it(`answers ${pathname} with ${status}`, async () => {
       const response = await get(pathname);
       assert.equal(response.status, status);

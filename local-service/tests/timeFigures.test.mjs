@@ -25,6 +25,7 @@ describe("time figures", () => {
   });
 
   it("judges each punch against the job site", () => {
+    /** @type {[name: string, location: object, site: object, result: string][]} */
     const cases = [
       ["inside the radius", at(0.001), SITE, "inside"],
       ["on the edge of a wider radius", at(0.0027), { ...SITE, radius_meters: 301 }, "inside"],

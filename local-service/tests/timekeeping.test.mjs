@@ -244,6 +244,7 @@ describe("stand-in: timekeeping", () => {
 
     const stale = await call(OWNER, "POST", `/timekeeping/entries/${target.id}/corrections`, { ...body, reason: "Again" });
     assert.deepEqual([stale.status, stale.json.detail], [409, STALE_CORRECTION]);
+    /** @type {[change: object, field: string][]} */
     const badTimes = [
       [{ clock_out_at: "2026-12-01T13:00:00.000Z" }, "clock_out_at"],
       [{ clock_in_at: "2026-12-10T13:00:00.000Z", clock_out_at: null }, "clock_in_at"],

@@ -111,11 +111,11 @@ describe("stand-in: workspace users", () => {
     assert.equal((await byEmail(target.email)).full_name, "Renamed Worker");
     assert.equal((await call(OWNER, "PATCH", userPath(target.id, "/name"), { full_name: "x".repeat(201) })).status, 422);
 
-    for (const [role, expected] of [
+    for (const [role, expected] of /** @satisfies {[role: string, expected: [role: string, isForeman: boolean]][]} */ ([
       ["foreman", ["member", true]],
       ["admin", ["admin", false]],
       ["employee", ["member", false]],
-    ]) {
+    ])) {
       assert.equal((await call(OWNER, "PATCH", userPath(target.id, "/role"), { role })).status, 204);
       const after = await byEmail(target.email);
       assert.deepEqual([after.role, after.is_foreman], expected, role);
