@@ -240,7 +240,7 @@ async function rawBodyAnswer(
     answer = await channel(address, { signal: signal ?? undefined, whole });
   } catch (error) {
     if (signal?.aborted) throw abortError(signal);
-    throw new TypeError("The response body could not be read.");
+    throw new TypeError("The response body could not be read.", { cause: error });
   }
   if (!answer.ok || !answer.body) throw new TypeError("The response body could not be read.");
   return answer;
@@ -308,7 +308,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
     if (typeof started === "number") rid = started;
     else ({ rid, bodyAddress: uploadAddress } = started);
   } catch (error) {
-    throw new TypeError(String(error));
+    throw new TypeError(String(error), { cause: error });
   }
 
   const cancel = () => {
@@ -342,7 +342,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
     head = await raceAbort(invoke<NativeResponseHead>("http.fetch_send", sendArgs), signal);
   } catch (error) {
     if (signal?.aborted) throw abortError(signal);
-    throw new TypeError(String(error));
+    throw new TypeError(String(error), { cause: error });
   } finally {
     signal?.removeEventListener("abort", cancel);
   }
