@@ -23,7 +23,7 @@ import {
   toggleWeekday,
   unitWord,
 } from "../lib/recurrenceSchedule";
-import { FoldChevron } from "./SectionItems";
+import { FoldChevron } from "./FoldChevron";
 
 const WEEKDAY_OPTIONS = WEEKDAY_NAMES.map((name, day) => ({ value: day, label: name }));
 const MONTH_OPTIONS = MONTH_NAMES.map((name, index) => ({ value: String(index + 1), label: name }));
