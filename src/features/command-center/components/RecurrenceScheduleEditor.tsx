@@ -5,7 +5,7 @@
  * and anchor changes (they rebuild the schedule); every other field change
  * arrives as a new schedule.
  */
-import { useState, type InputHTMLAttributes } from "react";
+import { useState, type InputHTMLAttributes, type ReactNode } from "react";
 import { CheckboxGroup, DateField, Field, SelectField, formInputClass } from "@/components/form";
 import { useRecurrencePreview, type RecurrenceSchedule, type RecurrenceType } from "@/records/commandCenter";
 import { calendarDateText } from "../lib/dateText";
@@ -78,7 +78,7 @@ function SchedulePreview({
     { recurrence_type: frequency, recurrence_schedule: schedule, recurrence_anchor_on: anchorDate },
     anchorDate !== "",
   );
-  let content = null;
+  let content: ReactNode;
   if (anchorDate === "") content = null;
   else if (preview.isPending) content = <p>Calculating schedule…</p>;
   else if (preview.isError) content = <p>Complete the schedule to see valid upcoming dates.</p>;
