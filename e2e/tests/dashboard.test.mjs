@@ -24,7 +24,6 @@ const ALL_TITLES = [
 
 const grid = (page) => page.getByRole("region", { name: "Dashboard widgets" });
 const cards = (page) => grid(page).locator("[data-dashboard-widget-id]");
-const cardTitles = (page) => cards(page).locator("h2").allTextContents();
 
 /** Waits until the grid shows exactly these titles in this order. */
 async function expectTitles(page, titles) {
