@@ -55,7 +55,7 @@ describe("calendar drag and drop", () => {
       const first = (await weekDates())[0];
       await page.getByRole("button", { name: "Next" }).click();
       await page.waitForFunction(
-        (before) => document.querySelector("[data-calendar-date]")?.dataset.calendarDate !== before,
+        (before) => document.querySelector("[data-calendar-date]")?.getAttribute("data-calendar-date") !== before,
         first,
       );
     }
