@@ -103,6 +103,8 @@ export function freshDataHome() {
 /**
  * Starts the executable on its own. Resolves once spawned; `exited` resolves
  * with {code, signal, stdout, stderr} when the process ends.
+ *
+ * @param {{ args?: string[], env?: Record<string, string>, dataHome?: ReturnType<typeof freshDataHome> }} [options]
  */
 export function launchShell({ args = [], env = {}, dataHome } = {}) {
   const home = dataHome ?? freshDataHome();
@@ -210,6 +212,8 @@ export async function webProcessEnvironment(shell) {
 /**
  * The executable driven through WebKitWebDriver: the session's browsing
  * context is the window "main". Call close() at the end.
+ *
+ * @param {{ args?: string[], env?: Record<string, string>, dataHome?: ReturnType<typeof freshDataHome>, binary?: string }} [options]
  */
 export async function openShellSession({ args = [], env = {}, dataHome, binary = EXE } = {}) {
   const home = dataHome ?? freshDataHome();
@@ -243,6 +247,6 @@ export async function openShellSession({ args = [], env = {}, dataHome, binary =
     const log = driver?.log() ?? "";
     driver?.stop("SIGKILL");
     home.cleanup();
-    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${log}`);
+    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${log}`, { cause: error });
   }
 }
