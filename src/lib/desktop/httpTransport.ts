@@ -269,7 +269,10 @@ function withServiceHead(answer: Response, head: NativeResponseHead, statusText:
     headers: { value: headers, configurable: true },
     url: { value: head.url, configurable: true },
     blob: { value: typedBlob, configurable: true },
-    formData: { value: async () => new Response(await Response.prototype.blob.call(answer), { headers }).formData(), configurable: true },
+    formData: {
+      value: async () => new Response(await Response.prototype.blob.call(answer), { headers }).formData(),
+      configurable: true,
+    },
     clone: { value: () => withServiceHead(Response.prototype.clone.call(answer), head, statusText), configurable: true },
   });
   return answer;
