@@ -59,8 +59,13 @@ export default defineConfig(
   },
   {
     plugins: { "import-x": importX },
-    // Resolves "@/" as tsconfig.json's paths do, and everything else as Node does.
-    settings: { "import-x/resolver-next": [createTypeScriptImportResolver({ project: "tsconfig.json" })] },
+    settings: {
+      // Resolves "@/" as tsconfig.json's paths do, and everything else as Node does.
+      "import-x/resolver-next": [createTypeScriptImportResolver({ project: "tsconfig.json" })],
+      // The modules whose imports are followed; without the TypeScript ones (not
+      // in the plugin's default) no circle through the web code is ever found.
+      "import-x/extensions": [".ts", ".tsx", ".js", ".mjs"],
+    },
     // No circles between modules (the import test checks the direction between
     // layers and features). Packages are not followed: no circle runs through them.
     rules: { "import-x/no-cycle": ["error", { ignoreExternal: true }] },

@@ -10,7 +10,7 @@ export function freePort() {
     const probe = net.createServer();
     probe.once("error", reject);
     probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
+      const { port } = /** @type {net.AddressInfo} */ (probe.address()); // a TCP listener's, never a pipe's name
       probe.close(() => resolve(port));
     });
   });
@@ -33,7 +33,7 @@ export async function startWebDriver({ env = process.env, timeoutMs = 10000, det
     url,
     pid: child.pid,
     log: () => log,
-    stop: (signal = "SIGTERM") => {
+    stop: (/** @type {NodeJS.Signals} */ signal = "SIGTERM") => {
       if (child.exitCode === null) child.kill(signal);
       // A program the driver started can outlive it and keep these pipes open, which
       // would hold the caller's process open after its last test.

@@ -28,6 +28,8 @@ const LAUNCH_ARGS = [
 /**
  * Opens a browser context with a fresh profile (in `timezoneId`'s zone when given). Returns {context, page, close};
  * `consoleErrors` collects the page's console errors and uncaught exceptions.
+ *
+ * @param {{ viewport?: { width: number, height: number }, timezoneId?: string }} [options]
  */
 export async function launchBrowser({ viewport = { width: 1400, height: 900 }, timezoneId } = {}) {
   const contextOptions = { viewport, baseURL: SERVICE_URL, ...(timezoneId ? { timezoneId } : {}) };
@@ -136,6 +138,10 @@ export function printDialogOpenings(page) {
 /**
  * Fills the sign-in form at /login and submits it. `remember` sets Remember Me
  * when given; otherwise the box is left as the page shows it.
+ *
+ * @param {import("playwright-core").Page} page
+ * @param {import("./service.mjs").Account} account
+ * @param {{ remember?: boolean }} [options]
  */
 export async function submitSignInForm(page, { email, password }, { remember } = {}) {
   await page.goto("/login");

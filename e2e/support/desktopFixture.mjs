@@ -29,6 +29,15 @@ export function describeDesktop(title, body) {
  *
  * With `launch: false` nothing is launched or reset: each test launches its own shells through
  * `launch`, in folders from `newHome`.
+ *
+ * @param {string} name
+ * @param {{
+ *   account?: import("./service.mjs").Account,
+ *   path?: string,
+ *   env?: Record<string, string> | (() => Record<string, string>),
+ *   beforeLaunch?: () => unknown,
+ *   launch?: boolean,
+ * }} [options]
  */
 export function useDesktopShell(name, { account, path: startPath, env, beforeLaunch, launch = true } = {}) {
   let dataHome = null;

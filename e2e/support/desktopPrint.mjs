@@ -12,7 +12,7 @@ export async function pdfText(bytes) {
   const texts = [];
   for (let number = 1; number <= document.numPages; number += 1) {
     const content = await (await document.getPage(number)).getTextContent();
-    texts.push(content.items.map((item) => item.str).join(" "));
+    texts.push(content.items.map((item) => ("str" in item ? item.str : "")).join(" "));
   }
   await document.destroy();
   return texts.join(" ");

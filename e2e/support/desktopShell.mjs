@@ -53,6 +53,7 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
   const xvfb = await startXvfb();
   // Addresses the shell hands to the system browser are written here instead.
   const openedLinksFile = path.join(dataHome, "opened-links.txt");
+  /** @type {NodeJS.ProcessEnv} */
   const env = {
     ...process.env,
     DISPLAY: xvfb.display,
@@ -144,6 +145,7 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
      * actions ticking beside them (keyDown, keyUp, pause). Nothing stays pressed after.
      */
     async pointer(actions, keys = []) {
+      /** @type {{ type: string, id: string, parameters?: { pointerType: string }, actions: object[] }[]} */
       const sources = [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }];
       if (keys.length > 0) sources.push({ type: "key", id: "keyboard", actions: keys });
       try {

@@ -5,6 +5,8 @@ import assert from "node:assert/strict";
 export const SERVICE_URL = process.env.VELMORA_E2E_SERVICE_URL ?? "http://127.0.0.1:8787";
 export const API_BASE_URL = `${SERVICE_URL}/api/v1`;
 
+/** @typedef {{ email: string, password: string }} Account A sign-in's email address and password. */
+
 export const DEMO_OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 export const DEMO_MEMBER = { email: "crew@velmora.test", password: DEMO_OWNER.password };
 

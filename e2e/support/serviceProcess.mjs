@@ -17,12 +17,14 @@ function stop() {
   setTimeout(() => process.exit(0), 2000).unref();
 }
 
-server.once("error", (error) => {
+server.once("error", (/** @type {NodeJS.ErrnoException} */ error) => {
   process.stdout.write(`${JSON.stringify({ error: error.code ?? error.message })}\n`);
   process.exit(1);
 });
 server.listen(Number(portText), "127.0.0.1", () => {
-  process.stdout.write(`${JSON.stringify({ port: server.address().port })}\n`);
+  // Listening on a TCP port, the address is never a pipe's name.
+  const { port } = /** @type {import("node:net").AddressInfo} */ (server.address());
+  process.stdout.write(`${JSON.stringify({ port })}\n`);
 });
 process.stdin.on("end", stop);
 process.stdin.resume();

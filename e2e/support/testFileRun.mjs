@@ -8,6 +8,7 @@ import { fileURLToPath } from "node:url";
 
 const COUNTS_REPORTER = fileURLToPath(new URL("./testCounts.mjs", import.meta.url));
 // The closing totals node:test's default reporter prints for one file; the runner prints totals of its own.
+// eslint-disable-next-line no-control-regex -- a coloured report wraps each line in escape sequences
 const FILE_TOTALS = /^(\x1b\[[0-9;]*m)*ℹ (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms) [\d.]+(\x1b\[[0-9;]*m)*$/;
 
 /**

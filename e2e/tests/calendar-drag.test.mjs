@@ -8,7 +8,7 @@ import { afterEach, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiOk, apiSignIn, injectFault, receivedRequests } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiOk, injectFault, receivedRequests } from "../support/service.mjs";
 
 const PREFIX = "velmora-calendar:v1:";
 const encodeEvent = (id, calendarId) => PREFIX + encodeURIComponent(JSON.stringify({ provider: "google", id, calendarId }));
@@ -55,7 +55,7 @@ describe("calendar drag and drop", () => {
       const first = (await weekDates())[0];
       await page.getByRole("button", { name: "Next" }).click();
       await page.waitForFunction(
-        (before) => document.querySelector("[data-calendar-date]")?.dataset.calendarDate !== before,
+        (before) => document.querySelector("[data-calendar-date]")?.getAttribute("data-calendar-date") !== before,
         first,
       );
     }

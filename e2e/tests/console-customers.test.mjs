@@ -14,6 +14,11 @@ const PROTECTED_CUSTOMER = "Harborline Builders";
 const LOCAL_CUSTOMER = "Local Test Renovations";
 const LOCAL_OWNER = { email: "owner@localtest.test", password: PASSWORD };
 
+/**
+ * @param {string} method
+ * @param {string} path
+ * @param {{ token?: string, body?: unknown }} [options]
+ */
 async function api(method, path, { token, body } = {}) {
   const response = await fetch(`${API_BASE_URL}${path}`, {
     method,
@@ -129,10 +134,10 @@ describe("operator console: customers", () => {
     assert.equal((await signIn(LOCAL_OWNER)).status, 401, "the customer's users are gone");
   });
 
-  for (const [who, account] of [
+  for (const [who, account] of /** @type {const} */ ([
     ["an owner", DEMO_OWNER],
     ["an employee", DEMO_MEMBER],
-  ]) {
+  ])) {
     it(`shows ${who} the refusal in the section, and the stand-in gives them no records`, async () => {
       const { page } = browser;
       const token = await browser.signIn(account);
@@ -141,12 +146,12 @@ describe("operator console: customers", () => {
       await page.getByRole("navigation", { name: "Console sections" }).waitFor();
       assert.equal(await page.getByRole("article").count(), 0);
 
-      for (const [method, path, body] of [
+      for (const [method, path, body] of /** @type {[string, string, object?][]} */ ([
         ["GET", "/console/customers"],
         ["GET", "/console/customers/3/deletion-preview"],
         ["PATCH", "/console/customers/3/enabled", { enabled: false, confirmation_name: LOCAL_CUSTOMER }],
         ["DELETE", "/console/customers/3", { confirmation_name: LOCAL_CUSTOMER, skip_backup: true }],
-      ]) {
+      ])) {
         const answer = await api(method, path, { token, body });
         assert.equal(answer.status, 403, `${method} ${path}`);
         assert.deepEqual(Object.keys(answer.body), ["detail"], `${method} ${path} holds nothing but the refusal`);

@@ -86,7 +86,10 @@ describe("operator console: deletion requests and reviews", () => {
     const author = await browser.openTab(DEMO_MEMBER);
     await author.goto("/app/settings#leave-a-review");
     const form = author.locator("#leave-a-review");
-    await author.waitForFunction(() => document.querySelector("#leave-a-review input[name=display_name]")?.value !== "");
+    await author.waitForFunction(() => {
+      const field = /** @type {HTMLInputElement | null} */ (document.querySelector("#leave-a-review input[name=display_name]"));
+      return field?.value !== "";
+    });
     await form.getByLabel("Rating").selectOption({ label: "5 stars" });
     await form.getByLabel("Name to display").fill("Casey from the crew");
     await form.getByLabel("Your review").fill("The schedule is finally in one place.\nNo more calls at dawn.");

@@ -39,9 +39,12 @@ describe("contacts page", () => {
     await workspaces.getByRole("button", { name: "Canyon Remodeling" }).click();
     assert.equal(await workspaces.getByRole("button", { name: "Personal" }).getAttribute("aria-pressed"), "false");
     await form.getByRole("button", { name: "Create Contact" }).click();
-    await page.waitForFunction(
-      () => document.querySelector('form[aria-label="New contact"] input[aria-label="Name"]').value === "",
-    );
+    await page.waitForFunction(() => {
+      const name = /** @type {HTMLInputElement} */ (
+        document.querySelector('form[aria-label="New contact"] input[aria-label="Name"]')
+      );
+      return name.value === "";
+    });
 
     // The service searches: one card, linked to both businesses.
     await search().fill("zephyr");

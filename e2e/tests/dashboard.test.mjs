@@ -24,7 +24,6 @@ const ALL_TITLES = [
 
 const grid = (page) => page.getByRole("region", { name: "Dashboard widgets" });
 const cards = (page) => grid(page).locator("[data-dashboard-widget-id]");
-const cardTitles = (page) => cards(page).locator("h2").allTextContents();
 
 /** Waits until the grid shows exactly these titles in this order. */
 async function expectTitles(page, titles) {
@@ -44,7 +43,7 @@ function cardBoxes(page) {
     return [...document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id]")].map((card) => {
       const box = card.getBoundingClientRect();
       return {
-        id: card.dataset.dashboardWidgetId,
+        id: card.getAttribute("data-dashboard-widget-id"),
         left: box.left - gridBox.left,
         top: box.top - gridBox.top,
         width: box.width,
@@ -286,7 +285,9 @@ describe("overview card placement", () => {
     // Cards of different heights, as their contents will make them.
     await page.evaluate(() => {
       const heights = [180, 60, 240, 90, 140, 60, 200, 120, 60, 160];
-      document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id] > div").forEach((body, index) => {
+      /** @type {NodeListOf<HTMLElement>} */ (
+        document.querySelectorAll("[data-dashboard-grid] > [data-dashboard-widget-id] > div")
+      ).forEach((body, index) => {
         body.style.height = `${heights[index]}px`;
       });
     });

@@ -42,6 +42,7 @@ async function startNotificationService(address) {
     stdio: ["pipe", "pipe", "inherit"],
   });
   const received = [];
+  /** @type {Promise<void>} */
   const ready = new Promise((resolve, reject) => {
     stub.once("exit", (code) => reject(new Error(`notification stub ended (${code})`)));
     createInterface({ input: stub.stdout }).on("line", (line) => {

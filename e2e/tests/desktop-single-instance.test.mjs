@@ -37,6 +37,7 @@ const signIn = (shell) =>
 /** Starts the executable a second time beside the running one, as the system does for a link. */
 function startAgain(shell, dataHome, args) {
   return new Promise((resolve) => {
+    /** @type {NodeJS.ProcessEnv} */
     const env = { ...process.env, DISPLAY: shell.display, XDG_DATA_HOME: dataHome, GDK_BACKEND: "x11", NO_AT_BRIDGE: "1" };
     delete env.WAYLAND_DISPLAY;
     const child = spawn(desktopExecutable(), args, { env, stdio: ["ignore", "ignore", "pipe"] });

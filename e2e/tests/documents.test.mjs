@@ -82,7 +82,9 @@ describe("company documents in a browser", () => {
     await viewer.getByText("Page 2 of 3").waitFor();
     await viewer.getByLabel("Zoom").selectOption("2");
     await viewer.locator("canvas[aria-label='PDF page 2']").waitFor();
-    await page.waitForFunction(() => document.querySelector("dialog canvas")?.width === Math.floor(612 * 2.6));
+    await page.waitForFunction(
+      () => /** @type {HTMLCanvasElement | null} */ (document.querySelector("dialog canvas"))?.width === Math.floor(612 * 2.6),
+    );
     assert.equal(await viewer.locator("canvas").evaluate((element) => element.height), Math.floor(792 * 2.6));
     assert.ok(height > 0);
     await viewer.getByRole("button", { name: "Close" }).click();
@@ -92,7 +94,9 @@ describe("company documents in a browser", () => {
     await page.getByRole("button", { name: "View Site plan picture" }).click();
     const picture = page.getByRole("dialog", { name: "Site plan picture" }).getByRole("img", { name: "Site plan picture" });
     await picture.waitFor();
-    await page.waitForFunction(() => document.querySelector("dialog img")?.naturalWidth === 480);
+    await page.waitForFunction(
+      () => /** @type {HTMLImageElement | null} */ (document.querySelector("dialog img"))?.naturalWidth === 480,
+    );
     await page.getByRole("dialog").getByRole("button", { name: "Close" }).click();
 
     await page.getByRole("button", { name: "View Safety notes" }).click();

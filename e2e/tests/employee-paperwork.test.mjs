@@ -13,6 +13,7 @@ import { samplePdf, samplePng } from "../../local-service/src/shared/documentFil
 
 const ELI = "usr_demo_crew2";
 const CASEY = "usr_demo_crew";
+/** @type {[string, { name: string, mimeType: string, buffer: Buffer }][]} */
 const UPLOADS = [
   ["Application", { name: "Application.pdf", mimeType: "application/pdf", buffer: samplePdf("Application - Eli Employee", 1) }],
   ["I-9", { name: "I-9 notes.txt", mimeType: "text/plain", buffer: Buffer.from("List A: passport — checked ✓\n") }],

@@ -6,7 +6,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import { DEMO_OWNER, apiSignIn, injectFault, receivedRequests, apiGet as api } from "../support/service.mjs";
+import { DEMO_OWNER, injectFault, receivedRequests, apiGet as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { blockJpeg, jpegFrameSize } from "../../local-service/src/shared/jpeg.mjs";
 

@@ -37,7 +37,6 @@ describe("estimates in a browser", () => {
   }
 
   const notice = (text) => page.getByRole("status").filter({ hasText: text });
-  const total = () => page.getByLabel("Estimate Calculation").locator("div").last().locator("dd");
   const heading = (name) => page.getByRole("heading", { name, exact: true });
   const estimateId = async () => Number(/(\d+)$/.exec(await page.locator("fieldset h2").first().innerText())[1]);
 

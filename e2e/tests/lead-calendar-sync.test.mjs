@@ -7,7 +7,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import { SERVICE_URL, apiOk, apiSignIn, setServiceClock } from "../support/service.mjs";
+import { SERVICE_URL, apiOk, setServiceClock } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const NOW = "2026-12-13T17:00:00Z";

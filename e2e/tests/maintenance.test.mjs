@@ -26,13 +26,14 @@ function skewDeviceClock(context, offset) {
     class SkewedDate extends RealDate {
       constructor(...args) {
         if (args.length === 0) super(RealDate.now() + skew);
-        else super(...args);
+        else super(.../** @type {ConstructorParameters<DateConstructor>} */ (args));
       }
       static now() {
         return RealDate.now() + skew;
       }
     }
-    window.Date = SkewedDate;
+    // Unlike Date, the class cannot be called without `new`: the interface never calls it so.
+    window.Date = /** @type {DateConstructor} */ (SkewedDate);
   }, offset);
 }
 

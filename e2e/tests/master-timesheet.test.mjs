@@ -196,14 +196,14 @@ describe("master timesheet", () => {
     assert.deepEqual(styles.hidden, [false, false, false, false], "navigation, rates, toolbar and buttons stay off the page");
 
     const pdf = await page.pdf({ preferCSSPageSize: true });
-    const document = await getDocument({ data: new Uint8Array(pdf), useSystemFonts: true }).promise;
+    const printed = await getDocument({ data: new Uint8Array(pdf), useSystemFonts: true }).promise;
     const pages = [];
-    for (let number = 1; number <= document.numPages; number += 1) {
-      const pdfPage = await document.getPage(number);
+    for (let number = 1; number <= printed.numPages; number += 1) {
+      const pdfPage = await printed.getPage(number);
       const content = await pdfPage.getTextContent();
-      pages.push({ view: pdfPage.view, items: content.items.filter((item) => item.str.trim() !== "") });
+      pages.push({ view: pdfPage.view, items: content.items.filter((item) => "str" in item && item.str.trim() !== "") });
     }
-    await document.destroy();
+    await printed.destroy();
     assert.ok(pages.length >= 2, "the crew's rows run over more than one page");
     assert.ok(
       pages.every((entry) => entry.view[2] === 612 && entry.view[3] === 792),

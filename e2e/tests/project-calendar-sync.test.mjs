@@ -7,7 +7,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import { DEMO_OWNER, apiGet, apiSignIn, providerEvents, receivedRequests, setProviderConnected } from "../support/service.mjs";
+import { DEMO_OWNER, apiGet, providerEvents, receivedRequests, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const PREFIX = "velmora-calendar:v1:";

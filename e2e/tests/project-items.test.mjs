@@ -4,7 +4,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import { DEMO_OWNER, apiSignIn, clearFaults, injectFault, apiOk as api } from "../support/service.mjs";
+import { DEMO_OWNER, clearFaults, injectFault, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 describe("project sections and items in a browser", () => {
@@ -23,11 +23,6 @@ describe("project sections and items in a browser", () => {
   }
 
   const row = (title) => page.locator("[data-item-id]", { hasText: title }).first();
-  const section = (title) =>
-    page
-      .getByRole("region", { name: title, exact: true })
-      .or(page.locator(`section[aria-label="${title}"]`))
-      .first();
   const itemsOf = async (projectId, category) =>
     (await api("GET", "/field-notes", token)).filter((item) => item.project_id === projectId && item.category === category);
   const undo = () => page.getByRole("button", { name: "Undo", exact: true }).last().click();

@@ -25,6 +25,7 @@ describe("project schedule, locks, job sites and the member view in a browser", 
       (item) => item.project_id === projectId && item.category === "project_tasks",
     );
 
+  /** @param {(project: Record<string, unknown>) => boolean} [test] */
   async function serviceProject(test = () => true) {
     const projects = await api("GET", "/field-notes/projects?business_id=2", token);
     return projects.find((project) => project.project_type === "service" && project.status !== "completed" && test(project));

@@ -4,15 +4,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import {
-  API_BASE_URL,
-  DEMO_MEMBER,
-  DEMO_OWNER,
-  apiSignIn,
-  receivedRequests,
-  apiGet,
-  setProviderConnected,
-} from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, receivedRequests, apiGet, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 const api = async (path, token) => (await apiGet(path, token)).json();

@@ -55,11 +55,13 @@ describe("chat push worker", () => {
       const registration = await navigator.serviceWorker.register("/chat-notifications-sw.js", { scope });
       const worker = registration.active ?? registration.waiting ?? registration.installing;
       if (worker.state !== "activated") {
-        await new Promise((resolve, reject) =>
-          worker.addEventListener("statechange", () => {
-            if (worker.state === "activated") resolve();
-            else if (worker.state === "redundant") reject(new Error("the push worker became redundant"));
-          }),
+        await /** @type {Promise<void>} */ (
+          new Promise((resolve, reject) =>
+            worker.addEventListener("statechange", () => {
+              if (worker.state === "activated") resolve();
+              else if (worker.state === "redundant") reject(new Error("the push worker became redundant"));
+            }),
+          )
         );
       }
     }, SCOPE);
@@ -82,10 +84,12 @@ describe("chat push worker", () => {
     while (pushesHandled.length === handledBefore) {
       const left = deadline - Date.now();
       if (left <= 0) throw new Error(`no push event finished for ${data}`);
-      await new Promise((resolve) => {
-        const timer = setTimeout(resolve, left);
-        pushWaiters.push(() => (clearTimeout(timer), resolve()));
-      });
+      await /** @type {Promise<void>} */ (
+        new Promise((resolve) => {
+          const timer = setTimeout(resolve, left);
+          pushWaiters.push(() => (clearTimeout(timer), resolve()));
+        })
+      );
     }
     assert.equal(pushesHandled.length, handledBefore + 1, "one push handled per push delivered");
     assert.deepEqual(pushesHandled.at(-1), { registrationId, status: "Success" });
@@ -145,17 +149,19 @@ describe("chat push worker", () => {
     const tag = uniqueTag();
     await browser.page.evaluate(
       ([key, time]) =>
-        new Promise((resolve, reject) => {
-          const open = indexedDB.open("velmora-chat-push", 1);
-          open.onupgradeneeded = () => open.result.createObjectStore("seen");
-          open.onsuccess = () => {
-            const transaction = open.result.transaction("seen", "readwrite");
-            transaction.objectStore("seen").put(time, key);
-            transaction.oncomplete = () => (open.result.close(), resolve());
-            transaction.onerror = () => reject(transaction.error);
-          };
-          open.onerror = () => reject(open.error);
-        }),
+        /** @type {Promise<void>} */ (
+          new Promise((resolve, reject) => {
+            const open = indexedDB.open("velmora-chat-push", 1);
+            open.onupgradeneeded = () => open.result.createObjectStore("seen");
+            open.onsuccess = () => {
+              const transaction = open.result.transaction("seen", "readwrite");
+              transaction.objectStore("seen").put(time, key);
+              transaction.oncomplete = () => (open.result.close(), resolve());
+              transaction.onerror = () => reject(transaction.error);
+            };
+            open.onerror = () => reject(open.error);
+          })
+        ),
       [tag, Date.now() - DAY_MS - 60000],
     );
     await push({ url: `/app/chat?notificationId=${ID}`, tag });

@@ -47,6 +47,7 @@ describe("settings page in a browser", () => {
   it("shows an employee, an administrator, an owner and an owner-administrator their sections", async () => {
     await createOwnerWithoutAdmin();
     const everyone = ["Account", "Appearance", "Version", "Support", "Businesses", "Password", "Navigation", "Leave a Review"];
+    /** @type {[import("../support/service.mjs").Account, string[]][]} */
     const cases = [
       [DEMO_MEMBER, everyone],
       [ADMIN, [...everyone, "Deleted Businesses"]],
@@ -217,7 +218,7 @@ describe("settings page in a browser", () => {
     const rowOrder = () =>
       section.locator("[data-navigation-id]").evaluateAll((rows) => rows.map((row) => row.dataset.navigationId));
     await page.waitForFunction(() => {
-      const ids = [...document.querySelectorAll("[data-navigation-id]")].map((row) => row.dataset.navigationId);
+      const ids = [...document.querySelectorAll("[data-navigation-id]")].map((row) => row.getAttribute("data-navigation-id"));
       return ids.indexOf("leads") === ids.indexOf("time-clock") - 1;
     });
     await section.getByText("Navigation source: Backend").waitFor();
@@ -265,7 +266,10 @@ describe("settings page in a browser", () => {
     await page.goto("/app/settings#leave-a-review");
     const form = page.locator("#leave-a-review");
     const name = form.getByLabel("Name to display");
-    await page.waitForFunction(() => document.querySelector("#leave-a-review input[name=display_name]")?.value === "Dana Demo");
+    await page.waitForFunction(() => {
+      const field = /** @type {HTMLInputElement | null} */ (document.querySelector("#leave-a-review input[name=display_name]"));
+      return field?.value === "Dana Demo";
+    });
     await form.getByLabel("Rating").selectOption({ label: "5 stars" });
     const body = form.getByLabel("Your review");
     await body.fill("Too short");

@@ -6,7 +6,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import { DEMO_OWNER, apiSignIn, callApi as api } from "../support/service.mjs";
+import { DEMO_OWNER, callApi as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
 describe("subcontractors page in a browser", () => {

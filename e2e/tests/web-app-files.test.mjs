@@ -36,13 +36,13 @@ describe("web-app files", () => {
   });
 
   it("gives the page icons their kinds: alpha where stated, none on the touch and maskable icons", async () => {
-    for (const [path, width, alpha] of [
+    for (const [path, width, alpha] of /** @type {const} */ ([
       ["/icon-32.png", 32, true],
       ["/icon-180.png", 180, false],
       ["/icon-192.png", 192, true],
       ["/icon-512.png", 512, true],
       ["/maskable-icon-512.png", 512, false],
-    ]) {
+    ])) {
       const info = pngInfo(Buffer.from(await (await get(path)).arrayBuffer()));
       assert.deepEqual(info, { width, height: width, alpha }, path);
     }

@@ -8,7 +8,7 @@
 export function inAppPath(url: unknown): string | null {
   if (typeof url !== "string" || !url.startsWith("/")) return null;
   if (url[1] === "/" || url[1] === "\\") return null;
-  // eslint-disable-next-line no-control-regex
+  // eslint-disable-next-line no-control-regex -- control characters are what this looks for
   if (/[\u0000-\u001f\u007f]/.test(url)) return null;
   return url;
 }

@@ -37,7 +37,11 @@ before(async () => {
       req.on("data", (d) => parts.push(d));
       req.on("end", () => {
         const body = Buffer.concat(parts);
-        received.push({ length: body.length, sha256: createHash("sha256").update(body).digest("hex"), type: req.headers["content-type"] });
+        received.push({
+          length: body.length,
+          sha256: createHash("sha256").update(body).digest("hex"),
+          type: req.headers["content-type"],
+        });
         // Chunked (unknown length), with a head of its own that the page must see.
         res.writeHead(201, "Stored", { "Content-Type": req.headers["content-type"] ?? "application/octet-stream" }).end(body);
       });
@@ -116,7 +120,8 @@ const sha256 = (bytes) => createHash("sha256").update(bytes).digest("hex");
 test("with the shell's web-process extension, bodies asked for whole are handed over in one piece both ways, byte for byte", async () => {
   const down = 5 * 1024 * 1024 + 3;
   const up = 4 * 1024 * 1024 + 1;
-  const answer = await inPage(`${HEAD}
+  const answer = await inPage(
+    `${HEAD}
     const hex = async (b) => [...new Uint8Array(await crypto.subtle.digest("SHA-256", b))]
       .map((x) => x.toString(16).padStart(2, "0")).join("");
     // Only the bridge holds the extension's carrier; the page's own scripts never see it.
@@ -139,13 +144,24 @@ test("with the shell's web-process extension, bodies asked for whole are handed 
     return { hidden, carried: got.url === "" && put.url === "", status: got.status, cache: got.headers.get("cache-control"),
              length: bytes.byteLength, sha256: await hex(bytes), putStatus: put.status, sent: await hex(sent),
              transport: await hex(viaTransport) };
-  `, { down, up });
+  `,
+    { down, up },
+  );
   assert.equal(answer.err, undefined, answer.err);
   const expected = sha256(pattern(down));
   assert.deepEqual(
     { ...answer.ok, sent: undefined },
-    { hidden: true, carried: true, status: 200, cache: "no-store", length: down, sha256: expected, putStatus: 204,
-      sent: undefined, transport: expected },
+    {
+      hidden: true,
+      carried: true,
+      status: 200,
+      cache: "no-store",
+      length: down,
+      sha256: expected,
+      putStatus: 204,
+      sent: undefined,
+      transport: expected,
+    },
     "handed over by the extension (a built answer, not the address's), byte for byte",
   );
   assert.deepEqual(received.at(-1), { length: up, sha256: answer.ok.sent, type: "application/x-test" });
@@ -238,19 +254,28 @@ test("an address given to one window is refused in another window of the shell",
   const two = await openShellSession({ env: { VELMORA_TEST_EXTRA_WINDOW: "second" } });
   try {
     await two.waitForPage();
-    const run = (script) => two.executeAsync(`
+    const run = (script) =>
+      two.executeAsync(
+        `
       const [api, done] = arguments;
       (async (ipc) => { ${script} })(window.__VELMORA_IPC__).then((ok) => done({ ok }), (err) => done({ err: String(err) }));
-    `, API_BASE);
-    const issued = await run(`${HEAD} return { label: ipc.metadata.currentWindow.label, address: (await head(1 << 20)).bodyAddress,
+    `,
+        API_BASE,
+      );
+    const issued =
+      await run(`${HEAD} return { label: ipc.metadata.currentWindow.label, address: (await head(1 << 20)).bodyAddress,
                                               whole: (await head(1 << 20)).bodyAddress };`);
     assert.equal(issued.err, undefined, issued.err);
     assert.equal(issued.ok.label, "main");
 
-    const handles = await waitUntil(async () => {
-      const all = await two.windowHandles();
-      return all.length === 2 ? all : null;
-    }, 20000, "the second window");
+    const handles = await waitUntil(
+      async () => {
+        const all = await two.windowHandles();
+        return all.length === 2 ? all : null;
+      },
+      20000,
+      "the second window",
+    );
     const current = await two.execute("return window.__VELMORA_IPC__.metadata.currentWindow.label");
     assert.equal(current, "main");
     for (const handle of handles) {

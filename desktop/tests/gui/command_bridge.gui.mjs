@@ -39,9 +39,12 @@ test("a call from the main window's page resolves with the command's answer", as
   assert.deepEqual(await inPage("return await ipc.invoke('sign_in_windows', { email: 'a@b.c' });"), {
     err: "invalid args `password` for command `sign_in_windows`: command sign_in_windows missing required key password",
   });
-  assert.deepEqual(await inPage("return await ipc.invoke('native_calendar_delete_event', { payload: { externalEventId: '' } });"), {
-    err: "Apple Calendar is not available on this device.",
-  });
+  assert.deepEqual(
+    await inPage("return await ipc.invoke('native_calendar_delete_event', { payload: { externalEventId: '' } });"),
+    {
+      err: "Apple Calendar is not available on this device.",
+    },
+  );
 });
 
 test("an event emitted by the page comes back through the shell to its listener", async () => {

@@ -41,8 +41,11 @@ after(async () => {
 
 test("on the way to the sign-in page each interface file is requested once (a preloaded module is not fetched again)", async () => {
   // The sign-in form comes with the last of the start-up's chunks.
-  await waitUntil(() => session.execute("return document.querySelector('input[type=password]') !== null"), 20000,
-    "the sign-in form");
+  await waitUntil(
+    () => session.execute("return document.querySelector('input[type=password]') !== null"),
+    20000,
+    "the sign-in form",
+  );
   const files = servedAssets().filter((p) => p.startsWith("/app-assets/"));
   assert.ok(files.length > 1, `the page loads its chunks (${files.length} served)`);
   const again = files.filter((p, i) => files.indexOf(p) !== i);
@@ -109,8 +112,16 @@ test("a deep route receives the page, with the completed policy and a fresh nonc
   // The policy: the configured directives, with the script hashes in script-src.
   const directives = first.policy.split("; ").map((d) => d.split(" ")[0]);
   assert.deepEqual(directives, [
-    "default-src", "base-uri", "connect-src", "font-src", "form-action",
-    "frame-ancestors", "img-src", "object-src", "script-src", "style-src",
+    "default-src",
+    "base-uri",
+    "connect-src",
+    "font-src",
+    "form-action",
+    "frame-ancestors",
+    "img-src",
+    "object-src",
+    "script-src",
+    "style-src",
   ]);
   const scriptSrc = first.policy.split("; ").find((d) => d.startsWith("script-src "));
   assert.ok(probe.moduleHash, "the page loads a module script");
@@ -137,13 +148,20 @@ test("a location request is answered instead of being left pending", async () =>
 test("main-frame navigation stays on the embedded origin; only a script's https move reaches the browser", async () => {
   await session.navigate(`${ASSET_ORIGIN}/index.html`);
   await session.waitForPage();
-  for (const target of ["file:///etc/hostname", "http://example.test/page", "ftp://example.test/x", "https://accounts.example.test/sign-in?x=1"]) {
+  for (const target of [
+    "file:///etc/hostname",
+    "http://example.test/page",
+    "ftp://example.test/x",
+    "https://accounts.example.test/sign-in?x=1",
+  ]) {
     await session.execute(`location.href = ${JSON.stringify(target)}`);
     await new Promise((r) => setTimeout(r, 700));
     assert.equal(await session.execute("return location.origin"), ASSET_ORIGIN, target);
   }
   // A frame of another origin is refused by the page's policy before it can navigate.
-  await session.execute(`const f = document.createElement("iframe"); f.src = "https://frame.example.test/"; document.body.append(f);`);
+  await session.execute(
+    `const f = document.createElement("iframe"); f.src = "https://frame.example.test/"; document.body.append(f);`,
+  );
   await new Promise((r) => setTimeout(r, 700));
   assert.deepEqual(openedLinks(), ["https://accounts.example.test/sign-in?x=1"]);
 });

@@ -33,7 +33,10 @@ const PRINT = `
   window.__VELMORA_IPC__.invoke("print_finance_document").then((value) => done({ value }), (error) => done({ error: String(error) }));
 `;
 
-const rootGone = (session) => session.execute("return document.querySelector('.finance-print-root') === null && !document.body.classList.contains('finance-printing');");
+const rootGone = (session) =>
+  session.execute(
+    "return document.querySelector('.finance-print-root') === null && !document.body.classList.contains('finance-printing');",
+  );
 
 async function printWith(env, check) {
   const session = await openShellSession({ env });

@@ -103,6 +103,8 @@ export function freshDataHome() {
 /**
  * Starts the executable on its own. Resolves once spawned; `exited` resolves
  * with {code, signal, stdout, stderr} when the process ends.
+ *
+ * @param {{ args?: string[], env?: Record<string, string>, dataHome?: ReturnType<typeof freshDataHome> }} [options]
  */
 export function launchShell({ args = [], env = {}, dataHome } = {}) {
   const home = dataHome ?? freshDataHome();
@@ -118,9 +120,7 @@ export function launchShell({ args = [], env = {}, dataHome } = {}) {
   let stderr = "";
   child.stdout.on("data", (d) => (stdout += d));
   child.stderr.on("data", (d) => (stderr += d));
-  const exited = new Promise((resolve) =>
-    child.on("exit", (code, signal) => resolve({ code, signal, stdout, stderr })),
-  );
+  const exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal, stdout, stderr })));
   return {
     child,
     dataHome: home,
@@ -193,16 +193,20 @@ export async function waitUntil(fn, ms = 15000, what = "condition") {
 
 /** The environment the shell's web process was started with, once it runs (within 20 s). */
 export async function webProcessEnvironment(shell) {
-  const [web] = await waitUntil(() => {
-    const found = processTree(shell.child.pid).filter((p) => {
-      try {
-        return p !== shell.child.pid && readFileSync(`/proc/${p}/comm`, "utf8").startsWith("WebKitWebProces");
-      } catch {
-        return false; // gone meanwhile
-      }
-    });
-    return found.length ? found : null;
-  }, 20000, "the web process");
+  const [web] = await waitUntil(
+    () => {
+      const found = processTree(shell.child.pid).filter((p) => {
+        try {
+          return p !== shell.child.pid && readFileSync(`/proc/${p}/comm`, "utf8").startsWith("WebKitWebProces");
+        } catch {
+          return false; // gone meanwhile
+        }
+      });
+      return found.length ? found : null;
+    },
+    20000,
+    "the web process",
+  );
   const pairs = readFileSync(`/proc/${web}/environ`, "utf8").split("\0").filter(Boolean);
   return Object.fromEntries(pairs.map((p) => [p.slice(0, p.indexOf("=")), p.slice(p.indexOf("=") + 1)]));
 }
@@ -210,6 +214,8 @@ export async function webProcessEnvironment(shell) {
 /**
  * The executable driven through WebKitWebDriver: the session's browsing
  * context is the window "main". Call close() at the end.
+ *
+ * @param {{ args?: string[], env?: Record<string, string>, dataHome?: ReturnType<typeof freshDataHome>, binary?: string }} [options]
  */
 export async function openShellSession({ args = [], env = {}, dataHome, binary = EXE } = {}) {
   const home = dataHome ?? freshDataHome();
@@ -225,11 +231,7 @@ export async function openShellSession({ args = [], env = {}, dataHome, binary =
       dataHome: home,
       /** Waits until the page finished loading and React rendered into #root. */
       async waitForPage() {
-        return waitUntil(
-          () => session.execute("return document.readyState === 'complete'"),
-          20000,
-          "the page to load",
-        );
+        return waitUntil(() => session.execute("return document.readyState === 'complete'"), 20000, "the page to load");
       },
       async close() {
         // Ending the session closes the window, which may end the process first.
@@ -243,6 +245,6 @@ export async function openShellSession({ args = [], env = {}, dataHome, binary =
     const log = driver?.log() ?? "";
     driver?.stop("SIGKILL");
     home.cleanup();
-    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${log}`);
+    throw new Error(`${error.message}\n--- WebKitWebDriver log ---\n${log}`, { cause: error });
   }
 }

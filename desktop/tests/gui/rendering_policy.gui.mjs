@@ -19,8 +19,19 @@ test("the web process gets the engine's compositing switch as the policy decides
   const cases = [
     // A GPU machine decides only once the display is open, too late for the switch.
     { name: "software rendering: off, switch set", env: {}, log: "accelerated compositing off", value: "1", needsNoGpu: true },
-    { name: "forced on: the engine decides", env: { VELMORA_ACCELERATED_COMPOSITING: "on" }, log: "left to the engine", value: undefined },
-    { name: "the user's own value is kept", env: { [SWITCH]: "0" }, log: "accelerated compositing off", value: "0", needsNoGpu: true },
+    {
+      name: "forced on: the engine decides",
+      env: { VELMORA_ACCELERATED_COMPOSITING: "on" },
+      log: "left to the engine",
+      value: undefined,
+    },
+    {
+      name: "the user's own value is kept",
+      env: { [SWITCH]: "0" },
+      log: "accelerated compositing off",
+      value: "0",
+      needsNoGpu: true,
+    },
   ];
   for (const c of cases) {
     await t.test(c.name, { skip: c.needsNoGpu && renderNodes.length > 0 && "this machine has a DRI render node" }, async () => {

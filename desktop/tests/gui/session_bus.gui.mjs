@@ -25,7 +25,12 @@ test("GIO is told there is no session bus only when none can be reached or start
   const cases = [
     { name: "no bus anywhere: GIO is told", env: { PATH: emptyPath }, value: "disabled:", launcherRuns: false },
     { name: "dbus-launch could start one: left to GIO", env: { PATH: launcherPath }, value: undefined, launcherRuns: true },
-    { name: "an address given is kept", env: { PATH: launcherPath, [BUS]: "unix:path=/nonexistent/velmora-bus" }, value: "unix:path=/nonexistent/velmora-bus", launcherRuns: false },
+    {
+      name: "an address given is kept",
+      env: { PATH: launcherPath, [BUS]: "unix:path=/nonexistent/velmora-bus" },
+      value: "unix:path=/nonexistent/velmora-bus",
+      launcherRuns: false,
+    },
   ];
   try {
     for (const c of cases) {

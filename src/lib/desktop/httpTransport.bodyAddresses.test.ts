@@ -15,7 +15,10 @@ describe("desktopFetch with body addresses", () => {
     const fake = installFakeHttp(() => ({ status: 200, headers: [["content-type", "application/pdf"]], body: large }));
     const { sent } = withBodyAddresses(fake);
 
-    const response = await desktopFetch(`${API}/documents`, { method: "PUT", body: new Blob([large], { type: "application/pdf" }) });
+    const response = await desktopFetch(`${API}/documents`, {
+      method: "PUT",
+      body: new Blob([large], { type: "application/pdf" }),
+    });
 
     const start = fake.calls.find((c) => c.command === "http.fetch")!.args;
     expect(start.body).toBeNull();
@@ -29,7 +32,10 @@ describe("desktopFetch with body addresses", () => {
     const fake = installFakeHttp(() => ({
       status: 422,
       statusText: "Unprocessable Entity",
-      headers: [["content-type", "application/pdf"], ["x-request-id", "r-7"]],
+      headers: [
+        ["content-type", "application/pdf"],
+        ["x-request-id", "r-7"],
+      ],
       body: large,
     }));
     withBodyAddresses(fake);
@@ -75,7 +81,14 @@ describe("desktopFetch with body addresses", () => {
     ["of unknown length", [], false],
     ["announced past the limit", [["Content-Length", String(WHOLE_BODY_LIMIT + 1)]], false],
     ["with a malformed length", [["content-length", "12, 12"]], false],
-    ["whose length is that of its encoding", [["content-length", "1000"], ["Content-Encoding", "gzip"]], false],
+    [
+      "whose length is that of its encoding",
+      [
+        ["content-length", "1000"],
+        ["Content-Encoding", "gzip"],
+      ],
+      false,
+    ],
   ])("asks for a response body %s whole only when it is bounded, byte for byte either way", async (_, headers, whole) => {
     const fake = installFakeHttp(() => ({ status: 200, headers, body: large }));
     const { wholes } = withBodyAddresses(fake);

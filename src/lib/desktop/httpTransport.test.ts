@@ -12,7 +12,10 @@ describe("desktopFetch", () => {
     const fake = installFakeHttp(() => ({
       status: 201,
       statusText: "Created",
-      headers: [["content-type", "application/json"], ["x-request-id", "r1"]],
+      headers: [
+        ["content-type", "application/json"],
+        ["x-request-id", "r1"],
+      ],
       body: new TextEncoder().encode('{"id":7}'),
     }));
     const response = await desktopFetch(`${API}/projects`, {

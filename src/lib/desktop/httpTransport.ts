@@ -240,7 +240,7 @@ async function rawBodyAnswer(
     answer = await channel(address, { signal: signal ?? undefined, whole });
   } catch (error) {
     if (signal?.aborted) throw abortError(signal);
-    throw new TypeError("The response body could not be read.");
+    throw new TypeError("The response body could not be read.", { cause: error });
   }
   if (!answer.ok || !answer.body) throw new TypeError("The response body could not be read.");
   return answer;
@@ -269,7 +269,10 @@ function withServiceHead(answer: Response, head: NativeResponseHead, statusText:
     headers: { value: headers, configurable: true },
     url: { value: head.url, configurable: true },
     blob: { value: typedBlob, configurable: true },
-    formData: { value: async () => new Response(await Response.prototype.blob.call(answer), { headers }).formData(), configurable: true },
+    formData: {
+      value: async () => new Response(await Response.prototype.blob.call(answer), { headers }).formData(),
+      configurable: true,
+    },
     clone: { value: () => withServiceHead(Response.prototype.clone.call(answer), head, statusText), configurable: true },
   });
   return answer;
@@ -308,7 +311,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
     if (typeof started === "number") rid = started;
     else ({ rid, bodyAddress: uploadAddress } = started);
   } catch (error) {
-    throw new TypeError(String(error));
+    throw new TypeError(String(error), { cause: error });
   }
 
   const cancel = () => {
@@ -342,7 +345,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
     head = await raceAbort(invoke<NativeResponseHead>("http.fetch_send", sendArgs), signal);
   } catch (error) {
     if (signal?.aborted) throw abortError(signal);
-    throw new TypeError(String(error));
+    throw new TypeError(String(error), { cause: error });
   } finally {
     signal?.removeEventListener("abort", cancel);
   }

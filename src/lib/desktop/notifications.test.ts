@@ -1,10 +1,4 @@
-import {
-  isPermissionGranted,
-  NOTIFICATION_ACTION_EVENT,
-  onAction,
-  requestPermission,
-  sendNotification,
-} from "./notifications";
+import { isPermissionGranted, NOTIFICATION_ACTION_EVENT, onAction, requestPermission, sendNotification } from "./notifications";
 import { installFakeShell } from "./testing";
 import { bringWindowToFront, restartApp } from "./windowControl";
 

@@ -139,14 +139,18 @@ describe("saveBlobThroughDialog with a shell that takes raw bytes", () => {
   it.each([
     ["the first piece's answer names no next address", [() => new Response(null, { status: 204 })]],
     ["the next piece's address is refused", [carryOn, () => new Response(null, { status: 404 })]],
-  ])("writes the whole blob through commands when %s", async (_name, answers) => {
-    let piece = 0;
-    const { shell, sent } = installRawShell(() => answers[piece++]());
-    await expect(saveBlobThroughDialog(new Blob([new Uint8Array(WRITE_SLICE_BYTES + 1)]))).resolves.toBe("saved");
-    expect(sent).toHaveLength(answers.length);
-    expect(shell.commands()).toEqual(["dialog.save", "fs.write_file", "fs.write_file"]);
-    expect(shell.calls.slice(1).map((c) => c.args.append)).toEqual([false, true]);
-  }, 60_000);
+  ])(
+    "writes the whole blob through commands when %s",
+    async (_name, answers) => {
+      let piece = 0;
+      const { shell, sent } = installRawShell(() => answers[piece++]());
+      await expect(saveBlobThroughDialog(new Blob([new Uint8Array(WRITE_SLICE_BYTES + 1)]))).resolves.toBe("saved");
+      expect(sent).toHaveLength(answers.length);
+      expect(shell.commands()).toEqual(["dialog.save", "fs.write_file", "fs.write_file"]);
+      expect(shell.calls.slice(1).map((c) => c.args.append)).toEqual([false, true]);
+    },
+    60_000,
+  );
 
   it("answers cancelled and sends nothing when the dialog is dismissed", async () => {
     const { shell, sent } = installRawShell(() => new Response(null, { status: 204 }));

@@ -118,7 +118,11 @@ export async function saveBlobThroughDialog(
   fileName: string = DEFAULT_EXPORT_FILE_NAME,
   title?: string,
 ): Promise<"cancelled" | "saved"> {
-  const options: SaveDialogOptions = { defaultPath: fileName, ...(title === undefined ? {} : { title }), filters: [saveFilterFor(fileName)] };
+  const options: SaveDialogOptions = {
+    defaultPath: fileName,
+    ...(title === undefined ? {} : { title }),
+    filters: [saveFilterFor(fileName)],
+  };
   const channel = bodyChannel();
   if (channel) {
     // The bytes go to the file raw, in slices, through the addresses the dialog's answer and

@@ -93,7 +93,7 @@ export async function installAndroidDeepLinks(router: AndroidRouter): Promise<Re
   });
   const removeListener = releaser(registration);
 
-  let launchUrl: string | null = null;
+  let launchUrl: string | null;
   try {
     await registration;
     const launch = await app.getLaunchUrl();

@@ -109,7 +109,8 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
     shownKey.current = resetKey;
     setDraft(makeDefaults());
     setErrors({});
-    // makeDefaults reads only what the key holds (and the personal colour, which does not restart the form).
+    // makeDefaults reads what the key holds, and the personal colour, which does not restart the form (its own effect below).
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- resetKey stands for what makeDefaults reads
   }, [resetKey]);
 
   // The personal workspace's colour may arrive after the form opened: an untouched default follows it.

@@ -134,7 +134,7 @@ export async function callBridge<T>(call: () => Promise<T>, fixedMessage: string
     const text = bridgeFailureText(failure);
     const lower = text.toLowerCase();
     if (PERMISSION_WORDS.some((word) => lower.includes(word))) throw new AppleCalendarPermissionError(deviceCalendarName());
-    throw new Error(text || fixedMessage);
+    throw new Error(text || fixedMessage, { cause: failure });
   }
 }
 

@@ -8,7 +8,8 @@ import type { CommandCenterItem } from "@/records/commandCenter";
 import { collapsePrefix, sectionKey, type AllViewMode } from "../lib/collapse";
 import { COMMAND_CENTER_SECTIONS, itemsBySection, type CommandCenterSection } from "../lib/sections";
 import { DEFAULT_WORKSPACE_COLOR, groupItemsByBusiness, type BusinessGroup } from "../lib/workspaces";
-import { FoldChevron, SectionHeader, SectionItems, type ListContext } from "./SectionItems";
+import { FoldChevron } from "./FoldChevron";
+import { SectionHeader, SectionItems, type ListContext } from "./SectionItems";
 
 /** Each block's items, keyed by the block's section collapse key. */
 type BlockLists = Map<string, CommandCenterItem[]>;

@@ -5,7 +5,7 @@
  * and anchor changes (they rebuild the schedule); every other field change
  * arrives as a new schedule.
  */
-import { useState, type InputHTMLAttributes } from "react";
+import { useState, type InputHTMLAttributes, type ReactNode } from "react";
 import { CheckboxGroup, DateField, Field, SelectField, formInputClass } from "@/components/form";
 import { useRecurrencePreview, type RecurrenceSchedule, type RecurrenceType } from "@/records/commandCenter";
 import { calendarDateText } from "../lib/dateText";
@@ -23,7 +23,7 @@ import {
   toggleWeekday,
   unitWord,
 } from "../lib/recurrenceSchedule";
-import { FoldChevron } from "./SectionItems";
+import { FoldChevron } from "./FoldChevron";
 
 const WEEKDAY_OPTIONS = WEEKDAY_NAMES.map((name, day) => ({ value: day, label: name }));
 const MONTH_OPTIONS = MONTH_NAMES.map((name, index) => ({ value: String(index + 1), label: name }));
@@ -78,7 +78,7 @@ function SchedulePreview({
     { recurrence_type: frequency, recurrence_schedule: schedule, recurrence_anchor_on: anchorDate },
     anchorDate !== "",
   );
-  let content = null;
+  let content: ReactNode;
   if (anchorDate === "") content = null;
   else if (preview.isPending) content = <p>Calculating schedule…</p>;
   else if (preview.isError) content = <p>Complete the schedule to see valid upcoming dates.</p>;

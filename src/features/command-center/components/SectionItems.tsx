@@ -2,13 +2,13 @@
  * The cards of one section's items, with operating procedures split into
  * their procedure groups, each folded by its own key.
  */
-import { ChevronDown, ChevronRight } from "lucide-react";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView, type StartDrag } from "../hooks/useItemDrag";
 import { procedureGroupKey } from "../lib/collapse";
 import { groupProcedures, type CommandCenterSection } from "../lib/sections";
 import type { BusinessMap } from "../lib/workspaces";
 import { CommandCenterItemCard, type ItemCardActions } from "./CommandCenterItemCard";
+import { FoldChevron } from "./FoldChevron";
 
 /** What every list of the page shares: the business map, the folding, the editing item and the actions. */
 export interface ListContext {
@@ -21,11 +21,6 @@ export interface ListContext {
   actions: ItemCardActions;
   /** Starts a card drag; absent where cards have no handle. */
   onStartDrag?: StartDrag;
-}
-
-export function FoldChevron({ open }: { open: boolean }) {
-  const Icon = open ? ChevronDown : ChevronRight;
-  return <Icon aria-hidden="true" className="size-4 shrink-0 text-graphite" />;
 }
 
 function ItemCards({

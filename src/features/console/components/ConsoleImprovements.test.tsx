@@ -107,7 +107,6 @@ describe("ConsoleImprovements", () => {
     await waitFor(() => expect(screen.getByRole("combobox", { name: "Status for Roof photos" })).toHaveValue("complete"));
     expect(screen.getByRole("combobox", { name: "Status for Roof photos" })).toBeEnabled();
 
-    release = () => undefined;
     sent.length = 0;
     vi.mocked(window.fetch).mockImplementation(async (_input, init = {}) =>
       init.method === "PATCH" ? json(500, { detail: "Broken." }) : json(200, list),

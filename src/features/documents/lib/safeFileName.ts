@@ -4,6 +4,7 @@
 
 export const FALLBACK_FILE_NAME = "document";
 // Control characters, and characters no file system accepts in a name.
+// eslint-disable-next-line no-control-regex -- control characters are what this removes
 const UNSAFE_CHARACTERS = /[\u0000-\u001f\u007f<>:"|?*]/g;
 
 /**

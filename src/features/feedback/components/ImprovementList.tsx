@@ -19,6 +19,7 @@ export function ImprovementList({
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
   // The form above the list grows and shrinks (notices, the error line): read the list's place after each drawing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every drawing on purpose; an unchanged margin draws nothing
   useLayoutEffect(() => {
     const list = listRef.current;
     if (list) setScrollMargin(list.getBoundingClientRect().top + window.scrollY);

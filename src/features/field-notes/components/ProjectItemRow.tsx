@@ -81,7 +81,7 @@ export function ProjectItemRow({
   keepRendered.current = reorder?.keepRendered;
   useEffect(() => keepRendered.current?.(editing), [editing]);
   // Drafts follow the stored item; leaving edit mode keeps what was typed.
-  // eslint-disable-next-line react-hooks/exhaustive-deps
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- storedKey holds the stored fields: a refetched copy is no change
   useEffect(() => setDrafts(editDraftsOf(item)), [storedKey]);
 
   function submit(event: FormEvent) {

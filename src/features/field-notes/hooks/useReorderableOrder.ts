@@ -59,8 +59,7 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
   useEffect(() => {
     latestServer.current = serverIds;
     if (pending === 0 && !gesture.isActive()) setDisplayed(serverIds);
-    // serverKey stands for serverIds: a new array with the same ids is no change.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- serverKey stands for serverIds: the same ids anew are no change
   }, [serverKey, pending, setDisplayed]);
 
   const save = useCallback(

@@ -15,7 +15,6 @@ export function useLeadAddress(leads: Lead[] | undefined, open: (lead: Lead) => 
     handled.current = address;
     open(lead);
     setParams(withoutEdit(params), { replace: true });
-    // `open` is the page's own and changes with every render; the address and the list decide.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- `open` is new on every render; the address and the list decide
   }, [params, leads]);
 }

@@ -18,7 +18,7 @@ export async function copySupportAddress(): Promise<void> {
   field.style.left = "-9999px";
   const focused = document.activeElement instanceof HTMLElement ? document.activeElement : null;
   document.body.appendChild(field);
-  let copied = false;
+  let copied: boolean;
   try {
     field.focus();
     field.select();
