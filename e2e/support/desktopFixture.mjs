@@ -25,7 +25,8 @@ export function describeDesktop(title, body) {
  * folder (`dataHome`, removed after it), the stand-in reset, `beforeLaunch` run (data the page must
  * find on its first read, processes the shell talks to), the shell launched with `env` added to its
  * environment (an object, or a function called at launch), signed in as `account` and moved to
- * `path` when given. After the suite, the shell running then is closed.
+ * `path` when given, and waited for until its page shows the `heading` (an h1's text) when given.
+ * After the suite, the shell running then is closed.
  *
  * With `launch: false` nothing is launched or reset: each test launches its own shells through
  * `launch`, in folders from `newHome`.
@@ -34,12 +35,13 @@ export function describeDesktop(title, body) {
  * @param {{
  *   account?: import("./service.mjs").Account,
  *   path?: string,
+ *   heading?: string,
  *   env?: Record<string, string> | (() => Record<string, string>),
  *   beforeLaunch?: () => unknown,
  *   launch?: boolean,
  * }} [options]
  */
-export function useDesktopShell(name, { account, path: startPath, env, beforeLaunch, launch = true } = {}) {
+export function useDesktopShell(name, { account, path: startPath, heading, env, beforeLaunch, launch = true } = {}) {
   let dataHome = null;
   let shell = null;
   let shellHome = null;
@@ -90,6 +92,12 @@ export function useDesktopShell(name, { account, path: startPath, env, beforeLau
     await handle.launch(async () => ({ dataHome: await handle.newHome("run"), env: typeof env === "function" ? env() : env }));
     if (account) await shell.signIn(account);
     if (startPath) await shell.goTo(startPath);
+    if (heading) {
+      await shell.waitFor(
+        `return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === ${JSON.stringify(heading)});`,
+        { message: `the page headed "${heading}"` },
+      );
+    }
   });
   after(async () => {
     await handle.close();

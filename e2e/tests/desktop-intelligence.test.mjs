@@ -11,16 +11,14 @@ const button = (label) =>
   `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
 
 describeDesktop("intelligence page in the desktop shell", () => {
-  const desktop = useDesktopShell("intelligence", { account: DEMO_OWNER, path: "/app/intelligence" });
+  const desktop = useDesktopShell("intelligence", {
+    account: DEMO_OWNER,
+    path: "/app/intelligence",
+    heading: "Velmora Intelligence",
+  });
   let shell;
   before(async () => {
     ({ shell } = desktop);
-    await shell.waitFor(
-      `return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Velmora Intelligence");`,
-      {
-        message: "the intelligence page",
-      },
-    );
   });
 
   it("puts the checklist of every fact on the clipboard", async () => {

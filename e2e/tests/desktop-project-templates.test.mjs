@@ -24,18 +24,16 @@ const LIBRARY_ENTRY = `[...document.querySelectorAll("section[aria-label='Templa
 const EDITOR_NAME = `document.querySelector("form[aria-label='Template editor'] input[aria-label='Template name']")?.value`;
 
 describeDesktop("project templates page in the desktop shell", () => {
-  const desktop = useDesktopShell("templates", { account: DEMO_OWNER, path: "/app/project-templates" });
+  const desktop = useDesktopShell("templates", {
+    account: DEMO_OWNER,
+    path: "/app/project-templates",
+    heading: "Project Templates",
+  });
   let shell;
   let token;
   before(async () => {
     ({ shell } = desktop);
     token = await apiSignIn(DEMO_OWNER);
-    await shell.waitFor(
-      `return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Project Templates");`,
-      {
-        message: "the Project Templates page",
-      },
-    );
   });
 
   it("deletes an archived template for good only once the question is accepted", async () => {

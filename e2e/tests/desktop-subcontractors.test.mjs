@@ -23,18 +23,16 @@ const button = (label, within = "document") =>
 const ACTIONS = `document.querySelector("[role=toolbar][aria-label='Subcontractor actions']")`;
 
 describeDesktop("subcontractors page in the desktop shell", () => {
-  const desktop = useDesktopShell("subcontractors", { account: DEMO_OWNER, path: "/app/subcontractors" });
+  const desktop = useDesktopShell("subcontractors", {
+    account: DEMO_OWNER,
+    path: "/app/subcontractors",
+    heading: "Subcontractor Manager",
+  });
   let shell;
   let token;
   before(async () => {
     ({ shell } = desktop);
     token = await apiSignIn(DEMO_OWNER);
-    await shell.waitFor(
-      `return [...document.querySelectorAll("h1")].some((h) => h.textContent.trim() === "Subcontractor Manager");`,
-      {
-        message: "the Subcontractor Manager",
-      },
-    );
   });
 
   it("puts the checklist for an AI assistant on the clipboard", async () => {
