@@ -18,6 +18,31 @@ const DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
 const TIME = /^([01]\d|2[0-3]):[0-5]\d(:[0-5]\d)?$/;
 const DATETIME = /^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}:?\d{2})?$/;
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+// What a reader cannot see: white space, controls, format characters (zero-width space and joiners,
+// word joiner, byte-order mark, direction marks, embeddings, overrides and isolates, soft hyphen),
+// variation selectors, and the fillers and blank pattern that draw as nothing.
+const INVISIBLE = /[\s\p{Cc}\p{Cf}\p{Zs}\u115F\u1160\u2800\u3164\uFFA0]|\p{Variation_Selector}|\u034F|\u17B4|\u17B5/gu;
+// Half of a surrogate pair without its other half: no character at all, and not storable as UTF-8.
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+/** The most hours one task may hold (estimated or actual). */
+export const MAX_TASK_HOURS = 10_000;
+/** The largest amount of dollars a user may type (nine whole digits and cents). */
+export const MAX_DOLLARS = 999_999_999.99;
+/** The largest quantity a user may type (nine whole digits, four decimals). */
+export const MAX_QUANTITY = 999_999_999.9999;
+/** The largest figure in cents the service works out; far below 2^53, so every cents value is an exact JSON number. */
+export const MAX_CENTS = 99_999_999_999_999;
+
+/** True when nothing a reader could see is left once white space and invisible characters are taken out. */
+export function isBlankText(text) {
+  return text.replace(INVISIBLE, "") === "";
+}
+
+/** True when the text holds half of a surrogate pair alone. */
+export function hasLoneSurrogate(text) {
+  return LONE_SURROGATE.test(text);
+}
 
 /** One validation error; `loc` is the full location, e.g. ["body", "lines", 0, "qty"]. */
 export function fieldError(loc, type, msg, ctx) {
@@ -120,14 +145,18 @@ function numberRule(kind, options) {
 }
 
 export const t = {
-  /** Text: `trim`, `min`/`max` length (after trimming), `pattern`, `email`. */
+  /**
+   * Text: `trim`, `min`/`max` length (after trimming), `pattern`, `email`. A required text that
+   * `isBlankText` finds blank is missing; a text with a lone surrogate is refused.
+   */
   string: (options = {}) =>
     rule("string", options, (value, loc, errors) => {
       if (typeof value !== "string")
         return (errors.push(fieldError(loc, "string_type", "Input should be a valid string")), value);
+      if (hasLoneSurrogate(value)) return (errors.push(valueError(loc, "Remove the broken character from this text.")), value);
       const text = options.trim ? value.trim() : value;
-      // A required text must hold something besides blanks.
-      if (options.required && text.trim() === "") errors.push(missingField(loc));
+      // A required text must hold something a reader can see: invisible characters alone count as blank.
+      if ((options.required || options.min >= 1) && isBlankText(text)) errors.push(missingField(loc));
       else if (options.min !== undefined && text.length < options.min) {
         const msg = options.min === 1 ? "Field required" : `String should have at least ${options.min} characters`;
         errors.push(fieldError(loc, options.min === 1 ? "missing" : "string_too_short", msg, { min_length: options.min }));
@@ -145,6 +174,12 @@ export const t = {
   integer: (options = {}) => numberRule("integer", options),
   /** A number: `min`, `max` (inclusive), `gt`, `lt` (exclusive), `places` (most decimal places). */
   number: (options = {}) => numberRule("number", options),
+  /** Hours of one task: 0 to `MAX_TASK_HOURS`. */
+  hours: (options = {}) => numberRule("number", { min: 0, max: MAX_TASK_HOURS, ...options }),
+  /** Dollars with cents, 0 to `MAX_DOLLARS`. */
+  dollars: (options = {}) => numberRule("number", { min: 0, max: MAX_DOLLARS, places: 2, ...options }),
+  /** A quantity, 0 to `MAX_QUANTITY`, at most four decimals. */
+  quantity: (options = {}) => numberRule("number", { min: 0, max: MAX_QUANTITY, places: 4, ...options }),
   boolean: (options = {}) =>
     rule("boolean", options, (value, loc, errors, coerce) => {
       if (coerce && (value === "true" || value === "false")) return value === "true";

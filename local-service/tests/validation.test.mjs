@@ -17,12 +17,21 @@ const JOB = {
   urgent: t.boolean(),
   timezone: t.timezone(),
   site: t.object({ city: t.string({ required: true }) }),
+  hours: t.hours(),
+  price: t.dollars(),
+  count: t.quantity(),
 };
 
 /** [case, body, expected [loc, type] pairs]. */
 const CASES = [
   ["a missing required field", { crew_size: 2 }, [[["body", "title"], "missing"]]],
   ["a blank required text", { title: "   " }, [[["body", "title"], "missing"]]],
+  ["a required text of invisible characters", { title: "\u200B\u202E\u2060" }, [[["body", "title"], "missing"]]],
+  ["a text with a lone surrogate", { title: "Ro\uD800sa" }, [[["body", "title"], "value_error"]]],
+  ["hours beyond a task's", { title: "A", hours: 10_000.25 }, [[["body", "hours"], "less_than_equal"]]],
+  ["dollars with a third decimal", { title: "A", price: 1.005 }, [[["body", "price"], "decimal_max_places"]]],
+  ["dollars beyond nine digits", { title: "A", price: 1e9 }, [[["body", "price"], "less_than_equal"]]],
+  ["a negative quantity", { title: "A", count: -0.5 }, [[["body", "count"], "greater_than_equal"]]],
   ["a text of the wrong type", { title: 12 }, [[["body", "title"], "string_type"]]],
   ["a text too long", { title: "x".repeat(21) }, [[["body", "title"], "string_too_long"]]],
   ["an integer with a fraction", { title: "A", crew_size: 2.5 }, [[["body", "crew_size"], "int_from_float"]]],
