@@ -20,7 +20,13 @@ export const BUSINESS = {
   logo_url: t.string({ nullable: true }),
   timezone: t.timezone(),
   work_days: t.list(t.integer({ min: 0, max: 6 }), { message: "Work days must be numbers from 0 to 6" }),
-  hours_per_workday: t.number({ gt: 0, max: 24, message: "Hours per workday must be between 0 and 24" }),
+  // In quarter hours, as the settings form takes them: a smaller step would split a task into endless work days.
+  hours_per_workday: t.number({
+    gt: 0,
+    max: 24,
+    message: "Hours per workday must be between 0 and 24, in quarter hours",
+    refine: (hours) => (Number.isInteger(hours * 4) ? null : "Hours per workday must be between 0 and 24, in quarter hours"),
+  }),
   workers_comp_tracking_enabled: t.boolean(),
   apple_calendar_id: t.string({ nullable: true }),
   apple_calendar_name: t.string({ nullable: true }),

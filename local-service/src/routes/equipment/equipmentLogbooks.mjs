@@ -80,7 +80,7 @@ const PART = {
   vendor: text(255),
   source_url: text(2000),
   last_cost: amount(),
-  quantity_on_hand: t.number({ nullable: true, default: null }),
+  quantity_on_hand: t.quantity({ nullable: true, default: null }),
   reorder: t.boolean({ default: false }),
   notes: text(4000),
 };

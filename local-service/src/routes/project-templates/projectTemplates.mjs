@@ -14,7 +14,7 @@ import {
   itemRecord,
   projectRecord,
 } from "../../store/seed/projects.mjs";
-import { t } from "../../validation.mjs";
+import { MAX_TASK_HOURS, t } from "../../validation.mjs";
 import {
   LIST_QUERY,
   PROJECT_WRITE,
@@ -33,14 +33,14 @@ const ARCHIVED_READ_ONLY = "Archived templates are read-only until restored.";
 const NOT_FOUND = "Template not found.";
 const TEMPLATE_HISTORY = { objectType: "project_template" };
 
-/** Hours as a number or decimal text, zero or more; kept as sent, so a re-created task gets back exactly its value. */
+/** Hours as a number or decimal text, 0 to MAX_TASK_HOURS; kept as sent, so a re-created task gets back exactly its value. */
 const HOURS = t.any({
   nullable: true,
   refine: (value) => {
     const number = typeof value === "string" && value.trim() !== "" ? Number(value) : value;
-    return typeof number === "number" && Number.isFinite(number) && number >= 0
+    return typeof number === "number" && Number.isFinite(number) && number >= 0 && number <= MAX_TASK_HOURS
       ? null
-      : "Estimated hours must be a number of zero or more";
+      : `Estimated hours must be a number from 0 to ${MAX_TASK_HOURS.toLocaleString("en-US")}`;
   },
 });
 const CATEGORY = t.string({

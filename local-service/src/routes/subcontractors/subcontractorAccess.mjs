@@ -50,7 +50,7 @@ export const DOCUMENT_FIELDS = {
 const PAYMENT_COMMON = {
   project_id: t.integer({ nullable: true }),
   payment_date: t.date({ required: true }),
-  amount: t.number({ required: true, min: 0, max: 1e10, places: 2 }),
+  amount: t.dollars({ required: true }),
   payment_method: optionalText(64),
   check_number: optionalText(64),
   notes: optionalText(10000),
