@@ -20,7 +20,7 @@ import {
 
 export const BUILT_IN_CATEGORIES = ["project_tasks", "materials", "equipment", "timeline"];
 
-const HOURS = t.number({ nullable: true, min: 0 });
+const HOURS = t.hours({ nullable: true });
 const ITEM_FIELDS = {
   title: t.string({ required: true, trim: true, max: 255 }),
   notes: t.string({ nullable: true, max: 4000 }),
@@ -221,8 +221,24 @@ export const routes = [
 /**
  * Measurements: POST /__test__/projects/:id/section-load {category, items} appends
  * that many items to one section of the project. Answers the section's item count.
+ *
+ * Stored values: PATCH /__test__/field-notes/:id {fields} writes the fields as given, past the
+ * validation, for a record the service would refuse today (hours beyond the limit, a schedule).
+ * Answers the item.
  */
 export const testRoutes = [
+  {
+    method: "PATCH",
+    path: "/field-notes/:id",
+    body: { fields: t.dict({ required: true }) },
+    handler({ store, params, input }) {
+      const item = store.table(PROJECT_ITEMS).get(Number(params.id));
+      if (!item) throw new HttpError(404, "Project item not found.");
+      const { id: _id, customer_id: _customer, ...fields } = input.fields;
+      Object.assign(item, fields);
+      return publicRecord(item);
+    },
+  },
   {
     method: "POST",
     path: "/projects/:id/section-load",
