@@ -17,8 +17,9 @@
 //   total       subtotal − discount + tax
 //
 // A line's selling amount is its share of (subtotal − discount), which older
-// documents print.
-import { fieldError, validationFailure } from "../validation.mjs";
+// documents print. Typed quantities and prices stay within MAX_QUANTITY and
+// MAX_DOLLARS, and no line amount or total may pass MAX_CENTS.
+import { MAX_CENTS, MAX_DOLLARS, MAX_QUANTITY, fieldError, validationFailure, valueError } from "../validation.mjs";
 
 const DECIMAL = /^\d+(\.\d+)?$/;
 
@@ -45,21 +46,27 @@ function productRounded(a, b, d) {
   return roundHalfUp(a * b, d);
 }
 
-/** @type {[field: string, places: number, max: bigint | null][]} */
+/** @type {[field: string, places: number, max: bigint | number][]} */
 const DRAFT_NUMBERS = [
   ["profit_percent", 3, 1000n],
   ["overhead_percent", 3, 1000n],
   ["tax_percent", 6, 100n],
-  ["discount", 2, null],
 ];
+/** @type {[field: string, places: number, max: number][]} */
 const LINE_NUMBERS = [
-  ["quantity", 4],
-  ["unit_price", 2],
+  ["quantity", 4, MAX_QUANTITY],
+  ["unit_price", 2, MAX_DOLLARS],
 ];
+const MAX_CENTS_TEXT = (MAX_CENTS / 100).toLocaleString("en-US", { style: "currency", currency: "USD" });
 
-/** Pushes the 422 error of a typed decimal (negative, not a decimal, too many places, above `max`), if any. */
+/**
+ * Pushes the 422 error of a typed decimal (negative, not a decimal, too many places, above `max`), if any.
+ * `max` is a whole bound (BigInt) or a decimal number.
+ */
 export function checkDecimal(errors, loc, text, places, max) {
   const value = parseDecimal(text);
+  const bound =
+    max === null || max === undefined ? null : typeof max === "bigint" ? { n: max, d: 1n } : parseDecimal(String(max));
   if (typeof text === "string" && /^\s*-/.test(text) && parseDecimal(text.trim().slice(1))) {
     errors.push(fieldError(loc, "greater_than_equal", "Input should be greater than or equal to 0", { ge: 0 }));
   } else if (value === null) {
@@ -70,7 +77,7 @@ export function checkDecimal(errors, loc, text, places, max) {
         decimal_places: places,
       }),
     );
-  } else if (max !== null && max !== undefined && value.n > max * value.d) {
+  } else if (bound !== null && value.n * bound.d > bound.n * value.d) {
     errors.push(fieldError(loc, "less_than_equal", `Input should be less than or equal to ${max}`, { le: Number(max) }));
   }
 }
@@ -79,14 +86,15 @@ export function checkDecimal(errors, loc, text, places, max) {
 export function draftAmountErrors(draft) {
   const errors = [];
   for (const [field, places, max] of DRAFT_NUMBERS) checkDecimal(errors, ["body", field], draft[field], places, max);
-  if (draft.discount_mode === "percent") checkDecimal(errors, ["body", "discount"], draft.discount, 2, 100n);
+  checkDecimal(errors, ["body", "discount"], draft.discount, 2, draft.discount_mode === "percent" ? 100n : MAX_DOLLARS);
   if (draft.profit_mode === "margin" && draft.profit_enabled !== false) {
     const profit = parseDecimal(draft.profit_percent);
     if (profit && profit.n >= 100n * profit.d)
       errors.push(fieldError(["body", "profit_percent"], "less_than", "Input should be less than 100", { lt: 100 }));
   }
   draft.lines.forEach((line, index) => {
-    for (const [field, places] of LINE_NUMBERS) checkDecimal(errors, ["body", "lines", index, field], line[field], places);
+    for (const [field, places, max] of LINE_NUMBERS)
+      checkDecimal(errors, ["body", "lines", index, field], line[field], places, max);
   });
   return errors;
 }
@@ -223,5 +231,23 @@ export function calculateEstimate(draft, products, supplierList, prices = priceB
 
 export function refuseDraftAmounts(draft) {
   const errors = draftAmountErrors(draft);
+  if (errors.length) throw validationFailure(errors);
+}
+
+/**
+ * Refuses a calculation whose line amounts or totals pass MAX_CENTS, which typed amounts within their
+ * own limits can still reach (a large quantity at a large price): the service keeps no larger figure.
+ */
+export function refuseOutsizedFigures(snapshot) {
+  const errors = [];
+  snapshot.lines.forEach((line, index) => {
+    if (line.cost_cents > MAX_CENTS) {
+      errors.push(valueError(["body", "lines", index, "quantity"], `The line amount must be at most ${MAX_CENTS_TEXT}.`));
+    }
+  });
+  const { subtotal_cents: subtotal, total_cents: total } = snapshot.totals;
+  if (errors.length === 0 && Math.max(subtotal, total) > MAX_CENTS) {
+    errors.push(valueError(["body", "total"], `The estimate total must be at most ${MAX_CENTS_TEXT}.`));
+  }
   if (errors.length) throw validationFailure(errors);
 }

@@ -6,7 +6,7 @@ import { PROJECTS } from "../../store/seed/projects.mjs";
 import { ESTIMATES, PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
 import { t, validationFailure, unprocessable, valueError } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
-import { calculateEstimate, refuseDraftAmounts } from "../../shared/estimateMath.mjs";
+import { calculateEstimate, refuseDraftAmounts, refuseOutsizedFigures } from "../../shared/estimateMath.mjs";
 import {
   BUSINESS_PATH,
   FINANCE_AREA,
@@ -120,7 +120,9 @@ export function snapshotOf(store, businessId, input) {
   refuseDraftAmounts(draft);
   refuseReferences(store, businessId, draft);
   const ofBusiness = (record) => record.business_id === businessId;
-  return calculateEstimate(draft, store.table(PRODUCTS).where(ofBusiness), store.table(SUPPLIERS).where(ofBusiness));
+  const snapshot = calculateEstimate(draft, store.table(PRODUCTS).where(ofBusiness), store.table(SUPPLIERS).where(ofBusiness));
+  refuseOutsizedFigures(snapshot);
+  return snapshot;
 }
 
 function findEstimate(context, businessId) {
