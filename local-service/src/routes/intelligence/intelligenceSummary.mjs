@@ -9,6 +9,7 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
 import { ESTIMATES } from "../../store/seed/finance.mjs";
 import { PROJECT_ITEMS, PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
+import { MAX_TASK_HOURS } from "../../validation.mjs";
 
 /** The sections of a summary, in the order the page shows them. */
 export const SECTION_KEYS = [
@@ -33,6 +34,11 @@ const STATUS_LABELS = { planning: "Planning", in_progress: "In progress", on_hol
 
 const plural = (count, one, many) => `${count} ${count === 1 ? one : many}`;
 const hoursText = (hours) => `${Math.round(hours * 10) / 10} h`;
+/** A task's stored estimate as a number; a value the service would refuse today counts as none, so no sum runs away. */
+const estimateOf = (item) => {
+  const hours = Number(item.estimated_hours);
+  return Number.isFinite(hours) && hours > 0 && hours <= MAX_TASK_HOURS ? hours : 0;
+};
 /** A business date as the instant of its noon (UTC), so it reads as that day in every zone of the Americas and Europe. */
 const noonOf = (date) => `${date}T12:00:00.000Z`;
 const money = (cents) => `$${(cents / 100).toLocaleString("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
@@ -62,7 +68,7 @@ function openTaskHours(store, customer) {
     if (item.category !== "project_tasks") continue;
     all.set(item.project_id, (all.get(item.project_id) ?? 0) + 1);
     if (item.is_completed) done.set(item.project_id, (done.get(item.project_id) ?? 0) + 1);
-    else hours.set(item.project_id, (hours.get(item.project_id) ?? 0) + (Number(item.estimated_hours) || 0));
+    else hours.set(item.project_id, (hours.get(item.project_id) ?? 0) + estimateOf(item));
   }
   return { hours, done, all };
 }
@@ -178,7 +184,12 @@ export function intelligenceSummary(store, customer) {
             tone: active.length > 0 ? "good" : undefined,
             url: "/app/projects",
           },
-          { label: "Open Task Hours", value: hoursText(openHours), helper: "Estimated hours of unfinished tasks" },
+          // The dashboard's "Estimated Labor Remaining" tile reads this metric by its label.
+          {
+            label: "Estimated Labor Remaining",
+            value: hoursText(openHours),
+            helper: "Estimated hours of unfinished tasks in active projects",
+          },
           {
             label: "Past Due Projects",
             value: String(overdue.length),
