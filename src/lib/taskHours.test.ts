@@ -1,5 +1,13 @@
 // @vitest-environment node
-import { formatHourNumber, formatHours, formatHoursInput, normalizeTaskTitle, parseHoursInput, readHours } from "./taskHours";
+import {
+  formatHourNumber,
+  formatHours,
+  formatHoursInput,
+  hoursInputError,
+  normalizeTaskTitle,
+  parseHoursInput,
+  readHours,
+} from "./taskHours";
 
 describe("task hours", () => {
   it.each([
@@ -27,6 +35,14 @@ describe("task hours", () => {
     ["2.75", 2.75],
     [3, 3],
     ["abc", null],
+    [10_000, 10_000],
+    ["-10000", -10_000],
+    // Beyond what a task may hold: stored by an older service or by hand, read as no value.
+    [10_000.25, null],
+    [1e9, null],
+    [1e308, null],
+    ["1e308", null],
+    [-1e308, null],
   ])("readHours(%j) is %j", (value, expected) => {
     expect(readHours(value)).toBe(expected);
   });
@@ -49,6 +65,18 @@ describe("task hours", () => {
     ["Infinity", null],
   ])("parseHoursInput(%j) is %j", (text, expected) => {
     expect(parseHoursInput(text)).toBe(expected);
+  });
+
+  it.each([
+    ["", null],
+    ["10000", null],
+    ["-1", null],
+    ["0.25", null],
+    ["10000.25", "Estimated hours must be at most 10,000."],
+    ["1e9", "Estimated hours must be at most 10,000."],
+    ["1e308", "Estimated hours must be at most 10,000."],
+  ])("hoursInputError(%j) is %j", (text, message) => {
+    expect(hoursInputError(text, "Estimated hours")).toBe(message);
   });
 
   it("folds case and white space of titles", () => {

@@ -190,6 +190,7 @@ describe("largest remaining estimate", () => {
     ],
     ["nothing open", [task(1, 0), task(2, null)], "Unavailable"],
     ["a project not in the list", [task(99, 8)], "Unavailable"],
+    ["stored hours beyond what a task may hold", [task(1, 1e308), task(1, 1e308), task(2, 2)], "Deck: 2 hrs"],
   ])("names %s", (_case, items, text) => {
     expect(largestRemainingEstimate(projects, items)).toBe(text);
   });

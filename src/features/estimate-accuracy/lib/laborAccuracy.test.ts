@@ -47,6 +47,8 @@ describe("which items count", () => {
     ["negative actual hours", { actual_hours: -3 }, false],
     ["negative estimate", { estimated_hours: -3 }, false],
     ["an infinite estimate", { estimated_hours: Infinity }, false],
+    ["actual hours beyond what a task may hold, whose sum would be Infinity", { actual_hours: 1e308 }, false],
+    ["an estimate beyond what a task may hold", { estimated_hours: "1e9" }, false],
     ["not-a-number actual hours", { actual_hours: Number.NaN }, false],
     ["a boolean", { actual_hours: true }, false],
   ] as const)("%s: %s", (_name, fields, counts) => {

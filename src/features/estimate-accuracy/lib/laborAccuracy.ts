@@ -4,7 +4,7 @@
  * repeated task titles, the latest completed projects and the projects that
  * share task titles with a chosen one. Pure: the same lists give the same figures.
  */
-import { normalizeTaskTitle } from "@/lib/taskHours";
+import { MAX_TASK_HOURS, normalizeTaskTitle } from "@/lib/taskHours";
 
 /** What the figures read of a project item. */
 export interface AccuracyItem {
@@ -107,12 +107,13 @@ export function laborAccuracyPercent(estimated: number, actual: number): number 
   return Math.max(0, 100 - (Math.abs(actual - estimated) / estimated) * 100);
 }
 
-/** Hours sent as a number or decimal text; anything else (null, other text, infinities) is no value. */
+/**
+ * Hours sent as a number or decimal text; anything else (null, other text, infinities, more than a
+ * task may hold, whose sums would overflow) is no value.
+ */
 function hoursOf(value: unknown): number | null {
-  if (typeof value === "number") return Number.isFinite(value) ? value : null;
-  if (typeof value !== "string" || value.trim() === "") return null;
-  const number = Number(value);
-  return Number.isFinite(number) ? number : null;
+  const number = typeof value === "number" ? value : typeof value === "string" && value.trim() !== "" ? Number(value) : NaN;
+  return Number.isFinite(number) && Math.abs(number) <= MAX_TASK_HOURS ? number : null;
 }
 
 /**

@@ -28,6 +28,11 @@ describe("project estimate summary", () => {
     ["only zeros", [task(1, 1, "a", 0), task(2, 1, "b", "0.00", true)], { totalEstimated: 0, hasEstimates: false }],
     ["decimal text", [task(1, 1, "a", "2.50"), task(2, 1, "b", "9.50")], { totalEstimated: 12, remainingWorkDays: 1.5 }],
     ["16 remaining", [task(1, 1, "a", 16)], { remainingWorkDays: 2 }],
+    [
+      "stored estimates beyond what a task may hold count as none, so the sums stay finite",
+      [task(1, 1, "a", 1e308), task(2, 1, "b", "1e308"), task(3, 1, "c", 4)],
+      { totalEstimated: 4, remainingEstimated: 4, hasEstimates: true },
+    ],
   ])("%s", (_name, tasks, expected) => {
     expect(summarizeProjectEstimates(1, tasks)).toMatchObject(expected);
   });

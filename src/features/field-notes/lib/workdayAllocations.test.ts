@@ -55,6 +55,9 @@ describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("work-day split with 
     ["a zero estimate", task({ estimated_hours: 0 })],
     ["a negative estimate", task({ estimated_hours: -4 })],
     ["no scheduled start", task({ scheduled_start: null })],
+    // Stored beyond what a task may hold: the split would never end (8 hours off 1e17 leave 1e17).
+    ["an estimate of 1e9 hours", task({ estimated_hours: 1e9 })],
+    ["an estimate of 1e308 hours", task({ estimated_hours: "1e308" })],
   ])("gives no allocations for %s", (_name, entry) => {
     expect(workdayAllocations(entry, WEEKDAYS, 8)).toEqual([]);
   });
@@ -62,6 +65,12 @@ describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("work-day split with 
   it("uses the service's split unchanged, even against the estimate", () => {
     const sent = [{ date: "2026-12-09", hours: 3 }];
     expect(workdayAllocations(task({ scheduled_workday_allocations: sent }), WEEKDAYS, 8)).toBe(sent);
+  });
+
+  it("splits the largest estimate a task may hold over the smallest day in a bounded number of days", () => {
+    const days = workdayAllocations(task({ estimated_hours: 10_000 }), WEEKDAYS, 0.0001);
+    expect(days).toHaveLength(1_250);
+    expect(workdayAllocations(task({ estimated_hours: 10_000 }), WEEKDAYS, 0.25)).toHaveLength(40_000);
   });
 
   it("falls back to Monday to Friday for unreadable work days", () => {
@@ -79,6 +88,8 @@ describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("work-day split with 
 it.each([
   [7.5, 7.5],
   [24, 24],
+  [0.25, 0.25],
+  [0.0001, 8],
   [-1, 8],
   [Number.NaN, 8],
   ["6", 8],

@@ -5,10 +5,14 @@ import { readHours } from "@/lib/taskHours";
 import type { ProjectItem, WorkdayAllocation } from "@/records/projects";
 
 const DEFAULT_HOURS_PER_WORKDAY = 8;
+// The smallest day the settings take; a smaller one (a stored 0.0001) would split a task into millions of days.
+const LEAST_HOURS_PER_WORKDAY = 0.25;
 
-/** 8 unless the business's value is a finite number above 0 and at most 24. */
+/** 8 unless the business's value is a finite number from a quarter hour to 24. */
 export function hoursPerWorkdayOf(value: unknown): number {
-  return typeof value === "number" && Number.isFinite(value) && value > 0 && value <= 24 ? value : DEFAULT_HOURS_PER_WORKDAY;
+  return typeof value === "number" && Number.isFinite(value) && value >= LEAST_HOURS_PER_WORKDAY && value <= 24
+    ? value
+    : DEFAULT_HOURS_PER_WORKDAY;
 }
 
 export type AllocatedTask = Pick<
@@ -19,7 +23,9 @@ export type AllocatedTask = Pick<
 /**
  * The service's split when it sent one; otherwise the estimate laid over work
  * days from the scheduled start, a full day's hours at a time. A manual start
- * on a day off keeps that day; every later day is a work day.
+ * on a day off keeps that day; every later day is a work day. The estimate is
+ * at most 10,000 hours (readHours) and a day at least a quarter hour, so the
+ * split has at most 40,000 days whatever the records hold.
  */
 export function workdayAllocations(
   task: AllocatedTask,
