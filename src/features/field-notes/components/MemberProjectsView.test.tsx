@@ -191,6 +191,18 @@ describe("member projects view", () => {
     ]);
   });
 
+  it("refuses actual hours beyond what a task may hold, sending nothing", async () => {
+    const user = userEvent.setup();
+    const { sent } = renderView("/app/projects", fixtures(), { "PATCH /field-notes/100": () => json(200, {}) });
+    const hours = await screen.findByRole("spinbutton", { name: "Actual hours for Frame" });
+    await user.clear(hours);
+    await user.type(hours, "20000");
+    await user.click(screen.getByRole("button", { name: "Save task Frame" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Actual hours must be at most 10,000.");
+    expect(sent.filter((request) => request.method === "PATCH")).toEqual([]);
+    expect(hours).toHaveValue(20000);
+  });
+
   it("sends a status change at once and shows a refusal", async () => {
     const user = userEvent.setup();
     const { sent } = renderView("/app/projects", fixtures(), {

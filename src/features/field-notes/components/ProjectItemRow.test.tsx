@@ -69,4 +69,24 @@ describe("ProjectItemRow", () => {
     expect(await screen.findByText("Someone else changed this item.")).toBeInTheDocument();
     await waitFor(() => expect(screen.getByRole("textbox", { name: "Project item title" })).toHaveValue("Frame walls twice"));
   });
+
+  it.each([
+    ["Estimated Hours", "1e9", "Estimated hours must be at most 10,000."],
+    ["Estimated Hours", "10000.25", "Estimated hours must be at most 10,000."],
+    ["Actual Hours", "1e308", "Actual hours must be at most 10,000."],
+  ])("keeps the form open and sends nothing for %s of %s", (field, typed, message) => {
+    const onSave = renderRow(makeItem({ id: 1, title: "Frame walls", estimated_hours: 4 }));
+    fireEvent.click(screen.getByRole("button", { name: "Edit project item hours" }));
+    fireEvent.change(screen.getByRole("spinbutton", { name: field }), { target: { value: typed } });
+    fireEvent.click(screen.getByRole("button", { name: "Save project item" }));
+    expect(screen.getByRole("alert")).toHaveTextContent(message);
+    expect(onSave).not.toHaveBeenCalled();
+    expect(screen.getByRole("spinbutton", { name: field })).toHaveValue(Number(typed));
+  });
+
+  it("shows a stored estimate beyond what a task may hold as none", () => {
+    renderRow(makeItem({ id: 1, estimated_hours: 1e308, actual_hours: "2" }));
+    expect(document.body.textContent).toContain("Est: -");
+    expect(document.body.textContent).not.toMatch(/Infinity|NaN|e\+/);
+  });
 });

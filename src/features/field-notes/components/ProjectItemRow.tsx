@@ -5,7 +5,7 @@ import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
 import type { Business } from "@/records/businesses";
 import { itemCalendarChip, layoutOf, type ItemCalendarChip } from "../lib/projectCalendarEvents";
-import { editDraftsOf, editItemBody, effectiveTaskStatus, type ItemEditDrafts } from "../lib/projectItemBodies";
+import { editDraftsOf, editItemBody, effectiveTaskStatus, taskHoursError, type ItemEditDrafts } from "../lib/projectItemBodies";
 import { formatProjectDate } from "../lib/progressFormats";
 import type { ReorderHandles } from "./ReorderableProjectList";
 import { FormAlert } from "./FormAlert";
@@ -87,6 +87,9 @@ export function ProjectItemRow({
   function submit(event: FormEvent) {
     event.preventDefault();
     if (!drafts.title.trim()) return;
+    // Hours a task cannot hold keep the form open with the reason; nothing is sent.
+    const hoursProblem = isTask ? taskHoursError(drafts) : null;
+    if (hoursProblem) return setSaveError(hoursProblem);
     setEditing(false);
     setSaveError(null);
     onSave(editItemBody(item, drafts)).catch((failure: unknown) => {

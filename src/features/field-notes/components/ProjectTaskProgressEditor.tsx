@@ -1,6 +1,7 @@
 import { memo, useEffect, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { hoursInputError } from "@/lib/taskHours";
 import { type ProjectItem, projectItemKeys, projectKeys, type TaskStatus, updateProjectItem } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { effectiveTaskStatus } from "../lib/projectItemBodies";
@@ -55,6 +56,8 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
   function save(event: FormEvent) {
     event.preventDefault();
     if (readOnly || isSaving || !changed) return;
+    const hoursProblem = hoursInputError(drafts.actual_hours, "Actual hours");
+    if (hoursProblem) return setStatus({ ok: false, text: hoursProblem });
     void write(progressChanges(task, drafts));
   }
 

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import type { FormEvent, ReactNode } from "react";
 import { act, renderHook } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { afterEach, describe, expect, it, vi } from "vitest";
@@ -73,5 +73,23 @@ describe("deleting a linked item", () => {
     await act(() => actions.current.deleteItem(linked));
     expect(sent.some((request) => request.key.startsWith("DELETE"))).toBe(false);
     expect(actions.current.statusLines.get(10)).toBeTruthy();
+  });
+});
+
+describe("creating a task", () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it.each([
+    ["estimated", { estimated_hours: "1e9" }, "Estimated hours must be at most 10,000."],
+    ["actual", { actual_hours: "10000.5" }, "Actual hours must be at most 10,000."],
+  ])("refuses %s hours beyond what a task may hold, sending nothing", async (_field, hours, message) => {
+    const sent = serve({ "POST /field-notes": () => json(201, makeItem({ id: 9 })) });
+    const actions = renderActions();
+    act(() => actions.current.create.open(10, "project_tasks"));
+    act(() => actions.current.create.change({ ...actions.current.create.draft!, title: "Frame", ...hours }));
+    await act(() => actions.current.create.submit({ preventDefault() {} } as FormEvent));
+    expect(actions.current.create.error).toBe(message);
+    expect(sent.some((request) => request.key === "POST /field-notes")).toBe(false);
+    expect(actions.current.create.draft).toMatchObject(hours);
   });
 });

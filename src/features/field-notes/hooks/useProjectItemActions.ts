@@ -20,6 +20,7 @@ import {
   EMPTY_PROJECT_ITEM_DRAFT,
   clearedDraft,
   createItemBody,
+  taskHoursError,
   undoDeleteBody,
   type ProjectItemDraft,
 } from "../lib/projectItemBodies";
@@ -86,6 +87,8 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     event.preventDefault();
     const current = draft;
     if (!current || creating.current || !current.title.trim()) return;
+    const hoursProblem = current.category === "project_tasks" ? taskHoursError(current) : null;
+    if (hoursProblem) return setCreateError(hoursProblem);
     const { viewProjects, activeProjectId } = latest.current;
     const project =
       viewProjects.find((entry) => entry.id === (current.project_id ?? activeProjectId)) ??

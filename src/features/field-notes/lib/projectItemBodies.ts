@@ -1,4 +1,4 @@
-import { parseHoursInput, readHours } from "@/lib/taskHours";
+import { hoursInputError, parseHoursInput, readHours } from "@/lib/taskHours";
 
 /**
  * The stored hours as the edit form starts with them, exactly: one decimal
@@ -34,6 +34,11 @@ export const EMPTY_PROJECT_ITEM_DRAFT: ProjectItemDraft = {
 };
 
 const orNull = (text: string) => (text.trim() === "" ? null : text.trim());
+
+/** Why a task's typed hours cannot be sent (more than a task may hold), or null. */
+export function taskHoursError(drafts: Pick<ProjectItemDraft, "estimated_hours" | "actual_hours">): string | null {
+  return hoursInputError(drafts.estimated_hours, "Estimated hours") ?? hoursInputError(drafts.actual_hours, "Actual hours");
+}
 
 /** The create request of a draft in its project. */
 export function createItemBody(project: Project, draft: ProjectItemDraft): NewProjectItem {
