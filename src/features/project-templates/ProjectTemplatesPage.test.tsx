@@ -188,6 +188,27 @@ describe("project templates page", () => {
     ]);
   });
 
+  it("refuses more hours than a task may hold in the add form and a row, sending nothing", async () => {
+    const user = userEvent.setup();
+    const { writes } = renderPage();
+    await within(library$()).findByText("Deck");
+    const form = screen.getByRole("form", { name: "Add template task" });
+    await user.type(within(form).getByRole("textbox", { name: "Task, material, or equipment" }), "Frame");
+    await user.type(within(form).getByRole("spinbutton", { name: "Est. hours" }), "1e9");
+    await user.click(within(form).getByRole("button", { name: "Add template task" }));
+    expect(await within(form).findByText("Estimated hours must be at most 10,000.")).toBeInTheDocument();
+    expect(within(form).getByRole("spinbutton", { name: "Est. hours" })).toHaveValue(1e9);
+
+    await user.click(screen.getByRole("button", { name: "Edit Stain" }));
+    const edit = screen.getByRole("form", { name: "Edit Stain" });
+    await user.clear(within(edit).getByRole("spinbutton", { name: "Est. hours" }));
+    await user.type(within(edit).getByRole("spinbutton", { name: "Est. hours" }), "10000.25");
+    await user.click(within(edit).getByRole("button", { name: "Save task" }));
+    // Beside the row as well as the add form.
+    await waitFor(() => expect(screen.getAllByText("Estimated hours must be at most 10,000.")).toHaveLength(2));
+    expect(writes()).toEqual([]);
+  });
+
   it("edits a task row, then deletes it and puts it back in its place with Undo", async () => {
     const user = userEvent.setup();
     const { writes } = renderPage();

@@ -26,6 +26,7 @@ import {
   newTaskBody,
   newTemplateBody,
   restoredTaskBody,
+  taskHoursError,
   templateChangesBody,
   type TemplateFields,
 } from "../lib/templateBodies";
@@ -38,6 +39,12 @@ export const TASK_DELETED_MESSAGE = "Template task deleted.";
 /** The question before a permanent deletion. */
 export function permanentDeleteQuestion(name: string): string {
   return `Permanently delete "${name}"? This cannot be undone.`;
+}
+
+/** A task write, or its refusal with the reason beside the action when the hours are more than a task may hold. */
+function checkedTaskWrite<T>(body: TemplateTaskFields, write: () => Promise<T>): Promise<T> {
+  const problem = taskHoursError(body);
+  return problem ? Promise.reject(new Error(problem)) : write();
 }
 
 // Messages that belong to the page rather than to the current template.
@@ -110,12 +117,17 @@ export function useTemplateActions({
 
   const addTask = async () => {
     if (!template || !taskDraft.title.trim()) return;
-    const outcome = await run("addTask", () => addTemplateTask(template.id, newTaskBody(taskDraft)));
+    const body = newTaskBody(taskDraft);
+    const outcome = await run("addTask", () => checkedTaskWrite(body, () => addTemplateTask(template.id, body)));
     if (outcome.ok) setTaskDraft(EMPTY_TASK_DRAFT);
   };
 
   const saveTask = async (task: ProjectTemplateTask, body: TemplateTaskFields) => {
-    const outcome = await run(`task:${task.id}`, () => updateTemplateTask(task.id, body), "updateTask");
+    const outcome = await run(
+      `task:${task.id}`,
+      () => checkedTaskWrite(body, () => updateTemplateTask(task.id, body)),
+      "updateTask",
+    );
     if (outcome.ok) onTaskSaved();
   };
 

@@ -1,5 +1,5 @@
 /** Request bodies of the templates page, built from its drafts: texts trimmed, an empty optional text sent as null. */
-import { parseHoursInput } from "@/lib/taskHours";
+import { hoursInputError, parseHoursInput } from "@/lib/taskHours";
 import type {
   NewProjectTemplate,
   NewTemplateTask,
@@ -61,6 +61,11 @@ export function taskFieldsBody(draft: TaskDraft): TemplateTaskFields {
     estimated_hours: parseHoursInput(draft.hours),
     default_checked: draft.defaultChecked,
   };
+}
+
+/** Why a task body cannot be sent (more hours than a task may hold), or null. */
+export function taskHoursError(body: Pick<TemplateTaskFields, "estimated_hours">): string | null {
+  return body.estimated_hours === null ? null : hoursInputError(String(body.estimated_hours), "Estimated hours");
 }
 
 export function newTaskBody(draft: NewTaskDraft): NewTemplateTask {
