@@ -1,15 +1,6 @@
 // @vitest-environment node
 import type { MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
-import {
-  allClasses,
-  formatHours,
-  hoursCell,
-  moneyCell,
-  monthClasses,
-  ratesMissing,
-  reportPeople,
-  stepPeriod,
-} from "./masterReport";
+import { allClasses, hoursCell, moneyCell, monthClasses, ratesMissing, reportPeople, stepPeriod } from "./masterReport";
 
 const total = (fields: Partial<MasterTimesheet["total"]> = {}) => ({
   seconds: 0,
@@ -108,7 +99,13 @@ describe("cells", () => {
   });
 
   it("formats hours from seconds", () => {
-    expect([0, 36, 3599, 3600, 90_000].map(formatHours)).toEqual(["0.00", "0.01", "1.00", "1.00", "25.00"]);
+    expect([0, 36, 3599, 3600, 90_000].map((seconds) => hoursCell(loaded, seconds))).toEqual([
+      "0.00",
+      "0.01",
+      "1.00",
+      "1.00",
+      "25.00",
+    ]);
   });
 });
 

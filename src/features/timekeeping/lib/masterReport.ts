@@ -8,6 +8,7 @@ import { formatCents } from "@/records/money";
 import type { ClassTotals, MasterTimesheet, PeriodKind, PersonTotals } from "../api/masterTimesheetApi";
 import { addDays, addMonths } from "@/lib/dates";
 import { formatBusinessDate, mondayOfWeek } from "./timesheetDates";
+import { formatWorkedHours } from "./workedHours";
 
 export const NOT_LOADED = "—";
 export const RATE_NEEDED = "Rate Needed";
@@ -55,18 +56,13 @@ export function allClasses(week?: MasterTimesheet, month?: MasterTimesheet): Cla
   return union(worked(week?.classes), worked(month?.classes)).sort(byCode);
 }
 
-/** Seconds as hours with two decimals, half a hundredth rounded up. */
-export function formatHours(seconds: number): string {
-  return (Math.round(seconds / 36) / 100).toFixed(2);
-}
-
 export const personOf = (report: MasterTimesheet, id: number) => report.people.find((person) => person.id === id);
 export const classOfPerson = (person: PersonTotals | undefined, classId: number) =>
   person?.class_totals.find((entry) => entry.id === classId);
 
 /** An hours cell: "—" until the period has loaded; a person or class the answer lacks counts 0. */
 export function hoursCell(report: MasterTimesheet | undefined, seconds: number | undefined): string {
-  return report ? formatHours(seconds ?? 0) : NOT_LOADED;
+  return report ? formatWorkedHours(seconds ?? 0) : NOT_LOADED;
 }
 
 /** A money cell: "—" until loaded, "Rate Needed" for null, else dollars (missing counts as zero). */

@@ -1,6 +1,7 @@
 /** The week view's arithmetic: which entries a week shows, its class-code keys and its totals. */
 import { addDays } from "@/lib/dates";
 import type { TimeEntry } from "@/records/timekeeping";
+import { formatWorkedHours } from "./workedHours";
 
 export const UNCLASSIFIED_LABEL = "Unclassified (existing records)";
 
@@ -38,10 +39,10 @@ export function classKeysOf(weekEntries: TimeEntry[]): ClassKey[] {
 /** Hours of the entries with two decimals; open shifts count nothing. */
 export function hoursOf(entries: TimeEntry[]): string {
   const seconds = entries.reduce((sum, entry) => sum + (entry.duration_seconds ?? 0), 0);
-  return (seconds / 3600).toFixed(2);
+  return formatWorkedHours(seconds);
 }
 
 /** One entry's hours with two decimals, or "—" while it is open. */
 export function entryHours(entry: TimeEntry): string {
-  return entry.duration_seconds == null ? "—" : (entry.duration_seconds / 3600).toFixed(2);
+  return entry.duration_seconds == null ? "—" : formatWorkedHours(entry.duration_seconds);
 }
