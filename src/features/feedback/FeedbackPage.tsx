@@ -6,6 +6,7 @@ import { useQuery } from "@tanstack/react-query";
 import { PageHeader, useConfirmation } from "@/components";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { useCurrentUser } from "@/lib/currentUser";
 import { improvementsQueryOptions, submitImprovement, type Improvement } from "./api/feedbackApi";
 import { aiText, checklistText, copyItems, prepareAiBlocks, selectedTitlesText } from "./lib/improvementCopy";
@@ -59,7 +60,7 @@ export function FeedbackPage() {
   useEffect(() => (list.data ? prepareAiBlocks(list.data) : undefined), [list.data]);
 
   const submit = async () => {
-    if (!form.title.trim()) {
+    if (isBlankText(form.title)) {
       setError("Enter a title before adding the improvement.");
       return;
     }

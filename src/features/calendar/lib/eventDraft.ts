@@ -2,6 +2,7 @@
  * The event editor's form: its defaults, the editing rules across fields
  * (category, business, start date), the validation and the request body.
  */
+import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { CalendarEvent, CalendarEventInput } from "@/records/calendar";
 import { DEFAULT_EVENT_COLOR } from "./calendarColors";
@@ -162,7 +163,7 @@ export interface DraftErrors extends RecurrenceErrors {
 /** Every message beneath its field; empty when the form can be saved. Dates and times compare as texts. */
 export function validateEventDraft(draft: CalendarEventDraft): DraftErrors {
   const errors: DraftErrors = {};
-  if (draft.title.trim() === "") errors.title = "Title is required.";
+  if (isBlankText(draft.title)) errors.title = "Title is required.";
   if (!draft.start_date) errors.start_date = "Date is required.";
   if (!draft.end_date) errors.end_date = "End date is required.";
   else if (draft.start_date && draft.end_date < draft.start_date) errors.end_date = "End date cannot be before the start date.";

@@ -5,6 +5,7 @@
 import { memo, useContext, useState, type FormEvent } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import type { StartDrag } from "../hooks/useItemDrag";
 import { calendarDateText } from "../lib/dateText";
@@ -70,7 +71,7 @@ function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCe
   const [draft, setDraft] = useState(() => editorDraft(item, defaultAnchor));
   const recurring = item.section === "recurring";
   const complete = !recurring || isScheduleComplete(draft.schedule, draft.anchorDate);
-  const canSave = draft.title.trim() !== "" && complete && !saving;
+  const canSave = !isBlankText(draft.title) && complete && !saving;
 
   function submit(event: FormEvent) {
     event.preventDefault();

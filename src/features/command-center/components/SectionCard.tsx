@@ -1,6 +1,7 @@
 /** One section of a single workspace: its header, capture form and items. */
 import type { FormEvent } from "react";
 import { formInputClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView } from "../hooks/useItemDrag";
 import { sectionKey } from "../lib/collapse";
@@ -39,7 +40,7 @@ export function SectionCard({
   const key = sectionKey(prefix, section.id);
   const open = !context.collapsedKeys.has(key);
   const scheduleReady = section.id !== "recurring" || isScheduleComplete(entry.schedule, entry.anchorDate);
-  const canAdd = !saving && entry.title.trim() !== "" && scheduleReady;
+  const canAdd = !saving && !isBlankText(entry.title) && scheduleReady;
   const dragging = useDragView((view) => view.dragged !== null);
   const dropTarget = useDragView((view) => view.target?.sectionId === section.id);
 

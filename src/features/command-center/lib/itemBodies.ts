@@ -3,6 +3,7 @@
  * that restores a deleted item; and the values a capture form and an item
  * editor start from.
  */
+import { isBlankText } from "@/lib/blankText";
 import {
   recurrenceTypeForGroup,
   type CommandCenterItem,
@@ -88,7 +89,7 @@ function blankToNull(text: string): string | null {
 /** The create of a capture; null when the title is blank. */
 export function captureBody(scope: CommandCenterScope, section: string, entry: ItemDraft): CreateCommandCenterItemBody | null {
   const title = entry.title.trim();
-  if (!title || scope === "all") return null;
+  if (isBlankText(title) || scope === "all") return null;
   const personal = scope === "personal";
   return {
     business_id: personal ? null : scope,

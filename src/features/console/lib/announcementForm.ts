@@ -1,5 +1,6 @@
 // The announcement form's rules: its state through review and send, what may be
 // submitted, the review summary and what the service is sent.
+import { isBlankText } from "@/lib/blankText";
 import type { AnnouncementCategory, AnnouncementTarget, ConsoleId, NewConsoleAnnouncement } from "../api/consoleRecords";
 
 export const ANNOUNCEMENT_CATEGORIES: readonly AnnouncementCategory[] = ["optional", "account", "billing", "security"];
@@ -51,7 +52,7 @@ export function announcementFormReducer(state: AnnouncementFormState, action: An
 }
 
 export function canSubmitAnnouncement(state: Pick<AnnouncementFormState, "title" | "body" | "target" | "customerIds">): boolean {
-  if (state.title.trim() === "" || state.body.trim() === "") return false;
+  if (isBlankText(state.title) || isBlankText(state.body)) return false;
   return state.target === "all" || state.customerIds.length > 0;
 }
 

@@ -8,6 +8,7 @@ import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contac
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
 import { ErrorNotice, formPanelClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { disabledLook } from "./contactStyles";
 
 /** The form above the list that adds a contact; it keeps what was typed until the service accepts it. */
@@ -41,7 +42,11 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
         <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
       )}
       <div className="flex justify-end">
-        <button type="submit" disabled={!draft.name.trim() || create.isPending} className={primaryButtonClass + disabledLook}>
+        <button
+          type="submit"
+          disabled={isBlankText(draft.name) || create.isPending}
+          className={primaryButtonClass + disabledLook}
+        >
           <Plus aria-hidden="true" className="size-4" />
           Create Contact
         </button>

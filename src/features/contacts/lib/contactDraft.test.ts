@@ -47,8 +47,13 @@ describe("contact drafts and bodies", () => {
     });
   });
 
-  it("never builds a body for a name of blanks", () => {
-    expect(contactBody({ ...emptyContactDraft(), name: " \t ", company: "Acme" })).toBeNull();
+  it.each([
+    ["blanks", " \t "],
+    ["zero-width characters", "\u200B\u200C\u2060"],
+    ["a right-to-left override", "\u202E"],
+    ["isolates and a byte-order mark", "\u2066\u2069\uFEFF"],
+  ])("never builds a body for a name of %s", (_, name) => {
+    expect(contactBody({ ...emptyContactDraft(), name, company: "Acme" })).toBeNull();
   });
 
   it.each([

@@ -3,6 +3,7 @@
  * the workspace choice is text as typed; the body trims it and sends an empty
  * optional field as null.
  */
+import { isBlankText } from "@/lib/blankText";
 import type { Contact, ContactBody } from "../api/contactsApi";
 
 export interface ContactDraft {
@@ -56,7 +57,7 @@ export function contactDraftFromRecord(contact: Contact): ContactDraft {
  */
 export function contactBody(draft: ContactDraft): ContactBody | null {
   const name = draft.name.trim();
-  if (!name) return null;
+  if (isBlankText(name)) return null;
   const details = Object.fromEntries(OPTIONAL_TEXT_FIELDS.map((field) => [field, draft[field].trim() || null]));
   return {
     name,

@@ -12,6 +12,7 @@ import {
   primaryButtonClass,
   secondaryButtonClass,
 } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { listWorkspaceUsers } from "@/records/workspaceUsers";
 import { documentKeys, type DocumentFolder } from "../api/documentsApi";
 
@@ -40,7 +41,7 @@ export function FolderDialog({
   const title = folder ? "Rename Folder" : "Add Folder";
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (!saving && name.trim() !== "") onSave(name.trim());
+    if (!saving && !isBlankText(name)) onSave(name.trim());
   };
   return (
     <Dialog title={title} busy={saving} onClose={() => !saving && onClose()}>
@@ -61,7 +62,7 @@ export function FolderDialog({
           <button type="button" className={secondaryButtonClass} onClick={() => !saving && onClose()}>
             Cancel
           </button>
-          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || name.trim() === ""}>
+          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || isBlankText(name)}>
             {saving ? "Saving…" : "Save Folder"}
           </button>
         </div>

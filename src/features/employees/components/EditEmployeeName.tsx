@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, Field, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { setUserName, type WorkspaceUser } from "@/records/workspaceUsers";
 import { afterNameChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
@@ -17,7 +18,7 @@ export function EditEmployeeName({ user, onClose }: { user: WorkspaceUser; onClo
 
   async function save(event: FormEvent) {
     event.preventDefault();
-    if (saving || !name.trim()) return;
+    if (saving || isBlankText(name)) return;
     setSaving(true);
     setError(null);
     try {
@@ -49,7 +50,7 @@ export function EditEmployeeName({ user, onClose }: { user: WorkspaceUser; onClo
           <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={primaryButtonClass + DISABLED} disabled={saving || !name.trim()}>
+          <button type="submit" className={primaryButtonClass + DISABLED} disabled={saving || isBlankText(name)}>
             Save Name
           </button>
         </div>

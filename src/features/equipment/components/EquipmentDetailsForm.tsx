@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
 import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { Equipment, EquipmentDetailsBody } from "../api/equipmentRecords";
 import { useDraft } from "../hooks/useDraft";
@@ -25,7 +26,7 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
 
   async function submit(event: FormEvent) {
     event.preventDefault();
-    if (saving || draft.name.trim() === "") return;
+    if (saving || isBlankText(draft.name)) return;
     setSaving(true);
     try {
       await onSave(detailsBody(draft));
@@ -65,7 +66,7 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
           One item per line. Only selected/listed items appear during inspections.
         </p>
       </CheckboxGroup>
-      <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || draft.name.trim() === ""}>
+      <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || isBlankText(draft.name)}>
         <Save aria-hidden="true" className="size-4" />
         Save Details
       </button>

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { PencilLine } from "lucide-react";
 import { DateField, NumberField, TextField } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { todayInTimeZone } from "@/lib/dates";
 import { addMaintenanceRecord, deleteMaintenanceRecord } from "../api/equipmentApi";
 import type { Equipment, MaintenanceRecord } from "../api/equipmentRecords";
@@ -49,7 +50,7 @@ export function MaintenanceLog({ equipment, records, writes, shown }: Maintenanc
 
   return (
     <>
-      <AddRow label="Add maintenance record" disabled={row.saving || row.values.work.trim() === ""} onSubmit={add}>
+      <AddRow label="Add maintenance record" disabled={row.saving || isBlankText(row.values.work)} onSubmit={add}>
         <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
         <NumberField label="Hours / Miles" step="0.1" value={row.values.hoursMiles} onChange={row.set("hoursMiles")} />
         <TextField label="Work Performed" value={row.values.work} onChange={row.set("work")} />

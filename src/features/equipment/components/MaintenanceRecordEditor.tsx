@@ -9,6 +9,7 @@ import {
   primaryButtonClass,
   secondaryButtonClass,
 } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { updateMaintenanceRecord } from "../api/equipmentApi";
 import type { MaintenanceRecord } from "../api/equipmentRecords";
 import { numberText, numberValue, textValue } from "../lib/formValues";
@@ -40,7 +41,7 @@ export function MaintenanceRecordEditor({ record, writes, onClose, place }: Main
   const [values, setValues] = useState(() => editorValues(record));
   const [saving, setSaving] = useState(false);
   const set = (key: keyof typeof values) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
-  const blank = values.workPerformed.trim() === "";
+  const blank = isBlankText(values.workPerformed);
 
   async function save(event: FormEvent) {
     event.preventDefault();

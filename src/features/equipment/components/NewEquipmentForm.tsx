@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { ArrowLeft, ChevronDown, Plus } from "lucide-react";
 import { Field, TextField, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { NewEquipmentBody } from "../api/equipmentRecords";
 import { useDraft } from "../hooks/useDraft";
@@ -57,7 +58,7 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
         <button
           type="submit"
           className={`${primaryButtonClass} disabled:opacity-60`}
-          disabled={saving || draft.name.trim() === ""}
+          disabled={saving || isBlankText(draft.name)}
         >
           <Plus aria-hidden="true" className="size-4" />
           Create

@@ -1,4 +1,5 @@
 import { DateField, TextField } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { todayInTimeZone } from "@/lib/dates";
 import { addRepairRecord, deleteRepairRecord } from "../api/equipmentApi";
 import type { RepairRecord } from "../api/equipmentRecords";
@@ -37,7 +38,7 @@ export function RepairLog({
       .catch(() => undefined);
   return (
     <>
-      <AddRow label="Add repair record" disabled={row.saving || row.values.issue.trim() === ""} onSubmit={add}>
+      <AddRow label="Add repair record" disabled={row.saving || isBlankText(row.values.issue)} onSubmit={add}>
         <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
         <TextField label="Issue" value={row.values.issue} onChange={row.set("issue")} />
       </AddRow>

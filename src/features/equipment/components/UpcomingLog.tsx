@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { DateField, NumberField, SelectField, TextField } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { addUpcomingMaintenance, deleteUpcomingMaintenance } from "../api/equipmentApi";
 import type { Equipment, UpcomingMaintenance } from "../api/equipmentRecords";
 import { EQUIPMENT_PRIORITIES } from "../lib/equipmentEnums";
@@ -75,7 +76,7 @@ export function UpcomingLog({ equipment, items, writes, shown, selection }: Upco
           />
         </div>
       )}
-      <AddRow label="Add upcoming maintenance" disabled={row.saving || row.values.serviceItem.trim() === ""} onSubmit={add}>
+      <AddRow label="Add upcoming maintenance" disabled={row.saving || isBlankText(row.values.serviceItem)} onSubmit={add}>
         <TextField label="Service Item" value={row.values.serviceItem} onChange={row.set("serviceItem")} />
         <NumberField label="Due At" step="0.1" value={row.values.dueAt} onChange={row.set("dueAt")} />
         <DateField label="Due Date" value={row.values.dueDate} onChange={row.set("dueDate")} />

@@ -1,4 +1,5 @@
 /** The new-equipment form's values, when they count as changed, and the create body they make. */
+import { isBlankText } from "@/lib/blankText";
 import type { NewEquipmentBody } from "../api/equipmentRecords";
 import { numberValue, optionalDateValue, textValue, yearValue } from "./formValues";
 import { DEFAULT_INSPECTION_ITEMS } from "./inspectionItems";
@@ -67,7 +68,7 @@ export function isDraftChanged(draft: NewEquipmentDraft, defaultBusinessId: numb
 /** The create body; null when the name is blank or no business is chosen. */
 export function newEquipmentBody(draft: NewEquipmentDraft): NewEquipmentBody | null {
   const name = draft.name.trim();
-  if (name === "" || draft.businessId === "") return null;
+  if (isBlankText(name) || draft.businessId === "") return null;
   return {
     business_id: Number(draft.businessId),
     name,

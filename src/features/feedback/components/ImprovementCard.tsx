@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { Archive, Pencil } from "lucide-react";
 import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { Improvement, ImprovementChanges } from "../api/feedbackApi";
 import { FEEDBACK_TYPES, IMPROVEMENT_MODULES, PRIORITIES, STATUSES, labelOf } from "../lib/improvementLabels";
 import { ImprovementSelects } from "./ImprovementSelects";
@@ -137,7 +138,7 @@ function ImprovementEditor({
           type="button"
           aria-label="Save feedback"
           className={primaryButtonClass + DISABLED}
-          disabled={busy || !draft.title.trim()}
+          disabled={busy || isBlankText(draft.title)}
           onClick={save}
         >
           Save

@@ -1,6 +1,7 @@
 import type { FormEvent, ReactNode } from "react";
 import { Lightbulb } from "lucide-react";
 import { Notice, formPanelClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { ImprovementSubmission } from "../api/feedbackApi";
 import { ImprovementSelects } from "./ImprovementSelects";
 import { DetailsArea, TitleInput } from "./ImprovementTextFields";
@@ -66,7 +67,7 @@ export function QuickCapture({ form, onChange, onSubmit, sending, success, error
         <button
           type="submit"
           className={`${primaryButtonClass} justify-center disabled:cursor-not-allowed disabled:opacity-60`}
-          disabled={sending || !form.title.trim()}
+          disabled={sending || isBlankText(form.title)}
         >
           {sending ? "Submitting…" : "Submit"}
         </button>

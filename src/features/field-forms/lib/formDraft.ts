@@ -3,6 +3,7 @@
  * it counts as changed, when it may be saved, and what a save sends where.
  */
 import { END_OF_DAY_REPORT_TEMPLATE } from "@/components/UnsavedWork";
+import { isBlankText } from "@/lib/blankText";
 import { randomUuid } from "@/lib/randomUuid";
 import type { FormField, FormFieldType, FormTemplate, TemplateBody } from "../api/fieldFormsApi";
 
@@ -63,9 +64,9 @@ export function canSaveForm(draft: FormDraft, days: readonly number[], saving: b
   return (
     !saving &&
     days.length > 0 &&
-    draft.title.trim() !== "" &&
+    !isBlankText(draft.title) &&
     draft.fields.length > 0 &&
-    draft.fields.every((field) => field.label.trim() !== "")
+    draft.fields.every((field) => !isBlankText(field.label))
   );
 }
 

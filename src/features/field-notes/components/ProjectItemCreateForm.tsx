@@ -1,5 +1,6 @@
 import type { FormEvent } from "react";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { ProjectItemDraft } from "../lib/projectItemBodies";
 import { FormAlert } from "./FormAlert";
 
@@ -26,7 +27,7 @@ export function ProjectItemCreateForm({
   const isTimeline = category === "timeline";
   const isTask = category === "project_tasks";
   const change = (patch: Partial<ProjectItemDraft>) => onChange({ ...draft, ...patch });
-  const blocked = isSaving || !draft.title.trim() || (isTimeline && !draft.item_date);
+  const blocked = isSaving || isBlankText(draft.title) || (isTimeline && !draft.item_date);
   return (
     <form onSubmit={onSubmit} className="flex flex-col gap-2 rounded-lg border border-ink/10 p-3">
       <input

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
 import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
 import type { Business } from "@/records/businesses";
@@ -86,7 +87,7 @@ export function ProjectItemRow({
 
   function submit(event: FormEvent) {
     event.preventDefault();
-    if (!drafts.title.trim()) return;
+    if (isBlankText(drafts.title)) return;
     // Hours a task cannot hold keep the form open with the reason; nothing is sent.
     const hoursProblem = isTask ? taskHoursError(drafts) : null;
     if (hoursProblem) return setSaveError(hoursProblem);
@@ -227,7 +228,7 @@ export function ProjectItemRow({
               type="submit"
               aria-label="Save project item"
               className={primaryButtonClass}
-              disabled={!drafts.title.trim() || isSaving}
+              disabled={isBlankText(drafts.title) || isSaving}
             >
               Save
             </button>

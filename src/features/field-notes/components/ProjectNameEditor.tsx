@@ -4,6 +4,7 @@ import type { Project } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
 import { formInputClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { FormAlert } from "./FormAlert";
 
 export interface ProjectNameEditorProps {
@@ -29,7 +30,7 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
   async function submit(event: FormEvent) {
     event.preventDefault();
     const name = text.trim();
-    if (!name || !project || isSaving) return;
+    if (isBlankText(name) || !project || isSaving) return;
     setError(null);
     try {
       await onSave(name);
@@ -65,7 +66,7 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
         <button
           type="submit"
           aria-label="Save project name"
-          disabled={!text.trim() || isSaving || !project}
+          disabled={isBlankText(text) || isSaving || !project}
           className={iconButtonClass}
         >
           <Check aria-hidden="true" className="h-4 w-4" />

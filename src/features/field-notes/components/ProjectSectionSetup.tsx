@@ -4,6 +4,7 @@ import { Pencil, Plus, X } from "lucide-react";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import {
   createProjectSection,
@@ -76,7 +77,7 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
   async function saveName(event: FormEvent) {
     event.preventDefault();
     const title = name.trim();
-    if (!nameDialog || !title || running) return;
+    if (!nameDialog || isBlankText(title) || running) return;
     setRunning(true);
     try {
       const section = nameDialog.mode === "rename" ? sectionOf(nameDialog.category) : undefined;
@@ -198,7 +199,7 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
               >
                 Cancel
               </button>
-              <button type="submit" className={primaryButtonClass} disabled={running || !name.trim()}>
+              <button type="submit" className={primaryButtonClass} disabled={running || isBlankText(name)}>
                 {running ? "Saving…" : "Save Section"}
               </button>
             </div>

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useUndo } from "@/components/UndoProvider";
+import { isBlankText } from "@/lib/blankText";
 import {
   createProjectItem,
   deleteProjectItem,
@@ -86,7 +87,7 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
   async function submitCreate(event: FormEvent) {
     event.preventDefault();
     const current = draft;
-    if (!current || creating.current || !current.title.trim()) return;
+    if (!current || creating.current || isBlankText(current.title)) return;
     const hoursProblem = current.category === "project_tasks" ? taskHoursError(current) : null;
     if (hoursProblem) return setCreateError(hoursProblem);
     const { viewProjects, activeProjectId } = latest.current;

@@ -5,6 +5,7 @@
 import { useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useUndo } from "@/components/UndoProvider";
+import { isBlankText } from "@/lib/blankText";
 import { createProjectFromTemplate, saveProjectAsTemplate } from "@/records/projectTemplates";
 import {
   archiveProject,
@@ -77,7 +78,7 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
     const businessId = inputs.workspace;
     if (!draft || typeof businessId !== "number" || isCreating) return;
     const name = draft.name.trim();
-    if (!name) return;
+    if (isBlankText(name)) return;
     let request: () => Promise<Project>;
     if (draft.mode === "template") {
       const templateId = Number(effectiveTemplateId(draft, inputs.templates));
@@ -148,7 +149,7 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
     if (isSavingTemplate) return;
     const answer = window.prompt("Template name", `${project.name} Template`);
     const name = answer?.trim();
-    if (!name) return;
+    if (!name || isBlankText(name)) return;
     setIsSavingTemplate(true);
     setNotice(null);
     try {

@@ -1,4 +1,5 @@
 /** Pure rules of the project life cycle: the new-project form and what an archive or deletion needs first. */
+import { isBlankText } from "@/lib/blankText";
 import type { Project, ProjectItem, ProjectType } from "@/records/projects";
 
 export interface NewProjectDraft {
@@ -20,7 +21,7 @@ export function effectiveTemplateId(draft: NewProjectDraft, templates: readonly 
 }
 
 export function canSubmitNewProject(draft: NewProjectDraft, templates: readonly { id: number }[], isSaving: boolean): boolean {
-  if (isSaving || !draft.name.trim()) return false;
+  if (isSaving || isBlankText(draft.name)) return false;
   return draft.mode === "blank" || effectiveTemplateId(draft, templates) !== "";
 }
 

@@ -2,6 +2,7 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice, Field, formButtonClass, formInputClass, formSelectClass } from "@/components/form";
 import { apiRequest } from "@/lib/api";
+import { isBlankText } from "@/lib/blankText";
 import { financeBase, financeKeys, financeQueries, useFinanceList } from "../api/financeApi";
 
 export interface SmallPrintEditorProps {
@@ -96,7 +97,7 @@ export function SmallPrintEditor({ businessId, value, onChange, disabled = false
             <button
               type="button"
               className={formButtonClass}
-              disabled={locked || !name.trim() || !value.trim()}
+              disabled={locked || isBlankText(name) || !value.trim()}
               onClick={() => void save()}
             >
               {saving ? "Saving…" : "Save Message"}

@@ -1,5 +1,6 @@
 import type { FormEvent } from "react";
 import { TextField, formButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { Supplier } from "../api/financeRecords";
 
 const ABBREVIATION = "[A-Za-z0-9_\\-]+";
@@ -36,7 +37,7 @@ export function SupplierForm({ selected, busy, form }: { selected: Supplier | nu
             <button
               type="button"
               className={formButtonClass}
-              disabled={busy || !form.name.trim() || !form.abbreviation.trim()}
+              disabled={busy || isBlankText(form.name) || !form.abbreviation.trim()}
               onClick={() => form.update(selected)}
             >
               Update selected supplier

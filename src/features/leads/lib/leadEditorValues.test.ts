@@ -110,6 +110,8 @@ describe("the lead body", () => {
 
   it.each([
     ["a blank customer name", { customer_name: "   " }],
+    ["a customer name of zero-width characters", { customer_name: "\u200B\u200D" }],
+    ["a project name of a right-to-left override", { project_name: "\u202E" }],
     ["a blank project name", { project_name: "" }],
     ["no workspace", { business_id: 0 }],
   ])("is refused with %s", (_, fields) => {

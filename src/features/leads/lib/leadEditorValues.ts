@@ -1,4 +1,5 @@
 /** The lead editor's values: where they start, when they can be saved, and the body they become. */
+import { isBlankText } from "@/lib/blankText";
 import type { BusinessList } from "@/records/businesses";
 import type { Lead, LeadInput, LeadStatus } from "@/records/leads";
 
@@ -66,7 +67,7 @@ export function editorValuesOf(lead: Lead): LeadEditorValues {
 
 /** Save is offered once both names hold more than blanks. */
 export function hasRequiredNames(values: LeadEditorValues): boolean {
-  return values.customer_name.trim() !== "" && values.project_name.trim() !== "";
+  return !isBlankText(values.customer_name) && !isBlankText(values.project_name);
 }
 
 const optional = (text: string) => (text.trim() === "" ? null : text.trim());

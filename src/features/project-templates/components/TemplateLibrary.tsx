@@ -3,6 +3,7 @@ import { Plus } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { ProjectTemplate } from "@/records/projectTemplates";
 import type { TemplateDraft } from "../lib/templateBodies";
@@ -21,7 +22,7 @@ export function CreateTemplateForm({
   pending: boolean;
   error: string | null;
 }) {
-  const disabled = pending || draft.name.trim() === "";
+  const disabled = pending || isBlankText(draft.name);
   return (
     <form
       aria-label="Create Template"

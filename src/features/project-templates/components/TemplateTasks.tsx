@@ -1,5 +1,6 @@
 import { FilePlus, Layers, Plus } from "lucide-react";
 import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import type { ProjectTemplateSection } from "@/records/projectTemplates";
 import type { NewTaskDraft } from "../lib/templateBodies";
 import { TaskFieldInputs } from "./TaskFieldInputs";
@@ -17,7 +18,7 @@ export function CreateProjectBar({
   pending: boolean;
   error: string | null;
 }) {
-  const disabled = pending || name.trim() === "";
+  const disabled = pending || isBlankText(name);
   return (
     <form
       aria-label="Create Project"
@@ -65,7 +66,7 @@ export function AddTaskForm({
   pending: boolean;
   error: string | null;
 }) {
-  const disabled = pending || draft.title.trim() === "";
+  const disabled = pending || isBlankText(draft.title);
   const change = (fields: Partial<NewTaskDraft>) => onChange({ ...draft, ...fields });
   return (
     <form

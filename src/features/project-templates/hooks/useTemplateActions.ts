@@ -5,6 +5,7 @@
  */
 import { useRef, useState } from "react";
 import { useUndo } from "@/components/UndoProvider";
+import { isBlankText } from "@/lib/blankText";
 import {
   addTemplateTask,
   archiveProjectTemplate,
@@ -76,7 +77,7 @@ export function useTemplateActions({
     registerUndo({ message, onUndo: () => run("undo", revert, `undo:${(undoCount.current += 1)}`) });
 
   const createTemplate = async () => {
-    if (typeof scope !== "number" || !templateDraft.name.trim()) return;
+    if (typeof scope !== "number" || isBlankText(templateDraft.name)) return;
     const outcome = await run("create", () => createProjectTemplate(newTemplateBody(scope, templateDraft)));
     if (!outcome.ok) return;
     onTemplateChosen(outcome.value.id);
@@ -116,7 +117,7 @@ export function useTemplateActions({
   };
 
   const addTask = async () => {
-    if (!template || !taskDraft.title.trim()) return;
+    if (!template || isBlankText(taskDraft.title)) return;
     const body = newTaskBody(taskDraft);
     const outcome = await run("addTask", () => checkedTaskWrite(body, () => addTemplateTask(template.id, body)));
     if (outcome.ok) setTaskDraft(EMPTY_TASK_DRAFT);
@@ -140,7 +141,7 @@ export function useTemplateActions({
 
   const createProject = async () => {
     const name = projectName.trim();
-    if (!template || !name) return;
+    if (!template || isBlankText(name)) return;
     const outcome = await run("createProject", () => createProjectFromTemplate(template.id, { name }));
     if (outcome.ok) setProjectName("");
   };

@@ -2,6 +2,7 @@ import { useEffect, useState, type FormEvent } from "react";
 import { UserRound } from "lucide-react";
 import type { CurrentUser } from "@/lib/currentUser";
 import { ErrorNotice, Field, formButtonClass, formInputClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 import { prepareCompanyLogo } from "@/lib/companyLogo";
 import type { ProfileChanges } from "../api/profileApi";
@@ -47,7 +48,7 @@ export function ProfileSettings({ user, isSaving, onSave, error }: ProfileSettin
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
     const trimmed = name.trim();
-    if (!trimmed) return;
+    if (isBlankText(trimmed)) return;
     onSave({ full_name: trimmed, profile_photo_url: photo });
   };
 
@@ -99,7 +100,7 @@ export function ProfileSettings({ user, isSaving, onSave, error }: ProfileSettin
         </p>
       ) : null}
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
-      <button type="submit" className={settingsPrimaryButtonClass} disabled={isSaving || preparing || !name.trim()}>
+      <button type="submit" className={settingsPrimaryButtonClass} disabled={isSaving || preparing || isBlankText(name)}>
         Save Profile
       </button>
     </form>

@@ -3,6 +3,7 @@ import { Plus } from "lucide-react";
 import { ColorPicker } from "@/components/ColorPicker";
 import { formInputClass, primaryButtonClass } from "@/components/form";
 import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
+import { isBlankText } from "@/lib/blankText";
 import { BUSINESS_NAME_MAX, hasValidSchedule, newBusinessRequest, type BusinessDraft } from "./businessDraft";
 import { BUSINESS_COLOR_DESCRIPTION, BUSINESS_COLOR_LABEL } from "./businessTexts";
 import { BusinessInitialsInput } from "./BusinessInitialsInput";
@@ -23,7 +24,7 @@ export function NewBusinessForm({ draft, onChange, onCreate, isCreating }: NewBu
   // The fields are drawn once the disclosure is first opened; their values live in the manager.
   const [opened, setOpened] = useState(false);
   const set = <K extends keyof BusinessDraft>(field: K, value: BusinessDraft[K]) => onChange({ ...draft, [field]: value });
-  const canCreate = draft.name.trim() !== "" && hasValidSchedule(draft) && !isCreating;
+  const canCreate = !isBlankText(draft.name) && hasValidSchedule(draft) && !isCreating;
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

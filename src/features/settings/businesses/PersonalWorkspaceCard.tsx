@@ -4,6 +4,7 @@ import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Pencil } from "lucide-react";
 import { Dialog } from "@/components/Dialog";
 import { ColorPicker } from "@/components/ColorPicker";
+import { isBlankText } from "@/lib/blankText";
 import { businessKeys } from "@/records/businesses";
 import { calendarKeys } from "@/records/calendar";
 import {
@@ -67,7 +68,7 @@ export function PersonalWorkspaceDialog({ onClose }: { onClose: () => void }) {
 
   const saving = save.isPending;
   const trimmedName = values.name.trim();
-  const canSave = !loadFailed && !isFetching && !saving && trimmedName.length > 0;
+  const canSave = !loadFailed && !isFetching && !saving && !isBlankText(trimmedName);
 
   function submit(event: FormEvent) {
     event.preventDefault();

@@ -1,5 +1,6 @@
 // The values of a business form while the user types, and the rules that turn
 // them into what is sent. The hours stay the input's text until then.
+import { isBlankText } from "@/lib/blankText";
 import { DEFAULT_WORK_DAYS, detectTimeZone, normalizeWorkDays } from "@/lib/dates";
 import type { Business, NewBusiness } from "@/records/businesses";
 
@@ -93,7 +94,7 @@ export function businessFields(draft: BusinessDraft, name: string, icon: string)
 export function newBusinessRequest(draft: BusinessDraft): NewBusiness | null {
   const name = draft.name.trim();
   const icon = draft.icon.trim() || initialsFromName(name);
-  if (!name || !icon || !hasValidSchedule(draft)) return null;
+  if (isBlankText(name) || isBlankText(icon) || !hasValidSchedule(draft)) return null;
   return businessFields(draft, name, icon);
 }
 
@@ -101,6 +102,6 @@ export function newBusinessRequest(draft: BusinessDraft): NewBusiness | null {
 export function businessEditRequest(draft: BusinessDraft): NewBusiness | null {
   const name = draft.name.trim();
   const icon = draft.icon.trim();
-  if (!name || !icon || !hasValidSchedule(draft)) return null;
+  if (isBlankText(name) || isBlankText(icon) || !hasValidSchedule(draft)) return null;
   return businessFields(draft, name, icon);
 }

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { dangerButtonClass, ErrorNotice, Field, formInputClass, Notice, outlinedButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/records/timekeeping";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 
@@ -36,7 +37,7 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
     onSuccess: refresh,
   });
   const busy = save.isPending || remove.isPending;
-  const blank = codeText.trim() === "" || description.trim() === "";
+  const blank = isBlankText(codeText) || isBlankText(description);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

@@ -2,6 +2,7 @@
 import { useState } from "react";
 import { Save } from "lucide-react";
 import { formPanelClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, type Subcontractor, type ValueList } from "@/records/subcontractors";
 import { detailsFormValues, type DetailsFormValues } from "../lib/subcontractorForms";
 import { FormAlert } from "./FormAlert";
@@ -38,7 +39,7 @@ export function DetailsForm({
   const text = (label: string, key: TextField, type: "text" | "email" = "text") => (
     <LabeledInput label={label} type={type} value={values[key]} onChange={set(key)} required={key === "company_name"} />
   );
-  const blank = values.company_name.trim() === "";
+  const blank = isBlankText(values.company_name);
   return (
     <form
       aria-label="Details"

@@ -1,6 +1,7 @@
 /** The new-subcontractor form: name, trade and workspace. */
 import { useState } from "react";
 import { formPanelClass, primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import { SUBCONTRACTOR_TRADES, type ValueList } from "@/records/subcontractors";
 import { FormAlert } from "./FormAlert";
 import { LabeledInput, LabeledSelect } from "./formPieces";
@@ -21,7 +22,7 @@ export function NewSubcontractorForm({
   const [companyName, setCompanyName] = useState("");
   const [trade, setTrade] = useState("other");
   const [businessId, setBusinessId] = useState(String(initialBusinessId));
-  const blank = companyName.trim() === "";
+  const blank = isBlankText(companyName);
   return (
     <form
       aria-label="New Subcontractor"

@@ -1,6 +1,7 @@
 /** The document add form and the document list of the shown subcontractor. */
 import { Trash2 } from "lucide-react";
 import { primaryButtonClass } from "@/components/form";
+import { isBlankText } from "@/lib/blankText";
 import {
   SUBCONTRACTOR_DOCUMENT_TYPES,
   valueLabel,
@@ -41,7 +42,7 @@ export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: bo
         </div>
         <button
           type="submit"
-          disabled={isSaving || values.title.trim() === ""}
+          disabled={isSaving || isBlankText(values.title)}
           className={`${primaryButtonClass} mt-3 disabled:opacity-50`}
         >
           Add

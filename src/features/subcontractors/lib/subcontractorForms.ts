@@ -2,6 +2,7 @@
  * The values of the page's forms and the request bodies built from them: the
  * new subcontractor, the details form with its waivers, documents and payments.
  */
+import { isBlankText } from "@/lib/blankText";
 import type {
   NewSubcontractor,
   NewSubcontractorDocument,
@@ -127,7 +128,7 @@ export const EMPTY_DOCUMENT_FORM: DocumentFormValues = { type: "certificate_of_i
 /** The body of a new document, or null while the title is blank. */
 export function documentBody(values: DocumentFormValues): NewSubcontractorDocument | null {
   const title = values.title.trim();
-  if (!title) return null;
+  if (isBlankText(title)) return null;
   return {
     document_type: values.type,
     title,
