@@ -118,9 +118,12 @@ describe("contacts page", () => {
     await openContacts();
     const form = newForm();
     const create = form.getByRole("button", { name: "Create Contact" });
-    await form.getByRole("textbox", { name: "Name" }).fill("    ");
-    assert.equal(await create.isDisabled(), true);
-    await form.getByRole("textbox", { name: "Name" }).press("Enter");
+    // White space, zero-width characters and a right-to-left override all draw as nothing.
+    for (const blank of ["    ", "\u200B\u200D\u2060", "\u202E\uFEFF"]) {
+      await form.getByRole("textbox", { name: "Name" }).fill(blank);
+      assert.equal(await create.isDisabled(), true, `a name of ${JSON.stringify(blank)} is blank`);
+      await form.getByRole("textbox", { name: "Name" }).press("Enter");
+    }
     assert.deepEqual(await writes(), []);
 
     await injectFault({
