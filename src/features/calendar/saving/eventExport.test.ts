@@ -279,7 +279,7 @@ describe("export step where no device calendar exists", () => {
     accountName: null,
   }));
   const businessCalendars: Record<number, string | null> = { 2: CREW, 3: null };
-  const here = (nothingToSyncTo = false): Partial<ExportContext> => ({
+  const here = (nothingToSyncTo = false): Pick<ExportContext, "nothingToSyncTo" | "defaultDestinationFor"> => ({
     nothingToSyncTo: () => nothingToSyncTo,
     defaultDestinationFor: (event) =>
       defaultDestinationId({
