@@ -187,7 +187,10 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
         email,
         password,
       );
-      await this.waitFor(`return location.pathname.startsWith("/app");`, { message: "the application after sign-in" });
+      // A customer's user lands in the application, the operator in the console.
+      await this.waitFor(`return /^\\/(app|console)(\\/|$)/.test(location.pathname);`, {
+        message: "the application after sign-in",
+      });
     },
     /** Moves the application's router to `target` (a path) without reloading the page. */
     goTo(target) {

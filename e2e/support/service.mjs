@@ -50,9 +50,9 @@ export function startOutage({ mode = "respond", status = 503 } = {}) {
   return control("POST", "/outage", { mode, status });
 }
 
-/** The requests the API received for a path below /api/v1, oldest first. */
+/** The requests the API received for a path below /api/v1 (without one, every request), oldest first. */
 export function receivedRequests(path) {
-  return control("GET", `/requests?path=${encodeURIComponent(`/api/v1${path}`)}`);
+  return control("GET", path === undefined ? "/requests" : `/requests?path=${encodeURIComponent(`/api/v1${path}`)}`);
 }
 
 /** Signs in through the API and returns the bearer token. */

@@ -1,6 +1,8 @@
 // The calendar event editor's main road with synchronization to the stand-in's
 // Google and Microsoft calendars: create, edit a series, change the calendar,
-// duplicate, delete and undo, synchronization off; a provider disconnected on
+// duplicate, delete and undo, synchronization off; the default calendar, which
+// in a browser (no device calendar) is the connected account's, and no account
+// at all, which saves without a copy and without a failure; a provider disconnected on
 // the service; a provider sign-in that is canceled and one that succeeds, each
 // bringing the editor's draft back; a failed save that keeps what was typed.
 import { beforeEach, describe, it } from "node:test";
@@ -156,6 +158,53 @@ describe("calendar event editor", () => {
     await eventually(async () => assert.equal((await copiesOf("Gutter walkthrough series")).length, 0));
     await card("Gutter walkthrough series").waitFor();
     assert.equal(await page.getByRole("button", { name: "Dismiss calendar synchronization warning" }).count(), 0);
+    assert.deepEqual(browser.pageErrors, []);
+  });
+
+  it("copies a new event left on the default calendar into the connected account's calendar", async () => {
+    await browser.signIn();
+    await openCalendar();
+    const panel = await newEvent("Downspout check");
+    const destination = panel.getByRole("button", { name: "Choose Calendar" });
+    await destination.filter({ hasText: "Default calendar" }).waitFor();
+    // This browser has no device calendar to offer.
+    assert.equal(await panel.getByRole("button", { name: "Enable Apple Calendar Access" }).count(), 0);
+    await panel.getByRole("button", { name: "Save" }).click();
+    const [copy] = await eventually(async () => {
+      const copies = await copiesOf("Downspout check");
+      assert.equal(copies.length, 1);
+      return copies;
+    });
+    assert.equal(copy.calendar_id, "primary");
+    const record = await eventually(async () => {
+      const google = (await serviceEvent("Downspout check")).exports.find((entry) => entry.provider === "google");
+      assert.equal(google.export_status, "exported");
+      return google;
+    });
+    assert.equal(record.last_error, null);
+    assert.equal(await page.getByRole("button", { name: "Dismiss calendar synchronization warning" }).count(), 0);
+    // The calendar it went to is the default from now on, and is named.
+    const next = await newEvent("Gutter guard quote");
+    await next.getByRole("button", { name: "Choose Calendar" }).filter({ hasText: "Dana Demo" }).waitFor();
+    assert.deepEqual(browser.pageErrors, []);
+  });
+
+  it("saves a new event without synchronization, and says nothing failed, when no calendar account is connected", async () => {
+    await setProviderConnected("google", false);
+    await browser.signIn();
+    await openCalendar();
+    const panel = await newEvent("Soffit repair");
+    await panel.getByRole("button", { name: "Choose Calendar" }).filter({ hasText: "No calendar connected" }).waitFor();
+    await panel.getByRole("button", { name: "Connect Google Calendar" }).waitFor();
+    assert.equal(await panel.getByRole("button", { name: "Enable Apple Calendar Access" }).count(), 0);
+    assert.equal(await panel.getByRole("checkbox", { name: "Calendar Synchronization" }).isChecked(), true);
+    await panel.getByRole("button", { name: "Save" }).click();
+    await card("Soffit repair").waitFor();
+    // The export step reads the connections and stops; once the page is quiet nothing was recorded.
+    await page.waitForLoadState("networkidle");
+    assert.deepEqual((await serviceEvent("Soffit repair")).exports, []);
+    assert.equal(await page.getByRole("button", { name: "Dismiss calendar synchronization warning" }).count(), 0);
+    assert.equal(await page.getByText("Calendar Synchronization failed", { exact: false }).count(), 0);
     assert.deepEqual(browser.pageErrors, []);
   });
 

@@ -4,9 +4,9 @@
 // calendar commands), an event is synchronized into the stand-in's connected
 // Google calendar, "Connect" for Microsoft keeps the window on the calendar
 // with the draft kept for the provider's return and hands the provider's
-// https sign-in address to the system browser, and asking for device access
-// ends with the "turned off" message that only a device request answered
-// "unavailable" without the shell gives.
+// https sign-in address to the system browser, and with no account connected the
+// editor offers no device access and a new event saves without a copy and
+// without a failure.
 import { before, it } from "node:test";
 import assert from "node:assert/strict";
 import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
@@ -123,8 +123,7 @@ describeDesktop("calendar in the desktop shell", () => {
     assert.match(opened[0], /^https:\/\/[^/]*microsoft[^/]*\/oauth\/authorize\?/);
   });
 
-  it("answers a device access request as turned off, without the shell's calendar commands", async () => {
-    // Without any connected account the editor offers device access, which this client does not have.
+  it("saves a new event without synchronization, and says nothing failed, when no account is connected", async () => {
     const disconnect = await fetch(`${API_BASE_URL}/__test__/calendar-providers/google/disconnect`, {
       method: "POST",
       headers: { "Content-Type": "application/json" },
@@ -136,13 +135,18 @@ describeDesktop("calendar in the desktop shell", () => {
     // Switching synchronization off and on again runs the readiness check with an access request.
     await shell.click(SYNC_CHECKBOX);
     await shell.click(SYNC_CHECKBOX);
-    await shell.waitFor(`return Boolean(${byText("Enable Apple Calendar Access")});`, { message: "the device access button" });
-    await shell.click(byText("Enable Apple Calendar Access"));
-    // An invoked native_calendar_request_access would have failed ("could not be enabled"); no request gives "turned off".
-    await shell.waitFor(
-      `return document.body.textContent.includes("Apple Calendar access is turned off. Enable calendar access for VELMORA in device Settings, then try again.");`,
-      { message: "the device access message" },
-    );
-    assert.equal(await shell.run(`return document.body.textContent.includes("could not be enabled");`), false);
+    await shell.waitFor(`return ${byName("Choose Calendar")}?.textContent.includes("No calendar connected") === true;`, {
+      message: "the destination without a connected account",
+    });
+    assert.equal(await shell.run(`return Boolean(${byText("Enable Apple Calendar Access")});`), false);
+    assert.equal(await shell.run(`return ${SYNC_CHECKBOX}.checked;`), true);
+    await shell.click(byText("Save"));
+    const saved = await eventually(() => eventNamed("Desktop device check"), Boolean, { message: "the saved event" });
+    await shell.waitFor(`return ${EDITOR} === null;`, { message: "the editor closed" });
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.deepEqual((await eventNamed("Desktop device check")).exports, saved.exports);
+    assert.deepEqual(saved.exports, []);
+    assert.equal(await shell.run(`return document.body.textContent.includes("Calendar Synchronization failed");`), false);
+    assert.equal(await shell.run(`return document.body.textContent.includes("not synchronized");`), false);
   });
 });

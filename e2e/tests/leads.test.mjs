@@ -2,7 +2,8 @@
 // reminder, logs an activity that schedules an appointment, moves and then
 // cancels it, picks the leads colour, converts the lead and lands on its
 // project, archives, restores and deletes it, and opens a lead from a
-// command-center link. Refused writes keep what was typed and say why.
+// command-center link, again when the same link is followed a second time.
+// Refused writes keep what was typed and say why.
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
@@ -220,6 +221,17 @@ describe("leads page", () => {
     await editor.getByRole("button", { name: "Save" }).click();
     await editor.waitFor({ state: "detached" });
     assert.equal((await api("GET", "/leads")).find((entry) => entry.id === lead.id).notes, "Prefers texts after 5 pm.");
+
+    // The same link followed again while the page is open (a history entry handed to the router, as
+    // the desktop shell does) opens the editor again and drops `edit` again.
+    await page.evaluate((target) => {
+      history.pushState(null, "", target);
+      dispatchEvent(new PopStateEvent("popstate"));
+    }, `/app/leads?leadId=${lead.id}&edit=1`);
+    await editor.getByRole("textbox", { name: "Notes" }).waitFor();
+    await page.waitForURL((url) => url.search === `?leadId=${lead.id}`);
+    await editor.getByRole("button", { name: "Cancel lead editing" }).click();
+    await editor.waitFor({ state: "detached" });
 
     // An archived lead opens inside the expanded Archived section.
     await page.goto(`/app/leads?leadId=${archivedLead.id}&edit=1`);

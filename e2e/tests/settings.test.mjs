@@ -1,5 +1,6 @@
 // The settings page as its users meet it: the sections each role sees, the profile with a
-// photo, dark mode, the password change, and the navigation editor driving the shell's menu.
+// photo, dark mode, the password change, the navigation editor driving the shell's menu, and the
+// review form opened by its address, also when only the hash changes.
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
@@ -297,6 +298,31 @@ describe("settings page in a browser", () => {
         submission_id: undefined,
       },
     );
+  });
+
+  it("opens the review form when only the address's hash changes to it while the page is open", async () => {
+    await openSettings();
+    const review = page.locator("#leave-a-review details");
+    const reviewOpen = () =>
+      /** @type {HTMLDetailsElement | null} */ (document.querySelector("#leave-a-review details"))?.open === true;
+    assert.equal(await review.evaluate((details) => /** @type {HTMLDetailsElement} */ (details).open), false);
+    await page.evaluate(() => {
+      window.location.hash = "#leave-a-review";
+    });
+    await page.waitForFunction(reviewOpen);
+    await review.getByLabel("Your review").fill("Crews see the week at a glance.");
+    // Folded by hand and followed again (away and back): open again, the text kept.
+    await review.locator("summary").click();
+    assert.equal(await review.evaluate((details) => /** @type {HTMLDetailsElement} */ (details).open), false);
+    await page.evaluate(() => {
+      window.location.hash = "#businesses";
+    });
+    await page.evaluate(() => {
+      window.location.hash = "#leave-a-review";
+    });
+    await page.waitForFunction(reviewOpen);
+    assert.equal(await review.getByLabel("Your review").inputValue(), "Crews see the week at a glance.");
+    assert.deepEqual(browser.pageErrors, []);
   });
 
   it("tells the version and the address, answers the update check in a browser, and shows the release highlights", async () => {

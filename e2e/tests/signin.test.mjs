@@ -1,11 +1,15 @@
 // The sign-in road in a browser: the sign-in form with Remember Me, a refused
-// password, updated legal terms to accept, and a revoked token that signs the
-// user out.
+// password, updated legal terms to accept, a revoked token that signs the user
+// out, and the operator, whose sign-in opens the console and reads nothing of a
+// customer.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { submitSignInForm } from "../support/browser.mjs";
 import { usePage } from "../support/pageFixture.mjs";
-import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, receivedRequests } from "../support/service.mjs";
+import { ROUTE_MODULES } from "../../local-service/src/routes/index.mjs";
+
+const OPERATOR = { email: "operator@velmora.test", password: DEMO_OWNER.password };
 
 /** The stand-in's sign-in test routes (accounts in a chosen state, token revocation). */
 async function testRoute(method, path, body) {
@@ -25,6 +29,21 @@ const storedToken = (page) =>
   }));
 
 const signInWithForm = (page, account, { remember = true } = {}) => submitSignInForm(page, account, { remember });
+
+/** The stand-in's routes with the access each asks for ("customer" unless it says otherwise). */
+const ROUTE_ACCESS = ROUTE_MODULES.flatMap((module) => module.routes ?? []).map(({ method, path, access = "customer" }) => ({
+  method,
+  pattern: new RegExp(`^/api/v1${path.replace(/:[^/]+/g, "[^/]+")}/?$`),
+  access,
+}));
+
+/** The requests the stand-in answered only for a customer's user. */
+const customerRequests = async () =>
+  (await receivedRequests()).filter((request) =>
+    ROUTE_ACCESS.some(
+      (route) => route.method === request.method && route.pattern.test(request.path) && route.access === "customer",
+    ),
+  );
 
 const leftSignIn = (page) => page.waitForURL((url) => url.pathname.startsWith("/app"));
 
@@ -61,6 +80,25 @@ describe("signing in from a browser", () => {
     assert.equal(new URL(page.url()).pathname, "/login");
     assert.equal(await page.getByLabel("Email").inputValue(), DEMO_OWNER.email);
     assert.deepEqual(await storedToken(page), { local: null, session: null });
+  });
+
+  it("opens the console for the operator, without a single read of a customer's data", async () => {
+    const { page } = browser;
+    await signInWithForm(page, OPERATOR);
+    await page.waitForURL((url) => url.pathname === "/console");
+    await page.getByRole("heading", { name: "Console", exact: true }).waitFor();
+    await page.waitForLoadState("networkidle");
+    assert.ok((await receivedRequests("/auth/me")).length > 0, "the sign-in read who signed in");
+    assert.deepEqual(
+      (await customerRequests()).map((request) => `${request.method} ${request.path}`),
+      [],
+    );
+  });
+
+  it("keeps a crew member's road: the application, which sends them on to the time clock", async () => {
+    const { page } = browser;
+    await signInWithForm(page, DEMO_MEMBER);
+    await page.waitForURL((url) => url.pathname === "/app/time-clock");
   });
 
   it("asks for updated legal terms once, then opens the application", async () => {

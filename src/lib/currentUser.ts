@@ -34,6 +34,8 @@ export interface CurrentUser {
   privacy_version?: string;
   eula_version?: string;
   profile_photo_url?: string | null;
+  /** True for the service's operators, who belong to no customer; their home is the console. */
+  is_operator?: boolean;
 }
 
 export function getCurrentUser(): Promise<CurrentUser> {

@@ -6,12 +6,18 @@ import { getApiBaseUrl } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { LoginPage } from "./LoginPage";
 import { installFakeDesktopShell, type FakeDesktopShell } from "@/test/fakeDesktopShell";
+import { routeKey } from "@/test/fakeApi";
 import { Where } from "../../test/Where";
+
+// The service is faked at fetch, also while the fake shell is installed.
+vi.mock("@/lib/apiTransport", () => ({ transportFetch: (url: string, init: RequestInit) => window.fetch(url, init) }));
 
 const originalStore = useAuthStore.getState();
 let shell: FakeDesktopShell | null = null;
 let loginAnswer: () => Response | Promise<Response>;
 let loginBodies: Array<Record<string, unknown>>;
+let currentUser: Record<string, unknown>;
+let requested: string[];
 
 beforeEach(() => {
   localStorage.clear();
@@ -19,8 +25,13 @@ beforeEach(() => {
   useAuthStore.setState({ ...originalStore, token: null });
   loginBodies = [];
   loginAnswer = () => new Response(JSON.stringify({ access_token: "browser-token" }), { status: 200 });
-  vi.spyOn(window, "fetch").mockImplementation(async (_input, init) => {
-    loginBodies.push(JSON.parse(String(init?.body)));
+  currentUser = { id: 4, email: "owner@example.com", role: "admin", is_owner: true, is_operator: false };
+  requested = [];
+  vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
+    const key = routeKey(input, init);
+    requested.push(key);
+    if (key === "GET /auth/me") return new Response(JSON.stringify(currentUser), { status: 200 });
+    loginBodies.push(JSON.parse(String(init.body)));
     return loginAnswer();
   });
 });
@@ -66,6 +77,18 @@ describe("in a browser", () => {
     expect(await screen.findByTestId("where")).toHaveTextContent(expected);
   });
 
+  it.each([
+    ["an operator without a return path", true, "/login", "/console"],
+    ["a customer's user", false, "/login", "/app"],
+    ["an operator with an accepted return path", true, "/login?returnTo=%2Fconsole%2Freviews", "/console/reviews"],
+  ])("sends %s to the right home, reading only who signed in", async (_label, operator, entry, expected) => {
+    currentUser = { ...currentUser, is_operator: operator };
+    renderLogin(entry);
+    await fillAndSubmit("someone@example.com", "secret");
+    expect(await screen.findByTestId("where")).toHaveTextContent(new RegExp(`^${expected}$`));
+    expect(requested.every((key) => key === "POST /auth/login" || key === "GET /auth/me")).toBe(true);
+  });
+
   it("sends the typed values untrimmed, clears the old cache and remembers the token in local storage", async () => {
     const client = new QueryClient();
     client.setQueryData(["current-user"], { email: "previous@example.com" });
@@ -75,7 +98,8 @@ describe("in a browser", () => {
     expect(loginBodies[0]).toMatchObject({ email: "owner@example.com", password: " secret " });
     expect(localStorage.getItem("project-velmora-token")).toBe("browser-token");
     expect(sessionStorage.getItem("project-velmora-token")).toBeNull();
-    expect(client.getQueryData(["current-user"])).toBeUndefined();
+    // The new session's own user, read to choose where it lands.
+    expect(client.getQueryData(["current-user"])).toEqual(currentUser);
   });
 
   it("keeps the token in session storage when Remember Me is unchecked", async () => {
@@ -135,10 +159,26 @@ describe("in a browser", () => {
     expect(screen.getByLabelText("Password")).toHaveAttribute("type", "text");
   });
 
-  it("sends a signed-in visitor on at once", async () => {
+  it.each([
+    ["with an accepted return path", "/login?returnTo=%2Fconsole", false, "/console"],
+    ["who is an operator", "/login", true, "/console"],
+    ["of a customer", "/login", false, "/app"],
+  ])("sends a signed-in visitor %s on at once", async (_label, entry, operator, expected) => {
+    currentUser = { ...currentUser, is_operator: operator };
     useAuthStore.setState({ token: "already" });
-    renderLogin("/login?returnTo=%2Fconsole");
-    expect(await screen.findByTestId("where")).toHaveTextContent("/console");
+    renderLogin(entry);
+    expect(await screen.findByTestId("where")).toHaveTextContent(new RegExp(`^${expected}$`));
+  });
+
+  it("sends the user to the customer application when who signed in cannot be read", async () => {
+    const fetchMock = vi.mocked(window.fetch);
+    const answer = fetchMock.getMockImplementation()!;
+    fetchMock.mockImplementation(async (input, init = {}) =>
+      routeKey(input, init) === "GET /auth/me" ? new Response("{}", { status: 500 }) : answer(input, init),
+    );
+    renderLogin();
+    await fillAndSubmit("owner@example.com", "secret");
+    expect(await screen.findByTestId("where")).toHaveTextContent(/^\/app$/);
   });
 });
 
@@ -171,6 +211,29 @@ describe("in the desktop shell", () => {
     expect(await screen.findByTestId("where")).toHaveTextContent(/^\/app$/);
     expect(useAuthStore.getState().token).toBe("native-token");
     expect(sessionStorage.getItem("project-velmora-token")).toBe("native-token");
+  });
+
+  it("lands an operator on the console", async () => {
+    shell = installFakeDesktopShell(null);
+    currentUser = { ...currentUser, is_operator: true };
+    shell.handle("sign_in_windows", () => {
+      shell!.session.token = "native-token";
+      return null;
+    });
+    renderLogin();
+    await fillAndSubmit("operator@example.com", "secret");
+    expect(await screen.findByTestId("where")).toHaveTextContent(/^\/console$/);
+    expect(requested).toEqual(["GET /auth/me"]);
+  });
+
+  it.each([
+    ["/login?passwordChanged=1", true],
+    ["/login", false],
+  ])("at %s shows the password-changed notice: %s", (entry, shown) => {
+    shell = installFakeDesktopShell(null);
+    renderLogin(entry);
+    expect(screen.getByLabelText("Email")).toBeInTheDocument();
+    expect(screen.queryByText("Password changed. Sign in with your new password.") !== null).toBe(shown);
   });
 
   it("shows the shell's sentence on failure, with the password field emptied", async () => {

@@ -1,5 +1,5 @@
 /**
- * The sign-in page. Four faces: a signed-in desktop user is sent to /app; the
+ * The sign-in page. Four faces: a signed-in user is sent on (an operator to the console); the
  * desktop shell's main window gets the native form; any other shell window waits;
  * a plain browser gets the sign-in card (or the hand-off panel).
  */
@@ -16,6 +16,7 @@ import { HandoffPanel, type HandoffState } from "./signin/HandoffPanel";
 import { sanitizeReturnTo } from "./lib/legal";
 import { hasToken } from "./session/nativeSession";
 import { NativeSignInForm } from "./signin/NativeSignInForm";
+import { useSignInLanding } from "./signin/useSignInLanding";
 import "./LoginPage.css";
 
 export { AuthLayout, ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "./components/AuthLayout";
@@ -45,9 +46,10 @@ export function LoginPage() {
   const [handoffState, setHandoffState] = useState<HandoffState>("idle");
   const handoffInFlight = useRef(false);
 
+  const landing = useSignInLanding(signedIn, returnTo);
   useEffect(() => {
-    if (!desktop && signedIn) navigate(returnTo ?? "/app", { replace: true });
-  }, [desktop, signedIn, returnTo, navigate]);
+    if (!desktop && landing !== null) navigate(landing, { replace: true });
+  }, [desktop, landing, navigate]);
 
   const startHandoff = useCallback(async () => {
     if (handoffInFlight.current) return;
@@ -67,9 +69,10 @@ export function LoginPage() {
     }
   }, []);
 
-  if (desktop && signedIn) return <Navigate replace to="/app" />;
+  if (desktop && signedIn)
+    return landing === null ? <FullPageLoader label="Opening VELMORA…" /> : <Navigate replace to={landing} />;
   if (desktop && window.__VELMORA_WINDOWS_DESKTOP__ === true) return <NativeSignInForm />;
-  if (desktop) return <FullPageLoader label="Opening VELMORA…" />;
+  if (desktop || signedIn) return <FullPageLoader label="Opening VELMORA…" />;
 
   return (
     <AuthLayout>
@@ -77,7 +80,7 @@ export function LoginPage() {
         {handoffState !== "idle" ? (
           <HandoffPanel state={handoffState} onRetry={() => void startHandoff()} />
         ) : (
-          <BrowserSignInForm returnTo={returnTo} remember={remember} onRememberChange={setRemember} />
+          <BrowserSignInForm remember={remember} onRememberChange={setRemember} />
         )}
       </div>
     </AuthLayout>

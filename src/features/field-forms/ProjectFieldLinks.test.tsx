@@ -27,7 +27,10 @@ const submitted = (id: number, projectId = 12) => ({
   submitter_name: id % 3 ? "Casey Crew" : null,
 });
 
-function installService(user: object, { assignments = [] as object[], pages = {} as Record<number, object[]> } = {}) {
+function installService(
+  user: object,
+  { assignments = [] as object[], pages = {} as Record<number, object[]>, photos = [] as object[] } = {},
+) {
   const requests: string[] = [];
   vi.spyOn(window, "fetch").mockImplementation(async (input) => {
     const url = new URL(String(input));
@@ -36,16 +39,18 @@ function installService(user: object, { assignments = [] as object[], pages = {}
     if (path === "/auth/me") return json(200, user);
     if (path === "/field-forms/availability") return json(200, { assignments });
     if (path === "/field-forms/reports") return json(200, pages[Number(url.searchParams.get("offset"))] ?? []);
-    if (path.endsWith("/photos")) return json(200, []);
+    if (path.endsWith("/photos")) return json(200, photos);
+    if (path.endsWith("/download")) return new Response("x", { headers: { "Content-Type": "image/jpeg" } });
     return json(404, { detail: "Not found" });
   });
   return requests;
 }
 
-function renderLinks(query: string, projectId = 12) {
+function renderLinks(query: string, projectId = 12, businessTimeZone?: string) {
   useAuthStore.getState().setToken("token");
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  const router = createMemoryRouter([{ path: "/app/projects", element: <ProjectFieldLinks projectId={projectId} /> }], {
+  const element = <ProjectFieldLinks projectId={projectId} businessTimeZone={businessTimeZone} />;
+  const router = createMemoryRouter([{ path: "/app/projects", element }], {
     initialEntries: [`/app/projects?${query}`],
   });
   render(
@@ -78,6 +83,30 @@ describe("ProjectFieldLinks", () => {
     expect(toggle("Project Photos")).toHaveAttribute("aria-expanded", "true");
     expect(toggle("Reports")).toHaveAttribute("aria-expanded", "false");
     expect(screen.queryByRole("region", { name: "Reports" })).toBeNull();
+  });
+
+  it("shows reports and photos on the business's clock, not the device's", async () => {
+    vi.stubEnv("TZ", "UTC");
+    URL.createObjectURL = vi.fn(() => "blob:photo");
+    URL.revokeObjectURL = vi.fn();
+    const photo = {
+      id: 70,
+      project_id: 12,
+      report_id: 1,
+      caption: "Ridge",
+      media_type: "image/jpeg",
+      created_at: "2026-03-10T03:30:00Z",
+    };
+    installService(ADMIN, { pages: { 0: [{ ...submitted(1), submitted_at: photo.created_at }] }, photos: [photo] });
+    const user = userEvent.setup();
+    // 03:30 UTC on the 10th is 9:30 PM on the 9th in Denver; the report names an unknown zone, so the business's stands.
+    renderLinks("projectId=12&reports=1", 12, "America/Denver");
+    const region = await screen.findByRole("region", { name: "Reports" });
+    expect(await within(region).findByRole("button", { name: /^End-Of-Day Report/ })).toHaveTextContent("3/9/2026");
+    await user.click(toggle("Project Photos")!);
+    const caption = await screen.findByText("Ridge · Report #1");
+    expect(caption.nextElementSibling).toHaveTextContent(/^3\/9\/2026.*9:30/);
+    vi.unstubAllEnvs();
   });
 
   it("opens nothing for another project's address", async () => {

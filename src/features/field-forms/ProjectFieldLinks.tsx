@@ -9,10 +9,12 @@ import { ProjectSubmittedReports } from "./ProjectSubmittedReports";
 
 export interface ProjectFieldLinksProps {
   projectId: number;
+  /** The project's business's zone: its reports and photos read on that one clock. */
+  businessTimeZone?: string;
 }
 
 /** The "Reports" and "Project Photos" toggles of a project, opening either in place. */
-export function ProjectFieldLinks({ projectId }: ProjectFieldLinksProps) {
+export function ProjectFieldLinks({ projectId, businessTimeZone }: ProjectFieldLinksProps) {
   const [searchParams] = useSearchParams();
   const user = useCurrentUser();
   const forms = useFormAvailability(user.data);
@@ -48,10 +50,10 @@ export function ProjectFieldLinks({ projectId }: ProjectFieldLinksProps) {
       </nav>
       {reportsOpen && allowed ? (
         <section aria-label="Reports">
-          <ProjectSubmittedReports projectId={projectId} />
+          <ProjectSubmittedReports projectId={projectId} businessTimeZone={businessTimeZone} />
         </section>
       ) : null}
-      {photosOpen ? <ProjectPhotos projectId={projectId} /> : null}
+      {photosOpen ? <ProjectPhotos projectId={projectId} timeZone={businessTimeZone} /> : null}
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { MemoryRouter, Route, Routes } from "react-router";
+import { MemoryRouter, Route, Routes, useNavigate } from "react-router";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
@@ -82,7 +82,17 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
-function renderPage(path = "/app/leads") {
+/** A link followed from within the application while the page stays open. */
+function FollowLink({ to }: { to: string }) {
+  const navigate = useNavigate();
+  return (
+    <button type="button" onClick={() => void navigate(to)}>
+      Follow {to}
+    </button>
+  );
+}
+
+function renderPage(path = "/app/leads", link?: string) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   render(
     <QueryClientProvider client={client}>
@@ -94,6 +104,7 @@ function renderPage(path = "/app/leads") {
               <>
                 <LeadsPage />
                 <Where />
+                {link ? <FollowLink to={link} /> : null}
               </>
             }
           />
@@ -168,6 +179,21 @@ describe("leads page", () => {
     const archived = await screen.findByRole("region", { name: "Archived" });
     await within(archived).findByRole("form", { name: "Edit lead Old Baker" });
     await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent(/^\/app\/leads\?leadId=3$/));
+  });
+
+  it("opens the editor again when the same address is followed again while the page is open", async () => {
+    const address = "/app/leads?leadId=1&edit=1";
+    const user = renderPage(address, address);
+    const active = await screen.findByRole("region", { name: "Active" });
+    await within(active).findByRole("form", { name: "Edit lead Rosa Gray" });
+    await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent(/^\/app\/leads\?leadId=1$/));
+    for (let round = 0; round < 2; round += 1) {
+      await user.click(screen.getByRole("button", { name: "Cancel lead editing" }));
+      expect(screen.queryByRole("form", { name: "Edit lead Rosa Gray" })).toBeNull();
+      await user.click(screen.getByRole("button", { name: `Follow ${address}` }));
+      await within(active).findByRole("form", { name: "Edit lead Rosa Gray" });
+      await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent(/^\/app\/leads\?leadId=1$/));
+    }
   });
 
   it("keeps the activity dialog and its values when logging fails, and saves it after", async () => {

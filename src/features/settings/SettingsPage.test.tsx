@@ -1,6 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { MemoryRouter } from "react-router";
+import { MemoryRouter, useNavigate } from "react-router";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { useAuthStore } from "@/lib/tokenStore";
 import type { CurrentUser } from "@/lib/currentUser";
@@ -39,7 +40,17 @@ const user = (fields: Partial<CurrentUser>): CurrentUser => ({
 
 let routes: Record<string, Handler>;
 
-function renderPage(me: Handler) {
+/** Links followed from within the application while the page stays open. */
+function FollowLinks({ targets }: { targets: string[] }) {
+  const navigate = useNavigate();
+  return targets.map((target) => (
+    <button key={target} type="button" onClick={() => void navigate(target)}>
+      Follow {target}
+    </button>
+  ));
+}
+
+function renderPage(me: Handler, links: string[] = []) {
   routes = {
     "GET /auth/me": me,
     "GET /personal-workspace": () => json(200, { name: "Personal", color: "#28534f" }),
@@ -57,6 +68,7 @@ function renderPage(me: Handler) {
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={[`/app/settings${window.location.hash}`]}>
         <SettingsPage />
+        <FollowLinks targets={links} />
       </MemoryRouter>
     </QueryClientProvider>,
   );
@@ -114,5 +126,32 @@ describe("SettingsPage", () => {
       if (anchor) expect(within(anchor).getAllByRole("heading", { level: 2 }).length).toBe(1);
       document.body.innerHTML = "";
     }
+  });
+
+  it("follows a change of the hash while open: the review section opens again and keeps what was typed", async () => {
+    const scroll = vi.fn();
+    Element.prototype.scrollIntoView = scroll;
+    const review = "/app/settings#leave-a-review";
+    renderPage(() => json(200, user({})), [review, "/app/settings#businesses"]);
+    await screen.findByText("dana@example.com");
+    const section = () => document.querySelector<HTMLDetailsElement>("#leave-a-review details")!;
+    expect(section().open).toBe(false);
+    const clicks = userEvent.setup();
+
+    await clicks.click(screen.getByRole("button", { name: "Follow /app/settings#businesses" }));
+    expect(section().open).toBe(false);
+    expect(scroll).toHaveBeenCalledTimes(1);
+
+    await clicks.click(screen.getByRole("button", { name: `Follow ${review}` }));
+    expect(section().open).toBe(true);
+    expect(scroll).toHaveBeenCalledTimes(2);
+    await clicks.type(within(section()).getByLabelText("Your review"), "Crews see the week at a glance.");
+
+    // Folded by hand, then the same link again: open again, with the text still there.
+    section().open = false;
+    await clicks.click(screen.getByRole("button", { name: `Follow ${review}` }));
+    expect(section().open).toBe(true);
+    expect(scroll).toHaveBeenCalledTimes(3);
+    expect(within(section()).getByLabelText("Your review")).toHaveValue("Crews see the week at a glance.");
   });
 });

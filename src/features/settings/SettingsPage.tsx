@@ -39,14 +39,17 @@ import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/setti
 
 const anchorClass = "scroll-mt-24";
 
-/** Brings the block named by the address into view: the router does not scroll to hashes. */
-function useScrollToAnchor(hash: string, ready: boolean) {
+/**
+ * Brings the block named by the address into view, on every navigation to it: the router does not
+ * scroll to hashes.
+ */
+function useScrollToAnchor(hash: string, navigation: string, ready: boolean) {
   useEffect(() => {
     const id = decodeURIComponent(hash.replace(/^#/, ""));
     if (!(SETTINGS_ANCHORS as readonly string[]).includes(id)) return;
     const block = document.getElementById(id);
     if (block && typeof block.scrollIntoView === "function") block.scrollIntoView({ block: "start" });
-  }, [hash, ready]);
+  }, [hash, navigation, ready]);
 }
 
 export function SettingsPage() {
@@ -54,9 +57,11 @@ export function SettingsPage() {
   const queryClient = useQueryClient();
   const user = useCurrentUser();
   const access = sectionAccess(user.data);
-  // Decided once, at first drawing: later hash changes do not fold or unfold it.
+  // Open at first drawing for its hash; a later navigation to that hash opens it again, and no
+  // navigation folds it.
   const [reviewOpen] = useState(() => window.location.hash === REVIEW_ANCHOR_HASH);
-  useScrollToAnchor(location.hash, user.isSuccess);
+  const reviewRequest = location.hash === REVIEW_ANCHOR_HASH ? location.key : null;
+  useScrollToAnchor(location.hash, location.key, user.isSuccess);
 
   const profile = useMutation({
     mutationFn: (changes: ProfileChanges) => updateCurrentUser(changes),
@@ -131,7 +136,7 @@ export function SettingsPage() {
           </SettingsSection>
         ) : null}
         <div id="leave-a-review" className={anchorClass}>
-          <SettingsSection icon={Star} title="Leave a Review" collapsible defaultOpen={reviewOpen}>
+          <SettingsSection icon={Star} title="Leave a Review" collapsible defaultOpen={reviewOpen} openRequest={reviewRequest}>
             <ReviewForm name={user.data?.full_name ?? ""} />
           </SettingsSection>
         </div>

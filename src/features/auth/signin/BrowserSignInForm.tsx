@@ -1,24 +1,23 @@
 /** The sign-in form of a plain browser: the page signs in and keeps the token itself. */
 import { useState, type FormEvent } from "react";
-import { Link, useNavigate, useSearchParams } from "react-router";
+import { Link } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { ArrowRight, ShieldCheck } from "lucide-react";
 import { ApiError, getApiBaseUrl } from "../../../lib/api";
 import { useAuthStore } from "../../../lib/tokenStore";
-import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
+import { ErrorNotice, Field, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { loginWithPassword } from "../api/authApi";
 import { SUPPORT_URL } from "../lib/legal";
 import { PasswordInput } from "@/components/PasswordInput";
+import { PasswordChangedNotice } from "./PasswordChangedNotice";
 
 interface BrowserSignInFormProps {
-  returnTo: string | null;
   remember: boolean;
   onRememberChange: (remember: boolean) => void;
 }
 
-export function BrowserSignInForm({ returnTo, remember, onRememberChange }: BrowserSignInFormProps) {
-  const [searchParams] = useSearchParams();
-  const navigate = useNavigate();
+/** Signs in and keeps the token; the sign-in page then sends the user where they belong. */
+export function BrowserSignInForm({ remember, onRememberChange }: BrowserSignInFormProps) {
   const queryClient = useQueryClient();
   const setToken = useAuthStore((state) => state.setToken);
   const [busy, setBusy] = useState(false);
@@ -36,7 +35,6 @@ export function BrowserSignInForm({ returnTo, remember, onRememberChange }: Brow
       // A new session never sees the previous one's cached records.
       queryClient.clear();
       setToken(answer.access_token, remember);
-      navigate(returnTo ?? "/app", { replace: true });
     } catch (error) {
       setFailure({
         message: error instanceof Error ? error.message : "Unable to sign in.",
@@ -58,7 +56,7 @@ export function BrowserSignInForm({ returnTo, remember, onRememberChange }: Brow
         <h1 className="text-3xl font-semibold tracking-tight">Sign in</h1>
         <p className="mt-2 text-sm text-graphite">Welcome back to VELMORA.</p>
       </div>
-      {searchParams.get("passwordChanged") === "1" ? <Notice>Password changed. Sign in with your new password.</Notice> : null}
+      <PasswordChangedNotice />
       <form className="space-y-4" onSubmit={(event) => void submit(event)}>
         <Field label="Email">
           <input className={authInputClass} name="email" type="email" autoComplete="email" required />

@@ -7,6 +7,7 @@ import { invoke } from "../../../lib/desktop/bridge";
 import { AuthLayout, ErrorNotice, Field, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { importNativeSession } from "../session/nativeSession";
 import { PasswordInput } from "@/components/PasswordInput";
+import { PasswordChangedNotice } from "./PasswordChangedNotice";
 
 const FALLBACK_ERROR = "Unable to sign in. Please try again.";
 
@@ -53,6 +54,7 @@ export function NativeSignInForm() {
       <div className="rounded-xl bg-white p-7 shadow-shell ring-1 ring-ink/5 sm:p-9">
         <h1 className="text-3xl font-semibold tracking-tight">Sign in</h1>
         <p className="mb-7 mt-2 text-sm text-graphite">Welcome back to VELMORA.</p>
+        <PasswordChangedNotice />
         <form className="space-y-4" onSubmit={(event) => void submit(event)}>
           <Field label="Email">
             <input className={authInputClass} name="email" type="email" autoComplete="email" required disabled={busy} />

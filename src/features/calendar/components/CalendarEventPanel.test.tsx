@@ -139,4 +139,29 @@ describe("event panel", () => {
     await user.click(screen.getByRole("button", { name: "Choose Calendar" }));
     expect(screen.getByText("Saved destination (currently unavailable)")).toBeInTheDocument();
   });
+
+  it.each([
+    ["a device calendar, nothing connected", true, false, "Default calendar", true, true],
+    ["no device calendar, nothing connected", false, false, "No calendar connected", false, false],
+    ["no device calendar, an account connected", false, true, "Default calendar", true, false],
+  ])(
+    "with %s: its destination line, default choice and device access",
+    async (_host, device, connected, line, offersDefault, asksDevice) => {
+      const { user } = renderPanel({
+        deviceCalendarAvailable: device,
+        appleCalendarStatus: connected ? "fullAccess" : "notDetermined",
+        appleCalendarCalendars: connected ? [destination(1)] : [],
+        calendarProviderConnections: [
+          { provider: "google", connected, configured: true },
+          { provider: "microsoft", connected: false, configured: true },
+        ],
+      });
+      const button = screen.getByRole("button", { name: "Choose Calendar" });
+      expect(button).toHaveTextContent(line);
+      expect(screen.queryByRole("button", { name: "Enable Apple Calendar Access" }) !== null).toBe(asksDevice);
+      await user.click(button);
+      const chooser = screen.getByRole("dialog", { name: "Choose Calendar" });
+      expect(within(chooser).queryByRole("button", { name: "Default calendar" }) !== null).toBe(offersDefault);
+    },
+  );
 });

@@ -58,6 +58,8 @@ export interface CalendarEventPanelProps {
   appleCalendarStatus?: string | null;
   appleCalendarMessage?: string | null;
   nativeCalendarName?: string;
+  /** Whether the host has a device calendar (default true); without one it is neither offered nor the default. */
+  deviceCalendarAvailable?: boolean;
   isLoadingAppleCalendars?: boolean;
   calendarProviderConnections?: CalendarProviderConnection[];
   onCancel(): void;
@@ -273,6 +275,7 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
             status={props.appleCalendarStatus ?? null}
             message={props.appleCalendarMessage ?? null}
             deviceName={props.nativeCalendarName ?? "Apple Calendar"}
+            deviceCalendarAvailable={props.deviceCalendarAvailable ?? true}
             loading={props.isLoadingAppleCalendars ?? false}
             connections={props.calendarProviderConnections ?? NO_CONNECTIONS}
             onEnabledChange={props.onAppleCalendarEnabledChange ?? noop}

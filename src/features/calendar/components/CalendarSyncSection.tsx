@@ -14,6 +14,8 @@ import { groupCalendarDestinations, type CalendarDestination } from "../sync/cal
 export const DESTINATION_FILTER_THRESHOLD = 8;
 const ACCESS_TO_GRANT = ["notDetermined", "denied", "restricted", "writeOnly"];
 const PROVIDER_NAMES: Record<CalendarProviderWord, string> = { google: "Google Calendar", microsoft: "Microsoft Calendar" };
+/** The destination button's line where no device calendar exists and no account is connected. */
+export const NO_CALENDAR_CONNECTED = "No calendar connected";
 
 export interface CalendarSyncSectionProps {
   enabled: boolean;
@@ -23,6 +25,8 @@ export interface CalendarSyncSectionProps {
   status: string | null;
   message: string | null;
   deviceName: string;
+  /** Whether this host has a device calendar; without one, neither its access nor its default is offered. */
+  deviceCalendarAvailable: boolean;
   loading: boolean;
   connections: CalendarProviderConnection[];
   onEnabledChange(enabled: boolean): void;
@@ -36,11 +40,13 @@ function DestinationChooser({
   destinations,
   effectiveId,
   loading,
+  offerDefault,
   onChoose,
 }: {
   destinations: CalendarDestination[];
   effectiveId: string | null;
   loading: boolean;
+  offerDefault: boolean;
   onChoose(id: string | null): void;
 }) {
   const [filter, setFilter] = useState("");
@@ -64,9 +70,11 @@ function DestinationChooser({
           onChange={(event) => setFilter(event.target.value)}
         />
       )}
-      <button type="button" className={choiceClass(effectiveId === null)} onClick={() => onChoose(null)}>
-        Default calendar
-      </button>
+      {offerDefault && (
+        <button type="button" className={choiceClass(effectiveId === null)} onClick={() => onChoose(null)}>
+          Default calendar
+        </button>
+      )}
       {effectiveId !== null && !listed && (
         <p className="rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-xs">
           Saved destination (currently unavailable)
@@ -112,9 +120,17 @@ export function CalendarSyncSection(props: CalendarSyncSectionProps) {
   useAndroidBackLayer(chooserOpen, () => setChooserOpen(false));
   const effectiveId = destinationDisconnected ? null : destinationId;
   const chosen = destinations.find((destination) => destination.id === effectiveId);
-  const secondLine = chosen ? chosen.title : effectiveId !== null ? "Saved destination" : "Default calendar";
+  // Without a device calendar the default is a connected account's calendar: with none, there is no default.
+  const offerDefault = props.deviceCalendarAvailable || connections.some((connection) => connection.connected);
+  const secondLine = chosen
+    ? chosen.title
+    : effectiveId !== null
+      ? "Saved destination"
+      : offerDefault
+        ? "Default calendar"
+        : NO_CALENDAR_CONNECTED;
   const unconnected = connections.filter((connection) => !connection.connected);
-  const askDevice = ACCESS_TO_GRANT.includes(status ?? "");
+  const askDevice = props.deviceCalendarAvailable && ACCESS_TO_GRANT.includes(status ?? "");
   const deviceButton = deviceName === "Apple Calendar" ? "Enable Apple Calendar Access" : "Enable Device Calendar Access";
   const blocked = status === "denied" || status === "restricted";
 
@@ -157,7 +173,13 @@ export function CalendarSyncSection(props: CalendarSyncSectionProps) {
               {!loading && effectiveId !== null && <Check aria-hidden size={16} />}
             </button>
             {chooserOpen && (
-              <DestinationChooser destinations={destinations} effectiveId={effectiveId} loading={loading} onChoose={choose} />
+              <DestinationChooser
+                destinations={destinations}
+                effectiveId={effectiveId}
+                loading={loading}
+                offerDefault={offerDefault}
+                onChoose={choose}
+              />
             )}
           </div>
           {(askDevice || unconnected.length > 0) && (

@@ -1,5 +1,6 @@
 import { installFakeService, json } from "@/test/fakeService";
 import { DEFAULT_DESTINATION_STORAGE_KEY, encodeProviderCalendarId } from "../sync/calendarSynchronization";
+import { mobileClient, resetClientsAroundEachTest } from "../testing/syncClients";
 import { NO_DESTINATIONS_MESSAGE, checkCalendarReadiness } from "./calendarReadiness";
 
 const connection = (provider: string, connected: boolean, configured = true) => ({ provider, connected, configured });
@@ -28,18 +29,14 @@ describe("readiness check in the desktop client", () => {
       "nothing configured",
       [connection("google", false, false), connection("microsoft", false, false)],
       [],
-      {
-        ready: false,
-        status: "notDetermined",
-        destinations: [],
-        message: "Connect Google or Microsoft Calendar, or grant Apple Calendar access, before synchronizing this event.",
-      },
+      // No device access to offer here, and nothing failed: nothing to synchronize to.
+      { ready: false, status: "notDetermined", destinations: [], message: null, nothingToSyncTo: true },
     ],
     [
       "a provider configured but not connected",
       [connection("google", false), connection("microsoft", false, false)],
       [],
-      { ready: false, status: "notDetermined", destinations: [], message: null },
+      { ready: false, status: "notDetermined", destinations: [], message: null, nothingToSyncTo: true },
     ],
     [
       "a connected provider with calendars",
@@ -93,5 +90,24 @@ describe("readiness check in the desktop client", () => {
       status: "unknown",
       message: "Provider timed out.",
     });
+  });
+});
+
+// Where a device calendar exists, the check keeps asking for its access.
+describe("readiness check in the mobile shell", () => {
+  resetClientsAroundEachTest();
+
+  it("with no connected account asks for device access and says so when it stays undecided", async () => {
+    const requestAccess = vi.fn(async () => ({ status: "notDetermined", granted: false }));
+    mobileClient({ authorizationStatus: async () => ({ status: "notDetermined" }), requestAccess });
+    service([connection("google", false, false), connection("microsoft", false, false)]);
+    const outcome = await checkCalendarReadiness(true, "Apple Calendar");
+    expect(requestAccess).toHaveBeenCalled();
+    expect(outcome).toMatchObject({
+      ready: false,
+      status: "notDetermined",
+      message: "Connect Google or Microsoft Calendar, or grant Apple Calendar access, before synchronizing this event.",
+    });
+    expect(outcome.nothingToSyncTo).toBeUndefined();
   });
 });

@@ -36,6 +36,8 @@ export interface ReadinessOutcome {
   connections?: CalendarProviderConnection[];
   /** The stored default destination, when it is among the destinations. */
   destinationId?: string;
+  /** No device calendar exists here and no account is connected: there is nothing to synchronize to. */
+  nothingToSyncTo?: boolean;
 }
 
 const ASK_AGAIN = ["notDetermined", "writeOnly"];
@@ -57,6 +59,11 @@ export async function checkCalendarReadiness(requestAccess: boolean, deviceName:
     connections = await readConnections();
     const anyConnected = connections.some((connection) => connection.connected);
     const pending = connections.some((connection) => connection.configured && !connection.connected);
+    // Without a device calendar only a connected account takes copies. With none, the editor offers
+    // the accounts to connect; there is no access to ask for, and nothing has failed.
+    if (!anyConnected && !isDeviceCalendarAvailable()) {
+      return { ready: false, status: "notDetermined", connections, destinations: [], message: null, nothingToSyncTo: true };
+    }
     const deviceRequest = requestAccess && isDeviceCalendarAvailable();
     if (deviceRequest) {
       try {

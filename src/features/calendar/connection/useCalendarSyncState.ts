@@ -71,6 +71,7 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
   const current = useRef(state);
   current.current = state;
   const lastReadinessMessage = useRef<string | null>(null);
+  const lastNothingToSyncTo = useRef(false);
   const busyCount = useRef(0);
 
   // Status and connection reads may answer after the page has gone: their answers then change nothing.
@@ -97,6 +98,7 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
   const ensureCalendarReady = useCallback(
     async (requestAccess: boolean): Promise<boolean> => {
       lastReadinessMessage.current = null;
+      lastNothingToSyncTo.current = false;
       setBusy(true);
       try {
         const outcome = await checkCalendarReadiness(requestAccess, deviceName);
@@ -106,6 +108,7 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
         if (outcome.destinations !== undefined) changes.destinations = outcome.destinations;
         if (outcome.destinationId !== undefined) changes.destinationId = outcome.destinationId;
         lastReadinessMessage.current = outcome.message;
+        lastNothingToSyncTo.current = outcome.nothingToSyncTo === true;
         update(changes);
         return outcome.ready;
       } finally {
@@ -241,6 +244,10 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
     /** The values as of now (for the steps that run after a save). */
     read: () => current.current,
     lastReadinessMessage: () => lastReadinessMessage.current,
+    /** The last readiness check found no device calendar and no connected account. */
+    nothingToSyncTo: () => lastNothingToSyncTo.current,
+    /** Whether this host has a device calendar at all (the editor offers it only then). */
+    deviceCalendarAvailable: isDeviceCalendarAvailable(),
     destinationDisconnected: isDestinationDisconnected(state.destinationId, state.connections),
     ensureCalendarReady,
     enableDeviceCalendarAccess,

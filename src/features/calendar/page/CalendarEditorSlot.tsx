@@ -53,6 +53,7 @@ export function CalendarEditorSlot({ panel, panelEvent, actions, sync, restored,
       appleCalendarStatus={sync.state.status}
       appleCalendarMessage={sync.state.message}
       nativeCalendarName={sync.deviceName}
+      deviceCalendarAvailable={sync.deviceCalendarAvailable}
       isLoadingAppleCalendars={sync.state.busy}
       calendarProviderConnections={sync.state.connections}
       onAppleCalendarEnabledChange={sync.setEnabled}

@@ -123,6 +123,7 @@ export function CalendarPageContent({ account }: { account: string }) {
     panel,
     panelEvent,
     defaultBusinessId,
+    businesses: listed,
     sync,
     setSaveError,
     setWarning,

@@ -8,6 +8,7 @@ import {
   formatCleanupMarker,
   type NativeCalendarEventPayload,
 } from "../sync/calendarSynchronization";
+import { defaultDestinationId } from "../connection/defaultDestination";
 import { exportSavedEvent, restoreEventExport, type ExportContext, type ExportOperations } from "./eventExport";
 
 const NOW = "2026-03-10T18:00:00.000Z";
@@ -264,6 +265,62 @@ describe("export step", () => {
       context(world).ctx,
     );
     expect([...world.external.keys()]).toEqual([encodeProviderEventId("google", "e2", "primary")]);
+  });
+});
+
+// The desktop client and a plain browser: no device calendar, so no destination is no device write.
+describe("export step where no device calendar exists", () => {
+  const listed = [GOOGLE, CREW, OUTLOOK].map((id) => ({
+    id,
+    title: id,
+    sourceTitle: "",
+    color: "#000000",
+    provider: "google",
+    accountName: null,
+  }));
+  const businessCalendars: Record<number, string | null> = { 2: CREW, 3: null };
+  const here = (nothingToSyncTo = false): Pick<ExportContext, "nothingToSyncTo" | "defaultDestinationFor"> => ({
+    nothingToSyncTo: () => nothingToSyncTo,
+    defaultDestinationFor: (event) =>
+      defaultDestinationId({
+        deviceCalendarAvailable: false,
+        destinations: nothingToSyncTo ? [] : listed,
+        businessCalendarId: businessCalendars[event.business_id ?? 0] ?? null,
+      }),
+  });
+  const inBusiness = (businessId: number, exports: CalendarEventExport[] = []) =>
+    makeEvent({ ...saved(exports), business_id: businessId });
+
+  it.each([
+    ["the business's own calendar", 2, CREW],
+    ["the connected account's first calendar for a business without one", 3, GOOGLE],
+  ])("copies a new event left on the default calendar to %s", async (_case, businessId, destination) => {
+    const world = fakeWorld();
+    const { ctx, shown } = context(world, { destination: null, ...here() });
+    await exportSavedEvent(inBusiness(businessId), null, ctx);
+    expect(world.exports.get("google")).toMatchObject({
+      destination_calendar_id: destination,
+      export_status: "exported",
+      last_error: null,
+    });
+    expect(shown).toMatchObject({ warning: null, chosen: [destination] });
+  });
+
+  it("saves a new event without a copy, a record or a warning when no account is connected", async () => {
+    const world = fakeWorld();
+    const { ctx, shown } = context(world, { destination: null, ready: false, ...here(true) });
+    await exportSavedEvent(inBusiness(2), null, ctx);
+    expect(world.log).toEqual([]);
+    expect(shown).toMatchObject({ warning: null, panel: null, chosen: [] });
+  });
+
+  it("still records an event already linked whose account is gone", async () => {
+    const world = fakeWorld();
+    const old = exported(world, "google", CREW, encodeProviderEventId("google", "old", "crew"));
+    const { ctx, shown } = context(world, { destination: CREW, ready: false, ...here(true) });
+    await exportSavedEvent(inBusiness(2, [old]), inBusiness(2, [old]), ctx);
+    expect(world.exports.get("google")).toMatchObject({ export_status: "failed", external_event_id: old.external_event_id });
+    expect(shown.warning).toMatch(/^VELMORA saved this event, but it was not synchronized\. /);
   });
 });
 

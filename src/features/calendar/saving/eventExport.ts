@@ -72,6 +72,10 @@ export interface ExportContext {
   deviceName: string;
   ensureCalendarReady(requestAccess: boolean): Promise<boolean>;
   lastReadinessMessage(): string | null;
+  /** The last readiness check found nowhere to synchronize to on this host (default: never). */
+  nothingToSyncTo?(): boolean;
+  /** What no chosen destination stands for with this event (default: the device's own calendar, null). */
+  defaultDestinationFor?(event: CalendarEvent): string | null;
   chooseDestination(id: string | null): void;
   setWarning(text: string | null): void;
   setPanelMessage(text: string | null): void;
@@ -153,6 +157,9 @@ export async function exportSavedEvent(
 
   try {
     if (!(await context.ensureCalendarReady(true))) {
+      // A new copy with nowhere to go on this host (no device calendar, no connected account): the
+      // event simply stays unsynchronized, which is no failure to record or report.
+      if (!previous && context.nothingToSyncTo?.()) return;
       const text = NOT_SYNCHRONIZED_PREFIX + (context.lastReadinessMessage() || NOT_READY_FALLBACK);
       await operations.writeExport(saved.id, recordProvider, {
         destination_calendar_id: previous?.destination_calendar_id ?? context.destinationId(),
@@ -166,8 +173,9 @@ export async function exportSavedEvent(
       await context.refresh();
       return;
     }
-    // The readiness check may have taken the stored default destination.
-    destinationId = context.destinationId();
+    // The readiness check may have taken the stored default destination; no destination is the
+    // default calendar, which this host may name (where no device calendar exists).
+    destinationId = context.destinationId() ?? context.defaultDestinationFor?.(saved) ?? null;
     destinationProvider = calendarIdProvider(destinationId);
     recordProvider = previous?.provider ?? destinationProvider;
 

@@ -15,6 +15,8 @@ import {
   deleteCalendarEvent,
   updateCalendarEvent,
 } from "@/records/calendar";
+import type { Business } from "@/records/businesses";
+import { defaultDestinationId } from "../connection/defaultDestination";
 import type { CalendarSync } from "../connection/useCalendarSyncState";
 import { failureWords } from "../connection/failureWords";
 import { isPositiveId, normalizeEventBusiness } from "../lib/calendarFilters";
@@ -35,6 +37,8 @@ export interface EventActionsInput {
   /** The event the open editor shows (edit: as read or listed). */
   panelEvent: CalendarEvent | undefined;
   defaultBusinessId: number | null;
+  /** The user's businesses: a business's own calendar destination is its events' default one here. */
+  businesses: readonly Business[];
   sync: CalendarSync;
   setSaveError(text: string | null): void;
   setWarning(text: string | null): void;
@@ -78,7 +82,9 @@ export function useEventActions(input: EventActionsInput) {
 
   const refresh = () => invalidateCalendarQueries(queryClient);
   const exportContext = (): ExportContext => {
-    const { sync, setWarning } = latest.current;
+    const { sync, setWarning, businesses } = latest.current;
+    const businessCalendarId = (businessId: number | null) =>
+      businesses.find((business) => business.id === businessId)?.apple_calendar_id ?? null;
     return {
       available: () => sync.read().available,
       enabled: () => sync.read().enabled,
@@ -86,6 +92,13 @@ export function useEventActions(input: EventActionsInput) {
       deviceName: sync.deviceName,
       ensureCalendarReady: sync.ensureCalendarReady,
       lastReadinessMessage: sync.lastReadinessMessage,
+      nothingToSyncTo: sync.nothingToSyncTo,
+      defaultDestinationFor: (event) =>
+        defaultDestinationId({
+          deviceCalendarAvailable: sync.deviceCalendarAvailable,
+          destinations: sync.read().destinations,
+          businessCalendarId: businessCalendarId(event.business_id),
+        }),
       chooseDestination: sync.chooseDestination,
       setWarning,
       setPanelMessage: sync.setMessage,

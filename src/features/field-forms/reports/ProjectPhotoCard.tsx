@@ -9,8 +9,11 @@ function messageOf(error: unknown, fallback: string): string {
   return error instanceof Error && error.message ? error.message : fallback;
 }
 
-/** One photo of the gallery: fetched as a file, shown through an object URL, saved to the device on request. */
-export function ProjectPhotoCard({ photo }: { photo: ReportPhoto }) {
+/**
+ * One photo of the gallery: fetched as a file, shown through an object URL, saved to the device on
+ * request. Its time is shown in `timeZone` when given, so that it reads on the report's clock.
+ */
+export function ProjectPhotoCard({ photo, timeZone }: { photo: ReportPhoto; timeZone?: string }) {
   const [url, setUrl] = useState<string | null>(null);
   const [failed, setFailed] = useState(false);
   const [enlarged, setEnlarged] = useState(false);
@@ -70,7 +73,7 @@ export function ProjectPhotoCard({ photo }: { photo: ReportPhoto }) {
         <p className="break-words whitespace-pre-wrap text-ink">
           {photo.caption || "Project photo"} · Report #{photo.report_id}
         </p>
-        <p className="text-graphite">{formatInstant(photo.created_at)}</p>
+        <p className="text-graphite">{formatInstant(photo.created_at, timeZone)}</p>
       </figcaption>
       <button type="button" className={secondaryButtonClass} onClick={() => void save()}>
         Save Photo

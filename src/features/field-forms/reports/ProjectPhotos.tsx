@@ -7,10 +7,12 @@ import { ProjectPhotoCard } from "./ProjectPhotoCard";
 export interface ProjectPhotosProps {
   projectId: number;
   reportId?: number | null;
+  /** The zone the photos' times are shown in (the report's, the business's); without one, the device's. */
+  timeZone?: string;
 }
 
 /** The photo gallery of a project, or of one report, 50 photos a page, newest first. */
-export function ProjectPhotos({ projectId, reportId }: ProjectPhotosProps) {
+export function ProjectPhotos({ projectId, reportId, timeZone }: ProjectPhotosProps) {
   const report = reportId ?? undefined;
   const [offset, setOffset] = useState(0);
   const photos = useQuery(projectPhotosQueryOptions(projectId, report, offset));
@@ -32,7 +34,7 @@ export function ProjectPhotos({ projectId, reportId }: ProjectPhotosProps) {
       ) : (
         <div className="grid grid-cols-1 gap-3 sm:grid-cols-2 lg:grid-cols-3">
           {list.map((photo) => (
-            <ProjectPhotoCard key={photo.id} photo={photo} />
+            <ProjectPhotoCard key={photo.id} photo={photo} timeZone={timeZone} />
           ))}
         </div>
       )}

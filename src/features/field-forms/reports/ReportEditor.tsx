@@ -139,7 +139,7 @@ export function ReportEditor({
           ) : null}
         </section>
       )}
-      <ProjectPhotos projectId={report.project_id} reportId={report.id} />
+      <ProjectPhotos projectId={report.project_id} reportId={report.id} timeZone={zone} />
       <div className="space-y-2 text-sm">
         {unsaved ? <p className="text-ink">Unsaved entries. Save your draft before leaving this report.</p> : null}
         {busy ? <p className="text-graphite">{photo.pending ? "Attaching photo…" : "Saving…"}</p> : null}

@@ -4,6 +4,7 @@ import { useSearchParams } from "react-router";
 import { PageHeader } from "@/components/PageHeader";
 import { formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
+import { resolveBusinessTimeZone } from "@/lib/businessTimezone";
 import { ProjectFieldLinks } from "@/features/field-forms/ProjectFieldLinks";
 import { type Project, type ProjectItem, projectItemQueries, projectQueries, projectSectionQueries } from "@/records/projects";
 import { memberBlocks } from "../lib/memberProjectView";
@@ -136,7 +137,12 @@ export function MemberProjectsView() {
               {current.status.replaceAll("_", " ")}
             </p>
           </article>
-          <ProjectFieldLinks projectId={current.id} />
+          <ProjectFieldLinks
+            projectId={current.id}
+            businessTimeZone={resolveBusinessTimeZone(
+              businesses.find((business) => business.id === current.business_id)?.timezone,
+            )}
+          />
           {itemsQuery.isPending || sectionsQuery.isPending ? (
             <p className="text-sm text-graphite">Loading project details…</p>
           ) : (

@@ -1,6 +1,7 @@
 import type { ReactNode } from "react";
 import { ProjectPhotos } from "@/features/field-forms/ProjectPhotos";
 import { ProjectSubmittedReports } from "@/features/field-forms/ProjectSubmittedReports";
+import { resolveBusinessTimeZone } from "@/lib/businessTimezone";
 import type { Business } from "@/records/businesses";
 import type { Subcontractor } from "@/records/subcontractors";
 import type { Project, ProjectItem } from "@/records/projects";
@@ -121,7 +122,12 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
     });
   }
   panels.push(
-    { id: "photos", label: "Photos", content: <ProjectPhotos projectId={project.id} /> },
+    // On the clock of the project's reports: the business's zone.
+    {
+      id: "photos",
+      label: "Photos",
+      content: <ProjectPhotos projectId={project.id} timeZone={resolveBusinessTimeZone(business?.timezone)} />,
+    },
     {
       id: "manage",
       label: "Manage Project",

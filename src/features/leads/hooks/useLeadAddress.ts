@@ -1,20 +1,24 @@
 import { useEffect, useRef } from "react";
-import { useSearchParams } from "react-router";
+import { useLocation, useSearchParams, type Location } from "react-router";
 import type { Lead } from "@/records/leads";
 import { leadToEdit, withoutEdit } from "../lib/leadAddress";
 
-/** Opens the lead named by `leadId` and `edit=1` once the list has loaded, then drops `edit` from the address. */
+/**
+ * Opens the lead named by `leadId` and `edit=1` once the list has loaded, then drops `edit` from the
+ * address. Every navigation counts, the same address followed again included.
+ */
 export function useLeadAddress(leads: Lead[] | undefined, open: (lead: Lead) => void): void {
+  const location = useLocation();
   const [params, setParams] = useSearchParams();
-  // The address last acted on: a later refresh of the list does not open the editor again.
-  const handled = useRef<string | null>(null);
+  // The navigation last acted on (the router makes a new location for each one): a later refresh of
+  // the list does not open the editor again, while a repeated address does.
+  const handled = useRef<Location | null>(null);
   useEffect(() => {
     const lead = leadToEdit(params, leads);
-    const address = params.toString();
-    if (!lead || handled.current === address) return;
-    handled.current = address;
+    if (!lead || handled.current === location) return;
+    handled.current = location;
     open(lead);
     setParams(withoutEdit(params), { replace: true });
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- `open` is new on every render; the address and the list decide
-  }, [params, leads]);
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- `open` is new on every render; the navigation and the list decide
+  }, [location, leads]);
 }

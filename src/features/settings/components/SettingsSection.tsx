@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { ChevronRight, type LucideIcon } from "lucide-react";
 
 interface SettingsSectionProps {
@@ -7,6 +7,8 @@ interface SettingsSectionProps {
   children?: ReactNode;
   collapsible?: boolean;
   defaultOpen?: boolean;
+  /** Each new non-null value opens the disclosure again (a link to it followed while the page is open). */
+  openRequest?: string | null;
   actions?: ReactNode;
   status?: string;
 }
@@ -28,12 +30,18 @@ export function SettingsSection({
   children,
   collapsible = false,
   defaultOpen = false,
+  openRequest = null,
   actions,
   status,
 }: SettingsSectionProps) {
+  const disclosure = useRef<HTMLDetailsElement>(null);
+  // Opened in place: its content, and anything typed into it, stays.
+  useEffect(() => {
+    if (openRequest !== null && disclosure.current) disclosure.current.open = true;
+  }, [openRequest]);
   if (collapsible) {
     return (
-      <details open={defaultOpen} className="group rounded-xl border border-ink/10 bg-surface">
+      <details ref={disclosure} open={defaultOpen} className="group rounded-xl border border-ink/10 bg-surface">
         <summary className="flex min-h-14 cursor-pointer list-none items-center gap-3 px-4 py-3 [&::-webkit-details-marker]:hidden">
           <ChevronRight size={16} aria-hidden="true" className="shrink-0 text-graphite transition group-open:rotate-90" />
           <IconTile icon={icon} />
