@@ -27,6 +27,7 @@ import calendarSchedules from "./calendarSchedules.mjs";
 import projectTemplateLibrary from "./projectTemplateLibrary.mjs";
 import laborHistory from "./laborHistory.mjs";
 import workforce from "./workforce.mjs";
+import projectMembers from "./projectMembers.mjs";
 import timekeeping from "./timekeeping.mjs";
 import timekeepingRates from "./timekeepingRates.mjs";
 import fieldForms from "./fieldForms.mjs";
@@ -55,6 +56,7 @@ export const SEED_MODULES = [
   projectTemplateLibrary,
   laborHistory,
   workforce,
+  projectMembers,
   timekeeping,
   timekeepingRates,
   fieldForms,

@@ -6,7 +6,6 @@
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "./businesses.mjs";
 import { insertProviderEvent } from "./calendarProviders.mjs";
-import { seedProjectMembers } from "./projectMembers.mjs";
 import {
   PROJECT_ITEMS,
   PROJECT_SECTIONS,
@@ -447,6 +446,5 @@ export default {
   seed(store, context) {
     for (const customer of store.customers.all())
       seedCustomerProjects(store, context, customer.id, liveBusinesses(store, customer.id));
-    seedProjectMembers(store);
   },
 };
