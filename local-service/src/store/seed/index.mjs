@@ -18,6 +18,7 @@ import contacts from "./contacts.mjs";
 import publicReviews from "./publicReviews.mjs";
 import projects from "./projects.mjs";
 import subcontractorRecords from "./subcontractorRecords.mjs";
+import subcontractorVisits from "./subcontractorVisits.mjs";
 import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
 import calendarProviders from "./calendarProviders.mjs";
@@ -47,6 +48,7 @@ export const SEED_MODULES = [
   publicReviews,
   projects,
   subcontractorRecords,
+  subcontractorVisits,
   timeline,
   consoleSeed,
   calendarProviders,
