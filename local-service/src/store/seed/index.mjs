@@ -39,6 +39,7 @@ import dashboard from "./dashboard.mjs";
 import documents from "./documents.mjs";
 import employeeRecords from "./employeeRecords.mjs";
 import equipment from "./equipment.mjs";
+import openedBusiness from "./openedBusiness.mjs";
 
 export const SEED_MODULES = [
   customers,
@@ -71,4 +72,5 @@ export const SEED_MODULES = [
   equipment,
   feedback,
   announcements,
+  openedBusiness,
 ];
