@@ -363,20 +363,37 @@ describe("calendar stand-in", () => {
     const providerEvents = async (email, since = 0) =>
       (await service.testRoute("GET", `/calendar-providers/google/events?email=${email}&since=${since}`)).json;
 
-    it("offers connected Google calendars of two accounts and refuses Microsoft with 409", async () => {
+    it("offers the owner's Google calendars of two accounts and Canyon's Microsoft one; a Microsoft not connected answers 409", async () => {
       assert.deepEqual((await call(OWNER, "GET", "/calendar/synchronization/connections")).json, [
         { provider: "google", connected: true, configured: true },
-        { provider: "microsoft", connected: false, configured: true },
+        { provider: "microsoft", connected: true, configured: true },
       ]);
       const calendars = (await call(OWNER, "GET", "/calendar/synchronization/google/calendars")).json;
       assert.equal(calendars.length, 3);
       assert.equal(new Set(calendars.map((calendar) => calendar.account_name)).size, 2);
+      const microsoft = (await call(OWNER, "GET", "/calendar/synchronization/microsoft/calendars")).json;
+      assert.deepEqual(
+        microsoft.map((calendar) => calendar.title),
+        ["Calendar", "Canyon Jobs"],
+      );
+      const canyon = (await call(OWNER, "GET", "/businesses")).json.businesses.find((business) => business.id === 3);
+      assert.equal(canyon.apple_calendar_name, "Canyon Jobs");
+      assert.deepEqual(JSON.parse(decodeURIComponent(canyon.apple_calendar_id.replace("velmora-calendar:v1:", ""))), {
+        provider: "microsoft",
+        id: "AAMkCanyonJobs",
+      });
+
+      assert.deepEqual((await call(ADMIN, "GET", "/calendar/synchronization/connections")).json[1], {
+        provider: "microsoft",
+        connected: false,
+        configured: true,
+      });
       for (const [method, path, body] of /** @satisfies {[string, string, object?][]} */ ([
         ["GET", "/calendar/synchronization/microsoft/calendars"],
         ["POST", "/calendar/synchronization/microsoft/events", { ...payload, calendar_id: null }],
         ["DELETE", "/calendar/synchronization/microsoft/events/abc"],
       ])) {
-        assert.equal((await call(OWNER, method, path, body)).status, 409, path);
+        assert.equal((await call(ADMIN, method, path, body)).status, 409, path);
       }
     });
 
@@ -455,6 +472,8 @@ describe("calendar stand-in", () => {
     });
 
     it("completes a connection only with a state issued to the signed-in user for that provider, once", async () => {
+      await service.testRoute("POST", "/calendar-providers/microsoft/disconnect", { email: OWNER });
+      assert.equal((await call(OWNER, "GET", "/calendar/synchronization/microsoft/calendars")).status, 409);
       const { json } = await call(OWNER, "GET", "/calendar/synchronization/microsoft/authorization-url?return_client=android");
       const address = new URL(json.authorization_url);
       assert.equal(address.protocol, "https:");
