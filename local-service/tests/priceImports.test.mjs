@@ -163,6 +163,15 @@ describe("price files: reading a CSV", () => {
       ],
     ],
     [
+      "the same breaks in a text with quotes",
+      '"a",b\r\nc,d\re,"f"',
+      [
+        ["a", "b"],
+        ["c", "d"],
+        ["e", "f"],
+      ],
+    ],
+    [
       "a byte order mark and blank lines left out",
       "\uFEFFa,b\n\n , \nc,d\n",
       [

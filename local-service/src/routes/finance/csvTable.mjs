@@ -1,11 +1,13 @@
 // Rows of a CSV text: quoted fields may hold commas, doubled quotes and line breaks.
 // A quote inside a field opens a quoted run there, as spreadsheets read it. Runs
-// between special characters are sliced, not built a character at a time: a
-// price file of 5 MB is read in a few tens of milliseconds.
+// between special characters are sliced, not built a character at a time, and a
+// text without quotes is split whole: a price file of 5 MB is read in tens of milliseconds.
 const SPECIAL = /[",\r\n]/g;
 
 export function parseCsv(text) {
   const source = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+  // Without a quote every line break ends a row and every comma a field: the platform's split does it.
+  if (!source.includes('"')) return withoutBlankRows(source.split(/\r\n|\r|\n/).map((line) => line.split(",")));
   const rows = [];
   let row = [];
   let field = "";
@@ -38,8 +40,10 @@ export function parseCsv(text) {
     row.push(field);
     rows.push(row);
   }
-  return rows.filter((cells) => cells.some((cell) => cell.trim() !== ""));
+  return withoutBlankRows(rows);
 }
+
+const withoutBlankRows = (rows) => rows.filter((cells) => cells.some((cell) => cell.trim() !== ""));
 
 /** Hands on the text of a quoted run that starts at `from` (after its quote); answers where reading goes on. */
 function readQuoted(source, from, append) {
