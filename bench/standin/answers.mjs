@@ -111,7 +111,7 @@ async function readAll(origin, token) {
       const response = await fetch(`${origin}/api/v1${read}`, { headers: { Authorization: `Bearer ${token}` } });
       const firstByte = performance.now() - started;
       const body = Buffer.from(await response.arrayBuffer());
-      const comparable = body.toString("utf8").replace(/g_[0-9a-f]{32}/g, "g_<random>");
+      const comparable = body.toString("utf8").replace(/(g_|AAMkAD)[0-9a-f]{32}/g, "$1<random>");
       return {
         read,
         firstByte,

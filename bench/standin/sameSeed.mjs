@@ -31,7 +31,7 @@ async function seededText(checkout, instant) {
       );
     }
     return value;
-  }).replace(/g_[0-9a-f]{32}/g, "g_<random>");
+  }).replace(/(g_|AAMkAD)[0-9a-f]{32}/g, "$1<random>");
 }
 
 const against = benchOption("against", null);

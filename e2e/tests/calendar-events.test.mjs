@@ -235,6 +235,8 @@ describe("calendar event editor", () => {
   });
 
   it("brings the draft back after a canceled and after a completed provider sign-in", async () => {
+    // The demo owner's Microsoft account is connected in the seed: this path starts without it.
+    await setProviderConnected("microsoft", false);
     await browser.signIn();
     let answer = "error=access_denied";
     // The provider's sign-in, standing in for Microsoft: it sends the window back as the service's web return would.

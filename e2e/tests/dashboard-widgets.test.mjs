@@ -51,6 +51,11 @@ describe("overview widgets", () => {
       String(new Set(reservations.map((entry) => entry.equipment_id)).size),
     );
 
+    const [visit] = agenda.subcontractor_schedules;
+    assert.ok(visit, "the seed has subcontractor visits today");
+    await card(page, "Subcontractors").getByRole("button", { name: visit.subcontractor_name }).first().waitFor();
+    await card(page, "Subcontractors").getByText(visit.project_name).first().waitFor();
+
     assert.ok(agenda.calendar_events.length > 0, "the seed has calendar items today");
     await card(page, "Calendar").getByRole("button", { name: agenda.calendar_events[0].title }).first().waitFor();
 

@@ -10,7 +10,7 @@
 import { before, it } from "node:test";
 import assert from "node:assert/strict";
 import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs";
-import { API_BASE_URL, DEMO_OWNER, apiSignIn, providerEvents } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, apiSignIn, providerEvents, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { SEEDED_REMINDERS } from "../../local-service/src/store/seed/calendar.mjs";
 
@@ -33,7 +33,12 @@ async function eventNamed(title) {
 }
 
 describeDesktop("calendar in the desktop shell", () => {
-  const desktop = useDesktopShell("calendar", { account: DEMO_OWNER, path: "/app/calendar" });
+  // The demo owner's Microsoft account is connected in the seed; this file presses its "Connect", so it starts without it.
+  const desktop = useDesktopShell("calendar", {
+    account: DEMO_OWNER,
+    path: "/app/calendar",
+    beforeLaunch: () => setProviderConnected("microsoft", false),
+  });
   let shell;
   before(async () => {
     ({ shell } = desktop);

@@ -173,7 +173,9 @@ describe("project calendar synchronization in a browser", () => {
     const before = await live();
     assert.ok(seeded.every((id) => before.has(id)));
 
+    // No provider connected: the demo owner's Microsoft account goes too.
     await setProviderConnected("google", false);
+    await setProviderConnected("microsoft", false);
     await open(`/app/projects?projectId=${linked.id}`);
     await page.getByRole("heading", { name: linked.name, level: 2, exact: true }).waitFor();
     const archive = async () => {

@@ -94,6 +94,22 @@ describe("project sections and items in a browser", () => {
     await row("Grout, charcoal").waitFor();
   });
 
+  it("deletes an item of an earlier version's group without a project, and undo brings it back", async () => {
+    await browser.open("/app/projects");
+    await page.getByRole("button", { name: "Open project Shop Notes (old)" }).first().click();
+    await page.getByRole("heading", { name: "Shop Notes (old)", level: 2, exact: true }).waitFor();
+    await row("Sharpen blades").getByRole("button", { name: "Delete project item" }).click();
+    await eventually(
+      async () => row("Sharpen blades").count(),
+      (count) => count === 0,
+    );
+    await undo();
+    await row("Sharpen blades").waitFor();
+    const back = (await api("GET", "/field-notes", token)).filter((item) => item.title === "Sharpen blades");
+    assert.ok(back.every((item) => item.project_id === null && item.project_name === "Shop Notes (old)"));
+    assert.deepEqual(browser.pageErrors, []);
+  });
+
   it("adds a timeline item to a contract project", async () => {
     const project = projects.find((entry) => entry.project_type === "contract");
     await open(project);

@@ -198,8 +198,10 @@ describe("projects page in a browser", () => {
     assert.ok(await blockedDialog.getByRole("button", { name: "Permanently Delete" }).isDisabled());
     await blockedDialog.getByRole("button", { name: "Cancel" }).click();
 
-    // Without a connected calendar provider the linked events cannot be removed, so nothing is archived.
+    // Without a connected calendar provider (the demo owner's Microsoft account goes too) the linked events
+    // cannot be removed, so nothing is archived.
     await setProviderConnected("google", false);
+    await setProviderConnected("microsoft", false);
     await page.goto(`/app/projects?projectId=${linked.id}`);
     await projectHeading(linked.name).waitFor();
     await manage();

@@ -1,6 +1,7 @@
 // The businesses of the settings page as an administrator keeps them: a business created,
 // edited, refused an edit (the typed values stay), activated, refused deletion while work
-// is open, deleted and restored. One browser, one signed-in tab for the whole file.
+// is open, deleted and restored; the seeded business without open work deleted. One browser,
+// one signed-in tab for the whole file.
 import { before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
@@ -110,5 +111,15 @@ describe("businesses in the settings page", () => {
     assert.equal((await restored).status(), 200);
     await page.getByText("No deleted businesses.").waitFor();
     await card(RENAMED).getByText("Click to activate").waitFor();
+  });
+
+  it("deletes the seeded business that has no open work", async () => {
+    await card("Ridgeline Gutters").getByRole("button", { name: "Delete business" }).click();
+    const dialog = page.getByRole("dialog", { name: "Delete Ridgeline Gutters?" });
+    const deleted = answerOf("DELETE", /\/businesses\/\d+$/);
+    await dialog.getByRole("button", { name: "Delete Business" }).click();
+    assert.equal((await deleted).status(), 204);
+    await card("Ridgeline Gutters").waitFor({ state: "detached" });
+    assert.equal(await storedBusiness("Ridgeline Gutters"), undefined);
   });
 });

@@ -9,15 +9,16 @@ describe("stand-in: businesses and the personal workspace", () => {
 
   const call = (method, path, body) => service.request(method, path, { token, body });
 
-  it("lists the seeded personal entry and two businesses with the active and primary ids", async () => {
+  it("lists the seeded personal entry and three businesses with the active and primary ids", async () => {
     const { status, json } = await call("GET", "/businesses");
     assert.equal(status, 200);
     assert.deepEqual(
-      json.businesses.map((business) => [business.id, business.is_personal]),
+      json.businesses.map((business) => [business.name, business.is_personal]),
       [
-        [1, true],
-        [2, false],
-        [3, false],
+        ["Personal", true],
+        ["Summit Roofing Co.", false],
+        ["Canyon Remodeling", false],
+        ["Ridgeline Gutters", false],
       ],
     );
     assert.equal(json.active_business_id, 2);
@@ -106,6 +107,15 @@ describe("stand-in: businesses and the personal workspace", () => {
       );
       assert.deepEqual((await call("GET", "/businesses/deleted")).json, []);
       assert.ok((await call("GET", "/businesses")).json.businesses.some((business) => business.id === 3));
+    });
+
+    it("deletes the seeded business opened days ago: nothing is open in it", async () => {
+      const opened = (await call("GET", "/businesses")).json.businesses.find((business) => business.name === "Ridgeline Gutters");
+      assert.equal((await call("DELETE", `/businesses/${opened.id}`)).status, 204);
+      assert.deepEqual(
+        (await call("GET", "/businesses/deleted")).json.map((business) => business.name),
+        ["Ridgeline Gutters"],
+      );
     });
 
     /** @type {[name: string, open: (businessId: number) => void, expected: string][]} */

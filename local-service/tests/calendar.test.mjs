@@ -57,9 +57,8 @@ describe("calendar stand-in", () => {
       assert.equal(zones.length, 1);
     });
 
-    it("lists only the member's events, with unique occurrence ids, and no subcontractor visits yet", async () => {
+    it("lists only the member's events, with unique occurrence ids", async () => {
       const answer = await range("2026-11-29", "2027-01-09");
-      assert.deepEqual(answer.subcontractor_schedules, []);
       const ids = answer.calendar_events.map((event) => event.occurrence.occurrence_id);
       assert.equal(new Set(ids).size, ids.length);
       assert.ok(answer.calendar_events.every((event) => event.end_date >= "2026-11-29" && event.start_date <= "2027-01-09"));
@@ -74,6 +73,58 @@ describe("calendar stand-in", () => {
       assert.ok(
         answer.equipment_reservations.some((reservation) => reservation.has_conflict && reservation.conflict_count === 1),
       );
+    });
+
+    it("answers subcontractor visits on every day around today, of the businesses the user works in", async () => {
+      // Today, 13 December 2026, is a Sunday: the visits run from Monday 7 to Sunday 20 December.
+      const agenda = async (day, email = OWNER) =>
+        (await call(email, "GET", `/calendar/agenda?day=${day}`)).json.subcontractor_schedules;
+      for (const day of ["2026-12-07", "2026-12-12", "2026-12-13", "2026-12-14", "2026-12-20"]) {
+        const visits = await agenda(day);
+        assert.deepEqual(
+          visits.map((visit) => visit.business_id),
+          [2, 3],
+          day,
+        );
+        assert.ok(
+          visits.every((visit) => visit.scheduled_date === day && visit.subcontractor_name && visit.project_name),
+          day,
+        );
+      }
+      assert.deepEqual(await agenda("2026-12-21"), []);
+      assert.equal((await range("2026-12-07", "2026-12-20")).subcontractor_schedules.length, 28);
+      const harbor = await agenda("2026-12-13", HARBOR);
+      assert.ok(harbor.length > 0 && harbor.every((visit) => [5, 6, 7].includes(visit.business_id)));
+      // The foreman, given the calendar and kept to Canyon Remodeling.
+      const foreman = service.store.findUserByEmail("frankie.foreman@velmora.test");
+      foreman.permissions = [...foreman.permissions, "calendar"];
+      service.store
+        .collection("user-business-access")
+        .set(foreman.id, { primary_business_id: 3, business_ids: [3], needs_review: false });
+      const token = await service.signIn(foreman.email);
+      const kept = (await service.request("GET", "/calendar/agenda?day=2026-12-13", { token })).json;
+      assert.deepEqual(
+        kept.subcontractor_schedules.map((visit) => visit.business_id),
+        [3],
+        "a member who works in Canyon Remodeling only",
+      );
+    });
+
+    it("keeps a visit without its project when the project is deleted, and drops a deleted subcontractor's", async () => {
+      const visits = (await range("2026-12-07", "2026-12-20")).subcontractor_schedules;
+      const impactOf = async (visit) =>
+        (await call(OWNER, "GET", `/field-notes/projects/${visit.project_id}/deletion-impact`)).json;
+      let visit = null;
+      for (const candidate of visits) if ((await impactOf(candidate)).can_delete) visit = visit ?? candidate;
+      const sameProject = visits.filter((entry) => entry.project_id === visit.project_id).length;
+      assert.equal((await impactOf(visit)).subcontractor_schedules_preserved, sameProject);
+      assert.equal((await call(OWNER, "DELETE", `/field-notes/projects/${visit.project_id}/hard-delete`)).status, 204);
+      const kept = (await range("2026-12-07", "2026-12-20")).subcontractor_schedules.find((entry) => entry.id === visit.id);
+      assert.deepEqual([kept.project_id, kept.project_name, kept.subcontractor_name], [null, null, visit.subcontractor_name]);
+
+      assert.equal((await call(OWNER, "DELETE", `/subcontractors/${visit.subcontractor_id}/permanent`)).status, 204);
+      const left = (await range("2026-12-07", "2026-12-20")).subcontractor_schedules;
+      assert.ok(left.length < visits.length && !left.some((entry) => entry.subcontractor_id === visit.subcontractor_id));
     });
 
     it("refuses reversed, overlong and malformed ranges", async () => {
@@ -312,20 +363,37 @@ describe("calendar stand-in", () => {
     const providerEvents = async (email, since = 0) =>
       (await service.testRoute("GET", `/calendar-providers/google/events?email=${email}&since=${since}`)).json;
 
-    it("offers connected Google calendars of two accounts and refuses Microsoft with 409", async () => {
+    it("offers the owner's Google calendars of two accounts and Canyon's Microsoft one; a Microsoft not connected answers 409", async () => {
       assert.deepEqual((await call(OWNER, "GET", "/calendar/synchronization/connections")).json, [
         { provider: "google", connected: true, configured: true },
-        { provider: "microsoft", connected: false, configured: true },
+        { provider: "microsoft", connected: true, configured: true },
       ]);
       const calendars = (await call(OWNER, "GET", "/calendar/synchronization/google/calendars")).json;
       assert.equal(calendars.length, 3);
       assert.equal(new Set(calendars.map((calendar) => calendar.account_name)).size, 2);
+      const microsoft = (await call(OWNER, "GET", "/calendar/synchronization/microsoft/calendars")).json;
+      assert.deepEqual(
+        microsoft.map((calendar) => calendar.title),
+        ["Calendar", "Canyon Jobs"],
+      );
+      const canyon = (await call(OWNER, "GET", "/businesses")).json.businesses.find((business) => business.id === 3);
+      assert.equal(canyon.apple_calendar_name, "Canyon Jobs");
+      assert.deepEqual(JSON.parse(decodeURIComponent(canyon.apple_calendar_id.replace("velmora-calendar:v1:", ""))), {
+        provider: "microsoft",
+        id: "AAMkCanyonJobs",
+      });
+
+      assert.deepEqual((await call(ADMIN, "GET", "/calendar/synchronization/connections")).json[1], {
+        provider: "microsoft",
+        connected: false,
+        configured: true,
+      });
       for (const [method, path, body] of /** @satisfies {[string, string, object?][]} */ ([
         ["GET", "/calendar/synchronization/microsoft/calendars"],
         ["POST", "/calendar/synchronization/microsoft/events", { ...payload, calendar_id: null }],
         ["DELETE", "/calendar/synchronization/microsoft/events/abc"],
       ])) {
-        assert.equal((await call(OWNER, method, path, body)).status, 409, path);
+        assert.equal((await call(ADMIN, method, path, body)).status, 409, path);
       }
     });
 
@@ -404,6 +472,8 @@ describe("calendar stand-in", () => {
     });
 
     it("completes a connection only with a state issued to the signed-in user for that provider, once", async () => {
+      await service.testRoute("POST", "/calendar-providers/microsoft/disconnect", { email: OWNER });
+      assert.equal((await call(OWNER, "GET", "/calendar/synchronization/microsoft/calendars")).status, 409);
       const { json } = await call(OWNER, "GET", "/calendar/synchronization/microsoft/authorization-url?return_client=android");
       const address = new URL(json.authorization_url);
       assert.equal(address.protocol, "https:");

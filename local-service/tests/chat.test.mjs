@@ -1,6 +1,8 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { useService } from "./support.mjs";
+import { CHAT_NOTIFICATIONS } from "../src/routes/chat/notifications.mjs";
+import { NOTIFICATIONS_PER_READER } from "../src/routes/chat/notificationRetention.mjs";
 
 const CREW = "crew@velmora.test"; // Casey Crew, tenant user 4, an employee
 const ADMIN = "avery.admin@velmora.test"; // tenant user 2
@@ -178,6 +180,29 @@ describe("stand-in: business chat", () => {
         404,
         "another account's",
       );
+    });
+
+    it("keeps each reader's newest 500 notifications: older ones leave the feed and no longer open", async () => {
+      const crew = await service.signIn(CREW);
+      const start = (await feed(crew)).json.cursor;
+      for (let number = 1; number <= 5; number += 1) await sendTo(owner, "business_id=2", `early ${number}`);
+      const early = (await feed(crew, start)).json;
+      assert.equal(early.items.length, 5);
+      for (let number = 1; number <= NOTIFICATIONS_PER_READER; number += 1)
+        await sendTo(owner, "business_id=2", `later ${number}`);
+
+      const later = (await feed(crew, early.cursor)).json;
+      assert.equal(later.items.length, NOTIFICATIONS_PER_READER, "the newest are all there");
+      assert.equal((await feed(crew, start)).json.items.length, NOTIFICATIONS_PER_READER, "the early five are gone");
+      const open = (item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew);
+      assert.equal((await open(early.items[0])).status, 404);
+      assert.deepEqual((await open(later.items.at(-1))).json, { business_id: 2, peer_id: null });
+
+      const perReader = new Map();
+      for (const row of service.store.table(CHAT_NOTIFICATIONS).all())
+        perReader.set(row.user_id, (perReader.get(row.user_id) ?? 0) + 1);
+      assert.ok(perReader.size > 10, "every other member of the business reads General");
+      assert.ok([...perReader.values()].every((count) => count === NOTIFICATIONS_PER_READER));
     });
 
     it("registers a push device per business where the user works, and forgets it by its installation id", async () => {

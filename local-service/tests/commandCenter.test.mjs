@@ -360,7 +360,10 @@ describe("command-center growth for benchmarks", () => {
         item.title.startsWith("Benchmark item"),
       );
       assert.equal(items.length, 300);
-      assert.deepEqual([...new Set(items.map((item) => item.business_id))].sort(), [2, 3, null].sort());
+      const businesses = (await service.request("GET", "/businesses", { token })).json.businesses
+        .filter((business) => !business.is_personal)
+        .map((business) => business.id);
+      assert.deepEqual([...new Set(items.map((item) => item.business_id))].sort(), [...businesses, null].sort());
       assert.deepEqual([...new Set(items.map((item) => item.section))].sort(), ["inbox", "today", "triggers", "waiting"]);
     } finally {
       await service.close();

@@ -54,7 +54,7 @@ describe("stand-in: clock, growth and failure controls", () => {
     assert.ok(historyOf(service.store, 2).length >= 1500);
     const harbor = await service.signIn("owner@harborline.test");
     assert.equal((await service.request("GET", "/businesses", { token: harbor })).json.businesses.length, 4 + 1500);
-    assert.equal((await service.request("GET", "/businesses", { token })).json.businesses.length, 3);
+    assert.equal((await service.request("GET", "/businesses", { token })).json.businesses.length, 4);
     assert.equal((await control("POST", "/grow", { count: 0 })).status, 400);
     assert.equal((await control("POST", "/grow", { customer_id: 99 })).status, 400);
   });

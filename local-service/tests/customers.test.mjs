@@ -337,10 +337,10 @@ describe("customer isolation", () => {
 
   it("lists only the member's own customer's businesses and deleted businesses", async () => {
     const ids = async (email) => (await call(email, "GET", "/businesses")).json.businesses.map((business) => business.id);
-    assert.deepEqual(await ids(DEMO_OWNER), [1, 2, 3]);
+    assert.deepEqual(await ids(DEMO_OWNER), [1, 2, 3, 15]);
     assert.deepEqual(await ids(DEMO_CREW), [1, 2], "a member sees the personal entry and their own businesses");
     assert.deepEqual(await ids(HARBOR_OWNER), [4, 5, 6, 7]);
-    // A business of its own: the seeded ones have shifts and invoices still open.
+    // A business of its own, so that the seeded ones stay as they are.
     const removed = (await call(DEMO_OWNER, "POST", "/businesses", { name: "Short-lived Branch" })).json.id;
     assert.equal((await call(DEMO_OWNER, "DELETE", `/businesses/${removed}`)).status, 204);
     assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);

@@ -4,26 +4,41 @@ import { useService } from "./support.mjs";
 
 const OWNER = "demo@velmora.test";
 const CREW = "crew@velmora.test";
+const FOREMAN = "frankie.foreman@velmora.test";
 
 describe("stand-in: a member's projects", () => {
-  const service = useService({ signIn: [OWNER, CREW] });
+  const service = useService({ signIn: [OWNER, CREW, FOREMAN] });
   const { tokens } = service;
   const call = (method, path, body, token = tokens[CREW]) => service.request(method, path, { token, body });
 
-  it("lists only the assigned projects, in two businesses, with their items and sections", async () => {
-    const mine = (await call("GET", "/field-notes/projects")).json;
+  it("lists only the assigned projects, of the businesses the member may use, with their items and sections", async () => {
+    /** @type {[email: string, businesses: number[]][]} */
+    const MEMBERS = [
+      [CREW, [2]],
+      [FOREMAN, [2, 3]],
+    ];
     const all = (await call("GET", "/field-notes/projects", undefined, tokens[OWNER])).json;
-    assert.ok(mine.length > 0 && mine.length < all.length);
-    assert.deepEqual([...new Set(mine.map((project) => project.business_id))].sort(), [2, 3]);
-    assert.ok(mine.some((project) => project.status === "completed"));
-    const ids = new Set(mine.map((project) => project.id));
-    const items = (await call("GET", "/field-notes")).json;
-    assert.ok(items.length > 0 && items.every((item) => ids.has(item.project_id)));
-    assert.ok((await call("GET", "/field-notes/sections")).json.every((section) => ids.has(section.project_id)));
-    const archived = (await call("GET", "/field-notes/projects?include_archived=true")).json.filter(
-      (project) => project.archived_at,
-    );
-    assert.equal(archived.length, 2, "one archived project per business");
+    for (const [email, businesses] of MEMBERS) {
+      const mine = (await call("GET", "/field-notes/projects", undefined, tokens[email])).json;
+      assert.ok(mine.length > 0 && mine.length < all.length, email);
+      assert.deepEqual([...new Set(mine.map((project) => project.business_id))].sort(), businesses, email);
+      assert.ok(
+        mine.some((project) => project.status === "completed"),
+        email,
+      );
+      const ids = new Set(mine.map((project) => project.id));
+      const items = (await call("GET", "/field-notes", undefined, tokens[email])).json;
+      assert.ok(items.length > 0 && items.every((item) => ids.has(item.project_id)), email);
+      const sections = (await call("GET", "/field-notes/sections", undefined, tokens[email])).json;
+      assert.ok(
+        sections.every((section) => ids.has(section.project_id)),
+        email,
+      );
+      const archived = (await call("GET", "/field-notes/projects?include_archived=true", undefined, tokens[email])).json.filter(
+        (project) => project.archived_at,
+      );
+      assert.equal(archived.length, businesses.length, `${email}: one archived project per business`);
+    }
   });
 
   it("records status, actual hours and notes on an own task, and refuses everything else", async () => {

@@ -73,6 +73,42 @@ describe("stand-in: project items and sections", () => {
     );
   });
 
+  it("brings back a deleted item without a project, as the undo sends it, into its group", async () => {
+    const legacy = (await call("GET", "/field-notes")).json.filter((item) => item.project_id === null);
+    const deleted = legacy.find((item) => item.title === "Sharpen blades");
+    const group = (item) =>
+      item.project_id === null && item.business_id === deleted.business_id && item.project_name === deleted.project_name;
+    assert.equal((await call("DELETE", `/field-notes/${deleted.id}`)).status, 204);
+    const fields = ["business_id", "project_id", "project_name", "category", "title", "notes", "estimated_hours", "actual_hours"];
+    const undo = {
+      ...Object.fromEntries(fields.map((field) => [field, deleted[field]])),
+      is_completed: deleted.is_completed,
+      item_date: deleted.item_date,
+      item_time: deleted.item_time,
+    };
+    const back = await call("POST", "/field-notes", undo);
+    assert.equal(back.status, 201, back.text);
+    assert.deepEqual(
+      [back.json.project_id, back.json.project_name, back.json.title, back.json.estimated_hours, back.json.category],
+      [null, "Shop Notes (old)", "Sharpen blades", 1.5, "project_tasks"],
+    );
+    const items = (await call("GET", "/field-notes")).json;
+    assert.ok(items.filter(group).some((item) => item.id === back.json.id));
+
+    /** @type {[object, number, (string | number)[] | null][]} */
+    const refusals = [
+      [{ ...undo, project_name: "  " }, 422, ["body", "project_name"]],
+      [{ ...undo, category: "custom_1" }, 422, ["body", "category"]],
+      [{ ...undo, business_id: 5 }, 404, null],
+    ];
+    for (const [body, status, loc] of refusals) {
+      const refused = await call("POST", "/field-notes", body);
+      assert.equal(refused.status, status, JSON.stringify(body));
+      if (loc) assert.deepEqual(refused.json.detail[0].loc, loc);
+    }
+    assert.equal((await call("POST", "/field-notes", undo, tokens[CREW])).status, 403);
+  });
+
   it("stores an item order per project and category and refuses foreign ids", async () => {
     const tasks = await itemsOf("project_tasks");
     assert.ok(tasks.length >= 2);

@@ -38,7 +38,7 @@ function contents(store) {
     }
     return value;
   });
-  return text.replace(/g_[0-9a-f]{32}/g, "g_<random>");
+  return text.replace(/(g_|AAMkAD)[0-9a-f]{32}/g, "$1<random>");
 }
 
 // What requests may do before a table built on first use is read, each scenario on

@@ -209,11 +209,11 @@ describe("stand-in: workspace users", () => {
     const list = async (email) => (await call(email, "GET", "/businesses")).json;
     assert.deepEqual(
       (await list(OWNER)).businesses.map((business) => business.id),
-      [1, 2, 3],
+      [1, 2, 3, 15],
     );
     assert.deepEqual(
       (await list(ADMIN)).businesses.map((business) => business.id),
-      [1, 2, 3],
+      [1, 2, 3, 15],
     );
     const crew = await list(CREW);
     assert.deepEqual(

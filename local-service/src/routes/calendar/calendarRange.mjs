@@ -1,8 +1,7 @@
 // The calendar of a date range and the agenda of one day, built from the
 // stores that exist: events (recurring ones expanded into occurrences),
 // equipment reservations, the scheduled workdays of project tasks with their
-// projects, and lead follow-ups. Subcontractor visits stay empty until their
-// feature keeps them.
+// projects, subcontractor visits and lead follow-ups.
 import { scoped } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
@@ -10,6 +9,7 @@ import { dateOfDay, dayNumber } from "../../shared/dates.mjs";
 import { dueState, reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
 import { leadFollowUpsIn } from "../../shared/leadFollowUps.mjs";
 import { liveBusinessIds } from "../../shared/projectAccess.mjs";
+import { subcontractorVisitsIn } from "../../shared/subcontractorVisits.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
 import { PROJECT_ITEMS, PROJECTS } from "../../store/seed/projects.mjs";
@@ -103,7 +103,7 @@ export function calendarRange({ store, customer, user }, start, end) {
     calendar_events: events.sort(byStart),
     project_tasks: families.project_tasks,
     equipment_reservations: reservations,
-    subcontractor_schedules: [],
+    subcontractor_schedules: subcontractorVisitsIn(store, customer, user, start, end),
     lead_follow_ups: leadFollowUpsIn(store, customer, user, start, end),
   };
 }

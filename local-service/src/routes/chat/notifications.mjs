@@ -1,5 +1,6 @@
 // Chat notifications: each stored message makes one for every other person who
-// can read it. A user's feed per business is paged by an opaque cursor (base64
+// can read it; each reader keeps the newest few hundred (notificationRetention.mjs).
+// A user's feed per business is paged by an opaque cursor (base64
 // text with "+", "/" and "=", so a client must encode it); a first request
 // without one answers only the last minutes, so switching on never floods a
 // desktop with old messages. Opening one tells its business and conversation.
@@ -8,6 +9,7 @@ import { randomUUID } from "node:crypto";
 import { HttpError } from "../../http.mjs";
 import { RECENT_MS } from "../../shared/notificationFeeds.mjs";
 import { t } from "../../validation.mjs";
+import { keepNotification } from "./notificationRetention.mjs";
 
 export const CHAT_NOTIFICATIONS = "chat-notifications";
 
@@ -15,7 +17,7 @@ export const CHAT_NOTIFICATIONS = "chat-notifications";
 export function notifyRecipients(store, message, recipients) {
   const table = store.table(CHAT_NOTIFICATIONS);
   for (const recipient of recipients) {
-    table.insert({
+    keepNotification(table, {
       customer_id: message.customer_id,
       user_id: recipient.id,
       business_id: message.business_id,

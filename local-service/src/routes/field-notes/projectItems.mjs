@@ -5,7 +5,7 @@ import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord } from "../../records.mjs";
 import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
-import { t, unprocessable } from "../../validation.mjs";
+import { missingField, t, unprocessable, validationFailure } from "../../validation.mjs";
 import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
 import {
   LIST_QUERY,
@@ -14,6 +14,7 @@ import {
   byPosition,
   findProject,
   isMember,
+  liveBusinessIds,
   publicRecord,
   scopedList,
 } from "../../shared/projectAccess.mjs";
@@ -34,7 +35,8 @@ const ITEM_FIELDS = {
 const NEW_ITEM = {
   ...ITEM_FIELDS,
   business_id: t.integer({ required: true }),
-  project_id: t.integer({ required: true }),
+  // Null for an item of an earlier version's group without a project: an undone deletion brings one back.
+  project_id: t.integer({ required: true, nullable: true }),
   project_name: t.string({ trim: true, max: 255 }),
   category: t.string({ required: true, max: 100 }),
 };
@@ -80,6 +82,41 @@ function refuseUnknownCategory(store, projectId, category) {
   }
 }
 
+/**
+ * An item of a group without a project (items of earlier versions, grouped by their project name in
+ * one business): the built-in sections only, placed after the group's last item of the section.
+ */
+function createLegacyItem(context) {
+  const { store, customer, input } = context;
+  if (!liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
+  if (!input.project_name) throw validationFailure([missingField(["body", "project_name"])]);
+  if (!BUILT_IN_CATEGORIES.includes(input.category))
+    throw unprocessable(["body", "category"], "Unknown section for this project");
+  const last = scoped(store.table(PROJECT_ITEMS), customer)
+    .filter(
+      (item) =>
+        item.project_id === null &&
+        item.business_id === input.business_id &&
+        item.project_name === input.project_name &&
+        item.category === input.category,
+    )
+    .sort(byPosition)
+    .at(-1);
+  return createRecord(
+    context,
+    PROJECT_ITEMS,
+    itemRecord({
+      ...input,
+      customer_id: customer.id,
+      notes: input.notes?.trim() || null,
+      is_completed: input.is_completed ?? false,
+      position: (last?.position ?? 0) + 1,
+      updated_at: store.now().toISOString(),
+    }),
+    { objectType: "field_note_item" },
+  );
+}
+
 export const MEMBER_TASK_FIELDS = ["task_status", "actual_hours", "notes"];
 export const MEMBER_REFUSAL = "Members can change only the status, actual hours and notes of tasks on their own projects.";
 export const READ_ONLY_PROJECT = "This project is complete. Task details are read-only.";
@@ -117,6 +154,7 @@ export const routes = [
     body: NEW_ITEM,
     handler(context) {
       const { store, customer, input } = context;
+      if (input.project_id === null) return created(publicRecord(createLegacyItem(context)));
       const project = findProject(context, input.project_id);
       if (project.business_id !== input.business_id) throw new HttpError(422, "The project belongs to another business.");
       refuseUnknownCategory(store, project.id, input.category);

@@ -21,6 +21,7 @@ import {
   publicRecord,
   scopedList,
 } from "../../shared/projectAccess.mjs";
+import { visitsOfProject } from "../../shared/subcontractorVisits.mjs";
 
 const NEW_PROJECT = {
   business_id: t.integer({ required: true }),
@@ -49,7 +50,8 @@ export function deletionImpact(store, project) {
     subcontractor_assignments: count(PROJECT_SUBCONTRACTORS, (entry) => entry.project_id === project.id),
     calendar_events_preserved: linked.calendar_events_preserved ?? 0,
     equipment_reservations_preserved: linked.equipment_reservations_preserved ?? 0,
-    subcontractor_schedules_preserved: linked.subcontractor_schedules_preserved ?? 0,
+    subcontractor_schedules_preserved:
+      (linked.subcontractor_schedules_preserved ?? 0) + visitsOfProject(store, project.id).length,
     subcontractor_payments_preserved: linked.subcontractor_payments_preserved ?? 0,
   };
 }
@@ -145,6 +147,7 @@ export const routes = [
       removeWhere(store, PROJECT_ITEMS, (item) => item.project_id === project.id);
       removeWhere(store, PROJECT_SECTIONS, (section) => section.project_id === project.id);
       removeWhere(store, PROJECT_SUBCONTRACTORS, (entry) => entry.project_id === project.id);
+      for (const visit of visitsOfProject(store, project.id)) visit.project_id = null;
       deleteRecord(context, PROJECTS, project, { objectType: "project" });
       return noContent();
     },

@@ -2,18 +2,22 @@
 // drag and drop asks: the task is pinned to its new dates, and tasks that wait
 // for it (through predecessors, transitively) and would now start before it
 // ends are pushed to the work day after it. Pinned dependants stay put.
+import { HttpError } from "../../http.mjs";
 import { addDays, daysBetween, weekdayOf } from "../../shared/dates.mjs";
-import { allocate, scheduleRules, workDayOnOrAfter } from "./scheduleTasks.mjs";
+import { allocate, scheduleRules, taskHours, workDayOnOrAfter } from "./scheduleTasks.mjs";
 
-/** The task's hours: its estimate, else the sum of its allocations, else none. */
-function taskHours(task) {
-  const estimate = task.estimated_hours === null || task.estimated_hours === undefined ? NaN : Number(task.estimated_hours);
-  if (Number.isFinite(estimate) && estimate > 0) return estimate;
-  const allocated = (task.scheduled_workday_allocations ?? []).reduce(
-    (sum, allocation) => sum + (Number(allocation.hours) || 0),
-    0,
-  );
-  return allocated > 0 ? allocated : null;
+// A finish moved further than this from the task's start is refused: the hours are spread over
+// every work day between them, one stored allocation a day.
+const MAX_SPAN_YEARS = 100;
+const MAX_SPAN_DAYS = Math.round(MAX_SPAN_YEARS * 365.25);
+export const SPAN_TOO_LONG = `Project task finish must be within ${MAX_SPAN_YEARS} years of its start.`;
+
+/** The task's hours: its estimate, else the sum of its allocations, else none (either within the hours bound). */
+function hoursOf(task) {
+  const estimate = taskHours(task.estimated_hours);
+  if (estimate !== null) return estimate;
+  const allocations = Array.isArray(task.scheduled_workday_allocations) ? task.scheduled_workday_allocations : [];
+  return taskHours(allocations.reduce((sum, allocation) => sum + (Number(allocation?.hours) || 0), 0));
 }
 
 function rulesOf(task, business) {
@@ -24,7 +28,7 @@ function rulesOf(task, business) {
 
 /** The task laid from `start`: its hours over work days, or its calendar length without hours. */
 function layFrom(task, start, rules, keepFirstDay) {
-  const hours = taskHours(task);
+  const hours = hoursOf(task);
   if (hours === null) {
     const length = Math.max(0, daysBetween(task.scheduled_start, task.scheduled_finish ?? task.scheduled_start));
     return { scheduled_start: start, scheduled_finish: addDays(start, length), scheduled_workday_allocations: [] };
@@ -39,11 +43,12 @@ function layFrom(task, start, rules, keepFirstDay) {
 
 /** The task's hours spread evenly over the work days from its start to `finish` (all on the start without one). */
 function layUntil(task, finish, rules) {
+  if (daysBetween(task.scheduled_start, finish) > MAX_SPAN_DAYS) throw new HttpError(422, SPAN_TOO_LONG);
   const days = [];
   for (let day = task.scheduled_start; day <= finish; day = addDays(day, 1)) {
     if (rules.workDays.includes(weekdayOf(day))) days.push(day);
   }
-  const hours = taskHours(task);
+  const hours = hoursOf(task);
   let allocations = [];
   if (hours !== null) {
     const spread = days.length ? days : [task.scheduled_start];
@@ -88,12 +93,18 @@ export function planTaskMove(task, change, tasks, business) {
         };
   /** @type {Map<number, PlannedSchedule>} */
   const plan = new Map([[task.id, { ...own, is_manually_constrained: true, scheduling_mode: "manual" }]]);
+  // Each task's dependants, found once: a long chain is walked in one pass over the project's tasks.
+  const dependantsOf = new Map();
+  for (const entry of tasks) {
+    if (entry.predecessor_id == null) continue;
+    if (!dependantsOf.has(entry.predecessor_id)) dependantsOf.set(entry.predecessor_id, []);
+    dependantsOf.get(entry.predecessor_id).push(entry);
+  }
   const queue = [{ id: task.id, finish: own.scheduled_finish }];
-  while (queue.length > 0) {
-    const { id, finish } = queue.shift();
-    for (const dependant of tasks) {
-      if (dependant.predecessor_id !== id || plan.has(dependant.id) || isPinned(dependant) || !dependant.scheduled_start)
-        continue;
+  for (let next = 0; next < queue.length; next += 1) {
+    const { id, finish } = queue[next];
+    for (const dependant of dependantsOf.get(id) ?? []) {
+      if (plan.has(dependant.id) || isPinned(dependant) || !dependant.scheduled_start) continue;
       if (dependant.scheduled_start > finish) continue;
       const dependantRules = rulesOf(dependant, business);
       const fields = layFrom(dependant, workDayOnOrAfter(addDays(finish, 1), dependantRules.workDays), dependantRules, false);

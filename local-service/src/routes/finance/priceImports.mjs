@@ -12,6 +12,8 @@ import { isPriceText, priceToCents } from "./priceText.mjs";
 export const MAX_FILE_BYTES = 5_000_000;
 export const FILE_TOO_LARGE = "File must be at most 5 MB.";
 export const STALE_PREVIEW = "The file or its mapping changed since the preview. Preview the import again.";
+// A preview names this many errors and counts the rest: a file of 200,000 bad rows answers a few kilobytes.
+export const MAX_PREVIEW_ERRORS = 200;
 const FIELDS = ["sku", "description", "unit", "unit_price", "equivalence_key"];
 const REQUIRED = ["sku", "description", "unit", "unit_price"];
 const ALIASES = {
@@ -64,55 +66,87 @@ async function fileRows(filename, bytes) {
   }
 }
 
-/** What the import would do; the same computation backs the preview and the apply. */
-export async function previewImport(store, supplier, body) {
-  const filename = String(body?.filename ?? "");
-  const bytes = decodeFile(body);
-  const chosen = cleanMapping(body?.mapping);
-  const hash = createHash("sha256")
+/** The file's hash under the chosen mapping: what the apply must carry from its preview. */
+function previewHash(bytes, chosen) {
+  return createHash("sha256")
     .update(bytes)
     .update(JSON.stringify(FIELDS.map((field) => chosen[field] ?? null)))
     .digest("hex");
-  const file = await fileRows(filename, bytes);
-  if (file.error) return { headers: [], mapping: {}, counts: {}, errors: [file.error], rows: [], preview_hash: hash };
+}
+
+/** The upload read: its hash and its rows (or the error that keeps them from being read). */
+async function readUpload(body) {
+  const bytes = decodeFile(body);
+  const chosen = cleanMapping(body?.mapping);
+  return { chosen, hash: previewHash(bytes, chosen), file: await fileRows(String(body?.filename ?? ""), bytes) };
+}
+
+/**
+ * What the import would do: the preview's answer, and beside each of its rows the product it
+ * changes (null for a new one). The supplier's products are read once into a map by SKU.
+ * Synchronous, so an apply writes exactly what it planned.
+ */
+export function planImport(store, supplier, { chosen, hash, file }) {
+  const errors = [];
+  let errorCount = 0;
+  const fail = (text) => {
+    errorCount += 1;
+    if (errors.length < MAX_PREVIEW_ERRORS) errors.push(text);
+  };
+  const answer = (headers, mapping, counts, rows) => ({
+    headers,
+    mapping,
+    counts,
+    errors,
+    error_count: errorCount,
+    rows,
+    preview_hash: hash,
+  });
+  if (file.error) {
+    fail(file.error);
+    return { preview: answer([], {}, {}, []), targets: [] };
+  }
   const [headers = [], ...lines] = file.rows.map((cells) => cells.map((cell) => cell.trim()));
   const mapping = mappingFor(headers, chosen);
-  const errors = REQUIRED.filter((field) => !mapping[field]).map(
-    (field) => `Column for ${field.replace(/_/g, " ")} is not mapped.`,
-  );
-  const existing = new Map(
-    store
-      .table(PRODUCTS)
-      .where((product) => product.supplier_id === supplier.id)
-      .map((product) => [product.sku, product]),
-  );
+  for (const field of REQUIRED) if (!mapping[field]) fail(`Column for ${field.replace(/_/g, " ")} is not mapped.`);
   const counts = { add: 0, update: 0, preserve_manual: 0 };
   const rows = [];
-  if (errors.length === 0) {
-    const column = Object.fromEntries(Object.entries(mapping).map(([field, header]) => [field, headers.indexOf(header)]));
-    const seen = new Set();
-    lines.forEach((cells, index) => {
-      const value = (field) => (column[field] === undefined ? "" : (cells[column[field]] ?? "").trim());
-      const line = index + 2;
-      const row = {
-        sku: value("sku"),
-        description: value("description"),
-        unit: value("unit"),
-        unit_price: value("unit_price"),
-        equivalence_key: value("equivalence_key"),
-      };
-      if (!row.sku || !row.description || !row.unit) return errors.push(`Row ${line}: SKU, description and unit are required.`);
-      if (!isPriceText(row.unit_price))
-        return errors.push(`Row ${line}: unit price "${row.unit_price}" is not a price in dollars with at most two decimals.`);
-      if (seen.has(row.sku)) return errors.push(`Row ${line}: SKU ${row.sku} appears twice.`);
-      seen.add(row.sku);
-      const previous = existing.get(row.sku);
-      const action = !previous ? "add" : previous.manual ? "preserve_manual" : "update";
-      counts[action] += 1;
-      rows.push({ ...row, previous_price_cents: previous ? previous.price_cents : null, action });
-    });
-  }
-  return { headers, mapping, counts, errors, rows, preview_hash: hash };
+  const targets = [];
+  if (errorCount > 0) return { preview: answer(headers, mapping, counts, rows), targets };
+
+  const existing = new Map();
+  for (const product of store.table(PRODUCTS).rows.values())
+    if (product.supplier_id === supplier.id) existing.set(product.sku, product);
+  const column = Object.fromEntries(Object.entries(mapping).map(([field, header]) => [field, headers.indexOf(header)]));
+  const seen = new Set();
+  lines.forEach((cells, index) => {
+    const value = (field) => (column[field] === undefined ? "" : (cells[column[field]] ?? "").trim());
+    const line = index + 2;
+    const row = {
+      sku: value("sku"),
+      description: value("description"),
+      unit: value("unit"),
+      unit_price: value("unit_price"),
+      equivalence_key: value("equivalence_key"),
+    };
+    if (!row.sku || !row.description || !row.unit) return fail(`Row ${line}: SKU, description and unit are required.`);
+    if (!isPriceText(row.unit_price))
+      return fail(`Row ${line}: unit price "${row.unit_price}" is not a price in dollars with at most two decimals.`);
+    if (seen.has(row.sku)) return fail(`Row ${line}: SKU ${row.sku} appears twice.`);
+    seen.add(row.sku);
+    const previous = existing.get(row.sku) ?? null;
+    const action = !previous ? "add" : previous.manual ? "preserve_manual" : "update";
+    counts[action] += 1;
+    rows.push({ ...row, previous_price_cents: previous ? previous.price_cents : null, action });
+    targets.push(previous);
+  });
+  return { preview: answer(headers, mapping, counts, rows), targets };
+}
+
+/** What the import would do, as the preview answers it. */
+export async function previewImport(store, supplier, body) {
+  const upload = await readUpload(body);
+  return planImport(store, supplier, upload).preview;
 }
 
 function supplierOf(context, businessId) {
@@ -134,15 +168,19 @@ export const routes = [
     path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/apply`,
     ...FINANCE_AREA,
     async handler(context) {
+      supplierOf(context, financeWriteBusiness(context));
+      const upload = await readUpload(context.body);
+      // Looked up again once the file is read: a request may have removed the business or the supplier meanwhile.
       const businessId = financeWriteBusiness(context);
       const supplier = supplierOf(context, businessId);
-      const preview = await previewImport(context.store, supplier, context.body);
-      if (context.body?.preview_hash !== preview.preview_hash) throw new HttpError(409, STALE_PREVIEW);
+      if (context.body?.preview_hash !== upload.hash) throw new HttpError(409, STALE_PREVIEW);
+      // From the plan to the last write nothing awaits: no other request changes the products meanwhile.
+      const { preview, targets } = planImport(context.store, supplier, upload);
       if (preview.errors.length || preview.rows.length === 0)
         throw new HttpError(422, preview.errors[0] ?? "The file holds no rows to import.");
       const products = context.store.table(PRODUCTS);
       const now = context.store.now().toISOString();
-      for (const row of preview.rows) {
+      preview.rows.forEach((row, index) => {
         const fields = {
           description: row.description,
           unit: row.unit,
@@ -160,9 +198,9 @@ export const routes = [
             ...fields,
           });
         } else if (row.action === "update") {
-          Object.assign(products.where((product) => product.supplier_id === supplier.id && product.sku === row.sku)[0], fields);
+          Object.assign(targets[index], fields);
         }
-      }
+      });
       recordFinanceEvent(context, businessId, "price_import_applied", {
         supplier_id: supplier.id,
         filename: context.body.filename,

@@ -1,19 +1,28 @@
 // The fake Google and Microsoft calendars behind the service, one pair per
 // user: Google connected with three calendars of two accounts, Microsoft
-// configured but not connected. Each provider keeps its own events (some made
-// outside VELMORA) and a change log whose last id is the provider's cursor.
+// configured but not connected — except the demo owner's, connected with the
+// calendar Canyon Remodeling synchronises to, so a switch of provider can be
+// tried. Each provider keeps its own events (some made outside VELMORA) and a
+// change log whose last id is the provider's cursor.
 import { randomUUID } from "node:crypto";
+import { DEMO_OWNER_EMAIL } from "./customers.mjs";
 
 export const PROVIDER_STATES = "calendar-providers";
 export const PROVIDER_EVENTS = "calendar-provider-events";
 export const PROVIDER_CHANGES = "calendar-provider-changes";
 export const PROVIDERS = ["google", "microsoft"];
 
+/** The businesses (by id) whose calendar is in their owner's Microsoft account, with that calendar. */
+export const MICROSOFT_DESTINATIONS = {
+  3: { id: "AAMkCanyonJobs", title: "Canyon Jobs", owner: DEMO_OWNER_EMAIL },
+};
+
 function localPart(email) {
   return String(email).split("@")[0] || "user";
 }
 
 function initialState(user) {
+  const kept = Object.values(MICROSOFT_DESTINATIONS).filter((destination) => destination.owner === user.email);
   return {
     google: {
       configured: true,
@@ -38,8 +47,11 @@ function initialState(user) {
     },
     microsoft: {
       configured: true,
-      connected: false,
-      calendars: [{ id: "AAMkCalendar", title: "Calendar", source_title: "Outlook", color: "#0078d4", account_name: user.email }],
+      connected: kept.length > 0,
+      calendars: [
+        { id: "AAMkCalendar", title: "Calendar", source_title: "Outlook", color: "#0078d4", account_name: user.email },
+        ...kept.map(({ id, title }) => ({ id, title, source_title: "Outlook", color: "#b5652b", account_name: user.email })),
+      ],
     },
   };
 }

@@ -18,6 +18,7 @@ import contacts from "./contacts.mjs";
 import publicReviews from "./publicReviews.mjs";
 import projects from "./projects.mjs";
 import subcontractorRecords from "./subcontractorRecords.mjs";
+import subcontractorVisits from "./subcontractorVisits.mjs";
 import timeline from "./timeline.mjs";
 import consoleSeed from "./console.mjs";
 import calendarProviders from "./calendarProviders.mjs";
@@ -27,6 +28,7 @@ import calendarSchedules from "./calendarSchedules.mjs";
 import projectTemplateLibrary from "./projectTemplateLibrary.mjs";
 import laborHistory from "./laborHistory.mjs";
 import workforce from "./workforce.mjs";
+import projectMembers from "./projectMembers.mjs";
 import timekeeping from "./timekeeping.mjs";
 import timekeepingRates from "./timekeepingRates.mjs";
 import fieldForms from "./fieldForms.mjs";
@@ -37,6 +39,7 @@ import dashboard from "./dashboard.mjs";
 import documents from "./documents.mjs";
 import employeeRecords from "./employeeRecords.mjs";
 import equipment from "./equipment.mjs";
+import openedBusiness from "./openedBusiness.mjs";
 
 export const SEED_MODULES = [
   customers,
@@ -46,6 +49,7 @@ export const SEED_MODULES = [
   publicReviews,
   projects,
   subcontractorRecords,
+  subcontractorVisits,
   timeline,
   consoleSeed,
   calendarProviders,
@@ -55,6 +59,7 @@ export const SEED_MODULES = [
   projectTemplateLibrary,
   laborHistory,
   workforce,
+  projectMembers,
   timekeeping,
   timekeepingRates,
   fieldForms,
@@ -67,4 +72,5 @@ export const SEED_MODULES = [
   equipment,
   feedback,
   announcements,
+  openedBusiness,
 ];

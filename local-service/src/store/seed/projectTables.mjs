@@ -1,5 +1,5 @@
 // Names of the project tables. Their own module, so that the project seed and
-// the member assignments it runs can share them without importing each other
+// the member assignments can share them without importing each other
 // in a circle.
 export const PROJECTS = "projects";
 export const PROJECT_ITEMS = "project-items";

@@ -5,8 +5,7 @@
 // (an archived one among them). Dates are counted from the service clock.
 import { recordHistory } from "../../history.mjs";
 import { BUSINESSES } from "./businesses.mjs";
-import { insertProviderEvent } from "./calendarProviders.mjs";
-import { seedProjectMembers } from "./projectMembers.mjs";
+import { MICROSOFT_DESTINATIONS, insertProviderEvent } from "./calendarProviders.mjs";
 import {
   PROJECT_ITEMS,
   PROJECT_SECTIONS,
@@ -168,27 +167,31 @@ const PROVIDER_ID_PREFIX = "velmora-calendar:v1:";
 const encodedId = (fields) => PROVIDER_ID_PREFIX + encodeURIComponent(JSON.stringify(fields));
 
 /**
- * Links a project to events in its owner's Google calendar as an earlier
- * client left them: a timeline item's event, a project-start milestone of the
- * old scheme and an event whose clean-up failed, all still to be deleted or
- * rewritten by the next synchronisation.
+ * Links a project to events in its owner's calendar as an earlier client left them: a
+ * timeline item's event, a project-start milestone of the old scheme and an event whose
+ * clean-up failed, all still to be deleted or rewritten by the next synchronisation.
+ * Canyon Remodeling keeps its calendar in the owner's Microsoft account (its destination
+ * too), every other business in the owner's Google calendar.
  */
-function seedCalendarLinks(store, context, project, owner, timezone) {
-  const calendarId = "primary";
+function seedCalendarLinks(store, context, project, owner, business) {
+  const microsoft = MICROSOFT_DESTINATIONS[business.id];
+  const provider = microsoft ? "microsoft" : "google";
+  const calendarId = microsoft ? microsoft.id : "primary";
   const event = (title, date) =>
     insertProviderEvent(store, {
       customer_id: project.customer_id,
       user_id: owner.id,
-      provider: "google",
+      provider,
       calendar_id: calendarId,
       title: `${project.name}: ${title}`,
       all_day: true,
       start_date: date,
       end_date: date,
-      timezone: timezone || "America/Denver",
+      timezone: business.timezone || "America/Denver",
     });
-  const link = (providerEvent) => encodedId({ provider: "google", id: providerEvent.external_id, calendarId });
-  const calendar = encodedId({ provider: "google", id: calendarId });
+  const link = (providerEvent) => encodedId({ provider, id: providerEvent.external_id, calendarId });
+  const calendar = encodedId({ provider, id: calendarId });
+  if (microsoft) Object.assign(business, { apple_calendar_id: calendar, apple_calendar_name: microsoft.title });
   const start = link(event("Project Start", context.date(-20)));
   const leftOver = link(event("Old walkthrough", context.date(-10)));
   project.calendar_sync_state = JSON.stringify({
@@ -197,7 +200,7 @@ function seedCalendarLinks(store, context, project, owner, timezone) {
       date: "",
       externalEventId: leftOver,
       calendarId: calendar,
-      error: "Google Calendar did not answer.",
+      error: `${microsoft ? "Microsoft" : "Google"} Calendar did not answer.`,
       title: "Old walkthrough",
     },
   });
@@ -362,7 +365,7 @@ export function seedCustomerProjects(
     // A project whose timeline is copied to an external calendar.
     const linked = active.find((project) => project.project_type === "contract");
     const owner = store.usersOf(customerId).find((user) => user.is_owner);
-    if (linked && owner) seedCalendarLinks(store, context, linked, owner, business.timezone);
+    if (linked && owner) seedCalendarLinks(store, context, linked, owner, business);
     const legacy = { id: null, business_id: business.id, name: "Shop Notes (old)" };
     addItem(legacy, { category: "project_tasks", title: "Sharpen blades", estimated_hours: 1.5, position: 1 });
     addItem(legacy, { category: "materials", title: "Shop rags", position: 2 });
@@ -447,6 +450,5 @@ export default {
   seed(store, context) {
     for (const customer of store.customers.all())
       seedCustomerProjects(store, context, customer.id, liveBusinesses(store, customer.id));
-    seedProjectMembers(store);
   },
 };

@@ -1,6 +1,6 @@
 /**
  * The synchronization modules against the stand-in service: the destinations
- * the demo owner's Google account offers, an event written, moved to another
+ * the demo owner's Google and Microsoft accounts offer, an event written, moved to another
  * calendar and removed under provider-encoded ids, and a batch run whose
  * deletion reaches the provider only after the new state was stored.
  */
@@ -41,12 +41,14 @@ const EVENT = {
 } as CalendarEvent;
 
 describe("calendar synchronization against the stand-in", () => {
-  it("lists the Google calendars and writes, moves and removes an event", async () => {
+  it("lists the Google and Microsoft calendars and writes, moves and removes an event", async () => {
     const destinations = await sync.listCalendarDestinations();
     expect(destinations.map((destination) => [destination.title, destination.provider])).toEqual([
       ["Dana Demo", "google"],
       ["Crew Schedule", "google"],
       ["Family", "google"],
+      ["Calendar", "microsoft"],
+      ["Canyon Jobs", "microsoft"],
     ]);
     expect(await sync.getCalendarAccessStatus()).toBe("fullAccess");
     const [primary, crew] = destinations;
@@ -82,6 +84,11 @@ describe("calendar synchronization against the stand-in", () => {
   });
 
   it("refuses a provider that is not connected with 409", async () => {
+    await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/microsoft/disconnect`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ email: OWNER }),
+    });
     const failure = await sync
       .createExternalEvent(
         sync.buildExternalEventPayload(EVENT, sync.encodeProviderCalendarId("microsoft", "AAMkCalendar"), null),

@@ -161,6 +161,8 @@ export interface PriceImportPreview {
   mapping: Partial<Record<ImportField, string>>;
   counts: { add?: number; update?: number; preserve_manual?: number };
   errors: string[];
+  /** Every error of the file; `errors` names only the first of a large file. */
+  error_count?: number;
   rows: PriceImportRow[];
   preview_hash: string;
 }

@@ -22,7 +22,7 @@ const HELP =
 
 /** Upload, column mapping, preview and the reviewed apply of a supplier's price file. */
 export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview, onApply }: PriceImportProps) {
-  const errors = preview ? errorLines(preview.errors) : null;
+  const errors = preview ? errorLines(preview.errors, preview.error_count) : null;
   // A price file can hold thousands of rows: the review table draws a page at a time.
   const rowCount = preview?.rows.length ?? 0;
   const { shown, more } = usePagedCount(rowCount);

@@ -67,6 +67,21 @@ describe("supplier library rules", () => {
     expect(errorLines(["a"]).total).toBeNull();
   });
 
+  it("counts every error of a large file from the service's count, though it names only the first", () => {
+    const named = Array.from({ length: 200 }, (_, index) => `e${index}`);
+    expect(errorLines(named, 250_000)).toEqual({
+      shown: named.slice(0, 20),
+      total: "250000 errors total. Correct the file and upload again.",
+    });
+    const remapped = changeMapping(
+      { filename: "p.csv", content_base64: "", mapping: {} },
+      preview({ errors: named, error_count: 250_000 }),
+      "sku",
+      "Item",
+    ).preview;
+    expect(errorLines(remapped.errors, remapped.error_count).total).toBeNull();
+  });
+
   it("reads a file as standard Base64", async () => {
     expect(await readFileBase64(new Blob(["sku,price\nA,1\n"]))).toBe(btoa("sku,price\nA,1\n"));
   });

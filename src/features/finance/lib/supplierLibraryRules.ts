@@ -20,7 +20,7 @@ export function matchingProducts(products: SupplierProduct[], supplierId: number
 export function changeMapping(upload: PriceImportUpload, preview: PriceImportPreview, field: ImportField, header: string) {
   return {
     upload: { ...upload, mapping: { ...preview.mapping, ...upload.mapping, [field]: header } },
-    preview: { ...preview, preview_hash: "", errors: [MAPPING_CHANGED] },
+    preview: { ...preview, preview_hash: "", errors: [MAPPING_CHANGED], error_count: undefined },
   };
 }
 
@@ -28,11 +28,15 @@ export function canApplyImport(preview: PriceImportPreview | null, busy: boolean
   return !!preview && !busy && preview.errors.length === 0 && preview.rows.length > 0 && preview.preview_hash !== "";
 }
 
-/** The errors shown and, beyond the cap, the line giving their full count. */
-export function errorLines(errors: string[]): { shown: string[]; total: string | null } {
+/**
+ * The errors shown and, beyond the cap, the line giving their full count. The service names only
+ * the first errors of a large file and counts them all in `count`.
+ */
+export function errorLines(errors: string[], count = errors.length): { shown: string[]; total: string | null } {
+  const total = Math.max(count, errors.length);
   return {
     shown: errors.slice(0, SHOWN_ERRORS),
-    total: errors.length > SHOWN_ERRORS ? `${errors.length} errors total. Correct the file and upload again.` : null,
+    total: total > SHOWN_ERRORS ? `${total} errors total. Correct the file and upload again.` : null,
   };
 }
 
