@@ -7,7 +7,7 @@ import { contactsKeys } from "../api/contactsQueries";
 import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contactDraft";
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
-import { ErrorNotice, formPanelClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, formPanelClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { disabledLook } from "./contactStyles";
 
 /** The form above the list that adds a contact; it keeps what was typed until the service accepts it. */
@@ -41,10 +41,15 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
         <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
       )}
       <div className="flex justify-end">
-        <button type="submit" disabled={!draft.name.trim() || create.isPending} className={primaryButtonClass + disabledLook}>
+        <BusyButton
+          busy={create.isPending}
+          busyLabel="Creating…"
+          disabled={!draft.name.trim() || create.isPending}
+          className={primaryButtonClass + disabledLook}
+        >
           <Plus aria-hidden="true" className="size-4" />
           Create Contact
-        </button>
+        </BusyButton>
       </div>
     </form>
   );

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass } from "@/components/form";
+import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import type { Business } from "@/records/businesses";
 import type { Equipment, EquipmentDetailsBody } from "../api/equipmentRecords";
 import { useDraft } from "../hooks/useDraft";
@@ -65,10 +65,14 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
           One item per line. Only selected/listed items appear during inspections.
         </p>
       </CheckboxGroup>
-      <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || draft.name.trim() === ""}>
+      <BusyButton
+        busy={saving}
+        className={`${primaryButtonClass} disabled:opacity-60`}
+        disabled={saving || draft.name.trim() === ""}
+      >
         <Save aria-hidden="true" className="size-4" />
         Save Details
-      </button>
+      </BusyButton>
     </form>
   );
 }

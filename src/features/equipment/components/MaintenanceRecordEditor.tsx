@@ -8,6 +8,7 @@ import {
   formPanelClass,
   primaryButtonClass,
   secondaryButtonClass,
+  BusyButton,
 } from "@/components/form";
 import { updateMaintenanceRecord } from "../api/equipmentApi";
 import type { MaintenanceRecord } from "../api/equipmentRecords";
@@ -94,9 +95,9 @@ export function MaintenanceRecordEditor({ record, writes, onClose, place }: Main
           <button type="button" className={`${secondaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || blank}>
+          <BusyButton busy={saving} className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || blank}>
             Save Changes
-          </button>
+          </BusyButton>
         </div>
       </form>
     </li>

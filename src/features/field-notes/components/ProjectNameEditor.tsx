@@ -3,7 +3,7 @@ import { Check, Pencil, X } from "lucide-react";
 import type { Project } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
-import { formInputClass } from "@/components/form";
+import { formInputClass, BusyButton, BusySpinner } from "@/components/form";
 import { FormAlert } from "./FormAlert";
 
 export interface ProjectNameEditorProps {
@@ -62,14 +62,16 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
           autoFocus
           onChange={(event) => setText(event.target.value)}
         />
-        <button
-          type="submit"
+        <BusyButton
+          busy={isSaving}
+          busyLabel={<BusySpinner />}
+
           aria-label="Save project name"
           disabled={!text.trim() || isSaving || !project}
           className={iconButtonClass}
         >
           <Check aria-hidden="true" className="h-4 w-4" />
-        </button>
+        </BusyButton>
         <button
           type="button"
           aria-label="Cancel project name edit"

@@ -1,5 +1,6 @@
 import type { FormEvent } from "react";
-import { TextField, formButtonClass } from "@/components/form";
+import { BusyButton, TextField, formButtonClass } from "@/components/form";
+import { usePressedAction } from "../hooks/usePressedAction";
 import type { Supplier } from "../api/financeRecords";
 
 const ABBREVIATION = "[A-Za-z0-9_\\-]+";
@@ -15,10 +16,17 @@ export interface SupplierFormState {
 
 /** "Add Or Edit Supplier": a new supplier from the name and abbreviation, or the shown one renamed. */
 export function SupplierForm({ selected, busy, form }: { selected: Supplier | null; busy: boolean; form: SupplierFormState }) {
+  const pressed = usePressedAction<"add" | "update">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Add Or Edit Supplier</summary>
-      <form className="mt-2 space-y-2" onSubmit={form.add}>
+      <form
+        className="mt-2 space-y-2"
+        onSubmit={(event) => {
+          pressed.press("add");
+          form.add(event);
+        }}
+      >
         <TextField label="Supplier name" required maxLength={200} value={form.name} onChange={form.setName} />
         <TextField
           label="Abbreviation"
@@ -29,18 +37,23 @@ export function SupplierForm({ selected, busy, form }: { selected: Supplier | nu
           onChange={form.setAbbreviation}
         />
         <div className="flex flex-wrap gap-2">
-          <button type="submit" className={formButtonClass} disabled={busy}>
+          <BusyButton busy={pressed.working("add")} busyLabel="Adding…" className={formButtonClass} disabled={busy}>
             Add supplier
-          </button>
+          </BusyButton>
           {selected ? (
-            <button
+            <BusyButton
+              busy={pressed.working("update")}
+              busyLabel="Updating…"
               type="button"
               className={formButtonClass}
               disabled={busy || !form.name.trim() || !form.abbreviation.trim()}
-              onClick={() => form.update(selected)}
+              onClick={() => {
+                pressed.press("update");
+                form.update(selected);
+              }}
             >
               Update selected supplier
-            </button>
+            </BusyButton>
           ) : null}
         </div>
       </form>

@@ -1,7 +1,7 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { UserRound } from "lucide-react";
 import type { CurrentUser } from "@/lib/currentUser";
-import { ErrorNotice, Field, formButtonClass, formInputClass } from "@/components/form";
+import { ErrorNotice, Field, formButtonClass, formInputClass, BusyButton } from "@/components/form";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 import { prepareCompanyLogo } from "@/lib/companyLogo";
 import type { ProfileChanges } from "../api/profileApi";
@@ -99,9 +99,9 @@ export function ProfileSettings({ user, isSaving, onSave, error }: ProfileSettin
         </p>
       ) : null}
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
-      <button type="submit" className={settingsPrimaryButtonClass} disabled={isSaving || preparing || !name.trim()}>
+      <BusyButton busy={isSaving} className={settingsPrimaryButtonClass} disabled={isSaving || preparing || !name.trim()}>
         Save Profile
-      </button>
+      </BusyButton>
     </form>
   );
 }

@@ -1,6 +1,6 @@
 /** The document add form and the document list of the shown subcontractor. */
 import { Trash2 } from "lucide-react";
-import { primaryButtonClass } from "@/components/form";
+import { primaryButtonClass, BusyButton } from "@/components/form";
 import {
   SUBCONTRACTOR_DOCUMENT_TYPES,
   valueLabel,
@@ -39,13 +39,15 @@ export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: bo
           <LabeledInput label="Link / Source" value={values.link} onChange={set("link")} />
           <LabeledInput label="Expiration" type="date" value={values.expiration} onChange={set("expiration")} />
         </div>
-        <button
-          type="submit"
+        <BusyButton
+          busy={isSaving}
+          busyLabel="Adding…"
+
           disabled={isSaving || values.title.trim() === ""}
           className={`${primaryButtonClass} mt-3 disabled:opacity-50`}
         >
           Add
-        </button>
+        </BusyButton>
       </form>
     </AddFormFrame>
   );
