@@ -10,7 +10,7 @@ export async function dropFromCachedLists<Item>(
   queryKey: QueryKey,
   drop: (record: Item) => boolean,
 ): Promise<void> {
-  queryClient.setQueriesData<unknown>({ queryKey }, (data) =>
+  queryClient.setQueriesData<unknown>({ queryKey }, (data: unknown) =>
     Array.isArray(data) && data.some((record: Item) => drop(record)) ? data.filter((record: Item) => !drop(record)) : data,
   );
   await queryClient.invalidateQueries({ queryKey });

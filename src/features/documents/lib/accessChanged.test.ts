@@ -16,6 +16,8 @@ describe("access changes", () => {
 
   it("names the record and speaks of access, not of a missing file", () => {
     expect(documentAccessChanged("Pay plan")).toBe("Your access to “Pay plan” has changed, so it is no longer listed.");
-    expect(folderAccessChanged("Leadership")).toBe("Your access to the folder “Leadership” has changed, so it is no longer listed.");
+    expect(folderAccessChanged("Leadership")).toBe(
+      "Your access to the folder “Leadership” has changed, so it is no longer listed.",
+    );
   });
 });

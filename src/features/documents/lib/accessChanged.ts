@@ -6,7 +6,8 @@ import { ApiError } from "@/lib/api";
 
 export const documentAccessChanged = (title: string) => `Your access to “${title}” has changed, so it is no longer listed.`;
 
-export const folderAccessChanged = (name: string) => `Your access to the folder “${name}” has changed, so it is no longer listed.`;
+export const folderAccessChanged = (name: string) =>
+  `Your access to the folder “${name}” has changed, so it is no longer listed.`;
 
 /** The service no longer shows the record to this user. */
 export function isNoLongerShown(failure: unknown): boolean {
