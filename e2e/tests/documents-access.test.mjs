@@ -48,7 +48,10 @@ describe("company documents as access changes", () => {
     await folderEntry("Forms").waitFor();
     await restrict("Forms");
     await folderEntry("Forms").click();
-    await page.getByRole("alert").getByText("Your access to the folder “Forms” has changed, so it is no longer listed.").waitFor();
+    await page
+      .getByRole("alert")
+      .getByText("Your access to the folder “Forms” has changed, so it is no longer listed.")
+      .waitFor();
     await page.getByRole("heading", { name: "All Files", level: 2 }).waitFor();
     await folderEntry("Forms").waitFor({ state: "detached" });
 
@@ -57,7 +60,10 @@ describe("company documents as access changes", () => {
     await restrict("Safety");
     // The employee comes back to the window: the lists that depend on access are read again.
     await page.evaluate(() => document.dispatchEvent(new Event("visibilitychange")));
-    await page.getByRole("alert").getByText("Your access to the folder “Safety” has changed, so it is no longer listed.").waitFor();
+    await page
+      .getByRole("alert")
+      .getByText("Your access to the folder “Safety” has changed, so it is no longer listed.")
+      .waitFor();
     await page.getByRole("heading", { name: "All Files", level: 2 }).waitFor();
     await folderEntry("Safety").waitFor({ state: "detached" });
     assert.equal(await documentsList().getByText("Site safety guide", { exact: true }).count(), 0);
