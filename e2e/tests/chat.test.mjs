@@ -76,8 +76,8 @@ describe("business chat in a browser", () => {
 
   it("resumes polling by itself after its requests failed, with the draft and nothing twice", async () => {
     await composer(crew.page).fill("draft kept through the outage");
-    // Chat's own requests fail; a whole-service outage would also fail the shell's periodic
-    // user refresh, whose reconnect screen stands in for every page until the service is back.
+    // Chat's own requests fail; a whole-service outage, under which the page stays beneath the
+    // reconnect notice, is the outage file's.
     await injectFault({ path: "/chat/*", mode: "respond", status: 503, times: 0 });
     await thread(crew.page, "Dana Demo")
       .getByText("Unable to refresh chat. Check your internet connection.")

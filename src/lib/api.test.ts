@@ -113,6 +113,95 @@ describe("apiRequest: connection failures", () => {
   });
 });
 
+describe("apiRequest: time limit", () => {
+  /** A service that never answers; the browser's fetch rejects when its signal fires, unless told to hang on. */
+  const hang =
+    (honourAbort = true) =>
+    (_url: string, init: RequestInit) =>
+      new Promise<Response>((_resolve, reject) => {
+        if (honourAbort) init.signal?.addEventListener("abort", () => reject(init.signal!.reason));
+      });
+  /** A body that begins and then stops coming. */
+  const stalledBody = () => new ReadableStream<Uint8Array>({ start: (controller) => controller.enqueue(new Uint8Array([91])) });
+
+  it.each([
+    ["a read", "GET", true],
+    ["a save", "POST", true],
+    ["a save whose transport ignores the abort", "PUT", false],
+  ])(
+    "ends %s the service never answers after 15 s, as a lost connection, without a retry",
+    async (_name, method, honourAbort) => {
+      vi.useFakeTimers();
+      fetchMock.mockImplementation(hang(honourAbort));
+      let settled = false;
+      const result = rejectionOf(apiRequest("/estimates/7", { method, body: method === "GET" ? undefined : "{}" })).finally(
+        () => {
+          settled = true;
+        },
+      );
+      await vi.advanceTimersByTimeAsync(14_999);
+      expect(settled).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(await result).toMatchObject({
+        message: CONNECTION_FAILED_MESSAGE,
+        status: 0,
+        detail: "TimeoutError: No answer within 15 seconds.",
+      });
+      expect(fetchMock).toHaveBeenCalledTimes(1);
+      expect(fetchMock.mock.calls[0][1].signal?.aborted).toBe(true);
+    },
+  );
+
+  it("counts a read's retry within the same 15 s", async () => {
+    vi.useFakeTimers();
+    fetchMock.mockRejectedValueOnce(new TypeError("Failed to fetch")).mockImplementation(hang());
+    const result = rejectionOf(apiRequest("/auth/me"));
+    await vi.advanceTimersByTimeAsync(15_000);
+    expect(await result).toMatchObject({ status: 0, detail: "TimeoutError: No answer within 15 seconds." });
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+
+  it("ends a JSON answer whose body stalls after its head", async () => {
+    vi.useFakeTimers();
+    fetchMock.mockResolvedValue(new Response(stalledBody(), { status: 200 }));
+    const result = rejectionOf(apiRequest("/projects"));
+    await vi.advanceTimersByTimeAsync(15_000);
+    expect(await result).toMatchObject({ status: 0, message: CONNECTION_FAILED_MESSAGE });
+  });
+
+  it("gives a download 60 s to begin, and its body as long as it takes", async () => {
+    vi.useFakeTimers();
+    fetchMock.mockImplementationOnce(hang());
+    const unanswered = rejectionOf(apiRequest("/documents/3/download", { responseType: "blob" }));
+    await vi.advanceTimersByTimeAsync(59_999);
+    expect(fetchMock.mock.calls[0][1].signal?.aborted).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(await unanswered).toMatchObject({ status: 0, detail: "TimeoutError: No answer within 60 seconds." });
+
+    let finish = () => undefined as void;
+    const slowBody = new ReadableStream<Uint8Array>({
+      start(controller) {
+        controller.enqueue(new Uint8Array([80, 75]));
+        finish = () => controller.close();
+      },
+    });
+    fetchMock.mockResolvedValueOnce(new Response(slowBody, { status: 200 }));
+    const download = apiRequest("/documents/3/download", { responseType: "blob" });
+    await vi.advanceTimersByTimeAsync(300_000);
+    finish();
+    expect(await (await download)?.text()).toBe("PK");
+  });
+
+  it("leaves a caller's own abort to the caller: at once, not tried again", async () => {
+    fetchMock.mockImplementation(hang());
+    const controller = new AbortController();
+    const result = rejectionOf(apiRequest("/auth/me", { signal: controller.signal }));
+    controller.abort(new DOMException("Left the page.", "AbortError"));
+    expect(await result).toMatchObject({ status: 0, detail: "AbortError: Left the page." });
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+  });
+});
+
 describe("apiRequest: error answers", () => {
   it.each([
     [
@@ -286,6 +375,20 @@ describe("apiRequest inside the desktop shell", () => {
     const blob = await apiRequest("/export", { responseType: "blob" });
     expect(blob?.type).toBe("application/zip");
     expect([...new Uint8Array(await blob!.arrayBuffer())]).toEqual([80, 75, 3, 4]);
+  });
+
+  it("stops a download's clock when the facility has the answer's head, though the whole body comes later", async () => {
+    vi.useFakeTimers();
+    desktopFetch.mockImplementation(
+      (_url, init: RequestInit & { onHead?: () => void }) =>
+        new Promise((resolve) => {
+          setTimeout(() => init.onHead?.(), 1_000);
+          setTimeout(() => resolve(answer(200, "PK", { headers: { "Content-Type": "application/zip" } })), 90_000);
+        }),
+    );
+    const download = apiRequest("/settings/data-export", { method: "POST", responseType: "blob" });
+    await vi.advanceTimersByTimeAsync(90_000);
+    expect((await download)?.type).toBe("application/zip");
   });
 
   it("treats a facility refusal like a lost connection and retries a read once", async () => {

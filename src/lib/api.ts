@@ -3,13 +3,16 @@
  *
  * `apiRequest` joins the base URL and a path, adds the JSON content type and
  * the bearer token, sends through the transport that suits the runtime,
- * retries a read once when the connection fails, and turns every failure into
- * an `ApiError` whose message can be shown to the user unchanged.
+ * retries a read once when the connection fails, gives up when the service
+ * does not answer in time (apiTimeLimit.ts), and turns every failure into an
+ * `ApiError` whose message can be shown to the user unchanged.
  */
 import { BUILD_ALLOW_LOCAL_API, BUILD_API_BASE_URL } from "./buildConfig";
 import { resolveApiBaseUrl } from "./apiBaseUrl";
 import { formatApiDetail } from "./apiErrorFormat";
 import { transportFetch } from "./apiTransport";
+import { requestBodyBytes, requestTimeLimit } from "./apiTimeLimit";
+import { RequestDeadline } from "./requestDeadline";
 import { isDesktopShellRuntime } from "./runtime";
 import { useAuthStore } from "./tokenStore";
 
@@ -111,6 +114,30 @@ export function apiRequest(path: string, options: ApiRequestOptions & { response
 export function apiRequest(path: string, options: ApiRequestOptions & { responseType: "response" }): Promise<Response>;
 export function apiRequest<T = unknown>(path: string, options?: ApiRequestOptions): Promise<T>;
 export async function apiRequest(path: string, options: ApiRequestOptions = {}): Promise<unknown> {
+  const limit = requestTimeLimit({
+    bodyBytes: requestBodyBytes(options.body),
+    download: (options.responseType ?? "json") !== "json",
+  });
+  const deadline = new RequestDeadline(limit.milliseconds, options.signal);
+  try {
+    return await deadline.race(exchange(path, options, deadline, limit.untilAnswerBegins));
+  } catch (failure) {
+    // A hung service reads as a lost connection, which every page already explains.
+    if (deadline.timedOut && failure === deadline.signal.reason) {
+      throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(deadline.signal.reason));
+    }
+    throw failure;
+  } finally {
+    deadline.end();
+  }
+}
+
+async function exchange(
+  path: string,
+  options: ApiRequestOptions,
+  deadline: RequestDeadline,
+  untilAnswerBegins: boolean,
+): Promise<unknown> {
   const { authenticated = true, responseType = "json", headers: callerHeaders, ...init } = options;
   const token = useAuthStore.getState().token;
   const url = `${apiBaseUrl}${path}`;
@@ -127,12 +154,15 @@ export async function apiRequest(path: string, options: ApiRequestOptions = {}):
     headers[name] = value;
   }
 
+  const answerBegan = untilAnswerBegins ? () => deadline.stop() : undefined;
   const send = async (sentHeaders: Record<string, string>): Promise<Response> => {
     for (let attempt = 1; ; attempt += 1) {
       try {
-        return await transportFetch(url, { ...init, headers: sentHeaders });
+        return await transportFetch(url, { ...init, headers: sentHeaders, signal: deadline.signal }, answerBegan);
       } catch (reason) {
-        if (attempt >= attempts) throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(reason));
+        // An aborted request (time up, or the caller's signal) is not tried again.
+        if (attempt >= attempts || deadline.signal.aborted)
+          throw new ApiError(CONNECTION_FAILED_MESSAGE, 0, describeFailure(reason));
         await wait(API_RETRY_DELAY_MS);
       }
     }

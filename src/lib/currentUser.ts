@@ -44,10 +44,17 @@ export function getCurrentUser(): Promise<CurrentUser> {
 
 /**
  * The guard, the shell and the page each read the user as they mount, one just
- * after the other: a reader mounting within moments of an answer takes it.
+ * after the other: a reader mounting within moments of an answer takes it. The
+ * user's rights can change while a page is open, so the user is also read again
+ * when the window is shown again.
  */
 export function currentUserQueryOptions() {
-  return queryOptions({ queryKey: currentUserKeys.all, queryFn: getCurrentUser, refetchOnMount: refetchUnlessFresh });
+  return queryOptions({
+    queryKey: currentUserKeys.all,
+    queryFn: getCurrentUser,
+    refetchOnMount: refetchUnlessFresh,
+    refetchOnWindowFocus: refetchUnlessFresh,
+  });
 }
 
 /** Reads the shared current-user record; `options` tunes this reader only (interval, enabled…). */

@@ -12,6 +12,7 @@ export {
   type CheckboxOption,
 } from "./CheckboxGroup";
 export { Notice, ErrorNotice } from "./notices";
+export { BusyButton, BusySpinner, type BusyButtonProps } from "./BusyButton";
 export {
   largeInputClass,
   largeSelectClass,

@@ -212,14 +212,51 @@ describe("with a token", () => {
     expect(await screen.findByText("Guarded page")).toBeInTheDocument();
   });
 
-  it("shows the reconnect screen when a refetch fails after the user had loaded", async () => {
-    const client = renderGuarded("/app");
-    await screen.findByText("Guarded page");
-    routes["GET /auth/me"] = () => Promise.reject(new TypeError("Failed to fetch"));
+  it("keeps a loaded user's page and what was typed through a failed read, with a notice until a read succeeds", async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    let down = false;
+    const unlessDown = (answer: () => Response) => () => (down ? Promise.reject(new TypeError("Failed to fetch")) : answer());
+    routes["GET /projects"] = unlessDown(() => json(200, ["Roof"]));
+    routes["GET /auth/me"] = unlessDown(() => json(200, ADMIN));
+    function Page() {
+      const projects = useQuery({ queryKey: ["projects"], queryFn: () => apiRequest<string[]>("/projects") });
+      return (
+        <>
+          <label>
+            Notes
+            <input />
+          </label>
+          <p>{projects.isError ? "Projects could not load" : projects.data?.join()}</p>
+        </>
+      );
+    }
+    const client = renderGuarded("/app", undefined, <Page />);
+    await userEvent
+      .setup({ advanceTimers: vi.advanceTimersByTime })
+      .type(await screen.findByLabelText("Notes"), "typed before the outage");
+    down = true;
     await act(async () => {
-      await client.refetchQueries({ queryKey: ["current-user"] });
+      await Promise.all([
+        client.refetchQueries({ queryKey: ["current-user"] }),
+        client.refetchQueries({ queryKey: ["projects"] }),
+      ]);
     });
-    expect(await screen.findByText("VELMORA could not reconnect")).toBeInTheDocument();
+
+    expect(await screen.findByRole("heading", { name: "VELMORA could not reconnect" })).toBeInTheDocument();
+    expect(screen.getByRole("status")).toHaveTextContent(
+      "Check your connection. VELMORA will retry automatically without leaving this page.",
+    );
+    expect(screen.getByText("Guarded page")).toBeInTheDocument();
+    expect(screen.getByText("Projects could not load")).toBeInTheDocument();
+    expect(screen.getByLabelText("Notes")).toHaveValue("typed before the outage");
+
+    down = false;
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(15_000);
+    });
+    await waitFor(() => expect(screen.queryByText("VELMORA could not reconnect")).toBeNull());
+    expect(await screen.findByText("Roof")).toBeInTheDocument();
+    expect(screen.getByLabelText("Notes")).toHaveValue("typed before the outage");
   });
 });
 

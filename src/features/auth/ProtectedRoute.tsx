@@ -2,6 +2,8 @@
  * Guards the application and the operator console: a token, a loadable current
  * user, no temporary password left, the current legal agreements accepted, and
  * members sent from the dashboard and the employees page to the time clock.
+ * Once the user has loaded, a failed read of it leaves the page in place under
+ * a notice rather than replacing it.
  */
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Navigate, useLocation } from "react-router";
@@ -13,11 +15,13 @@ import { useAuthStore } from "../../lib/tokenStore";
 import { AndroidCalendarReturn } from "./guard/AndroidCalendarReturn";
 import { buildAndroidCalendarIntentUrl } from "./guard/androidCalendarIntent";
 import { LegalAcceptanceScreen } from "./guard/LegalAcceptanceScreen";
+import { ReconnectNotice, ReconnectScreen } from "./guard/ReconnectNotice";
+import { useRefetchFailedOnReconnect } from "./guard/useRefetchFailedOnReconnect";
 import { loginRedirectPath } from "./lib/legal";
 import { completeNativeSessionHydration, hasToken } from "./session/nativeSession";
 import { forgetSignOutDestination, signOutDestination, signOutOfSession } from "./session/signOut";
 
-/** While the reconnect screen shows, the current user is tried again at this pace. */
+/** While the current user cannot be read, it is tried again at this pace. */
 const RECONNECT_RETRY_MS = 15_000;
 
 interface RequiredVersions {
@@ -97,6 +101,11 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
     if (expired) void signOutOfSession(queryClient);
   }, [expired, queryClient]);
 
+  // A user already loaded in this visit keeps the page through a failed read: only a notice
+  // shows, so nothing typed into an open form is lost. The full screen is for a user never loaded.
+  const reconnecting = signedIn && userQuery.isError && !expired;
+  useRefetchFailedOnReconnect(reconnecting);
+
   const userLoaded = userQuery.isSuccess;
   useEffect(() => {
     if (signedIn) forgetSignOutDestination();
@@ -115,9 +124,9 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
   }
   // A refused token is being signed out; the next render redirects to the sign-in page.
   if (userQuery.isPending || expired) return <FullPageLoader />;
-  if (userQuery.isError) return <ReconnectScreen />;
-
   const user = userQuery.data;
+  if (user === undefined) return <ReconnectScreen />;
+
   if (user.must_change_password) return <Navigate replace to="/change-password" />;
   if (user.legal_acceptance_required || legalDemand) {
     const accepted = () => {
@@ -129,18 +138,10 @@ export function ProtectedRoute({ children }: { children: ReactNode }) {
   if (user.role === "member" && (location.pathname === "/app" || location.pathname === "/app/employees")) {
     return <Navigate replace to="/app/time-clock" />;
   }
-  return <>{children}</>;
-}
-
-function ReconnectScreen() {
   return (
-    <main className="grid min-h-screen place-items-center bg-linen px-6 text-ink">
-      <div className="max-w-md rounded-lg border border-danger-border bg-surface p-6 text-center shadow-sm">
-        <h1 className="text-xl font-semibold">VELMORA could not reconnect</h1>
-        <p className="mt-2 text-sm text-graphite">
-          Check your connection. VELMORA will retry automatically without leaving this page.
-        </p>
-      </div>
-    </main>
+    <>
+      {reconnecting ? <ReconnectNotice /> : null}
+      {children}
+    </>
   );
 }

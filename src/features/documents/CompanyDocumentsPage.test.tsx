@@ -29,21 +29,38 @@ const documentNamed = (id: number, title = `Note ${id}`): Document => ({
 let stored: Document[];
 let pageReads: number[];
 let folders: DocumentFolder[];
+// What the service no longer shows this user (the owner limited a folder meanwhile).
+let hiddenDocuments: Set<number>;
+let hiddenFolders: Set<number>;
 
 function serve() {
   stored = Array.from({ length: 250 }, (_, index) => documentNamed(index + 1));
   pageReads = [];
   folders = [];
+  hiddenDocuments = new Set();
+  hiddenFolders = new Set();
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit = {}) => {
       const key = routeKey(input, init);
       if (key === "GET /auth/me") return json(200, ME);
-      if (key === "GET /documents/folders") return json(200, folders);
+      if (key === "GET /documents/folders")
+        return json(
+          200,
+          folders.filter((folder) => !hiddenFolders.has(folder.id)),
+        );
       if (key === "GET /documents") {
-        const offset = Number(new URL(input).searchParams.get("offset"));
+        const query = new URL(input).searchParams;
+        if (hiddenFolders.has(Number(query.get("folder_id")))) return json(404, { detail: "Folder not found." });
+        const offset = Number(query.get("offset"));
         pageReads.push(offset);
-        return json(200, stored.slice(offset, offset + DOCUMENT_PAGE_SIZE));
+        const shown = stored.filter((document) => !hiddenDocuments.has(document.id));
+        return json(200, shown.slice(offset, offset + DOCUMENT_PAGE_SIZE));
+      }
+      const file = /^GET \/documents\/(\d+)\/(view|download)$/.exec(key);
+      if (file) {
+        if (hiddenDocuments.has(Number(file[1]))) return json(404, { detail: "Document not found." });
+        return new Response("Check the outriggers.", { status: 200, headers: { "Content-Type": "text/plain" } });
       }
       if (key.startsWith("DELETE /documents/")) {
         const id = Number(key.split("/").at(-1));
@@ -161,5 +178,39 @@ describe("CompanyDocumentsPage folder deletion", () => {
     folders = [{ ...folders[0], document_count: 2 }];
     await act(() => client.invalidateQueries({ queryKey: documentKeys.folders }));
     expect(await within(screen.getByRole("dialog")).findByText(/This folder contains 2 files\./)).toBeInTheDocument();
+  });
+});
+
+describe("CompanyDocumentsPage when access changes", () => {
+  it.each([
+    ["View", () => screen.getByRole("dialog", { name: "Note 2" })],
+    ["Download", () => document.body],
+  ])("answers %s of a document no longer shown with the changed access and drops it from every page", async (action, place) => {
+    const user = renderPage();
+    await firstPageWithNextOffered();
+    hiddenDocuments.add(2);
+
+    await user.click(within(shownList()).getByRole("button", { name: `${action} Note 2` }));
+    const message = "Your access to “Note 2” has changed, so it is no longer listed.";
+    expect(await within(place()).findByText(message)).toBeInTheDocument();
+    expect(screen.queryByText("Document not found.")).not.toBeInTheDocument();
+    await waitFor(() => expect(within(shownList()).queryByText("Note 2")).not.toBeInTheDocument());
+    // The pages were read again: the first document of page 2 moved up.
+    expect(await within(shownList()).findByText("Note 101")).toBeInTheDocument();
+  });
+
+  it("leaves a folder no longer shown for All Files, naming it", async () => {
+    folders = [{ id: 5, name: "Leadership", document_count: 1, restricted: true, allowed_user_ids: [1] }];
+    const user = renderPage();
+    const folderList = () => screen.getByRole("navigation", { name: "Folders" });
+    const entry = await within(folderList()).findByRole("button", { name: "Leadership" });
+    hiddenFolders.add(5);
+
+    await user.click(entry);
+    expect(
+      await screen.findByText("Your access to the folder “Leadership” has changed, so it is no longer listed."),
+    ).toBeInTheDocument();
+    expect(screen.getByRole("heading", { name: "All Files", level: 2 })).toBeInTheDocument();
+    await waitFor(() => expect(within(folderList()).queryByRole("button", { name: "Leadership" })).not.toBeInTheDocument());
   });
 });

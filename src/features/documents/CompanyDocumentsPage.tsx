@@ -1,6 +1,6 @@
 // The company documents page: folders on the left, one page of documents on
 // the right; administrators upload and delete, the download right saves files.
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
 import { PageHeader } from "@/components/PageHeader";
@@ -20,6 +20,8 @@ import { DeleteFolderDialog, FolderAccessDialog, FolderDialog } from "./componen
 import { useFolderDialogs } from "./hooks/useFolderDialogs";
 import { useDocumentMoves } from "./hooks/useDocumentMoves";
 import { useDocumentPageLists } from "./hooks/useDocumentPageLists";
+import { useLostAccess } from "./hooks/useLostAccess";
+import { isNoLongerShown } from "./lib/accessChanged";
 import { DROP_TARGET_ATTRIBUTE, dropTargetValue } from "./lib/dropTargets";
 
 export function CompanyDocumentsPage() {
@@ -38,7 +40,6 @@ export function CompanyDocumentsPage() {
   const [statusText, setStatusText] = useState("");
   const [viewing, setViewing] = useState<Document | null>(null);
   const { confirm, confirmation } = useConfirmation();
-  const actions = useDocumentActions(confirm);
 
   const folders = useDocumentFolders();
   const { page, lookAhead, hasNext, lists, turnTo } = useDocumentPageLists(openFolder, offset, setOffset);
@@ -53,6 +54,23 @@ export function CompanyDocumentsPage() {
     setErrorText("");
     setStatusText("");
   }
+  const lostAccess = useLostAccess({ openFolder, openEntry, setErrorText });
+  const actions = useDocumentActions(confirm, lostAccess.explainDocumentFailure);
+
+  // The names of folders as last listed, so that a folder the user may no longer open is named.
+  const folderNames = useRef(new Map<number, string>());
+  useEffect(() => {
+    for (const folder of folders.data ?? []) folderNames.current.set(folder.id, folder.name);
+  }, [folders.data]);
+  // The open folder's documents are read again on opening it and when the window is shown again:
+  // a folder no longer shown to the user is left for "All Files".
+  const openFolderLost = openFolder !== null && isNoLongerShown(page.error);
+  useEffect(() => {
+    if (openFolderLost && openFolder !== null)
+      lostAccess.folderLost({ id: openFolder, name: folderNames.current.get(openFolder) ?? "" });
+    // Once per loss: the page then shows "All Files".
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [openFolderLost]);
   const folderDialogs = useFolderDialogs(openFolder, openEntry);
   const folderIds = useMemo(() => (folders.data ?? []).map((folder) => folder.id), [folders.data]);
   const moves = useDocumentMoves({
@@ -209,7 +227,14 @@ export function CompanyDocumentsPage() {
           {page.isSuccess && (offset > 0 || hasNext) && <DocumentPager offset={offset} hasNext={hasNext} onOffset={turnTo} />}
         </section>
       </div>
-      {viewing && <DocumentViewer key={viewing.id} document={viewing} onClose={() => setViewing(null)} />}
+      {viewing && (
+        <DocumentViewer
+          key={viewing.id}
+          document={viewing}
+          onClose={() => setViewing(null)}
+          explain={(failure, fallback) => lostAccess.explainDocumentFailure(viewing, failure, fallback)}
+        />
+      )}
       {(dialog?.kind === "add" || dialog?.kind === "rename") && (
         <FolderDialog
           folder={dialog.kind === "rename" ? dialog.folder : null}

@@ -40,7 +40,8 @@ export function FinancePage() {
           </Field>
         }
       />
-      {businesses.isError ? (
+      {/* A failed refresh keeps the workspace, and the estimate being written in it, on screen. */}
+      {businesses.isError && list.length === 0 ? (
         <ErrorNotice>Unable to load businesses.</ErrorNotice>
       ) : shown && currentUser.data ? (
         <FinanceWorkspace

@@ -78,6 +78,8 @@ export interface NativeBodyChunk {
 export interface DesktopFetchInit extends RequestInit {
   /** Limit for the whole request in milliseconds. */
   timeoutMs?: number;
+  /** Called when the answer's head has arrived, before its body is read. */
+  onHead?: () => void;
 }
 
 const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
@@ -350,6 +352,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
     signal?.removeEventListener("abort", cancel);
   }
 
+  init.onHead?.();
   const nullBody = NULL_BODY_STATUSES.has(head.status) || method === "HEAD";
   if (nullBody) invoke("http.fetch_cancel_body", { rid: head.rid }).catch(() => undefined);
 

@@ -35,6 +35,7 @@ export function useFormAvailability(user: (PermissionSubject & { email?: string 
     allowed,
     assignments,
     loading: active && query.isPending,
-    error: active && query.isError,
+    // A failed refresh keeps the assignments last read (and the report open on them) on screen.
+    error: active && query.isError && query.data === undefined,
   };
 }

@@ -4,6 +4,7 @@ import { useMutation } from "@tanstack/react-query";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { requestAccountLink, type AccountLinkMode } from "../api/authApi";
 import { AccountAccessLayout } from "./AccountAccessLayout";
+import { BusyButton } from "@/components/form";
 
 export type AccountRequestMode = AccountLinkMode;
 
@@ -42,9 +43,9 @@ export function RequestAccountPage({ mode }: { mode: AccountRequestMode }) {
           <input name="email" type="email" autoComplete="email" required className={authInputClass} />
         </Field>
         {mutation.isError && <ErrorNotice>{mutation.error.message}</ErrorNotice>}
-        <button type="submit" className={authButtonClass} disabled={mutation.isPending}>
+        <BusyButton busy={mutation.isPending} busyLabel="Sending…" className={authButtonClass} disabled={mutation.isPending}>
           {page.button}
-        </button>
+        </BusyButton>
       </form>
     </AccountAccessLayout>
   );

@@ -10,6 +10,7 @@ import { resetPassword } from "../api/authApi";
 import { PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "@/lib/passwordRules";
 import { PasswordInput } from "@/components/PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
+import { BusyButton } from "@/components/form";
 
 export const ACCOUNT_LINK_FRAGMENT = "#account-link";
 
@@ -63,9 +64,14 @@ export function ResetPasswordPage() {
             />
           </Field>
           {mutation.isError && <ErrorNotice>{mutation.error.message}</ErrorNotice>}
-          <button type="submit" className={authButtonClass} disabled={(token === "" && !fromAccountLink) || mutation.isPending}>
+          <BusyButton
+            busy={mutation.isPending}
+            busyLabel="Updating…"
+            className={authButtonClass}
+            disabled={(token === "" && !fromAccountLink) || mutation.isPending}
+          >
             Update Password
-          </button>
+          </BusyButton>
         </form>
       )}
     </AccountAccessLayout>

@@ -15,6 +15,7 @@ import {
   formSelectClass,
   primaryButtonClass,
   secondaryButtonClass,
+  BusyButton,
 } from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import type { CalendarEvent, CalendarEventInput, CalendarProviderConnection, CalendarProviderWord } from "@/records/calendar";
@@ -332,9 +333,9 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
             <button type="button" className={secondaryButtonClass} onClick={props.onCancel}>
               Cancel
             </button>
-            <button type="submit" disabled={busy} className={`${primaryButtonClass} disabled:opacity-50`}>
+            <BusyButton busy={isSaving} disabled={busy} className={`${primaryButtonClass} disabled:opacity-50`}>
               Save
-            </button>
+            </BusyButton>
           </div>
         </footer>
       </form>

@@ -4,7 +4,7 @@
  */
 import { memo, useContext, useState, type FormEvent } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
-import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import type { StartDrag } from "../hooks/useItemDrag";
@@ -111,9 +111,9 @@ function ItemEditor({ item, defaultAnchor, onCancelEdit, onSaveEdit }: CommandCe
         <button type="button" onClick={onCancelEdit} className={secondaryButtonClass}>
           Cancel edit
         </button>
-        <button type="submit" disabled={!canSave} className={`${primaryButtonClass} disabled:opacity-50`}>
+        <BusyButton busy={saving} disabled={!canSave} className={`${primaryButtonClass} disabled:opacity-50`}>
           Save item
-        </button>
+        </BusyButton>
       </div>
     </form>
   );

@@ -1,6 +1,6 @@
 /** One section of a single workspace: its header, capture form and items. */
 import type { FormEvent } from "react";
-import { formInputClass, primaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView } from "../hooks/useItemDrag";
@@ -90,9 +90,14 @@ export function SectionCard({
               onScheduleChange={(schedule) => onEntryChange(section.id, { ...entry, schedule })}
             />
           )}
-          <button type="submit" disabled={!canAdd} className={`${primaryButtonClass} w-full justify-center disabled:opacity-50`}>
+          <BusyButton
+            busy={saving}
+            busyLabel="Adding…"
+            disabled={!canAdd}
+            className={`${primaryButtonClass} w-full justify-center disabled:opacity-50`}
+          >
             {`Add ${section.title} item`}
-          </button>
+          </BusyButton>
         </form>
       )}
       {open && body}

@@ -6,7 +6,7 @@ import { contactBody, contactDraftFromRecord, type ContactDraft } from "../lib/c
 import { contactTypeLabel } from "../lib/contactTypes";
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
-import { ErrorNotice, secondaryButtonClass } from "@/components/form";
+import { ErrorNotice, secondaryButtonClass, BusyButton, BusySpinner } from "@/components/form";
 import { disabledLook, iconButtonClass } from "./contactStyles";
 
 export interface ContactCardProps {
@@ -102,9 +102,16 @@ export function ContactCard(props: ContactCardProps) {
             >
               <X aria-hidden="true" className="size-5" />
             </button>
-            <button type="submit" aria-label="Save contact" title="Save contact" disabled={pending} className={iconButtonClass}>
+            <BusyButton
+              busy={pending}
+              busyLabel={<BusySpinner />}
+              aria-label="Save contact"
+              title="Save contact"
+              disabled={pending}
+              className={iconButtonClass}
+            >
               <Save aria-hidden="true" className="size-5" />
-            </button>
+            </BusyButton>
           </div>
         </form>
       </article>

@@ -7,7 +7,7 @@ import { contactsKeys } from "../api/contactsQueries";
 import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contactDraft";
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
-import { ErrorNotice, formPanelClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, formPanelClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { disabledLook } from "./contactStyles";
 
@@ -42,14 +42,15 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
         <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
       )}
       <div className="flex justify-end">
-        <button
-          type="submit"
+        <BusyButton
+          busy={create.isPending}
+          busyLabel="Creating…"
           disabled={isBlankText(draft.name) || create.isPending}
           className={primaryButtonClass + disabledLook}
         >
           <Plus aria-hidden="true" className="size-4" />
           Create Contact
-        </button>
+        </BusyButton>
       </div>
     </form>
   );

@@ -87,8 +87,10 @@ async function documentFile(documentId: number, kind: "download" | "view"): Prom
 export const downloadDocument = (documentId: number) => documentFile(documentId, "download");
 export const viewDocument = (documentId: number) => documentFile(documentId, "view");
 
+// Who may see a folder and its documents can change at any time: the lists are read again when the
+// window is shown again, and a page of documents whenever the page is opened, however fresh.
 export function documentFoldersQueryOptions() {
-  return queryOptions({ queryKey: documentKeys.folders, queryFn: listDocumentFolders });
+  return queryOptions({ queryKey: documentKeys.folders, queryFn: listDocumentFolders, refetchOnWindowFocus: true });
 }
 
 /**
@@ -104,6 +106,8 @@ export function documentPageQueryOptions(folderId: OpenFolder, offset: number) {
     queryKey: documentKeys.page(folderId, offset),
     queryFn: () => listDocuments(folderId, offset),
     staleTime: DOCUMENT_PAGE_FRESH_MS,
+    refetchOnMount: "always",
+    refetchOnWindowFocus: "always",
   });
 }
 

@@ -8,9 +8,10 @@ import { safeFileName } from "../lib/safeFileName";
 
 export const SAVE_TITLE = "Company Document";
 
-const messageOf = (failure: unknown, fallback: string) => (failure instanceof Error && failure.message) || fallback;
+/** The message of a failed action on a document (the page's, which knows when access changed). */
+export type ExplainDocumentFailure = (document: Document, failure: unknown, fallback: string) => string;
 
-export function useDocumentActions(confirm: (question: ReactNode) => Promise<boolean>) {
+export function useDocumentActions(confirm: (question: ReactNode) => Promise<boolean>, explain: ExplainDocumentFailure) {
   const queryClient = useQueryClient();
   const [downloadingId, setDownloadingId] = useState<number | null>(null);
   const [deletingId, setDeletingId] = useState<number | null>(null);
@@ -26,7 +27,7 @@ export function useDocumentActions(confirm: (question: ReactNode) => Promise<boo
       // The name was chosen by whoever uploaded the file: only a plain base name reaches the dialog.
       await saveBlobToDevice(file, safeFileName(document.filename), SAVE_TITLE);
     } catch (failure) {
-      setDownloadError(messageOf(failure, "Download failed."));
+      setDownloadError(explain(document, failure, "Download failed."));
     } finally {
       setDownloadingId(null);
     }
@@ -41,7 +42,7 @@ export function useDocumentActions(confirm: (question: ReactNode) => Promise<boo
       await deleteDocument(document.id);
       await invalidateDocumentLists(queryClient);
     } catch (failure) {
-      setDeleteError(messageOf(failure, "Delete failed."));
+      setDeleteError(explain(document, failure, "Delete failed."));
     } finally {
       setDeletingId(null);
     }

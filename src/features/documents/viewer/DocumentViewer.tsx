@@ -10,9 +10,12 @@ export const VIEW_FAILED = "Unable to view this file.";
 export function DocumentViewer({
   document,
   onClose,
+  explain = (failure, fallback) => (failure instanceof Error && failure.message) || fallback,
 }: {
   document: Pick<Document, "id" | "title" | "media_type">;
   onClose: () => void;
+  /** The message for a failed read (the page's, which knows when access changed). */
+  explain?: (failure: unknown, fallback: string) => string;
 }) {
   const [file, setFile] = useState<Blob | null>(null);
   const [error, setError] = useState("");
@@ -23,11 +26,13 @@ export function DocumentViewer({
     if (document.media_type === "application/pdf") preparePdfRenderer().catch(() => undefined);
     viewDocument(document.id).then(
       (answer) => open && setFile(answer),
-      (failure: unknown) => open && setError((failure instanceof Error && failure.message) || VIEW_FAILED),
+      (failure: unknown) => open && setError(explain(failure, VIEW_FAILED)),
     );
     return () => {
       open = false;
     };
+    // One read per document: a new `explain` from the page's render does not read it again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [document.id, document.media_type]);
 
   return (

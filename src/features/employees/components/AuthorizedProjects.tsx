@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
 import { getProjectAssignments, projectKeys, setProjectAssignments } from "@/records/projects";
 import { timekeepingKeys } from "@/records/timekeeping";
 import { employeeProjectKeys, employeeProjectsQueryOptions } from "../api/employeeProjects";
@@ -90,14 +90,15 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
             ))}
           </fieldset>
         ) : null}
-        <button
+        <BusyButton
+          busy={saving}
           type="button"
           className={primaryButtonClass + DISABLED}
           disabled={!isActive || !hasChoices || projects.isPending || projects.isError || saving}
           onClick={() => void save()}
         >
           Save Projects
-        </button>
+        </BusyButton>
       </div>
     </details>
   );

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { ErrorNotice, Field, Notice, formSelectClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, Field, Notice, formSelectClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { setUserBusinessAccess, useUserBusinessAccess } from "@/records/workspaceUsers";
 import { afterBusinessAccessChange } from "../api/employeeKeys";
@@ -90,9 +90,15 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
           onToggle={(businessId, ticked) => change(toggleBusiness(draft, stored, businessId, ticked))}
         />
       </div>
-      <button type="button" className={primaryButtonClass + DISABLED} disabled={blocked} onClick={() => void save()}>
+      <BusyButton
+        busy={saving}
+        type="button"
+        className={primaryButtonClass + DISABLED}
+        disabled={blocked}
+        onClick={() => void save()}
+      >
         Save business access
-      </button>
+      </BusyButton>
     </section>
   );
 }

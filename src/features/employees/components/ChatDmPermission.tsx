@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
 import { setChatPermission, useChatPeople } from "@/records/chatPeople";
 import { afterDirectMessageChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
@@ -57,9 +57,15 @@ export function ChatDmPermission({ tenantUserId, businessId }: { tenantUserId: n
         New DM
       </label>
       <p className="text-sm text-graphite">General is available to everyone. New DM starts private conversations.</p>
-      <button type="button" className={primaryButtonClass + DISABLED} disabled={saving} onClick={() => void save()}>
+      <BusyButton
+        busy={saving}
+        type="button"
+        className={primaryButtonClass + DISABLED}
+        disabled={saving}
+        onClick={() => void save()}
+      >
         Save permissions
-      </button>
+      </BusyButton>
     </div>
   );
 }

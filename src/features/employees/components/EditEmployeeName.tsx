@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
-import { ErrorNotice, Field, formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { ErrorNotice, Field, formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { setUserName, type WorkspaceUser } from "@/records/workspaceUsers";
 import { afterNameChange } from "../api/employeeKeys";
@@ -50,9 +50,9 @@ export function EditEmployeeName({ user, onClose }: { user: WorkspaceUser; onClo
           <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={primaryButtonClass + DISABLED} disabled={saving || isBlankText(name)}>
+          <BusyButton busy={saving} className={primaryButtonClass + DISABLED} disabled={saving || isBlankText(name)}>
             Save Name
-          </button>
+          </BusyButton>
         </div>
       </form>
     </Dialog>

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
-import { ErrorNotice, Field, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { ErrorNotice, Field, formSelectClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { setUserRole, useUserPermissions, type NewUserRole, type WorkspaceUser } from "@/records/workspaceUsers";
 import { afterRoleChange } from "../api/employeeKeys";
 import { useInvalidate } from "../hooks/useInvalidate";
@@ -69,9 +69,9 @@ export function EditEmployeeRole({ user, onClose }: { user: WorkspaceUser; onClo
           <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={primaryButtonClass + DISABLED} disabled={unavailable || saving}>
+          <BusyButton busy={saving} className={primaryButtonClass + DISABLED} disabled={unavailable || saving}>
             Save Role
-          </button>
+          </BusyButton>
         </div>
       </form>
     </Dialog>

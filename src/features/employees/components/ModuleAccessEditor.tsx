@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { ErrorNotice, Notice, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
 import { setUserPermissions, useUserPermissions, type PermissionOverrides } from "@/records/workspaceUsers";
 import { PERMISSION_AREAS } from "@/lib/permissions";
 import { afterPermissionsChange } from "../api/employeeKeys";
@@ -97,14 +97,15 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
             ) : null}
           </div>
         ) : null}
-        <button
+        <BusyButton
+          busy={saving}
           type="button"
           className={primaryButtonClass + DISABLED}
           disabled={saving || stored.isPending || stored.isError}
           onClick={() => void save()}
         >
           Save permissions
-        </button>
+        </BusyButton>
       </section>
     </div>
   );

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass } from "@/components/form";
+import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { Equipment, EquipmentDetailsBody } from "../api/equipmentRecords";
@@ -66,10 +66,14 @@ export function EquipmentDetailsForm({ equipment, businesses, onSave }: Equipmen
           One item per line. Only selected/listed items appear during inspections.
         </p>
       </CheckboxGroup>
-      <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || isBlankText(draft.name)}>
+      <BusyButton
+        busy={saving}
+        className={`${primaryButtonClass} disabled:opacity-60`}
+        disabled={saving || isBlankText(draft.name)}
+      >
         <Save aria-hidden="true" className="size-4" />
         Save Details
-      </button>
+      </BusyButton>
     </form>
   );
 }

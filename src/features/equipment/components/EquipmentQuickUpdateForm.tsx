@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { formInputClass, primaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import type { Equipment, EquipmentQuickUpdateBody } from "../api/equipmentRecords";
 import { useDraft } from "../hooks/useDraft";
 import { quickUpdateBody, quickUpdateDraft } from "../lib/detailsDraft";
@@ -34,10 +34,10 @@ export function EquipmentQuickUpdateForm({ equipment, onSave }: EquipmentQuickUp
     <form aria-label="Quick update" onSubmit={submit} className="space-y-3 rounded-xl border border-ink/10 bg-surface p-4">
       <div className="grid items-end gap-3 sm:grid-cols-2 xl:grid-cols-[minmax(0,1.4fr)_repeat(3,minmax(0,1fr))_auto]">
         <ConditionFields values={draft} onChange={change} />
-        <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving}>
+        <BusyButton busy={saving} className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving}>
           <Save aria-hidden="true" className="size-4" />
           Save
-        </button>
+        </BusyButton>
       </div>
       <textarea
         aria-label="Fast field note"

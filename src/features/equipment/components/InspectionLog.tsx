@@ -1,6 +1,6 @@
 import { useRef, useState, type FormEvent } from "react";
 import { Save } from "lucide-react";
-import { Checkbox, DateField, Field, formInputClass, primaryButtonClass } from "@/components/form";
+import { Checkbox, DateField, Field, formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
 import { addEquipmentInspection, deleteEquipmentInspection } from "../api/equipmentApi";
 import type { Equipment, EquipmentInspection } from "../api/equipmentRecords";
@@ -61,10 +61,10 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
         <div className="grid items-end gap-3 sm:grid-cols-2 xl:grid-cols-3">
           <DateField label="Date" value={draft.date} onChange={set("date")} aria-required />
           <ConditionFields values={draft} onChange={change} />
-          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving}>
+          <BusyButton busy={saving} className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving}>
             <Save aria-hidden="true" className="size-4" />
             Save Inspection
-          </button>
+          </BusyButton>
         </div>
         <div className="flex flex-wrap gap-x-4">
           {items.map((item) => (

@@ -50,7 +50,12 @@ export function MaintenanceLog({ equipment, records, writes, shown }: Maintenanc
 
   return (
     <>
-      <AddRow label="Add maintenance record" disabled={row.saving || isBlankText(row.values.work)} onSubmit={add}>
+      <AddRow
+        label="Add maintenance record"
+        busy={row.saving}
+        disabled={row.saving || isBlankText(row.values.work)}
+        onSubmit={add}
+      >
         <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
         <NumberField label="Hours / Miles" step="0.1" value={row.values.hoursMiles} onChange={row.set("hoursMiles")} />
         <TextField label="Work Performed" value={row.values.work} onChange={row.set("work")} />

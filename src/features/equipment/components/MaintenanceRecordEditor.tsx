@@ -8,6 +8,7 @@ import {
   formPanelClass,
   primaryButtonClass,
   secondaryButtonClass,
+  BusyButton,
 } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { updateMaintenanceRecord } from "../api/equipmentApi";
@@ -95,9 +96,9 @@ export function MaintenanceRecordEditor({ record, writes, onClose, place }: Main
           <button type="button" className={`${secondaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={onClose}>
             Cancel
           </button>
-          <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || blank}>
+          <BusyButton busy={saving} className={`${primaryButtonClass} disabled:opacity-60`} disabled={saving || blank}>
             Save Changes
-          </button>
+          </BusyButton>
         </div>
       </form>
     </li>

@@ -1,6 +1,14 @@
 import { useState, type FormEvent } from "react";
 import { ArrowLeft, ChevronDown, Plus } from "lucide-react";
-import { Field, TextField, formInputClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import {
+  Field,
+  TextField,
+  formInputClass,
+  formPanelClass,
+  primaryButtonClass,
+  secondaryButtonClass,
+  BusyButton,
+} from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { NewEquipmentBody } from "../api/equipmentRecords";
@@ -55,14 +63,16 @@ export function NewEquipmentForm({ businesses, defaultBusinessId, saving, onCrea
         <StatusPriorityFields values={draft} onChange={change} />
       </div>
       <div className="flex flex-wrap gap-2">
-        <button
-          type="submit"
+        <BusyButton
+          busy={saving}
+          busyLabel="Creating…"
+
           className={`${primaryButtonClass} disabled:opacity-60`}
           disabled={saving || isBlankText(draft.name)}
         >
           <Plus aria-hidden="true" className="size-4" />
           Create
-        </button>
+        </BusyButton>
         <button type="button" className={`${secondaryButtonClass} disabled:opacity-60`} disabled={saving} onClick={leave}>
           Cancel
         </button>

@@ -39,7 +39,7 @@ export function PartsLog({
       .catch(() => undefined);
   return (
     <>
-      <AddRow label="Add part reference" disabled={row.saving || isBlankText(row.values.part)} onSubmit={add}>
+      <AddRow label="Add part reference" busy={row.saving} disabled={row.saving || isBlankText(row.values.part)} onSubmit={add}>
         <TextField label="Part" value={row.values.part} onChange={row.set("part")} />
         <TextField label="Part Number" value={row.values.partNumber} onChange={row.set("partNumber")} />
         <TextField label="Vendor" value={row.values.vendor} onChange={row.set("vendor")} />

@@ -38,7 +38,7 @@ export function RepairLog({
       .catch(() => undefined);
   return (
     <>
-      <AddRow label="Add repair record" disabled={row.saving || isBlankText(row.values.issue)} onSubmit={add}>
+      <AddRow label="Add repair record" busy={row.saving} disabled={row.saving || isBlankText(row.values.issue)} onSubmit={add}>
         <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
         <TextField label="Issue" value={row.values.issue} onChange={row.set("issue")} />
       </AddRow>

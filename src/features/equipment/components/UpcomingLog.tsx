@@ -76,7 +76,12 @@ export function UpcomingLog({ equipment, items, writes, shown, selection }: Upco
           />
         </div>
       )}
-      <AddRow label="Add upcoming maintenance" disabled={row.saving || isBlankText(row.values.serviceItem)} onSubmit={add}>
+      <AddRow
+        label="Add upcoming maintenance"
+        busy={row.saving}
+        disabled={row.saving || isBlankText(row.values.serviceItem)}
+        onSubmit={add}
+      >
         <TextField label="Service Item" value={row.values.serviceItem} onChange={row.set("serviceItem")} />
         <NumberField label="Due At" step="0.1" value={row.values.dueAt} onChange={row.set("dueAt")} />
         <DateField label="Due Date" value={row.values.dueDate} onChange={row.set("dueDate")} />

@@ -1,7 +1,7 @@
 /** The shared look of the logbook sections: a one-row add form and list rows with a trash button. */
 import type { FormEvent, ReactNode } from "react";
 import { Trash2 } from "lucide-react";
-import { primaryButtonClass } from "@/components/form";
+import { BusyButton, primaryButtonClass } from "@/components/form";
 
 export interface LogbookWrites {
   /** Runs a write; a failure lands in the page error banner and rejects. Success reads the record again. */
@@ -12,18 +12,21 @@ export interface LogbookWrites {
 
 export function AddRow({
   label,
+  busy,
   disabled,
   onSubmit,
   children,
 }: {
   label: string;
+  /** The entry is being added. */
+  busy: boolean;
   disabled: boolean;
   onSubmit: () => void;
   children: ReactNode;
 }) {
   const submit = (event: FormEvent) => {
     event.preventDefault();
-    if (!disabled) onSubmit();
+    if (!disabled && !busy) onSubmit();
   };
   return (
     <form
@@ -32,9 +35,9 @@ export function AddRow({
       className="mb-4 grid items-end gap-3 sm:grid-cols-[repeat(auto-fit,minmax(9rem,1fr))_auto]"
     >
       {children}
-      <button type="submit" className={`${primaryButtonClass} disabled:opacity-60`} disabled={disabled}>
+      <BusyButton busy={busy} busyLabel="Adding…" className={`${primaryButtonClass} disabled:opacity-60`} disabled={disabled}>
         Add
-      </button>
+      </BusyButton>
     </form>
   );
 }

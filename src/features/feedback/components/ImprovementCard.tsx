@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Archive, Pencil } from "lucide-react";
-import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { Improvement, ImprovementChanges } from "../api/feedbackApi";
 import { FEEDBACK_TYPES, IMPROVEMENT_MODULES, PRIORITIES, STATUSES, labelOf } from "../lib/improvementLabels";
@@ -134,7 +134,8 @@ function ImprovementEditor({
         <button type="button" aria-label="Cancel edit" className={secondaryButtonClass} onClick={onCancel}>
           Cancel
         </button>
-        <button
+        <BusyButton
+          busy={busy}
           type="button"
           aria-label="Save feedback"
           className={primaryButtonClass + DISABLED}
@@ -142,7 +143,7 @@ function ImprovementEditor({
           onClick={save}
         >
           Save
-        </button>
+        </BusyButton>
       </div>
     </article>
   );

@@ -2,7 +2,7 @@ import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { titleCase, UnsavedWorkGuard } from "@/components/UnsavedWork";
-import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
 import {
   invalidateReports,
@@ -46,6 +46,8 @@ export function ReportEditor({
   const [draft, setDraft] = useState<Answers>(() => ({ ...report.answers }));
   const [saved, setSaved] = useState<Answers>(() => ({ ...report.answers }));
   const [busy, setBusyState] = useState(false);
+  // Which save runs, so that its button reads as working (a photo being attached also makes the editor busy).
+  const [saving, setSaving] = useState<"draft" | "submit" | null>(null);
   const busyRef = useRef(false);
   const attachingRef = useRef(false);
   const [error, setError] = useState("");
@@ -67,6 +69,7 @@ export function ReportEditor({
       return;
     }
     setBusy(true);
+    setSaving(submit ? "submit" : "draft");
     setError("");
     setStatus("");
     try {
@@ -80,6 +83,7 @@ export function ReportEditor({
       setError(`${messageOf(failure, "Unable to save report.")} ${ENTRIES_KEPT}`);
     } finally {
       setBusy(false);
+      setSaving(null);
     }
   }
 
@@ -161,17 +165,25 @@ export function ReportEditor({
             Please double-check your report before submitting. You won’t be able to edit it after submission.
           </p>
           <div className="flex flex-wrap gap-2">
-            <button type="button" className={secondaryButtonClass + DISABLED} disabled={busy} onClick={() => void save(false)}>
+            <BusyButton
+              busy={saving === "draft"}
+              type="button"
+              className={secondaryButtonClass + DISABLED}
+              disabled={busy}
+              onClick={() => void save(false)}
+            >
               Save Draft
-            </button>
-            <button
+            </BusyButton>
+            <BusyButton
+              busy={saving === "submit"}
+              busyLabel="Submitting…"
               type="button"
               className={primaryButtonClass + DISABLED}
               disabled={busy || photo.pending !== null || !hasPhoto}
               onClick={() => void save(true)}
             >
               Submit Report
-            </button>
+            </BusyButton>
           </div>
         </footer>
       )}

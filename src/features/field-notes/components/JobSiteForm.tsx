@@ -1,6 +1,6 @@
 import { useId, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import {
   searchJobSiteAddress,
   setJobSite,
@@ -164,9 +164,9 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
         Clear job-site location. Clock punches will need review until a location is set.
       </label>
       <div>
-        <button type="submit" className={primaryButtonClass} disabled={!canSaveJobSite(state)}>
+        <BusyButton busy={state.isSaving} className={primaryButtonClass} disabled={!canSaveJobSite(state)}>
           Save job site
-        </button>
+        </BusyButton>
       </div>
       {saveResult?.ok && (
         <p role="status" className="text-sm text-graphite">

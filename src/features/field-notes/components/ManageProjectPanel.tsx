@@ -1,6 +1,7 @@
 import { Archive, Trash2 } from "lucide-react";
 import type { Project } from "@/records/projects";
 import type { ProjectActionKind } from "../lib/projectLifecycle";
+import { BusyButton } from "@/components/form";
 
 export interface ManageProjectPanelProps {
   project: Project;
@@ -21,9 +22,9 @@ export function ManageProjectPanel({
   const deleting = runningAction === "delete";
   return (
     <div data-page-toolbar="" className="flex flex-wrap gap-2">
-      <button type="button" disabled={isSavingTemplate} onClick={onSaveAsTemplate}>
+      <BusyButton busy={isSavingTemplate} type="button" disabled={isSavingTemplate} onClick={onSaveAsTemplate}>
         Save as Template
-      </button>
+      </BusyButton>
       {archivedMode ? (
         <button type="button" disabled={runningAction === "restore" || deleting} onClick={() => onAction("restore")}>
           Restore

@@ -7,7 +7,7 @@ import {
   withProjectType,
   type NewProjectDraft,
 } from "../lib/projectLifecycle";
-import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { FormAlert } from "./FormAlert";
 
 export interface NewProjectDialogProps {
@@ -90,13 +90,15 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
           <button type="button" className={secondaryButtonClass} onClick={onClose}>
             Cancel
           </button>
-          <button
-            type="submit"
+          <BusyButton
+            busy={isSaving}
+            busyLabel="Creating…"
+
             className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-60`}
             disabled={!canSubmitNewProject(draft, templates, isSaving)}
           >
             Create Project
-          </button>
+          </BusyButton>
         </div>
       </form>
     </Dialog>

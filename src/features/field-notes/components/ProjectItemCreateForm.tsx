@@ -1,5 +1,5 @@
 import type { FormEvent } from "react";
-import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { ProjectItemDraft } from "../lib/projectItemBodies";
 import { FormAlert } from "./FormAlert";
@@ -88,9 +88,9 @@ export function ProjectItemCreateForm({
         </div>
       )}
       <div className="flex gap-2">
-        <button type="submit" className={primaryButtonClass} disabled={blocked}>
+        <BusyButton busy={isSaving} busyLabel="Adding…" className={primaryButtonClass} disabled={blocked}>
           Add
-        </button>
+        </BusyButton>
         <button type="button" className={secondaryButtonClass} onClick={onCancel}>
           Cancel
         </button>

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
-import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
@@ -224,14 +224,15 @@ export function ProjectItemRow({
             </div>
           )}
           <div className="flex gap-2">
-            <button
-              type="submit"
+            <BusyButton
+              busy={isSaving}
+
               aria-label="Save project item"
               className={primaryButtonClass}
               disabled={isBlankText(drafts.title) || isSaving}
             >
               Save
-            </button>
+            </BusyButton>
             <button
               type="button"
               aria-label="Cancel project item edit"

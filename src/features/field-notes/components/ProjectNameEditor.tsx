@@ -3,7 +3,7 @@ import { Check, Pencil, X } from "lucide-react";
 import type { Project } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
-import { formInputClass } from "@/components/form";
+import { formInputClass, BusyButton, BusySpinner } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { FormAlert } from "./FormAlert";
 
@@ -63,14 +63,16 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
           autoFocus
           onChange={(event) => setText(event.target.value)}
         />
-        <button
-          type="submit"
+        <BusyButton
+          busy={isSaving}
+          busyLabel={<BusySpinner />}
+
           aria-label="Save project name"
           disabled={isBlankText(text) || isSaving || !project}
           className={iconButtonClass}
         >
           <Check aria-hidden="true" className="h-4 w-4" />
-        </button>
+        </BusyButton>
         <button
           type="button"
           aria-label="Cancel project name edit"

@@ -1,5 +1,5 @@
 import { useEffect, useState, type FormEvent } from "react";
-import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import type { Project, ProjectChanges } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { formatProjectDate } from "../lib/progressFormats";
@@ -38,13 +38,14 @@ export function ProjectSchedulePanel({ project, isStartSaving, isGenerating, onS
           Project Start
           <input type="date" className={formInputClass} value={draft} onChange={(event) => setDraft(event.target.value)} />
         </label>
-        <button
-          type="submit"
+        <BusyButton
+          busy={isStartSaving}
+
           className={secondaryButtonClass}
           disabled={isStartSaving || (draft || null) === (project.start_date ?? null)}
         >
           Save Start Date
-        </button>
+        </BusyButton>
         <button type="button" className={primaryButtonClass} disabled={isGenerating || draft === ""} onClick={onGenerate}>
           Generate Schedule
         </button>

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { Project } from "@/records/projects";
 import type { Subcontractor } from "@/records/subcontractors";
-import { formInputClass, secondaryButtonClass } from "@/components/form";
+import { formInputClass, secondaryButtonClass, BusyButton } from "@/components/form";
 
 export interface ProjectSubcontractorsPanelProps {
   project: Project;
@@ -63,7 +63,9 @@ export function ProjectSubcontractorsPanel({
             </option>
           ))}
         </select>
-        <button
+        <BusyButton
+          busy={isSaving}
+          busyLabel="Adding…"
           type="button"
           className={secondaryButtonClass}
           disabled={!chosen || isSaving}
@@ -73,7 +75,7 @@ export function ProjectSubcontractorsPanel({
           }}
         >
           Add
-        </button>
+        </BusyButton>
       </div>
     </div>
   );

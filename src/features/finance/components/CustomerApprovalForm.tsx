@@ -1,5 +1,6 @@
 import { useState } from "react";
-import { Field, formInputClass, primaryButtonClass } from "@/components/form";
+import { BusyButton, Field, formInputClass, primaryButtonClass } from "@/components/form";
+import { usePressedAction } from "../hooks/usePressedAction";
 import type { Estimate, EstimateApproval } from "../api/financeRecords";
 
 interface CustomerApprovalFormProps {
@@ -14,6 +15,7 @@ export function CustomerApprovalForm({ estimate, today, busy, onApprove }: Custo
   const [approvedBy, setApprovedBy] = useState("");
   const [reference, setReference] = useState("");
   const [approvedOn, setApprovedOn] = useState(today);
+  const pressed = usePressedAction<"approve">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Customer Approval</summary>
@@ -21,6 +23,7 @@ export function CustomerApprovalForm({ estimate, today, busy, onApprove }: Custo
         className="mt-2 space-y-3"
         onSubmit={(event) => {
           event.preventDefault();
+          pressed.press("approve");
           onApprove({ expected_version: estimate.version, approved_by: approvedBy, reference, approved_on: approvedOn });
         }}
       >
@@ -46,9 +49,9 @@ export function CustomerApprovalForm({ estimate, today, busy, onApprove }: Custo
             onChange={(event) => setApprovedOn(event.target.value)}
           />
         </Field>
-        <button type="submit" className={primaryButtonClass} disabled={busy}>
+        <BusyButton busy={pressed.working("approve")} busyLabel="Recording…" className={primaryButtonClass} disabled={busy}>
           Record customer approval
-        </button>
+        </BusyButton>
       </form>
     </details>
   );

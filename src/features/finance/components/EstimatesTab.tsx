@@ -1,11 +1,12 @@
 import { useCallback } from "react";
 import { Dialog } from "@/components/Dialog";
 import { useConfirmation } from "@/components/ConfirmDialog";
-import { formButtonClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { BusyButton, formButtonClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Estimate, EstimateApproval, EstimateSnapshot, Supplier, SupplierProduct } from "../api/financeRecords";
 import type { RunFinanceAction, SendFinanceRequest } from "../hooks/useFinanceActions";
 import type { EstimateState } from "../hooks/useEstimateState";
 import { useLiveCalculation } from "../hooks/useLiveCalculation";
+import { usePressedAction } from "../hooks/usePressedAction";
 import { sortedJson } from "../lib/estimateRules";
 import { formatCents } from "@/records/money";
 import { CustomerApprovalForm } from "./CustomerApprovalForm";
@@ -76,6 +77,7 @@ export function EstimatesTab(props: EstimatesTabProps) {
   const { state, estimates, suppliers, products, businessId, canEdit, today, busy, run, send, setNotice, onCreateInvoice } =
     props;
   const { confirm, confirmation } = useConfirmation();
+  const pressed = usePressedAction<"save" | "revise">(busy);
   const { current, draft, changed, changeOrderParent, preview, setPreview } = state;
   const approved = current?.status === "approved";
   useLiveCalculation(state, businessId, canEdit);
@@ -109,8 +111,9 @@ export function EstimatesTab(props: EstimatesTabProps) {
     });
   };
 
-  const save = () =>
-    run(async () => {
+  const save = () => {
+    pressed.press("save");
+    return run(async () => {
       const saved =
         changeOrderParent !== null
           ? await send<Estimate>(`/estimates/${changeOrderParent}/change-orders`, draft)
@@ -120,6 +123,7 @@ export function EstimatesTab(props: EstimatesTabProps) {
       state.openEstimate(saved);
       setNotice("Estimate saved.");
     });
+  };
 
   const approve = (approval: EstimateApproval) =>
     run(async () => {
@@ -127,7 +131,10 @@ export function EstimatesTab(props: EstimatesTabProps) {
       setNotice("Approval recorded. Prices are frozen.");
     });
 
-  const revise = () => run(async () => state.openEstimate(await send<Estimate>(`/estimates/${current!.id}/revise`)));
+  const revise = () => {
+    pressed.press("revise");
+    return run(async () => state.openEstimate(await send<Estimate>(`/estimates/${current!.id}/revise`)));
+  };
 
   if (!state.editorOpen) {
     return (
@@ -165,9 +172,9 @@ export function EstimatesTab(props: EstimatesTabProps) {
           Preview
         </button>
         {canEdit && !approved ? (
-          <button type="button" className={primaryButtonClass} disabled={busy} onClick={save}>
+          <BusyButton busy={pressed.working("save")} type="button" className={primaryButtonClass} disabled={busy} onClick={save}>
             Save
-          </button>
+          </BusyButton>
         ) : null}
       </div>
       {current ? (
@@ -178,9 +185,16 @@ export function EstimatesTab(props: EstimatesTabProps) {
           ) : null}
           {canEdit && approved ? (
             <div className="flex flex-wrap gap-2">
-              <button type="button" className={formButtonClass} disabled={busy} onClick={revise}>
+              <BusyButton
+                busy={pressed.working("revise")}
+                busyLabel="Creating…"
+                type="button"
+                className={formButtonClass}
+                disabled={busy}
+                onClick={revise}
+              >
                 Create revision
-              </button>
+              </BusyButton>
               {current.kind === "estimate" ? (
                 <button type="button" className={formButtonClass} disabled={busy} onClick={() => state.startChangeOrder(current)}>
                   New change order

@@ -69,7 +69,7 @@ describe("FinanceWorkspace", () => {
     await userEvent.type(screen.getByRole("textbox", { name: "Supplier name" }), "New");
     await userEvent.type(screen.getByRole("textbox", { name: "Abbreviation" }), "NW");
     await userEvent.click(screen.getByRole("button", { name: "Add supplier" }));
-    fireEvent.submit(screen.getByRole("button", { name: "Add supplier" }).closest("form")!);
+    fireEvent.submit(screen.getByRole("button", { name: "Adding…" }).closest("form")!);
     expect(writes()).toHaveLength(1);
     vi.useFakeTimers({ shouldAdvanceTime: true });
     await act(async () => release());

@@ -1,8 +1,9 @@
-import { Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { BusyButton, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { Estimate } from "../api/financeRecords";
 import { BILLING_TYPE_LABELS, billingTypes, type InvoiceKind, workNumber } from "../lib/invoiceRules";
 import { centsToDecimalText, formatCents } from "@/records/money";
 import { SmallPrintEditor } from "./SmallPrintEditor";
+import { usePressedAction } from "../hooks/usePressedAction";
 
 export interface InvoiceFormValues {
   work: string;
@@ -42,11 +43,13 @@ export function InvoiceIssueForm({
   onChange,
   onSubmit,
 }: InvoiceIssueFormProps) {
+  const pressed = usePressedAction<"issue">(busy);
   return (
     <form
       className="space-y-3 rounded-lg border border-ink/10 p-4"
       onSubmit={(event) => {
         event.preventDefault();
+        pressed.press("issue");
         onSubmit();
       }}
     >
@@ -95,9 +98,9 @@ export function InvoiceIssueForm({
           onChange={(event) => onChange({ dueOn: event.target.value })}
         />
       </Field>
-      <button type="submit" className={primaryButtonClass} disabled={busy || !work}>
+      <BusyButton busy={pressed.working("issue")} busyLabel="Issuing…" className={primaryButtonClass} disabled={busy || !work}>
         Issue invoice
-      </button>
+      </BusyButton>
       {work ? (
         <p className="text-sm">
           Approved {formatCents(work.snapshot.totals.total_cents)} · Remaining to invoice {formatCents(remainingCents)}

@@ -1,7 +1,8 @@
-import { NumberField, TextField, formButtonClass } from "@/components/form";
+import { BusyButton, NumberField, TextField, formButtonClass } from "@/components/form";
 import type { Supplier } from "../api/financeRecords";
 import type { ProductEditorState } from "../hooks/useProductEditor";
 import { PRODUCT_FIELDS } from "../lib/productForm";
+import { usePressedAction } from "../hooks/usePressedAction";
 
 interface ManualProductFormProps {
   supplier: Supplier;
@@ -12,11 +13,18 @@ interface ManualProductFormProps {
 /** "Add Manual Product", or "Edit Product" once a product's Edit was pressed: it then opens with the product's values. */
 export function ManualProductForm({ supplier, busy, editor }: ManualProductFormProps) {
   const { editing, form } = editor;
+  const pressed = usePressedAction<"save">(busy);
   return (
     // A new key per product opens the section afresh for it, whatever the user did with the last one.
     <details open={editing ? true : undefined} key={editing ? `edit-${editing.id}` : "add"}>
       <summary className="cursor-pointer font-semibold">{editing ? "Edit Product" : "Add Manual Product"}</summary>
-      <form className="mt-2 space-y-2" onSubmit={(event) => editor.save(event, supplier)}>
+      <form
+        className="mt-2 space-y-2"
+        onSubmit={(event) => {
+          pressed.press("save");
+          editor.save(event, supplier);
+        }}
+      >
         <h3 className="font-semibold">{editing ? "Edit product" : "Add manual product"}</h3>
         {PRODUCT_FIELDS.map((field) => {
           const label = field.replace(/_/g, " ");
@@ -28,9 +36,9 @@ export function ManualProductForm({ supplier, busy, editor }: ManualProductFormP
           );
         })}
         <div className="flex gap-2">
-          <button type="submit" className={formButtonClass} disabled={busy}>
+          <BusyButton busy={pressed.working("save")} className={formButtonClass} disabled={busy}>
             Save manual product
-          </button>
+          </BusyButton>
           {editing ? (
             <button type="button" className={formButtonClass} onClick={editor.reset}>
               Cancel edit

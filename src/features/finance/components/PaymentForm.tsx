@@ -1,7 +1,8 @@
 import { useState, type ChangeEvent } from "react";
-import { Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { BusyButton, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { Invoice } from "../api/financeRecords";
 import type { BillingPanelProps } from "../hooks/useFinanceActions";
+import { usePressedAction } from "../hooks/usePressedAction";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { methodLabel, PAYMENT_METHODS } from "../lib/paymentRules";
 import { centsToDecimalText } from "@/records/money";
@@ -19,6 +20,7 @@ export function PaymentForm({ invoice, today, busy, send, run, notice }: Payment
   const [method, setMethod] = useState<string>("check");
   const [reference, setReference] = useState("");
   const [requestKey, renewKey] = useRequestKey();
+  const pressed = usePressedAction<"record">(busy);
 
   const edit = (set: (value: string) => void) => (event: ChangeEvent<HTMLInputElement | HTMLSelectElement>) => {
     set(event.target.value);
@@ -27,6 +29,7 @@ export function PaymentForm({ invoice, today, busy, send, run, notice }: Payment
 
   const submit = (event: React.FormEvent) => {
     event.preventDefault();
+    pressed.press("record");
     void run(async () => {
       await send(`/invoices/${invoice.id}/payments`, { amount, paid_on: paidOn, method, reference, request_key: requestKey });
       setAmount("");
@@ -66,9 +69,14 @@ export function PaymentForm({ invoice, today, busy, send, run, notice }: Payment
         <input className={formInputClass} required maxLength={200} value={reference} onChange={edit(setReference)} />
       </Field>
       <div className="sm:col-span-2">
-        <button type="submit" className={primaryButtonClass} disabled={busy || invoice.balance_cents <= 0}>
+        <BusyButton
+          busy={pressed.working("record")}
+          busyLabel="Recording…"
+          className={primaryButtonClass}
+          disabled={busy || invoice.balance_cents <= 0}
+        >
           Record Payment
-        </button>
+        </BusyButton>
       </div>
     </form>
   );

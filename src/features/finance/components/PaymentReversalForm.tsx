@@ -1,7 +1,8 @@
 import { useState } from "react";
-import { dangerButtonClass, formInputClass } from "@/components/form";
+import { BusyButton, dangerButtonClass, formInputClass } from "@/components/form";
 import type { FinanceEvent, Invoice } from "../api/financeRecords";
 import type { FinanceActionProps } from "../hooks/useFinanceActions";
+import { usePressedAction } from "../hooks/usePressedAction";
 import { useRequestKey } from "../hooks/useRequestKey";
 import { formatCents } from "@/records/money";
 
@@ -17,8 +18,10 @@ export interface PaymentReversalFormProps extends FinanceActionProps {
 export function PaymentReversalForm({ invoice, payment, send, run, busy }: PaymentReversalFormProps) {
   const [reason, setReason] = useState("");
   const [requestKey, renewKey] = useRequestKey();
+  const pressed = usePressedAction<"reverse">(busy);
   const submit = (event: React.FormEvent) => {
     event.preventDefault();
+    pressed.press("reverse");
     void run(() => send(`/invoices/${invoice.id}/payments/${payment.id}/reverse`, { reason, request_key: requestKey }));
   };
   return (
@@ -39,9 +42,9 @@ export function PaymentReversalForm({ invoice, payment, send, run, busy }: Payme
             renewKey();
           }}
         />
-        <button type="submit" className={dangerButtonClass} disabled={busy}>
+        <BusyButton busy={pressed.working("reverse")} busyLabel="Recording…" className={dangerButtonClass} disabled={busy}>
           Reverse Payment
-        </button>
+        </BusyButton>
       </form>
     </details>
   );

@@ -1,5 +1,6 @@
-import { Field, SelectField, formButtonClass } from "@/components/form";
+import { BusyButton, Field, SelectField, formButtonClass } from "@/components/form";
 import { IMPORT_FIELDS, type PriceImportPreview, type PriceImportUpload, type Supplier } from "../api/financeRecords";
+import { usePressedAction } from "../hooks/usePressedAction";
 import { canApplyImport, changeMapping, errorLines } from "../lib/supplierLibraryRules";
 import { formatCents } from "@/records/money";
 import { ShowMore, usePagedCount } from "./ShowMore";
@@ -26,6 +27,7 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
   // A price file can hold thousands of rows: the review table draws a page at a time.
   const rowCount = preview?.rows.length ?? 0;
   const { shown, more } = usePagedCount(rowCount);
+  const pressed = usePressedAction<"preview" | "apply">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Import Supplier Prices</summary>
@@ -59,9 +61,19 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
             ))
           : null}
         {upload ? (
-          <button type="button" className={formButtonClass} disabled={busy} onClick={() => onPreview(upload)}>
+          <BusyButton
+            busy={pressed.working("preview")}
+            busyLabel="Checking…"
+            type="button"
+            className={formButtonClass}
+            disabled={busy}
+            onClick={() => {
+              pressed.press("preview");
+              onPreview(upload);
+            }}
+          >
             Preview import
-          </button>
+          </BusyButton>
         ) : null}
         {preview && errors ? (
           <div className="space-y-2">
@@ -105,14 +117,19 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
           </div>
         ) : null}
         {upload && preview ? (
-          <button
+          <BusyButton
+            busy={pressed.working("apply")}
+            busyLabel="Applying…"
             type="button"
             className={formButtonClass}
             disabled={!canApplyImport(preview, busy)}
-            onClick={() => onApply(upload, preview.preview_hash)}
+            onClick={() => {
+              pressed.press("apply");
+              onApply(upload, preview.preview_hash);
+            }}
           >
             Apply reviewed import
-          </button>
+          </BusyButton>
         ) : null}
       </div>
     </details>

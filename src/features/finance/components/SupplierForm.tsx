@@ -1,5 +1,6 @@
 import type { FormEvent } from "react";
-import { TextField, formButtonClass } from "@/components/form";
+import { BusyButton, TextField, formButtonClass } from "@/components/form";
+import { usePressedAction } from "../hooks/usePressedAction";
 import { isBlankText } from "@/lib/blankText";
 import type { Supplier } from "../api/financeRecords";
 
@@ -16,10 +17,17 @@ export interface SupplierFormState {
 
 /** "Add Or Edit Supplier": a new supplier from the name and abbreviation, or the shown one renamed. */
 export function SupplierForm({ selected, busy, form }: { selected: Supplier | null; busy: boolean; form: SupplierFormState }) {
+  const pressed = usePressedAction<"add" | "update">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Add Or Edit Supplier</summary>
-      <form className="mt-2 space-y-2" onSubmit={form.add}>
+      <form
+        className="mt-2 space-y-2"
+        onSubmit={(event) => {
+          pressed.press("add");
+          form.add(event);
+        }}
+      >
         <TextField label="Supplier name" required maxLength={200} value={form.name} onChange={form.setName} />
         <TextField
           label="Abbreviation"
@@ -30,18 +38,23 @@ export function SupplierForm({ selected, busy, form }: { selected: Supplier | nu
           onChange={form.setAbbreviation}
         />
         <div className="flex flex-wrap gap-2">
-          <button type="submit" className={formButtonClass} disabled={busy}>
+          <BusyButton busy={pressed.working("add")} busyLabel="Adding…" className={formButtonClass} disabled={busy}>
             Add supplier
-          </button>
+          </BusyButton>
           {selected ? (
-            <button
+            <BusyButton
+              busy={pressed.working("update")}
+              busyLabel="Updating…"
               type="button"
               className={formButtonClass}
               disabled={busy || isBlankText(form.name) || !form.abbreviation.trim()}
-              onClick={() => form.update(selected)}
+              onClick={() => {
+                pressed.press("update");
+                form.update(selected);
+              }}
             >
               Update selected supplier
-            </button>
+            </BusyButton>
           ) : null}
         </div>
       </form>

@@ -7,6 +7,7 @@ import {
   formSelectClass,
   primaryButtonClass,
   secondaryButtonClass,
+  BusyButton,
 } from "@/components/form";
 import type { Business } from "@/records/businesses";
 import { ReminderControl } from "@/features/calendar/ReminderControl";
@@ -136,13 +137,14 @@ export function LeadEditor({ businesses, initial, saving, onCancel, onSave, onLo
         >
           <X aria-hidden="true" className="h-5 w-5" />
         </button>
-        <button
-          type="submit"
+        <BusyButton
+          busy={saving}
+
           className={`${primaryButtonClass} disabled:opacity-50`}
           disabled={saving || !hasRequiredNames(values)}
         >
           Save
-        </button>
+        </BusyButton>
       </div>
     </form>
   );

@@ -1,7 +1,7 @@
 import { useState, type ReactNode } from "react";
 import { Archive, Copy, RotateCcw, Save, Trash2 } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
-import { dangerButtonClass, ErrorNotice, formButtonClass, formInputClass } from "@/components/form";
+import { dangerButtonClass, ErrorNotice, formButtonClass, formInputClass, BusyButton } from "@/components/form";
 import type { Business } from "@/records/businesses";
 import type { ProjectTemplate } from "@/records/projectTemplates";
 import type { TemplateFields } from "../lib/templateBodies";
@@ -100,10 +100,10 @@ export function TemplateEditor(props: TemplateEditorProps) {
         ) : (
           <>
             {!template.is_system && (
-              <button type="submit" disabled={isPending("save")} className={buttonClass}>
+              <BusyButton busy={isPending("save")} disabled={isPending("save")} className={buttonClass}>
                 <Save aria-hidden="true" className="h-4 w-4" />
                 Save
-              </button>
+              </BusyButton>
             )}
             <EditorButton
               icon={<Copy className="h-4 w-4" />}

@@ -2,7 +2,7 @@ import { useRef } from "react";
 import { Plus } from "lucide-react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
-import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, formInputClass, formPanelClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
 import type { ProjectTemplate } from "@/records/projectTemplates";
@@ -50,10 +50,10 @@ export function CreateTemplateForm({
         onChange={(event) => onChange({ ...draft, description: event.target.value })}
         className={formInputClass}
       />
-      <button type="submit" disabled={disabled} className={`${primaryButtonClass} disabled:opacity-50`}>
+      <BusyButton busy={pending} busyLabel="Adding…" disabled={disabled} className={`${primaryButtonClass} disabled:opacity-50`}>
         <Plus aria-hidden="true" className="h-4 w-4" />
         Add Template
-      </button>
+      </BusyButton>
       {error && <ErrorNotice>{error}</ErrorNotice>}
     </form>
   );

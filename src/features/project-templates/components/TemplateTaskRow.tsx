@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Pencil, Save, Trash2, X } from "lucide-react";
-import { ErrorNotice } from "@/components/form";
+import { ErrorNotice, BusyButton, BusySpinner } from "@/components/form";
 import { readHours } from "@/lib/taskHours";
 import type { ProjectTemplateTask, TemplateTaskFields } from "@/records/projectTemplates";
 import { taskFieldsBody, type TaskDraft } from "../lib/templateBodies";
@@ -100,9 +100,16 @@ function TaskEditForm({ task, isSaving, onSave, onCancelEdit }: TemplateTaskRowP
       }}
     >
       <TaskFieldInputs draft={draft} onChange={change} titleLabel="Title" />
-      <button type="submit" aria-label="Save task" title="Save" disabled={isSaving} className={iconButton}>
+      <BusyButton
+        busy={isSaving}
+        busyLabel={<BusySpinner />}
+        aria-label="Save task"
+        title="Save"
+        disabled={isSaving}
+        className={iconButton}
+      >
         <Save aria-hidden="true" className="h-4 w-4" />
-      </button>
+      </BusyButton>
       <button type="button" aria-label="Cancel editing" title="Cancel" onClick={onCancelEdit} className={iconButton}>
         <X aria-hidden="true" className="h-4 w-4" />
       </button>

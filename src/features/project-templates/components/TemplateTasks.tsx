@@ -1,5 +1,5 @@
 import { FilePlus, Layers, Plus } from "lucide-react";
-import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass, BusyButton, BusySpinner } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { ProjectTemplateSection } from "@/records/projectTemplates";
 import type { NewTaskDraft } from "../lib/templateBodies";
@@ -37,10 +37,15 @@ export function CreateProjectBar({
           onChange={(event) => onChange(event.target.value)}
           className={`${formInputClass} min-w-0 flex-1`}
         />
-        <button type="submit" disabled={disabled} className={`${primaryButtonClass} disabled:opacity-50`}>
+        <BusyButton
+          busy={pending}
+          busyLabel="Creating…"
+          disabled={disabled}
+          className={`${primaryButtonClass} disabled:opacity-50`}
+        >
           <FilePlus aria-hidden="true" className="h-4 w-4" />
           Create Project
-        </button>
+        </BusyButton>
       </div>
       {error && <ErrorNotice>{error}</ErrorNotice>}
     </form>
@@ -96,14 +101,16 @@ export function AddTaskForm({
           titleLabel="Task, material, or equipment"
           titlePlaceholder="Task, material, or equipment"
         />
-        <button
-          type="submit"
+        <BusyButton
+          busy={pending}
+          busyLabel={<BusySpinner />}
+
           aria-label="Add template task"
           disabled={disabled}
           className={`${primaryButtonClass} justify-center disabled:opacity-50`}
         >
           <Plus aria-hidden="true" className="h-4 w-4" />
-        </button>
+        </BusyButton>
       </div>
       {error && <ErrorNotice>{error}</ErrorNotice>}
     </form>

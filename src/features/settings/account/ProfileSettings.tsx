@@ -1,7 +1,7 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { UserRound } from "lucide-react";
 import type { CurrentUser } from "@/lib/currentUser";
-import { ErrorNotice, Field, formButtonClass, formInputClass } from "@/components/form";
+import { ErrorNotice, Field, formButtonClass, formInputClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 import { prepareCompanyLogo } from "@/lib/companyLogo";
@@ -100,9 +100,9 @@ export function ProfileSettings({ user, isSaving, onSave, error }: ProfileSettin
         </p>
       ) : null}
       {error ? <ErrorNotice>{error}</ErrorNotice> : null}
-      <button type="submit" className={settingsPrimaryButtonClass} disabled={isSaving || preparing || isBlankText(name)}>
+      <BusyButton busy={isSaving} className={settingsPrimaryButtonClass} disabled={isSaving || preparing || isBlankText(name)}>
         Save Profile
-      </button>
+      </BusyButton>
     </form>
   );
 }

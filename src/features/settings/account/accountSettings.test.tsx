@@ -92,7 +92,7 @@ describe("ProfileSettings", () => {
     expect(screen.getByRole("button", { name: "Save Profile" })).toBeDisabled();
     rerender(<ProfileSettings user={{ ...dana, full_name: "Dana Renamed" }} isSaving={true} onSave={vi.fn()} />);
     expect(screen.getByLabelText("Name")).toHaveValue("Dana Renamed");
-    expect(screen.getByRole("button", { name: "Save Profile" })).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Saving…" })).toBeDisabled();
   });
 });
 

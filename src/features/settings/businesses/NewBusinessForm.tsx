@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { Plus } from "lucide-react";
 import { ColorPicker } from "@/components/ColorPicker";
-import { formInputClass, primaryButtonClass } from "@/components/form";
+import { formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import { isBlankText } from "@/lib/blankText";
 import { BUSINESS_NAME_MAX, hasValidSchedule, newBusinessRequest, type BusinessDraft } from "./businessDraft";
@@ -69,14 +69,16 @@ export function NewBusinessForm({ draft, onChange, onCreate, isCreating }: NewBu
           <CompanyLogoUpload value={draft.logo_url} onChange={(logo) => set("logo_url", logo)} />
           <HoursPerWorkdayField value={draft.hours_per_workday} onChange={(hours) => set("hours_per_workday", hours)} />
           <WorkDaysField value={draft.work_days} onChange={(days) => set("work_days", days)} />
-          <button
-            type="submit"
+          <BusyButton
+            busy={isCreating}
+            busyLabel="Creating…"
+
             disabled={!canCreate}
             className={`${primaryButtonClass} disabled:cursor-not-allowed disabled:opacity-50`}
           >
             <Plus aria-hidden="true" className="h-4 w-4" />
             Create business
-          </button>
+          </BusyButton>
         </form>
       ) : null}
     </details>

@@ -1,6 +1,14 @@
 import { useState, type FormEvent } from "react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { dangerButtonClass, ErrorNotice, Field, formInputClass, Notice, outlinedButtonClass } from "@/components/form";
+import {
+  dangerButtonClass,
+  ErrorNotice,
+  Field,
+  formInputClass,
+  Notice,
+  outlinedButtonClass,
+  BusyButton,
+} from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/records/timekeeping";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
@@ -72,9 +80,14 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
         </Field>
       </div>
       <div className="flex flex-wrap gap-2">
-        <button type="submit" disabled={busy || blank} className={settingsPrimaryButtonClass}>
+        <BusyButton
+          busy={save.isPending}
+          busyLabel={code ? "Saving…" : "Adding…"}
+          disabled={busy || blank}
+          className={settingsPrimaryButtonClass}
+        >
           {code ? "Save class code" : "Add class code"}
-        </button>
+        </BusyButton>
         {code ? (
           <button type="button" disabled={busy} onClick={() => setConfirming(true)} className={outlinedButtonClass}>
             Delete class code

@@ -1,7 +1,7 @@
 /** The details of the shown subcontractor, with the three expiry dates that can be waived. */
 import { useState } from "react";
 import { Save } from "lucide-react";
-import { formPanelClass, primaryButtonClass } from "@/components/form";
+import { formPanelClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { SUBCONTRACTOR_STATUSES, SUBCONTRACTOR_TRADES, type Subcontractor, type ValueList } from "@/records/subcontractors";
 import { detailsFormValues, type DetailsFormValues } from "../lib/subcontractorForms";
@@ -85,10 +85,10 @@ export function DetailsForm({
         <LabeledTextArea label="Address" value={values.address} onChange={set("address")} />
         <LabeledTextArea label="Notes" value={values.notes} onChange={set("notes")} />
       </div>
-      <button type="submit" disabled={isSaving || blank} className={`${primaryButtonClass} disabled:opacity-50`}>
+      <BusyButton busy={isSaving} disabled={isSaving || blank} className={`${primaryButtonClass} disabled:opacity-50`}>
         <Save aria-hidden="true" className="h-4 w-4" />
         Save Details
-      </button>
+      </BusyButton>
     </form>
   );
 }

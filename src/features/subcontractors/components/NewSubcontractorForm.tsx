@@ -1,6 +1,6 @@
 /** The new-subcontractor form: name, trade and workspace. */
 import { useState } from "react";
-import { formPanelClass, primaryButtonClass } from "@/components/form";
+import { formPanelClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { SUBCONTRACTOR_TRADES, type ValueList } from "@/records/subcontractors";
 import { FormAlert } from "./FormAlert";
@@ -37,9 +37,14 @@ export function NewSubcontractorForm({
         <LabeledInput label="Company Name" value={companyName} onChange={setCompanyName} required />
         <LabeledSelect label="Trade" value={trade} onChange={setTrade} options={SUBCONTRACTOR_TRADES} />
         <LabeledSelect label="Workspace" value={businessId} onChange={setBusinessId} options={businessOptions} />
-        <button type="submit" disabled={isSaving || blank} className={`${primaryButtonClass} justify-center disabled:opacity-50`}>
+        <BusyButton
+          busy={isSaving}
+          busyLabel="Creating…"
+          disabled={isSaving || blank}
+          className={`${primaryButtonClass} justify-center disabled:opacity-50`}
+        >
           Create
-        </button>
+        </BusyButton>
       </div>
     </form>
   );

@@ -1,6 +1,6 @@
 /** The document add form and the document list of the shown subcontractor. */
 import { Trash2 } from "lucide-react";
-import { primaryButtonClass } from "@/components/form";
+import { primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import {
   SUBCONTRACTOR_DOCUMENT_TYPES,
@@ -40,13 +40,15 @@ export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: bo
           <LabeledInput label="Link / Source" value={values.link} onChange={set("link")} />
           <LabeledInput label="Expiration" type="date" value={values.expiration} onChange={set("expiration")} />
         </div>
-        <button
-          type="submit"
+        <BusyButton
+          busy={isSaving}
+          busyLabel="Adding…"
+
           disabled={isSaving || isBlankText(values.title)}
           className={`${primaryButtonClass} mt-3 disabled:opacity-50`}
         >
           Add
-        </button>
+        </BusyButton>
       </form>
     </AddFormFrame>
   );

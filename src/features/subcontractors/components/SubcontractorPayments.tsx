@@ -1,7 +1,7 @@
 /** The payment add form, the payment list and the in-place payment editor. */
 import { useState } from "react";
 import { Pencil, Save, Trash2 } from "lucide-react";
-import { formButtonClass, primaryButtonClass } from "@/components/form";
+import { formButtonClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
 import type {
   NewSubcontractorPayment,
@@ -90,13 +90,15 @@ export function SubcontractorPaymentForm({
           <LabeledInput label="Method" value={values.method} onChange={set("method")} />
           <LabeledInput label="Check #" value={values.checkNumber} onChange={set("checkNumber")} />
         </div>
-        <button
-          type="submit"
+        <BusyButton
+          busy={isSaving}
+          busyLabel="Adding…"
+
           disabled={isSaving || values.amount.trim() === ""}
           className={`${primaryButtonClass} mt-3 disabled:opacity-50`}
         >
           Add
-        </button>
+        </BusyButton>
       </form>
     </AddFormFrame>
   );
@@ -160,14 +162,15 @@ function PaymentEditor({
       <LabeledTextArea label="Notes" value={values.notes} onChange={set("notes")} />
       <FormAlert message={error} />
       <div className="flex gap-2">
-        <button
-          type="submit"
+        <BusyButton
+          busy={busy}
+
           disabled={busy || !values.date || values.amount.trim() === ""}
           className={`${primaryButtonClass} disabled:opacity-50`}
         >
           <Save aria-hidden="true" className="h-4 w-4" />
           Save
-        </button>
+        </BusyButton>
         <button type="button" disabled={busy} onClick={onClose} className={formButtonClass}>
           Cancel
         </button>

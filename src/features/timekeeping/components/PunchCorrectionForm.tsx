@@ -4,7 +4,14 @@
  */
 import { useState, type FormEvent } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { formInputClass, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import {
+  formInputClass,
+  formPanelClass,
+  formSelectClass,
+  primaryButtonClass,
+  secondaryButtonClass,
+  BusyButton,
+} from "@/components/form";
 import { detectTimeZone } from "@/lib/businessTimezone";
 import {
   correctTimeEntry,
@@ -113,9 +120,9 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
         />
       </label>
       <div className="flex flex-wrap gap-2">
-        <button type="submit" className={primaryButtonClass} disabled={save.isPending}>
+        <BusyButton busy={save.isPending} className={primaryButtonClass} disabled={save.isPending}>
           Save correction
-        </button>
+        </BusyButton>
         <button type="button" className={secondaryButtonClass} onClick={onDone}>
           Cancel
         </button>

@@ -6,7 +6,7 @@
  */
 import { useState, type FormEvent } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
+import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { masterTimesheetKeys, masterTimesheetQueries, saveTimekeepingRate } from "../api/masterTimesheetApi";
 import { workspaceUsersQueryOptions } from "@/records/workspaceUsers";
 import { RATE_MAX, RATE_MIN, RATE_STEP, payableUsers, rateBody, rateHistory, type RateType } from "../lib/rateForm";
@@ -130,9 +130,9 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
           />
         </Field>
         <div className="sm:col-span-2">
-          <button type="submit" className={primaryButtonClass} disabled={save.isPending || subjectId === ""}>
+          <BusyButton busy={save.isPending} className={primaryButtonClass} disabled={save.isPending || subjectId === ""}>
             Save Rate
-          </button>
+          </BusyButton>
         </div>
       </form>
       {failure && <ErrorNotice>{failure}</ErrorNotice>}
