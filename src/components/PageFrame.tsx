@@ -21,7 +21,15 @@ const present = (node: ReactNode) => node !== undefined && node !== null && node
  * pads itself. The room below the last block is taller than the scroll-to-top
  * button and its margin, so the button never hides the end of a page.
  */
-export function PageFrame({ title, titleAccessory, actions, headerContent, compact = false, width = "full", children }: PageFrameProps) {
+export function PageFrame({
+  title,
+  titleAccessory,
+  actions,
+  headerContent,
+  compact = false,
+  width = "full",
+  children,
+}: PageFrameProps) {
   const header = present(title) || present(actions) || present(headerContent);
   // A page without a header starts as low as the header's own top padding would put it.
   const top = header && !compact ? "" : "pt-8 sm:pt-10";
