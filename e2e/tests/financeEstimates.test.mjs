@@ -2,11 +2,12 @@
 // the typing, saves it, meets a save refused because someone else changed it
 // meanwhile (the typed draft stays), records the customer's approval, creates a
 // revision and a change order, and previews and prints the customer document
-// (the browser's print dialog stubbed). A finance reader previews an estimate
-// without a single write.
+// (the browser's print dialog stubbed), its heading never printed at a page's end
+// without the first lines. A finance reader previews an estimate without a single write.
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
+import { PAGE_MARGIN_PT, findPrinted, printedPages, pushDown } from "../support/printedPages.mjs";
 import { usePage } from "../support/pageFixture.mjs";
 import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
 
@@ -171,5 +172,42 @@ describe("estimates in a browser", () => {
     assert.equal(await page.getByRole("button", { name: "Record customer approval" }).count(), 0);
     await page.waitForTimeout(500);
     assert.deepEqual(writes, []);
+  });
+
+  it("prints the document's heading on the page of the line table's first rows", async () => {
+    await open(DEMO_OWNER);
+    await page
+      .getByRole("button", { name: /^EST-\d+ · Kitchen remodel/ })
+      .first()
+      .click();
+    await page.getByRole("button", { name: "Preview", exact: true }).click();
+    const dialog = page.getByRole("dialog", { name: "Estimate Preview" });
+    await dialog.getByText("Prepared with VELMORA").waitFor();
+    // Each PDF output ends with an "afterprint" event, which would take the print root away after the first
+    // printing: a listener that runs before the root's own (registered first) keeps it for the next.
+    await page.evaluate(() => window.addEventListener("afterprint", (event) => event.stopImmediatePropagation()));
+    await dialog.getByRole("button", { name: "Print / Save PDF" }).click();
+    await page.locator("body > .finance-print-root .finance-document").waitFor({ state: "attached" });
+    const { title, firstLine } = await page.evaluate(() => ({
+      title: document.querySelector(".finance-print-root h3")?.textContent ?? "",
+      firstLine: document.querySelector(".finance-print-root .finance-lines tbody td")?.textContent ?? "",
+    }));
+    await page.emulateMedia({ media: "print" });
+    const printed = async () => {
+      const pages = await printedPages(page);
+      const heading = findPrinted(pages, (text) => text === title);
+      // A long description may print over several lines: its first run begins it.
+      const line = findPrinted(pages, (text) => text.length > 3 && firstLine.startsWith(text), heading);
+      assert.ok(heading && line, "the document prints");
+      return { heading, line };
+    };
+    // The document moves down its page until only `room` points are left below its heading's line.
+    const free = (await printed()).heading.y - PAGE_MARGIN_PT;
+    for (const room of [30, 60, 90]) {
+      await pushDown(page, ".finance-print-root .print-keep-with-next", free - room);
+      const { heading, line } = await printed();
+      assert.equal(line.page, heading.page, `${room} pt left below the heading`);
+    }
+    await page.emulateMedia({ media: "screen" });
   });
 });

@@ -2,11 +2,12 @@
 // month of today side by side, stepping through periods, failed reads retried
 // one at a time (the week usable while the month still fails), a pay rate and a premium saved and
 // both reports priced again, and the printed report (Chromium's PDF output
-// under print media) holding the report alone on letter pages.
+// under print media) holding the report alone on letter pages, a section's
+// heading and caption never left at a page's end without their rows.
 import { afterEach, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { getDocument } from "pdfjs-dist/legacy/build/pdf.mjs";
 import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
+import { PAGE_MARGIN_PT, findPrinted, printedPages, pushDown } from "../support/printedPages.mjs";
 import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { apiGet, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
@@ -195,28 +196,20 @@ describe("master timesheet", () => {
     assert.equal(styles.heading, true);
     assert.deepEqual(styles.hidden, [false, false, false, false], "navigation, rates, toolbar and buttons stay off the page");
 
-    const pdf = await page.pdf({ preferCSSPageSize: true });
-    const printed = await getDocument({ data: new Uint8Array(pdf), useSystemFonts: true }).promise;
-    const pages = [];
-    for (let number = 1; number <= printed.numPages; number += 1) {
-      const pdfPage = await printed.getPage(number);
-      const content = await pdfPage.getTextContent();
-      pages.push({ view: pdfPage.view, items: content.items.filter((item) => "str" in item && item.str.trim() !== "") });
-    }
-    await printed.destroy();
+    const pages = await printedPages(page);
     assert.ok(pages.length >= 2, "the crew's rows run over more than one page");
     assert.ok(
-      pages.every((entry) => entry.view[2] === 612 && entry.view[3] === 792),
+      pages.every((entry) => entry.width === 612 && entry.height === 792),
       "letter pages",
     );
-    const texts = pages.map((entry) => entry.items.map((item) => item.str).join(" "));
+    const texts = pages.map((entry) => entry.items.map((item) => item.text).join(" "));
     const all = texts.join(" ");
     assert.match(texts[0], /^Summit Roofing Co\. · Timesheet Week: Dec 7, 2026 – Dec 13, 2026 · Month: December 2026/);
     for (const absent of ["Print / Save PDF", "Pay & Workers’ Comp Rates", "Timesheet View", "Previous Period", "Workspace"])
       assert.ok(!all.includes(absent), absent);
     // 14 mm margins: nothing starts left of 39.7 points.
     assert.ok(
-      pages.every((entry) => entry.items.every((item) => item.transform[4] >= 39)),
+      pages.every((entry) => entry.items.every((item) => item.x >= 39)),
       "left margin",
     );
     // Header rows repeat on every page a table continues on; footers print once.
@@ -227,6 +220,34 @@ describe("master timesheet", () => {
     );
     assert.equal(all.match(/Company Total/g).length, 2);
     assert.equal(all.match(/Grand Total/g).length, 1);
+    await page.emulateMedia({ media: "screen" });
+  });
+
+  it("prints a section's heading and caption on the page of the section's first rows", async () => {
+    await openMaster();
+    await page.getByRole("table", { name: CLASS_TOTALS }).waitFor();
+    const firstPerson = await page
+      .getByRole("table", { name: EMPLOYEE_WC })
+      .evaluate((table) => /** @type {HTMLTableElement} */ (table).tBodies[0].rows[0].cells[0].firstChild?.textContent ?? "");
+    await page.emulateMedia({ media: "print" });
+    const section = '.timesheet-print-report section[aria-label="Employee WC"]';
+    const printed = async () => {
+      const pages = await printedPages(page);
+      const heading = findPrinted(pages, (text) => text === "Employee WC");
+      const caption = findPrinted(pages, (text) => text === EMPLOYEE_WC, heading);
+      const row = findPrinted(pages, (text) => text === firstPerson, caption);
+      assert.ok(heading && caption && row, "the section prints");
+      return { heading, caption, row };
+    };
+    // The section moves down its page until only `room` points are left below its heading's line: room for
+    // the heading and caption alone, then for them and some of the rows.
+    const free = (await printed()).heading.y - PAGE_MARGIN_PT;
+    for (const room of [30, 55, 80]) {
+      await pushDown(page, section, free - room);
+      const { heading, caption, row } = await printed();
+      assert.deepEqual([caption.page, row.page], [heading.page, heading.page], `${room} pt left below the heading`);
+    }
+    await pushDown(page, section, null);
     await page.emulateMedia({ media: "screen" });
   });
 });

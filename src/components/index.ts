@@ -2,6 +2,7 @@
 export { Dialog, DIALOG_TITLE_ID, type DialogProps } from "./Dialog";
 export { ConfirmDialog, useConfirmation, type ConfirmDialogProps, type ConfirmOptions } from "./ConfirmDialog";
 export { PageHeader, type PageHeaderProps } from "./PageHeader";
+export { PageFrame, type PageFrameProps } from "./PageFrame";
 export {
   UndoProvider,
   useUndo,

@@ -1,10 +1,6 @@
 // Stand-in body for a page whose feature has not been built yet: it shows the page title.
-import { PageHeader } from "../PageHeader";
+import { PageFrame } from "../PageFrame";
 
 export function FeaturePlaceholder({ title }: { title: string }) {
-  return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader title={title} />
-    </section>
-  );
+  return <PageFrame title={title} />;
 }

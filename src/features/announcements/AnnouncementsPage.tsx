@@ -3,6 +3,7 @@ import { useState } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { X } from "lucide-react";
 import { ErrorNotice, secondaryButtonClass } from "@/components/form";
+import { PageFrame } from "@/components/PageFrame";
 import {
   ANNOUNCEMENTS_QUERY_KEY,
   announcementPreferencesQueryOptions,
@@ -68,8 +69,8 @@ export function AnnouncementsPage({ floating = false, onClose }: { floating?: bo
     />
   );
 
-  return (
-    <div className={floating ? "space-y-3 p-4" : "space-y-4 pt-8 sm:pt-10"}>
+  const content = (
+    <div className={floating ? "space-y-3 p-4" : "space-y-4"}>
       <div className="flex flex-wrap items-center gap-2">
         <Heading
           className={floating ? "flex-1 text-base font-semibold" : "flex-1 text-2xl font-semibold tracking-tight sm:text-4xl"}
@@ -133,4 +134,5 @@ export function AnnouncementsPage({ floating = false, onClose }: { floating?: bo
       )}
     </div>
   );
+  return floating ? content : <PageFrame>{content}</PageFrame>;
 }

@@ -1,3 +1,4 @@
+import { PageFrame } from "@/components/PageFrame";
 import { useCurrentUser } from "@/lib/currentUser";
 import { CalendarPageContent } from "./page/CalendarPageContent";
 
@@ -8,16 +9,20 @@ export function CalendarPage() {
   const user = useCurrentUser();
   if (user.isPending) {
     return (
-      <p role="status" className="p-6 text-sm text-muted">
-        Loading Calendar…
-      </p>
+      <PageFrame>
+        <p role="status" className="text-sm text-muted">
+          Loading Calendar…
+        </p>
+      </PageFrame>
     );
   }
   if (user.isError || !user.data) {
     return (
-      <p role="alert" className="p-6 text-sm text-danger">
-        Unable to load Calendar. Please refresh.
-      </p>
+      <PageFrame>
+        <p role="alert" className="text-sm text-danger">
+          Unable to load Calendar. Please refresh.
+        </p>
+      </PageFrame>
     );
   }
   return <CalendarPageContent key={user.data.email} account={user.data.email} />;

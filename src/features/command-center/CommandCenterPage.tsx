@@ -5,7 +5,7 @@
  */
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useSearchParams } from "react-router";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { formSelectClass, secondaryButtonClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { usePersonalWorkspace } from "@/records/personalWorkspace";
@@ -171,9 +171,9 @@ export function CommandCenterPage() {
   const bannerName = dailyCloseName(scope, personal.name, businessList, chosen);
 
   return (
-    <div onClick={followInAppLink} className="mx-auto max-w-7xl px-4 pb-16 sm:px-6">
+    <div onClick={followInAppLink}>
       <CardIconSymbols />
-      <PageHeader
+      <PageFrame
         title="Command Center"
         actions={
           <>
@@ -215,72 +215,73 @@ export function CommandCenterPage() {
             )}
           </>
         }
-      />
-      <div className="mb-4 space-y-2">
-        {noBusiness && (
-          <p className="rounded-lg bg-amber-50 p-3 text-sm text-amber-900">
-            Create or activate a business to use the Command Center.
-          </p>
-        )}
-        {dailyClose && scope !== "all" && (
-          <p role="status" className="rounded-lg bg-emerald-50 p-3 text-sm text-emerald-950">
-            <strong>Daily Close workflow:</strong> {`Operating Procedures is open to the Daily group for ${bannerName}.`}
-            {!itemsLoading && !hasDailyCloseItem(items) && " No active Daily Close item exists in this workspace yet."}
-          </p>
-        )}
-        {itemsQuery.isError && <p className="rounded-lg bg-red-50 p-3 text-sm text-danger">Command Center could not load.</p>}
-        {writes.saveError && (
-          <p role="alert" className="rounded-lg bg-red-50 p-3 text-sm text-danger">
-            {writes.saveError}
-          </p>
-        )}
-      </div>
-      <DragStoreContext.Provider value={drag.store}>
-        <SavingContext.Provider value={saving}>
-          {scope === "all" ? (
-            <AllWorkspacesView
-              items={items}
-              loading={itemsLoading}
-              mode={folding.viewMode}
-              collapsedBusinesses={folding.collapsedBusinesses}
-              onToggleBusiness={folding.toggleBusiness}
-              context={context}
-            />
-          ) : (
-            <div className="grid items-start gap-4 lg:grid-cols-2">
-              {COMMAND_CENTER_SECTIONS.map((section) => (
-                <SectionCard
-                  key={section.id}
-                  section={section}
-                  prefix={prefix}
-                  items={bySection.get(section.id) ?? NO_ITEMS}
-                  loading={itemsLoading}
-                  canCreate={!creationDisabled}
-                  saving={saving}
-                  entry={entries[section.id]}
-                  onEntryChange={changeEntry}
-                  onCapture={capture}
-                  context={context}
-                />
-              ))}
-            </div>
+      >
+        <div className="space-y-2">
+          {noBusiness && (
+            <p className="rounded-lg bg-amber-50 p-3 text-sm text-amber-900">
+              Create or activate a business to use the Command Center.
+            </p>
           )}
-          {seriesOpen && scope !== "all" && (
-            <RecurringSeriesManager
-              scope={scope}
-              businessMap={businessMap}
-              defaultAnchor={defaultAnchor}
-              editingSeriesId={editingSeriesId}
-              onEditSeries={setEditingSeriesId}
-              onSaveSeries={saveSeries}
-              saveError={writes.saveError}
-              saving={writes.writing}
-              onClose={closeSeries}
-            />
+          {dailyClose && scope !== "all" && (
+            <p role="status" className="rounded-lg bg-emerald-50 p-3 text-sm text-emerald-950">
+              <strong>Daily Close workflow:</strong> {`Operating Procedures is open to the Daily group for ${bannerName}.`}
+              {!itemsLoading && !hasDailyCloseItem(items) && " No active Daily Close item exists in this workspace yet."}
+            </p>
           )}
-        </SavingContext.Provider>
-        <DragPreview items={items} />
-      </DragStoreContext.Provider>
+          {itemsQuery.isError && <p className="rounded-lg bg-red-50 p-3 text-sm text-danger">Command Center could not load.</p>}
+          {writes.saveError && (
+            <p role="alert" className="rounded-lg bg-red-50 p-3 text-sm text-danger">
+              {writes.saveError}
+            </p>
+          )}
+        </div>
+        <DragStoreContext.Provider value={drag.store}>
+          <SavingContext.Provider value={saving}>
+            {scope === "all" ? (
+              <AllWorkspacesView
+                items={items}
+                loading={itemsLoading}
+                mode={folding.viewMode}
+                collapsedBusinesses={folding.collapsedBusinesses}
+                onToggleBusiness={folding.toggleBusiness}
+                context={context}
+              />
+            ) : (
+              <div className="grid items-start gap-4 lg:grid-cols-2">
+                {COMMAND_CENTER_SECTIONS.map((section) => (
+                  <SectionCard
+                    key={section.id}
+                    section={section}
+                    prefix={prefix}
+                    items={bySection.get(section.id) ?? NO_ITEMS}
+                    loading={itemsLoading}
+                    canCreate={!creationDisabled}
+                    saving={saving}
+                    entry={entries[section.id]}
+                    onEntryChange={changeEntry}
+                    onCapture={capture}
+                    context={context}
+                  />
+                ))}
+              </div>
+            )}
+            {seriesOpen && scope !== "all" && (
+              <RecurringSeriesManager
+                scope={scope}
+                businessMap={businessMap}
+                defaultAnchor={defaultAnchor}
+                editingSeriesId={editingSeriesId}
+                onEditSeries={setEditingSeriesId}
+                onSaveSeries={saveSeries}
+                saveError={writes.saveError}
+                saving={writes.writing}
+                onClose={closeSeries}
+              />
+            )}
+          </SavingContext.Provider>
+          <DragPreview items={items} />
+        </DragStoreContext.Provider>
+      </PageFrame>
     </div>
   );
 }

@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useState, type ReactNode } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import { ArrowLeft } from "lucide-react";
+import { PageFrame } from "@/components/PageFrame";
 import type { ConsoleAccountDeletionRequest } from "./api/consoleRecords";
 import { CONSOLE_HOME, CONSOLE_SECTIONS, sectionForPath, type ConsoleSectionKey } from "./lib/consoleSections";
 import { handoffSearchText } from "./lib/customerHandoff";
@@ -83,8 +84,8 @@ export function ConsolePage() {
             );
           })}
         </nav>
-        <ConsoleScroller className="min-h-0 flex-1 overflow-y-auto px-4 py-6 sm:px-6 lg:px-8">
-          {content[current]()}
+        <ConsoleScroller className="min-h-0 min-w-0 flex-1 overflow-y-auto">
+          <PageFrame>{content[current]()}</PageFrame>
         </ConsoleScroller>
       </div>
     </div>

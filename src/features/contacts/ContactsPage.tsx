@@ -5,7 +5,7 @@
 import { useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice } from "@/components/form";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import { restoreContact, updateContact, type Contact, type ContactBody } from "./api/contactsApi";
 import { contactsKeys, useContacts } from "./api/contactsQueries";
@@ -86,16 +86,15 @@ export function ContactsPage() {
   if (contactsQuery.isPending) emptyText = "Loading contacts";
 
   return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader
-        title="Contacts"
-        actions={
-          <>
-            <Figure label="Contacts" value={listed.length} />
-            <Figure label="Workspace Links" value={workspaceLinks} />
-          </>
-        }
-      />
+    <PageFrame
+      title="Contacts"
+      actions={
+        <>
+          <Figure label="Contacts" value={listed.length} />
+          <Figure label="Workspace Links" value={workspaceLinks} />
+        </>
+      }
+    >
       {!showArchived && <NewContactForm businesses={businesses} />}
       <ContactFilters
         search={search}
@@ -146,6 +145,6 @@ export function ContactsPage() {
           onConfirm={() => confirmDelete(deleteTarget)}
         />
       )}
-    </section>
+    </PageFrame>
   );
 }

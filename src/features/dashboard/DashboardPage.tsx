@@ -3,7 +3,7 @@
 // without projects is first offered the sample or their own business.
 import { useState } from "react";
 import { Navigate, useNavigate } from "react-router";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { ErrorNotice, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
@@ -45,7 +45,11 @@ function Overview() {
       firstRun.dismiss();
       navigate(destination);
     };
-    return <FirstRunChoicePanel onChoose={choose} />;
+    return (
+      <PageFrame>
+        <FirstRunChoicePanel onChoose={choose} />
+      </PageFrame>
+    );
   }
 
   const visibleIds = visibleWidgetIds(layout, user, navigationHiddenIds);
@@ -55,27 +59,26 @@ function Overview() {
   };
 
   return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader
-        title="Overview"
-        actions={
-          <>
-            <button type="button" className={primaryButtonClass} onClick={() => setDialog("customize")}>
-              Customize Dashboard
-            </button>
-            <button
-              type="button"
-              className={`${secondaryButtonClass} disabled:cursor-not-allowed disabled:opacity-50`}
-              disabled={saving}
-              onClick={() => setDialog("reset")}
-            >
-              Reset Layout
-            </button>
-          </>
-        }
-      />
+    <PageFrame
+      title="Overview"
+      actions={
+        <>
+          <button type="button" className={primaryButtonClass} onClick={() => setDialog("customize")}>
+            Customize Dashboard
+          </button>
+          <button
+            type="button"
+            className={`${secondaryButtonClass} disabled:cursor-not-allowed disabled:opacity-50`}
+            disabled={saving}
+            onClick={() => setDialog("reset")}
+          >
+            Reset Layout
+          </button>
+        </>
+      }
+    >
       {firstLoad && (
-        <p role="status" className="mb-4 text-sm text-graphite">
+        <p role="status" className="text-sm text-graphite">
           Loading dashboard layout…
         </p>
       )}
@@ -115,7 +118,7 @@ function Overview() {
         />
       )}
       {dialog === "reset" && <ResetLayoutDialog saving={saving} onReset={reset} onCancel={() => setDialog(null)} />}
-    </section>
+    </PageFrame>
   );
 }
 

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { ErrorNotice, Notice, formButtonClass, formPanelClass, primaryButtonClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
@@ -104,60 +104,59 @@ export function CompanyDocumentsPage() {
 
   const banner = errorText || actions.downloadError || actions.deleteError || moves.moveError;
   return (
-    <div className="mx-auto w-full max-w-6xl px-4 pb-10">
-      <PageHeader
-        title="Documents"
-        actions={
-          rights.manage && (
-            <>
-              <button
-                type="button"
-                className={primaryButtonClass}
-                disabled={uploading}
-                onClick={() => setUploadShown((shown) => !shown)}
-              >
-                <Upload aria-hidden="true" className="h-4 w-4" />
-                Upload Document
-              </button>
-              {currentFolder && (
-                <>
+    <PageFrame
+      title="Documents"
+      actions={
+        rights.manage && (
+          <>
+            <button
+              type="button"
+              className={primaryButtonClass}
+              disabled={uploading}
+              onClick={() => setUploadShown((shown) => !shown)}
+            >
+              <Upload aria-hidden="true" className="h-4 w-4" />
+              Upload Document
+            </button>
+            {currentFolder && (
+              <>
+                <button
+                  type="button"
+                  className={iconButton}
+                  aria-label="Rename Folder"
+                  title="Rename Folder"
+                  onClick={() => folderDialogs.open({ kind: "rename", folder: currentFolder })}
+                >
+                  <Pencil aria-hidden="true" className="h-4 w-4" />
+                </button>
+                {isOwner && (
                   <button
                     type="button"
                     className={iconButton}
-                    aria-label="Rename Folder"
-                    title="Rename Folder"
-                    onClick={() => folderDialogs.open({ kind: "rename", folder: currentFolder })}
+                    aria-label="Folder Access"
+                    title="Folder Access"
+                    onClick={() => folderDialogs.open({ kind: "access", folder: currentFolder })}
                   >
-                    <Pencil aria-hidden="true" className="h-4 w-4" />
+                    <FolderLock aria-hidden="true" className="h-4 w-4" />
                   </button>
-                  {isOwner && (
-                    <button
-                      type="button"
-                      className={iconButton}
-                      aria-label="Folder Access"
-                      title="Folder Access"
-                      onClick={() => folderDialogs.open({ kind: "access", folder: currentFolder })}
-                    >
-                      <FolderLock aria-hidden="true" className="h-4 w-4" />
-                    </button>
-                  )}
-                  <button
-                    type="button"
-                    className={iconButton}
-                    aria-label="Delete Folder"
-                    title="Delete Folder"
-                    onClick={() => folderDialogs.open({ kind: "delete", folder: currentFolder })}
-                  >
-                    <Trash2 aria-hidden="true" className="h-4 w-4" />
-                  </button>
-                </>
-              )}
-            </>
-          )
-        }
-      />
+                )}
+                <button
+                  type="button"
+                  className={iconButton}
+                  aria-label="Delete Folder"
+                  title="Delete Folder"
+                  onClick={() => folderDialogs.open({ kind: "delete", folder: currentFolder })}
+                >
+                  <Trash2 aria-hidden="true" className="h-4 w-4" />
+                </button>
+              </>
+            )}
+          </>
+        )
+      }
+    >
       {rights.manage && uploadShown && (
-        <section aria-labelledby="upload-document-title" className={`${formPanelClass} mb-6`}>
+        <section aria-labelledby="upload-document-title" className={formPanelClass}>
           <div className="flex items-center justify-between gap-3">
             <h2 id="upload-document-title" className="text-lg font-semibold">
               Upload a document
@@ -265,6 +264,6 @@ export function CompanyDocumentsPage() {
         />
       )}
       {confirmation}
-    </div>
+    </PageFrame>
   );
 }

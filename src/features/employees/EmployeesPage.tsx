@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { Navigate } from "react-router";
 import { Plus } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { ErrorNotice } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { AddEmployeeDialog } from "./components/AddEmployeeDialog";
@@ -17,34 +17,32 @@ export function EmployeesPage() {
 
   if (!me) {
     return (
-      <>
-        <PageHeader title="Employees" />
+      <PageFrame title="Employees">
         {currentUser.isError ? (
           <ErrorNotice>Unable to load Employees. Please refresh.</ErrorNotice>
         ) : (
           <p role="status">Loading…</p>
         )}
-      </>
+      </PageFrame>
     );
   }
   if (me.role !== "admin") return <Navigate to="/app/time-clock" replace />;
   const owner = me.is_owner === true;
 
   return (
-    <>
-      <PageHeader
-        title="Employees"
-        actions={
-          owner ? (
-            <button type="button" aria-haspopup="dialog" onClick={() => setAdding(true)}>
-              <Plus aria-hidden="true" className="h-4 w-4" />
-              Add Employee
-            </button>
-          ) : null
-        }
-      />
+    <PageFrame
+      title="Employees"
+      actions={
+        owner ? (
+          <button type="button" aria-haspopup="dialog" onClick={() => setAdding(true)}>
+            <Plus aria-hidden="true" className="h-4 w-4" />
+            Add Employee
+          </button>
+        ) : null
+      }
+    >
       <EmployeeDirectory viewerIsOwner={owner} />
       {adding && owner ? <AddEmployeeDialog onClose={() => setAdding(false)} /> : null}
-    </>
+    </PageFrame>
   );
 }

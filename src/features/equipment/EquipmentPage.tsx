@@ -29,7 +29,7 @@ import { DiscardDraftDialog } from "./components/DiscardDraftDialog";
 import { EquipmentActionDialog, type EquipmentAction } from "./components/EquipmentActionDialog";
 import { EquipmentDetailPane } from "./components/EquipmentDetailPane";
 import { EquipmentList } from "./components/EquipmentList";
-import { EquipmentPageHeader } from "./components/EquipmentPageHeader";
+import { EquipmentPageFrame } from "./components/EquipmentPageFrame";
 import { FleetCountCards } from "./components/FleetCountCards";
 import { NewEquipmentForm } from "./components/NewEquipmentForm";
 import { ReserveEquipmentDialog } from "./components/ReserveEquipmentDialog";
@@ -205,16 +205,15 @@ export function EquipmentPage() {
   }
 
   return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
-      <EquipmentPageHeader
-        businesses={businesses}
-        scope={scope}
-        archived={archivedView}
-        showNew={!archivedView && !creating}
-        onNew={startNew}
-        onScopeChange={changeScope}
-        onArchivedChange={changeView}
-      />
+    <EquipmentPageFrame
+      businesses={businesses}
+      scope={scope}
+      archived={archivedView}
+      showNew={!archivedView && !creating}
+      onNew={startNew}
+      onScopeChange={changeScope}
+      onArchivedChange={changeView}
+    >
       {pageError && !action ? <ErrorNotice>{pageError}</ErrorNotice> : null}
       <FleetCountCards counts={counts} />
       {creating && (
@@ -294,6 +293,6 @@ export function EquipmentPage() {
           onConfirm={reservationDialogs.confirmDelete}
         />
       )}
-    </section>
+    </EquipmentPageFrame>
   );
 }

@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 import { useQueries } from "@tanstack/react-query";
 import { ArrowUpDown, Clock, Gauge, Layers, SearchCheck } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { businessesQueryOptions } from "@/records/businesses";
 import { everyItemQueryOptions, everyProjectQueryOptions } from "./api/accuracyQueries";
 import { AccuracyEmptyState, AccuracyMetricCard } from "./components/AccuracyPieces";
@@ -48,16 +48,15 @@ export function EstimateAccuracyPage() {
   );
 
   return (
-    <div className="space-y-6">
-      <PageHeader
-        title="Estimating Performance"
-        actions={
-          <div className="rounded-lg border border-ink/10 bg-surface px-3 py-2">
-            <p className="text-xs font-semibold tracking-wide text-graphite uppercase">Data Source</p>
-            <p className="text-sm font-bold text-ink">Projects</p>
-          </div>
-        }
-      />
+    <PageFrame
+      title="Estimating Performance"
+      actions={
+        <div className="rounded-lg border border-ink/10 bg-surface px-3 py-2">
+          <p className="text-xs font-semibold tracking-wide text-graphite uppercase">Data Source</p>
+          <p className="text-sm font-bold text-ink">Projects</p>
+        </div>
+      }
+    >
       {loading ? (
         <p className="text-sm text-graphite">Loading labor accuracy...</p>
       ) : failed || !summary ? (
@@ -68,7 +67,7 @@ export function EstimateAccuracyPage() {
       ) : (
         <AccuracyFigures summary={summary} onSelect={setSelectedKey} />
       )}
-    </div>
+    </PageFrame>
   );
 }
 

@@ -3,7 +3,7 @@
 // them for good and copy them.
 import { useEffect, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { PageHeader, useConfirmation } from "@/components";
+import { PageFrame, useConfirmation } from "@/components";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
@@ -124,18 +124,17 @@ export function FeedbackPage() {
   const showCapture = !admin || view === "active";
 
   return (
-    <div className="space-y-4 pb-10">
-      <PageHeader
-        title="Improvements"
-        actions={
-          admin ? (
-            <>
-              <Figure label="Open" value={loaded.length - completeCount} />
-              <Figure label="Complete" value={completeCount} />
-            </>
-          ) : undefined
-        }
-      />
+    <PageFrame
+      title="Improvements"
+      actions={
+        admin ? (
+          <>
+            <Figure label="Open" value={loaded.length - completeCount} />
+            <Figure label="Complete" value={completeCount} />
+          </>
+        ) : undefined
+      }
+    >
       {admin && (
         <div className="flex flex-wrap items-center gap-3">
           <div role="group" aria-label="View" className="inline-flex overflow-hidden rounded-lg border border-ink/15">
@@ -215,6 +214,6 @@ export function FeedbackPage() {
         </section>
       )}
       {confirmation}
-    </div>
+    </PageFrame>
   );
 }

@@ -1,3 +1,4 @@
+import { PageFrame } from "@/components/PageFrame";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasAreaAccess } from "@/lib/permissions";
 import { MemberProjectsView } from "./components/MemberProjectsView";
@@ -6,12 +7,18 @@ import { ProjectsManagementView } from "./components/ProjectsManagementView";
 /** The projects page: members get their reading view, owners and administrators the full one. */
 export function FieldNotesPage() {
   const userQuery = useCurrentUser();
-  if (userQuery.isPending) return <p className="p-5 text-sm text-graphite">Checking project access…</p>;
+  if (userQuery.isPending) {
+    return (
+      <PageFrame>
+        <p className="text-sm text-graphite">Checking project access…</p>
+      </PageFrame>
+    );
+  }
   if (userQuery.isError) {
     return (
-      <p role="alert" className="p-5">
-        Unable to check project access.
-      </p>
+      <PageFrame>
+        <p role="alert">Unable to check project access.</p>
+      </PageFrame>
     );
   }
   const user = userQuery.data;

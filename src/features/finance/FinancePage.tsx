@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { Field, ErrorNotice, formSelectClass } from "@/components/form";
 import { dateInTimeZone } from "@/lib/businessTimezone";
 import { useCurrentUser } from "@/lib/currentUser";
@@ -21,25 +21,24 @@ export function FinancePage() {
     null;
 
   return (
-    <div className="space-y-4">
-      <PageHeader
-        title="Finances"
-        actions={
-          <Field label="Workspace">
-            <select
-              className={formSelectClass}
-              value={shown?.id ?? ""}
-              onChange={(event) => setPickedId(Number(event.target.value))}
-            >
-              {list.map((business) => (
-                <option key={business.id} value={business.id}>
-                  {business.name}
-                </option>
-              ))}
-            </select>
-          </Field>
-        }
-      />
+    <PageFrame
+      title="Finances"
+      actions={
+        <Field label="Workspace">
+          <select
+            className={formSelectClass}
+            value={shown?.id ?? ""}
+            onChange={(event) => setPickedId(Number(event.target.value))}
+          >
+            {list.map((business) => (
+              <option key={business.id} value={business.id}>
+                {business.name}
+              </option>
+            ))}
+          </select>
+        </Field>
+      }
+    >
       {/* A failed refresh keeps the workspace, and the estimate being written in it, on screen. */}
       {businesses.isError && list.length === 0 ? (
         <ErrorNotice>Unable to load businesses.</ErrorNotice>
@@ -55,6 +54,6 @@ export function FinancePage() {
       ) : (
         <p>Select a business to begin.</p>
       )}
-    </div>
+    </PageFrame>
   );
 }

@@ -1,5 +1,5 @@
 import { useMemo, useState } from "react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { ApiError } from "@/lib/api";
@@ -33,28 +33,27 @@ export function IntelligencePage() {
   };
 
   return (
-    <div className="mx-auto max-w-7xl px-4 pb-10 sm:px-6">
-      <PageHeader
-        title="Velmora Intelligence"
-        actions={
-          <SelectionToolbar
-            enabled={selectionMode}
-            selectedCount={texts.selectedCount}
-            totalCount={entries.length}
-            onToggleEnabled={() => {
-              setSelectionMode((on) => !on);
-              setSelected(new Set());
-            }}
-            onSelectAll={() => setSelected(new Set(entries.map((entry) => entry.key)))}
-            onClear={() => setSelected(new Set())}
-            copyActions={[
-              { label: "Copy Selected", disabled: texts.selectedCount === 0, onCopy: () => void copyText(texts.selected) },
-              { label: "Copy Checklist", disabled: texts.copySetCount === 0, onCopy: () => void copyText(texts.checklist) },
-              { label: "Copy for AI", disabled: texts.copySetCount === 0, onCopy: () => void copyText(texts.forAi) },
-            ]}
-          />
-        }
-      />
+    <PageFrame
+      title="Velmora Intelligence"
+      actions={
+        <SelectionToolbar
+          enabled={selectionMode}
+          selectedCount={texts.selectedCount}
+          totalCount={entries.length}
+          onToggleEnabled={() => {
+            setSelectionMode((on) => !on);
+            setSelected(new Set());
+          }}
+          onSelectAll={() => setSelected(new Set(entries.map((entry) => entry.key)))}
+          onClear={() => setSelected(new Set())}
+          copyActions={[
+            { label: "Copy Selected", disabled: texts.selectedCount === 0, onCopy: () => void copyText(texts.selected) },
+            { label: "Copy Checklist", disabled: texts.copySetCount === 0, onCopy: () => void copyText(texts.checklist) },
+            { label: "Copy for AI", disabled: texts.copySetCount === 0, onCopy: () => void copyText(texts.forAi) },
+          ]}
+        />
+      }
+    >
       <div className="space-y-4">
         <SearchPanel />
         {summary.data ? (
@@ -87,6 +86,6 @@ export function IntelligencePage() {
           </p>
         )}
       </div>
-    </div>
+    </PageFrame>
   );
 }

@@ -9,7 +9,7 @@ import { useNavigate } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { ErrorNotice, formInputClass } from "@/components/form";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import {
   archiveLead,
@@ -222,8 +222,9 @@ export function LeadsPage() {
 
   const loaded = leadsQuery.isSuccess || leadsQuery.isError;
   return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader title="Leads">
+    <PageFrame
+      title="Leads"
+      headerContent={
         <div className="flex flex-wrap items-center gap-2">
           <button type="button" data-header-variant="primary" onClick={() => setNewLeadOpen(true)}>
             <Plus aria-hidden="true" className="h-4 w-4" />
@@ -232,9 +233,10 @@ export function LeadsPage() {
           <LeadsColorButton />
           <LeadCalendarControls sync={calendarSync} />
         </div>
-      </PageHeader>
+      }
+    >
       {notice && (
-        <p role="status" className="mb-4 rounded-lg border border-green-200 bg-green-50 px-4 py-3 text-sm text-green-800">
+        <p role="status" className="rounded-lg border border-green-200 bg-green-50 px-4 py-3 text-sm text-green-800">
           {notice}
         </p>
       )}
@@ -252,7 +254,7 @@ export function LeadsPage() {
         />
       )}
       {(leads?.length ?? 0) > 0 && (
-        <div data-page-toolbar="" className="mt-4 flex flex-wrap items-center gap-2">
+        <div data-page-toolbar="" className="flex flex-wrap items-center gap-2">
           <label className="min-w-0 flex-1">
             <span className="sr-only">Search leads</span>
             <input
@@ -326,6 +328,6 @@ export function LeadsPage() {
           onConfirm={() => void confirmArchive(archiveTarget)}
         />
       )}
-    </section>
+    </PageFrame>
   );
 }

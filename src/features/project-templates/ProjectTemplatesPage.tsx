@@ -2,7 +2,7 @@ import { useMemo, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { copyText, SelectionToolbar } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import { templateLibraryQueryOptions, type ProjectTemplateTask } from "@/records/projectTemplates";
 import { TemplateEditor } from "./components/TemplateEditor";
@@ -84,50 +84,49 @@ export function ProjectTemplatesPage() {
   const canCreate = typeof scope === "number" && !archived;
 
   return (
-    <div className="space-y-6">
-      <PageHeader
-        title="Project Templates"
-        actions={
-          <>
-            <select aria-label="Workspace" value={String(scope)} onChange={(event) => chooseWorkspace(event.target.value)}>
-              <option value="all">All Businesses</option>
-              {(businessList?.businesses ?? []).map((business) => (
-                <option key={business.id} value={String(business.id)}>
-                  {business.name}
-                </option>
-              ))}
-            </select>
-            <label data-header-control="" className="flex items-center gap-2">
-              <input type="checkbox" checked={archived} onChange={(event) => setArchived(event.target.checked)} />
-              Archived
-            </label>
-            <SelectionToolbar
-              enabled={selectionMode}
-              selectedCount={selected.length}
-              totalCount={tasks.length}
-              onToggleEnabled={() => {
-                setSelectionMode((on) => !on);
-                setSelectedIds(new Set());
-              }}
-              onSelectAll={() => setSelectedIds(new Set(tasks.map((task) => task.id)))}
-              onClear={() => setSelectedIds(new Set())}
-              copyActions={[
-                {
-                  label: "Copy Selected",
-                  disabled: selected.length === 0,
-                  onCopy: () => void copyText(copySelectedText(template?.name ?? "", selected)),
-                },
-                { label: "Copy Checklist", disabled: toCopy.length === 0, onCopy: () => void copyText(checklistText(toCopy)) },
-                {
-                  label: "Copy for AI",
-                  disabled: toCopy.length === 0,
-                  onCopy: () => void copyText(aiText(template?.name ?? "", toCopy)),
-                },
-              ]}
-            />
-          </>
-        }
-      />
+    <PageFrame
+      title="Project Templates"
+      actions={
+        <>
+          <select aria-label="Workspace" value={String(scope)} onChange={(event) => chooseWorkspace(event.target.value)}>
+            <option value="all">All Businesses</option>
+            {(businessList?.businesses ?? []).map((business) => (
+              <option key={business.id} value={String(business.id)}>
+                {business.name}
+              </option>
+            ))}
+          </select>
+          <label data-header-control="" className="flex items-center gap-2">
+            <input type="checkbox" checked={archived} onChange={(event) => setArchived(event.target.checked)} />
+            Archived
+          </label>
+          <SelectionToolbar
+            enabled={selectionMode}
+            selectedCount={selected.length}
+            totalCount={tasks.length}
+            onToggleEnabled={() => {
+              setSelectionMode((on) => !on);
+              setSelectedIds(new Set());
+            }}
+            onSelectAll={() => setSelectedIds(new Set(tasks.map((task) => task.id)))}
+            onClear={() => setSelectedIds(new Set())}
+            copyActions={[
+              {
+                label: "Copy Selected",
+                disabled: selected.length === 0,
+                onCopy: () => void copyText(copySelectedText(template?.name ?? "", selected)),
+              },
+              { label: "Copy Checklist", disabled: toCopy.length === 0, onCopy: () => void copyText(checklistText(toCopy)) },
+              {
+                label: "Copy for AI",
+                disabled: toCopy.length === 0,
+                onCopy: () => void copyText(aiText(template?.name ?? "", toCopy)),
+              },
+            ]}
+          />
+        </>
+      }
+    >
       {actions.undoError && <ErrorNotice>{actions.undoError}</ErrorNotice>}
       <div className="grid gap-6 xl:grid-cols-[360px_minmax(0,1fr)]">
         <div className="space-y-6">
@@ -213,6 +212,6 @@ export function ProjectTemplatesPage() {
           </section>
         )}
       </div>
-    </div>
+    </PageFrame>
   );
 }

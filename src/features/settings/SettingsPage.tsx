@@ -17,7 +17,7 @@ import {
   UserRound,
   UserX,
 } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { currentUserKeys, useCurrentUser } from "@/lib/currentUser";
 import { PersonalWorkspaceCard } from "./businesses/PersonalWorkspaceCard";
 import { SettingsSection } from "./components/SettingsSection";
@@ -69,8 +69,7 @@ export function SettingsPage() {
   });
 
   return (
-    <div className="mx-auto max-w-5xl px-4 pb-12 sm:px-6 lg:px-8">
-      <PageHeader title="Velmora Settings" />
+    <PageFrame title="Velmora Settings">
       <div className="space-y-6">
         <div className="grid gap-6 lg:grid-cols-[minmax(0,3fr)_minmax(0,2fr)] lg:items-start">
           <div id="account" className={`${anchorClass} space-y-6`}>
@@ -151,6 +150,6 @@ export function SettingsPage() {
           </SettingsSection>
         ) : null}
       </div>
-    </div>
+    </PageFrame>
   );
 }

@@ -5,7 +5,7 @@
  */
 import { useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { formInputClass, formPanelClass, formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { clockPunch, timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
@@ -85,8 +85,7 @@ export function TimeClockPage() {
   }
 
   return (
-    <div className="mx-auto max-w-xl px-4 pb-12">
-      <PageHeader title="Time Clock" />
+    <PageFrame title="Time Clock" width="narrow">
       <section className={formPanelClass} aria-label="Time clock">
         {clockedIn ? (
           <>
@@ -186,6 +185,6 @@ export function TimeClockPage() {
           </p>
         ) : null}
       </section>
-    </div>
+    </PageFrame>
   );
 }

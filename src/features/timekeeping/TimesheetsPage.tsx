@@ -4,7 +4,7 @@
  */
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import { useCurrentUser } from "@/lib/currentUser";
 import { timekeepingQueries } from "@/records/timekeeping";
@@ -80,12 +80,9 @@ export function TimesheetsPage() {
   }
 
   return (
-    <div className="mx-auto max-w-5xl px-4 pb-12">
-      <PageHeader title="Timesheet" actions={actions} />
-      <div className="space-y-4">
-        {businesses.isError && <p role="alert">Unable to load companies. Please refresh.</p>}
-        {body()}
-      </div>
-    </div>
+    <PageFrame title="Timesheet" actions={actions}>
+      {businesses.isError && <p role="alert">Unable to load companies. Please refresh.</p>}
+      {body()}
+    </PageFrame>
   );
 }

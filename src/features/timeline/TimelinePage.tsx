@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useState } from "react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { ErrorNotice, formButtonClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { DEFAULT_TIMELINE_FILTERS, useTimelineEvents, type TimelineFilters as Filters } from "./api/timelineApi";
@@ -37,15 +37,14 @@ export function TimelinePage() {
   const toggleDay = useCallback((key: string) => setClosedDays((current) => toggled(current, key)), []);
 
   return (
-    <div className="mx-auto max-w-6xl px-4 pb-10 sm:px-6">
-      <PageHeader
-        title="Completed History"
-        titleAccessory={
-          <span className="rounded-lg border border-ink/10 bg-surface px-3 py-1 text-sm text-graphite">
-            Matching events <strong className="text-ink">{total}</strong>
-          </span>
-        }
-      />
+    <PageFrame
+      title="Completed History"
+      titleAccessory={
+        <span className="rounded-lg border border-ink/10 bg-surface px-3 py-1 text-sm text-graphite">
+          Matching events <strong className="text-ink">{total}</strong>
+        </span>
+      }
+    >
       <div className="grid gap-4 lg:grid-cols-[minmax(0,2fr)_minmax(0,1fr)]">
         <div className="space-y-4 lg:order-2">
           <TimelineFilters filters={filters} onChange={setFilters} />
@@ -92,6 +91,6 @@ export function TimelinePage() {
           )}
         </section>
       </div>
-    </div>
+    </PageFrame>
   );
 }

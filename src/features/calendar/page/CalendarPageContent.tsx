@@ -9,7 +9,7 @@ import { useLocation, useNavigate } from "react-router";
 import { Plus } from "lucide-react";
 import { useBusinesses } from "@/records/businesses";
 import { ChatNotificationToggle } from "@/features/field-forms/ChatNotifications";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { primaryButtonClass } from "@/components/form";
 import type { CalendarView } from "@/lib/userPreferencesStorage";
 import {
@@ -213,21 +213,15 @@ export function CalendarPageContent({ account }: { account: string }) {
   return (
     <EventLockContext.Provider value={eventMove.lock}>
       <DropTargetContext.Provider value={dragging.dropTargets}>
-        <div className="pb-10">
-          {reminderUnavailable && (
-            <div role="alert" className="mt-4 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
-              This calendar reminder is not available for the signed-in account.
-            </div>
-          )}
-          <PageHeader
-            title="Calendar"
-            titleAccessory={
-              <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
-                <Plus aria-hidden size={16} /> New Event
-              </button>
-            }
-            actions={<ChatNotificationToggle />}
-          >
+        <PageFrame
+          title="Calendar"
+          titleAccessory={
+            <button type="button" className={primaryButtonClass} onClick={() => openNewEvent()}>
+              <Plus aria-hidden size={16} /> New Event
+            </button>
+          }
+          actions={<ChatNotificationToggle />}
+          headerContent={
             <div role="group" aria-label="Calendar filters" className="mt-4 flex flex-wrap gap-3">
               <CalendarWorkspaceFilter businesses={listed} value={shownWorkspaces} onChange={setWorkspaces} />
               <CalendarMultiSelect
@@ -238,11 +232,17 @@ export function CalendarPageContent({ account }: { account: string }) {
                 onChange={setProjects}
               />
             </div>
-          </PageHeader>
+          }
+        >
+          {reminderUnavailable && (
+            <div role="alert" className="rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
+              This calendar reminder is not available for the signed-in account.
+            </div>
+          )}
           {warning && (
             <div
               role="status"
-              className="mb-4 flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm"
+              className="flex items-center justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 px-4 py-3 text-sm"
             >
               <span>{warning}</span>
               <button
@@ -332,7 +332,7 @@ export function CalendarPageContent({ account }: { account: string }) {
               )}
             </aside>
           </div>
-        </div>
+        </PageFrame>
       </DropTargetContext.Provider>
     </EventLockContext.Provider>
   );

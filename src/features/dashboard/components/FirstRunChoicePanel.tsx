@@ -5,7 +5,7 @@ export type FirstRunDestination = "/app/sample" | "/app/projects" | "/app";
 
 export function FirstRunChoicePanel({ onChoose }: { onChoose: (destination: FirstRunDestination) => void }) {
   return (
-    <section className="mx-auto max-w-3xl px-4 pt-10 pb-10 sm:px-6 lg:px-8" aria-labelledby="first-run-heading">
+    <section className="max-w-3xl" aria-labelledby="first-run-heading">
       <h1 id="first-run-heading" className="text-2xl font-semibold tracking-tight text-ink sm:text-3xl">
         Start with an example or your own business.
       </h1>

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { useLocation, useSearchParams } from "react-router";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { ErrorNotice, formSelectClass } from "@/components/form";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { UnsavedWorkGuard } from "@/components/UnsavedWork";
@@ -94,8 +94,7 @@ export function ChatPage() {
     ) : null;
 
   return (
-    <div>
-      <PageHeader title="Chat" actions={<ChatNotificationToggle />} />
+    <PageFrame title="Chat" actions={<ChatNotificationToggle />}>
       {notification.isError && <ErrorNotice>This Chat notification is not available for the signed-in account.</ErrorNotice>}
       {businesses.isError && <ErrorNotice>Unable to load businesses. Check your connection.</ErrorNotice>}
       {shown !== null && (
@@ -115,6 +114,6 @@ export function ChatPage() {
       )}
       <UnsavedWorkGuard dirty={dirty} />
       {confirmation}
-    </div>
+    </PageFrame>
   );
 }

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useQuery } from "@tanstack/react-query";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { formSelectClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasAreaAccess } from "@/lib/permissions";
@@ -13,7 +13,7 @@ import { FormsWorkspace } from "./FormsWorkspace";
 
 function Alert({ children }: { children: string }) {
   return (
-    <p role="alert" className="p-5 text-sm">
+    <p role="alert" className="text-sm">
       {children}
     </p>
   );
@@ -35,11 +35,30 @@ export function FieldFormsPage() {
   const projects = useQuery({ ...formProjectsQueryOptions(), enabled: allowed });
 
   if (redirect) return null;
-  if (user.isPending || forms.loading) return <p className="p-5 text-sm text-graphite">Checking assigned forms…</p>;
-  if (!allowed) return <Alert>Your Owner has not granted access to Forms.</Alert>;
-  if (forms.error) return <Alert>Unable to check assigned forms. Please retry.</Alert>;
+  if (user.isPending || forms.loading)
+    return (
+      <PageFrame>
+        <p className="text-sm text-graphite">Checking assigned forms…</p>
+      </PageFrame>
+    );
+  if (!allowed)
+    return (
+      <PageFrame>
+        <Alert>Your Owner has not granted access to Forms.</Alert>
+      </PageFrame>
+    );
+  if (forms.error)
+    return (
+      <PageFrame>
+        <Alert>Unable to check assigned forms. Please retry.</Alert>
+      </PageFrame>
+    );
   if (forms.employee && forms.assignments.length === 0)
-    return <p className="p-5 text-sm text-graphite">No forms assigned yet.</p>;
+    return (
+      <PageFrame>
+        <p className="text-sm text-graphite">No forms assigned yet.</p>
+      </PageFrame>
+    );
 
   const scope = resolveFormsScope({
     employee: forms.employee,
@@ -53,12 +72,11 @@ export function FieldFormsPage() {
   const business = scope.business;
 
   return (
-    <section className="px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader title="Forms" />
+    <PageFrame title="Forms">
       {user.isError || businesses.isError || projects.isError ? (
         <Alert>Unable to load field tools. Check your connection and retry.</Alert>
       ) : null}
-      <div role="toolbar" aria-label="Forms scope" className="mb-6 flex flex-wrap gap-4">
+      <div role="toolbar" aria-label="Forms scope" className="flex flex-wrap gap-4">
         <label className="space-y-1 text-sm font-medium text-ink">
           <span className="block">Workspace</span>
           <select
@@ -108,6 +126,6 @@ export function FieldFormsPage() {
           tab={tab}
         />
       ) : null}
-    </section>
+    </PageFrame>
   );
 }

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { resolveBusinessTimeZone } from "@/lib/businessTimezone";
@@ -88,8 +88,7 @@ export function MemberProjectsView() {
   const readOnly = current ? current.status === "completed" || current.archived_at !== null : true;
 
   return (
-    <section className="flex flex-col gap-5 px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader title="Projects" />
+    <PageFrame title="Projects">
       <label className="flex max-w-sm flex-col gap-1 text-sm font-medium text-graphite">
         Workspace
         <select
@@ -161,7 +160,7 @@ export function MemberProjectsView() {
       ) : (
         <p className="text-sm text-graphite">No projects assigned. Ask your Owner or Administrator to assign your job site.</p>
       )}
-    </section>
+    </PageFrame>
   );
 }
 

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { setProjectSubcontractors } from "@/records/subcontractors";
 import type { Project } from "@/records/projects";
 import { refreshProjectData } from "../hooks/refreshProjectData";
@@ -161,23 +161,22 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
   const newProjectDisabled = typeof workspace !== "number" || state.showArchived || lifecycle.newProject.isCreating;
 
   return (
-    <section className="flex flex-col gap-5 px-4 pb-10 sm:px-6 lg:px-8">
-      <PageHeader
-        title="Projects"
-        titleAccessory={
-          <button type="button" data-header-variant="primary" disabled={newProjectDisabled} onClick={lifecycle.newProject.open}>
-            <Plus aria-hidden="true" className="h-4 w-4" />
-            New Project
+    <PageFrame
+      title="Projects"
+      titleAccessory={
+        <button type="button" data-header-variant="primary" disabled={newProjectDisabled} onClick={lifecycle.newProject.open}>
+          <Plus aria-hidden="true" className="h-4 w-4" />
+          New Project
+        </button>
+      }
+      actions={
+        overviewMode ? undefined : (
+          <button type="button" onClick={actions.allProjects}>
+            All Projects
           </button>
-        }
-        actions={
-          overviewMode ? undefined : (
-            <button type="button" onClick={actions.allProjects}>
-              All Projects
-            </button>
-          )
-        }
-      />
+        )
+      }
+    >
       <ProjectsToolbar
         businessList={businessList}
         workspace={workspace}
@@ -300,6 +299,6 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
           onConfirm={() => void lifecycle.action.confirm()}
         />
       )}
-    </section>
+    </PageFrame>
   );
 }

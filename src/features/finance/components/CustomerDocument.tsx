@@ -95,11 +95,14 @@ export function CustomerDocument({ estimate, invoice, inline = false }: Customer
             </div>
           </div>
         </header>
-        <h3 className="text-lg font-semibold">{documentHeading(estimate, invoice)}</h3>
-        <p>
-          {snapshot.title} · {snapshot.customer}
-        </p>
-        {invoice ? <p>Expires {formatFinanceDate(invoice.snapshot.due_on)}</p> : null}
+        {/* The heading and its lines print on the page of the line table's first rows. */}
+        <div className="print-keep-with-next">
+          <h3 className="text-lg font-semibold">{documentHeading(estimate, invoice)}</h3>
+          <p>
+            {snapshot.title} · {snapshot.customer}
+          </p>
+          {invoice ? <p>Expires {formatFinanceDate(invoice.snapshot.due_on)}</p> : null}
+        </div>
         {/* Explicit roles: on screen the rows are laid out as grids, which would otherwise drop the table's meaning. */}
         <table className="finance-lines grid-row-table my-4 w-full table-fixed" role="table">
           <colgroup>

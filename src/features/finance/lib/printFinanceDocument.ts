@@ -126,6 +126,8 @@ dd { margin: 0; }
 .finance-company h2 { margin: 0 0 4pt; font-size: 12pt; line-height: 1.4; font-weight: 600; }
 .finance-company p { margin: 0; font-size: 9pt; line-height: 1.5; }
 tr, img { break-inside: avoid; page-break-inside: avoid; }
+.print-keep-with-next { break-inside: avoid; page-break-inside: avoid; break-after: avoid; page-break-after: avoid; }
+.print-keep-with-next::after { content: ""; display: block; height: 8rem; margin-bottom: -8rem; }
 img { max-height: 48pt; max-width: 100%; }
 `;
 

@@ -4,7 +4,7 @@
  */
 import { useMemo, useState } from "react";
 import { Plus } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import { useProjects } from "@/records/projects";
 import {
@@ -100,48 +100,42 @@ export function SubcontractorManager() {
   };
 
   return (
-    <div className="space-y-6">
-      <PageHeader
-        title="Subcontractor Manager"
-        titleAccessory={
-          !showArchived && (
-            <button
-              type="button"
-              data-header-variant="primary"
-              aria-expanded={newOpen}
-              onClick={() => setNewOpen((open) => !open)}
-            >
-              <Plus aria-hidden="true" className="h-4 w-4" />
-              New Subcontractor
+    <PageFrame
+      title="Subcontractor Manager"
+      titleAccessory={
+        !showArchived && (
+          <button type="button" data-header-variant="primary" aria-expanded={newOpen} onClick={() => setNewOpen((open) => !open)}>
+            <Plus aria-hidden="true" className="h-4 w-4" />
+            New Subcontractor
+          </button>
+        )
+      }
+      actions={
+        <>
+          <select
+            aria-label="Workspace"
+            data-header-control=""
+            value={String(workspace)}
+            onChange={(event) => chooseWorkspace(event.target.value)}
+          >
+            <option value="all">All Businesses</option>
+            {businesses.map((business) => (
+              <option key={business.id} value={String(business.id)}>
+                {business.name}
+              </option>
+            ))}
+          </select>
+          <div data-header-segments="" className="flex">
+            <button type="button" aria-pressed={!showArchived} onClick={() => chooseView(false)}>
+              Active
             </button>
-          )
-        }
-        actions={
-          <>
-            <select
-              aria-label="Workspace"
-              data-header-control=""
-              value={String(workspace)}
-              onChange={(event) => chooseWorkspace(event.target.value)}
-            >
-              <option value="all">All Businesses</option>
-              {businesses.map((business) => (
-                <option key={business.id} value={String(business.id)}>
-                  {business.name}
-                </option>
-              ))}
-            </select>
-            <div data-header-segments="" className="flex">
-              <button type="button" aria-pressed={!showArchived} onClick={() => chooseView(false)}>
-                Active
-              </button>
-              <button type="button" aria-pressed={showArchived} onClick={() => chooseView(true)}>
-                Archived
-              </button>
-            </div>
-          </>
-        }
-      />
+            <button type="button" aria-pressed={showArchived} onClick={() => chooseView(true)}>
+              Archived
+            </button>
+          </div>
+        </>
+      }
+    >
       <SummaryTiles summary={summary} />
       <ComplianceIssuesSection
         issues={issues}
@@ -223,6 +217,6 @@ export function SubcontractorManager() {
           )}
         </div>
       </div>
-    </div>
+    </PageFrame>
   );
 }

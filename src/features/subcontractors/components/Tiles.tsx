@@ -15,19 +15,22 @@ function Tile({
   value: string | number;
 }) {
   return (
-    <div className="rounded-xl border border-ink/10 bg-surface p-4">
+    <div className="min-w-0 rounded-xl border border-ink/10 bg-surface p-4">
       <div className="flex items-center gap-2 text-xs font-semibold tracking-wide text-graphite uppercase">
-        <Icon aria-hidden="true" className="h-4 w-4" />
+        <Icon aria-hidden="true" className="h-4 w-4 shrink-0" />
         {label}
       </div>
-      <div className="mt-2 text-2xl font-semibold text-ink">{value}</div>
+      <div className="mt-2 text-2xl font-semibold break-words text-ink tabular-nums">{value}</div>
     </div>
   );
 }
 
+// As many tiles to a row as fit at a width that holds a seven-figure amount; the others wrap below, never cut.
+const tileGrid = "grid grid-cols-[repeat(auto-fill,minmax(13rem,1fr))] gap-3";
+
 export function SummaryTiles({ summary }: { summary: SubcontractorSummary }) {
   return (
-    <section aria-label="Subcontractor summary" className="grid gap-3 sm:grid-cols-2 lg:grid-cols-4 xl:grid-cols-7">
+    <section aria-label="Subcontractor summary" className={tileGrid}>
       <Tile icon={Users} label="Active Subs" value={summary.active} />
       <Tile icon={Star} label="Preferred" value={summary.preferred} />
       <Tile icon={CircleCheck} label="Insurance Current" value={summary.insuranceCurrent} />
@@ -41,7 +44,7 @@ export function SummaryTiles({ summary }: { summary: SubcontractorSummary }) {
 
 export function SubcontractorTotalsTiles({ totals }: { totals: SubcontractorTotals }) {
   return (
-    <section aria-label="Payment totals" className="grid gap-3 sm:grid-cols-3">
+    <section aria-label="Payment totals" className={tileGrid}>
       <Tile icon={DollarSign} label="Paid This Month" value={formatMoney(totals.paid_this_month)} />
       <Tile icon={DollarSign} label="Paid This Year" value={formatMoney(totals.paid_this_year)} />
       <Tile icon={DollarSign} label="Lifetime Paid" value={formatMoney(totals.lifetime_paid)} />

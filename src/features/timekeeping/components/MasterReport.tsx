@@ -81,7 +81,8 @@ function EmptyRow({ columns }: { columns: number }) {
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className={sectionClass} aria-label={title}>
-      <h3 className="text-lg font-semibold">{title}</h3>
+      {/* The heading prints on the page of its table's caption and first rows. */}
+      <h3 className="print-keep-with-next text-lg font-semibold">{title}</h3>
       <div className="overflow-x-auto">{children}</div>
     </section>
   );

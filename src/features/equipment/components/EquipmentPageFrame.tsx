@@ -1,10 +1,11 @@
+import type { ReactNode } from "react";
 import { Plus } from "lucide-react";
-import { PageHeader } from "@/components/PageHeader";
+import { PageFrame } from "@/components/PageFrame";
 import { primaryButtonClass } from "@/components/form";
 import type { Business } from "@/records/businesses";
 import type { EquipmentScope } from "../api/equipmentRecords";
 
-interface EquipmentPageHeaderProps {
+interface EquipmentPageFrameProps {
   businesses: Business[];
   scope: EquipmentScope;
   archived: boolean;
@@ -12,13 +13,14 @@ interface EquipmentPageHeaderProps {
   onNew: () => void;
   onScopeChange: (scope: EquipmentScope) => void;
   onArchivedChange: (archived: boolean) => void;
+  children: ReactNode;
 }
 
-/** The title with "New Equipment", the workspace select and the Active / Archived switch. */
-export function EquipmentPageHeader(props: EquipmentPageHeaderProps) {
+/** The page's frame, headed by the title with "New Equipment", the workspace select and the Active / Archived switch. */
+export function EquipmentPageFrame(props: EquipmentPageFrameProps) {
   const { businesses, scope, archived } = props;
   return (
-    <PageHeader
+    <PageFrame
       title="Equipment Manager"
       titleAccessory={
         props.showNew ? (
@@ -52,6 +54,8 @@ export function EquipmentPageHeader(props: EquipmentPageHeaderProps) {
           </div>
         </>
       }
-    />
+    >
+      {props.children}
+    </PageFrame>
   );
 }
