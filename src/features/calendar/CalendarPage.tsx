@@ -8,7 +8,7 @@ export function CalendarPage() {
   const user = useCurrentUser();
   if (user.isPending) {
     return (
-      <p role="status" className="p-6 text-sm text-muted">
+      <p role="status" className="p-6 text-sm text-graphite">
         Loading Calendar…
       </p>
     );
