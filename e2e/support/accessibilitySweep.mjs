@@ -36,13 +36,19 @@ function watchRequests(page) {
 }
 
 /**
- * Waits until the page at the tab's address has drawn: a main heading that the page before it did not have, its
- * requests answered and no waiting text left in the main column.
+ * Waits until the page at the tab's address has drawn: its own main heading, its requests answered and no waiting text
+ * left in the main column.
  * @param {import("playwright-core").Page} page
  * @param {ReturnType<typeof watchRequests>} requests
  */
 async function settle(page, requests) {
-  await page.locator("main h1:not([data-sweep-seen]), h1:not([data-sweep-seen])").first().waitFor();
+  // Most pages bring a heading of their own; a page that keeps its frame's heading (the console's sections) or shows only
+  // a notice (a page the user may not use) has none, and is left to its requests and waiting texts.
+  await page
+    .locator("h1:not([data-sweep-seen])")
+    .first()
+    .waitFor({ timeout: 4000 })
+    .catch(() => undefined);
   await requests.quiet();
   await page
     .waitForFunction(
@@ -133,7 +139,9 @@ export async function sweepPages(page, paths, { exceptions, inApp = false }) {
     } else {
       await page.goto(path);
     }
-    await settle(page, requests);
+    await settle(page, requests).catch((error) => {
+      throw new Error(`${path} did not finish drawing: ${error instanceof Error ? error.message : error}`);
+    });
     const shown = new URL(page.url()).pathname;
     if (visited.includes(shown)) continue;
     visited.push(shown);

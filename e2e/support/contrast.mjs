@@ -133,9 +133,12 @@ export function findControlOutlineFailures(page) {
       const icon = button.querySelector("svg");
       const fill = backdrop(button);
       if (!icon || !visible(icon) || !fill) continue;
-      const style = getComputedStyle(icon);
-      const stroke = style.stroke !== "none" ? style.stroke : style.fill;
-      report("icon", button, ratio(over(parse(stroke === "currentcolor" ? style.color : stroke), fill), fill));
+      // The icon is drawn by its first shape; an icon that points to a shared symbol draws it in the icon's colour.
+      const shape = icon.querySelector("path, circle, line, polyline, polygon, rect, ellipse");
+      const style = getComputedStyle(shape ?? icon);
+      const paint = style.stroke !== "none" ? style.stroke : style.fill;
+      const drawn = !shape && icon.querySelector("use") ? getComputedStyle(icon).color : paint;
+      report("icon", button, ratio(over(parse(drawn === "currentcolor" ? style.color : drawn), fill), fill));
     }
     return failures;
   });

@@ -58,9 +58,19 @@ async function openableAppPaths(browser, account) {
   return ROUTES.app.filter((route) => !route.guarded || offered.has(route.path)).map((route) => route.path);
 }
 
-/** One line per finding, so that a failure reads as a list. */
-const lines = (failures) =>
-  failures.map((failure) => `${failure.page} (${failure.theme}) ${failure.rule}: ${failure.target} — ${failure.detail}`);
+/**
+ * One line per kind of finding, with how many elements show it, so that a failure reads as a short list.
+ * @param {import("../support/accessibilitySweep.mjs").SweepFailure[]} failures
+ */
+function lines(failures) {
+  /** @type {Map<string, number>} */
+  const counts = new Map();
+  for (const failure of failures) {
+    const line = `${failure.page} (${failure.theme}) ${failure.rule}: ${failure.target} — ${failure.detail}`;
+    counts.set(line, (counts.get(line) ?? 0) + 1);
+  }
+  return [...counts].map(([line, count]) => (count > 1 ? `${count}× ${line}` : line));
+}
 
 describe("axe-core and control outlines on every page, signed out", () => {
   const browser = usePage({ fresh: "file" });
