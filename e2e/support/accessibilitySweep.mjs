@@ -64,18 +64,22 @@ async function settle(page, requests) {
 }
 
 /**
- * Shows the page in `theme` and waits for the colour transitions to end.
+ * Shows the page in `theme` at once: colour transitions are switched off first, since a busy machine may not finish a
+ * page of them in time, and a check must read the colours the theme gives, not those on their way to it.
  * @param {import("playwright-core").Page} page
  * @param {string} theme
  */
 async function showTheme(page, theme) {
   await page.evaluate(async (value) => {
+    if (!document.getElementById("sweep-no-transitions")) {
+      const style = document.createElement("style");
+      style.id = "sweep-no-transitions";
+      style.textContent = "*, *::before, *::after { transition: none !important; }";
+      document.head.append(style);
+    }
     document.documentElement.setAttribute("data-theme", value);
-    const transitions = document.getAnimations().filter((animation) => animation instanceof CSSTransition);
-    await Promise.race([
-      Promise.all(transitions.map((transition) => transition.finished.catch(() => undefined))),
-      new Promise((done) => setTimeout(done, 1000)),
-    ]);
+    for (const animation of document.getAnimations()) if (animation instanceof CSSTransition) animation.finish();
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   }, theme);
 }
 
