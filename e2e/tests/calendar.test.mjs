@@ -48,7 +48,7 @@ describe("calendar page", () => {
 
     // The agenda follows the chosen day.
     const cell = page.locator("[data-calendar-date]").nth(10);
-    const cellName = await cell.getAttribute("aria-label");
+    const cellName = await cell.getByRole("button", { name: /^View agenda for / }).getAttribute("aria-label");
     // On its day number: the seed's project task bars can cross the middle of a day.
     await cell.click({ position: { x: 16, y: 16 } });
     const agenda = page.getByRole("region", { name: "Daily Agenda" });

@@ -84,7 +84,7 @@ describe("contacts page", () => {
 
     // Delete after the question.
     await card("Quinn Zephyr").getByRole("button", { name: "Delete contact" }).click();
-    const question = page.getByRole("dialog", { name: "Delete Quinn Zephyr?" });
+    const question = page.getByRole("alertdialog", { name: "Delete Quinn Zephyr?" });
     await question
       .getByText("This permanently removes the contact and its business links. This action cannot be undone.")
       .waitFor();
@@ -149,7 +149,7 @@ describe("contacts page", () => {
     });
     await search().fill("Ridgeview HOA");
     await card("Ridgeview HOA").getByRole("button", { name: "Delete contact" }).click();
-    const question = page.getByRole("dialog", { name: "Delete Ridgeview HOA?" });
+    const question = page.getByRole("alertdialog", { name: "Delete Ridgeview HOA?" });
     await question.getByRole("button", { name: "Delete Contact" }).click();
     await question.getByRole("alert").getByText("This contact is on an open estimate.").waitFor();
     await question.getByRole("button", { name: "Cancel" }).click();

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
-import { Dialog } from "./Dialog";
+import { Dialog, type DialogProps } from "./Dialog";
 import { ErrorNotice } from "./form/notices";
 import { dangerButtonClass, primaryButtonClass, secondaryButtonClass } from "./form/formStyles";
 
@@ -13,6 +13,8 @@ export interface ConfirmDialogProps {
   cancelLabel?: string;
   /** Styles the confirm button as a removal that cannot be taken back. */
   danger?: boolean;
+  /** "alertdialog" for a warning before an action that cannot be undone. */
+  role?: DialogProps["role"];
   /** While the confirmed action runs: both buttons are disabled and close requests are ignored. */
   busy?: boolean;
   /** Why the confirmed action failed, shown inside the dialog so the user can retry or cancel. */
@@ -32,6 +34,7 @@ export function ConfirmDialog({
   confirmLabel = "Confirm",
   cancelLabel = "Cancel",
   danger = false,
+  role,
   busy = false,
   error,
   onConfirm,
@@ -42,7 +45,7 @@ export function ConfirmDialog({
   useEffect(() => cancelRef.current?.focus(), []);
 
   return (
-    <Dialog title={title} busy={busy} onClose={() => (busy ? undefined : onCancel())}>
+    <Dialog title={title} role={role} busy={busy} onClose={() => (busy ? undefined : onCancel())}>
       {error ? (
         <div>
           <ErrorNotice>{error}</ErrorNotice>

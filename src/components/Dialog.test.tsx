@@ -59,8 +59,21 @@ describe("Dialog", () => {
     expect(showModal).toHaveBeenCalledTimes(1);
     expect(dialog.parentElement).toBe(document.body);
     expect(container.contains(dialog)).toBe(false);
-    expect(screen.getByRole("heading", { name: "Edit Business" })).toHaveAttribute("id", "forms-dialog-title");
     expect(screen.getByLabelText("Name")).toHaveValue("North Ridge");
+  });
+
+  it("names a dialog opened over another after its own title", () => {
+    render(
+      <>
+        <Dialog title="Edit Business" onClose={() => undefined} />
+        <Dialog title="Discard changes?" onClose={() => undefined} />
+      </>,
+    );
+    const titles = screen.getAllByRole("heading", { level: 2 }).map((heading) => heading.id);
+    expect(new Set(titles).size).toBe(2);
+    expect(screen.getByRole("dialog", { name: "Edit Business" })).not.toBe(
+      screen.getByRole("dialog", { name: "Discard changes?" }),
+    );
   });
 
   it("turns Escape into a close request and gives the focus back to the opener", async () => {

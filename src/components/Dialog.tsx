@@ -1,4 +1,4 @@
-import { useRef, type MouseEvent, type ReactNode } from "react";
+import { useId, useRef, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { X } from "lucide-react";
 import { useModalDialog } from "./useModalDialog";
@@ -20,9 +20,6 @@ export interface DialogProps {
   role?: "dialog" | "alertdialog";
 }
 
-/** Id of every dialog's title heading; the dialog is labelled by it. */
-export const DIALOG_TITLE_ID = "forms-dialog-title";
-
 /**
  * The modal dialog frame of the application pages. It is open exactly while it
  * is rendered: mounting opens the platform's modal dialog (the page behind
@@ -41,6 +38,8 @@ export function Dialog({
   role,
 }: DialogProps) {
   const dialogRef = useRef<HTMLDialogElement>(null);
+  // The dialog is labelled by its title: an id of its own, so a dialog opened over another keeps its own name.
+  const titleId = useId();
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
   useModalDialog(dialogRef, closeOnEscape ? onClose : null);
@@ -53,14 +52,14 @@ export function Dialog({
     <dialog
       ref={dialogRef}
       role={role}
-      aria-labelledby={DIALOG_TITLE_ID}
+      aria-labelledby={titleId}
       onClick={closeOnBackdrop ? onBackdropPress : undefined}
       className={`fixed inset-0 m-auto max-h-[90dvh] w-[calc(100vw-2rem)] ${
         wide ? "max-w-4xl" : "max-w-2xl"
       } flex-col overflow-hidden rounded-xl border border-ink/10 bg-surface p-0 text-ink shadow-2xl backdrop:bg-black/50 open:flex`}
     >
       <div className="flex shrink-0 items-center justify-between gap-4 border-b border-ink/10 px-5 py-4">
-        <h2 id={DIALOG_TITLE_ID} className="min-w-0 text-xl font-semibold break-words">
+        <h2 id={titleId} className="min-w-0 text-xl font-semibold break-words">
           {title}
         </h2>
         <button

@@ -1,5 +1,5 @@
 /** Shared pieces every page can take from the entry module. */
-export { Dialog, DIALOG_TITLE_ID, type DialogProps } from "./Dialog";
+export { Dialog, type DialogProps } from "./Dialog";
 export { ConfirmDialog, useConfirmation, type ConfirmDialogProps, type ConfirmOptions } from "./ConfirmDialog";
 export { PageHeader, type PageHeaderProps } from "./PageHeader";
 export { PageFrame, type PageFrameProps } from "./PageFrame";

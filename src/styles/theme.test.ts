@@ -4,10 +4,11 @@
  * class names: checks that the utility vocabulary means what components
  * expect of it. How the rules look in a real browser is checked end to end.
  */
-import { readFile } from "node:fs/promises";
+import { readFile, readdir } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { compile } from "tailwindcss";
+import { contrastRatio, type Rgb } from "@/lib/contrast";
 
 const stylesDir = path.dirname(fileURLToPath(import.meta.url));
 const projectDir = path.resolve(stylesDir, "../..");
@@ -91,5 +92,85 @@ describe("theme tokens", () => {
     expect(light).toContain("color-scheme: light");
     expect(light).toContain("--color-ink: 23 32 38");
     expect(light).toContain("--color-surface: 255 255 255");
+  });
+});
+
+/** The RGB triplets a rule of the compiled sheet declares, by token name (without `--color-`). */
+function tokensOf(rule: string): Record<string, Rgb> {
+  const tokens: Record<string, Rgb> = {};
+  for (const [, name, red, green, blue] of rule.matchAll(/--color-([\w-]+): (\d+) (\d+) (\d+);/g)) {
+    tokens[name] = [Number(red), Number(green), Number(blue)];
+  }
+  return tokens;
+}
+
+describe("readable colours", () => {
+  const themes = () => {
+    const css = build([]);
+    const dark = tokensOf(ruleOf(css, ":root"));
+    return { dark, light: { ...dark, ...tokensOf(ruleOf(css, ':root[data-theme="light"]')) } };
+  };
+
+  // Each status: its text token, the panel it is written on, and that panel's border.
+  const STATUSES = [
+    ["danger", "danger-muted", "danger-border"],
+    ["warning", "warning-muted", "warning-border"],
+    ["success", "success-muted", "success-border"],
+    ["info", "sky", "info-border"],
+  ] as const;
+
+  it.each(["dark", "light"] as const)("%s: every status text reads at 4.5:1 on its panel, the surface and the page", (theme) => {
+    const tokens = themes()[theme];
+    for (const [text, panel] of STATUSES) {
+      for (const background of [panel, "surface", "linen"]) {
+        expect(contrastRatio(tokens[text], tokens[background]), `${text} on ${background}`).toBeGreaterThanOrEqual(4.5);
+      }
+    }
+  });
+
+  it.each(["dark", "light"] as const)("%s: a control's outline stands out at 3:1 from the surface and the page", (theme) => {
+    const tokens = themes()[theme];
+    for (const background of ["surface", "linen"]) {
+      expect(contrastRatio(tokens["control-border"], tokens[background]), background).toBeGreaterThanOrEqual(3);
+    }
+  });
+});
+
+describe("literal palette colours in the dark theme", () => {
+  const PALETTE_CLASS =
+    /(?<![\w-])((?:[\w-]+:)*)(?:bg|text|border(?:-[trblxy])?|ring|outline|fill|stroke|divide|decoration|accent)-([a-z]+)-(50|[1-9]00|950)(?:\/\d+)?(?![\w-])/g;
+  const TAILWIND_HUES = new Set(
+    "red orange amber yellow lime green emerald teal cyan sky blue indigo violet purple fuchsia pink rose slate gray zinc neutral stone".split(
+      " ",
+    ),
+  );
+  const sourceDir = path.resolve(stylesDir, "..");
+
+  let scanned: Promise<{ file: string; variants: string; hue: string; shade: string }[]> | undefined;
+  const paletteUses = () => (scanned ??= scanSources());
+
+  async function scanSources() {
+    const uses: { file: string; variants: string; hue: string; shade: string }[] = [];
+    for (const name of await readdir(sourceDir, { recursive: true })) {
+      if (!/\.tsx?$/.test(name) || /\.test\.tsx?$/.test(name)) continue;
+      const text = await readFile(path.join(sourceDir, name), "utf8");
+      for (const [, variants, hue, shade] of text.matchAll(PALETTE_CLASS)) {
+        if (TAILWIND_HUES.has(hue)) uses.push({ file: name, variants, hue, shade });
+      }
+    }
+    return uses;
+  }
+
+  it("remaps every hue the markup uses, so none keeps its light shade on a dark panel", async () => {
+    const uses = await paletteUses();
+    expect(uses.length).toBeGreaterThan(0);
+    const remapped = ruleOf(build([]), ':root:not([data-theme="light"])');
+    const missing = uses.filter(({ hue, shade }) => !remapped.includes(`--color-${hue}-${shade}:`));
+    expect(missing, "add the hue to dark-adjustments.css").toEqual([]);
+  });
+
+  it("has no dark: palette colour, which would fight the remapping", async () => {
+    const fighting = (await paletteUses()).filter(({ variants }) => variants.includes("dark:"));
+    expect(fighting).toEqual([]);
   });
 });

@@ -7,7 +7,7 @@
 
 /** Text, e-mail and password inputs of the account pages. */
 export const largeInputClass =
-  "h-12 w-full rounded-lg border border-ink/10 bg-white px-4 text-base outline-none transition focus:border-pine focus:ring-4 focus:ring-pine/10";
+  "h-12 w-full rounded-lg border border-control-border bg-white px-4 text-base outline-none transition focus:border-pine focus:ring-4 focus:ring-pine/10";
 
 /** A select list beside `largeInputClass` inputs, with room for the platform's arrow. */
 export const largeSelectClass = `${largeInputClass} pr-10`;
@@ -17,15 +17,16 @@ export const largeSelectClass = `${largeInputClass} pr-10`;
 export const largeButtonClass =
   "flex h-12 w-full items-center justify-center gap-2 rounded-lg border border-transparent bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60 dark:border-ink/40";
 
-// The application pages under /app: compact controls on the page surface.
+// The application pages under /app: compact controls on the page surface. Every control's outline is the
+// theme's control border, which stands out at 3:1 in both themes.
 
 /** Inputs, text areas and select lists of the application pages. */
-export const formInputClass = "block min-h-11 w-full rounded-lg border border-ink/20 bg-surface p-2 text-sm";
+export const formInputClass = "block min-h-11 w-full rounded-lg border border-control-border bg-surface p-2 text-sm";
 export const formSelectClass = formInputClass;
 
 /** A neutral bordered button of an application form. */
 export const formButtonClass =
-  "min-h-11 rounded-lg border border-ink/20 bg-surface px-4 py-2 text-sm font-semibold disabled:opacity-50";
+  "min-h-11 rounded-lg border border-control-border bg-surface px-4 py-2 text-sm font-semibold disabled:opacity-50";
 
 /** The bordered panel a form or an inline prompt sits in. */
 export const formPanelClass = "space-y-4 rounded-xl border border-ink/10 bg-surface p-4";
@@ -36,11 +37,11 @@ export const primaryButtonClass =
 
 /** The other actions of a dialog or toolbar (cancel, back, dismiss). */
 export const secondaryButtonClass =
-  "h-11 rounded-lg border border-ink/15 px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
+  "h-11 rounded-lg border border-control-border px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
 
-/** A secondary action outlined with the theme's hairline (ink at 20 %), whose edge stays readable in both appearances. */
+/** A secondary action outlined like a field, whose edge stays readable in both appearances. */
 export const outlinedButtonClass =
-  "h-11 rounded-lg border border-ink/20 px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
+  "h-11 rounded-lg border border-control-border px-4 text-sm font-semibold text-ink transition hover:bg-ink/5";
 
 /** An action that removes something for good. */
 export const dangerButtonClass =

@@ -10,7 +10,7 @@ export function CalendarPage() {
   if (user.isPending) {
     return (
       <PageFrame>
-        <p role="status" className="text-sm text-muted">
+        <p role="status" className="text-sm text-graphite">
           Loading Calendar…
         </p>
       </PageFrame>

@@ -238,25 +238,25 @@ describe("ContactsPage", () => {
     await user.click(
       within(await screen.findByRole("article", { name: "Mary Ortiz" })).getByRole("button", { name: "Delete contact" }),
     );
-    const question = within(screen.getByRole("dialog", { name: "Delete Mary Ortiz?" }));
+    const question = within(screen.getByRole("alertdialog", { name: "Delete Mary Ortiz?" }));
     expect(
       question.getByText("This permanently removes the contact and its business links. This action cannot be undone."),
     ).toBeInTheDocument();
     await user.click(question.getByRole("button", { name: "Cancel" }));
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(contactPosts()).toEqual([]);
 
     await user.click(within(card("Mary Ortiz")).getByRole("button", { name: "Delete contact" }));
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Delete Contact" }));
-    expect(await within(screen.getByRole("dialog")).findByRole("alert")).toHaveTextContent("Deleting is paused.");
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Delete Contact" }));
+    expect(await within(screen.getByRole("alertdialog")).findByRole("alert")).toHaveTextContent("Deleting is paused.");
     expect(listedNames()).toContain("Mary Ortiz");
 
     routes["DELETE /contacts/:id"] = () => {
       contacts = contacts.filter((entry) => entry.id !== 3);
       return new Response(null, { status: 204 });
     };
-    await user.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Delete Contact" }));
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await user.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Delete Contact" }));
+    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
     expect(listedNames()).toEqual(["Smith, John", "Émile Zola"]);
     expect(screen.queryByRole("alert")).toBeNull();
     expect(contactPosts().map((request) => request.key)).toEqual(["DELETE /contacts/:id", "DELETE /contacts/:id"]);

@@ -31,7 +31,7 @@ export function SampleExperiencePage() {
         <section className="rounded-2xl border-2 border-dashed border-copper/70 bg-surface p-5 sm:p-6">
           <div className="flex flex-col gap-4 sm:flex-row sm:items-start sm:justify-between">
             <div className="max-w-3xl space-y-2">
-              <p className="text-xs font-semibold uppercase tracking-wider text-copper">Sample / Demo — not your business data</p>
+              <p className="text-xs font-semibold uppercase tracking-wider text-warning">Sample / Demo — not your business data</p>
               <h1 className="text-2xl font-bold text-ink">See how VELMORA turns project tasks into a working schedule.</h1>
               <p className="text-sm leading-6 text-graphite">
                 Everything on this page is temporary and stays in your browser. It does not create records, send notifications,
@@ -60,7 +60,7 @@ export function SampleExperiencePage() {
         </section>
 
         <section className="rounded-2xl border border-graphite/15 bg-surface p-5 sm:p-6">
-          <p className="text-xs font-semibold uppercase tracking-wider text-copper">Sample project</p>
+          <p className="text-xs font-semibold uppercase tracking-wider text-warning">Sample project</p>
           <h2 className="mt-1 text-xl font-bold text-ink">{SAMPLE_PROJECT_NAME}</h2>
           <p className="mt-1 text-sm text-graphite">Starts September 7 · Tasks schedule in order using planned hours.</p>
           <div className="mt-4 overflow-x-auto">

@@ -68,7 +68,8 @@ function Kicker({ children, dark = false }: { children: string; dark?: boolean }
 
 function Brand({ size }: { size: number }) {
   return (
-    <span className="start-brand" aria-label="VELMORA">
+    // Named as one picture: a plain span may not carry a name of its own.
+    <span className="start-brand" role="img" aria-label="VELMORA">
       <img src="/icon-192.png" alt="" width={size} height={size} />
       <span aria-hidden="true">VELMORA</span>
     </span>

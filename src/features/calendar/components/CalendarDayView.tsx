@@ -30,11 +30,11 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
       <div className="flex items-start justify-between gap-3">
         <div>
           <h3 className="text-lg font-semibold">{formatShortDate(day)}</h3>
-          <p className="text-sm text-muted">{weekdayLongName(day)}</p>
+          <p className="text-sm text-graphite">{weekdayLongName(day)}</p>
         </div>
         <button
           type="button"
-          className="inline-flex items-center gap-1 rounded-md bg-primary px-3 py-1.5 text-sm text-white"
+          className="inline-flex items-center gap-1 rounded-md bg-pine px-3 py-1.5 text-sm text-white"
           onClick={() => props.onCreateEvent(day)}
         >
           <Plus aria-hidden size={14} /> New Event
@@ -42,14 +42,14 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
       </div>
       <CalendarDaySection title="All Day">
         <CalendarDropZone target={{ date: day, allDay: true }} draggingEvent={dragging}>
-          {allDay.length === 0 ? <p className="text-sm text-muted">No all-day events.</p> : allDay.map(card)}
+          {allDay.length === 0 ? <p className="text-sm text-graphite">No all-day events.</p> : allDay.map(card)}
         </CalendarDropZone>
       </CalendarDaySection>
       <CalendarDaySection title="Timed">
         {timed.map(card)}
         {CALENDAR_DROP_TIMES.map((time) => (
           <CalendarDropZone key={time} target={{ date: day, startTime: time }} draggingEvent={dragging}>
-            <p className="flex justify-between text-xs text-muted">
+            <p className="flex justify-between text-xs text-graphite">
               <span>{formatClockTime(time)}</span>
               <span>Drop here to set start time</span>
             </p>
@@ -60,7 +60,7 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
         <div data-calendar-drop-date={day} data-calendar-drop-kind="date" className="space-y-2">
           {taskDrag && <TaskDropPreview day={day} resizing={props.projectTaskResizePreview !== null} />}
           {tasks.length === 0 && (
-            <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">No project tasks.</p>
+            <p className="rounded-md border border-dashed border-ink/15 p-3 text-sm text-graphite">No project tasks.</p>
           )}
           {tasks.map((task) => (
             <CalendarTaskCard

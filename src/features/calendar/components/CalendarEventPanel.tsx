@@ -145,7 +145,7 @@ export function CalendarEventPanel(props: CalendarEventPanelProps) {
   };
 
   return (
-    <section aria-label={editing ? "Edit Event" : "Add Event"} className="rounded-lg border border-line bg-surface p-4">
+    <section aria-label={editing ? "Edit Event" : "Add Event"} className="rounded-lg border border-ink/15 bg-surface p-4">
       <form noValidate onSubmit={submit} className="space-y-4">
         <header className="flex items-start justify-between gap-3">
           <div>

@@ -71,30 +71,26 @@ export function CalendarDayCell(props: CalendarDayCellProps) {
   const shownLeads = leadFollowUps.slice(0, Math.max(0, limit - shownEvents.length));
   const overflow = events.length + leadFollowUps.length - limit;
   return (
+    // The cell holds the buttons of its items, so it is no button itself: its day number is the button that chooses the
+    // day, and a click anywhere else in the cell chooses it too.
     <div
-      role="button"
-      tabIndex={0}
-      aria-label={`View agenda for ${formatShortDate(day)}`}
-      aria-current={isToday ? "date" : undefined}
-      aria-pressed={isSelected}
       data-calendar-date={day}
       data-calendar-drop-date={day}
       data-calendar-drop-kind="date"
-      className={`${COLUMN_CLASSES[props.column]} row-start-1 flex flex-col gap-1 border-r border-b border-line p-1 text-left ${compact ? "min-h-[132px]" : "min-h-[220px]"} ${
+      className={`${COLUMN_CLASSES[props.column]} row-start-1 flex cursor-pointer flex-col gap-1 border-r border-b border-ink/15 p-1 text-left ${compact ? "min-h-[132px]" : "min-h-[220px]"} ${
         isCurrentMonth ? "" : "opacity-50"
-      } ${isDropTarget ? "bg-accent/10" : ""}`}
+      } ${isDropTarget ? "bg-icon-accent/10" : ""}`}
       onClick={() => props.onSelectDate(day)}
-      onKeyDown={(key) => {
-        if (key.target !== key.currentTarget || (key.key !== "Enter" && key.key !== " ")) return;
-        key.preventDefault();
-        props.onSelectDate(day);
-      }}
     >
-      <span
-        className={`mb-(--calendar-heading-margin) flex size-6 items-center justify-center rounded-full text-xs font-semibold ${isToday ? "bg-primary text-white" : ""}`}
+      <button
+        type="button"
+        aria-label={`View agenda for ${formatShortDate(day)}`}
+        aria-current={isToday ? "date" : undefined}
+        aria-pressed={isSelected}
+        className={`mb-(--calendar-heading-margin) flex size-6 items-center justify-center rounded-full text-xs font-semibold focus-visible:outline-2 focus-visible:outline-icon-accent ${isToday ? "bg-pine text-white" : ""}`}
       >
         {Number(day.slice(8))}
-      </span>
+      </button>
       {props.dragPreviewLabel && <CalendarDragPreview label={props.dragPreviewLabel} compact />}
       {shownEvents.map((event) => (
         <CalendarEventChip
@@ -108,7 +104,7 @@ export function CalendarDayCell(props: CalendarDayCellProps) {
       {shownLeads.map((followUp) => (
         <CalendarLeadChip key={`lead-${followUp.lead_id}-${followUp.due_on}`} followUp={followUp} onOpenLead={props.onOpenLead} />
       ))}
-      {overflow > 0 && <span className="text-xs text-muted">+{overflow} more</span>}
+      {overflow > 0 && <span className="text-xs text-graphite">+{overflow} more</span>}
     </div>
   );
 }
@@ -134,11 +130,11 @@ const MemoDayCell = memo(TargetedDayCell);
 function DayOutlineContent({ day, isSelected, isToday }: { day: string; isSelected: boolean; isToday: boolean }) {
   const isDropTarget = useIsDropTarget(day);
   const outline = isDropTarget
-    ? "outline-2 -outline-offset-2 outline-accent"
+    ? "outline-2 -outline-offset-2 outline-icon-accent"
     : isSelected
-      ? "outline-2 -outline-offset-2 outline-primary"
+      ? "outline-2 -outline-offset-2 outline-pine"
       : isToday
-        ? "outline-1 -outline-offset-1 outline-accent/40"
+        ? "outline-1 -outline-offset-1 outline-icon-accent/40"
         : "";
   return <div data-calendar-selected-outline={isSelected ? day : undefined} className={outline} />;
 }
@@ -384,10 +380,10 @@ export function CalendarGrid(gridProps: CalendarGridProps) {
     top += Math.max(cellMinHeight, CELL_TOP_ROOM + headingMarginOf(layout.taskLanes + layout.eventLanes) + itemsRoom);
   }
   return (
-    <div className="overflow-hidden rounded-lg border-t border-l border-line" data-calendar-view={props.view}>
-      <div className="grid grid-cols-7 border-b border-line text-xs font-semibold text-muted">
+    <div className="overflow-hidden rounded-lg border-t border-l border-ink/15" data-calendar-view={props.view}>
+      <div className="grid grid-cols-7 border-b border-ink/15 text-xs font-semibold text-graphite">
         {WEEKDAYS.map((name) => (
-          <div key={name} className="border-r border-line px-2 py-1">
+          <div key={name} className="border-r border-ink/15 px-2 py-1">
             {name}
           </div>
         ))}

@@ -56,7 +56,7 @@ export function CalendarMultiSelect({ label, allLabel, options, value, onChange 
 
   return (
     <div ref={root} className="relative min-w-44">
-      <span className="block text-xs font-medium text-muted" aria-hidden>
+      <span className="block text-xs font-medium text-graphite" aria-hidden>
         {label}
       </span>
       <button
@@ -65,7 +65,7 @@ export function CalendarMultiSelect({ label, allLabel, options, value, onChange 
         aria-label={`${label}: ${summary}`}
         aria-expanded={open}
         aria-controls={open ? listId : undefined}
-        className="flex w-full items-center justify-between gap-2 rounded-md border border-line bg-surface px-3 py-1.5 text-sm"
+        className="flex w-full items-center justify-between gap-2 rounded-md border border-ink/15 bg-surface px-3 py-1.5 text-sm"
         onClick={() => setOpen((current) => !current)}
       >
         <span className="truncate">{summary}</span>
@@ -76,7 +76,7 @@ export function CalendarMultiSelect({ label, allLabel, options, value, onChange 
           id={listId}
           role="group"
           aria-label={`${label} choices`}
-          className="absolute z-30 mt-1 max-h-72 w-64 overflow-auto rounded-md border border-line bg-surface p-2 shadow-lg"
+          className="absolute z-30 mt-1 max-h-72 w-64 overflow-auto rounded-md border border-ink/15 bg-surface p-2 shadow-lg"
         >
           <div className="mb-1 flex gap-2">
             <button type="button" className="text-xs underline" onClick={() => onChange(null)}>
@@ -87,7 +87,7 @@ export function CalendarMultiSelect({ label, allLabel, options, value, onChange 
             </button>
           </div>
           {options.length === 0 ? (
-            <p className="text-sm text-muted">No choices available.</p>
+            <p className="text-sm text-graphite">No choices available.</p>
           ) : (
             options.map((option) => (
               <label key={option.value} className="flex items-center gap-2 py-1 text-sm">

@@ -8,9 +8,9 @@ export function CalendarDaySection({ title, empty, children }: { title: string; 
     children === undefined || children === null || children === false || (Array.isArray(children) && children.length === 0);
   return (
     <section className="space-y-2">
-      <h3 className="text-xs font-semibold tracking-wide text-muted uppercase">{title}</h3>
+      <h3 className="text-xs font-semibold tracking-wide text-graphite uppercase">{title}</h3>
       {isEmpty && empty !== undefined ? (
-        <p className="rounded-md border border-dashed border-line p-3 text-sm text-muted">{empty}</p>
+        <p className="rounded-md border border-dashed border-ink/15 p-3 text-sm text-graphite">{empty}</p>
       ) : (
         children
       )}
@@ -42,7 +42,7 @@ export function CalendarDropZone({
     <div
       {...dropAttributes(target)}
       data-drop-key={key}
-      className={`space-y-2 rounded-md border border-dashed p-2 ${active ? "border-accent bg-accent/10" : "border-line"}`}
+      className={`space-y-2 rounded-md border border-dashed p-2 ${active ? "border-icon-accent bg-icon-accent/10" : "border-ink/15"}`}
     >
       {active && draggingEvent && <p className="text-xs font-medium">Drop to move event</p>}
       {children}
@@ -54,7 +54,7 @@ export function CalendarDragPreview({ label, compact = false }: { label: string;
   return (
     <div
       role="status"
-      className={`pointer-events-none rounded border border-dashed border-accent bg-accent/10 ${compact ? "px-1 text-xs leading-5" : "px-2 py-1.5 text-sm"}`}
+      className={`pointer-events-none rounded border border-dashed border-icon-accent bg-icon-accent/10 ${compact ? "px-1 text-xs leading-5" : "px-2 py-1.5 text-sm"}`}
     >
       {label}
     </div>

@@ -43,7 +43,7 @@ function AgendaRow({ entry, props }: { entry: AgendaEntry; props: DailyAgendaPro
   if (entry.kind === "project_task") {
     return (
       <div>
-        <span className={`${GROUP} text-muted`}>{entry.group}</span>
+        <span className={`${GROUP} text-graphite`}>{entry.group}</span>
         <CalendarTaskCard
           task={entry.projectTask}
           workDate={props.date}
@@ -58,7 +58,7 @@ function AgendaRow({ entry, props }: { entry: AgendaEntry; props: DailyAgendaPro
   }
   return (
     <div>
-      <span className={`${GROUP} text-muted`}>{entry.group}</span>
+      <span className={`${GROUP} text-graphite`}>{entry.group}</span>
       <CalendarEventCard
         event={entry.calendarEvent}
         isDragging={isDraggedOccurrence(props.draggedEvent, entry.calendarEvent)}
@@ -71,25 +71,25 @@ function AgendaRow({ entry, props }: { entry: AgendaEntry; props: DailyAgendaPro
 
 export function DailyAgenda(props: DailyAgendaProps) {
   return (
-    <section aria-labelledby="daily-agenda-heading" className="space-y-3 rounded-lg border border-line bg-surface p-4">
+    <section aria-labelledby="daily-agenda-heading" className="space-y-3 rounded-lg border border-ink/15 bg-surface p-4">
       <div className="flex items-start justify-between gap-3">
         <div>
           <h2 id="daily-agenda-heading" className="text-lg font-semibold">
             Daily Agenda
           </h2>
-          <p className="text-sm text-muted">{formatShortDate(props.date)}</p>
+          <p className="text-sm text-graphite">{formatShortDate(props.date)}</p>
         </div>
         <button
           type="button"
           aria-label="New event"
-          className="flex size-9 items-center justify-center rounded-md border border-line"
+          className="flex size-9 items-center justify-center rounded-md border border-ink/15"
           onClick={props.onCreateEvent}
         >
           <Plus aria-hidden size={16} />
         </button>
       </div>
       {props.agendaItems.length === 0 ? (
-        <p className="text-sm text-muted">Nothing scheduled</p>
+        <p className="text-sm text-graphite">Nothing scheduled</p>
       ) : (
         <ul className="space-y-2">
           {props.agendaItems.map((entry) => (

@@ -28,7 +28,7 @@ export interface CalendarEditorSlotProps {
 }
 
 export function CalendarEditorSlot({ panel, panelEvent, actions, sync, restored, ...props }: CalendarEditorSlotProps) {
-  if (panel.mode === "edit" && !panelEvent && props.isLoadingEvent) return <p className="text-sm text-muted">Loading Event</p>;
+  if (panel.mode === "edit" && !panelEvent && props.isLoadingEvent) return <p className="text-sm text-graphite">Loading Event</p>;
   return (
     <CalendarEventPanel
       key={panel.mode === "create" ? `create-${panel.date}-${panel.requestId}` : `edit-${panel.eventId}-${panel.requestId}`}

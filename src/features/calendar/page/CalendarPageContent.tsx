@@ -281,7 +281,7 @@ export function CalendarPageContent({ account }: { account: string }) {
                   onConfirm={() => void taskSchedule.confirmShift()}
                 />
               )}
-              {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-muted">Loading Calendar</p>}
+              {rangeQuery.isPending && businessesQuery.isSuccess && <p className="text-sm text-graphite">Loading Calendar</p>}
               {view === "day" ? (
                 <CalendarDayView {...viewProps} day={cursorDate} />
               ) : (

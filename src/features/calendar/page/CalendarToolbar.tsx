@@ -26,7 +26,7 @@ export function CalendarToolbar({ view, cursorDate, onSwitchView, onStep, onToda
             key={entry}
             type="button"
             aria-pressed={view === entry}
-            className={`rounded-md px-3 py-1.5 text-sm capitalize ${view === entry ? "bg-ink text-surface" : "border border-line"}`}
+            className={`rounded-md px-3 py-1.5 text-sm capitalize ${view === entry ? "bg-ink text-surface" : "border border-ink/15"}`}
             onClick={() => onSwitchView(entry)}
           >
             {entry}
@@ -34,13 +34,13 @@ export function CalendarToolbar({ view, cursorDate, onSwitchView, onStep, onToda
         ))}
       </div>
       <div className="flex gap-1">
-        <button type="button" aria-label="Previous" className="rounded-md border border-line p-2" onClick={() => onStep(-1)}>
+        <button type="button" aria-label="Previous" className="rounded-md border border-ink/15 p-2" onClick={() => onStep(-1)}>
           <ChevronLeft aria-hidden size={16} />
         </button>
-        <button type="button" className="rounded-md border border-line px-3 py-1.5 text-sm" onClick={onToday}>
+        <button type="button" className="rounded-md border border-ink/15 px-3 py-1.5 text-sm" onClick={onToday}>
           Today
         </button>
-        <button type="button" aria-label="Next" className="rounded-md border border-line p-2" onClick={() => onStep(1)}>
+        <button type="button" aria-label="Next" className="rounded-md border border-ink/15 p-2" onClick={() => onStep(1)}>
           <ChevronRight aria-hidden size={16} />
         </button>
       </div>

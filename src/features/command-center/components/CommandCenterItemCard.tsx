@@ -216,7 +216,7 @@ function CommandCenterItemCardView(props: CommandCenterItemCardProps) {
 
 function cardStateClass(completed: boolean, dragged: boolean): string {
   if (dragged) return "border-pine opacity-50 ring-2 ring-pine";
-  return completed ? "border-ink/10 opacity-60" : "border-ink/10";
+  return completed ? "border-ink/10 opacity-75" : "border-ink/10";
 }
 
 /** Whether two versions of an item look the same on a card: the position only orders the cards. */

@@ -20,6 +20,7 @@ export function DeleteContactDialog({ name, deleting, error, onCancel, onConfirm
       confirmLabel={deleting ? "Deleting" : "Delete Contact"}
       cancelLabel="Cancel"
       danger
+      role="alertdialog"
       busy={deleting}
       error={error}
       onConfirm={onConfirm}

@@ -175,7 +175,10 @@ export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { row
           description="Task accuracy appears after the same completed task has at least two estimate/actual records."
         />
       ) : (
-        <AccuracyTable columns={["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"]}>
+        <AccuracyTable
+          label="Task Accuracy table"
+          columns={["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"]}
+        >
           {rows.map((row) => (
             <tr key={row.normalizedName}>
               <td className={`${cellClass} font-semibold`}>{row.taskName}</td>
@@ -240,10 +243,7 @@ export const HistoricalTrendsPanel = memo(function HistoricalTrendsPanel({
       className={BELOW_THE_FOLD}
     >
       {earlyPattern && (
-        <p
-          role="note"
-          className="rounded-lg border border-amber-600/40 bg-amber-50 p-3 text-sm text-amber-900 dark:bg-amber-950/40 dark:text-amber-200"
-        >
+        <p role="note" className="rounded-lg border border-amber-600/40 bg-amber-50 p-3 text-sm text-amber-900">
           Historical trend is available, but fewer than 5 completed projects means the pattern is still early.
         </p>
       )}
@@ -253,7 +253,7 @@ export const HistoricalTrendsPanel = memo(function HistoricalTrendsPanel({
           description="Complete project tasks with estimate and actual hours to populate the trend table."
         />
       ) : (
-        <AccuracyTable columns={["Project", "Completed Date", "Estimated", "Actual", "Accuracy"]}>
+        <AccuracyTable label="Historical Trends table" columns={["Project", "Completed Date", "Estimated", "Actual", "Accuracy"]}>
           {rows.map((row) => (
             <tr key={row.projectKey}>
               <td className={`${cellClass} font-semibold`}>{row.projectName}</td>

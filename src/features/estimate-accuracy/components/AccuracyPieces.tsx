@@ -22,10 +22,7 @@ export function AccuracyMetricCard({
         </span>
         {label}
       </p>
-      <p
-        data-tone={tone}
-        className={`mt-2 text-2xl font-bold ${tone === "warning" ? "text-amber-700 dark:text-amber-400" : "text-ink"}`}
-      >
+      <p data-tone={tone} className={`mt-2 text-2xl font-bold ${tone === "warning" ? "text-amber-700" : "text-ink"}`}>
         {value}
       </p>
       {helper && <p className="mt-1 text-xs text-graphite">{helper}</p>}
@@ -84,10 +81,18 @@ export const tableClass = "w-full min-w-[36rem] text-left text-sm";
 export const headerCellClass = "border-b border-ink/10 px-3 py-2 font-semibold text-graphite";
 export const cellClass = "border-b border-ink/5 px-3 py-2 align-top";
 
-/** A table of plain column headings that scrolls sideways when narrow. */
-export function AccuracyTable({ columns, children }: { columns: readonly string[]; children: ReactNode }) {
+/**
+ * A table of plain column headings that scrolls sideways when narrow. Nothing in it takes the focus, so the scrolling
+ * box does, named `label`, for the keyboard to scroll it.
+ */
+export function AccuracyTable({ label, columns, children }: { label: string; columns: readonly string[]; children: ReactNode }) {
   return (
-    <div className="overflow-x-auto">
+    <div
+      role="region"
+      aria-label={label}
+      tabIndex={0}
+      className="overflow-x-auto rounded-lg focus-visible:outline-2 focus-visible:outline-icon-accent"
+    >
       <table className={tableClass}>
         <thead>
           <tr>

@@ -60,7 +60,7 @@ export function ChatThread({
   const [error, setError] = useState("");
   const [before, setBefore] = useState<number | null>(null);
   const stickRef = useRef(true);
-  const logRef = useRef<HTMLOListElement>(null);
+  const logRef = useRef<HTMLDivElement>(null);
   const sendingRef = useRef(false);
 
   const page = useQuery({
@@ -130,11 +130,21 @@ export function ChatThread({
           Older Messages
         </button>
       )}
-      <ol ref={logRef} role="log" aria-live="polite" aria-label={heading} className="max-h-[60vh] space-y-2 overflow-y-auto">
-        {messages.map((message) => (
-          <MessageItem key={message.id} message={message} />
-        ))}
-      </ol>
+      {/* The log scrolls by itself, so it takes the keyboard focus too; inside it the messages stay a list. */}
+      <div
+        ref={logRef}
+        role="log"
+        aria-live="polite"
+        aria-label={heading}
+        tabIndex={0}
+        className="max-h-[60vh] overflow-y-auto rounded-lg focus-visible:outline-2 focus-visible:outline-icon-accent"
+      >
+        <ol className="space-y-2">
+          {messages.map((message) => (
+            <MessageItem key={message.id} message={message} />
+          ))}
+        </ol>
+      </div>
       {page.isSuccess && messages.length === 0 && <p>No messages yet. Say hello.</p>}
       {before !== null && (
         <button

@@ -15,9 +15,9 @@ export function MetricCard({ metric }: { metric: IntelligenceMetric }) {
   const follow = useFollow(metric.url);
   const body = (
     <>
-      <span className="block text-xs font-semibold tracking-wide uppercase opacity-80">{metric.label}</span>
+      <span className="block text-xs font-semibold tracking-wide uppercase">{metric.label}</span>
       <span className="mt-1 block text-2xl font-semibold">{metric.value}</span>
-      {metric.helper && <span className="mt-1 block text-xs opacity-80">{metric.helper}</span>}
+      {metric.helper && <span className="mt-1 block text-xs">{metric.helper}</span>}
     </>
   );
   const frame = `block w-full rounded-lg border p-3 text-left ${toneClass(metric.tone)}`;
@@ -60,7 +60,7 @@ export function ItemCard({ item, selectable, selected, onToggleSelected }: ItemC
       <button type="button" data-preserve-case="" onClick={() => follow?.()} className="min-w-0 flex-1 text-left">
         <span className="block text-xs font-semibold tracking-wide whitespace-pre-line uppercase">{item.title}</span>
         {item.subtitle && <span className="block truncate text-sm">{item.subtitle}</span>}
-        {details.length > 0 && <span className="mt-1 block text-xs opacity-80">{details.join(" · ")}</span>}
+        {details.length > 0 && <span className="mt-1 block text-xs">{details.join(" · ")}</span>}
       </button>
     </div>
   );

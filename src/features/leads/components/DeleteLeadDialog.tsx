@@ -19,7 +19,7 @@ export function DeleteLeadDialog({ lead, isDeleting, error, onCancel, onConfirm 
   return (
     <LeadRemovalDialog
       heading={`Delete lead ${lead.customer_name}?`}
-      icon={<Trash2 aria-hidden="true" className="h-6 w-6 shrink-0 text-red-700 dark:text-red-400" />}
+      icon={<Trash2 aria-hidden="true" className="h-6 w-6 shrink-0 text-red-700" />}
       texts={texts}
       busy={isDeleting}
       error={error}

@@ -66,7 +66,7 @@ export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadA
         values.status === "scheduled" && (
           <button
             type="button"
-            className={`${secondaryButtonClass} mr-auto text-red-700 dark:text-red-400`}
+            className={`${secondaryButtonClass} mr-auto text-red-700`}
             disabled={saving}
             onClick={() => void send(CANCEL_ACTIVITY_BODY)}
           >

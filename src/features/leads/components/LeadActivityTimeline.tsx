@@ -37,7 +37,7 @@ export function LeadActivityTimeline({ lead }: { lead: Lead }) {
         </h3>
         <span className="text-xs text-graphite">Newest first</span>
       </div>
-      <p role="status" className="text-sm text-green-800 empty:hidden dark:text-green-300">
+      <p role="status" className="text-sm text-green-800 empty:hidden">
         {notice}
       </p>
       {activities.isPending && <p className="text-sm text-graphite">Loading activity timeline…</p>}

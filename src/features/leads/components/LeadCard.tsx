@@ -53,9 +53,7 @@ export function LeadCard(props: LeadCardProps) {
             <History aria-hidden="true" className="h-4 w-4" />
             {lastContactText(lead.last_contact_date)}
           </span>
-          <span
-            className={`flex items-center gap-1 ${followUp.overdue ? "font-semibold text-amber-700 dark:text-amber-400" : ""}`}
-          >
+          <span className={`flex items-center gap-1 ${followUp.overdue ? "font-semibold text-amber-700" : ""}`}>
             <FollowUpIcon aria-hidden="true" className="h-4 w-4" />
             {followUp.label}
           </span>
@@ -103,7 +101,7 @@ export function LeadCard(props: LeadCardProps) {
               aria-label={`Delete lead ${lead.customer_name}`}
               disabled={props.deleting}
               onClick={props.onDelete}
-              className="ml-auto inline-flex h-11 w-11 items-center justify-center rounded-lg text-red-700 hover:bg-red-50 disabled:opacity-50 dark:text-red-400"
+              className="ml-auto inline-flex h-11 w-11 items-center justify-center rounded-lg text-red-700 hover:bg-red-50 disabled:opacity-50"
             >
               <Trash2 aria-hidden="true" className="h-5 w-5" />
             </button>

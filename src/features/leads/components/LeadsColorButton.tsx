@@ -20,7 +20,7 @@ export function LeadsColorButton() {
         />
       </button>
       {query.isError && (
-        <p role="alert" className="text-sm text-red-700 dark:text-red-400">
+        <p role="alert" className="text-sm text-red-700">
           Leads color could not load. Refresh and try again.
         </p>
       )}

@@ -3,6 +3,7 @@ import { ArrowRight, Check, CheckCircle2, ImageIcon, Pencil, Trash2, X } from "l
 import { ColorPicker } from "@/components/ColorPicker";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { WEEKDAY_NAMES, normalizeWorkDays } from "@/lib/dates";
+import { readableTextColor } from "@/lib/contrast";
 import type { Business, NewBusiness } from "@/records/businesses";
 import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import { BUSINESS_NAME_MAX, businessEditRequest, draftFromBusiness, hasValidSchedule, type BusinessDraft } from "./businessDraft";
@@ -64,8 +65,8 @@ function BusinessView({ business, isActive, onActivate, onEdit, onDelete, isDele
       <button type="button" onClick={onActivate} className="flex w-full items-start gap-3 rounded-lg text-left hover:bg-ink/5">
         <span
           aria-hidden="true"
-          className="grid h-11 min-w-11 shrink-0 place-items-center rounded-lg px-1 text-sm font-bold text-white"
-          style={{ backgroundColor: business.color }}
+          className="grid h-11 min-w-11 shrink-0 place-items-center rounded-lg px-1 text-sm font-bold"
+          style={{ backgroundColor: business.color, color: readableTextColor(business.color) }}
         >
           {business.icon}
         </span>
