@@ -1,6 +1,7 @@
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { useService } from "./support.mjs";
+import { isAssigned } from "../src/store/seed/projectMembers.mjs";
 
 const CREW = "crew@velmora.test"; // Casey Crew, tenant user 4, an employee
 const ADMIN = "avery.admin@velmora.test"; // tenant user 2
@@ -118,25 +119,31 @@ describe("stand-in: business chat", () => {
   });
 
   it("keeps an earlier project conversation readable and writable, once per request key", async () => {
-    const crew = await service.signIn(CREW);
+    const admin = await service.signIn(ADMIN);
     const projectId = service.store.table("project-chat-messages").all()[0].project_id;
     const path = `/field-forms/projects/${projectId}/messages`;
     assert.deepEqual(
-      (await call("GET", path, crew)).json.map((message) => message.body),
+      (await call("GET", path, admin)).json.map((message) => message.body),
       ["Permit is approved; framing starts next week."],
     );
     const key = crypto.randomUUID();
     for (let attempt = 0; attempt < 2; attempt += 1)
-      assert.equal((await call("POST", path, crew, { body: " noted ", request_key: key })).status, 204);
+      assert.equal((await call("POST", path, admin, { body: " noted ", request_key: key })).status, 204);
     assert.deepEqual(
-      (await call("GET", path, crew)).json.map((message) => message.body),
+      (await call("GET", path, admin)).json.map((message) => message.body),
       ["Permit is approved; framing starts next week.", " noted "],
     );
-    assert.equal(
-      (await call("GET", path, await service.signIn("owner@harborline.test"))).status,
-      404,
-      "another customer's project",
-    );
+    // Those who may not see the project neither read nor write its conversation.
+    const crew = await service.signIn(CREW);
+    assert.ok(!isAssigned(service.store, projectId, service.store.findUserByEmail(CREW).id));
+    for (const [token, why] of [
+      [crew, "a member not on the project"],
+      [await service.signIn("owner@harborline.test"), "another customer's project"],
+    ]) {
+      assert.equal((await call("GET", path, token)).status, 404, why);
+      assert.equal((await call("POST", path, token, { body: "hi", request_key: crypto.randomUUID() })).status, 404, why);
+    }
+    assert.equal((await call("GET", path, admin)).json.length, 2);
   });
 
   describe("notifications", () => {

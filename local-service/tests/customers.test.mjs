@@ -345,9 +345,10 @@ describe("customer isolation", () => {
     assert.equal((await call(DEMO_OWNER, "DELETE", `/businesses/${removed}`)).status, 204);
     assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);
     assert.deepEqual(
-      (await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id),
+      (await call(DEMO_ADMIN, "GET", "/businesses/deleted")).json.map((business) => business.id),
       [removed],
     );
+    assert.equal((await call(DEMO_CREW, "GET", "/businesses/deleted")).status, 403, "the deleted list is the administrators'");
     assert.equal((await call(HARBOR_OWNER, "POST", `/businesses/${removed}/restore`)).status, 404);
     const created = await call(HARBOR_OWNER, "POST", "/businesses", { name: "Harbor Annex" });
     assert.ok(!(await ids(DEMO_OWNER)).includes(created.json.id));

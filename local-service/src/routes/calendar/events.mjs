@@ -10,7 +10,11 @@ import { t, validationFailure, valueError } from "../../validation.mjs";
 import { dayNumber } from "../../shared/dates.mjs";
 import { ruleProblem } from "./recurrence.mjs";
 
-export const CALENDAR_AREA = { area: "calendar", refusal: "Your Owner has not granted access to the calendar." };
+export const CALENDAR_AREA = {
+  role: "employee",
+  area: "calendar",
+  refusal: "Your Owner has not granted access to the calendar.",
+};
 const NOT_FOUND = "Calendar event not found.";
 const PERSONAL_COLOR = "#28534f";
 const COLOR = /^#[0-9a-fA-F]{6}$/;

@@ -33,6 +33,8 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/notifications/config",
+    role: "employee",
+    area: null,
     handler() {
       return { public_key: webPushPublicKey() };
     },
@@ -40,6 +42,8 @@ export const routes = [
   {
     method: "PUT",
     path: "/chat/notifications/device",
+    role: "employee",
+    area: null,
     query: { business_id: t.integer({ required: true, min: 1 }) },
     body: {
       installation_id: t.string({ required: true, pattern: UUID }),
@@ -67,6 +71,8 @@ export const routes = [
   {
     method: "DELETE",
     path: "/chat/notifications/device/:installationId",
+    role: "employee",
+    area: null,
     handler({ store, user, params }) {
       if (!UUID.test(params.installationId)) throw new HttpError(404, "Device not found.");
       store.collection(CHAT_DEVICES).delete(deviceKey(user, params.installationId));

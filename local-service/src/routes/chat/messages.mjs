@@ -118,6 +118,8 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/people",
+    role: "employee",
+    area: null,
     query: BUSINESS_QUERY,
     handler({ store, customer, user, queryInput }) {
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
@@ -138,6 +140,8 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/messages",
+    role: "employee",
+    area: null,
     query: MESSAGES_QUERY,
     handler({ store, customer, user, queryInput }) {
       const businessId = requireBusiness(store, customer, queryInput.business_id).id;
@@ -151,6 +155,8 @@ export const routes = [
   {
     method: "POST",
     path: "/chat/messages",
+    role: "employee",
+    area: null,
     query: SEND_QUERY,
     body: SEND_BODY,
     handler({ store, customer, user, queryInput, input }) {
@@ -182,6 +188,8 @@ export const routes = [
   {
     method: "PUT",
     path: "/chat/permissions/:tenantUserId",
+    role: "employee",
+    area: null,
     query: BUSINESS_QUERY,
     body: { may_initiate: t.boolean({ required: true }) },
     handler({ store, customer, user, params, queryInput, input }) {

@@ -42,6 +42,8 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/notifications",
+    role: "employee",
+    area: null,
     query: { business_id: t.integer({ required: true, min: 1 }), after: t.string({ max: 200 }) },
     handler({ store, user, queryInput }) {
       const mine = store
@@ -66,6 +68,8 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/notifications/open/:notificationId",
+    role: "employee",
+    area: null,
     handler({ store, user, params }) {
       const item = store.table(CHAT_NOTIFICATIONS).where((entry) => entry.notification_id === params.notificationId)[0];
       // Another account's notification answers as missing.

@@ -25,7 +25,11 @@ import {
   scheduleErrors,
 } from "../../shared/procedureRecurrence.mjs";
 
-export const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
+export const AREA = {
+  role: "employee",
+  area: "command_center",
+  refusal: "Your Owner has not granted access to the command center.",
+};
 export const SCOPE = { all_businesses: t.boolean(), personal: t.boolean(), business_id: t.integer({ min: 1 }) };
 export const SECTIONS = ["today", "waiting", "triggers", "recurring", "inbox"];
 const RECURRING = "recurring";

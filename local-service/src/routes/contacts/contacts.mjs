@@ -11,7 +11,7 @@ import contactsSeed, { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/cont
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, unprocessable } from "../../validation.mjs";
 
-const AREA = { area: "contacts", refusal: "Your Owner has not granted access to contacts." };
+const AREA = { role: "employee", area: "contacts", refusal: "Your Owner has not granted access to contacts." };
 const NOT_FOUND = "Contact not found.";
 
 const optionalText = (max) => t.string({ nullable: true, trim: true, max });

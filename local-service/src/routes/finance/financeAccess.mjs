@@ -6,7 +6,7 @@ import { HttpError } from "../../http.mjs";
 import { FINANCE_EVENTS } from "../../store/seed/finance.mjs";
 import { liveBusinessIds } from "../../shared/projectAccess.mjs";
 
-export const FINANCE_AREA = { area: "finance", refusal: "Your Owner has not granted access to finance." };
+export const FINANCE_AREA = { role: "employee", area: "finance", refusal: "Your Owner has not granted access to finance." };
 export const EDIT_REFUSED = "Only an administrator can change estimates and billing.";
 export const BUSINESS_PATH = "/finance/businesses/:businessId";
 

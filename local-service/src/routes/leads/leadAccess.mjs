@@ -7,7 +7,7 @@ import { leadBusinessIds } from "../../shared/leadFollowUps.mjs";
 import { CALENDAR_EVENTS } from "../../store/seed/calendar.mjs";
 import { LEAD_ACTIVITIES, LEADS, newLeadActivity } from "../../store/seed/leads.mjs";
 
-export const LEADS_AREA = { area: "leads", refusal: "Your Owner has not granted access to leads." };
+export const LEADS_AREA = { role: "employee", area: "leads", refusal: "Your Owner has not granted access to leads." };
 const NOT_FOUND = "Lead not found.";
 
 /** The lead of the path; 404 for a missing one and for one of another customer or a removed business. */

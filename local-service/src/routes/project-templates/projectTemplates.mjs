@@ -18,16 +18,18 @@ import { t } from "../../validation.mjs";
 import {
   LIST_QUERY,
   PROJECT_WRITE,
-  findProject,
+  isMember,
   liveBusinessIds,
   publicRecord,
+  requireVisibleProject,
   scopedList,
 } from "../../shared/projectAccess.mjs";
+import { hasAreaAccess } from "../../permissions.mjs";
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
 const NAME = t.string({ required: true, trim: true, max: 255 });
 const LONG_TEXT = t.string({ nullable: true, trim: true, max: 4000 });
-const TEMPLATE_AREA = { area: "project_templates" };
+const TEMPLATE_AREA = { role: "employee", area: "project_templates" };
 const STARTER_READ_ONLY = "System starters are read-only. Duplicate the starter to customize it.";
 const ARCHIVED_READ_ONLY = "Archived templates are read-only until restored.";
 const NOT_FOUND = "Template not found.";
@@ -212,8 +214,15 @@ export const routes = [
   {
     method: "GET",
     path: "/project-templates",
+    // Administrators read the list in the new-project dialog, whatever their areas; members only on
+    // the templates page, with its area.
+    role: "employee",
+    area: null,
     query: LIST_QUERY,
-    handler: (context) => scopedList(context, context.store.table(PROJECT_TEMPLATES)),
+    handler: (context) =>
+      isMember(context.user) && !hasAreaAccess(context.user, "project_templates")
+        ? []
+        : scopedList(context, context.store.table(PROJECT_TEMPLATES)),
   },
   {
     method: "POST",
@@ -359,7 +368,7 @@ export const routes = [
     ...PROJECT_WRITE,
     body: { project_id: t.integer({ required: true }), name: NAME },
     handler(context) {
-      const template = templateFromProject(context, findProject(context, context.input.project_id), context.input.name);
+      const template = templateFromProject(context, requireVisibleProject(context, context.input.project_id), context.input.name);
       recordHistory(context, { eventType: "create", objectType: "project_template", record: template });
       return created(publicRecord(template));
     },

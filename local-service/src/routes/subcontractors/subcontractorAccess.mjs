@@ -10,7 +10,7 @@ import { t, unprocessable } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 import { liveBusinessIds } from "../../shared/projectAccess.mjs";
 
-export const SUBCONTRACTOR_AREA = { area: "subcontractors" };
+export const SUBCONTRACTOR_AREA = { role: "employee", area: "subcontractors" };
 
 const optionalText = (max = 255) => t.string({ nullable: true, trim: true, max });
 

@@ -16,7 +16,7 @@ import { t, unprocessable } from "../../validation.mjs";
 import {
   LIST_QUERY,
   PROJECT_WRITE,
-  findProject,
+  requireVisibleProject,
   liveBusinessIds,
   publicRecord,
   scopedList,
@@ -57,6 +57,7 @@ export const routes = [
   {
     method: "GET",
     path: "/subcontractors",
+    ...SUBCONTRACTOR_AREA,
     query: LIST_QUERY,
     handler: (context) => scopedList(context, context.store.table(SUBCONTRACTORS)),
   },
@@ -79,7 +80,9 @@ export const routes = [
   {
     method: "GET",
     path: "/subcontractors/project/:id",
-    handler: (context) => assignedTo(context.store, findProject(context)).map(publicRecord),
+    role: "employee",
+    area: "projects",
+    handler: (context) => assignedTo(context.store, requireVisibleProject(context)).map(publicRecord),
   },
   {
     method: "PUT",
@@ -88,7 +91,7 @@ export const routes = [
     body: { subcontractor_ids: t.list(t.integer(), { required: true }) },
     handler(context) {
       const { store, customer, input } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const ids = [...new Set(input.subcontractor_ids)];
       ids.forEach((id, index) => {
         const entry = store.table(SUBCONTRACTORS).get(id);

@@ -7,7 +7,7 @@ import { CLASS_CODES, TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 import { t } from "../../validation.mjs";
 import { findBusiness } from "./timekeepingAccess.mjs";
 
-const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change class codes." };
+const OWNER_ONLY = { role: "owner", area: "timekeeping", refusal: "Only the owner can change class codes." };
 const CODE_NOT_FOUND = "Class code not found.";
 const CLASS_CODE = {
   code: t.string({ required: true, trim: true, max: 64 }),
@@ -29,6 +29,8 @@ export const routes = [
   {
     method: "GET",
     path: "/timekeeping/class-codes",
+    role: "employee",
+    area: "timekeeping",
     query: { business_id: t.integer({ required: true }), include_inactive: t.boolean({ default: false }) },
     handler({ store, customer, queryInput }) {
       const business = findBusiness(store, customer, queryInput.business_id);

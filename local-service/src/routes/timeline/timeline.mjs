@@ -12,7 +12,7 @@ import { seedContext } from "../../store/seed/context.mjs";
 import timelineSeed from "../../store/seed/timeline.mjs";
 import { t } from "../../validation.mjs";
 
-const AREA = { area: "timeline", refusal: "Your Owner has not granted access to the timeline." };
+const AREA = { role: "employee", area: "timeline", refusal: "Your Owner has not granted access to the timeline." };
 export const MAX_PAGE = 200;
 
 /** The records a note may be added to, and where they are kept. */
