@@ -199,7 +199,7 @@ describe("stand-in: business chat", () => {
       const register = (businessId, body = device, token = crew) =>
         call("PUT", `/chat/notifications/device?business_id=${businessId}`, token, body);
       assert.equal((await register(2)).status, 204);
-      assert.equal((await register(3)).status, 403, "Casey works in Denver only");
+      assert.equal((await register(3)).status, 404, "Casey works in Denver only: Canyon is not there for them");
       assert.equal((await register(5)).status, 404, "another customer's business");
       for (const [field, value] of [
         ["installation_id", "not-a-uuid"],

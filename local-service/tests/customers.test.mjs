@@ -147,7 +147,7 @@ describe("customer isolation", () => {
       HARBOR_OWNER,
       "POST",
       "/finance/businesses/5/invoices/1/payments",
-      { amount: "1", paid_on: "2020-01-01", method: "cash", request_key: "k" },
+      { amount: "1", paid_on: "2020-01-01", method: "cash", reference: "X", request_key: "k" },
       404,
     ],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices/1/payments/4/reverse", { reason: "X", request_key: "k" }, 404],

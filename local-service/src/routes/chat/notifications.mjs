@@ -8,6 +8,7 @@ import { randomUUID } from "node:crypto";
 import { HttpError } from "../../http.mjs";
 import { RECENT_MS } from "../../shared/notificationFeeds.mjs";
 import { t } from "../../validation.mjs";
+import { activeMembers, requireBusiness } from "./chatMembers.mjs";
 
 export const CHAT_NOTIFICATIONS = "chat-notifications";
 
@@ -45,7 +46,9 @@ export const routes = [
     role: "employee",
     area: null,
     query: { business_id: t.integer({ required: true, min: 1 }), after: t.string({ max: 200 }) },
-    handler({ store, user, queryInput }) {
+    handler({ store, customer, user, queryInput }) {
+      // The feed of a business whose chat the user is a member of; another answers as missing.
+      requireBusiness(store, customer, user, queryInput.business_id);
       const mine = store
         .table(CHAT_NOTIFICATIONS)
         .where((item) => item.user_id === user.id && item.business_id === queryInput.business_id);
@@ -70,10 +73,11 @@ export const routes = [
     path: "/chat/notifications/open/:notificationId",
     role: "employee",
     area: null,
-    handler({ store, user, params }) {
+    handler({ store, customer, user, params }) {
       const item = store.table(CHAT_NOTIFICATIONS).where((entry) => entry.notification_id === params.notificationId)[0];
-      // Another account's notification answers as missing.
-      if (!item || item.user_id !== user.id) throw new HttpError(404, "Notification not found.");
+      // Another account's notification answers as missing, as does one of a chat the user has left.
+      const member = item && activeMembers(store, customer, item.business_id).some((person) => person.id === user.id);
+      if (!item || item.user_id !== user.id || !member) throw new HttpError(404, "Notification not found.");
       return { business_id: item.business_id, peer_id: item.peer_id };
     },
   },

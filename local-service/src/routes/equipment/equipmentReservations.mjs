@@ -11,6 +11,7 @@ import { PROJECTS } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { maySeeProject } from "../../shared/projectAccess.mjs";
 
 export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
 const NOT_FOUND = "Reservation not found.";
@@ -32,7 +33,7 @@ const RESERVATION = {
 /** The calendar's or the equipment register's area opens reservations. */
 const RESERVATION_AREA = { role: "employee", area: ["equipment", "calendar"], refusal: RESERVATION_REFUSED };
 
-/** The 422 problems of a new reservation: a business of the user, its own active equipment and project, a span in order. */
+/** The 422 problems of a new reservation: a business of the user, its own active equipment and a project the user may see, a span in order. */
 export function reservationProblems(store, customer, user, input) {
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
@@ -45,7 +46,12 @@ export function reservationProblems(store, customer, user, input) {
   }
   if (input.project_id !== null) {
     const project = store.table(PROJECTS).get(input.project_id);
-    if (!project || project.customer_id !== customer.id || project.business_id !== input.business_id || project.archived_at) {
+    if (
+      !project ||
+      !maySeeProject(store, customer, user, project) ||
+      project.business_id !== input.business_id ||
+      project.archived_at
+    ) {
       at("project_id", "Choose an active project of this business");
     }
   }

@@ -15,6 +15,7 @@ import {
   byPosition,
   requireVisibleProject,
   isMember,
+  maySeeProject,
   publicRecord,
   scopedList,
 } from "../../shared/projectAccess.mjs";
@@ -75,9 +76,11 @@ export function itemsOf(store, projectId, category) {
 function findItem(context) {
   const { store, customer, user } = context;
   const item = scopedFind(store.table(PROJECT_ITEMS), customer, context.params.id, ITEM_NOT_FOUND);
-  if (item.project_id !== null) requireVisibleProject(context, item.project_id);
-  else if (isMember(user) || !workedBusinessIds(store, customer, user).has(item.business_id))
-    throw new HttpError(404, ITEM_NOT_FOUND);
+  const project = item.project_id === null ? null : store.table(PROJECTS).get(item.project_id);
+  const visible = project
+    ? maySeeProject(store, customer, user, project)
+    : item.project_id === null && !isMember(user) && workedBusinessIds(store, customer, user).has(item.business_id);
+  if (!visible) throw new HttpError(404, ITEM_NOT_FOUND);
   return item;
 }
 

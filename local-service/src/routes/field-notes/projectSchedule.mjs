@@ -70,10 +70,11 @@ export const routes = [
     body: { scheduled_start: t.date(), scheduled_finish: t.date(), confirm_downstream_shift: t.boolean({ default: false }) },
     handler(context) {
       const { store, input } = context;
+      // The task first: a task the user may not see is not found, whatever the request says.
+      const { task, project } = findScheduledTask(context);
       const hasStart = input.scheduled_start !== undefined;
       if (hasStart === (input.scheduled_finish !== undefined))
         throw new HttpError(422, "Send either scheduled_start or scheduled_finish.");
-      const { task, project } = findScheduledTask(context);
       if (!task.scheduled_start) throw new HttpError(422, "Generate the project schedule before moving this task.");
       if (task.manual_start || task.manual_finish) throw new HttpError(409, LOCKED_TASK);
       if (!hasStart && input.scheduled_finish < task.scheduled_start) throw new HttpError(422, FINISH_BEFORE_START);

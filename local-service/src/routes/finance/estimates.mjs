@@ -9,7 +9,7 @@ import { businessToday } from "../../shared/businesses.mjs";
 import { calculateEstimate, refuseDraftAmounts } from "../../shared/estimateMath.mjs";
 import {
   BUSINESS_PATH,
-  FINANCE_AREA,
+  FINANCE_WRITE,
   financeRecord,
   financeWriteBusiness,
   findInBusiness,
@@ -148,14 +148,14 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/preview`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler: (context) => snapshotOf(context.store, financeWriteBusiness(context), context.input),
   },
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -176,7 +176,7 @@ export const routes = [
   {
     method: "PUT",
     path: `${BUSINESS_PATH}/estimates/:estimateId`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -198,7 +198,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/:estimateId/change-orders`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -223,7 +223,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/:estimateId/revise`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     handler(context) {
       const businessId = financeWriteBusiness(context);
       const parent = findEstimate(context, businessId);
@@ -241,7 +241,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/:estimateId/approve`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: APPROVAL,
     handler(context) {
       const businessId = financeWriteBusiness(context);

@@ -5,7 +5,8 @@ import { HttpError, created, noContent } from "../../http.mjs";
 import { scopedFind } from "../../access.mjs";
 import { CLASS_CODES, TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 import { t } from "../../validation.mjs";
-import { findBusiness } from "./timekeepingAccess.mjs";
+import { BUSINESS_NOT_FOUND, findBusiness } from "./timekeepingAccess.mjs";
+import { workBusinessIds } from "../../shared/businesses.mjs";
 
 const OWNER_ONLY = { role: "owner", area: "timekeeping", refusal: "Only the owner can change class codes." };
 const CODE_NOT_FOUND = "Class code not found.";
@@ -32,8 +33,10 @@ export const routes = [
     role: "employee",
     area: "timekeeping",
     query: { business_id: t.integer({ required: true }), include_inactive: t.boolean({ default: false }) },
-    handler({ store, customer, queryInput }) {
+    handler({ store, customer, user, queryInput }) {
+      // The time clock reads the codes of a business the worker punches in.
       const business = findBusiness(store, customer, queryInput.business_id);
+      if (!workBusinessIds(store, customer, user).has(business.id)) throw new HttpError(404, BUSINESS_NOT_FOUND);
       return store
         .table(CLASS_CODES)
         .where((code) => code.business_id === business.id && (queryInput.include_inactive || code.is_active))
