@@ -169,6 +169,14 @@ describe("stand-in: business chat", () => {
       assert.deepEqual((await feed(crew, next.cursor)).json.items, []);
       assert.equal((await feed(eli)).json.items.length, 2, "Eli: General, and Casey's General, within the recent window");
       assert.equal((await feed(crew, "not a cursor")).status, 400);
+      // Clients poll every business of their list: the personal workspace has an empty feed, one not
+      // given to the member (Canyon, 3) is not there for them.
+      const feedOf = async (businessId) => call("GET", `/chat/notifications?business_id=${businessId}`, crew);
+      const personal = service.store
+        .table("businesses")
+        .where((business) => business.customer_id === 1 && business.is_personal)[0].id;
+      assert.deepEqual([(await feedOf(personal)).status, (await feedOf(personal)).json.items], [200, []]);
+      assert.equal((await feedOf(3)).status, 404);
 
       const opens = await Promise.all(
         next.items.map((item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew)),

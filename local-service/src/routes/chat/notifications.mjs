@@ -8,7 +8,8 @@ import { randomUUID } from "node:crypto";
 import { HttpError } from "../../http.mjs";
 import { RECENT_MS } from "../../shared/notificationFeeds.mjs";
 import { t } from "../../validation.mjs";
-import { activeMembers, requireBusiness } from "./chatMembers.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { activeMembers } from "./chatMembers.mjs";
 
 export const CHAT_NOTIFICATIONS = "chat-notifications";
 
@@ -47,8 +48,9 @@ export const routes = [
     area: null,
     query: { business_id: t.integer({ required: true, min: 1 }), after: t.string({ max: 200 }) },
     handler({ store, customer, user, queryInput }) {
-      // The feed of a business whose chat the user is a member of; another answers as missing.
-      requireBusiness(store, customer, user, queryInput.business_id);
+      // The feed of a business the user works in (the personal workspace among them, whose feed is
+      // empty: clients poll every business of their list); another answers as missing.
+      if (!workedBusinessIds(store, customer, user).has(queryInput.business_id)) throw new HttpError(404, "Business not found.");
       const mine = store
         .table(CHAT_NOTIFICATIONS)
         .where((item) => item.user_id === user.id && item.business_id === queryInput.business_id);
