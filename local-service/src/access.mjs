@@ -6,9 +6,15 @@
 //   access "user"      any signed-in user (own settings, sign-out, the operator too)
 //   access "customer"  a signed-in member of a customer (the default): ctx.customer is set
 //   access "operator"  the service's operator only
+//
+// A customer route names its least standing (`role`, one of ROLES) and its
+// permission area (`area`: one of AREAS, a list of them of which any opens the
+// route, or null for a route every member may use); the router refuses to mount
+// one that leaves either out.
 import { HttpError } from "./http.mjs";
 import { bearerToken, NOT_AUTHENTICATED } from "./auth.mjs";
 import { hasAreaAccess } from "./permissions.mjs";
+import { AREA_KEYS } from "./userPermissions.mjs";
 
 export const AREA_REFUSED = "Your Owner has not granted access to this area.";
 export const ROLE_REFUSED = "Your role does not allow this action.";
@@ -18,7 +24,10 @@ export const NOT_FOUND = "Not found.";
 export const CUSTOMER_SUSPENDED = "This customer’s access has been suspended by VELMORA. Contact support to restore it.";
 
 // Standing from least to most; an owner counts as an admin, an admin as a foreman.
-const RANKS = ["employee", "foreman", "admin", "owner"];
+export const ROLES = ["employee", "foreman", "admin", "owner"];
+
+/** The areas a route may name: the grantable ones, and those open to every user without an explicit list. */
+export const AREAS = [...AREA_KEYS, "projects", "timekeeping", "feedback"];
 
 /** The signed-in user of a request; 401 without a valid token. */
 export function requireUser(context) {
@@ -68,16 +77,23 @@ export function standingOf(user) {
   return user.is_foreman === true ? "foreman" : "employee";
 }
 
-/** 403 unless the user stands at least as high as `minimum` ("foreman", "admin" or "owner"). */
+/** 403 unless the user stands at least as high as `minimum` (one of ROLES). */
 export function requireRole(user, minimum, detail = ROLE_REFUSED) {
-  if (!RANKS.includes(minimum)) throw new Error(`unknown role ${minimum}`);
-  if (RANKS.indexOf(standingOf(user)) < RANKS.indexOf(minimum)) throw new HttpError(403, detail);
+  if (!ROLES.includes(minimum)) throw new Error(`unknown role ${minimum}`);
+  if (ROLES.indexOf(standingOf(user)) < ROLES.indexOf(minimum)) throw new HttpError(403, detail);
   return user;
 }
 
-/** 403 unless the owner granted the area (or the role's defaults open it). */
+/**
+ * 403 unless the owner granted the area (or the role's defaults open it); of a
+ * list of areas any one will do, and null asks for none.
+ * @param {any} user
+ * @param {string | string[] | null} area
+ */
 export function requireArea(user, area, detail = AREA_REFUSED) {
-  if (!hasAreaAccess(user, area)) throw new HttpError(403, detail);
+  if (area === null) return user;
+  const areas = Array.isArray(area) ? area : [area];
+  if (!areas.some((entry) => hasAreaAccess(user, entry))) throw new HttpError(403, detail);
   return user;
 }
 

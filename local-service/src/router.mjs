@@ -2,7 +2,7 @@
 // (see routes/index.mjs); the router runs their access checks and validation
 // before the handler and turns what the handler returns or throws into the answer.
 import { HttpError, Reply, readJsonBody, sendJson } from "./http.mjs";
-import { requireArea, requireCustomer, requireOperator, requireRole, requireUser } from "./access.mjs";
+import { AREAS, ROLES, requireArea, requireCustomer, requireOperator, requireRole, requireUser } from "./access.mjs";
 import { validate } from "./validation.mjs";
 
 /**
@@ -11,9 +11,9 @@ import { validate } from "./validation.mjs";
  * @property {string} method
  * @property {string} path
  * @property {string} [access] "customer" unless "public", "user" or "operator"
- * @property {string} [role]
- * @property {string} [area]
- * @property {string} [refusal]
+ * @property {string} [role] the least standing (one of ROLES); a customer route must name it
+ * @property {string | string[] | null} [area] the area (or any of a list); null for none; a customer route must name it
+ * @property {string | { area?: string, role?: string }} [refusal] the 403 text, or one per check
  * @property {object} [body] the body's schema
  * @property {object} [query] the query's schema
  * @property {boolean} [partial] the body may leave fields out
@@ -45,6 +45,26 @@ function sendResult(res, result) {
   if (!res.headersSent) throw new Error("a route returned no answer");
 }
 
+/** The refusal text of one check: the declaration's own text, or the one it gives that check. */
+function refusalFor(refusal, check) {
+  return typeof refusal === "object" ? refusal[check] : refusal;
+}
+
+/**
+ * Why a declaration cannot be mounted, or null: a customer route names its least
+ * role and its area (null when every member may use it), both known values.
+ * @param {RouteDefinition} definition
+ */
+export function declarationProblem({ access = "customer", role, area }) {
+  if (role !== undefined && !ROLES.includes(role)) return `unknown role ${role}`;
+  const areas = Array.isArray(area) ? area : area === undefined || area === null ? [] : [area];
+  if ((Array.isArray(area) && area.length === 0) || areas.some((entry) => !AREAS.includes(entry))) return `unknown area ${area}`;
+  if (access !== "customer") return null;
+  if (role === undefined) return "a customer route names its least role";
+  if (area === undefined) return "a customer route names its area (null for none)";
+  return null;
+}
+
 /**
  * The checks a declaration asks for, in the service's order: who (401/403),
  * then what (422). Sets ctx.user, ctx.customer, ctx.input and ctx.queryInput.
@@ -54,8 +74,8 @@ function prepare(definition, context) {
   if (access === "customer") requireCustomer(context);
   else if (access === "operator") requireOperator(context);
   else if (access === "user") requireUser(context);
-  if (role) requireRole(context.user, role, refusal);
-  if (area) requireArea(context.user, area, refusal);
+  if (role) requireRole(context.user, role, refusalFor(refusal, "role"));
+  if (area) requireArea(context.user, area, refusalFor(refusal, "area"));
   if (query) context.queryInput = validate(query, context.query, { where: "query" });
   if (body) context.input = validate(body, context.body, { partial });
 }
@@ -83,6 +103,8 @@ export class Router {
     const { method, path, access = "customer", handler } = definition;
     if (!ACCESS.has(access)) throw new Error(`${method} ${path}: unknown access ${access}`);
     if (typeof handler !== "function") throw new Error(`${method} ${path}: no handler`);
+    const problem = declarationProblem(definition);
+    if (problem) throw new Error(`${method} ${path}: ${problem}`);
     return this.add(method, path, async (context) => {
       prepare(definition, context);
       sendResult(context.res, await handler(context));

@@ -89,7 +89,9 @@ function isTimeZone(text) {
 }
 
 // A rule checks one present value: it pushes errors and returns the cleaned value.
-// `coerce` is true for query and path values, which always arrive as text.
+// `coerce` is true for query and path values, which always arrive as text. Its
+// options also keep an enum's `values`, a list's `item` rule and an object's
+// `fields`, for tests that build a request from a schema.
 function rule(kind, options, check) {
   return { kind, required: options.required === true, nullable: options.nullable === true, options, check };
 }
@@ -188,7 +190,7 @@ export const t = {
     }),
   /** One of the listed values. */
   enum: (values, options = {}) =>
-    rule("enum", options, (value, loc, errors) => {
+    rule("enum", { ...options, values }, (value, loc, errors) => {
       if (!values.includes(value))
         errors.push(fieldError(loc, "literal_error", `Input should be ${quoteList(values)}`, { expected: quoteList(values) }));
       return value;
@@ -226,7 +228,7 @@ export const t = {
     }),
   /** A list whose items follow `item`; `min`/`max` items. */
   list: (item, options = {}) =>
-    rule("list", options, (value, loc, errors, coerce) => {
+    rule("list", { ...options, item }, (value, loc, errors, coerce) => {
       if (!Array.isArray(value)) return (errors.push(fieldError(loc, "list_type", "Input should be a valid list")), value);
       if (options.min !== undefined && value.length < options.min) {
         errors.push(fieldError(loc, "too_short", `List should have at least ${options.min} items`, { min_length: options.min }));
@@ -237,7 +239,7 @@ export const t = {
     }),
   /** A nested object with its own fields. */
   object: (fields, options = {}) =>
-    rule("object", options, (value, loc, errors, coerce) => {
+    rule("object", { ...options, fields }, (value, loc, errors, coerce) => {
       if (!isPlainObject(value)) return (errors.push(fieldError(loc, "dict_type", "Input should be a valid dictionary")), value);
       return checkFields(fields, value, loc, errors, { coerce });
     }),

@@ -41,6 +41,7 @@ describe("access helpers", () => {
   });
 
   it("opens areas as the interface does: owners always, explicit lists exactly, role defaults otherwise", () => {
+    /** @type {[user: object, area: string | string[] | null, status: number | null][]} */
     const cases = [
       [OWNER, "finance", null],
       [ADMIN, "finance", null],
@@ -49,6 +50,10 @@ describe("access helpers", () => {
       [EMPLOYEE, "contacts", 403],
       [{ ...EMPLOYEE, permissions: ["contacts"] }, "contacts", null],
       [{ ...EMPLOYEE, permissions: [] }, "feedback", null],
+      // Of a list any area opens the route; null asks for none.
+      [EMPLOYEE, ["equipment", "calendar"], 403],
+      [{ ...EMPLOYEE, permissions: ["calendar"] }, ["equipment", "calendar"], null],
+      [{ ...EMPLOYEE, permissions: [] }, null, null],
     ];
     for (const [user, area, status] of cases)
       assert.equal(

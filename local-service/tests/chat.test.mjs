@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 import { useService } from "./support.mjs";
 import { CHAT_NOTIFICATIONS } from "../src/routes/chat/notifications.mjs";
 import { NOTIFICATIONS_PER_READER } from "../src/routes/chat/notificationRetention.mjs";
+import { isAssigned } from "../src/store/seed/projectMembers.mjs";
 
 const CREW = "crew@velmora.test"; // Casey Crew, tenant user 4, an employee
 const ADMIN = "avery.admin@velmora.test"; // tenant user 2
@@ -120,25 +121,31 @@ describe("stand-in: business chat", () => {
   });
 
   it("keeps an earlier project conversation readable and writable, once per request key", async () => {
-    const crew = await service.signIn(CREW);
+    const admin = await service.signIn(ADMIN);
     const projectId = service.store.table("project-chat-messages").all()[0].project_id;
     const path = `/field-forms/projects/${projectId}/messages`;
     assert.deepEqual(
-      (await call("GET", path, crew)).json.map((message) => message.body),
+      (await call("GET", path, admin)).json.map((message) => message.body),
       ["Permit is approved; framing starts next week."],
     );
     const key = crypto.randomUUID();
     for (let attempt = 0; attempt < 2; attempt += 1)
-      assert.equal((await call("POST", path, crew, { body: " noted ", request_key: key })).status, 204);
+      assert.equal((await call("POST", path, admin, { body: " noted ", request_key: key })).status, 204);
     assert.deepEqual(
-      (await call("GET", path, crew)).json.map((message) => message.body),
+      (await call("GET", path, admin)).json.map((message) => message.body),
       ["Permit is approved; framing starts next week.", " noted "],
     );
-    assert.equal(
-      (await call("GET", path, await service.signIn("owner@harborline.test"))).status,
-      404,
-      "another customer's project",
-    );
+    // Those who may not see the project neither read nor write its conversation.
+    const crew = await service.signIn(CREW);
+    assert.ok(!isAssigned(service.store, projectId, service.store.findUserByEmail(CREW).id));
+    for (const [token, why] of [
+      [crew, "a member not on the project"],
+      [await service.signIn("owner@harborline.test"), "another customer's project"],
+    ]) {
+      assert.equal((await call("GET", path, token)).status, 404, why);
+      assert.equal((await call("POST", path, token, { body: "hi", request_key: crypto.randomUUID() })).status, 404, why);
+    }
+    assert.equal((await call("GET", path, admin)).json.length, 2);
   });
 
   describe("notifications", () => {
@@ -164,6 +171,14 @@ describe("stand-in: business chat", () => {
       assert.deepEqual((await feed(crew, next.cursor)).json.items, []);
       assert.equal((await feed(eli)).json.items.length, 2, "Eli: General, and Casey's General, within the recent window");
       assert.equal((await feed(crew, "not a cursor")).status, 400);
+      // Clients poll every business of their list: the personal workspace has an empty feed, one not
+      // given to the member (Canyon, 3) is not there for them.
+      const feedOf = async (businessId) => call("GET", `/chat/notifications?business_id=${businessId}`, crew);
+      const personal = service.store
+        .table("businesses")
+        .where((business) => business.customer_id === 1 && business.is_personal)[0].id;
+      assert.deepEqual([(await feedOf(personal)).status, (await feedOf(personal)).json.items], [200, []]);
+      assert.equal((await feedOf(3)).status, 404);
 
       const opens = await Promise.all(
         next.items.map((item) => call("GET", `/chat/notifications/open/${item.url.split("=")[1]}`, crew)),
@@ -217,7 +232,7 @@ describe("stand-in: business chat", () => {
       const register = (businessId, body = device, token = crew) =>
         call("PUT", `/chat/notifications/device?business_id=${businessId}`, token, body);
       assert.equal((await register(2)).status, 204);
-      assert.equal((await register(3)).status, 403, "Casey works in Denver only");
+      assert.equal((await register(3)).status, 404, "Casey works in Denver only: Canyon is not there for them");
       assert.equal((await register(5)).status, 404, "another customer's business");
       for (const [field, value] of [
         ["installation_id", "not-a-uuid"],

@@ -73,7 +73,11 @@ describe("customer isolation", () => {
   const call = (email, method, path, body) => service.request(method, path, { token: tokens[email], body });
 
   // [user, method, path, body, expected status]; ids 2 and 3 are the demo customer's businesses,
-  // 5 to 7 Harborline's.
+  // 5 to 7 Harborline's. tests/routeAccess.test.mjs refuses every route to another customer, to a
+  // member without its area or standing and to the operator; the rows here check what it does not:
+  // that a refused change of a business changes and activates nothing, a record of another customer
+  // named under one's own business, a record named in a body by type and id, another member's own
+  // record, and the answers of those allowed.
   /** @type {[email: string, method: string, path: string, body: object | undefined, status: number][]} */
   const CASES = [
     [HARBOR_OWNER, "GET", "/businesses", undefined, 200],
@@ -97,36 +101,13 @@ describe("customer isolation", () => {
     [DEMO_OWNER, "POST", "/businesses/6/activate", undefined, 404],
     [DEMO_OWNER, "PATCH", "/businesses/2", { name: "Summit Roofing Co." }, 200],
     [HARBOR_OWNER, "POST", "/businesses/5/activate", undefined, 200],
-    // Calendar: event 1 and reservation 1 are the demo customer's, the first seeded reminder the demo owner's.
-    [HARBOR_OWNER, "GET", "/calendar/events/1", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/calendar/events/1", { title: "Taken over" }, 404],
-    [HARBOR_OWNER, "DELETE", "/calendar/events/1", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/calendar/events/1/exports/google", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/calendar/equipment-reservations/1", undefined, 404],
-    [HARBOR_OWNER, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.ownerEvent}`, undefined, 404],
+    [OPERATOR, "GET", "/businesses", undefined, 403],
+    [OPERATOR, "GET", "/businesses/deleted", undefined, 403],
+    // The first seeded reminder is the demo owner's own.
     [DEMO_ADMIN, "GET", `/calendar/reminders/open/${SEEDED_REMINDERS.ownerEvent}`, undefined, 404],
-    [DEMO_CREW, "GET", "/calendar?start=2026-12-01&end=2026-12-31", undefined, 403],
-    [DEMO_CREW, "GET", "/calendar/synchronization/connections", undefined, 403],
-    [OPERATOR, "GET", "/calendar/agenda?day=2026-12-01", undefined, 403],
-    // Equipment 1 is the demo customer's; the crew has no equipment area.
-    [HARBOR_OWNER, "GET", "/equipment/1", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/equipment/1/quick-update", { location: "Taken over" }, 404],
-    [HARBOR_OWNER, "POST", "/equipment/1/restore", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/equipment/1", undefined, 404],
-    [HARBOR_OWNER, "GET", "/equipment?business_id=2", undefined, 404],
-    [DEMO_CREW, "GET", "/equipment", undefined, 403],
-    [HARBOR_OWNER, "POST", "/equipment/1/repairs", { repair_date: "2026-01-02", issue: "Taken over" }, 404],
-    [HARBOR_OWNER, "PATCH", "/equipment/records/maintenance/1", { work_performed: "Taken over" }, 404],
-    [HARBOR_OWNER, "DELETE", "/equipment/records/parts/1", undefined, 404],
-    [DEMO_CREW, "DELETE", "/equipment/records/inspections/1", undefined, 403],
-    // Business 2 and supplier 1 are the demo customer's; the crew has no finance area.
-    [HARBOR_OWNER, "GET", "/finance/businesses/2/suppliers", undefined, 404],
-    [HARBOR_OWNER, "GET", "/finance/businesses/2/history", undefined, 404],
+    // Supplier 1, estimates 1 and 2, invoice 1 and its payment event 4 are business 2's, named under Harborline's 5.
     [HARBOR_OWNER, "PATCH", "/finance/businesses/5/suppliers/1", { name: "X", abbreviation: "X" }, 404],
     [HARBOR_OWNER, "DELETE", "/finance/businesses/5/suppliers/1", undefined, 404],
-    [DEMO_CREW, "GET", "/finance/businesses/2/products", undefined, 403],
-    // Estimate 1 is business 2's.
-    [HARBOR_OWNER, "GET", "/finance/businesses/2/estimates", undefined, 404],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/estimates/1/revise", undefined, 404],
     [
       HARBOR_OWNER,
@@ -135,7 +116,6 @@ describe("customer isolation", () => {
       { expected_version: 1, approved_by: "X", reference: "X", approved_on: "2020-01-01" },
       404,
     ],
-    // Estimate 2, invoice 1 and its payment event 4 are business 2's.
     [
       HARBOR_OWNER,
       "POST",
@@ -147,176 +127,21 @@ describe("customer isolation", () => {
       HARBOR_OWNER,
       "POST",
       "/finance/businesses/5/invoices/1/payments",
-      { amount: "1", paid_on: "2020-01-01", method: "cash", request_key: "k" },
+      { amount: "1", paid_on: "2020-01-01", method: "cash", reference: "X", request_key: "k" },
       404,
     ],
     [HARBOR_OWNER, "POST", "/finance/businesses/5/invoices/1/payments/4/reverse", { reason: "X", request_key: "k" }, 404],
-    // Subcontractor 1 and payment 1 are the demo customer's; the crew has no subcontractors area.
-    [HARBOR_OWNER, "GET", "/subcontractors/1", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/subcontractors/1", { preferred: true }, 404],
-    [HARBOR_OWNER, "DELETE", "/subcontractors/1/permanent", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/subcontractors/records/payments/1", undefined, 404],
-    [DEMO_CREW, "GET", "/subcontractors/1", undefined, 403],
-    [DEMO_CREW, "POST", "/subcontractors/1/payments", { business_id: 2, payment_date: "2026-01-02", amount: 5 }, 403],
-    // Lead 1 and its activities are the demo customer's; the crew has no leads or command-center area.
-    [HARBOR_OWNER, "PATCH", "/leads/1", { customer_name: "Taken over" }, 404],
-    [HARBOR_OWNER, "DELETE", "/leads/1", undefined, 404],
-    [HARBOR_OWNER, "POST", "/leads/1/convert", undefined, 404],
-    [HARBOR_OWNER, "POST", "/leads/1/archive", undefined, 404],
-    [HARBOR_OWNER, "GET", "/leads/1/activities", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/leads/1/activities/1", { appointment_status: "cancelled" }, 404],
-    [HARBOR_OWNER, "GET", "/command-center/items?business_id=2", undefined, 404],
-    // Command-center item 1 is business 2's.
-    [HARBOR_OWNER, "PATCH", "/command-center/items/1", { is_completed: true }, 404],
-    [HARBOR_OWNER, "DELETE", "/command-center/items/1", undefined, 404],
-    [
-      HARBOR_OWNER,
-      "POST",
-      "/command-center/items",
-      { business_id: 2, personal: false, section: "today", title: "Taken over" },
-      404,
-    ],
-    [HARBOR_OWNER, "GET", "/command-center/recurring-series?business_id=2", undefined, 404],
-    // Command-center item 8 (Daily Close) starts a series of business 2.
-    [HARBOR_OWNER, "PATCH", "/command-center/recurring-series/8", { title: "Taken over" }, 404],
-    [HARBOR_OWNER, "POST", "/command-center/sections/today/reorder?business_id=2", { item_ids: [1, 2] }, 404],
-    [HARBOR_OWNER, "POST", "/command-center/items/1/move", { section: "inbox", position: 0 }, 404],
-    [DEMO_CREW, "GET", "/leads", undefined, 403],
-    [
-      DEMO_CREW,
-      "POST",
-      "/leads/1/activities",
-      { activity_type: "email", activity_date: "2026-12-01", appointment_timezone: "UTC" },
-      403,
-    ],
-    [DEMO_CREW, "GET", "/command-center/items?all_businesses=true", undefined, 403],
-    [
-      DEMO_CREW,
-      "POST",
-      "/command-center/items",
-      { business_id: null, personal: true, section: "inbox", title: "Crew idea" },
-      403,
-    ],
-    [
-      DEMO_CREW,
-      "POST",
-      "/command-center/recurrence/preview",
-      { recurrence_type: "daily", recurrence_schedule: {}, recurrence_anchor_on: "2026-12-01" },
-      403,
-    ],
-    // Company document 1 and folder 1 are the demo customer's; the crew has no documents area.
-    [HARBOR_OWNER, "GET", "/documents/1/view", undefined, 404],
-    [HARBOR_OWNER, "GET", "/documents/1/download", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/documents/1", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/documents/1", { folder_id: null }, 404],
-    [HARBOR_OWNER, "GET", "/documents?folder_id=1", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/documents/folders/1", { name: "Taken over" }, 404],
-    [HARBOR_OWNER, "PUT", "/documents/folders/1/access", { allowed_user_ids: [] }, 404],
-    [DEMO_CREW, "GET", "/documents", undefined, 403],
-    [DEMO_CREW, "GET", "/documents/1/view", undefined, 403],
-    // Project 1, item 1 and section 1 are the demo customer's.
-    [HARBOR_OWNER, "PATCH", "/field-notes/1", { title: "Taken over" }, 404],
-    [HARBOR_OWNER, "DELETE", "/field-notes/1", undefined, 404],
-    [HARBOR_OWNER, "PATCH", "/field-notes/sections/1", { title: "Taken over" }, 404],
-    [HARBOR_OWNER, "DELETE", "/field-notes/sections/1?expected_item_count=2", undefined, 404],
-    [HARBOR_OWNER, "PUT", "/field-notes/projects/1/sections/order", { categories: ["timeline"] }, 404],
-    [HARBOR_OWNER, "PUT", "/field-notes/projects/1/categories/materials/order", { item_ids: [] }, 404],
-    [HARBOR_OWNER, "PATCH", "/field-notes/tasks/91/schedule", { scheduled_start: "2026-12-21" }, 404],
-    [DEMO_CREW, "POST", "/field-notes/sections", { project_id: 1, title: "Crew notes" }, 403],
-    // Template 3 and template task 1 are the demo customer's; the crew has no project templates area.
-    [HARBOR_OWNER, "PATCH", "/project-templates/3", { name: "Taken over" }, 404],
-    [HARBOR_OWNER, "POST", "/project-templates/3/duplicate", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/project-templates/tasks/1", undefined, 404],
-    [DEMO_CREW, "POST", "/project-templates/3/tasks", { category: "project_tasks", title: "Crew task" }, 403],
-    // Field forms: demo's project 3, report 1, photo 1 and form 1 are out of Harborline's reach.
-    [HARBOR_OWNER, "GET", "/field-forms/reports?project_id=3&status=submitted", undefined, 404],
-    [HARBOR_OWNER, "PUT", "/field-forms/reports/1", { version: 1, answers: {} }, 404],
-    [HARBOR_OWNER, "POST", "/field-forms/reports/1/photos", { file_url: "data:image/jpeg;base64,AAAA", request_key: "k-1" }, 404],
-    [HARBOR_OWNER, "GET", "/field-forms/projects/3/photos", undefined, 404],
-    [HARBOR_OWNER, "GET", "/field-forms/photos/1/download", undefined, 404],
-    [HARBOR_OWNER, "GET", "/field-forms/templates?business_id=2", undefined, 404],
-    [
-      HARBOR_OWNER,
-      "PUT",
-      "/field-forms/templates/1",
-      { title: "Taken", fields: [{ id: "a", label: "A", type: "text" }], version: 1 },
-      404,
-    ],
-    [HARBOR_OWNER, "GET", "/field-forms/schedules?business_id=2", undefined, 404],
-    [HARBOR_OWNER, "GET", "/field-notes/projects/3/assignments", undefined, 404],
-    [HARBOR_OWNER, "PUT", "/field-notes/projects/3/assignments", { auth_user_ids: [] }, 404],
-    [DEMO_CREW, "GET", "/field-forms/reports?business_id=2&status=pending", undefined, 403],
-    [OPERATOR, "GET", "/businesses", undefined, 403],
-    [OPERATOR, "GET", "/businesses/deleted", undefined, 403],
-    [OPERATOR, "GET", "/search?q=roof", undefined, 403],
-    [OPERATOR, "GET", "/field-forms/availability", undefined, 403],
-    // Business 2, its class code 1 and time entry 1 are the demo customer's; the crew is a member.
-    [HARBOR_OWNER, "GET", "/timekeeping/timesheets?business_id=2", undefined, 404],
-    [HARBOR_OWNER, "GET", "/timekeeping/class-codes?business_id=2", undefined, 404],
-    [HARBOR_OWNER, "PUT", "/timekeeping/class-codes/1", { code: "1", description: "Taken" }, 404],
-    [
-      HARBOR_OWNER,
-      "POST",
-      "/timekeeping/entries/1/corrections",
-      { version: 1, clock_in_at: "2026-01-01T00:00:00Z", clock_out_at: null, reason: "x" },
-      404,
-    ],
-    [HARBOR_OWNER, "GET", "/timekeeping/master?business_id=2&period=week&start=2026-12-07", undefined, 404],
-    [HARBOR_OWNER, "GET", "/timekeeping/rates?business_id=2", undefined, 404],
-    [
-      HARBOR_OWNER,
-      "POST",
-      "/timekeeping/rates?business_id=2",
-      { class_code_id: 1, effective_on: "2026-12-01", amount: "9" },
-      404,
-    ],
-    [HARBOR_OWNER, "PATCH", "/auth/users/usr_demo_crew/name", { full_name: "Taken" }, 404],
-    [HARBOR_OWNER, "GET", "/auth/users/usr_demo_crew/permissions", undefined, 404],
-    [HARBOR_OWNER, "GET", "/employees/usr_demo_crew/contact", undefined, 404],
-    [HARBOR_OWNER, "PUT", "/employees/usr_demo_crew/contact", {}, 404],
-    [HARBOR_OWNER, "GET", "/employees/usr_demo_crew/paperwork", undefined, 404],
-    [
-      HARBOR_OWNER,
-      "POST",
-      "/employees/usr_demo_crew/paperwork",
-      { document_type: "Other", filename: "a.txt", file_url: "data:text/plain;base64,YQ==" },
-      404,
-    ],
-    [HARBOR_OWNER, "DELETE", "/employees/usr_demo_crew/paperwork/1", undefined, 404],
-    [HARBOR_OWNER, "GET", "/employees/usr_demo_crew/paperwork/1/download", undefined, 404],
-    [DEMO_CREW, "GET", "/auth/users", undefined, 403],
-    [DEMO_CREW, "GET", "/timekeeping/timesheets?business_id=2", undefined, 403],
-    [OPERATOR, "GET", "/timekeeping/current", undefined, 403],
-    [OPERATOR, "GET", "/auth/me", undefined, 200],
-    [OPERATOR, "GET", "/settings/navigation", undefined, 200],
-    // History and intelligence: business 2 and project 1 are the demo customer's; the crew has neither area.
+    // Business 2 and project 1 are the demo customer's, named by type and id.
     [HARBOR_OWNER, "POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "Taken over" }, 404],
     [HARBOR_OWNER, "POST", "/timeline/notes", { object_type: "project", object_id: 1, note: "Taken over" }, 404],
-    [DEMO_CREW, "GET", "/timeline/page", undefined, 403],
-    [DEMO_CREW, "POST", "/timeline/notes", { object_type: "business", object_id: 2, note: "Crew note" }, 403],
-    [DEMO_CREW, "GET", "/intelligence", undefined, 403],
-    [DEMO_CREW, "GET", "/intelligence/search?q=roof", undefined, 403],
-    [OPERATOR, "GET", "/intelligence", undefined, 403],
-    [OPERATOR, "GET", "/timeline/page", undefined, 403],
+    [OPERATOR, "GET", "/auth/me", undefined, 200],
+    [OPERATOR, "GET", "/settings/navigation", undefined, 200],
     // Layouts are kept per user: no id in the path can name another's.
     [HARBOR_OWNER, "GET", "/settings/dashboard", undefined, 200],
-    // Improvements 1 to 6 are the demo customer's: every member sends them, administrators manage them.
-    [HARBOR_OWNER, "PATCH", "/feedback/1", { status: "planned" }, 404],
-    [HARBOR_OWNER, "DELETE", "/feedback/1", undefined, 404],
-    [HARBOR_OWNER, "POST", "/feedback/1/restore", undefined, 404],
-    [HARBOR_OWNER, "DELETE", "/feedback/5/permanent", undefined, 404],
+    // Every member sends improvements, administrators manage them.
     [DEMO_CREW, "POST", "/feedback/submit", { title: "Crew idea" }, 201],
-    [DEMO_CREW, "GET", "/feedback", undefined, 403],
-    [DEMO_FOREMAN, "GET", "/feedback?include_archived=true", undefined, 403],
-    [DEMO_CREW, "PATCH", "/feedback/1", { status: "complete" }, 403],
-    [DEMO_FOREMAN, "DELETE", "/feedback/5/permanent", undefined, 403],
     [DEMO_ADMIN, "GET", "/feedback", undefined, 200],
-    [OPERATOR, "POST", "/feedback/submit", { title: "Operator idea" }, 403],
     // The account deletion request is the owner's alone.
-    [DEMO_ADMIN, "GET", "/settings/account-deletion-request", undefined, 403],
-    [DEMO_ADMIN, "POST", "/settings/account-deletion-request", undefined, 403],
-    [DEMO_CREW, "POST", "/settings/account-deletion-request", undefined, 403],
-    [OPERATOR, "POST", "/settings/account-deletion-request", undefined, 403],
     [HARBOR_OWNER, "GET", "/settings/account-deletion-request", undefined, 200],
   ];
 
@@ -345,9 +170,10 @@ describe("customer isolation", () => {
     assert.equal((await call(DEMO_OWNER, "DELETE", `/businesses/${removed}`)).status, 204);
     assert.deepEqual((await call(HARBOR_OWNER, "GET", "/businesses/deleted")).json, []);
     assert.deepEqual(
-      (await call(DEMO_CREW, "GET", "/businesses/deleted")).json.map((business) => business.id),
+      (await call(DEMO_ADMIN, "GET", "/businesses/deleted")).json.map((business) => business.id),
       [removed],
     );
+    assert.equal((await call(DEMO_CREW, "GET", "/businesses/deleted")).status, 403, "the deleted list is the administrators'");
     assert.equal((await call(HARBOR_OWNER, "POST", `/businesses/${removed}/restore`)).status, 404);
     const created = await call(HARBOR_OWNER, "POST", "/businesses", { name: "Harbor Annex" });
     assert.ok(!(await ids(DEMO_OWNER)).includes(created.json.id));

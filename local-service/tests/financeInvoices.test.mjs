@@ -211,6 +211,9 @@ describe("stand-in: invoices, payments and reversals", () => {
       [{ paid_on: "2099-01-01" }, 422, "paid_on"],
       [{ method: "card" }, 422, "method"],
       [{ reference: "x".repeat(201) }, 422, "reference"],
+      // The form requires a reference or receipt.
+      [{ reference: "   " }, 422, "reference"],
+      [{ reference: undefined }, 422, "reference"],
     ];
     for (const [fields, status, field] of refusals) {
       const answer = await pay(open.id, { amount: "1", ...fields });

@@ -1,6 +1,8 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { useService } from "./support.mjs";
+import { isAssigned } from "../src/store/seed/projectMembers.mjs";
+import { businessAccessOf } from "../src/store/seed/workforce.mjs";
 
 const OWNER = "demo@velmora.test";
 const CREW = "crew@velmora.test";
@@ -41,6 +43,37 @@ describe("stand-in: a member's projects", () => {
     }
   });
 
+  it("lists exactly the assigned projects of the member's businesses, and only their items and sections", async () => {
+    const { store } = service;
+    const crew = store.findUserByEmail(CREW);
+    // The businesses given to the member, and the personal entry.
+    const personal = store
+      .table("businesses")
+      .where((business) => business.customer_id === crew.customer_id && business.is_personal);
+    const ownBusinesses = new Set([
+      ...businessAccessOf(store, crew, []).business_ids,
+      ...personal.map((business) => business.id),
+    ]);
+    const seen = (project) => ownBusinesses.has(project.business_id) && isAssigned(store, project.id, crew.id);
+    const ids = async (path, token) => (await call("GET", path, undefined, token)).json.map((project) => project.id);
+    for (const path of ["/field-notes/projects", "/field-notes/projects?include_archived=true"]) {
+      const all = (await call("GET", path, undefined, tokens[OWNER])).json;
+      const mine = await ids(path);
+      assert.ok(mine.length > 0 && mine.length < all.length, path);
+      assert.deepEqual(
+        mine,
+        all.filter(seen).map((project) => project.id),
+        path,
+      );
+    }
+    const mine = (await call("GET", "/field-notes/projects")).json;
+    assert.ok(mine.some((project) => project.status === "completed"));
+    const visible = new Set(mine.map((project) => project.id));
+    const items = (await call("GET", "/field-notes")).json;
+    assert.ok(items.length > 0 && items.every((item) => visible.has(item.project_id)));
+    assert.ok((await call("GET", "/field-notes/sections")).json.every((section) => visible.has(section.project_id)));
+  });
+
   it("records status, actual hours and notes on an own task, and refuses everything else", async () => {
     const projects = (await call("GET", "/field-notes/projects")).json;
     const open = projects.find((project) => project.status !== "completed");
@@ -65,7 +98,8 @@ describe("stand-in: a member's projects", () => {
       [task.id, { title: "Renamed" }, 403],
       [task.id, { estimated_hours: 3 }, 403],
       [material?.id, { notes: "x" }, 403],
-      [foreign.id, { notes: "x" }, 403],
+      // A task of a project the member is not on is not there for them.
+      [foreign.id, { notes: "x" }, 404],
       [closedTask.id, { notes: "x" }, 409],
     ]) {
       if (id === undefined) continue;

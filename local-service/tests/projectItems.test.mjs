@@ -60,7 +60,8 @@ describe("stand-in: project items and sections", () => {
     assert.equal(changed.json.is_manually_constrained, true);
     assert.equal((await call("PATCH", `/field-notes/${made.json.id}`, { actual_hours: -0.25 })).status, 422);
 
-    assert.equal((await call("PATCH", `/field-notes/${made.json.id}`, { title: "Mine" }, tokens[CREW])).status, 403);
+    // The crew is not on this project: its items are not there for them, and deleting is the administrators'.
+    assert.equal((await call("PATCH", `/field-notes/${made.json.id}`, { title: "Mine" }, tokens[CREW])).status, 404);
     assert.equal((await call("DELETE", `/field-notes/${made.json.id}`, undefined, tokens[CREW])).status, 403);
     assert.equal((await call("DELETE", `/field-notes/${made.json.id}`)).status, 204);
     assert.ok(!(await itemsOf("materials")).some((item) => item.id === made.json.id));

@@ -32,8 +32,8 @@ export async function startService(options = {}) {
       body: body === undefined ? undefined : typeof body === "string" ? body : JSON.stringify(body),
     });
     const text = await response.text();
-    // File answers (documents, photos) are not JSON: only `text` holds them.
-    const isJson = !/^(application\/pdf|image\/|text\/plain)/.test(response.headers.get("content-type") ?? "");
+    // File answers (documents, photos, exports) are not JSON: only `text` holds them.
+    const isJson = !/^(application\/(pdf|zip)|image\/|text\/plain)/.test(response.headers.get("content-type") ?? "");
     return { status: response.status, headers: response.headers, text, json: text && isJson ? JSON.parse(text) : undefined };
   }
 

@@ -1,9 +1,9 @@
 // Which contacts a member sees: the contacts page and the global search list them.
 import { CONTACTS } from "../store/seed/contacts.mjs";
-import { liveBusinesses } from "./businesses.mjs";
+import { businessesOf } from "./businesses.mjs";
 import { foldText } from "./foldText.mjs";
 
-/** Whether the member sees the contact: a link to a live business of the customer, or their own personal one. */
+/** Whether the member sees the contact: a link to a business they work in, or their own personal one. */
 function visibleTo(contact, user, sharedIds) {
   return contact.business_ids.some((id) => sharedIds.has(id)) || contact.owner_user_id === user.id;
 }
@@ -11,7 +11,7 @@ function visibleTo(contact, user, sharedIds) {
 /** The contacts a member sees, optionally narrowed by a folded search text (name, company, e-mail, phone). */
 export function contactsSeenBy(store, customer, user, needle = "") {
   const sharedIds = new Set(
-    liveBusinesses(store, customer)
+    businessesOf(store, customer, user)
       .filter((business) => !business.is_personal)
       .map((business) => business.id),
   );

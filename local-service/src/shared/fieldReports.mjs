@@ -2,7 +2,7 @@
 // area, who manages every report of a business, and a report as answered.
 import { standingOf } from "../access.mjs";
 
-export const FORMS_AREA = { area: "forms" };
+export const FORMS_AREA = { role: "employee", area: "forms" };
 
 /** True for owners and administrators, who see every report of the business. */
 export const isManager = (user) => ["owner", "admin"].includes(standingOf(user));

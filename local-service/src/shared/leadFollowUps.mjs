@@ -1,21 +1,20 @@
 // Which leads a member sees, in which colour, and the open follow-ups the
 // calendar lists among its records.
-import { BUSINESSES } from "../store/seed/businesses.mjs";
+import { businessesOf } from "./businesses.mjs";
 import { DEFAULT_LEADS_COLOR, LEADS, LEADS_COLORS, hasOpenFollowUp } from "../store/seed/leads.mjs";
 
-/** The ids of the customer's live businesses (the personal entries hold no leads). */
-export function leadBusinessIds(store, customer) {
+/** The ids of the businesses whose leads the user works with: those they work in (personal entries hold no leads). */
+export function leadBusinessIds(store, customer, user) {
   return new Set(
-    store
-      .table(BUSINESSES)
-      .where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at)
+    businessesOf(store, customer, user)
+      .filter((business) => !business.is_personal)
       .map((business) => business.id),
   );
 }
 
-/** The leads a member sees: every lead of the customer's live businesses. */
-export function leadsSeenBy(store, customer) {
-  const businesses = leadBusinessIds(store, customer);
+/** The leads a member sees: every lead of the businesses they work in. */
+export function leadsSeenBy(store, customer, user) {
+  const businesses = leadBusinessIds(store, customer, user);
   return store.table(LEADS).where((lead) => lead.customer_id === customer.id && businesses.has(lead.business_id));
 }
 
@@ -27,7 +26,7 @@ export function leadsColorOf(store, user) {
 /** The open follow-ups due within the range, as the calendar range lists them, in the user's leads colour. */
 export function leadFollowUpsIn(store, customer, user, start, end) {
   const color = leadsColorOf(store, user);
-  return leadsSeenBy(store, customer)
+  return leadsSeenBy(store, customer, user)
     .filter((lead) => hasOpenFollowUp(lead) && lead.next_follow_up_date >= start && lead.next_follow_up_date <= end)
     .sort((a, b) => a.next_follow_up_date.localeCompare(b.next_follow_up_date) || a.id - b.id)
     .map((lead) => ({

@@ -10,8 +10,8 @@ import { BUSINESS_ACCESS, businessAccessOf } from "../../store/seed/workforce.mj
 import { PERMISSION_OVERRIDES, SWITCH_KEYS, grantedAreas, overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { fieldError, t, validationFailure, valueError } from "../../validation.mjs";
 
-const READERS = { role: "admin", refusal: "Only administrators can see the workspace’s users." };
-const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change the workspace’s users." };
+const READERS = { role: "admin", area: null, refusal: "Only administrators can see the workspace’s users." };
+const OWNER_ONLY = { role: "owner", area: null, refusal: "Only the owner can change the workspace’s users." };
 const USER_NOT_FOUND = "User not found.";
 
 const NEW_USER = {

@@ -11,7 +11,7 @@ import { t } from "../../validation.mjs";
 
 const NOT_FOUND = "Business not found.";
 // Businesses are the customer's shared workspaces: only an administrator (or the owner) changes them.
-const ADMIN_ONLY = { role: "admin", refusal: "Only an administrator can change the workspace’s businesses." };
+const ADMIN_ONLY = { role: "admin", area: null, refusal: "Only an administrator can change the workspace’s businesses." };
 
 export const BUSINESS = {
   name: t.string({ required: true, trim: true, max: 255 }),
@@ -54,6 +54,8 @@ export const routes = [
   {
     method: "GET",
     path: "/businesses",
+    role: "employee",
+    area: null,
     handler({ store, customer, user }) {
       const businesses = businessesOf(store, customer, user);
       const ids = businesses.map((business) => business.id);
@@ -74,6 +76,9 @@ export const routes = [
   {
     method: "GET",
     path: "/businesses/deleted",
+    // The deleted list is the administrators' (the settings page shows it to them alone).
+    role: "admin",
+    area: null,
     handler: ({ store, customer }) => deleted(store, customer).map(publicBusiness),
   },
   {

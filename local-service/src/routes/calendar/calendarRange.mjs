@@ -8,7 +8,7 @@ import { workedBusinessIds } from "../../shared/businesses.mjs";
 import { dateOfDay, dayNumber } from "../../shared/dates.mjs";
 import { dueState, reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
 import { leadFollowUpsIn } from "../../shared/leadFollowUps.mjs";
-import { liveBusinessIds } from "../../shared/projectAccess.mjs";
+import { visibleProjectIds } from "../../shared/projectAccess.mjs";
 import { subcontractorVisitsIn } from "../../shared/subcontractorVisits.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { EQUIPMENT, EQUIPMENT_UPCOMING } from "../../store/seed/equipment.mjs";
@@ -24,12 +24,10 @@ const RECENTLY_COMPLETED_DAYS = 30;
 
 const projectSummary = ({ id, business_id, name, status }) => ({ id, business_id, name, status });
 
-/** The scheduled tasks of live, unarchived projects that touch the range, with their projects. */
-function projectFamilies(store, customer, start, end) {
-  const live = liveBusinessIds(store, customer);
-  const projects = scoped(store.table(PROJECTS), customer).filter(
-    (project) => live.has(project.business_id) && !project.archived_at,
-  );
+/** The scheduled tasks of the unarchived projects the user may see that touch the range, with their projects. */
+function projectFamilies(store, customer, user, start, end) {
+  const visible = visibleProjectIds(store, customer, user);
+  const projects = scoped(store.table(PROJECTS), customer).filter((project) => visible.has(project.id) && !project.archived_at);
   const byId = new Map(projects.map((project) => [project.id, project]));
   const tasks = scoped(store.table(PROJECT_ITEMS), customer)
     .filter(
@@ -93,10 +91,12 @@ export function calendarRange({ store, customer, user }, start, end) {
   if (dayNumber(end) - dayNumber(start) > MAX_RANGE_DAYS)
     throw new HttpError(422, `The range may span at most ${MAX_RANGE_DAYS} days.`);
   const events = eventsSeenBy(store, customer, user).flatMap((event) => eventItems(store, event, start, end));
+  // Reservations of the businesses the user works in, as the equipment pages list them.
+  const worked = workedBusinessIds(store, customer, user);
   const reservations = reservationsSeenBy(store, customer).filter(
-    (reservation) => reservation.end_date >= start && reservation.start_date <= end,
+    (reservation) => worked.has(reservation.business_id) && reservation.end_date >= start && reservation.start_date <= end,
   );
-  const families = projectFamilies(store, customer, start, end);
+  const families = projectFamilies(store, customer, user, start, end);
   return {
     projects: families.projects,
     recently_completed_projects: families.recently_completed_projects,

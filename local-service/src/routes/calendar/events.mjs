@@ -5,12 +5,19 @@
 import { HttpError, created, noContent } from "../../http.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
+import { PROJECTS } from "../../store/seed/projectTables.mjs";
+import { businessesOf } from "../../shared/businesses.mjs";
+import { maySeeProject } from "../../shared/projectAccess.mjs";
 import { CALENDAR_EVENTS, EXPORT_PROVIDERS, newCalendarEvent } from "../../store/seed/calendar.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
 import { dayNumber } from "../../shared/dates.mjs";
 import { ruleProblem } from "./recurrence.mjs";
 
-export const CALENDAR_AREA = { area: "calendar", refusal: "Your Owner has not granted access to the calendar." };
+export const CALENDAR_AREA = {
+  role: "employee",
+  area: "calendar",
+  refusal: "Your Owner has not granted access to the calendar.",
+};
 const NOT_FOUND = "Calendar event not found.";
 const PERSONAL_COLOR = "#28534f";
 const COLOR = /^#[0-9a-fA-F]{6}$/;
@@ -56,15 +63,18 @@ const EXPORT_FIELDS = {
   last_error: t.string({ nullable: true, max: 8000, default: null }),
 };
 
-function liveBusinesses(store, customer) {
-  return store
-    .table(BUSINESSES)
-    .where((business) => business.customer_id === customer.id && !business.deleted_at && !business.is_personal);
+/** The shared businesses the user works in: the workspaces their business events may be in. */
+function eventBusinessIds(store, customer, user) {
+  return new Set(
+    businessesOf(store, customer, user)
+      .filter((business) => !business.is_personal)
+      .map((business) => business.id),
+  );
 }
 
-/** The events the member sees: the customer's business events and their own personal ones. */
+/** The events the member sees: the business events of the businesses they work in, and their own personal ones. */
 export function eventsSeenBy(store, customer, user) {
-  const businesses = new Set(liveBusinesses(store, customer).map((business) => business.id));
+  const businesses = eventBusinessIds(store, customer, user);
   return store
     .table(CALENDAR_EVENTS)
     .where(
@@ -90,14 +100,23 @@ export function findEvent({ store, customer, user, params }) {
   return event;
 }
 
-/** The checks across fields of a whole event: its workspace, dates, times and colour. */
-function checkEvent(store, customer, event) {
+/**
+ * The checks across fields of a whole event: its workspace, its project when
+ * `linked` (a new link: one the user may see, of the event's business), dates,
+ * times and colour.
+ */
+function checkEvent({ store, customer, user }, event, linked) {
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
   if (event.category === "business") {
-    if (!liveBusinesses(store, customer).some((business) => business.id === event.business_id))
-      at("business_id", "Choose one of your businesses");
+    if (!eventBusinessIds(store, customer, user).has(event.business_id)) at("business_id", "Choose one of your businesses");
   } else if (event.business_id !== null) at("business_id", "A personal event belongs to no business");
+  if (linked && event.project_id !== null) {
+    const project = store.table(PROJECTS).get(event.project_id);
+    if (!project || !maySeeProject(store, customer, user, project) || project.business_id !== event.business_id) {
+      at("project_id", "Choose a project of this business");
+    }
+  }
   if (dayNumber(event.end_date) < dayNumber(event.start_date)) at("end_date", "End date must be on or after the start date");
   if (!event.all_day) {
     if (!event.start_time) at("start_time", "Start time is required");
@@ -131,7 +150,7 @@ export const routes = [
     handler(context) {
       const { store, customer, user, input } = context;
       const values = cleanEvent({ ...input, business_id: input.category === "personal" ? null : input.business_id });
-      checkEvent(store, customer, values);
+      checkEvent(context, values, true);
       const event = createRecord(
         context,
         CALENDAR_EVENTS,
@@ -154,11 +173,11 @@ export const routes = [
     body: UPDATE_FIELDS,
     partial: true,
     handler(context) {
-      const { store, customer, input } = context;
+      const { store, input } = context;
       const event = findEvent(context);
       const changed = cleanEvent({ ...event, ...input });
       if (input.category === "personal") changed.business_id = null;
-      checkEvent(store, customer, changed);
+      checkEvent(context, changed, changed.project_id !== event.project_id);
       updateRecord(
         context,
         event,

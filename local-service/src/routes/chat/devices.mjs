@@ -6,12 +6,11 @@
 import { generateKeyPairSync } from "node:crypto";
 import { HttpError, noContent } from "../../http.mjs";
 import { t } from "../../validation.mjs";
-import { activeMembers, requireBusiness } from "./messages.mjs";
+import { requireBusiness } from "./chatMembers.mjs";
 
 export const CHAT_DEVICES = "chat-devices";
 export const PUSH_PLATFORMS = ["web", "android", "ios"];
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
-const NOT_A_MEMBER = "You do not work in this business.";
 
 let pushPublicKey = null;
 
@@ -33,6 +32,8 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/notifications/config",
+    role: "employee",
+    area: null,
     handler() {
       return { public_key: webPushPublicKey() };
     },
@@ -40,6 +41,8 @@ export const routes = [
   {
     method: "PUT",
     path: "/chat/notifications/device",
+    role: "employee",
+    area: null,
     query: { business_id: t.integer({ required: true, min: 1 }) },
     body: {
       installation_id: t.string({ required: true, pattern: UUID }),
@@ -47,9 +50,8 @@ export const routes = [
       address: t.string({ required: true, trim: true, min: 1, max: 4000 }),
     },
     handler({ store, customer, user, queryInput, input }) {
-      const businessId = requireBusiness(store, customer, queryInput.business_id).id;
-      if (!activeMembers(store, customer, businessId).some((member) => member.id === user.id))
-        throw new HttpError(403, NOT_A_MEMBER);
+      // A business whose chat the user is not a member of answers as a missing one.
+      const businessId = requireBusiness(store, customer, user, queryInput.business_id).id;
       const devices = store.collection(CHAT_DEVICES);
       const key = deviceKey(user, input.installation_id);
       const businessIds = new Set(devices.get(key)?.business_ids ?? []);
@@ -67,6 +69,8 @@ export const routes = [
   {
     method: "DELETE",
     path: "/chat/notifications/device/:installationId",
+    role: "employee",
+    area: null,
     handler({ store, user, params }) {
       if (!UUID.test(params.installationId)) throw new HttpError(404, "Device not found.");
       store.collection(CHAT_DEVICES).delete(deviceKey(user, params.installationId));

@@ -4,10 +4,10 @@
 import { HttpError, noContent } from "../../http.mjs";
 import { standingOf } from "../../access.mjs";
 import { t } from "../../validation.mjs";
-import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { PERMISSION_OVERRIDES, businessAccessOf } from "../../store/seed/workforce.mjs";
+import { PERMISSION_OVERRIDES } from "../../store/seed/workforce.mjs";
 import { CHAT_MESSAGES, chatMessage } from "../../store/seed/chat.mjs";
 import { notifyRecipients } from "./notifications.mjs";
+import { activeMembers, requireBusiness } from "./chatMembers.mjs";
 
 export const PAGE_SIZE = 100;
 export const MAX_BODY_LENGTH = 4000;
@@ -22,24 +22,6 @@ export const SEND_BODY = {
   request_key: t.string({ required: true, trim: true, min: 1, max: 100 }),
   recipient_id: t.integer({ nullable: true, min: 1 }),
 };
-
-export function requireBusiness(store, customer, businessId) {
-  const business = store.table(BUSINESSES).get(businessId);
-  if (!business || business.customer_id !== customer.id || business.deleted_at) throw new HttpError(404, "Business not found.");
-  return business;
-}
-
-/** The active members who work in the business (the owner works in all of them). */
-export function activeMembers(store, customer, businessId) {
-  const live = store
-    .table(BUSINESSES)
-    .where((business) => business.customer_id === customer.id && !business.deleted_at)
-    .map((business) => business.id);
-  return store
-    .usersOf(customer.id)
-    .filter((user) => user.is_active !== false && user.tenant_user_id != null)
-    .filter((user) => user.is_owner === true || businessAccessOf(store, user, live).business_ids.includes(businessId));
-}
 
 /** Administrators and foremen may start direct conversations unless switched otherwise. */
 export function mayInitiate(store, user) {
@@ -118,9 +100,11 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/people",
+    role: "employee",
+    area: null,
     query: BUSINESS_QUERY,
     handler({ store, customer, user, queryInput }) {
-      const businessId = requireBusiness(store, customer, queryInput.business_id).id;
+      const businessId = requireBusiness(store, customer, user, queryInput.business_id).id;
       const people = activeMembers(store, customer, businessId)
         .filter((person) => person.id !== user.id)
         .sort((a, b) => a.full_name.localeCompare(b.full_name))
@@ -138,9 +122,11 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/messages",
+    role: "employee",
+    area: null,
     query: MESSAGES_QUERY,
     handler({ store, customer, user, queryInput }) {
-      const businessId = requireBusiness(store, customer, queryInput.business_id).id;
+      const businessId = requireBusiness(store, customer, user, queryInput.business_id).id;
       const peerId = queryInput.peer_id ?? null;
       if (peerId != null) requirePeer(store, customer, businessId, user, peerId);
       return pageBefore(conversationOf(store, businessId, user, peerId), queryInput.before).map((message) =>
@@ -151,10 +137,12 @@ export const routes = [
   {
     method: "POST",
     path: "/chat/messages",
+    role: "employee",
+    area: null,
     query: SEND_QUERY,
     body: SEND_BODY,
     handler({ store, customer, user, queryInput, input }) {
-      const businessId = requireBusiness(store, customer, queryInput.business_id).id;
+      const businessId = requireBusiness(store, customer, user, queryInput.business_id).id;
       const peerId = queryInput.peer_id ?? null;
       if ((input.recipient_id ?? null) !== peerId) throw new HttpError(400, "The recipient does not match the conversation.");
       if (peerId != null && !canMessage(store, businessId, user, requirePeer(store, customer, businessId, user, peerId)))
@@ -182,10 +170,12 @@ export const routes = [
   {
     method: "PUT",
     path: "/chat/permissions/:tenantUserId",
+    role: "employee",
+    area: null,
     query: BUSINESS_QUERY,
     body: { may_initiate: t.boolean({ required: true }) },
     handler({ store, customer, user, params, queryInput, input }) {
-      const businessId = requireBusiness(store, customer, queryInput.business_id).id;
+      const businessId = requireBusiness(store, customer, user, queryInput.business_id).id;
       const standing = standingOf(user);
       if (standing !== "owner" && standing !== "admin")
         throw new HttpError(403, "Only the owner or an administrator can change chat permissions.");

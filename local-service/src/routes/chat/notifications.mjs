@@ -10,6 +10,8 @@ import { HttpError } from "../../http.mjs";
 import { RECENT_MS } from "../../shared/notificationFeeds.mjs";
 import { t } from "../../validation.mjs";
 import { keepNotification } from "./notificationRetention.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { activeMembers } from "./chatMembers.mjs";
 
 export const CHAT_NOTIFICATIONS = "chat-notifications";
 
@@ -44,8 +46,13 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/notifications",
+    role: "employee",
+    area: null,
     query: { business_id: t.integer({ required: true, min: 1 }), after: t.string({ max: 200 }) },
-    handler({ store, user, queryInput }) {
+    handler({ store, customer, user, queryInput }) {
+      // The feed of a business the user works in (the personal workspace among them, whose feed is
+      // empty: clients poll every business of their list); another answers as missing.
+      if (!workedBusinessIds(store, customer, user).has(queryInput.business_id)) throw new HttpError(404, "Business not found.");
       const mine = store
         .table(CHAT_NOTIFICATIONS)
         .where((item) => item.user_id === user.id && item.business_id === queryInput.business_id);
@@ -68,10 +75,13 @@ export const routes = [
   {
     method: "GET",
     path: "/chat/notifications/open/:notificationId",
-    handler({ store, user, params }) {
+    role: "employee",
+    area: null,
+    handler({ store, customer, user, params }) {
       const item = store.table(CHAT_NOTIFICATIONS).where((entry) => entry.notification_id === params.notificationId)[0];
-      // Another account's notification answers as missing.
-      if (!item || item.user_id !== user.id) throw new HttpError(404, "Notification not found.");
+      // Another account's notification answers as missing, as does one of a chat the user has left.
+      const member = item && activeMembers(store, customer, item.business_id).some((person) => person.id === user.id);
+      if (!item || item.user_id !== user.id || !member) throw new HttpError(404, "Notification not found.");
       return { business_id: item.business_id, peer_id: item.peer_id };
     },
   },

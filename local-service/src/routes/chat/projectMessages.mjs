@@ -1,22 +1,22 @@
 // The project conversations of earlier versions, still readable and writable
-// by the project's customer: paged like the business chat, sends stored once
-// per request key.
-import { scopedFind } from "../../access.mjs";
+// by those who may see the project: paged like the business chat, sends stored
+// once per request key.
 import { noContent } from "../../http.mjs";
 import { t } from "../../validation.mjs";
-import { PROJECTS } from "../../store/seed/projects.mjs";
+import { requireVisibleProject } from "../../shared/projectAccess.mjs";
 import { PROJECT_CHAT_MESSAGES, chatMessage } from "../../store/seed/chat.mjs";
 import { SEND_BODY, earlierSend, pageBefore, publicMessage } from "./messages.mjs";
-
-const NOT_FOUND = "Project not found.";
 
 export const routes = [
   {
     method: "GET",
     path: "/field-forms/projects/:projectId/messages",
+    role: "employee",
+    area: null,
     query: { before: t.integer({ min: 1 }) },
-    handler({ store, customer, params, queryInput }) {
-      const project = scopedFind(store.table(PROJECTS), customer, params.projectId, NOT_FOUND);
+    handler(context) {
+      const { store, customer, params, queryInput } = context;
+      const project = requireVisibleProject(context, params.projectId);
       const messages = store.table(PROJECT_CHAT_MESSAGES).where((message) => message.project_id === project.id);
       return pageBefore(messages, queryInput.before).map((message) => publicMessage(store, customer, message));
     },
@@ -24,9 +24,12 @@ export const routes = [
   {
     method: "POST",
     path: "/field-forms/projects/:projectId/messages",
+    role: "employee",
+    area: null,
     body: { body: SEND_BODY.body, request_key: SEND_BODY.request_key },
-    handler({ store, customer, user, params, input }) {
-      const project = scopedFind(store.table(PROJECTS), customer, params.projectId, NOT_FOUND);
+    handler(context) {
+      const { store, customer, user, params, input } = context;
+      const project = requireVisibleProject(context, params.projectId);
       const table = store.table(PROJECT_CHAT_MESSAGES);
       if (!earlierSend(table, customer, user, input.request_key)) {
         const fields = {

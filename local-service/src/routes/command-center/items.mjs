@@ -15,6 +15,7 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { COMMAND_CENTER_ITEMS, commandCenterItem, growItems } from "../../store/seed/commandCenter.mjs";
 import { t, validationFailure, missingField, unprocessable } from "../../validation.mjs";
 import { dateInZone, resolveZone } from "../../shared/dates.mjs";
+import { businessesOf } from "../../shared/businesses.mjs";
 import {
   FREQUENCIES,
   PROCEDURE_GROUPS,
@@ -25,7 +26,11 @@ import {
   scheduleErrors,
 } from "../../shared/procedureRecurrence.mjs";
 
-export const AREA = { area: "command_center", refusal: "Your Owner has not granted access to the command center." };
+export const AREA = {
+  role: "employee",
+  area: "command_center",
+  refusal: "Your Owner has not granted access to the command center.",
+};
 export const SCOPE = { all_businesses: t.boolean(), personal: t.boolean(), business_id: t.integer({ min: 1 }) };
 export const SECTIONS = ["today", "waiting", "triggers", "recurring", "inbox"];
 const RECURRING = "recurring";
@@ -62,11 +67,11 @@ const NEW_ITEM = {
 };
 const ITEM_CHANGES = { ...TEXT, ...RECURRENCE, is_completed: t.boolean() };
 
-export function liveBusinesses(store, customer) {
+/** The shared businesses the user works in, by id: the business workspaces of their lists. */
+export function usableBusinesses(store, customer, user) {
   return new Map(
-    store
-      .table(BUSINESSES)
-      .where((business) => business.customer_id === customer.id && !business.is_personal && !business.deleted_at)
+    businessesOf(store, customer, user)
+      .filter((business) => !business.is_personal)
       .map((business) => [business.id, business]),
   );
 }
@@ -105,7 +110,7 @@ export function isDue(store, user, item) {
  * the member sees, the member's personal one or one live business.
  */
 export function scopeFilter(store, customer, user, query) {
-  const businesses = liveBusinesses(store, customer);
+  const businesses = usableBusinesses(store, customer, user);
   const personal = (item) => item.business_id === null && item.owner_user_id === user.id;
   if (query.all_businesses) return (item) => personal(item) || businesses.has(item.business_id);
   if (query.personal) return personal;
@@ -118,9 +123,9 @@ export function scopeFilter(store, customer, user, query) {
 
 /** The customer's item with this id, when the member may see it; 404 otherwise. */
 export function findItem({ store, customer, user, params }) {
-  const item = scopedFind(store.table(COMMAND_CENTER_ITEMS), customer, params.id);
+  const item = scopedFind(store.table(COMMAND_CENTER_ITEMS), customer, params.id, "Item not found.");
   const visible =
-    item.business_id === null ? item.owner_user_id === user.id : liveBusinesses(store, customer).has(item.business_id);
+    item.business_id === null ? item.owner_user_id === user.id : usableBusinesses(store, customer, user).has(item.business_id);
   if (!visible || !isDue(store, user, item)) throw new HttpError(404, "Item not found.");
   return item;
 }
@@ -222,7 +227,8 @@ export const routes = [
       if (input.personal !== (businessId === null)) {
         throw unprocessable(["body", "personal"], "An item belongs either to a business or to the personal workspace.");
       }
-      if (businessId !== null && !liveBusinesses(store, customer).has(businessId)) throw new HttpError(404, BUSINESS_NOT_FOUND);
+      if (businessId !== null && !usableBusinesses(store, customer, user).has(businessId))
+        throw new HttpError(404, BUSINESS_NOT_FOUND);
       const recurrence = recurrenceOf(input.section, input);
       const workspace = { business_id: businessId, owner_user_id: businessId === null ? user.id : null, section: input.section };
       const today = todayFor(store, user, businessId);

@@ -8,7 +8,7 @@ import { recordHistory } from "../../history.mjs";
 import { COMMAND_CENTER_ITEMS } from "../../store/seed/commandCenter.mjs";
 import { validationFailure, missingField } from "../../validation.mjs";
 import { addDays } from "../../shared/dates.mjs";
-import { AREA, RECURRENCE, SCOPE, TEXT, liveBusinesses, recurrenceOf, scopeFilter, todayFor } from "./items.mjs";
+import { AREA, RECURRENCE, SCOPE, TEXT, recurrenceOf, scopeFilter, todayFor, usableBusinesses } from "./items.mjs";
 import { occurrenceOnOrAfter, summaryOf } from "../../shared/procedureRecurrence.mjs";
 
 const RECURRING = "recurring";
@@ -93,7 +93,7 @@ export const routes = [
     handler(context) {
       const { store, customer, user, input, params } = context;
       const seriesId = Number(params.id);
-      const businesses = liveBusinesses(store, customer);
+      const businesses = usableBusinesses(store, customer, user);
       const visible = (item) => (item.business_id === null ? item.owner_user_id === user.id : businesses.has(item.business_id));
       const tasks = seriesTasks(store, customer, (item) => visible(item) && (item.series_id ?? item.id) === seriesId).get(
         seriesId,

@@ -5,6 +5,8 @@ import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { TIMELINE_EVENTS } from "../../history.mjs";
 import { ACCOUNT_DELETION_REQUESTS, CONSOLE_AUDIT } from "../../store/seed/console.mjs";
 import { IMPROVEMENTS } from "../../store/seed/feedback.mjs";
+import { PROJECTS } from "../../store/seed/projectTables.mjs";
+import { PROJECT_MEMBERS } from "../../store/seed/projectMembers.mjs";
 
 export const LOCAL_TEST_ENVIRONMENT = "local/test";
 const CLOSED_IMPROVEMENT_STATUSES = new Set(["complete", "archived"]);
@@ -106,9 +108,56 @@ export function deletionPreview(store, customer) {
   };
 }
 
-/** Removes the customer, its users with their sessions, and every record it owns. */
+const isPlainObject = (value) => value !== null && typeof value === "object" && Object.getPrototypeOf(value) === Object.prototype;
+
+// Ids and e-mail addresses are short: longer texts (stored files) are not read.
+const namesUser = (text, names) => text.length <= 320 && names.users.has(text.toLowerCase());
+
+/** Whether a record names the customer directly: one of its users by id or e-mail, the customer, or a removed project. */
+function namesCustomer(value, names) {
+  if (typeof value === "string") return namesUser(value, names);
+  if (!isPlainObject(value)) return false;
+  return Object.entries(value).some(
+    ([field, entry]) =>
+      (typeof entry === "string" && namesUser(entry, names)) ||
+      (field === "customer_id" && entry === names.customerId) ||
+      (field === "project_id" && names.projects.has(entry)),
+  );
+}
+
+/**
+ * Drops from a collection (or a part of one) every entry that names the
+ * customer: keyed by one of its users, or a record of theirs; what remains is
+ * searched the same way, so per-user settings, sessions in progress and mail
+ * links all go while other customers' entries stay.
+ */
+function pruneCollection(container, names) {
+  if (container instanceof Map) {
+    for (const [key, value] of container) {
+      if (namesCustomer(key, names) || namesCustomer(value, names)) container.delete(key);
+      else pruneCollection(value, names);
+    }
+  } else if (container instanceof Set) {
+    for (const value of container) if (namesCustomer(value, names)) container.delete(value);
+  } else if (Array.isArray(container)) {
+    const kept = container.filter((value) => !namesCustomer(value, names));
+    container.splice(0, container.length, ...kept);
+    for (const value of kept) pruneCollection(value, names);
+  } else if (isPlainObject(container)) {
+    for (const value of Object.values(container)) pruneCollection(value, names);
+  }
+}
+
+/** Removes the customer, its users with their sessions, and every record it owns in every table and collection. */
 export function removeCustomer(store, customer) {
-  for (const user of store.usersOf(customer.id)) {
+  const users = store.usersOf(customer.id);
+  const projects = new Set(rowsOf(store, PROJECTS, customer.id).map((project) => project.id));
+  const names = {
+    customerId: customer.id,
+    users: new Set(users.flatMap((user) => [user.id.toLowerCase(), user.email?.toLowerCase()].filter(Boolean))),
+    projects,
+  };
+  for (const user of users) {
     store.tokens.revokeAllFor(user.id);
     store.users.delete(user.id);
   }
@@ -116,5 +165,9 @@ export function removeCustomer(store, customer) {
     if (NOT_CUSTOMER_DATA.has(name) || typeof table.where !== "function") continue;
     for (const row of table.where((entry) => entry.customer_id === customer.id)) table.delete(row.id);
   }
+  // Project members are kept by project id, which names no user of a project left without members.
+  const members = store.collection(PROJECT_MEMBERS);
+  for (const id of projects) members.delete(id);
+  for (const collection of store.collections.values()) pruneCollection(collection, names);
   store.customers.delete(customer.id);
 }

@@ -1,17 +1,17 @@
 // The customer's address book: list, create, edit, delete for good and restore
 // of archived contacts. A contact linked to businesses is seen by every member
-// with the contacts area; one without a business link lives in its owner's
-// personal workspace and is seen by that member alone.
+// with the contacts area who works in one of them; one without a business link
+// lives in its owner's personal workspace and is seen by that member alone.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
-import { liveBusinesses } from "../../shared/businesses.mjs";
+import { businessesOf, liveBusinesses } from "../../shared/businesses.mjs";
 import { contactsSeenBy } from "../../shared/contactAccess.mjs";
 import { foldText } from "../../shared/foldText.mjs";
 import contactsSeed, { CONTACTS, CONTACT_TYPE_KEYS } from "../../store/seed/contacts.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, unprocessable } from "../../validation.mjs";
 
-const AREA = { area: "contacts", refusal: "Your Owner has not granted access to contacts." };
+const AREA = { role: "employee", area: "contacts", refusal: "Your Owner has not granted access to contacts." };
 const NOT_FOUND = "Contact not found.";
 
 const optionalText = (max) => t.string({ nullable: true, trim: true, max });
@@ -60,17 +60,21 @@ function publicContact(store, customer, contact, businesses = liveBusinessesById
   };
 }
 
-/** The checked fields of a create or an edit: blank texts as null, links checked. */
-function cleanInput(store, customer, input) {
+/** The checked fields of a create or an edit (of `contact`): blank texts as null, links checked. */
+function cleanInput({ store, customer, user }, input, contact = null) {
   const values = { ...input };
   for (const field of OPTIONAL_TEXTS) if (values[field] === "") values[field] = null;
-  if (values.business_ids) values.business_ids = checkedLinks(store, customer, values.business_ids);
+  if (values.business_ids)
+    values.business_ids = checkedLinks(store, customer, user, values.business_ids, contact?.business_ids ?? []);
   return values;
 }
 
-/** The links of a create or an edit: each a live business of the customer, once. */
-function checkedLinks(store, customer, ids) {
-  const own = new Set(liveBusinesses(store, customer).map((business) => business.id));
+/**
+ * The links of a create or an edit: each a business the user works in, or one
+ * the contact was linked to already (a member keeps the links they cannot see), once.
+ */
+function checkedLinks(store, customer, user, ids, kept) {
+  const own = new Set([...businessesOf(store, customer, user).map((business) => business.id), ...kept]);
   if (ids.some((id) => !own.has(id))) {
     throw unprocessable(["body", "business_ids"], "Choose only your own businesses");
   }
@@ -106,7 +110,7 @@ export const routes = [
     body: CONTACT,
     handler(context) {
       const { store, customer, user, input } = context;
-      const values = cleanInput(store, customer, input);
+      const values = cleanInput(context, input);
       const contact = createRecord(
         context,
         CONTACTS,
@@ -125,7 +129,7 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       const contact = findContact(context);
-      updateRecord(context, contact, cleanInput(store, customer, input), { objectType: "contact" });
+      updateRecord(context, contact, cleanInput(context, input, contact), { objectType: "contact" });
       return publicContact(store, customer, contact);
     },
   },

@@ -5,7 +5,7 @@ import { HttpError } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { COMPANY_DOCUMENTS, DOCUMENT_FOLDERS } from "../../store/seed/documents.mjs";
 
-export const DOCUMENTS_AREA = { area: "documents" };
+export const DOCUMENTS_AREA = { role: "employee", area: "documents" };
 export const MANAGERS = { area: "documents", role: "admin" };
 
 export const FOLDER_NOT_FOUND = "Folder not found.";

@@ -14,7 +14,7 @@ export const DOCUMENT_TYPES = ["Application", "W-4", "W-9", "I-9", "Other"];
 // The largest data URL of a 5 MB file is 6,990,536 characters; the rest is room for the other fields.
 export const PAPERWORK_BODY_BYTES = 8 * 1024 * 1024;
 
-const KEEPERS = { role: "admin", refusal: "Only the owner and administrators can keep employee records." };
+const KEEPERS = { role: "admin", area: null, refusal: "Only the owner and administrators can keep employee records." };
 const CONTACT_FIELDS = [
   "contact_email",
   "phone",

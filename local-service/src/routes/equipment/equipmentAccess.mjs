@@ -4,7 +4,7 @@ import { HttpError } from "../../http.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
 
-export const EQUIPMENT_AREA = { area: "equipment", refusal: "Your Owner has not granted access to equipment." };
+export const EQUIPMENT_AREA = { role: "employee", area: "equipment", refusal: "Your Owner has not granted access to equipment." };
 
 /** The user's equipment with the id of the path; 404 otherwise (also for another customer's). */
 export function findEquipment({ store, customer, user, params }) {

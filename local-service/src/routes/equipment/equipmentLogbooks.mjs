@@ -13,7 +13,9 @@ import { HttpError, created, noContent } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { DEFAULT_ZONE, dateInZone } from "../../shared/dates.mjs";
 import { dueState } from "../../shared/equipmentSchedule.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 import {
+  EQUIPMENT,
   EQUIPMENT_INSPECTIONS,
   EQUIPMENT_MAINTENANCE,
   EQUIPMENT_PARTS,
@@ -107,9 +109,18 @@ const LOGBOOKS = [
 
 /** The customer's logbook entry of the path, with its equipment; 404 otherwise. */
 function findEntry(context, table) {
-  const entry = context.store.table(table).get(context.params.id);
-  if (!entry || entry.customer_id !== context.customer.id) throw new HttpError(404, "Record not found.");
-  const equipment = findEquipment({ ...context, params: { id: entry.equipment_id } });
+  const { store, customer, user } = context;
+  const entry = store.table(table).get(context.params.id);
+  const equipment = entry && store.table(EQUIPMENT).get(entry.equipment_id);
+  // An entry of equipment the user may not see reads as missing, as one of another customer does.
+  if (
+    !entry ||
+    entry.customer_id !== customer.id ||
+    !equipment ||
+    !workedBusinessIds(store, customer, user).has(equipment.business_id)
+  ) {
+    throw new HttpError(404, "Record not found.");
+  }
   return { entry, equipment };
 }
 

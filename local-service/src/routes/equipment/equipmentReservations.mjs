@@ -4,7 +4,6 @@
 // of the same equipment whose spans share at least one day with it.
 import { HttpError, created, noContent } from "../../http.mjs";
 import { createRecord, deleteRecord } from "../../records.mjs";
-import { hasAreaAccess } from "../../permissions.mjs";
 import { EQUIPMENT } from "../../store/seed/equipment.mjs";
 import { EQUIPMENT_RESERVATIONS } from "../../store/seed/calendar.mjs";
 import { reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
@@ -12,6 +11,7 @@ import { PROJECTS } from "../../store/seed/projects.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { maySeeProject } from "../../shared/projectAccess.mjs";
 
 export const RESERVATION_REFUSED = "Your Owner has not granted access to equipment reservations.";
 const NOT_FOUND = "Reservation not found.";
@@ -31,11 +31,9 @@ const RESERVATION = {
 };
 
 /** The calendar's or the equipment register's area opens reservations. */
-function requireReservationArea(user) {
-  if (!hasAreaAccess(user, "equipment") && !hasAreaAccess(user, "calendar")) throw new HttpError(403, RESERVATION_REFUSED);
-}
+const RESERVATION_AREA = { role: "employee", area: ["equipment", "calendar"], refusal: RESERVATION_REFUSED };
 
-/** The 422 problems of a new reservation: a business of the user, its own active equipment and project, a span in order. */
+/** The 422 problems of a new reservation: a business of the user, its own active equipment and a project the user may see, a span in order. */
 export function reservationProblems(store, customer, user, input) {
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
@@ -48,7 +46,12 @@ export function reservationProblems(store, customer, user, input) {
   }
   if (input.project_id !== null) {
     const project = store.table(PROJECTS).get(input.project_id);
-    if (!project || project.customer_id !== customer.id || project.business_id !== input.business_id || project.archived_at) {
+    if (
+      !project ||
+      !maySeeProject(store, customer, user, project) ||
+      project.business_id !== input.business_id ||
+      project.archived_at
+    ) {
       at("project_id", "Choose an active project of this business");
     }
   }
@@ -60,9 +63,9 @@ export const routes = [
   {
     method: "GET",
     path: "/calendar/equipment-reservations",
+    ...RESERVATION_AREA,
     query: { start: t.date(), business_id: t.integer(), equipment_id: t.integer() },
     handler({ store, customer, user, queryInput: { start, business_id: businessId, equipment_id: equipmentId } }) {
-      requireReservationArea(user);
       const worked = workedBusinessIds(store, customer, user);
       return reservationsSeenBy(store, customer).filter(
         (reservation) =>
@@ -76,10 +79,10 @@ export const routes = [
   {
     method: "POST",
     path: "/calendar/equipment-reservations",
+    ...RESERVATION_AREA,
     body: RESERVATION,
     handler(context) {
       const { store, customer, user, input } = context;
-      requireReservationArea(user);
       const errors = reservationProblems(store, customer, user, input);
       if (errors.length > 0) throw validationFailure(errors);
       const project = input.project_id === null ? null : store.table(PROJECTS).get(input.project_id);
@@ -95,9 +98,9 @@ export const routes = [
   {
     method: "DELETE",
     path: "/calendar/equipment-reservations/:id",
+    ...RESERVATION_AREA,
     handler(context) {
       const { store, customer, user, params } = context;
-      requireReservationArea(user);
       const record = store.table(EQUIPMENT_RESERVATIONS).get(params.id);
       if (!record || record.customer_id !== customer.id || !workedBusinessIds(store, customer, user).has(record.business_id))
         throw new HttpError(404, NOT_FOUND);

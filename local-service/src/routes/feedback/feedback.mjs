@@ -25,7 +25,7 @@ export const MODULES = [
   "other",
 ];
 
-const ADMINS = { role: "admin", refusal: "Only administrators can manage improvements." };
+const ADMINS = { role: "admin", area: "feedback", refusal: "Only administrators can manage improvements." };
 const TEXT = {
   title: t.string({ required: true, trim: true, min: 1, max: 255 }),
   description: t.string({ nullable: true, trim: true, max: 8000 }),
@@ -53,6 +53,8 @@ export const routes = [
   {
     method: "POST",
     path: "/feedback/submit",
+    role: "employee",
+    area: "feedback",
     body: TEXT,
     handler(context) {
       const { store, customer, user, input } = context;

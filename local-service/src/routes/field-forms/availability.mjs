@@ -25,6 +25,7 @@ export const routes = [
   {
     method: "GET",
     path: "/field-forms/availability",
+    role: "employee",
     area: "forms",
     handler: ({ store, customer, user }) => ({
       assignments: [...assignmentsOf(store, customer, user), ...(store.collection(ASSIGNMENTS).get(user.id) ?? [])],

@@ -8,20 +8,18 @@ import { isManager } from "../../shared/fieldReports.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { FIELD_REPORTS, FORM_TEMPLATES, userName } from "../../store/seed/formSchedules.mjs";
 import { PROJECTS } from "../../store/seed/projects.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { maySeeProject, visibleProjectIds } from "../../shared/projectAccess.mjs";
+
+const REPORT_NOT_FOUND = "Report not found.";
 
 export const FORM_MANAGERS = { area: "forms", role: "admin", refusal: "Only an owner or administrator can manage forms." };
 
-export function businessOf(store, customer, id) {
+/** The business of this id if the user works in it; 404 otherwise. */
+export function businessOf({ store, customer, user }, id) {
   const business = scopedFind(store.table(BUSINESSES), customer, id, "Business not found.");
-  if (business.deleted_at) throw new HttpError(404, "Business not found.");
+  if (!workedBusinessIds(store, customer, user).has(business.id)) throw new HttpError(404, "Business not found.");
   return business;
-}
-
-export function projectOf(store, customer, id) {
-  const project = scopedFind(store.table(PROJECTS), customer, id, "Project not found.");
-  const business = store.table(BUSINESSES).get(project.business_id);
-  if (!business || business.deleted_at) throw new HttpError(404, "Project not found.");
-  return project;
 }
 
 /** Completed and archived projects keep their reports as they are. */
@@ -63,15 +61,20 @@ export function publicPhoto({
   return photo;
 }
 
-/** The customer's reports a user may see: every one for managers, their own for everyone else. */
-export function visibleReports(store, customer, user) {
-  const reports = scoped(store.table(FIELD_REPORTS), customer);
-  return isManager(user) ? reports : reports.filter((report) => report.assignee_id === user.id);
+/** The customer's reports a user may see: of the projects they may see, every one for managers, their own for everyone else. */
+export function visibleReports({ store, customer, user }) {
+  const projects = visibleProjectIds(store, customer, user);
+  return scoped(store.table(FIELD_REPORTS), customer).filter(
+    (report) => projects.has(report.project_id) && (isManager(user) || report.assignee_id === user.id),
+  );
 }
 
 /** The customer's report of the path's id that the user may see; 404 otherwise. */
-export function findReport({ store, customer, user }, id) {
-  const report = scopedFind(store.table(FIELD_REPORTS), customer, id, "Report not found.");
-  if (!isManager(user) && report.assignee_id !== user.id) throw new HttpError(404, "Report not found.");
+export function findReport(context, id) {
+  const { store, customer, user } = context;
+  const report = scopedFind(store.table(FIELD_REPORTS), customer, id, REPORT_NOT_FOUND);
+  if (!isManager(user) && report.assignee_id !== user.id) throw new HttpError(404, REPORT_NOT_FOUND);
+  const project = store.table(PROJECTS).get(report.project_id);
+  if (!project || !maySeeProject(store, customer, user, project)) throw new HttpError(404, REPORT_NOT_FOUND);
   return report;
 }

@@ -5,7 +5,9 @@ import { HttpError, created } from "../../http.mjs";
 import { scoped } from "../../access.mjs";
 import { recordHistory } from "../../history.mjs";
 import { t, unprocessable } from "../../validation.mjs";
-import { findReport, isReadOnlyProject, projectOf, publicPhoto } from "./fieldFormRecords.mjs";
+import { findReport, isReadOnlyProject, publicPhoto } from "./fieldFormRecords.mjs";
+import { maySeeProject, requireVisibleProject } from "../../shared/projectAccess.mjs";
+import { PROJECTS } from "../../store/seed/projects.mjs";
 import { jpegFrameSize, isJpeg } from "../../shared/jpeg.mjs";
 import { REPORT_PHOTOS } from "../../store/seed/formSchedules.mjs";
 import { FORMS_AREA } from "../../shared/fieldReports.mjs";
@@ -56,7 +58,7 @@ export const routes = [
       }
       if (report.status === "submitted")
         throw new HttpError(409, "This report was already submitted and can no longer be changed.");
-      const project = projectOf(store, customer, report.project_id);
+      const project = requireVisibleProject(context, report.project_id);
       if (isReadOnlyProject(project)) throw new HttpError(403, "Reports of a completed or archived project are read-only.");
       const data = jpegBytes(input.file_url);
       const photo = photos.insert({
@@ -82,10 +84,12 @@ export const routes = [
   {
     method: "GET",
     path: "/field-forms/projects/:projectId/photos",
+    role: "employee",
     area: "projects",
     query: { offset: t.integer({ min: 0, default: 0 }), report_id: t.integer({ min: 1 }) },
-    handler({ store, customer, params, queryInput }) {
-      const project = projectOf(store, customer, params.projectId);
+    handler(context) {
+      const { store, customer, params, queryInput } = context;
+      const project = requireVisibleProject(context, params.projectId);
       return scoped(store.table(REPORT_PHOTOS), customer)
         .filter((photo) => photo.project_id === project.id)
         .filter((photo) => queryInput.report_id === undefined || photo.report_id === queryInput.report_id)
@@ -97,11 +101,14 @@ export const routes = [
   {
     method: "GET",
     path: "/field-forms/photos/:photoId/download",
+    role: "employee",
     area: "projects",
-    handler({ store, customer, params, res }) {
+    handler(context) {
+      const { store, customer, params, res } = context;
       const photo = store.table(REPORT_PHOTOS).get(params.photoId);
-      if (!photo || photo.customer_id !== customer.id) throw new HttpError(404, "Photo not found.");
-      projectOf(store, customer, photo.project_id);
+      const project = photo && store.table(PROJECTS).get(photo.project_id);
+      if (!photo || !project || !maySeeProject(store, customer, context.user, project))
+        throw new HttpError(404, "Photo not found.");
       res.writeHead(200, {
         "Content-Type": photo.media_type,
         "Content-Length": photo.data.length,

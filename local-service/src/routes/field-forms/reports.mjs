@@ -5,7 +5,8 @@
 import { HttpError } from "../../http.mjs";
 import { recordHistory } from "../../history.mjs";
 import { fieldError, t, validationFailure, missingField, valueError } from "../../validation.mjs";
-import { businessOf, findReport, isReadOnlyProject, projectOf, visibleReports } from "./fieldFormRecords.mjs";
+import { businessOf, findReport, isReadOnlyProject, visibleReports } from "./fieldFormRecords.mjs";
+import { requireVisibleProject } from "../../shared/projectAccess.mjs";
 import { bringSchedulesUpToDate, REPORT_PHOTOS } from "../../store/seed/formSchedules.mjs";
 import { FORMS_AREA, publicReport } from "../../shared/fieldReports.mjs";
 
@@ -82,16 +83,17 @@ export const routes = [
     path: "/field-forms/reports",
     ...FORMS_AREA,
     query: LIST_QUERY,
-    handler({ store, customer, user, queryInput }) {
+    handler(context) {
+      const { store, customer, queryInput } = context;
       const { business_id: businessId, project_id: projectId, status, offset } = queryInput;
       if (businessId === undefined && projectId === undefined) {
         throw validationFailure([missingField(["query", "business_id"])]);
       }
-      if (businessId !== undefined) businessOf(store, customer, businessId);
-      if (projectId !== undefined) projectOf(store, customer, projectId);
+      if (businessId !== undefined) businessOf(context, businessId);
+      if (projectId !== undefined) requireVisibleProject(context, projectId);
       bringSchedulesUpToDate(store, customer);
       const limit = status === "submitted" ? SUBMITTED_PAGE : (queryInput.limit ?? SUBMITTED_PAGE);
-      return visibleReports(store, customer, user)
+      return visibleReports(context)
         .filter((report) => businessId === undefined || report.business_id === businessId)
         .filter((report) => projectId === undefined || report.project_id === projectId)
         .filter((report) => status === undefined || report.status === status)
@@ -106,11 +108,11 @@ export const routes = [
     ...FORMS_AREA,
     body: SAVE,
     handler(context) {
-      const { store, customer, user, input } = context;
+      const { store, user, input } = context;
       const report = findReport(context, context.params.reportId);
       if (report.status === "submitted")
         throw new HttpError(409, "This report was already submitted and can no longer be changed.");
-      if (isReadOnlyProject(projectOf(store, customer, report.project_id))) {
+      if (isReadOnlyProject(requireVisibleProject(context, report.project_id))) {
         throw new HttpError(403, "Reports of a completed or archived project are read-only.");
       }
       if (String(input.version) !== String(report.version)) {
@@ -128,7 +130,7 @@ export const routes = [
           submitted_at: store.now().toISOString(),
           submitter_name: user.full_name || user.email,
         });
-        const project = projectOf(store, customer, report.project_id);
+        const project = requireVisibleProject(context, report.project_id);
         recordHistory(context, {
           eventType: "update",
           objectType: "project",

@@ -5,7 +5,8 @@ import { scoped } from "../../access.mjs";
 import { HttpError, created } from "../../http.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
 import { isAssigned } from "../../store/seed/projectMembers.mjs";
-import { FORM_MANAGERS, businessOf, isReadOnlyProject, projectOf, publicSchedule } from "./fieldFormRecords.mjs";
+import { FORM_MANAGERS, businessOf, isReadOnlyProject, publicSchedule } from "./fieldFormRecords.mjs";
+import { requireVisibleProject, visibleProjectIds } from "../../shared/projectAccess.mjs";
 import { bringSchedulesUpToDate, FORM_SCHEDULES, FORM_TEMPLATES } from "../../store/seed/formSchedules.mjs";
 import { FORMS_AREA, isManager } from "../../shared/fieldReports.mjs";
 
@@ -24,10 +25,13 @@ export const routes = [
     path: "/field-forms/schedules",
     ...FORMS_AREA,
     query: { business_id: t.integer({ required: true, min: 1 }), project_id: t.integer({ min: 1 }) },
-    handler({ store, customer, user, queryInput }) {
-      businessOf(store, customer, queryInput.business_id);
+    handler(context) {
+      const { store, customer, user, queryInput } = context;
+      businessOf(context, queryInput.business_id);
+      if (queryInput.project_id !== undefined) requireVisibleProject(context, queryInput.project_id);
+      const projects = visibleProjectIds(store, customer, user);
       return scoped(store.table(FORM_SCHEDULES), customer)
-        .filter((schedule) => schedule.business_id === queryInput.business_id)
+        .filter((schedule) => schedule.business_id === queryInput.business_id && projects.has(schedule.project_id))
         .filter((schedule) => queryInput.project_id === undefined || schedule.project_id === queryInput.project_id)
         .filter((schedule) => isManager(user) || schedule.assignee_id === user.id)
         .map((schedule) => publicSchedule(store, schedule));
@@ -38,11 +42,12 @@ export const routes = [
     path: "/field-forms/schedules",
     ...FORM_MANAGERS,
     body: NEW_SCHEDULE,
-    handler({ store, customer, input }) {
+    handler(context) {
+      const { store, customer, input } = context;
       const schedules = store.table(FORM_SCHEDULES);
       const repeated = scoped(schedules, customer).find((schedule) => schedule.request_key === input.request_key);
       if (repeated) return created(publicSchedule(store, repeated));
-      const project = projectOf(store, customer, input.project_id);
+      const project = requireVisibleProject(context, input.project_id);
       if (isReadOnlyProject(project)) throw new HttpError(409, "Forms cannot be assigned on a completed or archived project.");
       const template = store.table(FORM_TEMPLATES).get(input.template_id);
       if (

@@ -65,8 +65,9 @@ export const routes = [
     path: "/field-forms/templates",
     ...FORM_MANAGERS,
     query: BUSINESS_QUERY,
-    handler({ store, customer, queryInput }) {
-      businessOf(store, customer, queryInput.business_id);
+    handler(context) {
+      const { store, customer, queryInput } = context;
+      businessOf(context, queryInput.business_id);
       const stored = templatesOf(store, customer, queryInput.business_id);
       const offered = stored.some((template) => template.source_template_id === 0) ? [] : [structuredClone(OFFERED_FORM)];
       return [...offered, ...stored.map(publicTemplate)];
@@ -78,8 +79,9 @@ export const routes = [
     ...FORM_MANAGERS,
     query: BUSINESS_QUERY,
     body: TEMPLATE,
-    handler({ store, customer, queryInput, input }) {
-      const business = businessOf(store, customer, queryInput.business_id);
+    handler(context) {
+      const { store, customer, queryInput, input } = context;
+      const business = businessOf(context, queryInput.business_id);
       if (input.source_template_id === 0) {
         if (templatesOf(store, customer, business.id).some((template) => template.source_template_id === 0))
           throw new HttpError(409, STALE);

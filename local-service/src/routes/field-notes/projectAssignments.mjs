@@ -5,10 +5,10 @@ import { noContent } from "../../http.mjs";
 import { PROJECT_MEMBERS, isAssigned } from "../../store/seed/projectMembers.mjs";
 import { businessAccessOf } from "../../store/seed/workforce.mjs";
 import { t, validationFailure, valueError } from "../../validation.mjs";
-import { findProject, liveBusinessIds } from "../../shared/projectAccess.mjs";
+import { requireVisibleProject, liveBusinessIds } from "../../shared/projectAccess.mjs";
 
-const READERS = { role: "admin", refusal: "Only administrators can see who works on a project." };
-const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change who works on a project." };
+const READERS = { role: "admin", area: "projects", refusal: "Only administrators can see who works on a project." };
+const OWNER_ONLY = { role: "owner", area: "projects", refusal: "Only the owner can change who works on a project." };
 
 /** The customer's active users who may work in the business. */
 export function eligibleUsers(store, customer, businessId) {
@@ -25,7 +25,7 @@ export const routes = [
     ...READERS,
     handler(context) {
       const { store, customer } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       return eligibleUsers(store, customer, project.business_id).map((user) => ({
         auth_user_id: user.id,
         name: user.full_name,
@@ -40,7 +40,7 @@ export const routes = [
     body: { auth_user_ids: t.list(t.string({ required: true, max: 200 }), { required: true, max: 1000 }) },
     handler(context) {
       const { store, customer, input } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const eligible = new Set(eligibleUsers(store, customer, project.business_id).map((user) => user.id));
       const errors = [];
       input.auth_user_ids.forEach((id, index) => {

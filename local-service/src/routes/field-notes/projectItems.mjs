@@ -7,17 +7,21 @@ import { scoped, scopedFind } from "../../access.mjs";
 import { PROJECTS, PROJECT_ITEMS, PROJECT_SECTIONS, itemRecord } from "../../store/seed/projects.mjs";
 import { missingField, t, unprocessable, validationFailure } from "../../validation.mjs";
 import { assignedProjectIds } from "../../store/seed/projectMembers.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 import {
   LIST_QUERY,
   PROJECT_WRITE,
   archivedProjectIds,
   byPosition,
-  findProject,
+  requireVisibleProject,
   isMember,
   liveBusinessIds,
+  maySeeProject,
   publicRecord,
   scopedList,
 } from "../../shared/projectAccess.mjs";
+
+const ITEM_NOT_FOUND = "Project item not found.";
 
 export const BUILT_IN_CATEGORIES = ["project_tasks", "materials", "equipment", "timeline"];
 
@@ -70,9 +74,15 @@ export function itemsOf(store, projectId, category) {
     .sort(byPosition);
 }
 
+/** The item of the path if the user may see its project; an item without one (an older version's) only administrators of its business. */
 function findItem(context) {
-  const item = scopedFind(context.store.table(PROJECT_ITEMS), context.customer, context.params.id, "Project item not found.");
-  if (item.project_id !== null) findProject(context, item.project_id);
+  const { store, customer, user } = context;
+  const item = scopedFind(store.table(PROJECT_ITEMS), customer, context.params.id, ITEM_NOT_FOUND);
+  const project = item.project_id === null ? null : store.table(PROJECTS).get(item.project_id);
+  const visible = project
+    ? maySeeProject(store, customer, user, project)
+    : item.project_id === null && !isMember(user) && workedBusinessIds(store, customer, user).has(item.business_id);
+  if (!visible) throw new HttpError(404, ITEM_NOT_FOUND);
   return item;
 }
 
@@ -139,12 +149,17 @@ export const routes = [
   {
     method: "GET",
     path: "/field-notes",
+    role: "employee",
+    area: "projects",
     query: LIST_QUERY,
     handler(context) {
       const archived = archivedProjectIds(context.store, context.customer);
       // The customer's items only are sorted: the table holds every customer's.
       const items = scoped(context.store.table(PROJECT_ITEMS), context.customer).sort(byPosition);
-      return scopedList(context, items, { isArchived: (item) => archived.has(item.project_id) });
+      return scopedList(context, items, {
+        isArchived: (item) => archived.has(item.project_id),
+        projectOf: (item) => item.project_id,
+      });
     },
   },
   {
@@ -155,7 +170,7 @@ export const routes = [
     handler(context) {
       const { store, customer, input } = context;
       if (input.project_id === null) return created(publicRecord(createLegacyItem(context)));
-      const project = findProject(context, input.project_id);
+      const project = requireVisibleProject(context, input.project_id);
       if (project.business_id !== input.business_id) throw new HttpError(422, "The project belongs to another business.");
       refuseUnknownCategory(store, project.id, input.category);
       const last = itemsOf(store, project.id, input.category).at(-1);
@@ -179,6 +194,8 @@ export const routes = [
   {
     method: "PATCH",
     path: "/field-notes/:id",
+    role: "employee",
+    area: "projects",
     body: ITEM_CHANGES,
     partial: true,
     handler(context) {
@@ -232,7 +249,7 @@ export const routes = [
     body: { item_ids: t.list(t.integer(), { required: true, max: 100_000 }) },
     handler(context) {
       const { store, customer, params, input } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const category = params.category;
       const current = itemsOf(store, project.id, category);
       const known = new Set(current.map((item) => item.id));

@@ -10,7 +10,7 @@ import { scopedFind } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECT_ITEMS } from "../../store/seed/projects.mjs";
 import { t } from "../../validation.mjs";
-import { PROJECT_WRITE, byPosition, findProject, publicRecord } from "../../shared/projectAccess.mjs";
+import { PROJECT_WRITE, byPosition, requireVisibleProject, publicRecord } from "../../shared/projectAccess.mjs";
 import { generateSchedule } from "./scheduleTasks.mjs";
 import { planTaskMove } from "./taskMoves.mjs";
 
@@ -30,7 +30,7 @@ function findScheduledTask(context) {
   const { store, customer, params } = context;
   const task = scopedFind(store.table(PROJECT_ITEMS), customer, params.id, "Project task not found.");
   if (task.category !== "project_tasks") throw new HttpError(422, "Only project tasks can be scheduled.");
-  const project = findProject(context, task.project_id);
+  const project = requireVisibleProject(context, task.project_id);
   if (project.archived_at) throw new HttpError(409, "Restore the project before changing its schedule.");
   return { task, project };
 }
@@ -42,7 +42,7 @@ export const routes = [
     ...PROJECT_WRITE,
     handler(context) {
       const { store } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       if (project.archived_at) throw new HttpError(409, "Restore the project before generating its schedule.");
       if (project.project_type !== "service") throw new HttpError(422, "Only service projects have a task schedule.");
       if (!project.start_date) throw new HttpError(422, "Set and save the project start date before generating the schedule.");
@@ -70,10 +70,11 @@ export const routes = [
     body: { scheduled_start: t.date(), scheduled_finish: t.date(), confirm_downstream_shift: t.boolean({ default: false }) },
     handler(context) {
       const { store, input } = context;
+      // The task first: a task the user may not see is not found, whatever the request says.
+      const { task, project } = findScheduledTask(context);
       const hasStart = input.scheduled_start !== undefined;
       if (hasStart === (input.scheduled_finish !== undefined))
         throw new HttpError(422, "Send either scheduled_start or scheduled_finish.");
-      const { task, project } = findScheduledTask(context);
       if (!task.scheduled_start) throw new HttpError(422, "Generate the project schedule before moving this task.");
       if (task.manual_start || task.manual_finish) throw new HttpError(409, LOCKED_TASK);
       if (!hasStart && input.scheduled_finish < task.scheduled_start) throw new HttpError(422, FINISH_BEFORE_START);
@@ -110,7 +111,7 @@ export const routes = [
     handler(context) {
       const { store, customer, params, input } = context;
       const task = scopedFind(store.table(PROJECT_ITEMS), customer, params.id, "Project task not found.");
-      if (task.project_id !== null) findProject(context, task.project_id);
+      if (task.project_id !== null) requireVisibleProject(context, task.project_id);
       if (task.category !== "project_tasks") throw new HttpError(422, "Only project tasks can be unlocked.");
       if (
         (task.manual_start ?? null) !== input.expected_manual_start ||

@@ -12,7 +12,7 @@ import {
   PROJECT_WRITE,
   archivedProjectIds,
   byPosition,
-  findProject,
+  requireVisibleProject,
   publicRecord,
   scopedList,
 } from "../../shared/projectAccess.mjs";
@@ -48,13 +48,15 @@ function newCustomCategory(store, projectId) {
 
 function findSection(context) {
   const section = scopedFind(context.store.table(PROJECT_SECTIONS), context.customer, context.params.id, "Section not found.");
-  return { section, project: findProject(context, section.project_id) };
+  return { section, project: requireVisibleProject(context, section.project_id) };
 }
 
 export const routes = [
   {
     method: "GET",
     path: "/field-notes/sections",
+    role: "employee",
+    area: "projects",
     query: LIST_QUERY,
     handler(context) {
       const { store, customer } = context;
@@ -68,6 +70,7 @@ export const routes = [
       return scopedList(context, store.table(PROJECT_SECTIONS).all().sort(byPosition), {
         businessOf: (section) => businessOf.get(section.project_id),
         isArchived: (section) => archived.has(section.project_id),
+        projectOf: (section) => section.project_id,
       });
     },
   },
@@ -78,7 +81,7 @@ export const routes = [
     body: NEW_SECTION,
     handler(context) {
       const { store, customer, input } = context;
-      const project = findProject(context, input.project_id);
+      const project = requireVisibleProject(context, input.project_id);
       const existing = sectionsOf(store, project.id);
       if (input.category && existing.some((section) => section.category === input.category)) {
         throw new HttpError(409, "This section already has its settings; change them instead.");
@@ -138,7 +141,7 @@ export const routes = [
     body: { categories: t.list(t.string({ max: 100 }), { required: true, max: 1000 }) },
     handler(context) {
       const { store, customer, input } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const asked = input.categories;
       if (new Set(asked).size !== asked.length || asked.some((category) => !isProjectCategory(store, project.id, category))) {
         throw new HttpError(422, "Every section must belong to this project, once.");

@@ -16,7 +16,7 @@ import { t } from "../../validation.mjs";
 import {
   LIST_QUERY,
   PROJECT_WRITE,
-  findProject,
+  requireVisibleProject,
   liveBusinessIds,
   publicRecord,
   scopedList,
@@ -64,6 +64,8 @@ export const routes = [
   {
     method: "GET",
     path: "/field-notes/projects",
+    role: "employee",
+    area: "projects",
     query: LIST_QUERY,
     handler: (context) => scopedList(context, context.store.table(PROJECTS), { projectOf: (project) => project.id }),
   },
@@ -89,7 +91,7 @@ export const routes = [
     partial: true,
     handler(context) {
       const { store, input } = context;
-      const project = updateRecord(context, findProject(context), input, { objectType: "project" });
+      const project = updateRecord(context, requireVisibleProject(context), input, { objectType: "project" });
       if (input.name !== undefined) {
         // Items carry the name of their project.
         for (const item of store.table(PROJECT_ITEMS).where((entry) => entry.project_id === project.id))
@@ -103,7 +105,7 @@ export const routes = [
     path: "/field-notes/projects/:id",
     ...PROJECT_WRITE,
     handler(context) {
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       if (project.archived_at) throw new HttpError(409, "The project is already archived.");
       updateRecord(
         context,
@@ -119,7 +121,7 @@ export const routes = [
     path: "/field-notes/projects/:id/restore",
     ...PROJECT_WRITE,
     handler(context) {
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       updateRecord(
         context,
         project,
@@ -133,7 +135,7 @@ export const routes = [
     method: "GET",
     path: "/field-notes/projects/:id/deletion-impact",
     ...PROJECT_WRITE,
-    handler: (context) => deletionImpact(context.store, findProject(context)),
+    handler: (context) => deletionImpact(context.store, requireVisibleProject(context)),
   },
   {
     method: "DELETE",
@@ -141,7 +143,7 @@ export const routes = [
     ...PROJECT_WRITE,
     handler(context) {
       const { store } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const impact = deletionImpact(store, project);
       if (!impact.can_delete) throw new HttpError(409, impact.blocked_reason);
       removeWhere(store, PROJECT_ITEMS, (item) => item.project_id === project.id);

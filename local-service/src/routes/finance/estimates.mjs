@@ -9,7 +9,7 @@ import { businessToday } from "../../shared/businesses.mjs";
 import { calculateEstimate, refuseDraftAmounts, refuseOutsizedFigures } from "../../shared/estimateMath.mjs";
 import {
   BUSINESS_PATH,
-  FINANCE_AREA,
+  FINANCE_WRITE,
   financeRecord,
   financeWriteBusiness,
   findInBusiness,
@@ -150,14 +150,14 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/preview`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler: (context) => snapshotOf(context.store, financeWriteBusiness(context), context.input),
   },
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -178,7 +178,7 @@ export const routes = [
   {
     method: "PUT",
     path: `${BUSINESS_PATH}/estimates/:estimateId`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -200,7 +200,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/:estimateId/change-orders`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: DRAFT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -225,7 +225,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/:estimateId/revise`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     handler(context) {
       const businessId = financeWriteBusiness(context);
       const parent = findEstimate(context, businessId);
@@ -243,7 +243,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/estimates/:estimateId/approve`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: APPROVAL,
     handler(context) {
       const businessId = financeWriteBusiness(context);

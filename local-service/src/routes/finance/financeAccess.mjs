@@ -4,16 +4,19 @@
 import { publicRecord } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
 import { FINANCE_EVENTS } from "../../store/seed/finance.mjs";
-import { liveBusinessIds } from "../../shared/projectAccess.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 
-export const FINANCE_AREA = { area: "finance", refusal: "Your Owner has not granted access to finance." };
+const AREA_REFUSED = "Your Owner has not granted access to finance.";
 export const EDIT_REFUSED = "Only an administrator can change estimates and billing.";
+export const FINANCE_AREA = { role: "employee", area: "finance", refusal: AREA_REFUSED };
+/** Writes: administrators with the finance area (financeWriteBusiness also refuses an owner whose role is member). */
+export const FINANCE_WRITE = { role: "admin", area: "finance", refusal: { area: AREA_REFUSED, role: EDIT_REFUSED } };
 export const BUSINESS_PATH = "/finance/businesses/:businessId";
 
-/** The business id of the path; 404 for a business outside the customer or one deleted. */
-export function financeBusiness({ store, customer, params }) {
+/** The business id of the path; 404 for a business the user does not work in (another customer's, a deleted one). */
+export function financeBusiness({ store, customer, user, params }) {
   const id = Number(params.businessId);
-  if (!Number.isInteger(id) || !liveBusinessIds(store, customer).has(id)) throw new HttpError(404, "Business not found.");
+  if (!Number.isInteger(id) || !workedBusinessIds(store, customer, user).has(id)) throw new HttpError(404, "Business not found.");
   return id;
 }
 

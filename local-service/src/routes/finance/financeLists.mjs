@@ -7,6 +7,7 @@ import { invoiceWithPayments } from "../../shared/invoiceFigures.mjs";
 import {
   BUSINESS_PATH,
   FINANCE_AREA,
+  FINANCE_WRITE,
   businessRecords,
   financeBusiness,
   financeRecord,
@@ -36,7 +37,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/messages`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: MESSAGE,
     handler(context) {
       const businessId = financeWriteBusiness(context);

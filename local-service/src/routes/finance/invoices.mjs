@@ -7,7 +7,7 @@ import { t, unprocessable } from "../../validation.mjs";
 import { businessToday } from "../../shared/businesses.mjs";
 import {
   BUSINESS_PATH,
-  FINANCE_AREA,
+  FINANCE_WRITE,
   businessRecords,
   financeRecord,
   financeWriteBusiness,
@@ -34,7 +34,8 @@ const PAYMENT = {
   amount: PRICE_TEXT,
   paid_on: t.date({ required: true }),
   method: t.enum(PAYMENT_METHODS, { required: true }),
-  reference: t.string({ trim: true, max: 200, default: "" }),
+  // The form requires a reference or receipt for every payment.
+  reference: t.string({ required: true, trim: true, max: 200 }),
   request_key: REQUEST_KEY,
 };
 
@@ -154,18 +155,18 @@ function reversePayment(context) {
 }
 
 export const routes = [
-  { method: "POST", path: `${BUSINESS_PATH}/invoices`, ...FINANCE_AREA, body: INVOICE, handler: issueInvoice },
+  { method: "POST", path: `${BUSINESS_PATH}/invoices`, ...FINANCE_WRITE, body: INVOICE, handler: issueInvoice },
   {
     method: "POST",
     path: `${BUSINESS_PATH}/invoices/:invoiceId/payments`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: PAYMENT,
     handler: recordPayment,
   },
   {
     method: "POST",
     path: `${BUSINESS_PATH}/invoices/:invoiceId/payments/:paymentEventId/reverse`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: REVERSAL,
     handler: reversePayment,
   },

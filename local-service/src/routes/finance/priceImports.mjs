@@ -4,7 +4,7 @@
 import { createHash } from "node:crypto";
 import { HttpError } from "../../http.mjs";
 import { PRODUCTS, SUPPLIERS } from "../../store/seed/finance.mjs";
-import { BUSINESS_PATH, FINANCE_AREA, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
+import { BUSINESS_PATH, FINANCE_WRITE, financeWriteBusiness, findInBusiness, recordFinanceEvent } from "./financeAccess.mjs";
 import { parseCsv } from "./csvTable.mjs";
 import { readXlsxRows } from "./xlsxTable.mjs";
 import { isPriceText, priceToCents } from "./priceText.mjs";
@@ -157,7 +157,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/preview`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     async handler(context) {
       const businessId = financeWriteBusiness(context);
       return previewImport(context.store, supplierOf(context, businessId), context.body);
@@ -166,7 +166,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/suppliers/:supplierId/imports/apply`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     async handler(context) {
       supplierOf(context, financeWriteBusiness(context));
       const upload = await readUpload(context.body);

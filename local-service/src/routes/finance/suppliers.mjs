@@ -7,6 +7,7 @@ import { t } from "../../validation.mjs";
 import {
   BUSINESS_PATH,
   FINANCE_AREA,
+  FINANCE_WRITE,
   businessRecords,
   financeBusiness,
   financeRecord,
@@ -54,7 +55,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/suppliers`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: SUPPLIER,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -71,7 +72,7 @@ export const routes = [
   {
     method: "PATCH",
     path: `${BUSINESS_PATH}/suppliers/:supplierId`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: SUPPLIER,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -84,7 +85,7 @@ export const routes = [
   {
     method: "DELETE",
     path: `${BUSINESS_PATH}/suppliers/:supplierId`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     handler(context) {
       const businessId = financeWriteBusiness(context);
       const supplier = findInBusiness(context.store.table(SUPPLIERS), businessId, context.params.supplierId, SUPPLIER_NOT_FOUND);
@@ -104,7 +105,7 @@ export const routes = [
   {
     method: "POST",
     path: `${BUSINESS_PATH}/suppliers/:supplierId/products`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: PRODUCT,
     handler(context) {
       const businessId = financeWriteBusiness(context);
@@ -126,7 +127,7 @@ export const routes = [
   {
     method: "PATCH",
     path: `${BUSINESS_PATH}/products/:productId`,
-    ...FINANCE_AREA,
+    ...FINANCE_WRITE,
     body: PRODUCT,
     handler(context) {
       const businessId = financeWriteBusiness(context);

@@ -8,7 +8,7 @@ import { PROJECT_TEMPLATES, PROJECTS, SUBCONTRACTORS } from "../../store/seed/pr
 import { foldText } from "../../shared/foldText.mjs";
 import { intelligenceSummary } from "./intelligenceSummary.mjs";
 
-const AREA = { area: "intelligence", refusal: "Your Owner has not granted access to intelligence." };
+const AREA = { role: "employee", area: "intelligence", refusal: "Your Owner has not granted access to intelligence." };
 const PER_LIST = 10;
 
 const matches = (needle, ...texts) => texts.some((text) => typeof text === "string" && foldText(text).includes(needle));

@@ -7,13 +7,13 @@ import { leadBusinessIds } from "../../shared/leadFollowUps.mjs";
 import { CALENDAR_EVENTS } from "../../store/seed/calendar.mjs";
 import { LEAD_ACTIVITIES, LEADS, newLeadActivity } from "../../store/seed/leads.mjs";
 
-export const LEADS_AREA = { area: "leads", refusal: "Your Owner has not granted access to leads." };
+export const LEADS_AREA = { role: "employee", area: "leads", refusal: "Your Owner has not granted access to leads." };
 const NOT_FOUND = "Lead not found.";
 
-/** The lead of the path; 404 for a missing one and for one of another customer or a removed business. */
-export function findLead({ store, customer, params }, id = params.id) {
+/** The lead of the path; 404 for a missing one, another customer's, or one of a business the user does not work in. */
+export function findLead({ store, customer, user, params }, id = params.id) {
   const lead = store.table(LEADS).get(id);
-  if (!lead || lead.customer_id !== customer.id || !leadBusinessIds(store, customer).has(lead.business_id))
+  if (!lead || lead.customer_id !== customer.id || !leadBusinessIds(store, customer, user).has(lead.business_id))
     throw new HttpError(404, NOT_FOUND);
   return lead;
 }

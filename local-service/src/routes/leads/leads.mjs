@@ -41,14 +41,14 @@ const CONVERSION_WRITE = { role: "admin", refusal: "Only an owner or administrat
 const DELETION = { role: "admin", refusal: "Only an owner or administrator can delete leads." };
 
 /** Blank texts as null; the checks across fields of a lead after the change. */
-function checkedLead(store, customer, lead, input) {
+function checkedLead({ store, customer, user }, lead, input) {
   const values = { ...input };
   for (const field of ["project_name", "phone", "email", "opportunity_description", "notes"])
     if (values[field] === "") values[field] = null;
   const errors = [];
   const at = (field, message) => errors.push(valueError(["body", field], message));
   const businessId = values.business_id ?? lead?.business_id;
-  if (!leadBusinessIds(store, customer).has(businessId)) at("business_id", "Choose one of your businesses");
+  if (!leadBusinessIds(store, customer, user).has(businessId)) at("business_id", "Choose one of your businesses");
   const date = values.next_follow_up_date === undefined ? lead?.next_follow_up_date : values.next_follow_up_date;
   const time = values.next_follow_up_time === undefined ? lead?.next_follow_up_time : values.next_follow_up_time;
   if (!date && time) at("next_follow_up_time", "A follow-up time needs a follow-up date");
@@ -67,8 +67,8 @@ export const routes = [
     method: "GET",
     path: "/leads",
     ...LEADS_AREA,
-    handler: ({ store, customer }) =>
-      leadsSeenBy(store, customer)
+    handler: ({ store, customer, user }) =>
+      leadsSeenBy(store, customer, user)
         .sort((a, b) => b.id - a.id)
         .map(publicLead),
   },
@@ -79,7 +79,7 @@ export const routes = [
     body: LEAD_FIELDS,
     handler(context) {
       const { store, customer, input } = context;
-      const values = checkedLead(store, customer, null, input);
+      const values = checkedLead(context, null, input);
       const lead = createRecord(
         context,
         LEADS,
@@ -104,9 +104,9 @@ export const routes = [
     body: LEAD_FIELDS,
     partial: true,
     handler(context) {
-      const { store, customer, input } = context;
+      const { store, input } = context;
       const lead = findLead(context);
-      const { next_follow_up_date, next_follow_up_time, status, ...values } = checkedLead(store, customer, lead, input);
+      const { next_follow_up_date, next_follow_up_time, status, ...values } = checkedLead(context, lead, input);
       if (values.calendar_reminder_time === null) values.calendar_reminder_time = "08:00";
       Object.assign(lead, values);
       applyLeadChanges(context, lead, { next_follow_up_date, next_follow_up_time, status });

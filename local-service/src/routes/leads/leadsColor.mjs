@@ -16,11 +16,15 @@ export const routes = [
   {
     method: "GET",
     path: "/settings/leads-color",
+    role: "employee",
+    area: null,
     handler: ({ store, user }) => ({ color: leadsColorOf(store, user) }),
   },
   {
     method: "PUT",
     path: "/settings/leads-color",
+    role: "employee",
+    area: null,
     body: COLOR,
     handler({ store, customer, user, input }) {
       const color = input.color.toLowerCase();

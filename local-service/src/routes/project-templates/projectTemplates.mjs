@@ -18,16 +18,19 @@ import { MAX_TASK_HOURS, t } from "../../validation.mjs";
 import {
   LIST_QUERY,
   PROJECT_WRITE,
-  findProject,
+  isMember,
   liveBusinessIds,
   publicRecord,
+  requireVisibleProject,
   scopedList,
 } from "../../shared/projectAccess.mjs";
+import { hasAreaAccess } from "../../permissions.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
 
 const BASE_SECTION_TITLES = { project_tasks: "Tasks", materials: "Materials", equipment: "Equipment", timeline: "Timeline" };
 const NAME = t.string({ required: true, trim: true, max: 255 });
 const LONG_TEXT = t.string({ nullable: true, trim: true, max: 4000 });
-const TEMPLATE_AREA = { area: "project_templates" };
+const TEMPLATE_AREA = { role: "employee", area: "project_templates" };
 const STARTER_READ_ONLY = "System starters are read-only. Duplicate the starter to customize it.";
 const ARCHIVED_READ_ONLY = "Archived templates are read-only until restored.";
 const NOT_FOUND = "Template not found.";
@@ -50,11 +53,11 @@ const CATEGORY = t.string({
 });
 const TASK_FIELDS = { title: NAME, notes: LONG_TEXT, estimated_hours: HOURS, default_checked: t.boolean() };
 
-/** The customer's template of the path's id in a live business; archived ones only when `archived` allows. */
+/** The customer's template of the path's id in a business the user works in; archived ones only when `archived` allows. */
 function findTemplate(context, { archived = false, id = context.params.id } = {}) {
-  const { store, customer } = context;
+  const { store, customer, user } = context;
   const template = scopedFind(store.table(PROJECT_TEMPLATES), customer, id, NOT_FOUND);
-  if (!liveBusinessIds(store, customer).has(template.business_id)) throw new HttpError(404, NOT_FOUND);
+  if (!workedBusinessIds(store, customer, user).has(template.business_id)) throw new HttpError(404, NOT_FOUND);
   if (template.archived_at && !archived) throw new HttpError(404, NOT_FOUND);
   return template;
 }
@@ -69,8 +72,12 @@ function findWritableTemplate(context, options = {}) {
 
 /** The task of the path's id with its section and template (task ids are unique across templates). */
 function findTask(context) {
+  const { store, customer, user } = context;
   const id = Number(context.params.taskId);
-  for (const template of scoped(context.store.table(PROJECT_TEMPLATES), context.customer)) {
+  // Only the templates of the businesses the user works in: another's task is not there for them.
+  const businesses = workedBusinessIds(store, customer, user);
+  const templates = scoped(store.table(PROJECT_TEMPLATES), customer).filter((template) => businesses.has(template.business_id));
+  for (const template of templates) {
     for (const section of template.sections) {
       const task = section.tasks.find((entry) => entry.id === id);
       if (task) return { template: findWritableTemplate(context, { id: template.id }), section, task };
@@ -212,8 +219,15 @@ export const routes = [
   {
     method: "GET",
     path: "/project-templates",
+    // Administrators read the list in the new-project dialog, whatever their areas; members only on
+    // the templates page, with its area.
+    role: "employee",
+    area: null,
     query: LIST_QUERY,
-    handler: (context) => scopedList(context, context.store.table(PROJECT_TEMPLATES)),
+    handler: (context) =>
+      isMember(context.user) && !hasAreaAccess(context.user, "project_templates")
+        ? []
+        : scopedList(context, context.store.table(PROJECT_TEMPLATES)),
   },
   {
     method: "POST",
@@ -222,7 +236,8 @@ export const routes = [
     body: { business_id: t.integer({ required: true }), name: NAME, description: LONG_TEXT, notes: LONG_TEXT },
     handler(context) {
       const { store, customer, input } = context;
-      if (!liveBusinessIds(store, customer).has(input.business_id)) throw new HttpError(404, "Business not found.");
+      if (!workedBusinessIds(store, customer, context.user).has(input.business_id))
+        throw new HttpError(404, "Business not found.");
       const template = createRecord(
         context,
         PROJECT_TEMPLATES,
@@ -359,7 +374,7 @@ export const routes = [
     ...PROJECT_WRITE,
     body: { project_id: t.integer({ required: true }), name: NAME },
     handler(context) {
-      const template = templateFromProject(context, findProject(context, context.input.project_id), context.input.name);
+      const template = templateFromProject(context, requireVisibleProject(context, context.input.project_id), context.input.name);
       recordHistory(context, { eventType: "create", objectType: "project_template", record: template });
       return created(publicRecord(template));
     },

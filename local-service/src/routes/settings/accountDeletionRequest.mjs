@@ -33,6 +33,7 @@ export const routes = [
   {
     method: "GET",
     path: "/settings/account-deletion-request",
+    area: null,
     role: "owner",
     refusal: OWNERS_ONLY,
     handler: ({ store, customer }) => asOwnerSees(latestRequestOf(store, customer.id)),
@@ -40,6 +41,7 @@ export const routes = [
   {
     method: "POST",
     path: "/settings/account-deletion-request",
+    area: null,
     role: "owner",
     refusal: OWNERS_ONLY,
     handler({ store, user, customer }) {

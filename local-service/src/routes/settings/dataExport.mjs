@@ -26,6 +26,7 @@ export const routes = [
   {
     method: "POST",
     path: "/settings/data-export",
+    area: null,
     role: "owner",
     refusal: "Only the account owner can export its data.",
     handler({ store, customer, res }) {

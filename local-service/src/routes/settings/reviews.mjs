@@ -21,6 +21,8 @@ export const routes = [
   {
     method: "POST",
     path: "/reviews",
+    role: "employee",
+    area: null,
     body: REVIEW,
     handler({ store, user, customer, input }) {
       // The form counts blanks; what the operators read is the trimmed text.

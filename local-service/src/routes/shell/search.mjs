@@ -20,6 +20,7 @@ export const routes = [
   {
     method: "GET",
     path: "/search",
+    role: "employee",
     area: "intelligence",
     refusal: "Your Owner has not granted access to search.",
     handler({ store, customer, user, query }) {

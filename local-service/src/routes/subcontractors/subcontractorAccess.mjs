@@ -1,16 +1,16 @@
 // What the subcontractor routes share: finding the customer's subcontractor,
 // the field schemas, and records as the service answers them with the names
 // and totals it fills in.
-import { publicRecord, scoped, scopedFind } from "../../access.mjs";
+import { publicRecord, scopedFind } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
 import { PROJECTS, SUBCONTRACTORS } from "../../store/seed/projects.mjs";
 import { SUBCONTRACTOR_DOCUMENTS, SUBCONTRACTOR_PAYMENTS } from "../../store/seed/subcontractorRecords.mjs";
 import { t, unprocessable } from "../../validation.mjs";
-import { businessToday } from "../../shared/businesses.mjs";
-import { liveBusinessIds } from "../../shared/projectAccess.mjs";
+import { businessToday, workedBusinessIds } from "../../shared/businesses.mjs";
+import { maySeeProject } from "../../shared/projectAccess.mjs";
 
-export const SUBCONTRACTOR_AREA = { area: "subcontractors" };
+export const SUBCONTRACTOR_AREA = { role: "employee", area: "subcontractors" };
 
 const optionalText = (max = 255) => t.string({ nullable: true, trim: true, max });
 
@@ -59,32 +59,37 @@ const PAYMENT_COMMON = {
 export const NEW_PAYMENT_FIELDS = { business_id: t.integer({ required: true }), ...PAYMENT_COMMON };
 export const PAYMENT_CHANGE_FIELDS = { ...PAYMENT_COMMON, expected_updated_at: t.datetime({ required: true }) };
 
-/** The customer's subcontractor of the path's id, in a live business; 404 otherwise. */
-export function findSubcontractor({ store, customer, params }, id = params.id) {
+/** The customer's subcontractor of the path's id, in a business the user works in; 404 otherwise. */
+export function findSubcontractor({ store, customer, user, params }, id = params.id) {
   const entry = scopedFind(store.table(SUBCONTRACTORS), customer, id, "Subcontractor not found.");
-  if (!liveBusinessIds(store, customer).has(entry.business_id)) throw new HttpError(404, "Subcontractor not found.");
+  if (!workedBusinessIds(store, customer, user).has(entry.business_id)) throw new HttpError(404, "Subcontractor not found.");
   return entry;
 }
 
 /** A document or payment of the customer whose subcontractor is still there; 404 otherwise. */
 export function findRecord(context, table, detail) {
-  const record = scopedFind(context.store.table(table), context.customer, context.params.id, detail);
-  findSubcontractor(context, record.subcontractor_id);
+  const { store, customer, user } = context;
+  const record = scopedFind(store.table(table), customer, context.params.id, detail);
+  // Of a subcontractor the user may not see, the record reads as missing too.
+  const subcontractor = store.table(SUBCONTRACTORS).get(record.subcontractor_id);
+  if (!subcontractor || !workedBusinessIds(store, customer, user).has(subcontractor.business_id))
+    throw new HttpError(404, detail);
   return record;
 }
 
-/** Refuses a business that is not one of the customer's live businesses. */
-export function requireBusiness({ store, customer }, businessId, loc = ["body", "business_id"]) {
-  if (!liveBusinessIds(store, customer).has(businessId)) {
+/** Refuses a business the user does not work in. */
+export function requireBusiness({ store, customer, user }, businessId, loc = ["body", "business_id"]) {
+  if (!workedBusinessIds(store, customer, user).has(businessId)) {
     throw unprocessable(loc, "Choose one of your businesses.");
   }
 }
 
-/** The customer's project of a payment, or null; a project of another customer reads as unknown. */
-export function paymentProject({ store, customer }, projectId) {
+/** The project of a payment, or null; one the user may not see reads as unknown. */
+export function paymentProject({ store, customer, user }, projectId) {
   if (projectId === null || projectId === undefined) return null;
-  const project = scoped(store.table(PROJECTS), customer).find((entry) => entry.id === projectId);
-  if (!project) throw unprocessable(["body", "project_id"], "Project not found.");
+  const project = store.table(PROJECTS).get(projectId);
+  if (!project || !maySeeProject(store, customer, user, project))
+    throw unprocessable(["body", "project_id"], "Project not found.");
   return project;
 }
 

@@ -13,14 +13,7 @@ import {
 } from "../../store/seed/subcontractorRecords.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, unprocessable } from "../../validation.mjs";
-import {
-  LIST_QUERY,
-  PROJECT_WRITE,
-  findProject,
-  liveBusinessIds,
-  publicRecord,
-  scopedList,
-} from "../../shared/projectAccess.mjs";
+import { LIST_QUERY, PROJECT_WRITE, requireVisibleProject, publicRecord, scopedList } from "../../shared/projectAccess.mjs";
 import {
   SUBCONTRACTOR_AREA,
   SUBCONTRACTOR_FIELDS,
@@ -32,7 +25,7 @@ import {
   requireBusiness,
   setArchived,
 } from "./subcontractorAccess.mjs";
-import { businessToday } from "../../shared/businesses.mjs";
+import { businessToday, workedBusinessIds } from "../../shared/businesses.mjs";
 
 const assignedTo = (store, project) =>
   store
@@ -57,6 +50,7 @@ export const routes = [
   {
     method: "GET",
     path: "/subcontractors",
+    ...SUBCONTRACTOR_AREA,
     query: LIST_QUERY,
     handler: (context) => scopedList(context, context.store.table(SUBCONTRACTORS)),
   },
@@ -64,9 +58,9 @@ export const routes = [
     method: "GET",
     path: "/subcontractors/payment-summary",
     ...SUBCONTRACTOR_AREA,
-    handler({ store, customer }) {
-      // Over every live business of the customer: the request names no workspace.
-      const businesses = liveBusinessIds(store, customer);
+    handler({ store, customer, user }) {
+      // Over every business the user works in: the request names no workspace.
+      const businesses = workedBusinessIds(store, customer, user);
       const payments = scoped(store.table(SUBCONTRACTOR_PAYMENTS), customer).filter((payment) =>
         businesses.has(payment.business_id),
       );
@@ -79,7 +73,9 @@ export const routes = [
   {
     method: "GET",
     path: "/subcontractors/project/:id",
-    handler: (context) => assignedTo(context.store, findProject(context)).map(publicRecord),
+    role: "employee",
+    area: "projects",
+    handler: (context) => assignedTo(context.store, requireVisibleProject(context)).map(publicRecord),
   },
   {
     method: "PUT",
@@ -88,7 +84,7 @@ export const routes = [
     body: { subcontractor_ids: t.list(t.integer(), { required: true }) },
     handler(context) {
       const { store, customer, input } = context;
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const ids = [...new Set(input.subcontractor_ids)];
       ids.forEach((id, index) => {
         const entry = store.table(SUBCONTRACTORS).get(id);

@@ -5,9 +5,10 @@ import { HttpError, created, noContent } from "../../http.mjs";
 import { scopedFind } from "../../access.mjs";
 import { CLASS_CODES, TIME_ENTRIES } from "../../store/seed/timekeeping.mjs";
 import { t } from "../../validation.mjs";
-import { findBusiness } from "./timekeepingAccess.mjs";
+import { BUSINESS_NOT_FOUND, findBusiness } from "./timekeepingAccess.mjs";
+import { workBusinessIds } from "../../shared/businesses.mjs";
 
-const OWNER_ONLY = { role: "owner", refusal: "Only the owner can change class codes." };
+const OWNER_ONLY = { role: "owner", area: "timekeeping", refusal: "Only the owner can change class codes." };
 const CODE_NOT_FOUND = "Class code not found.";
 const CLASS_CODE = {
   code: t.string({ required: true, trim: true, max: 64 }),
@@ -29,9 +30,13 @@ export const routes = [
   {
     method: "GET",
     path: "/timekeeping/class-codes",
+    role: "employee",
+    area: "timekeeping",
     query: { business_id: t.integer({ required: true }), include_inactive: t.boolean({ default: false }) },
-    handler({ store, customer, queryInput }) {
+    handler({ store, customer, user, queryInput }) {
+      // The time clock reads the codes of a business the worker punches in.
       const business = findBusiness(store, customer, queryInput.business_id);
+      if (!workBusinessIds(store, customer, user).has(business.id)) throw new HttpError(404, BUSINESS_NOT_FOUND);
       return store
         .table(CLASS_CODES)
         .where((code) => code.business_id === business.id && (queryInput.include_inactive || code.is_active))

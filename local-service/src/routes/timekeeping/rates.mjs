@@ -10,7 +10,11 @@ import { checkDecimal } from "../../shared/estimateMath.mjs";
 import { PAY_PLACES, PREMIUM_PLACES, RATE_MAX } from "./payFigures.mjs";
 import { findBusiness } from "./timekeepingAccess.mjs";
 
-export const OWNER_ONLY = { role: "owner", refusal: "Only the owner can see payroll and workers’ comp figures." };
+export const OWNER_ONLY = {
+  role: "owner",
+  area: "timekeeping",
+  refusal: "Only the owner can see payroll and workers’ comp figures.",
+};
 const RATE = {
   user_id: t.integer({ nullable: true }),
   class_code_id: t.integer({ nullable: true }),

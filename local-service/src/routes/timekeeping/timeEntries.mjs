@@ -25,7 +25,11 @@ const DEFAULT_FACTS = { timezone: "America/Denver", tracking: false };
 const ENTRY_NOT_FOUND = "Time entry not found.";
 const PROJECT_NOT_FOUND = "Project not found.";
 export const STALE_CORRECTION = "This shift was changed since you opened it. Reload it and try again.";
-const ADMINS_ONLY = { role: "admin", refusal: "Only administrators can see and correct other employees’ time." };
+const ADMINS_ONLY = {
+  role: "admin",
+  area: "timekeeping",
+  refusal: "Only administrators can see and correct other employees’ time.",
+};
 
 const LOCATION = t.object(
   {
@@ -253,6 +257,8 @@ export const routes = [
   {
     method: "GET",
     path: "/timekeeping/current",
+    role: "employee",
+    area: "timekeeping",
     handler({ store, customer, user }) {
       const entry = openShiftOf(store, customer, requireWorker(user));
       if (!entry) return null;
@@ -264,6 +270,8 @@ export const routes = [
   {
     method: "GET",
     path: "/timekeeping/mine",
+    role: "employee",
+    area: "timekeeping",
     query: PAGE,
     handler({ store, customer, user, queryInput }) {
       const number = requireWorker(user);
@@ -286,8 +294,8 @@ export const routes = [
       return page(store, customer, entries, queryInput.offset);
     },
   },
-  { method: "POST", path: "/timekeeping/clock-in", body: PUNCH, handler: clockIn },
-  { method: "POST", path: "/timekeeping/clock-out", body: PUNCH, handler: clockOut },
+  { method: "POST", path: "/timekeeping/clock-in", role: "employee", area: "timekeeping", body: PUNCH, handler: clockIn },
+  { method: "POST", path: "/timekeeping/clock-out", role: "employee", area: "timekeeping", body: PUNCH, handler: clockOut },
   { method: "POST", path: "/timekeeping/entries/:id/corrections", ...ADMINS_ONLY, body: CORRECTION, handler: correct },
 ];
 

@@ -3,17 +3,15 @@
 // with opaque tokens; saving a job site names the chosen token.
 import { createHash } from "node:crypto";
 import { noContent } from "../../http.mjs";
-import { scopedFind } from "../../access.mjs";
 import { BUSINESSES } from "../../store/seed/businesses.mjs";
-import { PROJECTS } from "../../store/seed/projects.mjs";
 import { DEFAULT_RADIUS_METERS, JOB_SITES, isEligibleProject } from "../../store/seed/timekeeping.mjs";
 import { t, unprocessable } from "../../validation.mjs";
 import { projectsIn } from "./timekeepingAccess.mjs";
 import { workBusinessIds } from "../../shared/businesses.mjs";
+import { requireVisibleProject } from "../../shared/projectAccess.mjs";
 
 const CANDIDATES = "job-site-candidates";
-const ADMINS_ONLY = { role: "admin", refusal: "Only administrators can change job sites." };
-const PROJECT_NOT_FOUND = "Project not found.";
+const ADMINS_ONLY = { role: "admin", area: "timekeeping", refusal: "Only administrators can change job sites." };
 // The address search's towns, one per business zone, with their positions.
 const TOWNS = {
   "America/Phoenix": ["Phoenix, AZ", 33.4484, -112.074],
@@ -40,10 +38,6 @@ export function timekeepingProject(store, project) {
   };
 }
 
-function findProject({ store, customer, params }) {
-  return scopedFind(store.table(PROJECTS), customer, params.id, PROJECT_NOT_FOUND);
-}
-
 /** Matches for an address: a street number and a name give two towns' worth, anything less none. */
 function geocode(store, project, address) {
   const text = address.trim().replace(/\s+/g, " ");
@@ -62,6 +56,8 @@ export const routes = [
   {
     method: "GET",
     path: "/timekeeping/projects",
+    role: "employee",
+    area: "timekeeping",
     query: { include_ineligible: t.boolean({ default: false }) },
     handler({ store, customer, user, queryInput }) {
       const projects = projectsIn(store, workBusinessIds(store, customer, user));
@@ -76,7 +72,7 @@ export const routes = [
     ...ADMINS_ONLY,
     body: { address: t.string({ required: true, max: 500 }) },
     handler(context) {
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const candidates = context.store.collection(CANDIDATES);
       return geocode(context.store, project, context.input.address).map((match) => {
         const token = createHash("sha256").update(`${project.id}|${match.address}`).digest("base64url").slice(0, 24);
@@ -95,7 +91,7 @@ export const routes = [
       clear_location: t.boolean({ required: true }),
     },
     handler(context) {
-      const project = findProject(context);
+      const project = requireVisibleProject(context);
       const { store, input } = context;
       const sites = store.table(JOB_SITES);
       const site =

@@ -11,8 +11,10 @@ import { PROJECT_ITEMS, PROJECT_TEMPLATES, PROJECTS, SUBCONTRACTORS } from "../.
 import { seedContext } from "../../store/seed/context.mjs";
 import timelineSeed from "../../store/seed/timeline.mjs";
 import { t } from "../../validation.mjs";
+import { workedBusinessIds } from "../../shared/businesses.mjs";
+import { maySeeProject } from "../../shared/projectAccess.mjs";
 
-const AREA = { area: "timeline", refusal: "Your Owner has not granted access to the timeline." };
+const AREA = { role: "employee", area: "timeline", refusal: "Your Owner has not granted access to the timeline." };
 export const MAX_PAGE = 200;
 
 /** The records a note may be added to, and where they are kept. */
@@ -40,6 +42,23 @@ const NOTE = {
   object_id: t.integer({ required: true, min: 1 }),
   note: t.string({ required: true, trim: true, max: 8000 }),
 };
+
+/** Whether the user may see the record a note is for: of a business they work in, of a project they may see, or their own. */
+function maySee({ store, customer, user }, objectType, record) {
+  const businesses = workedBusinessIds(store, customer, user);
+  const project =
+    objectType === "project"
+      ? record
+      : objectType === "field_note_item" && record.project_id !== null
+        ? store.table(PROJECTS).get(record.project_id)
+        : null;
+  if (project) return maySeeProject(store, customer, user, project);
+  if (objectType === "business") return businesses.has(record.id);
+  if (Array.isArray(record.business_ids))
+    return record.owner_user_id === user.id || record.business_ids.some((id) => businesses.has(id));
+  if (record.business_id === null && "owner_user_id" in record) return record.owner_user_id === user.id;
+  return businesses.has(record.business_id);
+}
 
 function titleOf(record) {
   return record.name ?? record.title ?? record.company_name ?? `#${record.id}`;
@@ -77,7 +96,9 @@ export const routes = [
       const record = scoped(store.table(NOTE_TABLES[input.object_type]), customer).find(
         (entry) => entry.id === input.object_id && !entry.deleted_at,
       );
-      if (!record) throw new HttpError(404, `${OBJECT_LABELS[input.object_type]} #${input.object_id} not found.`);
+      if (!record || !maySee(context, input.object_type, record)) {
+        throw new HttpError(404, `${OBJECT_LABELS[input.object_type]} #${input.object_id} not found.`);
+      }
       return created(
         recordHistory(context, {
           eventType: "note",

@@ -162,7 +162,7 @@ function shiftStart(day, minutes, zone) {
  * "daily" (every day, for measurements); `openToday` leaves a shift running now.
  */
 function seedShifts(store, context, options) {
-  const { worker, business, projects, codes, days, shape, openToday, random } = options;
+  const { worker, business, projects, codes, days, shape, openToday, random, corrector } = options;
   const now = context.now.getTime();
   const sites = store.table(JOB_SITES);
   const located = projects.filter((project) => sites.get(project.id)?.latitude != null);
@@ -209,7 +209,7 @@ function seedShifts(store, context, options) {
       const original = { ...snapshotOf(entry), clock_in_at: new Date(inMs - 25 * 60_000).toISOString() };
       entry.corrections.push({
         id: entry.id,
-        actor: "Avery Admin",
+        actor: corrector,
         changed_at: new Date(correctedAt).toISOString(),
         reason: CORRECTION_REASONS[Math.floor(random() * CORRECTION_REASONS.length)],
         original,
@@ -269,6 +269,8 @@ function seedCustomer(store, context, customer) {
     businesses.map((business) => [business.id, seedJobSites(store, business).filter(isEligibleProject)]),
   );
   const workers = store.usersOf(customer.id).filter((user) => user.tenant_user_id != null);
+  // Corrections are made by the customer's own administrator.
+  const corrector = store.usersOf(customer.id).find((user) => user.role === "admin" && !user.is_owner)?.full_name ?? "";
   workers.forEach((worker, index) => {
     const business = businesses.find((entry) => entry.id === worker.primary_business_id) ?? businesses[0];
     if (!business) return;
@@ -284,6 +286,7 @@ function seedCustomer(store, context, customer) {
       shape: generated && index % 10 === 7 ? "night" : "day",
       openToday: generated && index % 9 === 4,
       random,
+      corrector,
     });
   });
 }
