@@ -31,7 +31,9 @@ export function SampleExperiencePage() {
         <section className="rounded-2xl border-2 border-dashed border-copper/70 bg-surface p-5 sm:p-6">
           <div className="flex flex-col gap-4 sm:flex-row sm:items-start sm:justify-between">
             <div className="max-w-3xl space-y-2">
-              <p className="text-xs font-semibold uppercase tracking-wider text-warning">Sample / Demo — not your business data</p>
+              <p className="text-xs font-semibold uppercase tracking-wider text-warning">
+                Sample / Demo — not your business data
+              </p>
               <h1 className="text-2xl font-bold text-ink">See how VELMORA turns project tasks into a working schedule.</h1>
               <p className="text-sm leading-6 text-graphite">
                 Everything on this page is temporary and stays in your browser. It does not create records, send notifications,
