@@ -190,7 +190,9 @@ describe("calendar event editor", () => {
   });
 
   it("saves a new event without synchronization, and says nothing failed, when no calendar account is connected", async () => {
+    // The seed connects Google and, for the demo owner, Microsoft: this path starts with neither.
     await setProviderConnected("google", false);
+    await setProviderConnected("microsoft", false);
     await browser.signIn();
     await openCalendar();
     const panel = await newEvent("Soffit repair");
