@@ -16,9 +16,13 @@ export const LEAD_ACTIVITY_READS_AT_ONCE = 6;
 /** Activities by lead id, newest first within a lead, as the service answered. */
 export type LeadActivitiesByLead = Readonly<Record<number, readonly LeadActivity[]>>;
 
-/** Kept while the page is shown; filled only by `readLeadCalendarActivities` and `rereadLeadCalendarActivities`. */
+/**
+ * Kept while the page is shown, filled only by `readLeadCalendarActivities` and
+ * `rereadLeadCalendarActivities`; dropped when the page is left, as other pages
+ * change activities without re-reading them here.
+ */
 export function useLeadCalendarActivities() {
-  return useQuery<LeadActivitiesByLead>({ queryKey: leadKeys.calendarActivities, queryFn: skipToken });
+  return useQuery<LeadActivitiesByLead>({ queryKey: leadKeys.calendarActivities, queryFn: skipToken, gcTime: 0 });
 }
 
 /** The known activities joined in the order of the lead list. */

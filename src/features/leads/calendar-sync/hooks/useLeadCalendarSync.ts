@@ -126,13 +126,21 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
       queryClient.setQueryData(businessKeys.all, freshList);
       const current = freshList.businesses.find((candidate) => candidate.id === business.id);
       if (!current) throw new Error(BUSINESS_REQUIRED_MESSAGE);
-      // The appointments are read now, for this business's live leads only, a few requests at a time.
-      const byLead = await readLeadCalendarActivities(queryClient, leadIdsToSync(snapshot.leads, current));
-      const activities = activitiesInLeadOrder(byLead, snapshot.leads);
+      const destination = current.apple_calendar_id;
+      const writable = Boolean(destination) && available.some((candidate) => candidate.id === destination);
+      // The appointments are read now, for this business's live leads only, a few requests at a time;
+      // not when the run can write nothing and what is known already shows something pending.
+      const knownPending = countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, [], current, new Date(), false) > 0;
+      const activities =
+        !writable && knownPending
+          ? []
+          : activitiesInLeadOrder(
+              await readLeadCalendarActivities(queryClient, leadIdsToSync(snapshot.leads, current)),
+              snapshot.leads,
+            );
       let successes = 0;
       const failures: string[] = [];
-      if (countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, activities, current) > 0) {
-        const destination = current.apple_calendar_id;
+      if (knownPending || countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, activities, current) > 0) {
         if (!destination) {
           failures.push(`${current.name}: Use the destination selector beside Sync Lead Calendar to choose a calendar.`);
         } else if (!available.some((candidate) => candidate.id === destination)) {
