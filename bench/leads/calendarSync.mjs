@@ -1,7 +1,7 @@
 // Lead calendar benchmark, in Debian's Chromium against the loopback stand-in:
-//   1. with 1,000 leads, the time from the lead list's answer until the per-lead
-//      activity reads (one request per lead) have all answered and the sync
-//      button shows its pending count;
+//   1. with 1,000 leads, the activity reads the page sends on open (none: they
+//      wait for a run) and the time from the lead list's answer until the sync
+//      button shows its pending count, usable;
 //   2. a first run of Sync Lead Calendar writing about 500 items into the demo
 //      owner's Google calendar: the time from the press to the stored link map,
 //      per item written, beside the target of 20 ms per item; and the time until
@@ -15,7 +15,7 @@ import { BARE_EVENT, LEADS, prepare, RUN_LEADS, TARGET_MS_PER_ITEM } from "./cal
 
 const RUNS = Number(benchOption("runs", "3"));
 
-/** Opens the leads page; answers the activity reads' settle time after the list answer, and the page. */
+/** Opens the leads page; answers its activity reads, the time from the list answer to a usable count, and the page. */
 async function openLeads(browser, origin, token) {
   // Room for every request's timing: the default buffer keeps only 250.
   const context = await signedInContext(browser, origin, token, {
@@ -37,7 +37,7 @@ async function openLeads(browser, origin, token) {
     const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"));
     const list = entries.filter((entry) => /\/api\/v1\/leads$/.test(new URL(entry.name).pathname)).at(-1);
     const reads = entries.filter((entry) => /\/api\/v1\/leads\/\d+\/activities$/.test(new URL(entry.name).pathname));
-    return { reads: reads.length, settle: Math.max(...reads.map((entry) => entry.responseEnd)) - list.responseEnd };
+    return { reads: reads.length, settle: performance.now() - list.responseEnd };
   });
   const pending = Number((await button.textContent()).match(/\((\d+)\)/)[1]);
   return { context, page, button, pending, ...timing };
@@ -84,9 +84,15 @@ async function measureRun(browser, origin, totalLeads) {
     .waitFor({ timeout: 300_000 });
   const toNotice = Date.now() - start;
   const notice = await opened.page.getByRole("status").textContent();
+  const runReads = await opened.page.evaluate(
+    () =>
+      performance
+        .getEntriesByType("resource")
+        .filter((entry) => /\/api\/v1\/leads\/\d+\/activities$/.test(new URL(entry.name).pathname)).length,
+  );
   const floor = await bareWrites(opened.page, token, opened.pending);
   await opened.context.close();
-  return { ...opened, toStored, toNotice, notice, floor };
+  return { ...opened, toStored, toNotice, notice, floor, runReads };
 }
 
 async function main() {
@@ -101,13 +107,14 @@ async function main() {
     }
     const settle = median(reads.map((entry) => entry.settle));
     console.log(
-      `${LEADS} leads: ${reads[0].reads} activity reads settle ${settle.toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`,
+      `${LEADS} leads: ${reads[0].reads} activity reads on open; the count is usable ${settle.toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending}, appointments unknown until a run)`,
     );
 
     // Enough leads that the primary business wants about 500 items.
     const runs = [];
     for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, RUN_LEADS));
-    const items = runs[0].pending;
+    // The count before a run knows the follow-ups only; the run also writes the appointments it reads.
+    const items = Number(/^(\d+) lead calendar change/.exec(runs[0].notice)?.[1] ?? runs[0].pending);
     const stored = median(runs.map((entry) => entry.toStored));
     const notice = median(runs.map((entry) => entry.toNotice));
     console.log(
@@ -116,7 +123,9 @@ async function main() {
     console.log(
       `yardstick: ${items} bare event creations from the same page take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`,
     );
-    console.log(`notice after ${notice} ms (with the page's refresh of ${runs[0].reads} activity reads): "${runs[0].notice}"`);
+    console.log(
+      `notice after ${notice} ms (the run read ${runs[0].runReads} leads' activities, six at a time): "${runs[0].notice}"`,
+    );
   });
 }
 

@@ -2,8 +2,9 @@
 // through WebKitWebDriver), the counterpart of calendarSync.mjs in Chromium;
 // every request goes through the shell's native HTTP facility, so the moments
 // are when the stand-in finished sending each answer:
-//   1. with 1,000 leads, the time from the lead list's answer until the per-lead
-//      activity reads have all answered (the sync button then shows its count);
+//   1. with 1,000 leads, the activity reads the page sends on open (none: they
+//      wait for a run) and the time from the lead list's answer until the sync
+//      button shows its count, usable;
 //   2. a first run of Sync Lead Calendar writing about 500 items into the demo
 //      owner's Google calendar: the time from the press to the stored link map,
 //      per item written, beside the target of 20 ms per item, and the yardstick:
@@ -74,7 +75,7 @@ async function withLeadsPage(use) {
     const figures = {
       pending: Number(/\((\d+)\)$/.exec(label)[1]),
       reads: answered.activities.length,
-      settle: Math.max(...answered.activities) - listAt,
+      settle: Date.now() - listAt,
     };
     return await use(shell, figures);
   } finally {
@@ -95,6 +96,7 @@ async function measureRun() {
     );
     const toNotice = Date.now() - start;
     const toStored = answered.map[0] - start;
+    const runReads = answered.activities.length - opened.reads;
     const pageToken = await shell.run(`return sessionStorage.getItem("project-velmora-token");`);
     const floor = await shell.run(
       BARE_WRITES,
@@ -103,7 +105,7 @@ async function measureRun() {
       opened.pending,
       BARE_EVENT,
     );
-    return { ...opened, toStored, toNotice, notice, floor };
+    return { ...opened, toStored, toNotice, notice, floor, runReads };
   });
 }
 
@@ -119,12 +121,13 @@ async function main() {
       reads.push(await withLeadsPage(async (_shell, figures) => figures));
     }
     console.log(
-      `${LEADS} leads: ${reads[0].reads} activity reads settle ${median(reads.map((entry) => entry.settle)).toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending})`,
+      `${LEADS} leads: ${reads[0].reads} activity reads on open; the count is usable ${median(reads.map((entry) => entry.settle)).toFixed(0)} ms after the lead list's answer (pending ${reads[0].pending}, appointments unknown until a run)`,
     );
 
     const runs = [];
     for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun());
-    const items = runs[0].pending;
+    // The count before a run knows the follow-ups only; the run also writes the appointments it reads.
+    const items = Number(/^(\d+) lead calendar change/.exec(runs[0].notice)?.[1] ?? runs[0].pending);
     const stored = median(runs.map((entry) => entry.toStored));
     console.log(
       `first run writing ${items} items: map stored after ${stored} ms = ${(stored / items).toFixed(1)} ms per item (target ≤ ${TARGET_MS_PER_ITEM} ms)`,
@@ -132,7 +135,9 @@ async function main() {
     console.log(
       `yardstick: ${items} bare event creations from the same page through the shell's HTTP facility take ${median(runs.map((entry) => entry.floor)).toFixed(1)} ms each`,
     );
-    console.log(`notice after ${median(runs.map((entry) => entry.toNotice))} ms: "${runs[0].notice}"`);
+    console.log(
+      `notice after ${median(runs.map((entry) => entry.toNotice))} ms (the run read ${runs[0].runReads} leads' activities, six at a time): "${runs[0].notice}"`,
+    );
   } finally {
     await close();
   }

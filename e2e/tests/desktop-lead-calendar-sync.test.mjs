@@ -56,24 +56,25 @@ describeDesktop("lead calendar synchronization in the desktop shell", () => {
   }
 
   it("writes every pending item into the chosen Google calendar through the shell", async () => {
-    // The count is final once every read behind it has settled: the button is enabled only then.
+    // The count is final once every read behind it has settled: the button is enabled only then. The
+    // appointments are read only when a run starts, so before the first run it covers the follow-ups.
     const label = await shell.waitFor(
       `const button = ${SYNC_BUTTON};
        return button && !button.disabled && /^Sync Lead Calendar \\(\\d+\\)$/.test(button.textContent.trim()) ? button.textContent.trim() : null;`,
       { timeoutMs: 30000, message: "the pending count" },
     );
     const pending = Number(/\((\d+)\)/.exec(label)[1]);
-    assert.ok(pending >= 3, `pending ${pending}`);
+    assert.ok(pending >= 2, `pending ${pending}`);
 
     await shell.click(SYNC_BUTTON);
-    const summary = `${pending} lead calendar changes synced.`;
-    await shell.waitFor(
-      `return [...document.querySelectorAll("[role=status]")].some((note) => note.textContent.includes(${JSON.stringify(summary)}));`,
-      {
-        timeoutMs: 30000,
-        message: summary,
-      },
+    const summary = await shell.waitFor(
+      `const note = [...document.querySelectorAll("[role=status]")].find((line) => /^\\d+ lead calendar changes synced\\.$/.test(line.textContent.trim()));
+       return note ? note.textContent.trim() : null;`,
+      { timeoutMs: 30000, message: "the run's summary" },
     );
+    // The run read the appointment the count could not know.
+    const synced = Number(/^\d+/.exec(summary)[0]);
+    assert.ok(synced > pending, `synced ${synced}, counted ${pending}`);
     await shell.waitFor(`return ${SYNC_BUTTON}?.textContent.trim() === "Sync Lead Calendar";`, {
       message: "nothing pending after the run",
     });
@@ -81,7 +82,7 @@ describeDesktop("lead calendar synchronization in the desktop shell", () => {
     const written = (await providerEvents("google", OWNER.email)).filter(
       (event) => event.made_by_velmora && !seeded.has(event.external_id),
     );
-    assert.equal(written.length, pending);
+    assert.equal(written.length, synced);
     assert.ok(written.every((event) => event.calendar_id === CREW));
     const titles = written.map((event) => event.title);
     for (const title of ["Lead Follow-Up: Wren Halvorsen", "Lead Follow-Up: Zoë Šimić", "Site Visit: Ottilie Brennan"])
@@ -95,7 +96,7 @@ describeDesktop("lead calendar synchronization in the desktop shell", () => {
     const maps = (await receivedRequests(`/businesses/${BUSINESS_ID}`)).filter(
       (request) => request.method === "PATCH" && request.body?.lead_calendar_sync_state,
     );
-    assert.equal(creations.length, pending);
+    assert.equal(creations.length, synced);
     assert.equal(maps.length, 1);
     const token = await shell.run(`return sessionStorage.getItem("project-velmora-token");`);
     for (const request of [...creations, ...maps]) {

@@ -96,20 +96,26 @@ describe("lead calendar synchronization", () => {
     await page.goto("/app/leads");
     await page.getByRole("heading", { name: "Leads", exact: true }).waitFor();
 
-    // Without a destination everything is pending: choose the crew's calendar.
+    // Without a destination every known item is pending: choose the crew's calendar. The appointments
+    // are read only when a run starts, so before the first run the count covers the two follow-ups.
     const pending = Number(
       (await page.getByRole("button", { name: /^Sync Lead Calendar \(\d+\)$/ }).textContent()).match(/\((\d+)\)/)[1],
     );
-    assert.ok(pending >= 3, `pending ${pending}`);
+    assert.ok(pending >= 2, `pending ${pending}`);
     await page.getByRole("button", { name: "Calendar: Choose" }).click();
     await selector().selectOption({ label: "Crew Schedule" });
     await notice(`${BUSINESS} will sync project timeline tasks and lead calendar items to Crew Schedule.`).waitFor();
     // The count is read once every read behind it has settled (the button is enabled only then).
     const firstCount = await settledCount();
-    await syncAndRead(`${firstCount} lead calendar changes synced.`);
+    await syncButton().click();
+    const synced = page.getByRole("status").filter({ hasText: /^\d+ lead calendar changes synced\.$/ });
+    await synced.waitFor();
+    const firstSynced = Number(/^\d+/.exec(await synced.textContent())[0]);
+    // The run read the appointments the count could not know, Ottilie's among them.
+    assert.ok(firstSynced > firstCount, `synced ${firstSynced}, counted ${firstCount}`);
     await page.getByRole("button", { name: "Sync Lead Calendar", exact: true }).waitFor();
     const first = await providerEvents(seeded);
-    assert.equal(first.length, firstCount);
+    assert.equal(first.length, firstSynced);
     assert.ok(first.includes(`${CREW}: Lead Follow-Up: Wren Halvorsen`));
     assert.ok(first.includes(`${CREW}: Site Visit: Ottilie Brennan`));
 

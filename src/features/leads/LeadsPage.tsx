@@ -73,7 +73,7 @@ export function LeadsPage() {
 
   const sections = useMemo(() => leadSections(leads ?? [], search), [leads, search]);
   const everyExpanded = allExpanded(leads ?? [], expanded);
-  const refresh = () => refreshLeadQueries(queryClient);
+  const refresh = (...touchedLeadIds: number[]) => refreshLeadQueries(queryClient, touchedLeadIds);
 
   useLeadAddress(leads, (lead) => {
     setEditingId(lead.id);
@@ -109,13 +109,13 @@ export function LeadsPage() {
       await updateLead(lead.id, body);
       setError(null);
       setEditingId(null);
-      await refresh();
+      await refresh(lead.id);
     });
 
   const convert = (lead: Lead) =>
     run("convert", async () => {
       const { project_id } = await convertLead(lead.id);
-      await refresh();
+      await refresh(lead.id);
       navigate(`/app/projects?projectId=${project_id}`, { replace: true });
     });
 
@@ -123,7 +123,7 @@ export function LeadsPage() {
     run("restore", async () => {
       await restoreLead(lead.id);
       setError(null);
-      await refresh();
+      await refresh(lead.id);
     });
 
   const [dialogError, setDialogError] = useState<string | null>(null);
@@ -135,7 +135,7 @@ export function LeadsPage() {
         setError(null);
         setDialogError(null);
         setArchiveTarget(null);
-        await refresh();
+        await refresh(lead.id);
         setNotice("Lead archived. Linked calendar items are queued for cleanup.");
       },
       setDialogError,
@@ -149,7 +149,7 @@ export function LeadsPage() {
         setError(null);
         setDialogError(null);
         setDeleteTarget(null);
-        await refresh();
+        await refresh(lead.id);
       },
       setDialogError,
     );
@@ -157,7 +157,7 @@ export function LeadsPage() {
   async function activitySaved(lead: Lead, activity: LeadActivity) {
     setActivityLead(lead);
     setExpanded((current) => new Set(current).add(lead.id));
-    await refresh();
+    await refresh(lead.id);
     setNotice(
       activity.calendar_event_id !== null
         ? "Activity saved. Scheduled item created. 1 Calendar Synchronization change pending."

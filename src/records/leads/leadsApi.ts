@@ -20,7 +20,6 @@ export const leadKeys = {
   all: ["leads"] as const,
   activities: (leadId: number) => ["lead-activities", leadId] as const,
   calendarActivities: ["lead-calendar-activities"] as const,
-  calendarActivitiesOf: (leadIds: number[]) => ["lead-calendar-activities", leadIds] as const,
   color: (token: string | null) => ["leads-color", token] as const,
 };
 

@@ -3,6 +3,7 @@
  * every project with its list.
  */
 import { apiRequest } from "@/lib/api";
+import { mapInBatches } from "@/lib/mapInBatches";
 import { getProjects } from "./projectsApi";
 import type { Project } from "./projectRecords";
 
@@ -29,9 +30,12 @@ export async function setProjectAssignments(projectId: number, authUserIds: read
   await apiRequest(assignmentsPath(projectId), { method: "PUT", body: JSON.stringify({ auth_user_ids: authUserIds }) });
 }
 
-/** Every project of every business, each with its assignment list; the lists are read side by side. */
+/** How many assignment lists are read at a time: a grown business has thousands of projects. */
+export const ASSIGNMENT_READS_AT_ONCE = 6;
+
+/** Every project of every business, each with its assignment list; a few lists are read side by side. */
 export async function getProjectsWithAssignments(): Promise<ProjectWithAssignments[]> {
   const projects = await getProjects();
-  const lists = await Promise.all(projects.map((project) => getProjectAssignments(project.id)));
+  const lists = await mapInBatches(projects, ASSIGNMENT_READS_AT_ONCE, (project) => getProjectAssignments(project.id));
   return projects.map((project, index) => ({ ...project, assignments: lists[index] }));
 }

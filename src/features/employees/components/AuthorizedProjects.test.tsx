@@ -121,8 +121,23 @@ describe("AuthorizedProjects", () => {
         <AuthorizedProjects userId={ME} isActive />
       </QueryClientProvider>,
     );
+    await userEvent.setup().click(screen.getByText("Authorized Projects"));
     expect(
       await screen.findByText("No eligible Projects. The Employee needs active access to the Project’s business."),
     ).toBeInTheDocument();
+  });
+
+  it("reads the projects and their lists only once the section is opened", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    render(
+      <QueryClientProvider client={client}>
+        <AuthorizedProjects userId={ME} isActive />
+      </QueryClientProvider>,
+    );
+    await new Promise((resolve) => setTimeout(resolve, 30));
+    expect(vi.mocked(fetch)).not.toHaveBeenCalled();
+    await userEvent.setup().click(screen.getByText("Authorized Projects"));
+    await screen.findByRole("checkbox", { name: "Hillside Reroof" });
+    expect(vi.mocked(fetch)).toHaveBeenCalledTimes(1 + PROJECTS.length);
   });
 });

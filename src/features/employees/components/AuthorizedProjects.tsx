@@ -28,7 +28,9 @@ export function AuthorizedProjects(props: AuthorizedProjectsProps) {
 }
 
 function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
-  const projects = useQuery(employeeProjectsQueryOptions(userId));
+  // One read per project: only once the section has been opened.
+  const [opened, setOpened] = useState(false);
+  const projects = useQuery({ ...employeeProjectsQueryOptions(userId), enabled: opened });
   const [choices, setChoices] = useState<ProjectChoices>({});
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
@@ -59,7 +61,7 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
   }
 
   return (
-    <details className="rounded-xl border border-ink/10 p-4">
+    <details className="rounded-xl border border-ink/10 p-4" onToggle={(event) => event.currentTarget.open && setOpened(true)}>
       <summary className="cursor-pointer font-semibold text-ink">Authorized Projects</summary>
       <div className="mt-4 space-y-3">
         {saved ? <Notice>Projects saved.</Notice> : null}

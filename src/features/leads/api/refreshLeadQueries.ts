@@ -3,10 +3,18 @@ import { businessKeys } from "@/records/businesses";
 import { calendarKeys } from "@/records/calendar";
 import { commandCenterKeys } from "@/records/commandCenter";
 import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
-import { leadKeys } from "@/records/leads";
+import { type Lead, leadKeys } from "@/records/leads";
+import { rereadLeadCalendarActivities } from "../calendar-sync/api/leadCalendarActivities";
 
-/** Refreshes every list a write of the leads page can change, and waits for all of them. */
-export async function refreshLeadQueries(queryClient: QueryClient): Promise<void> {
+const leadIdsIn = (queryClient: QueryClient) => queryClient.getQueryData<Lead[]>(leadKeys.all)?.map((lead) => lead.id);
+
+/**
+ * Refreshes every list a write of the leads page can change, and waits for all
+ * of them. The calendar activities are not re-read wholesale: only those of the
+ * leads the write touched (`touchedLeadIds`) and of leads new to the list.
+ */
+export async function refreshLeadQueries(queryClient: QueryClient, touchedLeadIds: readonly number[] = []): Promise<void> {
+  const before = leadIdsIn(queryClient);
   const prefixes = [
     leadKeys.all,
     commandCenterKeys.all,
@@ -16,7 +24,10 @@ export async function refreshLeadQueries(queryClient: QueryClient): Promise<void
     projectItemKeys.all,
     projectSectionKeys.all,
     businessKeys.all,
-    leadKeys.calendarActivities,
   ];
   await Promise.all(prefixes.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
+  const after = leadIdsIn(queryClient);
+  const known = new Set(before ?? after);
+  const added = after?.filter((leadId) => !known.has(leadId)) ?? [];
+  await rereadLeadCalendarActivities(queryClient, [...touchedLeadIds, ...added], after && new Set(after));
 }

@@ -2,6 +2,7 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { calendarKeys } from "@/records/calendar";
 import { type Lead, type LeadActivity, leadKeys, useLeadActivities } from "@/records/leads";
+import { rereadLeadCalendarActivities } from "../calendar-sync/api/leadCalendarActivities";
 import { formatLongDate } from "../lib/leadDates";
 import { EditLeadActivityDialog } from "./EditLeadActivityDialog";
 import { LeadActivityItem } from "./LeadActivityItem";
@@ -19,7 +20,7 @@ export function LeadActivityTimeline({ lead }: { lead: Lead }) {
     setEditing(null);
     await Promise.all([
       queryClient.invalidateQueries({ queryKey: leadKeys.activities(lead.id) }),
-      queryClient.invalidateQueries({ queryKey: leadKeys.calendarActivities }),
+      rereadLeadCalendarActivities(queryClient, [lead.id]),
       queryClient.invalidateQueries({ queryKey: calendarKeys.all }),
     ]);
     setNotice(

@@ -193,6 +193,8 @@ describe("lead calendar controls", () => {
       "0 synced; 1 failed. Summit Roofing Co.: Use the destination selector beside Sync Lead Calendar to choose a calendar.",
     );
     expect(screen.getByRole("combobox", { name: "Summit Roofing Co. calendar destination" })).toHaveValue("");
+    // Nothing could be written, so no lead's activities were read.
+    expect(writesTo("GET /leads/:id/activities")).toEqual([]);
   });
 
   it("needs a business before anything syncs", async () => {

@@ -25,9 +25,14 @@ import { useCommandCenterItems } from "@/records/commandCenter";
 import { useLeads } from "@/records/leads";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
 import { leadErrorText } from "../../lib/leadErrorText";
-import { useLeadCalendarActivities } from "../api/leadCalendarActivities";
+import {
+  activitiesInLeadOrder,
+  knowsActivitiesOf,
+  readLeadCalendarActivities,
+  useLeadCalendarActivities,
+} from "../api/leadCalendarActivities";
 import { calendarSyncResultMessage } from "../lib/calendarSyncResultMessage";
-import { countPendingLeadCalendarChanges } from "../lib/leadCalendarItems";
+import { countPendingLeadCalendarChanges, leadIdsToSync } from "../lib/leadCalendarItems";
 import { runLeadCalendarSync } from "../lib/leadCalendarWrites";
 
 export const BUSINESS_REQUIRED_MESSAGE = "A business is required before lead follow-ups can sync.";
@@ -47,8 +52,8 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const leadsQuery = useLeads();
   const businessesQuery = useBusinesses();
   const itemsQuery = useCommandCenterItems("all");
-  const leadIds = useMemo(() => leadsQuery.data?.map((lead) => lead.id), [leadsQuery.data]);
-  const activitiesQuery = useLeadCalendarActivities(leadIds);
+  // Read by a run, not on open: see leadCalendarActivities.
+  const activitiesQuery = useLeadCalendarActivities();
 
   const [running, setRunning] = useState(false);
   const [savingDestination, setSavingDestination] = useState(false);
@@ -58,12 +63,14 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const business = primaryBusinessOf(businessesQuery.data);
   const leads = leadsQuery.data ?? [];
   const items = itemsQuery.data ?? [];
-  const activities = activitiesQuery.data ?? [];
-  const pending = useMemo(
-    () => countPendingLeadCalendarChanges(leadsQuery.data ?? [], itemsQuery.data ?? [], activitiesQuery.data ?? [], business),
-    [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business],
-  );
-  const loading = [leadsQuery, businessesQuery, itemsQuery, activitiesQuery].some((query) => query.isFetching);
+  const pending = useMemo(() => {
+    if (!business) return 0;
+    const leadList = leadsQuery.data ?? [];
+    const activities = activitiesInLeadOrder(activitiesQuery.data, leadList);
+    const known = knowsActivitiesOf(activitiesQuery.data, leadIdsToSync(leadList, business));
+    return countPendingLeadCalendarChanges(leadList, itemsQuery.data ?? [], activities, business, new Date(), known);
+  }, [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business]);
+  const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching);
 
   /** Access first, then the destinations; the selector opens for the business even when none exist. */
   async function loadLeadCalendarDestinations(businessId: number): Promise<CalendarDestination[]> {
@@ -107,7 +114,7 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
 
   async function syncLeadCalendar() {
     // The run works on the lists cached now; the business is read again below.
-    const snapshot = { leads, items, activities };
+    const snapshot = { leads, items };
     setNotice(null);
     setRunning(true);
     try {
@@ -119,10 +126,21 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
       queryClient.setQueryData(businessKeys.all, freshList);
       const current = freshList.businesses.find((candidate) => candidate.id === business.id);
       if (!current) throw new Error(BUSINESS_REQUIRED_MESSAGE);
+      const destination = current.apple_calendar_id;
+      const writable = Boolean(destination) && available.some((candidate) => candidate.id === destination);
+      // The appointments are read now, for this business's live leads only, a few requests at a time;
+      // not when the run can write nothing and what is known already shows something pending.
+      const knownPending = countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, [], current, new Date(), false) > 0;
+      const activities =
+        !writable && knownPending
+          ? []
+          : activitiesInLeadOrder(
+              await readLeadCalendarActivities(queryClient, leadIdsToSync(snapshot.leads, current)),
+              snapshot.leads,
+            );
       let successes = 0;
       const failures: string[] = [];
-      if (countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, snapshot.activities, current) > 0) {
-        const destination = current.apple_calendar_id;
+      if (knownPending || countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, activities, current) > 0) {
         if (!destination) {
           failures.push(`${current.name}: Use the destination selector beside Sync Lead Calendar to choose a calendar.`);
         } else if (!available.some((candidate) => candidate.id === destination)) {
@@ -130,7 +148,7 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
             `${current.name}: The selected calendar destination is no longer available. Use the selector beside Sync Lead Calendar to choose another.`,
           );
         } else {
-          const summary = await runLeadCalendarSync(snapshot.leads, snapshot.items, snapshot.activities, current, {
+          const summary = await runLeadCalendarSync(snapshot.leads, snapshot.items, activities, current, {
             deleteEvent: deleteExternalEvent,
             updateEvent: updateExternalEvent,
             upsertEvent: createExternalEvent,

@@ -139,6 +139,23 @@ describe("pending changes", () => {
     ).toBe(3);
     expect(countPendingLeadCalendarChanges(leads, items, [], null, NOW)).toBe(0);
   });
+
+  it("counts no stored appointment as stale while the appointments are not all known", () => {
+    const state = {
+      "lead:1": entry({}),
+      "lead:9": entry({ leadId: 9 }),
+      "activity:7": entry({ leadId: 1, signature: activitySignature(appointment(7, 1), lead(1)) }),
+      "activity:8": entry({ leadId: 2 }),
+    };
+    const stored = business({ lead_calendar_sync_state: JSON.stringify(state) });
+    const count = (activities: ReturnType<typeof appointment>[], known: boolean) =>
+      countPendingLeadCalendarChanges([lead(1), lead(2)], [openItem(1)], activities, stored, NOW, known);
+    // Known: lead:9 and activity:8 are stale. Unknown: activity:8 may belong to a lead not read yet.
+    expect(count([appointment(7, 1)], true)).toBe(2);
+    expect(count([appointment(7, 1)], false)).toBe(1);
+    // An appointment read but not yet written still counts while the rest are unknown.
+    expect(count([appointment(7, 1), appointment(6, 2)], false)).toBe(2);
+  });
 });
 
 describe("the stored map", () => {

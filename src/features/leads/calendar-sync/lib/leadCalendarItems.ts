@@ -9,7 +9,13 @@ import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import type { Lead, LeadActivity } from "@/records/leads";
 import { SCHEDULABLE_ACTIVITY_TYPES } from "../../lib/leadVocabulary";
-import { activityKey, followUpKey, parseLeadCalendarSyncState, type LeadCalendarSyncEntry } from "./leadCalendarSyncState";
+import {
+  activityKey,
+  followUpKey,
+  isActivityKey,
+  parseLeadCalendarSyncState,
+  type LeadCalendarSyncEntry,
+} from "./leadCalendarSyncState";
 
 export { syncSignature };
 
@@ -121,20 +127,30 @@ export function wantedLeadCalendarItems(
   return { followUps, appointments };
 }
 
-/** Stored keys no wanted item names, plus wanted items whose entry needs writing; 0 without a business. */
+/** The leads whose appointments a run of the business can write: its leads that are not archived. */
+export function leadIdsToSync(leads: readonly Lead[], business: Pick<Business, "id">): number[] {
+  return leads.filter((lead) => lead.business_id === business.id && !lead.archived_at).map((lead) => lead.id);
+}
+
+/**
+ * Stored keys no wanted item names, plus wanted items whose entry needs writing; 0 without a business.
+ * While `appointmentsKnown` is false (the activities of some of the business's leads have not been read),
+ * a stored appointment key may still be wanted, so none of them counts as stale.
+ */
 export function countPendingLeadCalendarChanges(
   leads: readonly Lead[],
   items: readonly CommandCenterItem[],
   activities: readonly LeadActivity[],
   business: SyncBusiness | null | undefined,
   now: Date = new Date(),
+  appointmentsKnown = true,
 ): number {
   if (!business) return 0;
   const state = parseLeadCalendarSyncState(business.lead_calendar_sync_state);
   const { followUps, appointments } = wantedLeadCalendarItems(leads, items, activities, business, now);
   const wanted = [...followUps, ...appointments];
   const wantedKeys = new Set(wanted.map((item) => item.key));
-  const stale = Object.keys(state).filter((key) => !wantedKeys.has(key)).length;
+  const stale = Object.keys(state).filter((key) => !wantedKeys.has(key) && (appointmentsKnown || !isActivityKey(key))).length;
   return (
     stale + wanted.filter((item) => needsLeadCalendarWrite(state[item.key], item.signature, business.apple_calendar_id)).length
   );

@@ -19,7 +19,7 @@ import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
 import { startStandIn } from "@/test/standIn";
 import { getLeads } from "@/records/leads";
-import { getLeadCalendarActivities } from "../api/leadCalendarActivities";
+import { activitiesInLeadOrder, readActivitiesByLead } from "../api/leadCalendarActivities";
 import { countPendingLeadCalendarChanges, wantedLeadCalendarItems } from "./leadCalendarItems";
 import { parseLeadCalendarSyncState } from "./leadCalendarSyncState";
 import { runLeadCalendarSync } from "./leadCalendarWrites";
@@ -64,7 +64,7 @@ async function currentBusiness() {
 async function pageData() {
   const leads = await getLeads();
   const items = await getCommandCenterItems("all");
-  const activities = await getLeadCalendarActivities(leads.map((lead) => lead.id));
+  const activities = activitiesInLeadOrder(await readActivitiesByLead(leads.map((lead) => lead.id)), leads);
   return { leads, items, activities, business: await currentBusiness() };
 }
 

@@ -27,6 +27,7 @@ export type LeadCalendarSyncState = Record<string, LeadCalendarSyncEntry>;
 
 export const followUpKey = (leadId: number) => `lead:${leadId}`;
 export const activityKey = (activityId: number) => `activity:${activityId}`;
+export const isActivityKey = (key: string) => key.startsWith("activity:");
 
 /** The stored text as a map; nothing, broken JSON, an array or a non-object all read as an empty map. */
 export function parseLeadCalendarSyncState(text: unknown): LeadCalendarSyncState {
