@@ -147,7 +147,7 @@ test-desktop:
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest -L gui --output-on-failure
 
 # End-to-end files run in parallel workers, each with its own stand-in;
-# E2E_WORKERS sets how many (default: three quarters of the processors).
+# E2E_WORKERS sets how many (default: half the processors).
 E2E_WORKERS ?=
 test-e2e: npm-deps
 	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)); fi

@@ -4,7 +4,7 @@
 //
 //   node e2e/run.mjs                 the build in dist-windows, made for VELMORA_API_BASE_URL (port 8787)
 //   node e2e/run.mjs --build         first builds the interface privately
-//   node e2e/run.mjs --workers 2     two workers (default: three quarters of the processors; also VELMORA_E2E_WORKERS)
+//   node e2e/run.mjs --workers 2     two workers (default: half the processors; also VELMORA_E2E_WORKERS)
 //   node e2e/run.mjs e2e/tests/x.test.mjs   only the given files
 //
 // Every worker runs its files one at a time against a stand-in of its own (own
@@ -50,11 +50,8 @@ function parseArguments(args) {
 }
 
 /** Half the processors: each worker drives a browser or the desktop shell besides its stand-in (more workers only share the processors). */
-// A worker mostly waits on its browser and stand-in (well under one processor
-// each), so three quarters of the processors keep the machine busy without
-// crowding the timing of pages under test.
 function defaultWorkers() {
-  return Math.max(1, Math.floor((os.availableParallelism() * 3) / 4));
+  return Math.max(1, Math.floor(os.availableParallelism() / 2));
 }
 
 function configuredApiBase() {
