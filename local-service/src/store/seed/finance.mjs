@@ -5,7 +5,7 @@
 import { BUSINESSES } from "./businesses.mjs";
 import { overridesOf, setOverrides } from "../../userPermissions.mjs";
 import { seedFinanceDocuments } from "./financeDocuments.mjs";
-import { seedInvoices } from "./financeInvoices.mjs";
+import { financeEventWriter, seedInvoices } from "./financeInvoices.mjs";
 import { ESTIMATES, FINANCE_EVENTS, INVOICES, PRODUCTS, SAVED_MESSAGES, SUPPLIERS } from "./financeTables.mjs";
 
 // The table names stay importable from here, where the routes look for them.
@@ -69,18 +69,7 @@ function seedSuppliers(store, context, business, supplierCount, productsPerSuppl
 }
 
 function seedHistory(store, context, business, { approved, invoice }) {
-  const event = (kind, days, fields) =>
-    store.table(FINANCE_EVENTS).insert({
-      customer_id: business.customer_id,
-      business_id: business.id,
-      kind,
-      actor_id: "usr_demo_admin",
-      estimate_id: null,
-      invoice_id: null,
-      detail: {},
-      created_at: context.at(days),
-      ...fields,
-    });
+  const event = financeEventWriter(store, context, business);
   event("estimate_created", -30, { estimate_id: approved.id, detail: { title: "Kitchen remodel" } });
   event("estimate_approved", -28, { estimate_id: approved.id, detail: { approved_by: "Rosa Martinez" } });
   event("invoice_issued", -27, {

@@ -109,15 +109,12 @@ const jobs = () => [
   },
 ];
 
-export function seedInvoices(store, context, business, { revision }) {
-  const ofBusiness = (record) => record.business_id === business.id;
-  const products = store.table(PRODUCTS).where(ofBusiness);
-  const suppliers = store.table(SUPPLIERS).where(ofBusiness);
-  const prices = priceBook(products, suppliers);
-  const owned = { customer_id: business.customer_id, business_id: business.id };
-  const event = (kind, days, fields) =>
+// Writes one seeded history event of a business, `days` from the seed's today, as the demo admin.
+export function financeEventWriter(store, context, business) {
+  return (kind, days, fields) =>
     store.table(FINANCE_EVENTS).insert({
-      ...owned,
+      customer_id: business.customer_id,
+      business_id: business.id,
       kind,
       actor_id: "usr_demo_admin",
       estimate_id: null,
@@ -126,6 +123,15 @@ export function seedInvoices(store, context, business, { revision }) {
       created_at: context.at(days),
       ...fields,
     });
+}
+
+export function seedInvoices(store, context, business, { revision }) {
+  const ofBusiness = (record) => record.business_id === business.id;
+  const products = store.table(PRODUCTS).where(ofBusiness);
+  const suppliers = store.table(SUPPLIERS).where(ofBusiness);
+  const prices = priceBook(products, suppliers);
+  const owned = { customer_id: business.customer_id, business_id: business.id };
+  const event = financeEventWriter(store, context, business);
   const approvedWork = (job, days) => {
     const snapshot = calculateEstimate(
       estimateDraft({ company_name: business.name, title: job.title, customer: job.customer, lines: job.lines }),
