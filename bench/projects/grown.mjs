@@ -1,6 +1,7 @@
 // Projects page at a contracting business's size and ten times it, in Debian's
-// Chromium against the stand-in grown by its growth control (2,000 more records
-// per resource for 1×: about 2,000 projects and 20,000 items): first cards,
+// Chromium against the stand-in grown by its projects growth control (1×: 2,000
+// more projects with 20,000 items in the primary business, beside the seeded
+// 38 projects and 777 items; 10×: ten times the added ones): first cards,
 // bytes read, DOM elements, heap and scroll frames, each scale beside its
 // data-alone floor (the page's own answers fetched and parsed in a blank page).
 // A page that draws a window of its list keeps its elements and heap flat from
@@ -14,14 +15,17 @@ import { describeRuns, measureGrownPage } from "../support/grownPage.mjs";
 
 const SCALES = benchOption("scales", "1,10").split(",").map(Number);
 const RUNS = Number(benchOption("runs", "3"));
-const GROWTH = 2000;
+const GROWTH = { count: 2000, items: 20_000 };
 
 async function main() {
   await withPageBench({ name: "projects-grown", controls: true }, async ({ origin, browser }) => {
     for (const scale of SCALES) {
       await control(origin, "POST", "/__control/reset");
       const started = performance.now();
-      await control(origin, "POST", "/__control/grow", { count: GROWTH * scale });
+      await control(origin, "POST", "/api/v1/__test__/projects/grow", {
+        count: GROWTH.count * scale,
+        items: GROWTH.items * scale,
+      });
       const token = await signIn(origin);
       const list = async (path) =>
         (await fetch(`${origin}/api/v1${path}`, { headers: { Authorization: `Bearer ${token}` } })).json();

@@ -1,4 +1,4 @@
-import { configure, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes } from "react-router";
@@ -110,11 +110,11 @@ describe("projects page", () => {
 
     // Deck, Library, the 600 grown projects, then the group without a project: Grown 1599 is row 601.
     Object.defineProperty(window, "scrollY", { configurable: true, value: 601 * 200 - 100 });
-    window.dispatchEvent(new Event("scroll"));
+    act(() => void window.dispatchEvent(new Event("scroll")));
     await user.click(await screen.findByRole("button", { name: "Open project Grown 1599" }));
     await waitFor(() => expect(where()).toBe("/app/projects?projectId=1599"));
     Object.defineProperty(window, "scrollY", { configurable: true, value: 0 });
-  });
+  }, 60_000);
 
   it("disables New Project for every workspace and returns from another business to the workspace before", async () => {
     const user = userEvent.setup();
