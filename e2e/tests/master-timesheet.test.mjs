@@ -10,7 +10,7 @@ import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
 import { PAGE_MARGIN_PT, findPrinted, printedPages, pushDown } from "../support/printedPages.mjs";
 import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
-import { apiGet, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
+import { apiGet, apiOk, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
@@ -149,7 +149,7 @@ describe("master timesheet", () => {
     // The paid worker's clerical premium this month, read from the row under their name.
     const clericalCell = () =>
       page.getByRole("table", { name: EMPLOYEE_WC }).evaluate((table, name) => {
-        const rows = [...table.tBodies[0].rows];
+        const rows = [...table.tBodies].flatMap((body) => [...body.rows]);
         const group = rows.findIndex((row) => row.cells.length === 1 && row.cells[0].textContent.startsWith(name));
         const row = rows.slice(group + 1).find((entry) => entry.cells.length === 1 || entry.cells[0].textContent === "8810");
         return row.cells[3].textContent;
@@ -221,6 +221,36 @@ describe("master timesheet", () => {
     assert.equal(all.match(/Company Total/g).length, 2);
     assert.equal(all.match(/Grand Total/g).length, 1);
     await page.emulateMedia({ media: "screen" });
+  });
+
+  it("with a grown crew draws the rows near the window and still prints every employee", async () => {
+    const token = await apiSignIn();
+    await apiOk("POST", "/__test__/timekeeping/workforce", token, { employees: 150, days: 14 });
+    const month = await getJson("/timekeeping/master?business_id=2&period=month&start=2026-12-01", token);
+    const week = await getJson("/timekeeping/master?business_id=2&period=week&start=2026-12-07", token);
+    // People by id (several share a name): each prints in the payroll table and as a workers' comp group.
+    const people = new Map([...week.people, ...month.people].map((person) => [person.id, person.name]));
+    assert.ok(people.size > 150, "the grown crew is reported");
+    const expected = new Map();
+    for (const name of people.values()) expected.set(name, (expected.get(name) ?? 0) + 2);
+    await openMaster();
+    const drawn = () =>
+      page
+        .getByRole("table", { name: PAYROLL })
+        .evaluate((table) => /** @type {HTMLTableElement} */ (table).tBodies[0].querySelectorAll("th[scope=row]").length);
+    assert.ok((await drawn()) < people.size / 2, "only the rows near the window are drawn");
+
+    await page.emulateMedia({ media: "print" });
+    const printed = (await printedPages(page)).flatMap((entry) => entry.items.map((item) => item.text));
+    const counts = new Map();
+    for (const text of printed) if (expected.has(text)) counts.set(text, (counts.get(text) ?? 0) + 1);
+    assert.deepEqual(
+      [...expected].filter(([name, times]) => (counts.get(name) ?? 0) < times),
+      [],
+      "every employee prints in both tables",
+    );
+    await page.emulateMedia({ media: "screen" });
+    await eventually(drawn, (count) => count < people.size / 2, { message: "the window returns after printing" });
   });
 
   it("prints a section's heading and caption on the page of the section's first rows", async () => {

@@ -83,8 +83,6 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
   );
   const stats = useMemo(() => laborStatsFor(laborIndex, defaultProject), [laborIndex, defaultProject]);
   const itemActions = useProjectItemActions({
-    workspace,
-    showArchived: state.showArchived,
     viewProjects: data.viewProjects,
     everyProject: data.everyProject ?? NO_PROJECTS,
     activeProjectId: state.activeProjectId,

@@ -40,8 +40,6 @@ function renderActions() {
   return renderHook(
     () =>
       useProjectItemActions({
-        workspace: 2,
-        showArchived: false,
         viewProjects: [project],
         everyProject: [project],
         activeProjectId: 10,

@@ -12,7 +12,6 @@ import {
   projectKeys,
   updateProject,
   updateProjectItem,
-  type WorkspaceScope,
 } from "@/records/projects";
 import { errorMessage } from "../lib/errorMessage";
 import { readExpandedSections, toggleExpandedSection, withExpandedSection, writeExpandedSections } from "../lib/expandedSections";
@@ -28,8 +27,6 @@ import {
 import { refreshProjectData } from "./refreshProjectData";
 
 export interface ProjectItemActionInputs {
-  workspace: WorkspaceScope;
-  showArchived: boolean;
   /** The projects of the current list, and of every workspace with archived ones. */
   viewProjects: readonly Project[];
   everyProject: readonly Project[];
@@ -99,12 +96,10 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     setIsCreating(true);
     try {
       const created = await createProjectItem(createItemBody(project, current));
-      const { workspace, showArchived } = latest.current;
-      for (const key of [projectItemKeys.scoped(workspace, showArchived), projectItemKeys.everything]) {
-        queryClient.setQueryData<ProjectItem[]>(key, (list) =>
-          list && !list.some((item) => item.id === created.id) ? [...list, created] : list,
-        );
-      }
+      // The page's lists of items are all filtered from this one.
+      queryClient.setQueryData<ProjectItem[]>(projectItemKeys.everything, (list) =>
+        list && !list.some((item) => item.id === created.id) ? [...list, created] : list,
+      );
       setCreateError(null);
       setDraft((latestDraft) => (latestDraft ? clearedDraft(latestDraft) : latestDraft));
       await refresh();

@@ -6,15 +6,8 @@ import { useMemo } from "react";
 import type { Business, BusinessList } from "@/records/businesses";
 import { useProjectTemplates } from "@/records/projectTemplates";
 import { useProjectSubcontractors, useSubcontractors } from "@/records/subcontractors";
-import {
-  type Project,
-  useEveryProject,
-  useEveryProjectItem,
-  useProjectItems,
-  useProjects,
-  useProjectSections,
-  type WorkspaceScope,
-} from "@/records/projects";
+import { useEveryProject, useEveryProjectItem, useProjectSections, type WorkspaceScope } from "@/records/projects";
+import { itemsInWorkspace, projectsInView } from "../lib/workspaceLists";
 
 export interface ProjectsViewInputs {
   businessList: BusinessList | undefined;
@@ -25,16 +18,15 @@ export interface ProjectsViewInputs {
 
 const EMPTY: never[] = [];
 
-const byArchiveState = (showArchived: boolean) => (project: Project) => (project.archived_at !== null) === showArchived;
-
 export function useProjectsViewData({ businessList, workspace, showArchived, activeProjectId }: ProjectsViewInputs) {
   // Everything but the businesses waits for them: the workspace is decided by their list.
   const enabled = businessList !== undefined;
-  const itemsQuery = useProjectItems(workspace, showArchived, { enabled, refetchOnWindowFocus: "always" });
-  const everyItemQuery = useEveryProjectItem({ enabled });
+  // The items and projects are read once, for every workspace with archived records: the
+  // statistics, the selector and the calendar clean-up need all of them, and the workspace's
+  // lists are filtered from them (a second read of the workspace would fetch most of it again).
+  const everyItemQuery = useEveryProjectItem({ enabled, refetchOnWindowFocus: "always" });
   const sectionsQuery = useProjectSections(workspace, showArchived, { enabled });
-  const projectsQuery = useProjects(workspace, showArchived, { enabled, refetchOnWindowFocus: "always" });
-  const everyProjectQuery = useEveryProject({ enabled });
+  const everyProjectQuery = useEveryProject({ enabled, refetchOnWindowFocus: "always" });
   const templatesQuery = useProjectTemplates(workspace, { enabled });
   const subcontractorsQuery = useSubcontractors(workspace, { enabled });
   const assignedQuery = useProjectSubcontractors(enabled ? activeProjectId : null);
@@ -45,15 +37,19 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
 
   // Each derived list is kept while its own answers stay the same, so that a
   // late answer of another list does not redraw every card or recount the statistics.
-  const itemsInView = useMemo(() => itemsQuery.data ?? [], [itemsQuery.data]);
-  const everyItem = everyItemQuery.data ?? itemsInView;
+  const everyProject = everyProjectQuery.data;
+  const everyItem = everyItemQuery.data ?? EMPTY;
+  const itemsInView = useMemo(
+    () => itemsInWorkspace(everyItemQuery.data ?? EMPTY, everyProject ?? EMPTY, workspace, showArchived),
+    [everyItemQuery.data, everyProject, workspace, showArchived],
+  );
   const viewProjects = useMemo(
-    () => (projectsQuery.data ?? []).filter(byArchiveState(showArchived)),
-    [projectsQuery.data, showArchived],
+    () => projectsInView(everyProject ?? EMPTY, workspace, showArchived),
+    [everyProject, workspace, showArchived],
   );
   const allWorkspaceProjects = useMemo(
-    () => (everyProjectQuery.data ?? viewProjects).filter(byArchiveState(showArchived)),
-    [everyProjectQuery.data, viewProjects, showArchived],
+    () => projectsInView(everyProject ?? EMPTY, "all", showArchived),
+    [everyProject, showArchived],
   );
   const businessMap = useMemo(
     () => new Map<number, Business>((businessList?.businesses ?? []).map((business) => [business.id, business])),
@@ -70,12 +66,12 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
 
   return {
     ...derived,
-    everyProject: everyProjectQuery.data,
+    everyProject,
     templates,
     subcontractors: subcontractorsQuery.data ?? [],
     assignedSubcontractors: assignedQuery.data ?? [],
-    loadFailed: itemsQuery.isError || projectsQuery.isError,
-    firstLoad: itemsQuery.isPending || projectsQuery.isPending,
+    loadFailed: everyItemQuery.isError || everyProjectQuery.isError,
+    firstLoad: everyItemQuery.isPending || everyProjectQuery.isPending,
   };
 }
 

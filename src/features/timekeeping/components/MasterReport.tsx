@@ -1,9 +1,10 @@
 /**
  * The printable master timesheet: payroll per employee, workers' comp per
  * employee and class code, and the month's class-code totals, from the week
- * and month answers side by side. Not virtualised: printing needs every row.
+ * and month answers side by side. A long report draws the rows near the window
+ * only; printing draws every row.
  */
-import { Fragment, memo, useMemo, type ReactNode } from "react";
+import { memo, useMemo, type ReactNode } from "react";
 import type { MasterTimesheet, PersonTotals } from "../api/masterTimesheetApi";
 import {
   allClasses,
@@ -15,6 +16,7 @@ import {
   ratesMissing,
   reportPeople,
 } from "../lib/masterReport";
+import { WindowedTableRows } from "./WindowedTableRows";
 
 export const MISSING_RATES_WARNING =
   "Add the missing effective-dated rates. Unclassified hours need a class code before their Workers’ Comp premium can be estimated.";
@@ -31,7 +33,13 @@ export interface MasterReportProps {
   /** The line under the print heading: the week range and the month. */
   periodLine: string;
   businessName: string;
+  /** Every row drawn, whatever the window shows: the page is being printed. */
+  printing: boolean;
 }
+
+/** From this many employees on, the employee tables draw only the rows near the window. */
+export const WINDOWED_REPORT_FROM = 100;
+const ROW_HEIGHT = 37;
 
 const cell = "p-2";
 const numberCell = "p-2 text-right tabular-nums";
@@ -100,6 +108,7 @@ export const MasterReport = memo(function MasterReport({
   bothLoaded,
   periodLine,
   businessName,
+  printing,
 }: MasterReportProps) {
   const { people, classes, monthOnly, weekPeople, monthPeople } = useMemo(
     () => ({
@@ -113,6 +122,8 @@ export const MasterReport = memo(function MasterReport({
   );
   const empty = bothLoaded && people.length === 0;
   const basis = (month ?? week)?.basis;
+  const whole = printing || people.length < WINDOWED_REPORT_FROM;
+  const personKey = (index: number) => people[index].id;
 
   return (
     <div className="timesheet-print-report space-y-4">
@@ -129,21 +140,30 @@ export const MasterReport = memo(function MasterReport({
               {empty ? (
                 <EmptyRow columns={5} />
               ) : (
-                people.map((person) => {
-                  const inWeek = weekPeople.get(person.id);
-                  const inMonth = monthPeople.get(person.id);
-                  return (
-                    <tr key={person.id} className="border-b border-ink/5">
-                      <th scope="row" className={`${cell} text-left font-normal`}>
-                        {person.name}
-                      </th>
-                      <td className={numberCell}>{hoursCell(week, inWeek?.seconds)}</td>
-                      <td className={numberCell}>{moneyCell(week, inWeek?.payroll_cents)}</td>
-                      <td className={numberCell}>{hoursCell(month, inMonth?.seconds)}</td>
-                      <td className={numberCell}>{moneyCell(month, inMonth?.payroll_cents)}</td>
-                    </tr>
-                  );
-                })
+                <WindowedTableRows
+                  count={people.length}
+                  kind="rows"
+                  columns={5}
+                  estimatedHeight={() => ROW_HEIGHT}
+                  keyOf={personKey}
+                  whole={whole}
+                  renderRow={(index, measured) => {
+                    const person = people[index];
+                    const inWeek = weekPeople.get(person.id);
+                    const inMonth = monthPeople.get(person.id);
+                    return (
+                      <tr {...measured} className="border-b border-ink/5">
+                        <th scope="row" className={`${cell} text-left font-normal`}>
+                          {person.name}
+                        </th>
+                        <td className={numberCell}>{hoursCell(week, inWeek?.seconds)}</td>
+                        <td className={numberCell}>{moneyCell(week, inWeek?.payroll_cents)}</td>
+                        <td className={numberCell}>{hoursCell(month, inMonth?.seconds)}</td>
+                        <td className={numberCell}>{moneyCell(month, inMonth?.payroll_cents)}</td>
+                      </tr>
+                    );
+                  }}
+                />
               )}
             </tbody>
             <Footer
@@ -161,16 +181,26 @@ export const MasterReport = memo(function MasterReport({
           <table className="w-full table-fixed text-sm">
             <caption className="text-left text-sm text-graphite">Employee WC totals and monthly class-code hours</caption>
             <Header columns={["Employee / Class Code", "Monthly Hours", "Weekly WC", "Monthly WC"]} />
-            <tbody>
-              {empty ? (
+            {empty ? (
+              <tbody>
                 <EmptyRow columns={4} />
-              ) : (
-                people.map((person) => {
+              </tbody>
+            ) : (
+              // One body per employee: the employee's row and a row per class code.
+              <WindowedTableRows
+                count={people.length}
+                kind="bodies"
+                columns={4}
+                estimatedHeight={() => ROW_HEIGHT * (classes.length + 1)}
+                keyOf={personKey}
+                whole={whole}
+                renderRow={(index, measured) => {
+                  const person = people[index];
                   const inWeek = weekPeople.get(person.id);
                   const inMonth = monthPeople.get(person.id);
                   const open = Math.max(inWeek?.open_shifts ?? 0, inMonth?.open_shifts ?? 0);
                   return (
-                    <Fragment key={person.id}>
+                    <tbody {...measured}>
                       <tr className="border-b border-ink/10 bg-ink/5">
                         <th scope="rowgroup" colSpan={4} className={`${cell} text-left`}>
                           {person.name}
@@ -189,11 +219,11 @@ export const MasterReport = memo(function MasterReport({
                           <td className={numberCell}>{moneyCell(month, classOfPerson(inMonth, entry.id)?.comp_cents)}</td>
                         </tr>
                       ))}
-                    </Fragment>
+                    </tbody>
                   );
-                })
-              )}
-            </tbody>
+                }}
+              />
+            )}
             <Footer
               label="Company Total"
               cells={["", moneyCell(week, week?.total.comp_cents), moneyCell(month, month?.total.comp_cents)]}

@@ -15,6 +15,7 @@ import {
 } from "../api/masterTimesheetApi";
 import { formatReportDay, formatReportMonth, monthStartOf, stepPeriod } from "../lib/masterReport";
 import { mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
+import { usePrintMode } from "../hooks/usePrintMode";
 import { MasterReport } from "./MasterReport";
 import { RATES_PANEL_ID, TimesheetRates } from "./TimesheetRates";
 
@@ -54,6 +55,7 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
   const [date, setDate] = useState(today);
   const [ratesOpen, setRatesOpen] = useState(false);
   const [printFailed, setPrintFailed] = useState(false);
+  const { printing, printWhole } = usePrintMode();
   const weekStart = mondayOfWeek(date);
   const monthStart = monthStartOf(date);
   const week = useQuery(masterTimesheetQueries.period(businessId, "week", weekStart));
@@ -120,7 +122,7 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
           disabled={loading || behind || week.isFetching || month.isFetching || week.isError || month.isError}
           onClick={() => {
             setPrintFailed(false);
-            printPage().catch(() => setPrintFailed(true));
+            printWhole(printPage).catch(() => setPrintFailed(true));
           }}
         >
           Print / Save PDF
@@ -150,6 +152,7 @@ export function MasterTimesheet({ businessId, timezone, businessName }: MasterTi
         bothLoaded={shownWeek !== undefined && shownMonth !== undefined}
         periodLine={`Week: ${weekRange} · Month: ${monthName}`}
         businessName={businessName}
+        printing={printing}
       />
       <TimesheetRates businessId={businessId} today={today} open={ratesOpen} />
     </section>
