@@ -1,103 +1,26 @@
 // What a keyboard or screen-reader user, or one who needs contrast, meets: axe-core
 // (WCAG 2.1 A and AA, serious and critical findings) and the control outlines on
-// every page each kind of user may open, in both appearances; one main landmark and
-// heading per page; focus that goes where the keyboard expects.
+// the signed-out pages in both appearances (each signed-in kind of user's pages have
+// a file of their own: accessibility-<role>.test.mjs); one main landmark and heading
+// per page; focus that goes where the keyboard expects.
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { findAxeViolations } from "../support/axe.mjs";
-import { navigationPaths, sweepPages } from "../support/accessibilitySweep.mjs";
+import { SWEEP_EXCEPTIONS, failureLines } from "../support/accessibilityRoleSweep.mjs";
+import { sweepPages } from "../support/accessibilitySweep.mjs";
 import { findControlOutlineFailures } from "../support/contrast.mjs";
-import { consoleSectionPaths, routeTablePages } from "../support/pageRoutes.mjs";
+import { routeTablePages } from "../support/pageRoutes.mjs";
 import { usePage } from "../support/pageFixture.mjs";
-import { DEMO_MEMBER, DEMO_OWNER } from "../support/service.mjs";
-
-const OPERATOR = { email: "operator@velmora.test", password: DEMO_OWNER.password };
-
-/**
- * What axe may report and the test accepts: names the product fixes word for word, which axe's label-in-name rule
- * would have start with the control's visible text.
- * @type {import("../support/axe.mjs").AxeException[]}
- */
-const EXCEPTIONS = [
-  {
-    rule: "label-content-name-mismatch",
-    page: /^\/app\/projects$/,
-    selector: 'button[aria-label^="Open project "]:not([aria-label^="Open project task "])',
-    reason:
-      'The projects overview: "Each group is a card button whose accessible name is "Open project " followed by the group name".',
-  },
-  {
-    rule: "label-content-name-mismatch",
-    page: /^\/app\/leads$/,
-    selector: 'button[aria-label^="Expand lead "], button[aria-label^="Collapse lead "]',
-    reason:
-      'The lead card\'s summary row: "a toggle button covering the left part, with the accessible name "Expand" or "Collapse" + " lead " + customer name".',
-  },
-  {
-    rule: "label-content-name-mismatch",
-    page: /^\/app\/projects$/,
-    selector: 'button[aria-label^="Save task "]',
-    reason: 'A member\'s task progress: ""Save changes" (accessible name "Save task <title>"; …)".',
-  },
-  {
-    rule: "label-content-name-mismatch",
-    page: /^\/app(\/calendar)?$/,
-    selector: 'button[aria-label^="Open project task "]',
-    reason:
-      'The project task card: "Main button: accessible name "Open project task <name>"", its text the title, status and hours.',
-  },
-];
-
-const ROUTES = routeTablePages();
-
-/** The shell's pages `account` may open: those without an area guard, and the guarded ones its navigation offers. */
-async function openableAppPaths(browser, account) {
-  await browser.open("/app", account);
-  await browser.page.locator("main h1").first().waitFor();
-  const offered = await navigationPaths(browser.page);
-  return ROUTES.app.filter((route) => !route.guarded || offered.has(route.path)).map((route) => route.path);
-}
-
-/**
- * One line per kind of finding, with how many elements show it, so that a failure reads as a short list.
- * @param {import("../support/accessibilitySweep.mjs").SweepFailure[]} failures
- */
-function lines(failures) {
-  /** @type {Map<string, number>} */
-  const counts = new Map();
-  for (const failure of failures) {
-    const line = `${failure.page} (${failure.theme}) ${failure.rule}: ${failure.target} — ${failure.detail}`;
-    counts.set(line, (counts.get(line) ?? 0) + 1);
-  }
-  return [...counts].map(([line, count]) => (count > 1 ? `${count}× ${line}` : line));
-}
 
 describe("axe-core and control outlines on every page, signed out", () => {
   const browser = usePage({ fresh: "file" });
 
   it("finds nothing serious on the sign-in, account and landing pages in either appearance", async () => {
-    const { visited, failures } = await sweepPages(browser.page, ROUTES.outside, { exceptions: EXCEPTIONS });
+    const { visited, failures } = await sweepPages(browser.page, routeTablePages().outside, { exceptions: SWEEP_EXCEPTIONS });
     assert.ok(visited.includes("/login") && visited.includes("/start"), `visited ${visited}`);
-    assert.deepEqual(lines(failures), []);
+    assert.deepEqual(failureLines(failures), []);
   });
 });
-
-for (const [role, account, withConsole] of [
-  ["the owner", DEMO_OWNER, false],
-  ["an employee", DEMO_MEMBER, false],
-  ["the operator", OPERATOR, true],
-]) {
-  describe(`axe-core and control outlines on every page, as ${role}`, () => {
-    const browser = usePage({ fresh: "file" });
-
-    it("finds nothing serious on any page it may open, in either appearance", async () => {
-      const paths = [...(await openableAppPaths(browser, account)), ...(withConsole ? consoleSectionPaths() : [])];
-      const { visited, failures } = await sweepPages(browser.page, paths, { exceptions: EXCEPTIONS, inApp: true });
-      assert.ok(visited.length >= 5, `visited ${visited}`);
-      assert.deepEqual(lines(failures), []);
-    });
-  });
-}
 
 const PUBLIC_PAGES = [
   ["/login", "Sign in"],
