@@ -4,6 +4,7 @@
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
+import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { useAuthStore } from "@/lib/tokenStore";
 import type {
@@ -86,8 +87,9 @@ export const leadsApi = {
   updateLeadActivity,
 };
 
+/** Asked for ahead of the page when its route is chosen: a reader mounting a moment after the answer takes it. */
 export function leadsQueryOptions() {
-  return queryOptions({ queryKey: leadKeys.all, queryFn: getLeads });
+  return queryOptions({ queryKey: leadKeys.all, queryFn: getLeads, refetchOnMount: refetchUnlessFresh });
 }
 
 export function useLeads(options: QueryReaderOptions<Lead[], typeof leadKeys.all> = {}) {
