@@ -5,7 +5,10 @@
 //   - first rows: ms from navigation start to the first lead card;
 //   - the data-alone floor beside it: in a blank page of the same origin, ms
 //     from navigation start until GET /leads has been fetched and parsed;
-//   - DOM elements and the JS heap once the page has settled.
+//   - DOM elements and the JS heap once the page has settled;
+//   - where the time before first rows goes: ms from navigation start to the
+//     first API request of any kind (the application's start), to GET /leads
+//     sent, and to its answer received.
 //
 //   node bench/leads/openReads.mjs [--scale 1] [--runs 3]
 //
@@ -37,10 +40,19 @@ async function openLeads(browser, origin, token) {
     count = sent.length;
     await page.waitForTimeout(2000);
   }
-  const figures = await page.evaluate(() => ({
-    elements: document.getElementsByTagName("*").length,
-    heap: /** @type {any} */ (performance).memory?.usedJSHeapSize ?? null,
-  }));
+  const figures = await page.evaluate(() => {
+    const reads = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+      new URL(entry.name).pathname.startsWith("/api/v1/"),
+    );
+    const list = reads.find((entry) => new URL(entry.name).pathname === "/api/v1/leads");
+    return {
+      elements: document.getElementsByTagName("*").length,
+      heap: /** @type {any} */ (performance).memory?.usedJSHeapSize ?? null,
+      firstRequest: Math.min(...reads.map((entry) => entry.startTime)),
+      listSent: list?.startTime ?? NaN,
+      listAnswered: list?.responseEnd ?? NaN,
+    };
+  });
   // The floor: the same list answer fetched and parsed in a blank page of the origin.
   await page.goto("/icon.svg");
   const floor = await page.evaluate(async (value) => {
@@ -67,6 +79,9 @@ async function main() {
     console.log(`requests until quiet: ${at("requests")} (activity reads: ${at("activityReads")})`);
     console.log(
       `first rows ${at("rows").toFixed(0)} ms after navigation; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×)`,
+    );
+    console.log(
+      `first API request ${at("firstRequest").toFixed(0)} ms; GET /leads sent ${at("listSent").toFixed(0)} ms, answered ${at("listAnswered").toFixed(0)} ms`,
     );
     console.log(`settled: ${at("elements")} DOM elements, heap ${(at("heap") / 2 ** 20).toFixed(1)} MiB`);
   });
