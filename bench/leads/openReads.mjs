@@ -65,6 +65,7 @@ async function openLeads(browser, origin, token) {
     rows,
     floor,
     requests: sent.length,
+    listReads: sent.filter((pathname) => pathname === "/api/v1/leads").length,
     activityReads: sent.filter((pathname) => /^\/api\/v1\/leads\/\d+\/activities$/.test(pathname)).length,
     ...figures,
   };
@@ -76,7 +77,9 @@ async function main() {
     for (let run = 0; run < RUNS; run += 1) runs.push(await openLeads(browser, origin, await prepare(origin, LEADS)));
     const at = (key) => median(runs.map((entry) => entry[key]));
     console.log(`\nLeads page with ${LEADS} leads (${SCALE}×) in Chromium, median of ${RUNS} runs`);
-    console.log(`requests until quiet: ${at("requests")} (activity reads: ${at("activityReads")})`);
+    console.log(
+      `requests until quiet: ${at("requests")} (lead list reads: ${at("listReads")}, activity reads: ${at("activityReads")})`,
+    );
     console.log(
       `first rows ${at("rows").toFixed(0)} ms after navigation; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×)`,
     );

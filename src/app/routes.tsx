@@ -4,7 +4,7 @@ import { AreaGuard, type AreaKey } from "../lib/permissions";
 import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage";
 import { startSessionReads } from "../features/dashboard/api/startSessionReads";
 import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
-import { startLeadsReads } from "../features/leads/api/startLeadsReads";
+import { startLeadsReads } from "../features/leads/api/routeLeadList";
 import { appQueryClient } from "../lib/queryClient";
 import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";

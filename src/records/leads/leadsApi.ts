@@ -4,7 +4,6 @@
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
-import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { useAuthStore } from "@/lib/tokenStore";
 import type {
@@ -87,9 +86,8 @@ export const leadsApi = {
   updateLeadActivity,
 };
 
-/** Asked for ahead of the page when its route is chosen: a reader mounting a moment after the answer takes it. */
 export function leadsQueryOptions() {
-  return queryOptions({ queryKey: leadKeys.all, queryFn: getLeads, refetchOnMount: refetchUnlessFresh });
+  return queryOptions({ queryKey: leadKeys.all, queryFn: getLeads });
 }
 
 export function useLeads(options: QueryReaderOptions<Lead[], typeof leadKeys.all> = {}) {
