@@ -12,8 +12,8 @@ import { CalendarTaskCard } from "./CalendarTaskCard";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
 
 export const LANE_HEIGHT = 31;
-// Lanes drawn beyond each edge of the window: about a screenful, so a quick scroll meets drawn bars.
-const OVERSCAN_LANES = 24;
+// Lanes drawn beyond each edge of the window (about 250 px), so a scroll meets drawn bars.
+const OVERSCAN_LANES = 8;
 
 type EventBar = ReturnType<typeof layoutEventBars>[number];
 type TaskSegment = ReturnType<typeof layoutTaskBars>[number];
