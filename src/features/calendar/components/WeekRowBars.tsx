@@ -4,7 +4,7 @@
  * the room the row's cells keep above their own items), so only the lanes in and
  * near sight are drawn: the row costs a screenful of bars whatever the range holds.
  */
-import { memo, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useWindowVirtualizer } from "@tanstack/react-virtual";
 import type { layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
 import { CalendarEventChip } from "./CalendarEventChips";
@@ -128,11 +128,22 @@ export function WeekRowBars({ props, row, eventBars, taskSegments, taskLanes, ev
     overscan: OVERSCAN_LANES,
     scrollMargin: scrollMargin ?? 0,
     useFlushSync: false,
+    // The lanes are placed by their index: a scroll that brings no lane in or out draws nothing.
+    directDomUpdates: true,
+    directDomUpdatesMode: "position",
   });
+  const { containerRef } = virtualizer;
+  const overlayRef = useCallback(
+    (element: HTMLDivElement | null) => {
+      overlay.current = element;
+      containerRef(element);
+    },
+    [containerRef],
+  );
   const shown = scrollMargin === null ? [] : virtualizer.getVirtualItems();
   return (
     <div
-      ref={overlay}
+      ref={overlayRef}
       data-calendar-week-dates={row.join(",")}
       className="pointer-events-none absolute inset-x-0 top-8 sm:top-9"
       style={{ height: lanes.length * LANE_HEIGHT }}
