@@ -9,7 +9,7 @@
 //   - scroll frames: 60 frames of 400 px each, median, largest and those over 50 ms.
 // A bounded page stays flat from 1× to 10× in elements and frames.
 //
-//   node bench/calendar/growth.mjs [--events 10446] [--runs 3]
+//   node bench/calendar/growth.mjs [--events 10446] [--scales 1,10] [--runs 3]
 //
 // It builds the interface into a temporary folder first. Builds made beforehand
 // (each for http://127.0.0.1:PORT/api/v1) are compared side by side instead,
@@ -37,7 +37,7 @@ import { dataFloor, frameSummary, pageWeight, recordReads, scrollFrames } from "
 
 const EVENTS = Number(benchOption("events", "10446"));
 const RUNS = Number(benchOption("runs", "3"));
-const SCALES = [1, 10];
+const SCALES = benchOption("scales", "1,10").split(",").map(Number);
 
 async function prepare(server, origin, count) {
   await control(origin, "POST", "/__control/reset");
@@ -54,9 +54,9 @@ async function measureRun(browser, origin) {
     const page = await context.newPage();
     const reads = recordReads(page, /^\/api\/v1\/calendar\?/);
     await page.goto("/app/calendar");
-    await page.waitForResponse((response) => /\/api\/v1\/calendar\?/.test(response.url()), { timeout: 300_000 });
+    await page.waitForResponse((response) => /\/api\/v1\/calendar\?/.test(response.url()), { timeout: 900_000 });
     // The cells come before the answer; a multi-day bar only with it (the grown range holds many).
-    await page.locator("[data-calendar-event-id]").first().waitFor({ timeout: 300_000 });
+    await page.locator("[data-calendar-event-id]").first().waitFor({ timeout: 900_000 });
     const drawn = await settledAt(page);
     const settled = await pageWeight(page);
     const scroll = await scrollFrames(page);
