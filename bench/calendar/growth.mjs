@@ -53,8 +53,10 @@ async function measureRun(browser, origin) {
   try {
     const page = await context.newPage();
     const reads = recordReads(page, /^\/api\/v1\/calendar\?/);
+    // Waited for from before the navigation: the answer may come before the page's load event.
+    const answered = page.waitForResponse((response) => /\/api\/v1\/calendar\?/.test(response.url()), { timeout: 900_000 });
     await page.goto("/app/calendar");
-    await page.waitForResponse((response) => /\/api\/v1\/calendar\?/.test(response.url()), { timeout: 900_000 });
+    await answered;
     // The cells come before the answer; a multi-day bar only with it (the grown range holds many).
     await page.locator("[data-calendar-event-id]").first().waitFor({ timeout: 900_000 });
     const drawn = await settledAt(page);
