@@ -230,6 +230,24 @@ describe("stand-in: equipment logbooks", () => {
   const call = (method, path, payload, token = owner) => service.request(method, path, { token, body: payload });
   const detail = async (id) => (await call("GET", `/equipment/${id}`)).json;
 
+  it("grows every logbook of one record for the benchmarks", async () => {
+    const before = await detail(3);
+    const grown = await service.testRoute("POST", "/equipment/3/logbooks/grow", {
+      entries: 2,
+      upcoming: 1,
+      inspections: 4,
+      repairs: 5,
+      parts: 6,
+    });
+    assert.equal(grown.status, 200);
+    const after = await detail(3);
+    const added = (key) => after[key].length - before[key].length;
+    assert.deepEqual(
+      ["maintenance_records", "upcoming_maintenance", "inspections", "repair_records", "parts"].map(added),
+      [2, 1, 4, 5, 6],
+    );
+  });
+
   it("computes the due state of upcoming items from the reading and the date", () => {
     const today = "2026-12-13";
     const reading = { current_hours_miles: 1000, hours_miles_na: false };

@@ -132,6 +132,65 @@ describe("EquipmentPage", () => {
     expect(JSON.parse(localStorage.getItem(OPEN_SECTIONS_KEY) ?? "null")).toEqual(["details", "maintenance"]);
   });
 
+  it("draws long inspection, repair and parts logbooks from their first rows and deletes a drawn entry", async () => {
+    localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["inspection", "repairs", "parts"]));
+    const stamps = { equipment_id: 2, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z" };
+    const many = <T,>(make: (index: number) => T) =>
+      Array.from({ length: 200 }, (_, index) => ({ id: 300 + index, ...stamps, ...make(index) }));
+    fake.inspections = many((index) => ({
+      inspection_date: "2026-11-01",
+      location: `Bay ${index + 1}`,
+      hours_miles: null,
+      status: null,
+      greased: false,
+      fluids_ok: false,
+      wear_items: null,
+      safety_items: null,
+      repairs_needed: null,
+      priority: "medium",
+      notes: null,
+    }));
+    fake.repairs = many((index) => ({
+      repair_date: "2026-11-01",
+      issue: `Issue ${index + 1}`,
+      resolution: null,
+      parts: null,
+      cost: null,
+      notes: null,
+    }));
+    fake.parts = many((index) => ({
+      part: `Part ${index + 1}`,
+      part_number: null,
+      vendor: null,
+      source_url: null,
+      last_cost: null,
+      quantity_on_hand: null,
+      reorder: false,
+      notes: null,
+    }));
+    const user = renderPage();
+    await detailHeading();
+    const section = (key: string) => within(document.getElementById(`equipment-section-${key}`) as HTMLElement);
+    for (const [key, first] of [
+      ["inspection", /Bay 1$/],
+      ["repairs", /Issue 1$/],
+      ["parts", /^Part 1$/],
+    ] as const) {
+      expect(section(key).getAllByRole("button", { expanded: true })[0]).toHaveTextContent("200");
+      const rows = section(key).getAllByRole("listitem");
+      expect(rows.length).toBeGreaterThan(0);
+      expect(rows.length).toBeLessThan(200);
+      expect(within(rows[0]).getByText(first)).toBeInTheDocument();
+    }
+
+    fake.routes["DELETE /equipment/records/repairs/:id"] = () => new Response(null, { status: 204 });
+    const secondRepair = section("repairs").getAllByRole("listitem")[1];
+    await user.click(within(secondRepair).getByRole("button", { name: "Delete" }));
+    await waitFor(() =>
+      expect(fake.requests.map((request) => request.url)).toContainEqual(expect.stringMatching(/\/records\/repairs\/301$/)),
+    );
+  });
+
   it("puts a refused repair back and takes a deleted part back from the undo bar", async () => {
     const user = renderPage();
     await detailHeading();

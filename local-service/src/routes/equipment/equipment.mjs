@@ -258,13 +258,16 @@ export const testRoutes = [
       return { count: store.table(EQUIPMENT).where((record) => record.customer_id === input.customer_id).length };
     },
   },
-  // {entries, upcoming}: more maintenance records and planned items of one record, for the equipment benchmark.
+  // {entries, upcoming, inspections, repairs, parts}: more logbook entries of one record, for the equipment benchmarks.
   {
     method: "POST",
     path: "/equipment/:id/logbooks/grow",
     body: {
       entries: t.integer({ default: 500, min: 0, max: 20_000 }),
       upcoming: t.integer({ default: 100, min: 0, max: 5_000 }),
+      inspections: t.integer({ default: 0, min: 0, max: 20_000 }),
+      repairs: t.integer({ default: 0, min: 0, max: 20_000 }),
+      parts: t.integer({ default: 0, min: 0, max: 20_000 }),
     },
     handler({ store, params, input }) {
       const record = store.table(EQUIPMENT).get(params.id);

@@ -332,8 +332,11 @@ function seedReservations(store, context) {
   reserve(truck, null, 20, 21, "Fleet inspection day");
 }
 
-/** For benchmarks: `entries` more maintenance records and `upcoming` more planned items (a third of them done) of one record. */
-export function growLogbooks(store, context, record, { entries, upcoming }) {
+/**
+ * For benchmarks: `entries` more maintenance records, `upcoming` more planned items (a third of them done) and
+ * `inspections`, `repairs` and `parts` more entries of those logbooks, of one record.
+ */
+export function growLogbooks(store, context, record, { entries, upcoming, inspections = 0, repairs = 0, parts = 0 }) {
   const base = { customer_id: record.customer_id, equipment_id: record.id };
   const reading = record.current_hours_miles ?? 0;
   for (let index = 0; index < entries; index += 1) {
@@ -362,6 +365,54 @@ export function growLogbooks(store, context, record, { entries, upcoming }) {
       current_hours_miles: reading,
       priority: PRIORITY_KEYS[index % PRIORITY_KEYS.length],
       completed: index % 3 === 2,
+      notes: null,
+      created_at: context.at(-index),
+      updated_at: context.at(-index),
+    });
+  }
+  for (let index = 0; index < inspections; index += 1) {
+    const days = -(index % 700) - 1;
+    store.table(EQUIPMENT_INSPECTIONS).insert({
+      ...base,
+      inspection_date: context.date(days),
+      location: index % 4 === 0 ? null : `Site ${(index % 9) + 1}`,
+      hours_miles: Math.max(0, Math.round((reading - index * 2) * 10) / 10),
+      status: index % 3 === 0 ? "needs_attention" : "ready",
+      greased: index % 2 === 0,
+      fluids_ok: true,
+      wear_items: null,
+      safety_items: "Lights\nTires",
+      repairs_needed: null,
+      priority: PRIORITY_KEYS[index % PRIORITY_KEYS.length],
+      notes: null,
+      created_at: context.at(days),
+      updated_at: context.at(days),
+    });
+  }
+  for (let index = 0; index < repairs; index += 1) {
+    const days = -(index % 700) - 1;
+    store.table(EQUIPMENT_REPAIRS).insert({
+      ...base,
+      repair_date: context.date(days),
+      issue: `${WORK[index % WORK.length]} fault ${index + 1}`,
+      resolution: null,
+      parts: null,
+      cost: null,
+      notes: null,
+      created_at: context.at(days),
+      updated_at: context.at(days),
+    });
+  }
+  for (let index = 0; index < parts; index += 1) {
+    store.table(EQUIPMENT_PARTS).insert({
+      ...base,
+      part: `Part ${index + 1}`,
+      part_number: index % 3 === 0 ? null : `PN-${1000 + index}`,
+      vendor: index % 2 ? "Valley Equipment" : null,
+      source_url: null,
+      last_cost: null,
+      quantity_on_hand: null,
+      reorder: false,
       notes: null,
       created_at: context.at(-index),
       updated_at: context.at(-index),

@@ -10,14 +10,13 @@ import { formatShortDate } from "../lib/calendarDates";
 import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarLeadChip } from "./CalendarLeadChip";
-import { CalendarTaskCard } from "./CalendarTaskCard";
 import { useIsDropTarget } from "../drag/dropTargetStore";
 import { CalendarDragPreview } from "./CalendarViewParts";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
 import { useNearViewport } from "./useNearViewport";
+import { LANE_HEIGHT, WeekRowBars } from "./WeekRowBars";
 
 const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];
-const LANE_HEIGHT = 31;
 // A day cell's least height (its min-height class), the room of its padding and date, and the least room
 // an item chip and the "+N more" line take with the gap before them.
 const CELL_MIN_HEIGHT = { compact: 132, full: 220 };
@@ -163,7 +162,6 @@ function CalendarWeekRowContent({ props, row, layout, leastTop }: WeekRowProps) 
   const { dayItems, eventBars, taskSegments, taskLanes, eventLanes } = layout;
   const compact = props.view === "month";
   const cursorMonth = props.cursorDate.slice(0, 7);
-  const previewId = props.projectTaskResizePreview?.task.id;
   // The bars lie over the cells, which keep their room (the heading margin), so a row far below draws them later at no shift.
   const rowElement = useRef<HTMLDivElement>(null);
   const near = useNearViewport(rowElement, data !== undefined, leastTop);
@@ -194,61 +192,14 @@ function CalendarWeekRowContent({ props, row, layout, leastTop }: WeekRowProps) 
         />
       ))}
       {near && (taskSegments.length > 0 || eventBars.length > 0) && (
-        <div
-          data-calendar-week-dates={row.join(",")}
-          className="pointer-events-none absolute inset-x-0 top-8 grid grid-cols-7 gap-y-1 px-0.5 sm:top-9"
-        >
-          {taskSegments.map((segment) => (
-            <div
-              key={`task-${segment.task.id}-${segment.start}`}
-              data-calendar-task-id={segment.task.id}
-              data-calendar-task-start={segment.start}
-              data-calendar-task-finish={segment.finish}
-              data-resize-preview={segment.task.id === previewId ? (segment.hidden ? "removed" : "range") : undefined}
-              className={segment.hidden ? "invisible" : "pointer-events-auto min-w-0 px-0.5"}
-              style={{
-                gridRowStart: segment.lane + 1,
-                gridColumnStart: row.indexOf(segment.start) + 1,
-                gridColumnEnd: row.indexOf(segment.finish) + 2,
-              }}
-            >
-              <CalendarTaskCard
-                task={segment.task}
-                compact
-                titleOnly
-                showProjectName={props.showProjectName}
-                workDate={segment.start}
-                isResizing={segment.task.id === previewId}
-                onPointerStart={props.onProjectTaskPointerStart}
-                onOpen={props.onOpenProjectTask}
-                onUnlock={props.onUnlockProjectTask}
-                isUnlocking={props.unlockingProjectTaskIds.has(segment.task.id)}
-                isScheduling={props.schedulingProjectTaskIds.has(segment.task.id)}
-              />
-            </div>
-          ))}
-          {eventBars.map((bar) => (
-            <div
-              key={`event-${bar.event.occurrence?.occurrence_id ?? bar.event.id}-${bar.start}`}
-              data-calendar-event-id={bar.event.id}
-              data-calendar-event-start={bar.start}
-              data-calendar-event-finish={bar.finish}
-              className="pointer-events-auto min-w-0 px-0.5"
-              style={{
-                gridRowStart: taskLanes + bar.lane + 1,
-                gridColumnStart: row.indexOf(bar.start) + 1,
-                gridColumnEnd: row.indexOf(bar.finish) + 2,
-              }}
-            >
-              <CalendarEventChip
-                event={bar.event}
-                isDragging={isDraggedOccurrence(props.draggedEvent, bar.event)}
-                onClick={props.onEditEvent}
-                onPointerStart={props.onEventPointerStart}
-              />
-            </div>
-          ))}
-        </div>
+        <WeekRowBars
+          props={props}
+          row={row}
+          eventBars={eventBars}
+          taskSegments={taskSegments}
+          taskLanes={taskLanes}
+          eventLanes={eventLanes}
+        />
       )}
       <div aria-hidden className="pointer-events-none absolute inset-0 grid grid-cols-7">
         {row.map((day) => (

@@ -1,4 +1,10 @@
-/** The side column without an open editor: every item of the selected date. */
+/**
+ * The side column without an open editor: every item of the selected date. A
+ * crowded day lists hundreds of items, so only those the window can show are
+ * drawn, each where the whole list would put it.
+ */
+import { useLayoutEffect, useRef, useState } from "react";
+import { useWindowVirtualizer } from "@tanstack/react-virtual";
 import { Plus } from "lucide-react";
 import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
@@ -22,6 +28,10 @@ export interface DailyAgendaProps {
   schedulingProjectTaskIds: ReadonlySet<number>;
   onOpenLead: (leadId: number) => void;
 }
+
+// An item's height with its group line before the browser measures it, and the gap between items.
+const ESTIMATED_ITEM_HEIGHT = 76;
+const ITEM_GAP = 8;
 
 const GROUP = "block text-[11px] font-semibold tracking-wide uppercase";
 
@@ -69,6 +79,43 @@ function AgendaRow({ entry, props }: { entry: AgendaEntry; props: DailyAgendaPro
   );
 }
 
+function AgendaList(props: DailyAgendaProps) {
+  const { agendaItems } = props;
+  const listRef = useRef<HTMLUListElement>(null);
+  const [scrollMargin, setScrollMargin] = useState(0);
+  // The heading above and the page around the column move the list: read its place after each drawing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every drawing on purpose; an unchanged place draws nothing
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    if (list) setScrollMargin(Math.round(list.getBoundingClientRect().top + window.scrollY));
+  });
+  const virtualizer = useWindowVirtualizer({
+    count: agendaItems.length,
+    estimateSize: () => ESTIMATED_ITEM_HEIGHT,
+    gap: ITEM_GAP,
+    overscan: 8,
+    scrollMargin,
+    getItemKey: (index) => agendaItems[index].key,
+  });
+  return (
+    <ul ref={listRef} className="relative" style={{ height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((item) => (
+        <li
+          key={item.key}
+          ref={virtualizer.measureElement}
+          data-index={item.index}
+          aria-setsize={agendaItems.length}
+          aria-posinset={item.index + 1}
+          className="absolute top-0 left-0 w-full"
+          style={{ transform: `translateY(${item.start - scrollMargin}px)` }}
+        >
+          <AgendaRow entry={agendaItems[item.index]} props={props} />
+        </li>
+      ))}
+    </ul>
+  );
+}
+
 export function DailyAgenda(props: DailyAgendaProps) {
   return (
     <section aria-labelledby="daily-agenda-heading" className="space-y-3 rounded-lg border border-ink/15 bg-surface p-4">
@@ -88,17 +135,7 @@ export function DailyAgenda(props: DailyAgendaProps) {
           <Plus aria-hidden size={16} />
         </button>
       </div>
-      {props.agendaItems.length === 0 ? (
-        <p className="text-sm text-graphite">Nothing scheduled</p>
-      ) : (
-        <ul className="space-y-2">
-          {props.agendaItems.map((entry) => (
-            <li key={entry.key}>
-              <AgendaRow entry={entry} props={props} />
-            </li>
-          ))}
-        </ul>
-      )}
+      {props.agendaItems.length === 0 ? <p className="text-sm text-graphite">Nothing scheduled</p> : <AgendaList {...props} />}
     </section>
   );
 }

@@ -108,6 +108,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
           equipment={equipment}
           records={detail.inspections}
           writes={props.writes}
+          shown={openSections.has("inspection")}
         />,
       )}
       {section(
@@ -138,13 +139,18 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         "repairs",
         "Repair History",
         detail.repair_records.length,
-        <RepairLog equipmentId={equipment.id} records={detail.repair_records} writes={props.writes} />,
+        <RepairLog
+          equipmentId={equipment.id}
+          records={detail.repair_records}
+          writes={props.writes}
+          shown={openSections.has("repairs")}
+        />,
       )}
       {section(
         "parts",
         "Parts Reference",
         detail.parts.length,
-        <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} />,
+        <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} shown={openSections.has("parts")} />,
       )}
       {section(
         "documents",

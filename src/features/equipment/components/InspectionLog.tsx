@@ -11,16 +11,21 @@ import { clearedInspection, inspectionBody, inspectionDraft, tickItem } from "..
 import { recreateBody } from "../lib/recreateBodies";
 import { useDraft } from "../hooks/useDraft";
 import { ConditionFields } from "./recordFields";
-import { LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+import { LogEntries } from "./LogEntries";
+import { LogRow, type LogbookWrites } from "./logbookPieces";
+
+const ESTIMATED_ROW_HEIGHT = 58;
 
 interface InspectionLogProps {
   equipment: Equipment;
   records: EquipmentInspection[];
   writes: LogbookWrites;
+  /** Whether its section is open. */
+  shown: boolean;
 }
 
 /** "Monthly Inspection": the inspection form (`EquipmentInspectionForm`) above the inspections. Mounted afresh per record. */
-export function InspectionLog({ equipment, records, writes }: InspectionLogProps) {
+export function InspectionLog({ equipment, records, writes, shown }: InspectionLogProps) {
   const { draft, setDraft, change, set } = useDraft(() => inspectionDraft(equipment, todayInTimeZone()));
   const current = useRef(draft);
   current.current = draft;
@@ -95,10 +100,15 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
           </Field>
         </div>
       </form>
-      <LogList empty="No records yet.">
-        {records.map((record) => (
+      <LogEntries
+        items={records}
+        empty="No records yet."
+        shown={shown}
+        estimatedHeight={ESTIMATED_ROW_HEIGHT}
+        renderRow={(record, place) => (
           <LogRow
             key={record.id}
+            place={place}
             onDelete={() =>
               writes.deleteWithUndo(
                 "Inspection",
@@ -110,8 +120,8 @@ export function InspectionLog({ equipment, records, writes }: InspectionLogProps
             {formatBusinessDate(record.inspection_date)} ·{" "}
             {record.status ? enumLabel(EQUIPMENT_STATUSES, record.status) : "Inspection"} · {record.location ?? "No location"}
           </LogRow>
-        ))}
-      </LogList>
+        )}
+      />
     </>
   );
 }

@@ -5,17 +5,23 @@ import type { EquipmentPart } from "../api/equipmentRecords";
 import { textValue } from "../lib/formValues";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
-import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+import { LogEntries } from "./LogEntries";
+import { AddRow, LogRow, type LogbookWrites } from "./logbookPieces";
+
+const ESTIMATED_ROW_HEIGHT = 64;
 
 /** "Parts Reference": the add row (part, number, vendor) above the parts in natural order. */
 export function PartsLog({
   equipmentId,
   records,
   writes,
+  shown,
 }: {
   equipmentId: number;
   records: EquipmentPart[];
   writes: LogbookWrites;
+  /** Whether its section is open. */
+  shown: boolean;
 }) {
   const row = useEntryRow({ part: "", partNumber: "", vendor: "" });
   const add = () =>
@@ -44,12 +50,17 @@ export function PartsLog({
         <TextField label="Part Number" value={row.values.partNumber} onChange={row.set("partNumber")} />
         <TextField label="Vendor" value={row.values.vendor} onChange={row.set("vendor")} />
       </AddRow>
-      <LogList empty="No parts reference yet.">
-        {records.map((record) => {
+      <LogEntries
+        items={records}
+        empty="No parts reference yet."
+        shown={shown}
+        estimatedHeight={ESTIMATED_ROW_HEIGHT}
+        renderRow={(record, place) => {
           const reference = [record.part_number, record.vendor].filter(Boolean).join(" · ");
           return (
             <LogRow
               key={record.id}
+              place={place}
               onDelete={() =>
                 writes.deleteWithUndo(
                   "Part reference",
@@ -62,8 +73,8 @@ export function PartsLog({
               <span className="text-graphite">{reference || "No reference details"}</span>
             </LogRow>
           );
-        })}
-      </LogList>
+        }}
+      />
     </>
   );
 }

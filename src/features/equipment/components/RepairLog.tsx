@@ -6,17 +6,23 @@ import type { RepairRecord } from "../api/equipmentRecords";
 import { formatBusinessDate } from "../lib/equipmentDisplay";
 import { recreateBody } from "../lib/recreateBodies";
 import { useEntryRow } from "../hooks/useEntryRow";
-import { AddRow, LogList, LogRow, type LogbookWrites } from "./logbookPieces";
+import { LogEntries } from "./LogEntries";
+import { AddRow, LogRow, type LogbookWrites } from "./logbookPieces";
+
+const ESTIMATED_ROW_HEIGHT = 58;
 
 /** "Repair History": the add row (date and issue) above the repairs, newest first. */
 export function RepairLog({
   equipmentId,
   records,
   writes,
+  shown,
 }: {
   equipmentId: number;
   records: RepairRecord[];
   writes: LogbookWrites;
+  /** Whether its section is open. */
+  shown: boolean;
 }) {
   const row = useEntryRow({ date: todayInTimeZone(), issue: "" });
   const add = () =>
@@ -42,10 +48,15 @@ export function RepairLog({
         <DateField label="Date" value={row.values.date} onChange={row.set("date")} />
         <TextField label="Issue" value={row.values.issue} onChange={row.set("issue")} />
       </AddRow>
-      <LogList empty="No records yet.">
-        {records.map((record) => (
+      <LogEntries
+        items={records}
+        empty="No records yet."
+        shown={shown}
+        estimatedHeight={ESTIMATED_ROW_HEIGHT}
+        renderRow={(record, place) => (
           <LogRow
             key={record.id}
+            place={place}
             onDelete={() =>
               writes.deleteWithUndo(
                 "Repair record",
@@ -56,8 +67,8 @@ export function RepairLog({
           >
             {formatBusinessDate(record.repair_date)} · {record.issue}
           </LogRow>
-        ))}
-      </LogList>
+        )}
+      />
     </>
   );
 }

@@ -64,6 +64,8 @@ export const fake = {
   requests: [] as { key: string; url: string; search: string; body?: unknown }[],
   parts: [] as Record<string, unknown>[],
   maintenance: [] as Record<string, unknown>[],
+  inspections: [] as Record<string, unknown>[],
+  repairs: [] as Record<string, unknown>[],
   reservations: [] as Record<string, unknown>[],
   upcoming: [] as Record<string, unknown>[],
   client: new QueryClient(),
@@ -103,6 +105,8 @@ export function installEquipmentPageFake() {
     ];
     fake.reservations = [];
     fake.upcoming = [];
+    fake.inspections = [];
+    fake.repairs = [];
     fake.maintenance = [
       {
         id: 50,
@@ -121,10 +125,10 @@ export function installEquipmentPageFake() {
     ];
     const detail = (id: number) => ({
       equipment: fake.records.find((record) => record.id === id),
-      inspections: [],
+      inspections: fake.inspections.filter((entry) => entry.equipment_id === id),
       maintenance_records: fake.maintenance.filter((entry) => entry.equipment_id === id),
       upcoming_maintenance: fake.upcoming.filter((item) => item.equipment_id === id),
-      repair_records: [],
+      repair_records: fake.repairs.filter((entry) => entry.equipment_id === id),
       parts: fake.parts.filter((part) => part.equipment_id === id),
     });
     fake.routes = {
