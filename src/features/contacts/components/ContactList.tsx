@@ -51,8 +51,7 @@ export function ContactList({ contacts, editingId, renderCard }: ContactListProp
   const virtualizer = useWindowVirtualizer({
     count: rows.length,
     estimateSize: (index) => rowHeight(rows[index]),
-    // One row either side: a letter or type change mounts every drawn card afresh.
-    overscan: 1,
+    overscan: 4,
     scrollMargin,
     // A new pairing of cards is a new row, measured afresh from its cards.
     getItemKey: (index) => rows[index].map((contact) => contact.id).join(":"),
