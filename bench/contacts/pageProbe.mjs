@@ -10,15 +10,18 @@ import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 export const PAGE_PROBE =
   PROBE_HELPERS +
   String.raw`
-const listShown = () => document.querySelector("article") && !document.body.innerText.includes("Loading contacts");
+// The list's own cards: the page it is opened from has articles of its own.
+const listShown = () => document.querySelector("[data-contact-list] article") && !document.body.innerText.includes("Loading contacts");
 
+// The navigation can be drawn again as its settings arrive: take the link as it is now.
+await waitFor(() => document.querySelector('a[href="/app/contacts"]'));
 const openedAt = performance.now();
 document.querySelector('a[href="/app/contacts"]').click();
 await waitFor(listShown);
 const drawnFrame = await settledAfter(openedAt);
 // The page's own wall clock, which the stand-in shares; WebKit's time origin can lag it.
 const drawnAt = Date.now() - (performance.now() - drawnFrame);
-const listed = document.querySelectorAll("article").length;
+const listed = document.querySelectorAll("[data-contact-list] article").length;
 
 const letters = [];
 for (const name of ["Names starting with M", "Names starting with S", "Names starting with J", "All Names", "Names starting with A", "All Names"]) {

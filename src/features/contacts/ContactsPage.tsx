@@ -15,7 +15,7 @@ import { ContactList } from "./components/ContactList";
 import { DeleteContactDialog } from "./components/DeleteContactDialog";
 import { NewContactForm } from "./components/NewContactForm";
 import { deleteErrorText, useDeleteContact } from "./hooks/useDeleteContact";
-import { matchesNameInitial } from "./lib/matchesNameInitial";
+import { listedContacts } from "./lib/listedContacts";
 
 function Figure({ label, value }: { label: string; value: number }) {
   return (
@@ -42,10 +42,7 @@ export function ContactsPage() {
   const contactsQuery = useContacts(search, contactType, showArchived);
 
   const listed = useMemo(
-    () =>
-      (contactsQuery.data ?? []).filter(
-        (contact) => (contact.archived_at !== null) === showArchived && matchesNameInitial(contact.name, letter),
-      ),
+    () => listedContacts(contactsQuery.data ?? [], showArchived, letter),
     [contactsQuery.data, showArchived, letter],
   );
   const workspaceLinks = listed.reduce((sum, contact) => sum + contact.businesses.length, 0);

@@ -1,9 +1,10 @@
-import { useCallback, useDeferredValue, useMemo, useState } from "react";
+import { useCallback, useDeferredValue, useEffect, useMemo, useState } from "react";
 import { Search } from "lucide-react";
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import type { ConsoleCustomer } from "../api/consoleRecords";
 import { setCustomerEnabled } from "../api/consoleApi";
 import { afterConsoleWrite, useConsoleCustomers } from "../api/consoleQueries";
+import { prepareConsoleDateFormatters } from "../lib/consoleDates";
 import { customerCountLine, matchesCustomerSearch } from "../lib/customerList";
 import { CustomerAccessDialog } from "./CustomerAccessDialog";
 import { CustomerDeletionDialog } from "./CustomerDeletionDialog";
@@ -22,6 +23,13 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
   const [dialog, setDialog] = useState<OpenDialog>(null);
   const customersQuery = useConsoleCustomers();
   const customers = customersQuery.data ?? NO_CUSTOMERS;
+  const waiting = customersQuery.isPending;
+  useEffect(() => {
+    // After the loading text is drawn, while the answer is on its way.
+    if (!waiting) return;
+    const timer = window.setTimeout(() => prepareConsoleDateFormatters(), 0);
+    return () => window.clearTimeout(timer);
+  }, [waiting]);
   // Typing stays immediate while a long list filters behind it.
   const deferredSearch = useDeferredValue(search);
   const matching = useMemo(

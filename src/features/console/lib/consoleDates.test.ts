@@ -36,3 +36,18 @@ describe("formatMediumDate", () => {
     expect(formatMediumDate("soon")).toBeNull();
   });
 });
+
+describe("prepareConsoleDateFormatters", () => {
+  it("leaves no formatter for a customer card to build", async () => {
+    // Fresh modules: the formatter cache starts empty.
+    vi.resetModules();
+    const dates = await import("./consoleDates");
+    dates.prepareConsoleDateFormatters();
+    const built = vi.spyOn(Intl, "DateTimeFormat");
+    const now = Date.now();
+    for (const days of [0, 1, 5, 200, 500]) dates.formatLastActivity(new Date(now - days * 86_400_000 - 60_000).toISOString());
+    dates.formatMediumDate(new Date(now - 90 * 86_400_000).toISOString());
+    expect(built).not.toHaveBeenCalled();
+    built.mockRestore();
+  });
+});

@@ -69,3 +69,16 @@ export function formatMediumDateTime(instant: string): string {
   const date = parseInstant(instant);
   return date ? formatter(undefined, { dateStyle: "medium", timeStyle: "short" }).format(date) : instant;
 }
+
+/**
+ * Builds the formatters of the texts above ahead of use. The first formatters a
+ * page builds load the locale's calendar and zone data, which costs more than
+ * drawing a screenful of cards; done while a list's answer is on its way, that
+ * cost is off the time from the answer to the drawn list.
+ */
+export function prepareConsoleDateFormatters(now: Date = new Date()): void {
+  const earlier = (days: number) => new Date(now.getTime() - days * 86_400_000).toISOString();
+  // Today, another day this year and a day of an earlier year use different patterns.
+  for (const instant of [now.toISOString(), earlier(3), earlier(400)]) formatLastActivity(instant, { now });
+  formatMediumDate(now.toISOString());
+}

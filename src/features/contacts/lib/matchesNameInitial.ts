@@ -33,9 +33,14 @@ function firstAndLastName(normalized: string): [string, string] | null {
   return [first, last];
 }
 
+/** The letters a name is listed under: the initials of its first and last names, folded to upper case. */
+export function nameInitials(name: string): string[] {
+  const names = firstAndLastName(normalizeName(name));
+  if (!names) return [];
+  return names.map(initialOf).filter((initial) => initial !== null);
+}
+
 export function matchesNameInitial(name: string, letter: string | null): boolean {
   if (letter === null) return true;
-  const names = firstAndLastName(normalizeName(name));
-  if (!names) return false;
-  return names.some((part) => initialOf(part) === letter);
+  return nameInitials(name).includes(letter);
 }

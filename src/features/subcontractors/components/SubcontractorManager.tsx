@@ -2,7 +2,7 @@
  * The subcontractor register of one workspace: summary tiles, compliance
  * issues, the list, and the shown subcontractor's detail.
  */
-import { useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
@@ -19,7 +19,8 @@ import {
   type SubcontractorWorkspace,
   type ValueList,
 } from "@/records/subcontractors";
-import { complianceIssues, subcontractorSummary } from "../lib/compliance";
+import { subcontractorSummary } from "../lib/compliance";
+import { registerFigures } from "../lib/registerFigures";
 import { newSubcontractorBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
 import { ComplianceIssuesSection } from "./ComplianceIssuesSection";
@@ -68,17 +69,17 @@ export function SubcontractorManager() {
     [businesses],
   );
   const answer = registerQuery.data ?? EMPTY;
-  const listed = useMemo(
-    () => answer.filter((entry) => (showArchived ? entry.archived_at !== null : entry.archived_at === null)),
-    [answer, showArchived],
+  const { listed, issues } = useMemo(
+    () => registerFigures(answer, showArchived, businessesById),
+    [answer, showArchived, businessesById],
   );
   const summary = useMemo(() => subcontractorSummary(listed, summaryQuery.data?.paid_this_year), [listed, summaryQuery.data]);
-  const issues = useMemo(() => complianceIssues(listed, businessesById), [listed, businessesById]);
   const shown = listed.find((entry) => entry.id === selectedId) ?? listed[0] ?? null;
-  const select = (id: number | null) => {
+  // Stable, so the list's rows keep their drawing when the page around them changes.
+  const select = useCallback((id: number | null) => {
     setSelectedId(id);
     setLifecycleError(null);
-  };
+  }, []);
 
   const chooseWorkspace = (value: string) => {
     const next: SubcontractorWorkspace = value === "all" ? "all" : Number(value);

@@ -37,13 +37,37 @@ export function daysUntil(date: string, now: Date = new Date()): number {
   return daysBetween(dateInZone(now), date);
 }
 
+function stateOfDays(days: number): ComplianceState {
+  if (Number.isNaN(days) || days < 0) return "expired";
+  return days <= COMPLIANCE_EXPIRING_DAYS ? "expiring" : "current";
+}
+
 export function complianceState(date: string | null, waived = false, now: Date = new Date()): ComplianceState {
   if (waived) return "waived";
   // A missing certificate counts as an expired one.
   if (!date) return "expired";
-  const days = daysUntil(date, now);
-  if (Number.isNaN(days) || days < 0) return "expired";
-  return days <= COMPLIANCE_EXPIRING_DAYS ? "expiring" : "current";
+  return stateOfDays(daysUntil(date, now));
+}
+
+/**
+ * The state of an item on one given day, for a whole register at once: today's
+ * date is read once, and each distinct expiry date is counted once, since a
+ * register of thousands repeats the same few dates.
+ */
+export function complianceOn(now: Date = new Date()) {
+  const today = dateInZone(now);
+  const byDate = new Map<string, ComplianceState>();
+  const state = (date: string | null, waived: boolean): ComplianceState => {
+    if (waived) return "waived";
+    if (!date) return "expired";
+    let known = byDate.get(date);
+    if (known === undefined) {
+      known = stateOfDays(daysBetween(today, date));
+      byDate.set(date, known);
+    }
+    return known;
+  };
+  return (subcontractor: Subcontractor, item: DatedItem) => state(subcontractor[item.dateField], subcontractor[item.waiverField]);
 }
 
 export function itemState(subcontractor: Subcontractor, item: DatedItem, now: Date = new Date()): ComplianceState {
@@ -63,10 +87,14 @@ export function overallInsuranceState(states: readonly ComplianceState[]): Compl
   return "current";
 }
 
-export function insuranceState(subcontractor: Subcontractor, now: Date = new Date()): ComplianceState {
-  return overallInsuranceState(
-    DATED_ITEMS.filter((item) => item.key !== "license").map((item) => itemState(subcontractor, item, now)),
-  );
+const INSURANCE_ITEMS = DATED_ITEMS.filter((item) => item.key !== "license");
+
+export function insuranceState(
+  subcontractor: Subcontractor,
+  now: Date = new Date(),
+  stateOf: ReturnType<typeof complianceOn> = complianceOn(now),
+): ComplianceState {
+  return overallInsuranceState(INSURANCE_ITEMS.map((item) => stateOf(subcontractor, item)));
 }
 
 export interface SubcontractorSummary {
@@ -88,7 +116,8 @@ export function subcontractorSummary(
   now: Date = new Date(),
 ): SubcontractorSummary {
   const counted = subcontractors.filter((entry) => !entry.is_archived && entry.status === "active");
-  const insurance = counted.map((entry) => insuranceState(entry, now));
+  const stateOf = complianceOn(now);
+  const insurance = counted.map((entry) => insuranceState(entry, now, stateOf));
   return {
     active: counted.length,
     preferred: counted.filter((entry) => entry.preferred).length,
@@ -113,16 +142,18 @@ export function complianceIssues(
   now: Date = new Date(),
 ): ComplianceIssue[] {
   const issues: ComplianceIssue[] = [];
+  const stateOf = complianceOn(now);
   for (const entry of subcontractors) {
     if (entry.is_archived) continue;
-    const who = `${entry.company_name} (${businessesById.get(entry.business_id)?.name ?? "Unknown"})`;
+    let who: string | undefined;
+    const named = () => (who ??= `${entry.company_name} (${businessesById.get(entry.business_id)?.name ?? "Unknown"})`);
     for (const item of DATED_ITEMS) {
-      const state = itemState(entry, item, now);
+      const state = stateOf(entry, item);
       if (state === "expiring" || state === "expired") {
-        issues.push({ id: `${entry.id}:${item.key}`, title: `${who} - ${item.label} ${COMPLIANCE_STATE_LABELS[state]}` });
+        issues.push({ id: `${entry.id}:${item.key}`, title: `${named()} - ${item.label} ${COMPLIANCE_STATE_LABELS[state]}` });
       }
     }
-    if (w9Missing(entry)) issues.push({ id: `${entry.id}:w9`, title: `${who} - W-9 missing` });
+    if (w9Missing(entry)) issues.push({ id: `${entry.id}:w9`, title: `${named()} - W-9 missing` });
   }
   return issues;
 }

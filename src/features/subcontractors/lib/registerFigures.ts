@@ -1,0 +1,34 @@
+/**
+ * What the register page derives from one answer: the listed subcontractors of
+ * the view and their compliance issues. Kept per answer, so switching back to a
+ * view whose answer is still cached (or a refetch the cache answers with the
+ * same list) draws without counting thousands of records again.
+ */
+import type { Subcontractor } from "@/records/subcontractors";
+import { complianceIssues, type ComplianceIssue } from "./compliance";
+
+export interface RegisterFigures {
+  listed: Subcontractor[];
+  issues: ComplianceIssue[];
+}
+
+interface Kept extends RegisterFigures {
+  showArchived: boolean;
+  businessesById: ReadonlyMap<number, { name: string }>;
+}
+
+const kept = new WeakMap<readonly Subcontractor[], Kept>();
+
+export function registerFigures(
+  answer: readonly Subcontractor[],
+  showArchived: boolean,
+  businessesById: ReadonlyMap<number, { name: string }>,
+  now: Date = new Date(),
+): RegisterFigures {
+  const known = kept.get(answer);
+  if (known && known.showArchived === showArchived && known.businessesById === businessesById) return known;
+  const listed = answer.filter((entry) => (showArchived ? entry.archived_at !== null : entry.archived_at === null));
+  const figures = { listed, issues: complianceIssues(listed, businessesById, now), showArchived, businessesById };
+  kept.set(answer, figures);
+  return figures;
+}
