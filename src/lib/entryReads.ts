@@ -28,10 +28,18 @@ function opensSignedInPage(path: string): boolean {
   return path === "/app" || path.startsWith("/app/");
 }
 
-/** Starts the reads when a token is stored and the page opens a signed-in page; does nothing otherwise. */
-export function startEntryReads(path: string): void {
+/** The dashboard is the application's index. */
+export function opensDashboard(path: string): boolean {
+  return path === "/app" || path === "/app/";
+}
+
+/**
+ * Starts the reads when a token is stored and the page opens a signed-in page;
+ * does nothing otherwise. True when they were started.
+ */
+export function startEntryReads(path: string): boolean {
   const token = useAuthStore.getState().token;
-  if (!token || !opensSignedInPage(path)) return;
+  if (!token || !opensSignedInPage(path)) return false;
   for (const readPath of ENTRY_READ_PATHS) {
     if (started.has(readPath)) continue;
     const read: EntryRead = { token, answer: apiRequest(readPath), settledAt: null };
@@ -42,6 +50,7 @@ export function startEntryReads(path: string): void {
     read.answer.then(settle, settle);
     started.set(readPath, read);
   }
+  return true;
 }
 
 /**

@@ -3,29 +3,35 @@ import { QueryClient } from "@tanstack/react-query";
 import * as api from "@/lib/api";
 import { startSessionReads } from "@/features/dashboard/api/startSessionReads";
 import { businessKeys, getBusinesses } from "@/records/businesses";
-import { currentUserKeys, getCurrentUser } from "./currentUser";
-import { ENTRY_READ_PATHS, forgetEntryReads, startEntryReads } from "./entryReads";
-import { FRESH_ANSWER_MS } from "./freshOnMount";
-import { NAVIGATION_PREFERENCES_QUERY_KEY, loadNavigationPreferences } from "./navigation/navigationLayout";
-import { useAuthStore } from "./tokenStore";
+import { currentUserKeys, getCurrentUser } from "@/lib/currentUser";
+import { ENTRY_READ_PATHS, forgetEntryReads, startEntryReads } from "@/lib/entryReads";
+import { FRESH_ANSWER_MS } from "@/lib/freshOnMount";
+import { NAVIGATION_PREFERENCES_QUERY_KEY, loadNavigationPreferences } from "@/lib/navigation/navigationLayout";
+import { appQueryClient } from "@/lib/queryClient";
+import { useAuthStore } from "@/lib/tokenStore";
+import { startDashboardReads } from "./dashboardEarlyReads";
+import { appChildRoutes } from "./routes";
 
 const USER = { id: 1, email: "owner@example.test", role: "admin" };
 const ANSWERS: Record<string, unknown> = {
   "/auth/me": USER,
   "/settings/navigation": { order: ["home"], hidden_ids: [] },
-  "/businesses": { businesses: [{ id: 2 }], primary_business_id: 2 },
+  "/businesses": { businesses: [{ id: 2, timezone: "UTC" }], primary_business_id: 2 },
 };
+const openDashboardRoute = appChildRoutes.find((route) => route.index)?.loader as () => unknown;
 
 describe("the entry's first reads", () => {
   let request: ReturnType<typeof vi.spyOn>;
   const asked = (): unknown[] => request.mock.calls.map(([path]: unknown[]) => path);
   beforeEach(() => {
-    request = vi.spyOn(api, "apiRequest").mockImplementation(async (path: string) => ANSWERS[path]);
+    // Every widget read answers an empty list.
+    request = vi.spyOn(api, "apiRequest").mockImplementation(async (path: string) => ANSWERS[path] ?? []);
   });
   afterEach(() => {
     vi.restoreAllMocks();
     vi.useRealTimers();
     forgetEntryReads();
+    appQueryClient.clear();
     useAuthStore.setState({ token: null });
   });
 
@@ -100,5 +106,19 @@ describe("the entry's first reads", () => {
     } finally {
       process.off("unhandledRejection", unhandled);
     }
+  });
+
+  it("on the dashboard, its reads follow the entry's answers before the route is chosen, and the route adds none", async () => {
+    useAuthStore.setState({ token: "token-1" });
+    startEntryReads("/app");
+    await startDashboardReads();
+    const widgetReads = asked().filter((path) => !(ENTRY_READ_PATHS as readonly unknown[]).includes(path));
+    expect(widgetReads.map((path) => String(path).split("?")[0])).toEqual(
+      expect.arrayContaining(["/field-notes", "/intelligence", "/leads", "/calendar/agenda"]),
+    );
+    const before = asked().length;
+    await openDashboardRoute();
+    expect(asked()).toHaveLength(before);
+    expect(asked().filter((path) => (ENTRY_READ_PATHS as readonly unknown[]).includes(path))).toHaveLength(3);
   });
 });
