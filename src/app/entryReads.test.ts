@@ -4,8 +4,7 @@ import * as api from "@/lib/api";
 import { startSessionReads } from "@/features/dashboard/api/startSessionReads";
 import { businessKeys, getBusinesses } from "@/records/businesses";
 import { currentUserKeys, getCurrentUser } from "@/lib/currentUser";
-import { ENTRY_READ_PATHS, forgetEntryReads, startEntryReads } from "@/lib/entryReads";
-import { FRESH_ANSWER_MS } from "@/lib/freshOnMount";
+import { ENTRY_ANSWER_MS, ENTRY_READ_PATHS, forgetEntryReads, startEntryReads } from "@/lib/entryReads";
 import { NAVIGATION_PREFERENCES_QUERY_KEY, loadNavigationPreferences } from "@/lib/navigation/navigationLayout";
 import { appQueryClient } from "@/lib/queryClient";
 import { useAuthStore } from "@/lib/tokenStore";
@@ -79,14 +78,17 @@ describe("the entry's first reads", () => {
     expect(asked().filter((path) => path === "/auth/me")).toHaveLength(2);
   });
 
-  it("an answer that arrived too long ago is read again", async () => {
+  it.each([
+    ["seconds after it arrived, as on a busy machine, is still taken", ENTRY_ANSWER_MS - 1, 1],
+    ["once the page's opening is over is read again", ENTRY_ANSWER_MS, 2],
+  ])("an answer asked for %s", async (_case, later, reads) => {
     vi.useFakeTimers({ toFake: ["Date"] });
     useAuthStore.setState({ token: "token-1" });
     startEntryReads("/app");
     await new Promise((resolve) => setTimeout(resolve, 0));
-    vi.setSystemTime(Date.now() + FRESH_ANSWER_MS);
+    vi.setSystemTime(Date.now() + later);
     await getBusinesses();
-    expect(asked().filter((path) => path === "/businesses")).toHaveLength(2);
+    expect(asked().filter((path) => path === "/businesses")).toHaveLength(reads);
   });
 
   it("a failed read reaches the caller that takes it, as if it had asked itself, and only then", async () => {

@@ -3,12 +3,18 @@
  * the stored token while the application's code is still arriving. The read
  * functions take these answers the first time they are called (through the
  * query cache, by the guard, the shell or a route), so nothing is asked twice.
- * An answer is taken only for the token it was asked with and only a moment
- * after it arrived: later callers ask again, as they always did.
+ * An answer is taken only for the token it was asked with and only while the
+ * page is opening: later callers ask again, as they always did.
  */
 import { apiRequest } from "./api";
-import { FRESH_ANSWER_MS } from "./freshOnMount";
 import { useAuthStore } from "./tokenStore";
+
+/**
+ * How long after arriving an answer is still handed over: the page's opening,
+ * which on a busy machine takes seconds between the entry's answers and the
+ * application's first reader; a caller after that asks again.
+ */
+export const ENTRY_ANSWER_MS = 10_000;
 
 /** The reads of the guard (the user), the shell (the navigation arrangement) and the business list. */
 export const ENTRY_READ_PATHS = ["/auth/me", "/settings/navigation", "/businesses"] as const;
@@ -56,14 +62,14 @@ export function startEntryReads(path: string): boolean {
 /**
  * The entry's answer for `path`, handed over once; undefined when none was
  * started, it was asked with another token (signed out, or a session taken
- * over from the shell), or it arrived too long ago to count as fresh.
+ * over from the shell), or it arrived longer ago than the page's opening.
  */
 export function takeEntryRead<T>(path: EntryReadPath): Promise<T> | undefined {
   const read = started.get(path);
   if (!read) return undefined;
   started.delete(path);
   if (read.token !== useAuthStore.getState().token) return undefined;
-  if (read.settledAt !== null && Date.now() - read.settledAt >= FRESH_ANSWER_MS) return undefined;
+  if (read.settledAt !== null && Date.now() - read.settledAt >= ENTRY_ANSWER_MS) return undefined;
   return read.answer as Promise<T>;
 }
 
