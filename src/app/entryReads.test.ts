@@ -1,12 +1,13 @@
 // @vitest-environment node
-import { QueryClient } from "@tanstack/react-query";
+import { QueryClient, QueryObserver } from "@tanstack/react-query";
 import * as api from "@/lib/api";
 import { startSessionReads } from "@/features/dashboard/api/startSessionReads";
-import { businessKeys, getBusinesses } from "@/records/businesses";
+import { businessKeys, businessesQueryOptions, getBusinesses } from "@/records/businesses";
 import { currentUserKeys, getCurrentUser } from "@/lib/currentUser";
 import { ENTRY_ANSWER_MS, ENTRY_READ_PATHS, forgetEntryReads, startEntryReads } from "@/lib/entryReads";
 import { NAVIGATION_PREFERENCES_QUERY_KEY, loadNavigationPreferences } from "@/lib/navigation/navigationLayout";
 import { appQueryClient } from "@/lib/queryClient";
+import { AHEAD_ANSWER_MS } from "@/lib/freshOnMount";
 import { useAuthStore } from "@/lib/tokenStore";
 import { startDashboardReads } from "./dashboardEarlyReads";
 import { appChildRoutes } from "./routes";
@@ -122,5 +123,22 @@ describe("the entry's first reads", () => {
     await openDashboardRoute();
     expect(asked()).toHaveLength(before);
     expect(asked().filter((path) => (ENTRY_READ_PATHS as readonly unknown[]).includes(path))).toHaveLength(3);
+  });
+
+  it.each([
+    ["seconds later, as on a busy machine, takes the answer", AHEAD_ANSWER_MS / 2, 1],
+    ["after the page's opening reads again", AHEAD_ANSWER_MS, 2],
+  ])("the page's reader mounting %s", async (_case, later, reads) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    useAuthStore.setState({ token: "token-1" });
+    startEntryReads("/app");
+    await startDashboardReads();
+    await vi.waitFor(() => expect(appQueryClient.getQueryData(businessKeys.all)).toBeDefined());
+    vi.setSystemTime(Date.now() + later);
+    const reader = new QueryObserver(appQueryClient, businessesQueryOptions());
+    const stop = reader.subscribe(() => undefined);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    stop();
+    expect(asked().filter((path) => path === "/businesses")).toHaveLength(reads);
   });
 });
