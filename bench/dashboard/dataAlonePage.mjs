@@ -9,6 +9,8 @@ import os from "node:os";
 import path from "node:path";
 
 export const DATA_ALONE_FILE = "data-alone.html";
+// Ten times the load takes longer than half a minute on a busy machine.
+export const FIGURES_TIMEOUT_MS = 180_000;
 
 // Reads the stored token the way the application does, asks for every read at
 // once and records when the last answer is parsed.
@@ -77,7 +79,7 @@ async function figuresOf(page, address) {
       };
     },
     null,
-    { polling: "raf", timeout: 30_000 },
+    { polling: "raf", timeout: FIGURES_TIMEOUT_MS },
   );
   return await figures.jsonValue();
 }

@@ -37,7 +37,7 @@ import {
   withPageBench,
   withBuildsBench,
 } from "../support/pageBench.mjs";
-import { dataAloneFolder, measureDataAlone, writeDataAlonePage } from "./dataAlonePage.mjs";
+import { FIGURES_TIMEOUT_MS, dataAloneFolder, measureDataAlone, writeDataAlonePage } from "./dataAlonePage.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const LOAD = {
@@ -128,7 +128,7 @@ async function figuresOf(page) {
       };
     },
     READS,
-    { polling: "raf", timeout: 30_000 },
+    { polling: "raf", timeout: FIGURES_TIMEOUT_MS },
   );
   return await figures.jsonValue();
 }

@@ -5,6 +5,7 @@
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "./api";
+import { takeEntryRead } from "./entryReads";
 import { refetchUnlessFresh } from "./freshOnMount";
 import type { QueryReaderOptions } from "./queryReader";
 
@@ -39,7 +40,7 @@ export interface CurrentUser {
 }
 
 export function getCurrentUser(): Promise<CurrentUser> {
-  return apiRequest<CurrentUser>("/auth/me");
+  return takeEntryRead<CurrentUser>("/auth/me") ?? apiRequest<CurrentUser>("/auth/me");
 }
 
 /**

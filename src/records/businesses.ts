@@ -6,6 +6,7 @@
  */
 import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
+import { takeEntryRead } from "@/lib/entryReads";
 import { currentUserKeys } from "@/lib/currentUser";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";
 import type { QueryReaderOptions } from "@/lib/queryReader";
@@ -68,7 +69,7 @@ function businessPath(businessId: number, action = ""): string {
 }
 
 export function getBusinesses(): Promise<BusinessList> {
-  return apiRequest<BusinessList>("/businesses");
+  return takeEntryRead<BusinessList>("/businesses") ?? apiRequest<BusinessList>("/businesses");
 }
 
 export async function createBusiness(body: NewBusiness): Promise<void> {

@@ -2,6 +2,7 @@
 // and (re-exported) the appearance helpers that the shell and the settings page share.
 import { create } from "zustand";
 import { apiRequest } from "../api";
+import { takeEntryRead } from "../entryReads";
 import {
   DEFAULT_NAV_SECTION_BY_ID,
   NAV_SECTIONS,
@@ -55,7 +56,8 @@ export function navigationPreferencesQueryOptions() {
 
 export async function loadNavigationPreferences(): Promise<LoadedNavigationPreferences> {
   const generation = saveGeneration;
-  const answer = await apiRequest<NavigationWire>("/settings/navigation");
+  const answer = await (takeEntryRead<NavigationWire>("/settings/navigation") ??
+    apiRequest<NavigationWire>("/settings/navigation"));
   const order = Array.isArray(answer?.order) ? answer.order : [];
   const hidden = Array.isArray(answer?.hidden_ids) ? answer.hidden_ids : [];
   return {

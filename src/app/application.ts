@@ -1,0 +1,12 @@
+/**
+ * The application, loaded by the entry module once the first reads are on
+ * their way. Module load runs, in this order: the router is created, the dark
+ * theme is applied, the query cache is created; then the boot renders.
+ */
+import { router } from "./router";
+import { applyTheme } from "../lib/navigation/appearance";
+import { appQueryClient } from "../lib/queryClient";
+import { bootApplication } from "./boot";
+
+applyTheme("dark");
+void bootApplication({ queryClient: appQueryClient, router });
