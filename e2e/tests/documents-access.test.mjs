@@ -73,6 +73,9 @@ describe("company documents as access changes", () => {
     await folderEntry("Procedures").waitFor();
     await page.getByRole("link", { name: "Projects" }).first().click();
     await page.waitForURL("**/app/projects");
+    // The documents page stays drawn until the projects page's code has arrived: only once that
+    // page shows has the employee really left the documents.
+    await page.getByRole("heading", { name: "Projects", level: 1 }).waitFor();
     await restrict("Procedures");
     await page.goBack();
     await page.getByRole("heading", { name: "Documents", level: 1 }).waitFor();
