@@ -21,7 +21,7 @@ APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev 
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
   webkit2gtk-driver chromium clang libclang-rt-14-dev
 
-.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test lint desktop-and-lint web-tests-desktop-and-lint \
+.PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test lint desktop-and-lint \
   test-web test-desktop test-fuzz \
   test-e2e test-fuzz-and-e2e clean
 
@@ -92,7 +92,7 @@ run: deps client
 # ends the run there: the processor time shows what a phase costs on a busy
 # machine, where wall times say little. It leaves out processes that outlive
 # their parent (Chromium's renderers): bench/e2e/treeCpu.py counts those too.
-TEST_PHASES := deps:install web-tests-desktop-and-lint:web_unit_tests,_desktop_build_and_lint test-desktop:desktop_tests \
+TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint test-desktop:desktop_tests \
   test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
 	@mkdir -p build; status=0; times=(); all=$$(date +%s); cpu_all=0; TIMEFORMAT='%U %S'; \
@@ -125,16 +125,6 @@ desktop-and-lint: npm-deps
 	status=0; $(MAKE) --no-print-directory desktop || status=$$?; \
 	wait $$lint || status=1; \
 	echo "── lint"; cat build/lint-run.log; exit $$status
-
-# The web unit tests beside the desktop build and the code checks, which wait
-# on nothing but the processors: those run at a lower priority, so the tests
-# (whose interaction steps have time limits) keep the pace they have alone and
-# the compilers take what the tests leave. All must pass.
-web-tests-desktop-and-lint: npm-deps
-	@mkdir -p build; $(MAKE) --no-print-directory test-web > build/web-tests-run.log 2>&1 & web=$$!; \
-	status=0; nice -n 10 $(MAKE) --no-print-directory desktop-and-lint || status=$$?; \
-	wait $$web || { echo "web unit tests: FAILED"; status=1; }; \
-	echo "── web unit tests"; cat build/web-tests-run.log; exit $$status
 
 # libFuzzer targets (clang) on the committed corpus, a few seconds each; new
 # inputs go to build/fuzz/work, never into the committed corpus.
