@@ -4,6 +4,7 @@ import { AreaGuard, type AreaKey } from "../lib/permissions";
 import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage";
 import { startSessionReads } from "../features/dashboard/api/startSessionReads";
 import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
+import { startLeadsReads } from "../features/leads/api/routeLeadList";
 import { appQueryClient } from "../lib/queryClient";
 import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";
@@ -81,6 +82,20 @@ function openDashboard() {
   return null;
 }
 
+/**
+ * Once the leads are chosen, the list and the reads the guard and the shell wait
+ * for are asked for at once, while the modules of the guard, the shell and the
+ * page arrive side by side, instead of each after the one before it has drawn.
+ * Signed out, nothing starts: the guard sends the user to sign in.
+ */
+function openLeads() {
+  if (!useAuthStore.getState().token) return null;
+  startSessionReads(appQueryClient);
+  startLeadsReads(appQueryClient);
+  for (const page of [ProtectedRoute, AppShell, LeadsPage]) page.preload().catch(() => undefined);
+  return null;
+}
+
 export const appChildRoutes: RouteObject[] = [
   { path: "chat", element: withPageSuspense(<ChatPage />) },
   { path: "forms", element: withPageSuspense(<FieldFormsPage />) },
@@ -101,7 +116,13 @@ export const appChildRoutes: RouteObject[] = [
   { path: "businesses/:businessId/settings", element: <Navigate to="/app/settings#businesses" replace /> },
   { path: "contacts", element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
   { path: "calendar", element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
-  { path: "leads", element: guarded("leads", withPageSuspense(<LeadsPage />)) },
+  {
+    path: "leads",
+    loader: openLeads,
+    shouldRevalidate: () => false,
+    HydrateFallback: PageLoadingFallback,
+    element: guarded("leads", withPageSuspense(<LeadsPage />)),
+  },
   { path: "projects", element: withPageSuspense(<FieldNotesPage />) },
   { path: "project-templates", element: guarded("project_templates", withPageSuspense(<ProjectTemplatesPage />)) },
   { path: "estimate-accuracy", element: guarded("intelligence", withPageSuspense(<EstimateAccuracyPage />)) },

@@ -92,8 +92,11 @@ function FollowLink({ to }: { to: string }) {
   );
 }
 
-function renderPage(path = "/app/leads", link?: string) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+function renderPage(
+  path = "/app/leads",
+  link?: string,
+  client = new QueryClient({ defaultOptions: { queries: { retry: false } } }),
+) {
   render(
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={[path]}>
@@ -275,6 +278,14 @@ describe("leads page", () => {
     await user.click(await screen.findByRole("button", { name: "Expand lead Rosa Gray" }));
     await user.click(screen.getByRole("button", { name: "Convert to Project" }));
     await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent("/app/projects?projectId=77"));
+  });
+
+  it("takes the list its route asked for a moment ago instead of asking again", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    client.setQueryData(["leads"], leads);
+    renderPage("/app/leads", undefined, client);
+    await screen.findByRole("article", { name: "Rosa Gray" });
+    expect(requests.filter((request) => request.key === "GET /leads")).toEqual([]);
   });
 
   it("draws fifty leads at a time, and the lead of the address wherever it stands", async () => {

@@ -21,9 +21,9 @@ import {
   type LeadInput,
   restoreLead,
   updateLead,
-  useLeads,
 } from "@/records/leads";
 import { refreshLeadQueries } from "./api/refreshLeadQueries";
+import { useLeadList } from "./api/routeLeadList";
 import { LeadCalendarControls } from "./calendar-sync/components/LeadCalendarControls";
 import { useLeadCalendarSync } from "./calendar-sync/hooks/useLeadCalendarSync";
 import { ArchiveLeadDialog } from "./components/ArchiveLeadDialog";
@@ -51,7 +51,7 @@ type Pending = "convert" | "archive" | "restore" | "delete" | "save" | null;
 export function LeadsPage() {
   const queryClient = useQueryClient();
   const navigate = useNavigate();
-  const leadsQuery = useLeads();
+  const leadsQuery = useLeadList();
   const businessesQuery = useBusinesses();
   const leads = leadsQuery.data;
   const businessList = businessesQuery.data;

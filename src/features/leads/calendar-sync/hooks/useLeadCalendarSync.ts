@@ -22,8 +22,8 @@ import {
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
 import { useCommandCenterItems } from "@/records/commandCenter";
-import { useLeads } from "@/records/leads";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
+import { useLeadList } from "../../api/routeLeadList";
 import { leadErrorText } from "../../lib/leadErrorText";
 import {
   activitiesInLeadOrder,
@@ -49,7 +49,7 @@ export function primaryBusinessOf(list: BusinessList | undefined): Business | nu
 
 export function useLeadCalendarSync(setNotice: (notice: string | null) => void) {
   const queryClient = useQueryClient();
-  const leadsQuery = useLeads();
+  const leadsQuery = useLeadList();
   const businessesQuery = useBusinesses();
   const itemsQuery = useCommandCenterItems("all");
   // Read by a run, not on open: see leadCalendarActivities.
