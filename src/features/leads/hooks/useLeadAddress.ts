@@ -18,7 +18,10 @@ export function useLeadAddress(leads: Lead[] | undefined, open: (lead: Lead) => 
     if (!lead || handled.current === location) return;
     handled.current = location;
     open(lead);
-    setParams(withoutEdit(params), { replace: true });
+    // Dropped at once rather than in a transition: a replacement still waiting to be drawn when the same address is
+    // followed again (a busy machine) is never drawn, and the router's location would then look as it did before,
+    // so the editor would not open again. From a microtask, since React flushes nothing from inside an effect.
+    queueMicrotask(() => setParams(withoutEdit(params), { replace: true, flushSync: true }));
     // eslint-disable-next-line react-hooks/exhaustive-deps -- `open` is new on every render; the navigation and the list decide
   }, [location, leads]);
 }
