@@ -6,6 +6,7 @@ import { startSessionReads } from "../features/dashboard/api/startSessionReads";
 import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
 import { startLeadsReads } from "../features/leads/api/routeLeadList";
 import { appQueryClient } from "../lib/queryClient";
+import { registerRoutePreload } from "../lib/routePreload";
 import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";
 import { PageLoadingFallback, lazyPage, withPageSuspense } from "./pageSuspense";
@@ -43,6 +44,9 @@ const TimelinePage = lazyPage(() => import("../features/timeline/TimelinePage"),
 const FeedbackPage = lazyPage(() => import("../features/feedback/FeedbackPage"), "FeedbackPage");
 const AnnouncementsPage = lazyPage(() => import("../features/announcements/AnnouncementsPage"), "AnnouncementsPage");
 const SettingsPage = lazyPage(() => import("../features/settings/SettingsPage"), "SettingsPage");
+
+// A conversion of a lead ends on the projects page: the leads page loads its code while the conversion runs.
+registerRoutePreload("/app/projects", FieldNotesPage.preload);
 
 function guarded(area: AreaKey, element: React.ReactNode) {
   return <AreaGuard area={area}>{element}</AreaGuard>;

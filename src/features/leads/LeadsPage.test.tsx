@@ -2,6 +2,7 @@ import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { MemoryRouter, Route, Routes, useNavigate } from "react-router";
+import { registerRoutePreload } from "@/lib/routePreload";
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
@@ -272,11 +273,17 @@ describe("leads page", () => {
     expect(screen.getByRole("alert")).toHaveTextContent("Only an owner or administrator can delete leads.");
   });
 
-  it("converts and replaces the address with the new project's", async () => {
-    routes["POST /leads/:id/convert"] = () => json(200, { project_id: 77 });
+  it("converts and replaces the address with the new project's, loading that page's code meanwhile", async () => {
+    let answer = () => {};
+    routes["POST /leads/:id/convert"] = () => new Promise((resolve) => (answer = () => resolve(json(200, { project_id: 77 }))));
+    const projectsPageCode = vi.fn(async () => ({}));
+    registerRoutePreload("/app/projects", projectsPageCode);
     const user = renderPage();
     await user.click(await screen.findByRole("button", { name: "Expand lead Rosa Gray" }));
     await user.click(screen.getByRole("button", { name: "Convert to Project" }));
+    await waitFor(() => expect(requests.map((request) => request.key)).toContain("POST /leads/:id/convert"));
+    expect(projectsPageCode).toHaveBeenCalledOnce();
+    answer();
     await waitFor(() => expect(screen.getByTestId("where")).toHaveTextContent("/app/projects?projectId=77"));
   });
 

@@ -10,6 +10,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { ErrorNotice, formInputClass } from "@/components/form";
 import { PageFrame } from "@/components/PageFrame";
+import { preloadRoute } from "@/lib/routePreload";
 import { useBusinesses } from "@/records/businesses";
 import {
   archiveLead,
@@ -114,6 +115,8 @@ export function LeadsPage() {
 
   const convert = (lead: Lead) =>
     run("convert", async () => {
+      // The navigation waits for the projects page's code: it loads while the conversion and the refresh run.
+      preloadRoute("/app/projects");
       const { project_id } = await convertLead(lead.id);
       await refresh(lead.id);
       navigate(`/app/projects?projectId=${project_id}`, { replace: true });
