@@ -7,8 +7,22 @@
 //
 //   node bench/leads/convert.mjs [--runs 3]
 //
+// Two builds side by side, taking turns run by run (each built beforehand for
+// the same address, e.g. VELMORA_API_BASE_URL=http://127.0.0.1:8964/api/v1 npx vite build --outDir DIR):
+//   node bench/leads/convert.mjs --port 8964 --builds before=DIR_A,after=DIR_B [--runs 3]
+//
 // A measurement, not a test.
-import { benchOption, control, median, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
+import {
+  benchOption,
+  buildsOption,
+  control,
+  median,
+  runBench,
+  signIn,
+  signedInContext,
+  withBuildsBench,
+  withPageBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const TARGET_MS = 1000;
@@ -64,16 +78,35 @@ async function convertOnce(browser, origin) {
   return figures;
 }
 
+function report(label, runs) {
+  const at = (key) => median(runs.map((entry) => entry[key]));
+  console.log(`\n${label}: Convert to Project on the demo account in Chromium, median of ${runs.length} runs`);
+  console.log(`projects page's address ${at("address").toFixed(0)} ms after the click (target ≤ ${TARGET_MS} ms)`);
+  console.log(`new project's name drawn ${at("drawn").toFixed(0)} ms after the click`);
+  console.log(`API requests by the address: ${at("requests")}; the last run's, until its name was drawn:`);
+  console.log(runs.at(-1).sent.join("\n"));
+}
+
 async function main() {
-  await withPageBench({ name: "leads-convert", controls: true }, async ({ origin, browser }) => {
-    const runs = [];
-    for (let run = 0; run < RUNS; run += 1) runs.push(await convertOnce(browser, origin));
-    const at = (key) => median(runs.map((entry) => entry[key]));
-    console.log(`\nConvert to Project on the demo account in Chromium, median of ${RUNS} runs`);
-    console.log(`projects page's address ${at("address").toFixed(0)} ms after the click (target ≤ ${TARGET_MS} ms)`);
-    console.log(`new project's name drawn ${at("drawn").toFixed(0)} ms after the click`);
-    console.log(`API requests by the address: ${at("requests")}; the last run's, until its name was drawn:`);
-    console.log(runs.at(-1).sent.join("\n"));
+  const builds = buildsOption();
+  if (builds === null) {
+    await withPageBench({ name: "leads-convert", controls: true }, async ({ origin, browser }) => {
+      const runs = [];
+      for (let run = 0; run < RUNS; run += 1) runs.push(await convertOnce(browser, origin));
+      report("this build", runs);
+    });
+    return;
+  }
+  const port = Number(benchOption("port", "8964"));
+  await withBuildsBench({ name: "leads-convert", port, controls: true }, async ({ origin, browser, serve }) => {
+    const runs = new Map(builds.map(([name]) => [name, []]));
+    for (let run = 0; run < RUNS; run += 1) {
+      for (const [name, dir] of builds) {
+        await serve(dir);
+        runs.get(name).push(await convertOnce(browser, origin));
+      }
+    }
+    for (const [name] of builds) report(name, runs.get(name));
   });
 }
 
