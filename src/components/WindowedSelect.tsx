@@ -117,6 +117,8 @@ export function WindowedSelect({ label, value, sections, onChange, className = "
         aria-expanded={open}
         aria-controls={open ? listId : undefined}
         aria-activedescendant={open && active >= 0 ? optionId(active) : undefined}
+        // Buttons capitalise their words; the chosen option reads as written, as in a native select.
+        data-preserve-case=""
         className="flex w-full min-w-0 items-center justify-between gap-2 text-left"
         // Toolbars centre their buttons; a select reads from the left.
         style={{ justifyContent: "space-between" }}
