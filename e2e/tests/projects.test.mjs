@@ -45,7 +45,11 @@ describe("projects page in a browser", () => {
 
     await page.getByRole("button", { name: "All Projects" }).click();
     await card(canyonProject.name).waitFor();
-    await page.getByRole("combobox", { name: "Project selector" }).selectOption(String(summitProject.id));
+    await page.getByRole("combobox", { name: "Project selector" }).click();
+    const summitChoices = page
+      .getByRole("listbox", { name: "Project selector" })
+      .getByRole("group", { name: "Summit Roofing Co." });
+    await summitChoices.getByRole("option", { name: summitProject.name, exact: true }).click();
     await projectHeading(summitProject.name).waitFor();
     assert.equal(await page.getByRole("combobox", { name: "Workspace" }).inputValue(), "2");
     await page.getByRole("button", { name: "All Projects" }).click();

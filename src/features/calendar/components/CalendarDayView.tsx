@@ -1,5 +1,9 @@
-/** One day in three sections: all-day events, timed events with start-time drop zones, and project tasks. */
+/**
+ * One day in three sections: all-day events, timed events with start-time drop zones, and project tasks. A crowded
+ * day holds hundreds of each, so each section draws only the cards the window can show.
+ */
 import { Plus } from "lucide-react";
+import type { CalendarEvent } from "@/records/calendar";
 import { formatClockTime, formatShortDate, weekdayLongName } from "../lib/calendarDates";
 import { useIsDropTarget } from "../drag/dropTargetStore";
 import { CALENDAR_DROP_TIMES, isTaskWorkDay } from "../lib/calendarLayout";
@@ -7,6 +11,14 @@ import { CalendarEventCard } from "./CalendarEventChips";
 import { CalendarTaskCard } from "./CalendarTaskCard";
 import { CalendarDaySection, CalendarDragPreview, CalendarDropZone } from "./CalendarViewParts";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
+import { WindowedItemList } from "./WindowedItemList";
+
+// Card heights before the browser measures them, and the gap the sections keep between cards.
+const EVENT_CARD_HEIGHT = 56;
+const TASK_CARD_HEIGHT = 96;
+const CARD_GAP = 8;
+
+const eventKey = (event: CalendarEvent) => event.occurrence?.occurrence_id ?? `${event.id}:${event.start_date}`;
 
 export function CalendarDayView(props: CalendarViewProps & { day: string }) {
   const { day, data } = props;
@@ -16,14 +28,17 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
   const tasks = (data?.project_tasks ?? []).filter((task) => isTaskWorkDay(task, day));
   const dragging = props.draggedEvent !== null;
   const taskDrag = props.draggedProjectTask !== null || props.projectTaskResizePreview !== null;
-  const card = (event: (typeof events)[number]) => (
-    <CalendarEventCard
-      key={event.occurrence?.occurrence_id ?? `${event.id}:${event.start_date}`}
-      event={event}
-      isDragging={isDraggedOccurrence(props.draggedEvent, event)}
-      onClick={props.onEditEvent}
-      onPointerStart={props.onEventPointerStart}
-    />
+  const cards = (list: CalendarEvent[]) => (
+    <WindowedItemList items={list} keyOf={eventKey} estimatedHeight={EVENT_CARD_HEIGHT} gap={CARD_GAP}>
+      {(event) => (
+        <CalendarEventCard
+          event={event}
+          isDragging={isDraggedOccurrence(props.draggedEvent, event)}
+          onClick={props.onEditEvent}
+          onPointerStart={props.onEventPointerStart}
+        />
+      )}
+    </WindowedItemList>
   );
   return (
     <div className="space-y-5" data-calendar-view="day">
@@ -42,11 +57,11 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
       </div>
       <CalendarDaySection title="All Day">
         <CalendarDropZone target={{ date: day, allDay: true }} draggingEvent={dragging}>
-          {allDay.length === 0 ? <p className="text-sm text-graphite">No all-day events.</p> : allDay.map(card)}
+          {allDay.length === 0 ? <p className="text-sm text-graphite">No all-day events.</p> : cards(allDay)}
         </CalendarDropZone>
       </CalendarDaySection>
       <CalendarDaySection title="Timed">
-        {timed.map(card)}
+        {timed.length > 0 && cards(timed)}
         {CALENDAR_DROP_TIMES.map((time) => (
           <CalendarDropZone key={time} target={{ date: day, startTime: time }} draggingEvent={dragging}>
             <p className="flex justify-between text-xs text-graphite">
@@ -62,18 +77,21 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
           {tasks.length === 0 && (
             <p className="rounded-md border border-dashed border-ink/15 p-3 text-sm text-graphite">No project tasks.</p>
           )}
-          {tasks.map((task) => (
-            <CalendarTaskCard
-              key={task.id}
-              task={task}
-              workDate={day}
-              onPointerStart={props.onProjectTaskPointerStart}
-              onOpen={props.onOpenProjectTask}
-              onUnlock={props.onUnlockProjectTask}
-              isUnlocking={props.unlockingProjectTaskIds.has(task.id)}
-              isScheduling={props.schedulingProjectTaskIds.has(task.id)}
-            />
-          ))}
+          {tasks.length > 0 && (
+            <WindowedItemList items={tasks} keyOf={(task) => task.id} estimatedHeight={TASK_CARD_HEIGHT} gap={CARD_GAP}>
+              {(task) => (
+                <CalendarTaskCard
+                  task={task}
+                  workDate={day}
+                  onPointerStart={props.onProjectTaskPointerStart}
+                  onOpen={props.onOpenProjectTask}
+                  onUnlock={props.onUnlockProjectTask}
+                  isUnlocking={props.unlockingProjectTaskIds.has(task.id)}
+                  isScheduling={props.schedulingProjectTaskIds.has(task.id)}
+                />
+              )}
+            </WindowedItemList>
+          )}
           {props.draggedProjectTask && <span className="sr-only">Move or resize project task to this date</span>}
         </div>
       </CalendarDaySection>

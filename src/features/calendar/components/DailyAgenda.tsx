@@ -3,8 +3,6 @@
  * crowded day lists hundreds of items, so only those the window can show are
  * drawn, each where the whole list would put it.
  */
-import { useLayoutEffect, useRef, useState } from "react";
-import { useWindowVirtualizer } from "@tanstack/react-virtual";
 import { Plus } from "lucide-react";
 import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
@@ -13,6 +11,7 @@ import type { AgendaEntry } from "../lib/dailyAgenda";
 import { CalendarEventCard, type EventPointerStart } from "./CalendarEventChips";
 import { CalendarTaskCard, type TaskPointerStart } from "./CalendarTaskCard";
 import { isDraggedOccurrence } from "./calendarViewProps";
+import { WindowedItemList } from "./WindowedItemList";
 
 export interface DailyAgendaProps {
   date: string;
@@ -80,39 +79,15 @@ function AgendaRow({ entry, props }: { entry: AgendaEntry; props: DailyAgendaPro
 }
 
 function AgendaList(props: DailyAgendaProps) {
-  const { agendaItems } = props;
-  const listRef = useRef<HTMLUListElement>(null);
-  const [scrollMargin, setScrollMargin] = useState(0);
-  // The heading above and the page around the column move the list: read its place after each drawing.
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every drawing on purpose; an unchanged place draws nothing
-  useLayoutEffect(() => {
-    const list = listRef.current;
-    if (list) setScrollMargin(Math.round(list.getBoundingClientRect().top + window.scrollY));
-  });
-  const virtualizer = useWindowVirtualizer({
-    count: agendaItems.length,
-    estimateSize: () => ESTIMATED_ITEM_HEIGHT,
-    gap: ITEM_GAP,
-    overscan: 8,
-    scrollMargin,
-    getItemKey: (index) => agendaItems[index].key,
-  });
   return (
-    <ul ref={listRef} className="relative" style={{ height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((item) => (
-        <li
-          key={item.key}
-          ref={virtualizer.measureElement}
-          data-index={item.index}
-          aria-setsize={agendaItems.length}
-          aria-posinset={item.index + 1}
-          className="absolute top-0 left-0 w-full"
-          style={{ transform: `translateY(${item.start - scrollMargin}px)` }}
-        >
-          <AgendaRow entry={agendaItems[item.index]} props={props} />
-        </li>
-      ))}
-    </ul>
+    <WindowedItemList
+      items={props.agendaItems}
+      keyOf={(entry) => entry.key}
+      estimatedHeight={ESTIMATED_ITEM_HEIGHT}
+      gap={ITEM_GAP}
+    >
+      {(entry) => <AgendaRow entry={entry} props={props} />}
+    </WindowedItemList>
   );
 }
 

@@ -4,8 +4,8 @@
  * the room the row's cells keep above their own items), so only the lanes in and
  * near sight are drawn: the row costs a screenful of bars whatever the range holds.
  */
-import { memo, useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { useWindowVirtualizer } from "@tanstack/react-virtual";
+import { memo, useMemo } from "react";
+import { useWindowListVirtualizer } from "@/lib/windowListVirtualizer";
 import type { layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarTaskCard } from "./CalendarTaskCard";
@@ -112,44 +112,21 @@ export function WeekRowBars({ props, row, eventBars, taskSegments, taskLanes, ev
     () => groupLanes(taskSegments, eventBars, taskLanes, eventLanes),
     [taskSegments, eventBars, taskLanes, eventLanes],
   );
-  const overlay = useRef<HTMLDivElement>(null);
-  // Where the overlay starts in the page; unknown until it is laid out, and nothing is drawn before (the first look
-  // happens before the paint).
-  const [scrollMargin, setScrollMargin] = useState<number | null>(null);
-  // The rows above grow and shrink with their own lanes: read the overlay's place after each drawing.
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every drawing on purpose; an unchanged place draws nothing
-  useLayoutEffect(() => {
-    const element = overlay.current;
-    if (element) setScrollMargin(Math.round(element.getBoundingClientRect().top + window.scrollY));
-  });
-  const virtualizer = useWindowVirtualizer({
+  const bars = useWindowListVirtualizer<HTMLDivElement>({
     count: lanes.length,
-    estimateSize: () => LANE_HEIGHT,
+    estimatedHeight: LANE_HEIGHT,
     overscan: OVERSCAN_LANES,
-    scrollMargin: scrollMargin ?? 0,
-    useFlushSync: false,
-    // The lanes are placed by their index: a scroll that brings no lane in or out draws nothing.
-    directDomUpdates: true,
-    directDomUpdatesMode: "position",
+    fixedHeight: true,
   });
-  const { containerRef } = virtualizer;
-  const overlayRef = useCallback(
-    (element: HTMLDivElement | null) => {
-      overlay.current = element;
-      containerRef(element);
-    },
-    [containerRef],
-  );
-  const shown = scrollMargin === null ? [] : virtualizer.getVirtualItems();
   return (
     <div
-      ref={overlayRef}
+      ref={bars.listRef}
       data-calendar-week-dates={row.join(",")}
       className="pointer-events-none absolute inset-x-0 top-8 sm:top-9"
       style={{ height: lanes.length * LANE_HEIGHT }}
     >
-      {shown.map((item) => (
-        <BarLane key={item.index} lane={lanes[item.index]} top={item.start - (scrollMargin ?? 0)} row={row} props={props} />
+      {bars.entries.map((entry) => (
+        <BarLane key={entry.index} lane={lanes[entry.index]} top={bars.offsetOf(entry)} row={row} props={props} />
       ))}
     </div>
   );

@@ -120,7 +120,8 @@ describe("projects page", () => {
     const user = userEvent.setup();
     renderPage();
     await screen.findByRole("button", { name: "Open project Deck" });
-    await user.selectOptions(screen.getByRole("combobox", { name: "Project selector" }), "12");
+    await user.click(screen.getByRole("combobox", { name: "Project selector" }));
+    await user.click(within(screen.getByRole("group", { name: "Canyon Remodeling" })).getByRole("option", { name: "Shed" }));
     await screen.findByRole("heading", { name: "Shed" });
     expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveValue("3");
     await user.click(screen.getByRole("button", { name: "All Projects" }));

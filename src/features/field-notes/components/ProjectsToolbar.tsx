@@ -1,4 +1,6 @@
-import type { BusinessList } from "@/records/businesses";
+import { useMemo } from "react";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
+import type { Business, BusinessList } from "@/records/businesses";
 import type { Project, WorkspaceScope } from "@/records/projects";
 
 export interface ProjectsToolbarProps {
@@ -11,7 +13,28 @@ export interface ProjectsToolbarProps {
   onProjectChange: (projectId: number | null) => void;
 }
 
-/** The workspace and project selectors; projects are grouped by business. */
+const ALL_PROJECTS: WindowedSelectSection = { key: "all", label: null, options: [{ value: "", label: "All projects" }] };
+
+/** "All projects", then each business's projects under its name, in the businesses' order; a business without any has no group. */
+function projectSections(businesses: readonly Business[], projects: readonly Project[]): WindowedSelectSection[] {
+  const byBusiness = new Map<number, { value: string; label: string }[]>();
+  for (const project of projects) {
+    const own = byBusiness.get(project.business_id) ?? [];
+    own.push({ value: String(project.id), label: project.name });
+    byBusiness.set(project.business_id, own);
+  }
+  return [
+    ALL_PROJECTS,
+    ...businesses.map((business) => ({
+      key: String(business.id),
+      label: business.name,
+      options: byBusiness.get(business.id) ?? [],
+    })),
+  ];
+}
+
+/** The workspace and project selectors; projects are grouped by business. The project list grows with the business, so
+ * its choices are drawn a window at a time. */
 export function ProjectsToolbar({
   businessList,
   workspace,
@@ -20,7 +43,8 @@ export function ProjectsToolbar({
   onWorkspaceChange,
   onProjectChange,
 }: ProjectsToolbarProps) {
-  const businesses = businessList?.businesses ?? [];
+  const businesses = businessList?.businesses;
+  const sections = useMemo(() => projectSections(businesses ?? [], projects), [businesses, projects]);
   return (
     <div data-page-toolbar="" className="grid grid-cols-1 gap-3 sm:grid-cols-2">
       <label className="flex min-w-0 flex-col gap-1 text-sm font-medium text-graphite">
@@ -31,36 +55,22 @@ export function ProjectsToolbar({
           onChange={(event) => onWorkspaceChange(event.target.value === "all" ? "all" : Number(event.target.value))}
         >
           <option value="all">All</option>
-          {businesses.map((business) => (
+          {businesses?.map((business) => (
             <option key={business.id} value={String(business.id)}>
               {business.name}
             </option>
           ))}
         </select>
       </label>
-      <label className="flex min-w-0 flex-col gap-1 text-sm font-medium text-graphite">
-        Project
-        <select
-          aria-label="Project selector"
+      <div className="flex min-w-0 flex-col gap-1 text-sm font-medium text-graphite">
+        <span aria-hidden>Project</span>
+        <WindowedSelect
+          label="Project selector"
           value={activeProjectId === null ? "" : String(activeProjectId)}
-          onChange={(event) => onProjectChange(event.target.value ? Number(event.target.value) : null)}
-        >
-          <option value="">All projects</option>
-          {businesses.map((business) => {
-            const own = projects.filter((project) => project.business_id === business.id);
-            if (own.length === 0) return null;
-            return (
-              <optgroup key={business.id} label={business.name}>
-                {own.map((project) => (
-                  <option key={project.id} value={String(project.id)}>
-                    {project.name}
-                  </option>
-                ))}
-              </optgroup>
-            );
-          })}
-        </select>
-      </label>
+          sections={sections}
+          onChange={(value) => onProjectChange(value ? Number(value) : null)}
+        />
+      </div>
     </div>
   );
 }

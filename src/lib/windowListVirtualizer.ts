@@ -1,0 +1,66 @@
+/**
+ * The virtualizer of a list that scrolls with the page (calendar bars, a day's
+ * items): only the entries near the window are drawn, each where the whole list
+ * would put it. What lies above the list grows and shrinks with its own data, so
+ * the list's place in the page is read after every drawing, and nothing is
+ * drawn before that place is known (the first look happens before the paint).
+ */
+import { useCallback, useLayoutEffect, useRef, useState, type Key } from "react";
+import { useWindowVirtualizer, type VirtualItem } from "@tanstack/react-virtual";
+
+export interface WindowListOptions {
+  count: number;
+  estimatedHeight: number;
+  overscan: number;
+  gap?: number;
+  keyOf?: (index: number) => Key;
+  /**
+   * Every entry is `estimatedHeight` high and placed by its index: a scroll that brings no entry in or out draws
+   * nothing. Otherwise each drawn entry is measured (give it `measureElement` and `data-index`).
+   */
+  fixedHeight?: boolean;
+}
+
+export function useWindowListVirtualizer<Element extends HTMLElement>({
+  count,
+  estimatedHeight,
+  overscan,
+  gap,
+  keyOf,
+  fixedHeight = false,
+}: WindowListOptions) {
+  const list = useRef<Element | null>(null);
+  const [scrollMargin, setScrollMargin] = useState<number | null>(null);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- after every drawing on purpose; an unchanged place draws nothing
+  useLayoutEffect(() => {
+    const element = list.current;
+    if (element) setScrollMargin(Math.round(element.getBoundingClientRect().top + window.scrollY));
+  });
+  const virtualizer = useWindowVirtualizer<HTMLElement>({
+    count,
+    estimateSize: () => estimatedHeight,
+    gap,
+    overscan,
+    getItemKey: keyOf,
+    scrollMargin: scrollMargin ?? 0,
+    ...(fixedHeight && { useFlushSync: false, directDomUpdates: true, directDomUpdatesMode: "position" as const }),
+  });
+  const { containerRef } = virtualizer;
+  const listRef = useCallback(
+    (element: Element | null) => {
+      list.current = element;
+      if (fixedHeight) containerRef(element);
+    },
+    [containerRef, fixedHeight],
+  );
+  const margin = scrollMargin ?? 0;
+  return {
+    /** The list element: the entries are placed from its top. */
+    listRef,
+    entries: scrollMargin === null ? [] : virtualizer.getVirtualItems(),
+    totalHeight: virtualizer.getTotalSize(),
+    /** Where an entry starts below the list's top. */
+    offsetOf: (entry: VirtualItem) => entry.start - margin,
+    measureElement: virtualizer.measureElement,
+  };
+}
