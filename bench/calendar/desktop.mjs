@@ -21,20 +21,21 @@ import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import {
+  benchNumber,
+  buildsOption,
+  control,
+  DEMO_OWNER as OWNER,
+  medianMaxCell as cell,
+  runBench,
+} from "../support/pageBench.mjs";
 
-const option = (name, fallback) => {
-  const index = process.argv.indexOf(`--${name}`);
-  return index >= 0 ? process.argv[index + 1] : fallback;
-};
-const RUNS = Number(option("runs", "3"));
+const RUNS = benchNumber("runs", 3);
 // [name, executable] pairs; without --builds, the build the e2e helpers find.
-const BUILDS = option("builds", null)
-  ?.split(",")
-  .map((entry) => entry.split("=")) ?? [["build", null]];
+const BUILDS = buildsOption() ?? [["build", null]];
 const TARGET_MS = 300;
 const LOAD = 2000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18925/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 // When the stand-in finished sending each range answer (ms since the epoch).
 const rangeAnswers = [];
 
@@ -91,16 +92,6 @@ const back = (await settledAfter(start)) - start;
 return { monthDrawnAt, weekDrawnAt, filter, back, monthItems };
 `;
 
-async function post(pathname, body) {
-  const response = await fetch(`${apiBase.origin}${pathname}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${pathname} answered ${response.status}`);
-  return response.status === 204 ? null : response.json();
-}
-
 /** The draw time after the latest range answer that came before the drawn frame. */
 function afterAnswer(drawnAt) {
   const answeredAt = rangeAnswers.filter((at) => at <= drawnAt).at(-1);
@@ -122,13 +113,9 @@ async function measureOnce(executable) {
   }
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const cell = (values) =>
-  values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
-
 /** One row per build: its figures of RUNS runs, the builds taking turns within each run, in the other order every other run. */
 async function measure(server, label, loaded) {
-  await post("/__control/reset");
+  await control(apiBase.origin, "POST", "/__control/reset");
   if (loaded) calendarSchedules.grow(server.store, seedContext(server.store.now()), { count: LOAD, customerId: 1 });
   const runs = BUILDS.map(() => []);
   for (let run = 0; run < RUNS; run += 1) {
@@ -174,7 +161,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

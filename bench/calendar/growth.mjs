@@ -21,23 +21,29 @@
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
 import {
-  benchOption,
-  buildsOption,
+  benchNumber,
+  benchNumbers,
   CHANGE_PROBE,
   control,
-  median,
   runBench,
   settledAt,
   signedInContext,
   signIn,
-  withBuildsBench,
-  withPageBench,
+  withBenchBuilds,
 } from "../support/pageBench.mjs";
-import { dataFloor, frameSummary, pageWeight, recordReads, scrollFrames } from "../support/pageGrowth.mjs";
+import {
+  dataFloor,
+  frameSummary,
+  GROWTH_HEADER,
+  pageWeight,
+  printGrowthRow,
+  recordReads,
+  scrollFrames,
+} from "../support/pageGrowth.mjs";
 
-const EVENTS = Number(benchOption("events", "10446"));
-const RUNS = Number(benchOption("runs", "3"));
-const SCALES = benchOption("scales", "1,10").split(",").map(Number);
+const EVENTS = benchNumber("events", 10446);
+const RUNS = benchNumber("runs", 3);
+const SCALES = benchNumbers("scales", [1, 10]);
 
 async function prepare(server, origin, count) {
   await control(origin, "POST", "/__control/reset");
@@ -77,48 +83,19 @@ async function measureRun(browser, origin) {
   }
 }
 
-const HEADER =
-  "size, build          | first draw | data floor | ratio | elements | scrolled | heap MiB | frame median / max | > 50 ms";
-
-function printRow(label, runs) {
-  const at = (key) => median(runs.map((entry) => entry[key]));
-  console.log(
-    `${label.padEnd(20)} | ${at("drawn").toFixed(0).padStart(7)} ms | ${at("floor").toFixed(0).padStart(7)} ms | ${(at("drawn") / at("floor")).toFixed(2).padStart(4)}× | ${String(at("elements")).padStart(8)} | ${String(at("scrolled")).padStart(8)} | ${at("heap").toFixed(1).padStart(8)} | ${at("median").toFixed(1).padStart(6)} / ${at("max").toFixed(1).padStart(6)} ms | ${String(at("slow")).padStart(7)}`,
-  );
-}
-
-async function single() {
-  await withPageBench({ name: "calendar-growth", controls: true }, async ({ server, origin, browser }) => {
-    console.log(`\nCalendar month view in Chromium, median of ${RUNS} runs`);
-    console.log(HEADER);
-    for (const scale of SCALES) {
-      await prepare(server, origin, EVENTS * scale);
-      const runs = [];
-      for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin));
-      printRow(`${scale}× +${EVENTS * scale}`, runs);
-      console.log(`  ${runs[0].counts}`);
-    }
-  });
-}
-
-async function compare(builds, port) {
-  await withBuildsBench({ name: "calendar-growth", port, controls: true }, async ({ server, origin, browser, serve }) => {
-    console.log(`\nCalendar month view in Chromium, median of ${RUNS} runs, builds taking turns`);
-    console.log(HEADER);
-    for (const scale of SCALES) {
-      await prepare(server, origin, EVENTS * scale);
-      const runs = new Map(builds.map(([name]) => [name, []]));
-      for (let run = 0; run < RUNS; run += 1) {
-        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
-          await serve(dir);
-          runs.get(name).push(await measureRun(browser, origin));
-        }
+runBench(() =>
+  withBenchBuilds(
+    { name: "calendar-growth", port: 8963, controls: true },
+    async ({ server, origin, browser, builds, takeTurns }) => {
+      console.log(`\nCalendar month view in Chromium, median of ${RUNS} runs${builds ? ", builds taking turns" : ""}`);
+      console.log(GROWTH_HEADER);
+      for (const scale of SCALES) {
+        await prepare(server, origin, EVENTS * scale);
+        const sides = await takeTurns(RUNS, () => measureRun(browser, origin));
+        for (const [name, runs] of sides) printGrowthRow(name ? `${scale}×, ${name}` : `${scale}× +${EVENTS * scale}`, runs);
+        const { counts } = sides[0][1][0];
+        console.log(builds ? `  +${EVENTS * scale} events: ${counts}` : `  ${counts}`);
       }
-      for (const [name] of builds) printRow(`${scale}×, ${name}`, runs.get(name));
-      console.log(`  +${EVENTS * scale} events: ${runs.get(builds[0][0])[0].counts}`);
-    }
-  });
-}
-
-const builds = buildsOption();
-runBench(() => (builds ? compare(builds, Number(benchOption("port", "8963"))) : single()));
+    },
+  ),
+);

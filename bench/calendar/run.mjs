@@ -17,8 +17,7 @@
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
 import {
-  benchOption,
-  buildsOption,
+  benchNumber,
   CHANGE_PROBE,
   control,
   medianMaxCell as cell,
@@ -26,11 +25,10 @@ import {
   settledAt,
   signedInContext,
   signIn,
-  withBuildsBench,
-  withPageBench,
+  withBenchBuilds,
 } from "../support/pageBench.mjs";
 
-const RUNS = Number(benchOption("runs", "5"));
+const RUNS = benchNumber("runs", 5);
 const TARGET_MS = 300;
 const LOAD = 2000;
 
@@ -133,36 +131,14 @@ const DATA_SETS = [
   [`+${LOAD} events`, true],
 ];
 
-async function single() {
-  await withPageBench({ name: "calendar", controls: true }, async ({ server, origin, browser }) => {
+runBench(() =>
+  withBenchBuilds({ name: "calendar", port: 8962, controls: true }, async ({ server, origin, browser, takeTurns }) => {
     const rows = [];
     for (const [label, loaded] of DATA_SETS) {
       await prepare(server, origin, loaded);
-      const runs = [];
-      for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, run === 0));
-      rows.push(row(label, runs));
+      for (const [name, runs] of await takeTurns(RUNS, (run) => measureRun(browser, origin, run === 0)))
+        rows.push(row(name ? `${label}, ${name}` : label, runs));
     }
     report(rows);
-  });
-}
-
-async function compare(builds, port) {
-  await withBuildsBench({ name: "calendar", port, controls: true }, async ({ server, origin, browser, serve }) => {
-    const rows = [];
-    for (const [label, loaded] of DATA_SETS) {
-      await prepare(server, origin, loaded);
-      const runs = new Map(builds.map(([name]) => [name, []]));
-      for (let run = 0; run < RUNS; run += 1) {
-        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
-          await serve(dir);
-          runs.get(name).push(await measureRun(browser, origin, run === 0));
-        }
-      }
-      for (const [name] of builds) rows.push(row(`${label}, ${name}`, runs.get(name)));
-    }
-    report(rows);
-  });
-}
-
-const builds = buildsOption();
-runBench(() => (builds ? compare(builds, Number(benchOption("port", "8962"))) : single()));
+  }),
+);

@@ -16,18 +16,14 @@ import os from "node:os";
 import path from "node:path";
 import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { benchNumber, DEMO_OWNER as OWNER, median, runBench } from "../support/pageBench.mjs";
 
-const option = (name, fallback) => {
-  const index = process.argv.indexOf(`--${name}`);
-  return Number(index >= 0 ? process.argv[index + 1] : fallback);
-};
-const RUNS = option("runs", 3);
-const OLDER = option("older", 3);
+const RUNS = benchNumber("runs", 3);
+const OLDER = benchNumber("older", 3);
 const TARGET_MS = 300;
 const LONG_TASK_MS = 50;
 const QUIET_POLLS_MS = 11_000; // two polls of 5 s
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18925/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 // When the stand-in finished sending each messages answer: [{url, at}] (ms since the epoch).
 const answers = [];
 
@@ -104,8 +100,6 @@ async function measureOnce({ businessId, lastText, older }) {
   }
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
 async function main() {
   if (!desktopExecutable())
     throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
@@ -139,7 +133,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

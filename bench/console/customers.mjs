@@ -41,3 +41,13 @@ export function syntheticCustomers(count, now = Date.now()) {
     };
   });
 }
+
+/**
+ * `count` customers like `syntheticCustomers` added to the stand-in's store through
+ * its own way of making one (without members), beside the seeded ones.
+ */
+export function addCustomers(store, count) {
+  const customers = syntheticCustomers(count, store.now().getTime());
+  for (const { name, email, environment, is_protected, created_at, email_verified_at, access_suspended_by_admin } of customers)
+    store.createCustomer({ name, email, environment, is_protected, created_at, email_verified_at, access_suspended_by_admin });
+}

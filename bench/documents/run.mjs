@@ -16,19 +16,10 @@
 //
 // A measurement, not a test.
 import { execSync } from "node:child_process";
-import {
-  benchOption,
-  control,
-  median,
-  runBench,
-  signIn,
-  signedInContext,
-  withBuildsBench,
-  withPageBench,
-} from "../support/pageBench.mjs";
+import { benchNumber, control, median, runBench, signIn, signedInContext, withBenchBuilds } from "../support/pageBench.mjs";
 
-const DOCUMENTS = Number(benchOption("documents", "5000"));
-const RUNS = Number(benchOption("runs", "5"));
+const DOCUMENTS = benchNumber("documents", 5000);
+const RUNS = benchNumber("runs", 5);
 const FIRST_PAGE_TARGET_MS = 300;
 const NEXT_TARGET_MS = 100;
 
@@ -114,44 +105,14 @@ function printFooter() {
   console.log(`load after: ${execSync("uptime").toString().trim()}`);
 }
 
-async function single() {
-  await withPageBench({ name: "documents", controls: true }, async ({ origin, browser }) => {
-    const targets = await prepareTargets(origin);
-    printHeader();
-    for (const [label, target] of targets) {
-      const runs = [];
-      for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin, target));
-      printRow(label, runs);
-    }
-    printFooter();
-  });
-}
-
-/** Each prebuilt interface in turn, the order swapped run by run. */
-async function compare(builds, port) {
-  await withBuildsBench({ name: "documents", port, controls: true }, async ({ origin, browser, serve }) => {
-    const targets = await prepareTargets(origin);
-    printHeader();
-    for (const [label, target] of targets) {
-      const results = new Map(builds.map(([name]) => [name, []]));
-      for (let run = 0; run < RUNS; run += 1) {
-        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
-          await serve(dir);
-          results.get(name).push(await measureRun(browser, origin, target));
-        }
-      }
-      for (const [name] of builds) printRow(`${name}: ${label}`, results.get(name));
-    }
-    printFooter();
-  });
-}
-
-const buildsOption = benchOption("builds", null);
 runBench(() =>
-  buildsOption
-    ? compare(
-        buildsOption.split(",").map((entry) => entry.split("=")),
-        Number(benchOption("port", "8870")),
-      )
-    : single(),
+  withBenchBuilds({ name: "documents", port: 8870, controls: true }, async ({ origin, browser, takeTurns }) => {
+    const targets = await prepareTargets(origin);
+    printHeader();
+    for (const [label, target] of targets) {
+      for (const [name, runs] of await takeTurns(RUNS, () => measureRun(browser, origin, target)))
+        printRow(name ? `${name}: ${label}` : label, runs);
+    }
+    printFooter();
+  }),
 );

@@ -16,22 +16,27 @@
 // The second form compares builds made beforehand (each for
 // http://127.0.0.1:PORT/api/v1), taking turns run by run. A measurement, not a test.
 import {
-  benchOption,
-  buildsOption,
+  benchNumber,
   CHANGE_PROBE,
   control,
-  median,
   runBench,
   settledAt,
   signedInContext,
   signIn,
-  withBuildsBench,
-  withPageBench,
+  withBenchBuilds,
 } from "../support/pageBench.mjs";
-import { dataFloor, frameSummary, pageWeight, recordReads, scrollFrames } from "../support/pageGrowth.mjs";
+import {
+  dataFloor,
+  frameSummary,
+  GROWTH_HEADER,
+  pageWeight,
+  printGrowthRow,
+  recordReads,
+  scrollFrames,
+} from "../support/pageGrowth.mjs";
 
-const ENTRIES = Number(benchOption("entries", "500"));
-const RUNS = Number(benchOption("runs", "3"));
+const ENTRIES = benchNumber("entries", 500);
+const RUNS = benchNumber("runs", 3);
 const SCALES = [1, 10];
 const RECORD = { id: 3, name: "Truck 10" };
 const OPEN_SECTIONS = ["inspection", "repairs", "parts"];
@@ -88,48 +93,16 @@ async function measureRun(browser, origin) {
   }
 }
 
-const HEADER =
-  "size, build          | first draw | data floor | ratio | elements | scrolled | heap MiB | frame median / max | > 50 ms";
-
-function printRow(label, runs) {
-  const at = (key) => median(runs.map((entry) => entry[key]));
-  console.log(
-    `${label.padEnd(20)} | ${at("drawn").toFixed(0).padStart(7)} ms | ${at("floor").toFixed(0).padStart(7)} ms | ${(at("drawn") / at("floor")).toFixed(2).padStart(4)}× | ${String(at("elements")).padStart(8)} | ${String(at("scrolled")).padStart(8)} | ${at("heap").toFixed(1).padStart(8)} | ${at("median").toFixed(1).padStart(6)} / ${at("max").toFixed(1).padStart(6)} ms | ${String(at("slow")).padStart(7)}`,
-  );
-}
-
-async function single() {
-  await withPageBench({ name: "equipment-logbooks", controls: true }, async ({ origin, browser }) => {
-    console.log(`\n${RECORD.name}'s inspection, repair and parts logbooks in Chromium, median of ${RUNS} runs`);
-    console.log(HEADER);
-    for (const scale of SCALES) {
-      await prepare(origin, ENTRIES * scale);
-      const runs = [];
-      for (let run = 0; run < RUNS; run += 1) runs.push(await measureRun(browser, origin));
-      printRow(`${scale}× +${ENTRIES * scale} each`, runs);
-    }
-  });
-}
-
-async function compare(builds, port) {
-  await withBuildsBench({ name: "equipment-logbooks", port, controls: true }, async ({ origin, browser, serve }) => {
+runBench(() =>
+  withBenchBuilds({ name: "equipment-logbooks", port: 8964, controls: true }, async ({ origin, browser, builds, takeTurns }) => {
     console.log(
-      `\n${RECORD.name}'s inspection, repair and parts logbooks in Chromium, median of ${RUNS} runs, builds taking turns`,
+      `\n${RECORD.name}'s inspection, repair and parts logbooks in Chromium, median of ${RUNS} runs${builds ? ", builds taking turns" : ""}`,
     );
-    console.log(HEADER);
+    console.log(GROWTH_HEADER);
     for (const scale of SCALES) {
       await prepare(origin, ENTRIES * scale);
-      const runs = new Map(builds.map(([name]) => [name, []]));
-      for (let run = 0; run < RUNS; run += 1) {
-        for (const [name, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
-          await serve(dir);
-          runs.get(name).push(await measureRun(browser, origin));
-        }
-      }
-      for (const [name] of builds) printRow(`${scale}×, ${name}`, runs.get(name));
+      for (const [name, runs] of await takeTurns(RUNS, () => measureRun(browser, origin)))
+        printGrowthRow(name ? `${scale}×, ${name}` : `${scale}× +${ENTRIES * scale} each`, runs);
     }
-  });
-}
-
-const builds = buildsOption();
-runBench(() => (builds ? compare(builds, Number(benchOption("port", "8964"))) : single()));
+  }),
+);

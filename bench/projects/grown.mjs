@@ -10,11 +10,11 @@
 //   node bench/projects/grown.mjs [--scales 1,10] [--runs 3]
 //
 // A measurement, not a test.
-import { benchOption, control, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
-import { describeRuns, measureGrownPage } from "../support/grownPage.mjs";
+import { benchNumber, benchNumbers, control, runBench, signIn, withPageBench } from "../support/pageBench.mjs";
+import { describeRuns, measureGrownRuns } from "../support/grownPage.mjs";
 
-const SCALES = benchOption("scales", "1,10").split(",").map(Number);
-const RUNS = Number(benchOption("runs", "3"));
+const SCALES = benchNumbers("scales", [1, 10]);
+const RUNS = benchNumber("runs", 3);
 const GROWTH = { count: 2000, items: 20_000 };
 
 async function main() {
@@ -34,18 +34,11 @@ async function main() {
       console.log(
         `\n${scale}×: ${projects} projects, ${items} items (grown in ${((performance.now() - started) / 1000).toFixed(0)} s)`,
       );
-      const runs = [];
-      for (let run = 0; run < RUNS; run += 1) {
-        const context = await signedInContext(browser, origin, await signIn(origin));
-        runs.push(
-          await measureGrownPage(context, {
-            path: "/app/projects",
-            ready: `document.querySelector('button[aria-label^="Open project "]')`,
-            token,
-          }),
-        );
-        await context.close();
-      }
+      const runs = await measureGrownRuns(browser, origin, RUNS, {
+        path: "/app/projects",
+        ready: `document.querySelector('button[aria-label^="Open project "]')`,
+        token,
+      });
       console.log(describeRuns(`Projects overview, median of ${RUNS}`, runs));
     }
   });

@@ -16,13 +16,12 @@ import os from "node:os";
 import path from "node:path";
 import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { benchNumber, control, DEMO_OWNER as OWNER, medianMaxCell as cell, runBench } from "../support/pageBench.mjs";
 
-const runsIndex = process.argv.indexOf("--runs");
-const RUNS = runsIndex >= 0 ? Number(process.argv[runsIndex + 1]) : 3;
+const RUNS = benchNumber("runs", 3);
 const TARGET_MS = 300;
 const LOAD = 2000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18927/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 // When the stand-in finished sending each answer of GET /subcontractors (ms since the epoch).
 const listAnswers = [];
 
@@ -65,16 +64,6 @@ const active = (await settledAfter(start)) - start;
 return { drawnAt, archived, active, listed: document.querySelectorAll("section[aria-labelledby=subcontractor-list-heading] li").length };
 `;
 
-async function post(pathname, body) {
-  const response = await fetch(`${apiBase.origin}${pathname}`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!response.ok) throw new Error(`${pathname} answered ${response.status}`);
-  return response.status === 204 ? null : response.json();
-}
-
 async function measureOnce() {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-subcontractors-desktop-"));
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
@@ -98,13 +87,11 @@ async function measureOnce() {
   }
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const cell = (values) =>
-  values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
-
 async function measure(label, loaded) {
-  await post("/__control/reset");
-  const total = loaded ? (await post("/api/v1/__test__/subcontractors/load", { count: LOAD })).subcontractors : null;
+  await control(apiBase.origin, "POST", "/__control/reset");
+  const total = loaded
+    ? (await control(apiBase.origin, "POST", "/api/v1/__test__/subcontractors/load", { count: LOAD })).subcontractors
+    : null;
   const runs = [];
   for (let run = 0; run < RUNS; run += 1) runs.push(await measureOnce());
   const pick = (key) => runs.map((result) => result[key]).filter((value) => value !== null);
@@ -135,7 +122,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

@@ -8,7 +8,7 @@
 //     (down, then back up at the end), their median and slowest time and how many exceed 50 ms;
 //   - the data-alone floor: in a blank page of the same origin, ms from navigation
 //     start until the answers the page read (its GET requests) have been fetched and parsed.
-import { median } from "./pageBench.mjs";
+import { median, signedInContext } from "./pageBench.mjs";
 
 const SCROLL_FRAMES = 40;
 
@@ -77,6 +77,17 @@ export async function measureGrownPage(context, { path, ready, token }) {
     frameMax: Math.max(...frames),
     slowFrames: frames.filter((time) => time > 50).length,
   };
+}
+
+/** `measureGrownPage` `runs` times, each in a fresh context signed in with `target.token`. */
+export async function measureGrownRuns(browser, origin, runs, target) {
+  const results = [];
+  for (let run = 0; run < runs; run += 1) {
+    const context = await signedInContext(browser, origin, target.token);
+    results.push(await measureGrownPage(context, target));
+    await context.close();
+  }
+  return results;
 }
 
 /** The figures of several runs as one line each: medians, the slowest frame's worst. */

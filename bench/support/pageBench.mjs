@@ -21,10 +21,17 @@ export function benchOption(name, fallback) {
   return index >= 0 ? process.argv[index + 1] : fallback;
 }
 
+/** The number after `--name`, or `fallback`. */
+export const benchNumber = (name, fallback) => Number(benchOption(name, String(fallback)));
+
+/** The comma-separated numbers after `--name` (`--scales 1,10`), or `fallback`. */
+export const benchNumbers = (name, fallback) => benchOption(name, fallback.join(",")).split(",").map(Number);
+
 export const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-/** A table cell: the median of `values` and, in brackets, their maximum. */
-export const medianMaxCell = (values) => `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
+/** A table cell: the median of `values` and, in brackets, their maximum; "n/a" without values. */
+export const medianMaxCell = (values) =>
+  values.length === 0 ? "n/a".padStart(20) : `${median(values).toFixed(1).padStart(7)} ms (${Math.max(...values).toFixed(1)})`;
 
 /** @returns {Promise<void>} */
 function buildInterface(outDir, apiBaseUrl) {
@@ -110,6 +117,50 @@ export async function withBuildsBench({ name, port, controls = false }, bench) {
 export function buildsOption() {
   const value = benchOption("builds", null);
   return value === null ? null : value.split(",").map((entry) => entry.split("="));
+}
+
+/**
+ * A page benchmark over one interface built for it or, with `--builds name=DIR,…`,
+ * over builds made beforehand, each for http://127.0.0.1:PORT/api/v1 (PORT from
+ * `--port`, else `port`). `bench` gets what `withPageBench` or `withBuildsBench`
+ * hands over, with `builds` (the named builds, or null) and `takeTurns(runs,
+ * measure)`: `measure(run)` run `runs` times for each build, the builds taking
+ * turns run by run (in reverse order every other run) so that a load falls on
+ * all of them; the results as [name, results] pairs, the one fresh build named "".
+ *
+ * @param {{ name: string, port: number, controls?: boolean }} options
+ */
+export function withBenchBuilds({ name, port, controls = false }, bench) {
+  const builds = buildsOption();
+  if (!builds) {
+    return withPageBench({ name, controls }, (context) =>
+      bench({
+        ...context,
+        builds,
+        takeTurns: async (runs, measure) => {
+          const results = [];
+          for (let run = 0; run < runs; run += 1) results.push(await measure(run));
+          return [["", results]];
+        },
+      }),
+    );
+  }
+  return withBuildsBench({ name, port: benchNumber("port", port), controls }, (context) =>
+    bench({
+      ...context,
+      builds,
+      takeTurns: async (runs, measure) => {
+        const results = new Map(builds.map(([build]) => [build, []]));
+        for (let run = 0; run < runs; run += 1) {
+          for (const [build, dir] of run % 2 === 0 ? builds : [...builds].reverse()) {
+            await context.serve(dir);
+            results.get(build).push(await measure(run));
+          }
+        }
+        return [...results];
+      },
+    }),
+  );
 }
 
 /** Runs a benchmark's `main`, exiting with a failure status when it throws. */

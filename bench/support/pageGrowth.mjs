@@ -1,6 +1,7 @@
 // What a page costs as its data grows, measured in an open Playwright page: its
 // weight (DOM elements, JS heap), the frames of a scroll through it, and the
 // data-alone floor (the page's own reads replayed in a blank page of the origin).
+import { median } from "./pageBench.mjs";
 
 /** The API reads (GET) the page sends, in order, for replaying them in the floor. */
 export function recordReads(page, pattern) {
@@ -65,5 +66,20 @@ export async function dataFloor(page, token, reads) {
       return performance.now();
     },
     { token, reads },
+  );
+}
+
+/** The head of the table `printGrowthRow` fills. */
+export const GROWTH_HEADER =
+  "size, build          | first draw | data floor | ratio | elements | scrolled | heap MiB | frame median / max | > 50 ms";
+
+/**
+ * One line of the growth table: medians of the runs' first draw (`drawn`), floor,
+ * elements settled and while scrolling (`scrolled`), heap, and scroll frames.
+ */
+export function printGrowthRow(label, runs) {
+  const at = (key) => median(runs.map((entry) => entry[key]));
+  console.log(
+    `${label.padEnd(20)} | ${at("drawn").toFixed(0).padStart(7)} ms | ${at("floor").toFixed(0).padStart(7)} ms | ${(at("drawn") / at("floor")).toFixed(2).padStart(4)}× | ${String(at("elements")).padStart(8)} | ${String(at("scrolled")).padStart(8)} | ${at("heap").toFixed(1).padStart(8)} | ${at("median").toFixed(1).padStart(6)} / ${at("max").toFixed(1).padStart(6)} ms | ${String(at("slow")).padStart(7)}`,
   );
 }

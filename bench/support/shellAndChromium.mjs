@@ -57,13 +57,31 @@ export function listAnswerLog(pattern) {
   };
 }
 
-/** Runs the probe in a fresh signed-in Chromium page that starts on /app. */
-export async function probeInChromium(browser, serviceUrl, { link, probe }) {
-  const { access_token: token } = await control(serviceUrl, "POST", "/api/v1/auth/login", OWNER);
+/**
+ * A page to probe: `link` opens it from the start page, where `ready` (a selector,
+ * by default the link) shows once the start page is drawn; `account` signs in
+ * (the demo owner unless given) and `start` is where Chromium opens (/app).
+ *
+ * @typedef {{ link: string, probe: string, name?: string, account?: { email: string, password: string }, start?: string, ready?: string }} ProbedPage
+ */
+
+/**
+ * Runs the probe in a fresh signed-in Chromium page that starts on `start`.
+ *
+ * @param {import("playwright-core").Browser} browser
+ * @param {string} serviceUrl
+ * @param {ProbedPage} page
+ */
+export async function probeInChromium(
+  browser,
+  serviceUrl,
+  { link, probe, account = OWNER, start = "/app", ready = `a[href="${link}"]` },
+) {
+  const { access_token: token } = await control(serviceUrl, "POST", "/api/v1/auth/login", account);
   const context = await signedInContext(browser, serviceUrl, token);
   const page = await context.newPage();
-  await page.goto("/app");
-  await page.locator(`a[href="${link}"]`).first().waitFor();
+  await page.goto(start);
+  await page.locator(ready).first().waitFor();
   try {
     return await page.evaluate(`(async () => { ${probe} })()`);
   } finally {
@@ -71,8 +89,12 @@ export async function probeInChromium(browser, serviceUrl, { link, probe }) {
   }
 }
 
-/** Runs the probe in the desktop shell after its native password sign-in. */
-export async function probeInDesktopShell({ link, probe, name }) {
+/**
+ * Runs the probe in the desktop shell after its native password sign-in.
+ *
+ * @param {ProbedPage} page
+ */
+export async function probeInDesktopShell({ link, probe, name = "page", account = OWNER, ready = `a[href="${link}"]` }) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
   try {
@@ -80,13 +102,13 @@ export async function probeInDesktopShell({ link, probe, name }) {
       timeoutMs: 30000,
       message: "the sign-in page",
     });
-    // The native password sign-in; the page then takes the session and opens /app by itself.
+    // The native password sign-in; the page then takes the session and opens the account's home by itself.
     await shell.run(
       `await window.__VELMORA_IPC__.invoke("sign_in_windows", { email: args[0], password: args[1] }); return true;`,
-      OWNER.email,
-      OWNER.password,
+      account.email,
+      account.password,
     );
-    await shell.waitFor(`return document.querySelector('a[href="${link}"]') !== null;`, {
+    await shell.waitFor(`return document.querySelector(${JSON.stringify(ready)}) !== null;`, {
       timeoutMs: 30000,
       message: "the application shell",
     });

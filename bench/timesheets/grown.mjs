@@ -8,11 +8,11 @@
 //   node bench/timesheets/grown.mjs [--employees 1000,5000] [--runs 3]
 //
 // A measurement, not a test.
-import { benchOption, control, runBench, signIn, signedInContext, withPageBench } from "../support/pageBench.mjs";
-import { describeRuns, measureGrownPage } from "../support/grownPage.mjs";
+import { benchNumber, benchNumbers, control, runBench, signIn, withPageBench } from "../support/pageBench.mjs";
+import { describeRuns, measureGrownRuns } from "../support/grownPage.mjs";
 
-const CREWS = benchOption("employees", "1000,5000").split(",").map(Number);
-const RUNS = Number(benchOption("runs", "3"));
+const CREWS = benchNumbers("employees", [1000, 5000]);
+const RUNS = benchNumber("runs", 3);
 const DAYS = 14;
 
 // The payroll table holds a row with hours for a grown worker.
@@ -25,12 +25,7 @@ async function main() {
       await control(origin, "POST", "/__control/reset");
       await control(origin, "POST", "/api/v1/__test__/timekeeping/workforce", { employees, days: DAYS });
       const token = await signIn(origin);
-      const runs = [];
-      for (let run = 0; run < RUNS; run += 1) {
-        const context = await signedInContext(browser, origin, token);
-        runs.push(await measureGrownPage(context, { path: "/app/timesheets", ready: READY, token }));
-        await context.close();
-      }
+      const runs = await measureGrownRuns(browser, origin, RUNS, { path: "/app/timesheets", ready: READY, token });
       console.log(`\n${employees} more employees`);
       console.log(describeRuns(`Master timesheet, median of ${RUNS}`, runs));
     }

@@ -8,7 +8,6 @@ import { createRecord, deleteRecord, updateRecord } from "../../records.mjs";
 import { EQUIPMENT_AREA, findEquipment } from "./equipmentAccess.mjs";
 import { publicEntry } from "./equipmentLogbooks.mjs";
 import equipmentSeed, {
-  growLogbooks,
   EDITABLE_STATUS_KEYS,
   EQUIPMENT,
   EQUIPMENT_INSPECTIONS,
@@ -21,6 +20,7 @@ import equipmentSeed, {
   PRIORITY_KEYS,
   newEquipment,
 } from "../../store/seed/equipment.mjs";
+import { growLogbooks } from "../../store/seed/equipmentLogbookEntries.mjs";
 import { seedContext } from "../../store/seed/context.mjs";
 import { t, unprocessable } from "../../validation.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";

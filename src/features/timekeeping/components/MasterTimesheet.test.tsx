@@ -1,153 +1,31 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
-import userEvent from "@testing-library/user-event";
-import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { fireEvent, screen, within } from "@testing-library/react";
 import { installFakeShell } from "@/lib/desktop/testing";
 import { useAuthStore } from "@/lib/tokenStore";
-import { json, routeKey, type Handler } from "@/test/fakeApi";
-import type { MasterTimesheet as Report, PersonTotals } from "../api/masterTimesheetApi";
+import { json } from "@/test/fakeApi";
 import { monthStartOf, stepPeriod } from "../lib/masterReport";
 import { mondayOfWeek, workDateInZone } from "../lib/timesheetDates";
-import { MasterTimesheet } from "./MasterTimesheet";
+import {
+  BASIS,
+  EMPTY,
+  bodies,
+  masterReads,
+  read,
+  renderView,
+  requests,
+  routes,
+  rowTexts,
+  serve,
+  table,
+  WEEK,
+  ZONE,
+} from "../testing/masterTimesheetFixtures";
 
 process.env.TZ = "America/Denver";
 
-const ZONE = "America/Denver";
 const TODAY = workDateInZone(new Date(), ZONE);
-const BASIS = "Pay is hours × base pay.";
-const total = (fields: Partial<Report["total"]> = {}) => ({
-  seconds: 0,
-  payroll_cents: 0,
-  comp_cents: 0,
-  missing_pay_seconds: 0,
-  missing_comp_seconds: 0,
-  ...fields,
-});
-const person = (id: number, name: string, fields: Partial<PersonTotals> = {}): PersonTotals => ({
-  id,
-  name,
-  seconds: 0,
-  payroll_cents: 0,
-  open_shifts: 0,
-  class_totals: [],
-  ...fields,
-});
-
-const WEEK: Report = {
-  end: "2026-12-13",
-  basis: "Week basis.",
-  people: [
-    person(7, "Ana Ruiz", {
-      seconds: 9000,
-      payroll_cents: 5000,
-      open_shifts: 2,
-      class_totals: [{ id: 1, seconds: 9000, comp_cents: 912 }],
-    }),
-    person(8, "Ben Okafor", { seconds: 3600, payroll_cents: null, class_totals: [{ id: 3, seconds: 3600, comp_cents: null }] }),
-  ],
-  classes: [
-    { id: 1, name: "5551 — Roofing", seconds: 9000, comp_cents: 912 },
-    { id: 3, name: "10 — Week-only work", seconds: 3600, comp_cents: null },
-  ],
-  total: total({ seconds: 12600, payroll_cents: null, comp_cents: null, missing_pay_seconds: 3600, missing_comp_seconds: 3600 }),
-};
-const MONTH: Report = {
-  end: "2026-12-31",
-  basis: BASIS,
-  people: [
-    person(7, "Ana Ruiz", {
-      seconds: 36000,
-      payroll_cents: 20000,
-      open_shifts: 1,
-      class_totals: [
-        { id: 1, seconds: 28800, comp_cents: 3648 },
-        { id: 2, seconds: 7200, comp_cents: 0 },
-      ],
-    }),
-  ],
-  classes: [
-    { id: 1, name: "5551 — Roofing", seconds: 28800, comp_cents: 3648 },
-    { id: 2, name: "8 — Clerical", seconds: 7200, comp_cents: 0 },
-  ],
-  total: total({ seconds: 36000, payroll_cents: 20000, comp_cents: 3648 }),
-};
-const EMPTY: Report = { end: "2026-12-13", basis: BASIS, people: [], classes: [], total: total() };
-
-let routes: Record<string, Handler>;
-let requests: string[];
-let bodies: unknown[];
-
-function serve(week: Handler = () => json(200, WEEK), month: Handler = () => json(200, MONTH)) {
-  requests = [];
-  bodies = [];
-  routes = {
-    "GET /timekeeping/master week": week,
-    "GET /timekeeping/master month": month,
-    "GET /auth/users": () =>
-      json(200, [
-        {
-          id: "usr_ana",
-          tenant_user_id: 7,
-          full_name: "Ana Ruiz",
-          email: "ana@example.test",
-          role: "member",
-          is_owner: false,
-          is_foreman: false,
-          is_active: true,
-          is_current_user: false,
-        },
-        {
-          id: "sso|invited",
-          tenant_user_id: null,
-          full_name: "Omar Moreau",
-          email: "omar@example.test",
-          role: "member",
-          is_owner: false,
-          is_foreman: false,
-          is_active: true,
-          is_current_user: false,
-        },
-      ]),
-    "GET /timekeeping/class-codes": () =>
-      json(200, [
-        { id: 1, business_id: 2, code: "5551", description: "Roofing", is_active: true },
-        { id: 4, business_id: 2, code: "5403", description: "Retired work", is_active: false },
-      ]),
-    "GET /timekeeping/rates": () =>
-      json(200, [{ id: 1, user_id: 7, class_code_id: null, amount: "22.5", effective_on: "2026-01-01" }]),
-    "POST /timekeeping/rates": () => json(201, {}),
-  };
-  vi.stubGlobal(
-    "fetch",
-    vi.fn(async (input: string, init: RequestInit) => {
-      const url = new URL(String(input));
-      requests.push(`${init.method ?? "GET"} ${url.pathname.replace(/^\/api\/v1/, "")}${url.search}`);
-      if (init.body) bodies.push(JSON.parse(String(init.body)));
-      const key = `${routeKey(input, init)}${url.pathname.endsWith("/master") ? ` ${url.searchParams.get("period")}` : ""}`;
-      return routes[key] ? routes[key](init) : json(404, { detail: "Not found" });
-    }),
-  );
-}
 
 beforeEach(() => useAuthStore.setState({ token: "token-master" }));
 afterEach(() => vi.unstubAllGlobals());
-
-function renderView(timezone = ZONE) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
-    <QueryClientProvider client={client}>
-      <MasterTimesheet businessId={2} timezone={timezone} businessName="Summit Roofing Co." />
-    </QueryClientProvider>,
-  );
-  return userEvent.setup();
-}
-
-const masterReads = () => requests.filter((request) => request.startsWith("GET /timekeeping/master"));
-const read = (period: string, start: string) => `GET /timekeeping/master?business_id=2&period=${period}&start=${start}`;
-const table = (name: string) => screen.getByRole("table", { name });
-const rowTexts = (name: string) =>
-  within(table(name))
-    .getAllByRole("row")
-    .map((row) => [...row.querySelectorAll("th, td")].map((cell) => cell.textContent));
 
 describe("MasterTimesheet", () => {
   it("shows the week and the month of today side by side, with totals, the warning and the basis", async () => {
@@ -230,55 +108,6 @@ describe("MasterTimesheet", () => {
     vi.stubGlobal("print", printing);
     await user.click(print);
     expect(printing).toHaveBeenCalledOnce();
-  });
-
-  describe("a business of hundreds of employees", () => {
-    // Drawn whole, this many employees take a while in a document without layout: each test gets a minute.
-    const GROWN = 120;
-    const crew = Array.from({ length: GROWN }, (_, index) =>
-      person(1000 + index, `Worker ${String(index).padStart(3, "0")}`, {
-        seconds: 3600,
-        class_totals: [{ id: 1, seconds: 3600, comp_cents: 100 }],
-      }),
-    );
-    const grown = (report: Report) => () => json(200, { ...report, people: crew });
-    const employeeRows = (caption: string) => {
-      const shown = [...document.querySelectorAll("table")].find((entry) => entry.caption?.textContent === caption)!;
-      return [...shown.querySelectorAll("tr")].filter((row) => /^Worker \d+/.test(row.textContent ?? "")).length;
-    };
-
-    beforeEach(() => {
-      // Rows stand 37 pixels high (the document here has no layout).
-      vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(37);
-    });
-
-    it("draws the employee tables near the window only, and every row while the page prints", async () => {
-      serve(grown(WEEK), grown(MONTH));
-      renderView();
-      await screen.findByText(/^Pay is hours/, {}, { timeout: 15_000 });
-      await vi.waitFor(() => expect(employeeRows("Payroll by employee")).toBeGreaterThan(5));
-      expect(employeeRows("Payroll by employee")).toBeLessThan(60);
-      expect(employeeRows("Employee WC totals and monthly class-code hours")).toBeLessThan(60);
-      expect(rowTexts("Payroll by employee").at(-1)).toEqual(["Company Total", "3.50", "Rate Needed", "10.00", "$200.00"]);
-
-      act(() => void window.dispatchEvent(new Event("beforeprint")));
-      expect(employeeRows("Payroll by employee")).toBe(GROWN);
-      expect(employeeRows("Employee WC totals and monthly class-code hours")).toBe(GROWN);
-      act(() => void window.dispatchEvent(new Event("afterprint")));
-      await vi.waitFor(() => expect(employeeRows("Payroll by employee")).toBeLessThan(60));
-    }, 60_000);
-
-    it("prints from its button with every employee drawn", async () => {
-      serve(grown(WEEK), grown(MONTH));
-      const user = renderView();
-      await screen.findByText(/^Pay is hours/, {}, { timeout: 15_000 });
-      const print = screen.getByRole("button", { name: "Print / Save PDF" });
-      await vi.waitFor(() => expect(print).toBeEnabled());
-      const drawnWhenPrinted: number[] = [];
-      vi.stubGlobal("print", () => drawnWhenPrinted.push(employeeRows("Payroll by employee")));
-      await user.click(print);
-      expect(drawnWhenPrinted).toEqual([GROWN]);
-    }, 60_000);
   });
 
   it("prints through the desktop shell's print command, and says so when the shell cannot", async () => {
