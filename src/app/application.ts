@@ -7,6 +7,9 @@ import { router } from "./router";
 import { applyTheme } from "../lib/navigation/appearance";
 import { appQueryClient } from "../lib/queryClient";
 import { bootApplication } from "./boot";
+import { markStartup } from "../lib/startupMarks";
+
+markStartup("application");
 
 applyTheme("dark");
 void bootApplication({ queryClient: appQueryClient, router });

@@ -5,6 +5,7 @@ import { CompanyDocumentsPage } from "../features/documents/CompanyDocumentsPage
 import { startSessionReads } from "../features/dashboard/api/startSessionReads";
 import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTimeline";
 import { appQueryClient } from "../lib/queryClient";
+import { markStartup } from "../lib/startupMarks";
 import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";
 import { PageLoadingFallback, lazyPage, withPageSuspense } from "./pageSuspense";
@@ -62,6 +63,7 @@ function openTimeline() {
  * after the one before it has drawn.
  */
 function openDashboard() {
+  markStartup("dashboard-route");
   const guard = ProtectedRoute.preload();
   // Signed out, the guard sends the user to the sign-in page: loading the shell
   // and the dashboard first would only hold that page back. The route waits for

@@ -12,6 +12,7 @@ import { NAVIGATION_PREFERENCES_QUERY_KEY, type LoadedNavigationPreferences } fr
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { hiddenIdsOnceApplied } from "@/lib/navigation/useNavigationSync";
 import { startRead } from "@/lib/startRead";
+import { markStartup } from "@/lib/startupMarks";
 import { useAuthStore } from "@/lib/tokenStore";
 import { warmZoneFormattingWhenIdle } from "@/lib/warmZoneFormatting";
 import { defaultDashboardLayout } from "../lib/dashboardLayout";
@@ -85,6 +86,7 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   const { user, hiddenIds } = known;
 
   const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
+  markStartup("dashboard-reads");
   for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
   start(allWorkspaceProjectsQueryOptions());
   if (visible.includes("lead-follow-ups")) start({ ...leadsQueryOptions(), retry: false });
