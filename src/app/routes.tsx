@@ -63,7 +63,6 @@ function openTimeline() {
  * after the one before it has drawn.
  */
 function openDashboard() {
-  markStartup("dashboard-route");
   const guard = ProtectedRoute.preload();
   // Signed out, the guard sends the user to the sign-in page: loading the shell
   // and the dashboard first would only hold that page back. The route waits for
@@ -71,6 +70,7 @@ function openDashboard() {
   // than behind a loading screen.
   if (!useAuthStore.getState().token) return Promise.allSettled([guard, LoginPage.preload()]).then(() => null);
   guard.catch(() => undefined);
+  markStartup("dashboard-route");
   // The user, the arrangement and the business list need no module of their own:
   // asked for now, they are answered while the modules below arrive.
   startSessionReads(appQueryClient);
