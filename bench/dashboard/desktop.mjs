@@ -126,7 +126,15 @@ async function measureAfterSignIn(executable) {
     const submitted = timeOrigin + submittedAt;
     const since = (epoch) => epoch - submitted;
     const mark = (name) => (marks[`velmora:${name}`] ?? Number.NaN) - submittedAt;
-    const of = (pattern) => requests.filter((request) => pattern.test(request.url));
+    // The first request of each path: later ones (a refresh, the shell's own re-read) are not the opening's.
+    const of = (pattern) => {
+      const first = new Map();
+      for (const request of requests) {
+        const path = request.url.split("?")[0];
+        if (pattern.test(request.url) && !first.has(path)) first.set(path, request);
+      }
+      return [...first.values()];
+    };
     const login = of(/^\/api\/v1\/auth\/login/)[0];
     const session = of(SESSION_READ);
     const widgetReads = of(WIDGET_READS);
