@@ -78,8 +78,6 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => startRead(queryClient, options);
   // Usually the route has asked for these already (the page's today needs the business list too).
   startSessionReads(queryClient);
-  // The page's today is a date in the business's zone: the engine's date data loads while these answers travel.
-  warmZoneFormattingWhenIdle();
 
   const known = await userAndHiddenItems(queryClient, token);
   if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
@@ -105,6 +103,9 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
     startTodayReads(listed);
     return;
   }
+  // Otherwise the engine's date data loads while it travels. Asked for earlier, that load
+  // (up to a fifth of a second on a busy machine) fell between the user's answer and the reads above.
+  warmZoneFormattingWhenIdle();
   const businesses = await queryClient.ensureQueryData(businessesQueryOptions()).catch(() => undefined);
   if (!businesses || useAuthStore.getState().token !== token) return;
   startTodayReads(businesses);
