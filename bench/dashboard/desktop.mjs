@@ -105,6 +105,7 @@ const PAGE_TIMES = `return {
   marks: Object.fromEntries(performance.getEntriesByType("mark").map((mark) => [mark.name, mark.startTime])),
 };`;
 
+const TYPING_MS = 3000;
 const SESSION_READ = /^\/api\/v1\/(auth\/me|settings\/navigation|businesses)(\?|$)/;
 
 /** The first open after signing in, in parts (ms since the form was submitted). */
@@ -117,6 +118,8 @@ async function measureAfterSignIn(executable) {
       timeoutMs: 90000,
       message: "the native sign-in form",
     });
+    // A person types for a few seconds: the page has done its own start by then.
+    await new Promise((resolve) => setTimeout(resolve, TYPING_MS));
     requests.length = 0;
     recording = true;
     await shell.run(SUBMIT, OWNER.email, OWNER.password);
