@@ -3,19 +3,25 @@
  * of the application's code is still arriving. Module load runs, in this order:
  * the API module resolves its base URL, the token store reads the stored token,
  * the reads every signed-in page opens with start from that token (see
- * lib/entryReads), and on the dashboard the module that starts its reads loads;
- * then the application module loads, which creates the router, applies the dark
- * theme, creates the query cache and boots.
+ * lib/entryReads), and on the dashboard its reads are set to follow their
+ * answers; then the application module loads, which creates the router, applies
+ * the dark theme and boots.
  */
 import "./styles/index.css";
 import "./lib/api";
 import "./lib/tokenStore";
 import { opensDashboard, startEntryReads } from "./lib/entryReads";
+import { markStartup } from "./lib/startupMarks";
+import { startDashboardReads } from "./app/dashboardEarlyReads";
 
 export { APP_VERSION } from "./lib/appVersion";
 
+markStartup("entry");
 if (startEntryReads(window.location.pathname) && opensDashboard(window.location.pathname)) {
-  // Without it the page still asks for its reads itself once its route is chosen.
-  import("./app/dashboardEarlyReads").then(({ startDashboardReads }) => startDashboardReads()).catch(() => undefined);
+  // Part of the entry rather than loaded beside the application: a module that
+  // arrived with the application's ran only after the browser's work on that far
+  // larger one, and the reads waited for it. Without it the page still asks for
+  // its reads itself once its route is chosen.
+  startDashboardReads().catch(() => undefined);
 }
 import("./app/application").catch((error: unknown) => console.error("VELMORA could not load the application.", error));

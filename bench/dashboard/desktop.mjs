@@ -11,10 +11,17 @@
 //   export VELMORA_API_BASE_URL=http://127.0.0.1:8961/api/v1 VELMORA_ALLOW_LOCAL_API=true
 //   npm run build && cmake -S desktop -B build/desktop -G Ninja -DVELMORA_API_BASE_URL=$VELMORA_API_BASE_URL \
 //     && cmake --build build/desktop -j4 --target velmora velmora_x11_window_tool velmora_notification_service_stub   (once)
-//   node bench/dashboard/desktop.mjs [--runs 3] [--exe before=PATH_A,after=PATH_B]
+//   node bench/dashboard/desktop.mjs [--runs 3] [--exe before=PATH_A,after=PATH_B] [--after-sign-in]
 //
 // With `--exe` the named executables (each built for the same address) alternate
-// run by run. The stand-in listens on the port of VELMORA_API_BASE_URL. A measurement, not a test.
+// run by run. The stand-in listens on the port of VELMORA_API_BASE_URL.
+//
+// `--after-sign-in` measures the first open right after signing in instead: from
+// submitting the native sign-in form to every widget's figures, in the same page
+// (no reload), with its parts since the submission: the sign-in answer (as the
+// stand-in sent it), the token in the page, the dashboard's route chosen, its
+// module run, the session's reads answered, the widget reads asked and answered
+// (at the stand-in) and the figures drawn. A measurement, not a test.
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
@@ -24,6 +31,7 @@ import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/suppor
 import { LOAD_LABEL, prepareDashboardData } from "./run.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
+const AFTER_SIGN_IN = process.argv.includes("--after-sign-in");
 const TARGET_MS = 1000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8961/api/v1");
 const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
@@ -31,6 +39,8 @@ const WIDGET_READS =
   /^\/api\/v1\/(intelligence|calendar\/agenda|calendar\/equipment-reservations|command-center\/items|field-notes|leads|overview\/employees|overview\/reports)(\/projects)?(\?|$)/;
 // The stand-in's answer time of each widget read since the page was loaded afresh.
 const answers = [];
+// With --after-sign-in: every request the stand-in saw, with its wall-clock times (ms since the epoch).
+const requests = [];
 let recording = false;
 
 // In the page: waits for the grid with every widget's figures and answers the
@@ -79,6 +89,107 @@ async function measureOnce(executable) {
   }
 }
 
+/** Fills and submits the native sign-in form, noting the moment in the page. */
+const SUBMIT = `const [email, password] = args;
+const form = document.querySelector("input[name=email]").form;
+form.elements.namedItem("email").value = email;
+form.elements.namedItem("password").value = password;
+window.__benchSubmittedAt = performance.now();
+form.requestSubmit();
+return true;`;
+
+// The page's marks and its clock, to set beside the stand-in's.
+const PAGE_TIMES = `return {
+  timeOrigin: performance.timeOrigin,
+  submittedAt: window.__benchSubmittedAt,
+  marks: Object.fromEntries(performance.getEntriesByType("mark").map((mark) => [mark.name, mark.startTime])),
+};`;
+
+const TYPING_MS = 3000;
+const SESSION_READ = /^\/api\/v1\/(auth\/me|settings\/navigation|businesses)(\?|$)/;
+
+/** The first open after signing in, in parts (ms since the form was submitted). */
+async function measureAfterSignIn(executable) {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-desktop-"));
+  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = executable;
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+  try {
+    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+      timeoutMs: 90000,
+      message: "the native sign-in form",
+    });
+    // A person types for a few seconds: the page has done its own start by then.
+    await new Promise((resolve) => setTimeout(resolve, TYPING_MS));
+    requests.length = 0;
+    recording = true;
+    await shell.run(SUBMIT, OWNER.email, OWNER.password);
+    const { shown, widgets } = await shell.run(FIGURES_PROBE);
+    recording = false;
+    const { timeOrigin, submittedAt, marks } = await shell.run(PAGE_TIMES);
+    const submitted = timeOrigin + submittedAt;
+    const since = (epoch) => epoch - submitted;
+    const mark = (name) => (marks[`velmora:${name}`] ?? Number.NaN) - submittedAt;
+    // The first request of each path: later ones (a refresh, the shell's own re-read) are not the opening's.
+    const of = (pattern) => {
+      const first = new Map();
+      for (const request of requests) {
+        const path = request.url.split("?")[0];
+        if (pattern.test(request.url) && !first.has(path)) first.set(path, request);
+      }
+      return [...first.values()];
+    };
+    const login = of(/^\/api\/v1\/auth\/login/)[0];
+    const session = of(SESSION_READ);
+    const widgetReads = of(WIDGET_READS);
+    return {
+      widgets,
+      parts: {
+        "sign-in answered": login ? since(login.out) : Number.NaN,
+        "token in the page": mark("signed-in"),
+        "dashboard route chosen": mark("dashboard-route"),
+        "session reads answered": Math.max(...session.map((request) => since(request.out))),
+        "dashboard module run": mark("dashboard-page"),
+        "first widget read asked": Math.min(...widgetReads.map((request) => since(request.in))),
+        "widget reads answered": Math.max(...widgetReads.map((request) => since(request.out))),
+        "figures shown": shown - submittedAt,
+      },
+    };
+  } finally {
+    recording = false;
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+async function mainAfterSignIn(executables, load) {
+  console.log(
+    `\nOverview in the desktop shell right after signing in (no reload); ms since the sign-in form was submitted, median of ${RUNS} runs; load ${load()}`,
+  );
+  for (const [label, grown] of [
+    ["seeded", false],
+    [LOAD_LABEL.slice(0, 30), true],
+  ]) {
+    const results = new Map(executables.map(([name]) => [name, []]));
+    for (let run = 0; run < RUNS; run += 1) {
+      for (const [name, executable] of run % 2 === 0 ? executables : [...executables].reverse()) {
+        await prepareDashboardData(apiBase.origin, grown);
+        results.get(name).push(await measureAfterSignIn(executable));
+      }
+    }
+    const names = executables.map(([name]) => name);
+    console.log(
+      `${`${label} (${results.get(names[0])[0].widgets} widgets)`.padEnd(32)} | ${names.map((name) => name.padStart(12)).join(" | ")}`,
+    );
+    for (const part of Object.keys(results.get(names[0])[0].parts)) {
+      const cells = names.map((name) =>
+        `${median(results.get(name).map((result) => result.parts[part])).toFixed(0)} ms`.padStart(12),
+      );
+      console.log(`  ${part.padEnd(30)} | ${cells.join(" | ")}`);
+    }
+  }
+  console.log(`target: every visible widget shows its figures ≤ ${TARGET_MS} ms after the sign-in; load after ${load()}`);
+}
+
 async function main() {
   const executables = (benchOption("exe", null)?.split(",") ?? []).map((entry) => entry.split("="));
   if (executables.length === 0) {
@@ -87,6 +198,12 @@ async function main() {
     executables.push(["shell", null]);
   }
   const { close } = await startBenchStandIn(apiBase, "dashboard", (req, res) => {
+    if (recording && AFTER_SIGN_IN) {
+      const request = { url: req.url, in: Date.now(), out: Number.NaN };
+      requests.push(request);
+      res.on("finish", () => (request.out = Date.now()));
+      return;
+    }
     if (!recording || req.method !== "GET" || !WIDGET_READS.test(req.url)) return;
     const start = performance.now();
     res.on("finish", () => answers.push(performance.now() - start));
@@ -97,6 +214,10 @@ async function main() {
         .loadavg()
         .map((value) => value.toFixed(1))
         .join(" ");
+    if (AFTER_SIGN_IN) {
+      await mainAfterSignIn(executables, load);
+      return;
+    }
     console.log(
       `\nOverview in the desktop shell, every widget visible, page loaded afresh at /app; median of ${RUNS} runs (max in brackets); load ${load()}`,
     );

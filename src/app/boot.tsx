@@ -15,6 +15,7 @@ import { installAndroidBackButton, installAndroidDeepLinks } from "../lib/mobile
 import { AppRoot, MaintenanceNotice, preloadAppRootModules } from "./AppRoot";
 import { installFileDropGuard } from "./fileDropGuard";
 import { registerServiceWorker } from "./serviceWorkerRegistration";
+import { markStartup } from "@/lib/startupMarks";
 import { renderStandaloneRoute } from "./standaloneRoute";
 
 function rootElement(): HTMLElement {
@@ -51,6 +52,7 @@ export async function bootApplication({ queryClient, router }: { queryClient: Qu
   // empty fallback and React would then hold the pages back for up to 300 ms.
   await providersLoaded;
 
+  markStartup("render");
   createRoot(rootElement()).render(
     <StrictMode>
       <AppRoot queryClient={queryClient} router={router} />

@@ -7,6 +7,7 @@ import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTime
 import { startLeadsReads } from "../features/leads/api/routeLeadList";
 import { appQueryClient } from "../lib/queryClient";
 import { registerRoutePreload } from "../lib/routePreload";
+import { markStartup } from "../lib/startupMarks";
 import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";
 import { PageLoadingFallback, lazyPage, withPageSuspense } from "./pageSuspense";
@@ -74,6 +75,7 @@ function openDashboard() {
   // than behind a loading screen.
   if (!useAuthStore.getState().token) return Promise.allSettled([guard, LoginPage.preload()]).then(() => null);
   guard.catch(() => undefined);
+  markStartup("dashboard-route");
   // The user, the arrangement and the business list need no module of their own:
   // asked for now, they are answered while the modules below arrive.
   startSessionReads(appQueryClient);

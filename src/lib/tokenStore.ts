@@ -9,6 +9,7 @@
 import { create } from "zustand";
 import { TOKEN_STORAGE_KEY, clearAppStorage } from "./appStorage";
 import { retireChatPush } from "./chatPush";
+import { markStartup } from "./startupMarks";
 
 export { clearAppStorage, TOKEN_STORAGE_KEY } from "./appStorage";
 
@@ -54,6 +55,7 @@ export const useAuthStore = create<AuthState>()((set, get) => ({
     clearAppStorage({ preserveProjectNavigation: true });
     (remember ? window.localStorage : window.sessionStorage).setItem(TOKEN_STORAGE_KEY, token);
     set({ token });
+    markStartup("signed-in");
   },
 
   refreshToken(token) {

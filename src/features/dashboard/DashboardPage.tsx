@@ -6,6 +6,7 @@ import { Navigate, useNavigate } from "react-router";
 import { PageFrame } from "@/components/PageFrame";
 import { ErrorNotice, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
+import { markStartup } from "@/lib/startupMarks";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { useAllWorkspaceProjects } from "./api/dashboardProjects";
@@ -21,6 +22,8 @@ import { moveWidget } from "./lib/moveWidget";
 import type { DashboardWidgetId } from "./lib/dashboardWidgets";
 import { visibleWidgetIds } from "./lib/widgetVisibility";
 import { useWidgetContent } from "./widgets/useWidgetContent";
+
+markStartup("dashboard-page");
 
 export function DashboardPage() {
   const { data: user } = useCurrentUser();

@@ -12,6 +12,7 @@ import { NAVIGATION_PREFERENCES_QUERY_KEY, type LoadedNavigationPreferences } fr
 import { useNavigationPreferences } from "@/lib/navigation/navigationPreferences";
 import { hiddenIdsOnceApplied } from "@/lib/navigation/useNavigationSync";
 import { startRead } from "@/lib/startRead";
+import { markStartup } from "@/lib/startupMarks";
 import { useAuthStore } from "@/lib/tokenStore";
 import { warmZoneFormattingWhenIdle } from "@/lib/warmZoneFormatting";
 import { defaultDashboardLayout } from "../lib/dashboardLayout";
@@ -77,14 +78,13 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
   const start = (options: { queryKey: readonly unknown[]; retry?: unknown }) => startRead(queryClient, options);
   // Usually the route has asked for these already (the page's today needs the business list too).
   startSessionReads(queryClient);
-  // The page's today is a date in the business's zone: the engine's date data loads while these answers travel.
-  warmZoneFormattingWhenIdle();
 
   const known = await userAndHiddenItems(queryClient, token);
   if (!known || known.user.role === "member" || useAuthStore.getState().token !== token) return;
   const { user, hiddenIds } = known;
 
   const visible = visibleWidgetIds(defaultDashboardLayout(), user, hiddenIds);
+  markStartup("dashboard-reads");
   for (const [read, options] of summaryReadOptions()) if (isReadNeeded(read, visible)) start(options);
   start(allWorkspaceProjectsQueryOptions());
   if (visible.includes("lead-follow-ups")) start({ ...leadsQueryOptions(), retry: false });
@@ -103,6 +103,9 @@ export async function prefetchDashboardReads(queryClient: QueryClient): Promise<
     startTodayReads(listed);
     return;
   }
+  // Otherwise the engine's date data loads while it travels. Asked for earlier, that load
+  // (up to a fifth of a second on a busy machine) fell between the user's answer and the reads above.
+  warmZoneFormattingWhenIdle();
   const businesses = await queryClient.ensureQueryData(businessesQueryOptions()).catch(() => undefined);
   if (!businesses || useAuthStore.getState().token !== token) return;
   startTodayReads(businesses);
