@@ -374,18 +374,10 @@ async function main() {
           workers,
         });
   const durations = readDurations();
-  const queued = files.filter((file) => !(desktopWorker || gated) || !isDesktopFile(file));
-  // While the command runs, the stand-in's own files go first: they drive no browser, so the desktop
-  // tests' windows (timed waits on a print, a page load) keep their pace beside them.
-  const sharedFiles = gated
-    ? [
-        ...longestFirst(
-          queued.filter((file) => !usesBrowser(file)),
-          durations,
-        ),
-        ...longestFirst(queued.filter(usesBrowser), durations),
-      ]
-    : longestFirst(queued, durations);
+  const sharedFiles = longestFirst(
+    files.filter((file) => !(desktopWorker || gated) || !isDesktopFile(file)),
+    durations,
+  );
   console.log(
     `${files.length} test files, ${workers.length} worker${workers.length === 1 ? "" : "s"}: ` +
       workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", ") +
