@@ -92,8 +92,8 @@ run: deps client
 # ends the run there: the processor time shows what a phase costs on a busy
 # machine, where wall times say little. It leaves out processes that outlive
 # their parent (Chromium's renderers): bench/e2e/treeCpu.py counts those too.
-TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint \
-  test-desktop-fuzz-and-e2e:desktop_tests,_fuzz_and_end-to-end
+TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint test-desktop:desktop_tests \
+  test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
 	@mkdir -p build; status=0; times=(); all=$$(date +%s); cpu_all=0; TIMEFORMAT='%U %S'; \
 	for phase in $(TEST_PHASES); do \
@@ -139,14 +139,11 @@ test-fuzz:
 	    build/fuzz/work/$$t desktop/fuzz/corpus/$$t 2>&1 | tail -1 || exit 1; \
 	done
 
-# The desktop tests wait on one window at a time and the end-to-end files on
-# browsers and the shell, so they run side by side with the fuzz targets (which
-# have minutes to spare, so they yield the processors: `nice`). The browser files
-# start at once; the desktop-shell files after the desktop tests, which listen on
-# the same API address. All must pass; fuzz output comes last.
-test-desktop-fuzz-and-e2e:
-	@nice -n 10 $(MAKE) --no-print-directory test-fuzz > build/fuzz-run.log 2>&1 & fuzz=$$!; \
-	status=0; $(MAKE) --no-print-directory test-e2e E2E_DESKTOP_AFTER="$(MAKE) --no-print-directory test-desktop" || status=$$?; \
+# The fuzz targets use one processor each while the end-to-end files wait on
+# browsers and the shell, so the two run side by side; both must pass.
+test-fuzz-and-e2e:
+	@$(MAKE) --no-print-directory test-fuzz > build/fuzz-run.log 2>&1 & fuzz=$$!; \
+	status=0; $(MAKE) --no-print-directory test-e2e || status=$$?; \
 	wait $$fuzz || { echo "fuzz: FAILED"; status=1; }; \
 	echo "── fuzz"; cat build/fuzz-run.log; exit $$status
 
@@ -155,13 +152,10 @@ test-desktop:
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest -L gui --output-on-failure
 
 # End-to-end files run in parallel workers, each with its own stand-in;
-# E2E_WORKERS sets how many (default: half the processors). E2E_DESKTOP_AFTER:
-# a command run beside the browser files, before the desktop-shell files.
+# E2E_WORKERS sets how many (default: half the processors).
 E2E_WORKERS ?=
-E2E_DESKTOP_AFTER ?=
 test-e2e: npm-deps
-	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)) \
-	  $(if $(E2E_DESKTOP_AFTER),--desktop-after "$(E2E_DESKTOP_AFTER)"); fi
+	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)); fi
 
 clean:
 	rm -rf build dist-windows

@@ -6,8 +6,6 @@
 //   node e2e/run.mjs --build         first builds the interface privately
 //   node e2e/run.mjs --workers 2     two workers (default: half the processors; also VELMORA_E2E_WORKERS)
 //   node e2e/run.mjs e2e/tests/x.test.mjs   only the given files
-//   node e2e/run.mjs --desktop-after "make test-desktop"
-//                                    runs the command beside the browser files, and the desktop files after it
 //
 // Every worker runs its files one at a time against a stand-in of its own (own
 // process, port and data, test controls on) that serves the built interface on
@@ -15,11 +13,7 @@
 // in which each browser a file opens is a fresh context of its own. The first worker's stand-in
 // listens on the API address the desktop build was compiled with, so it also
 // runs the desktop-shell files, first; a private build (--build) uses free
-// ports only, and the desktop files then skip. With --desktop-after, every
-// worker given by --workers listens on a free port and starts at once, and a
-// further worker on the API address runs the desktop files once the command
-// has passed (the desktop's own tests, which listen on that address too), then
-// joins the others.
+// ports only, and the desktop files then skip.
 //
 // Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT (the first worker's port).
 import { spawn } from "node:child_process";
@@ -40,19 +34,11 @@ const DURATIONS_FILE = path.join(repoRoot, "build/e2e-durations.json");
 const temporaryDirs = [];
 
 function parseArguments(args) {
-  const options = {
-    privateBuild: false,
-    workers: Number(process.env.VELMORA_E2E_WORKERS) || defaultWorkers(),
-    desktopAfter: null,
-    files: [],
-  };
+  const options = { privateBuild: false, workers: Number(process.env.VELMORA_E2E_WORKERS) || defaultWorkers(), files: [] };
   for (let index = 0; index < args.length; index += 1) {
     const arg = args[index];
     if (arg === "--build") options.privateBuild = true;
-    else if (arg === "--desktop-after" || arg.startsWith("--desktop-after=")) {
-      options.desktopAfter = arg === "--desktop-after" ? args[(index += 1)] : arg.slice("--desktop-after=".length);
-      if (!options.desktopAfter) throw new Error("--desktop-after needs a command.");
-    } else if (arg === "--workers" || arg.startsWith("--workers=")) {
+    else if (arg === "--workers" || arg.startsWith("--workers=")) {
       const value = arg === "--workers" ? args[(index += 1)] : arg.slice("--workers=".length);
       options.workers = Number(value);
       if (!Number.isInteger(options.workers) || options.workers < 1)
@@ -192,60 +178,35 @@ async function builtInterface(privateBuild, apiBase) {
   return dir;
 }
 
-async function startWorker(number, port) {
-  const staticDir = await temporaryDir("velmora-e2e-worker-");
-  const service = await startService(port, staticDir);
-  return { number, service, staticDir, desktop: false, files: [], ran: 0, seconds: 0 };
-}
-
-/** Places the built interface in the worker's folder, pointed at the worker's own stand-in. */
-async function serveInterface(worker, { distDir, buildBase, pointed }) {
-  const ownBase = apiBaseOfPort(worker.service.port);
-  if (pointed && ownBase !== buildBase) await copyBuildForApiBase(distDir, worker.staticDir, buildBase, ownBase);
-  else await cp(distDir, worker.staticDir, { recursive: true });
-}
-
 /**
  * Starts the workers' stand-ins, each serving the interface pointed at itself.
  * The first listens on `firstPort` (0: any free port), the others on free ports.
- * Answers {workers, build}: `build` serves a worker started later.
  */
 async function startWorkers({ count, firstPort, privateBuild }) {
   const workers = [];
   try {
-    for (let index = 0; index < count; index += 1) workers.push(await startWorker(index + 1, index === 0 ? firstPort : 0));
+    for (let index = 0; index < count; index += 1) {
+      const staticDir = await temporaryDir("velmora-e2e-worker-");
+      const service = await startService(index === 0 ? firstPort : 0, staticDir);
+      workers.push({ number: index + 1, service, staticDir, desktop: false, files: [], ran: 0, seconds: 0 });
+    }
     const buildBase = privateBuild ? apiBaseOfPort(workers[0].service.port) : configuredApiBase();
     const distDir = await builtInterface(privateBuild, buildBase);
     const pointed = await isBuiltFor(distDir, buildBase);
     if (!pointed)
       console.warn(`Warning: the interface in ${distDir} was not built for ${buildBase}; its requests will miss the stand-ins.`);
-    const build = { distDir, buildBase, pointed };
-    await Promise.all(workers.map((worker) => serveInterface(worker, build)));
-    return { workers, build };
+    await Promise.all(
+      workers.map(async (worker) => {
+        const ownBase = apiBaseOfPort(worker.service.port);
+        if (pointed && ownBase !== buildBase) await copyBuildForApiBase(distDir, worker.staticDir, buildBase, ownBase);
+        else await cp(distDir, worker.staticDir, { recursive: true });
+      }),
+    );
+    return workers;
   } catch (error) {
     await Promise.all(workers.map((worker) => worker.service.stop()));
     throw error;
   }
-}
-
-/** Runs `command` in a shell, keeping its output to print whole; answers {command, code, seconds, output}. */
-function runKeptCommand(command) {
-  const started = Date.now();
-  const chunks = [];
-  return new Promise((resolve) => {
-    const child = spawn("bash", ["-c", command], { cwd: repoRoot, stdio: ["ignore", "pipe", "pipe"] });
-    child.stdout.on("data", (chunk) => chunks.push(chunk));
-    child.stderr.on("data", (chunk) => chunks.push(chunk));
-    child.on("error", (error) => chunks.push(Buffer.from(`${error.message}\n`)));
-    child.on("close", (code, signal) =>
-      resolve({
-        command,
-        code: signal ? 1 : (code ?? 1),
-        seconds: (Date.now() - started) / 1000,
-        output: Buffer.concat(chunks).toString("utf8").trimEnd(),
-      }),
-    );
-  });
 }
 
 function sumCounts(results) {
@@ -282,111 +243,61 @@ async function workerBrowser(worker) {
   return worker.browser.wsEndpoint;
 }
 
-/** Runs the worker's own files first (the desktop ones), then the next shared file, until none is left. */
-async function runWorker(worker, shared, results) {
-  const started = Date.now();
-  const env = {
-    VELMORA_E2E_SERVICE_URL: worker.service.origin,
-    VELMORA_E2E_DIST_DIR: worker.staticDir,
-    VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
-    ...(process.stdout.isTTY && !process.env.NO_COLOR ? { FORCE_COLOR: "1" } : {}),
-  };
-  for (let file = worker.files.shift() ?? shared.shift(); file; file = worker.files.shift() ?? shared.shift()) {
-    const browserEnv = usesBrowser(file) ? { VELMORA_E2E_BROWSER_WS: await workerBrowser(worker) } : {};
-    const result = await runTestFile(file, { cwd: repoRoot, env: { ...env, ...browserEnv } });
-    result.worker = worker.number;
-    worker.ran += 1;
-    results.push(result);
-    printResult(result, worker);
-  }
-  worker.seconds = (Date.now() - started) / 1000;
-}
-
-/** Runs the files over the workers; `lateWorker()` answers one more worker (or null) when it is ready. */
-async function runFiles(workers, sharedFiles, lateWorker) {
+/** Each worker takes its own files first (the desktop ones), then the next shared file, until none is left. */
+async function runFiles(workers, sharedFiles) {
   const results = [];
   const shared = [...sharedFiles];
-  await Promise.all([
-    ...workers.map((worker) => runWorker(worker, shared, results)),
-    lateWorker?.().then((worker) => worker && runWorker(worker, shared, results)),
-  ]);
-  return results;
-}
-
-/**
- * The worker that waits for `command`: once it has passed, a stand-in on the
- * API address the desktop build was compiled with, running `desktopFiles`
- * first. Answers {start, problem}: `start()` answers the worker, or null when
- * the command failed or the stand-in could not start (the desktop files then
- * do not run); `problem()` says which, if so.
- */
-function desktopAfterCommand(command, { number, port, build, desktopFiles, workers }) {
-  let problem = null;
-  return {
-    problem: () => problem,
-    async start() {
-      const result = await runKeptCommand(command);
-      const verdict = result.code === 0 ? "passed" : "FAILED";
-      process.stdout.write(`\n── ${command} · ${verdict} · ${result.seconds.toFixed(1)} s\n${result.output}\n`);
-      const notRun = desktopFiles.length > 0 ? " (so the desktop files did not run)" : "";
-      if (result.code !== 0) problem = `${command} failed${notRun}`;
-      if (result.code !== 0 || desktopFiles.length === 0) return null;
-      try {
-        const worker = await startWorker(number, port);
-        workers.push(worker);
-        await serveInterface(worker, build);
-        return Object.assign(worker, { desktop: true, files: [...desktopFiles] });
-      } catch (error) {
-        problem = `the desktop files' stand-in did not start: ${error.message}${notRun}`;
-        return null;
+  await Promise.all(
+    workers.map(async (worker) => {
+      const started = Date.now();
+      const env = {
+        VELMORA_E2E_SERVICE_URL: worker.service.origin,
+        VELMORA_E2E_DIST_DIR: worker.staticDir,
+        VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
+        ...(process.stdout.isTTY && !process.env.NO_COLOR ? { FORCE_COLOR: "1" } : {}),
+      };
+      for (let file = worker.files.shift() ?? shared.shift(); file; file = worker.files.shift() ?? shared.shift()) {
+        const browserEnv = usesBrowser(file) ? { VELMORA_E2E_BROWSER_WS: await workerBrowser(worker) } : {};
+        const result = await runTestFile(file, { cwd: repoRoot, env: { ...env, ...browserEnv } });
+        result.worker = worker.number;
+        worker.ran += 1;
+        results.push(result);
+        printResult(result, worker);
       }
-    },
-  };
+      worker.seconds = (Date.now() - started) / 1000;
+    }),
+  );
+  return results;
 }
 
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const files = options.files.length > 0 ? options.files : allTestFiles();
   const compiledPort = Number(new URL(configuredApiBase()).port || 80);
-  // With a command before the desktop files, their worker comes later and every other one takes a free port.
-  const gated = options.desktopAfter !== null && !options.privateBuild;
-  const firstPort = options.privateBuild || gated ? 0 : Number(process.env.VELMORA_E2E_PORT ?? 0) || compiledPort;
-  const desktopFiles = files.filter(isDesktopFile);
-  const startFiles = gated ? files.length - desktopFiles.length : files.length;
-  const count = Math.max(1, Math.min(options.workers, startFiles));
+  const firstPort = options.privateBuild ? 0 : Number(process.env.VELMORA_E2E_PORT ?? 0) || compiledPort;
+  const count = Math.max(1, Math.min(options.workers, files.length));
 
   const started = Date.now();
-  const { workers, build } = await startWorkers({ count, firstPort, privateBuild: options.privateBuild });
+  const workers = await startWorkers({ count, firstPort, privateBuild: options.privateBuild });
   // The desktop build talks to the API address it was compiled with: only a stand-in there serves it.
-  const desktopWorker = workers[0].service.port === compiledPort && !options.privateBuild && !gated ? workers[0] : null;
+  const desktopWorker = workers[0].service.port === compiledPort && !options.privateBuild ? workers[0] : null;
   if (desktopWorker) {
     desktopWorker.desktop = true;
-    desktopWorker.files = desktopFiles;
+    desktopWorker.files = files.filter(isDesktopFile);
   }
-  const late =
-    options.desktopAfter === null
-      ? null
-      : desktopAfterCommand(options.desktopAfter, {
-          number: workers.length + 1,
-          port: Number(process.env.VELMORA_E2E_PORT ?? 0) || compiledPort,
-          build,
-          desktopFiles: gated ? desktopFiles : [],
-          workers,
-        });
   const durations = readDurations();
   const sharedFiles = longestFirst(
-    files.filter((file) => !(desktopWorker || gated) || !isDesktopFile(file)),
+    files.filter((file) => !desktopWorker || !isDesktopFile(file)),
     durations,
   );
   console.log(
     `${files.length} test files, ${workers.length} worker${workers.length === 1 ? "" : "s"}: ` +
-      workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", ") +
-      (late ? `; worker ${workers.length + 1} after "${options.desktopAfter}"${gated ? " (desktop)" : ""}` : ""),
+      workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", "),
   );
 
   let results;
   try {
-    results = await runFiles(workers, sharedFiles, late?.start);
+    results = await runFiles(workers, sharedFiles);
   } finally {
     await Promise.all(workers.map((worker) => Promise.all([worker.service.stop(), worker.browser?.stop()])));
   }
@@ -394,17 +305,18 @@ async function main() {
   recordDurations(durations, results);
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
   const failedFiles = results.filter((result) => result.code !== 0);
-  const problem = late?.problem();
   console.log(
     `\nWorkers: ${workers.map((worker) => `${worker.number}: ${worker.ran} files in ${worker.seconds.toFixed(1)} s`).join(" · ")}`,
   );
-  if (problem) console.log(`Failed: ${problem}`);
   if (failedFiles.length > 0)
     console.log(`Failed files:\n${failedFiles.map((result) => `  ${result.file} (worker ${result.worker})`).join("\n")}`);
   const summary = `${describeCounts(sumCounts(results))} (${files.length} files, ${workers.length} worker${workers.length === 1 ? "" : "s"}, ${seconds} s)`;
-  const passed = failedFiles.length === 0 && !problem;
-  console.log(passed ? `End-to-end tests PASSED: ${summary}` : `End-to-end tests FAILED: ${summary}: see the failures above`);
-  return passed ? 0 : 1;
+  console.log(
+    failedFiles.length === 0
+      ? `End-to-end tests PASSED: ${summary}`
+      : `End-to-end tests FAILED: ${summary}: see the failures above`,
+  );
+  return failedFiles.length === 0 ? 0 : 1;
 }
 
 async function removeTemporaryDirs() {
