@@ -103,9 +103,16 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
       for (;;) {
         const value = await this.run(script).catch(() => null);
         if (value) return value;
-        if (Date.now() > deadline) throw new Error(`timed out waiting for: ${message}`);
+        if (Date.now() > deadline) throw new Error(`timed out waiting for: ${message}${await this.whereThePageIs()}`);
         await new Promise((resolve) => setTimeout(resolve, 150));
       }
+    },
+    /** Where the page stands, for a timeout's message: its path and first heading, or nothing when it does not answer. */
+    async whereThePageIs() {
+      const place = await this.run(
+        `return location.pathname + location.search + " · " + (document.querySelector("h1")?.textContent.trim() ?? "no heading");`,
+      ).catch(() => null);
+      return place ? ` (the page is at ${place})` : "";
     },
     /** Waits until the page shows a prompt (alert, confirm or prompt); returns its message. */
     async waitForPrompt({ timeoutMs = 15000 } = {}) {
@@ -187,14 +194,27 @@ export async function launchDesktopShell({ dataHome, links = [], env: extraEnv =
         email,
         password,
       );
-      // A customer's user lands in the application, the operator in the console.
-      await this.waitFor(`return /^\\/(app|console)(\\/|$)/.test(location.pathname);`, {
-        message: "the application after sign-in",
-      });
+      // A customer's user lands in the application, the operator in the console, once the user is read (no
+      // full-page loader): a landing redirect of the user's role is then decided before the test moves on.
+      await this.waitFor(
+        `return /^\\/(app|console)(\\/|$)/.test(location.pathname) && !document.querySelector("[role=status][aria-busy=true]");`,
+        {
+          message: "the application after sign-in",
+        },
+      );
     },
     /** Moves the application's router to `target` (a path) without reloading the page. */
-    goTo(target) {
-      return this.run(`history.pushState({}, "", args[0]); dispatchEvent(new PopStateEvent("popstate")); return true;`, target);
+    async goTo(target) {
+      const push = () =>
+        this.run(`history.pushState({}, "", args[0]); dispatchEvent(new PopStateEvent("popstate")); return true;`, target);
+      // Only the path: a page may drop its one-time query (an item to open) once it has acted on it.
+      const arrived = `return location.pathname === new URL(args[0], location.origin).pathname;`;
+      await push();
+      // A landing redirect decided just before (a member sent from /app to the time clock) can still replace the
+      // address once: on a busy machine its turn comes after ours. Looked at again a moment later, and followed again.
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      if (!(await this.run(arrived, target).catch(() => true))) await push();
+      return true;
     },
     async close() {
       await session.close();
