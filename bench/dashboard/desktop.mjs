@@ -161,21 +161,29 @@ async function measureAfterSignIn(executable) {
   }
 }
 
+const DATA_SIZES = [
+  ["seeded", false],
+  [LOAD_LABEL.slice(0, 30), true],
+];
+
+/** `measure` of each executable, RUNS times, the executables taking turns (reversed every other run); results by name. */
+async function measureInTurns(executables, grown, measure) {
+  const results = new Map(executables.map(([name]) => [name, []]));
+  for (let run = 0; run < RUNS; run += 1) {
+    for (const [name, executable] of run % 2 === 0 ? executables : [...executables].reverse()) {
+      await prepareDashboardData(apiBase.origin, grown);
+      results.get(name).push(await measure(executable));
+    }
+  }
+  return results;
+}
+
 async function mainAfterSignIn(executables, load) {
   console.log(
     `\nOverview in the desktop shell right after signing in (no reload); ms since the sign-in form was submitted, median of ${RUNS} runs; load ${load()}`,
   );
-  for (const [label, grown] of [
-    ["seeded", false],
-    [LOAD_LABEL.slice(0, 30), true],
-  ]) {
-    const results = new Map(executables.map(([name]) => [name, []]));
-    for (let run = 0; run < RUNS; run += 1) {
-      for (const [name, executable] of run % 2 === 0 ? executables : [...executables].reverse()) {
-        await prepareDashboardData(apiBase.origin, grown);
-        results.get(name).push(await measureAfterSignIn(executable));
-      }
-    }
+  for (const [label, grown] of DATA_SIZES) {
+    const results = await measureInTurns(executables, grown, measureAfterSignIn);
     const names = executables.map(([name]) => name);
     console.log(
       `${`${label} (${results.get(names[0])[0].widgets} widgets)`.padEnd(32)} | ${names.map((name) => name.padStart(12)).join(" | ")}`,
@@ -222,17 +230,8 @@ async function main() {
       `\nOverview in the desktop shell, every widget visible, page loaded afresh at /app; median of ${RUNS} runs (max in brackets); load ${load()}`,
     );
     console.log("data                                     | widgets |      all figures shown | slowest stand-in answer");
-    for (const [label, grown] of [
-      ["seeded", false],
-      [LOAD_LABEL.slice(0, 30), true],
-    ]) {
-      const results = new Map(executables.map(([name]) => [name, []]));
-      for (let run = 0; run < RUNS; run += 1) {
-        for (const [name, executable] of run % 2 === 0 ? executables : [...executables].reverse()) {
-          await prepareDashboardData(apiBase.origin, grown);
-          results.get(name).push(await measureOnce(executable));
-        }
-      }
+    for (const [label, grown] of DATA_SIZES) {
+      const results = await measureInTurns(executables, grown, measureOnce);
       for (const [name] of executables) {
         const list = results.get(name);
         const shown = list.map((result) => result.shown);
