@@ -117,13 +117,17 @@ describe("member projects view", () => {
       expect.arrayContaining(["/field-notes/projects", "/field-notes", "/field-notes/sections"]),
     );
 
-    // The project list holds the shown business's projects in list order, and draws them only while open.
+    // The project list holds the shown business’s projects in list order while open.
     const project = screen.getByRole("combobox", { name: "Project" });
     expect(project).toHaveTextContent("Deck");
-    expect(screen.queryAllByRole("option")).toHaveLength(0);
+    expect(screen.queryByRole("listbox", { name: "Project" })).toBeNull();
     await user.click(project);
     const choices = screen.getByRole("listbox", { name: "Project" });
-    expect(within(choices).getAllByRole("option").map((option) => option.textContent)).toEqual(["Deck", "Porch"]);
+    expect(
+      within(choices)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Deck", "Porch"]);
     expect(within(choices).getByRole("option", { name: "Deck" })).toHaveAttribute("aria-selected", "true");
     await user.click(within(choices).getByRole("option", { name: "Porch" }));
     await screen.findByRole("heading", { name: "Porch" });
