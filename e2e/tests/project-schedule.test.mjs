@@ -134,7 +134,11 @@ describe("project schedule, locks, job sites and the member view in a browser", 
     const business = page.getByRole("combobox", { name: "Projects business" });
     await business.waitFor();
     assert.equal(await business.inputValue(), "2");
-    await page.getByRole("combobox", { name: "Project", exact: true }).selectOption(String(completed.id));
+    await page.getByRole("combobox", { name: "Project", exact: true }).click();
+    await page
+      .getByRole("listbox", { name: "Project", exact: true })
+      .getByRole("option", { name: completed.name, exact: true })
+      .click();
     await page.getByText("This project is complete. Task details are read-only.").first().waitFor();
     assert.equal(await page.getByRole("button", { name: /^Save task / }).count(), 0);
 

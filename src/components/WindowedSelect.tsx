@@ -21,6 +21,8 @@ export interface WindowedSelectProps {
   sections: readonly WindowedSelectSection[];
   onChange: (value: string) => void;
   className?: string;
+  /** The button's own look where no toolbar styles it. */
+  buttonClassName?: string;
 }
 
 const ROW_HEIGHT = 32;
@@ -29,7 +31,7 @@ const PAGE_STEP = Math.floor(LIST_HEIGHT / ROW_HEIGHT) - 1;
 // Typed letters within this pause add up to one search, as in a native select.
 const TYPE_AHEAD_PAUSE_MS = 500;
 
-export function WindowedSelect({ label, value, sections, onChange, className = "" }: WindowedSelectProps) {
+export function WindowedSelect({ label, value, sections, onChange, className = "", buttonClassName = "" }: WindowedSelectProps) {
   const { rows, options } = useMemo(() => selectRows(sections), [sections]);
   const chosen = options.findIndex((option) => option.value === value);
   const [open, setOpen] = useState(false);
@@ -119,7 +121,7 @@ export function WindowedSelect({ label, value, sections, onChange, className = "
         aria-activedescendant={open && active >= 0 ? optionId(active) : undefined}
         // Buttons capitalise their words; the chosen option reads as written, as in a native select.
         data-preserve-case=""
-        className="flex w-full min-w-0 items-center justify-between gap-2 text-left"
+        className={`flex w-full min-w-0 items-center justify-between gap-2 text-left ${buttonClassName}`}
         // Toolbars centre their buttons; a select reads from the left.
         style={{ justifyContent: "space-between" }}
         onClick={() => (open ? close() : openAt(Math.max(chosen, 0)))}

@@ -1,12 +1,10 @@
 /** A labelled button opening a list of checkboxes; null means every option. */
 import { useEffect, useId, useRef, useState } from "react";
 import { ChevronDown } from "lucide-react";
+import { CalendarChoiceList } from "./CalendarChoiceList";
+import { multiSelectSummary, type CalendarMultiSelectOption } from "./calendarMultiSelectValue";
 
-export interface CalendarMultiSelectOption {
-  value: string;
-  label: string;
-  color?: string;
-}
+export { multiSelectSummary, toggleMultiSelectValue, type CalendarMultiSelectOption } from "./calendarMultiSelectValue";
 
 export interface CalendarMultiSelectProps {
   label: string;
@@ -14,19 +12,6 @@ export interface CalendarMultiSelectProps {
   options: CalendarMultiSelectOption[];
   value: string[] | null;
   onChange: (value: string[] | null) => void;
-}
-
-export function multiSelectSummary(allLabel: string, options: CalendarMultiSelectOption[], value: string[] | null): string {
-  if (value === null) return allLabel;
-  const chosen = options.filter((option) => value.includes(option.value));
-  if (chosen.length === 0) return "None";
-  if (chosen.length === 1) return chosen[0].label;
-  return `${chosen.length} selected`;
-}
-
-export function toggleMultiSelectValue(options: CalendarMultiSelectOption[], value: string[] | null, option: string): string[] {
-  const start = value ?? options.map((entry) => entry.value);
-  return start.includes(option) ? start.filter((entry) => entry !== option) : [...start, option];
 }
 
 export function CalendarMultiSelect({ label, allLabel, options, value, onChange }: CalendarMultiSelectProps) {
@@ -76,7 +61,7 @@ export function CalendarMultiSelect({ label, allLabel, options, value, onChange 
           id={listId}
           role="group"
           aria-label={`${label} choices`}
-          className="absolute z-30 mt-1 max-h-72 w-64 overflow-auto rounded-md border border-ink/15 bg-surface p-2 shadow-lg"
+          className="absolute z-30 mt-1 flex max-h-72 w-64 flex-col rounded-md border border-ink/15 bg-surface p-2 shadow-lg"
         >
           <div className="mb-1 flex gap-2">
             <button type="button" className="text-xs underline" onClick={() => onChange(null)}>
@@ -89,17 +74,7 @@ export function CalendarMultiSelect({ label, allLabel, options, value, onChange 
           {options.length === 0 ? (
             <p className="text-sm text-graphite">No choices available.</p>
           ) : (
-            options.map((option) => (
-              <label key={option.value} className="flex items-center gap-2 py-1 text-sm">
-                <input
-                  type="checkbox"
-                  checked={value === null || value.includes(option.value)}
-                  onChange={() => onChange(toggleMultiSelectValue(options, value, option.value))}
-                />
-                {option.color && <span aria-hidden className="size-2.5 rounded-full" style={{ backgroundColor: option.color }} />}
-                <span className="truncate">{option.label}</span>
-              </label>
-            ))
+            <CalendarChoiceList options={options} value={value} onChange={onChange} />
           )}
         </div>
       )}

@@ -117,8 +117,26 @@ describe("member projects view", () => {
       expect.arrayContaining(["/field-notes/projects", "/field-notes", "/field-notes/sections"]),
     );
 
+    // The project list holds the shown business’s projects in list order while open.
+    const project = screen.getByRole("combobox", { name: "Project" });
+    expect(project).toHaveTextContent("Deck");
+    expect(screen.queryByRole("listbox", { name: "Project" })).toBeNull();
+    await user.click(project);
+    const choices = screen.getByRole("listbox", { name: "Project" });
+    expect(
+      within(choices)
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Deck", "Porch"]);
+    expect(within(choices).getByRole("option", { name: "Deck" })).toHaveAttribute("aria-selected", "true");
+    await user.click(within(choices).getByRole("option", { name: "Porch" }));
+    await screen.findByRole("heading", { name: "Porch" });
+    expect(project).toHaveTextContent("Porch");
+
+    // Another business clears the choice: its first project is shown.
     await user.selectOptions(screen.getByRole("combobox", { name: "Projects business" }), "3");
     await screen.findByRole("heading", { name: "Shed" });
+    expect(screen.getByRole("combobox", { name: "Project" })).toHaveTextContent("Shed");
   });
 
   it("follows a link to a project of another business and focuses its hidden task section's task", async () => {
@@ -137,6 +155,7 @@ describe("member projects view", () => {
     renderView("/app/projects?projectId=12&taskId=104", data);
     await screen.findByRole("heading", { name: "Shed" });
     expect(screen.getByRole("combobox", { name: "Projects business" })).toHaveValue("3");
+    expect(screen.getByRole("combobox", { name: "Project" })).toHaveTextContent("Shed");
     expect(screen.getByRole("region", { name: "Crew Jobs" })).toBeInTheDocument();
     await waitFor(() => expect(document.activeElement?.id).toBe("project-task-104"));
     expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: "smooth", block: "center" });

@@ -3,6 +3,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useSearchParams } from "react-router";
 import { PageFrame } from "@/components/PageFrame";
 import { formSelectClass } from "@/components/form";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { useBusinesses } from "@/records/businesses";
 import { resolveBusinessTimeZone } from "@/lib/businessTimezone";
 import { ProjectFieldLinks } from "@/features/field-forms/ProjectFieldLinks";
@@ -16,6 +17,9 @@ import { VirtualSlots } from "./VirtualSlots";
 
 /** The member's lists refresh on their own: others change the projects meanwhile. */
 export const MEMBER_REFRESH_MS = 15_000;
+
+// The form's select look on the button that opens the project list (a flex row, so without the select's `block`).
+const PROJECT_SELECT_CLASS = "min-h-11 rounded-lg border border-control-border bg-surface p-2 text-sm";
 
 /** What a member sees on the projects page: their projects, read, with progress recorded on their tasks. */
 export function MemberProjectsView() {
@@ -40,6 +44,16 @@ export function MemberProjectsView() {
     [projects, effectiveBusiness],
   );
   const current: Project | undefined = shownProjects.find((project) => project.id === selectedProject) ?? shownProjects[0];
+  const projectSections = useMemo<WindowedSelectSection[]>(
+    () => [
+      {
+        key: "projects",
+        label: null,
+        options: shownProjects.map((project) => ({ value: String(project.id), label: project.name })),
+      },
+    ],
+    [shownProjects],
+  );
 
   const urlProjectId = parseProjectId(searchParams.get("projectId"));
   const urlTaskId = parseProjectId(searchParams.get("taskId"));
@@ -112,20 +126,16 @@ export function MemberProjectsView() {
         <p className="text-sm text-graphite">Loading projects…</p>
       ) : current ? (
         <>
-          <label className="flex max-w-sm flex-col gap-1 text-sm font-medium text-graphite">
-            Project
-            <select
-              className={formSelectClass}
-              value={current.id}
-              onChange={(event) => setSelectedProject(Number(event.target.value))}
-            >
-              {shownProjects.map((project) => (
-                <option key={project.id} value={project.id}>
-                  {project.name}
-                </option>
-              ))}
-            </select>
-          </label>
+          <div className="flex max-w-sm flex-col gap-1 text-sm font-medium text-graphite">
+            <span aria-hidden>Project</span>
+            <WindowedSelect
+              label="Project"
+              buttonClassName={PROJECT_SELECT_CLASS}
+              value={String(current.id)}
+              sections={projectSections}
+              onChange={(value) => setSelectedProject(Number(value))}
+            />
+          </div>
           <article className="flex flex-col gap-2 rounded-xl border border-ink/10 bg-surface p-4">
             <h2 className="text-lg font-semibold text-ink">{current.name}</h2>
             {current.job_site_address && <p className="text-sm text-ink">{current.job_site_address}</p>}
