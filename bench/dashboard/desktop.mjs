@@ -59,16 +59,24 @@ for (;;) {
 }
 `;
 
-async function measureOnce(executable) {
+/**
+ * Starts `executable` (the default build when null) in a data folder of its own and waits for its
+ * sign-in form, which under load can take longer than the sign-in helper waits for.
+ */
+async function launchToSignInForm(executable) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-desktop-"));
   if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = executable;
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+  await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+    timeoutMs: 90000,
+    message: "the native sign-in form",
+  });
+  return { shell, dataHome };
+}
+
+async function measureOnce(executable) {
+  const { shell, dataHome } = await launchToSignInForm(executable);
   try {
-    // Under load the shell can take longer than the sign-in helper waits for its form.
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
-      timeoutMs: 90000,
-      message: "the native sign-in form",
-    });
     await shell.signIn(OWNER);
     await shell.run(FIGURES_PROBE);
     // The figures the first time round warmed nothing the fresh load below keeps but the stand-in's data.
@@ -110,14 +118,8 @@ const SESSION_READ = /^\/api\/v1\/(auth\/me|settings\/navigation|businesses)(\?|
 
 /** The first open after signing in, in parts (ms since the form was submitted). */
 async function measureAfterSignIn(executable) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-desktop-"));
-  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = executable;
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
+  const { shell, dataHome } = await launchToSignInForm(executable);
   try {
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
-      timeoutMs: 90000,
-      message: "the native sign-in form",
-    });
     // A person types for a few seconds: the page has done its own start by then.
     await new Promise((resolve) => setTimeout(resolve, TYPING_MS));
     requests.length = 0;
