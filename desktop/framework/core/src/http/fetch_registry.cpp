@@ -79,8 +79,9 @@ void FetchRequest::settle(ReadyRead ready) {
     if (done && reader.drained) reader.drained();
     return;
   }
-  reader.resolver.resolve(std::move(ready.answer));
+  // Out of the registry before the caller hears "done", so that it never finds the request again.
   if (ready.done && reader.drained) reader.drained();
+  reader.resolver.resolve(std::move(ready.answer));
 }
 
 void FetchRequest::finish(std::optional<std::string> error) {
@@ -230,8 +231,8 @@ void FetchRequest::read_body(Resolver resolver, std::function<void()> drained) {
     resolver.reject(*failure);
     return;
   }
-  resolver.resolve(std::move(answer));
   if (done && drained) drained();
+  resolver.resolve(std::move(answer));
 }
 
 void FetchRequest::report_read(std::uint64_t read) {
