@@ -1,4 +1,5 @@
 // Response and body helpers shared by every route.
+import { isSlicedAnswer, writeSliced } from "./slicedJson.mjs";
 
 /**
  * Answers of the API may be read by any origin (the interface also runs from
@@ -16,16 +17,33 @@ function corsHeader(res) {
   return sameOriginResponses.has(res) ? {} : { "Access-Control-Allow-Origin": "*" };
 }
 
+/**
+ * Sends `body` as JSON. A long list, or an object holding one, is written a
+ * slice at a time (slicedJson.mjs): the returned promise settles once it is
+ * written, and never rejects (a failure before the headers answers 500, one
+ * after them drops the connection). Any other answer is written at once.
+ */
 export function sendJson(res, status, body, headers = {}) {
   // The real service never answers a success with an empty body: routes use sendNoContent.
   if (body === undefined && status >= 200 && status < 300) throw new Error(`empty ${status} answer: use sendNoContent`);
+  if (isSlicedAnswer(body)) return sendSliced(res, status, body, headers);
   const text = body === undefined ? "" : JSON.stringify(body);
-  res.writeHead(status, {
-    "Content-Type": "application/json",
-    ...corsHeader(res),
-    ...headers,
-  });
+  res.writeHead(status, jsonHeaders(res, headers));
   res.end(text);
+}
+
+function jsonHeaders(res, headers) {
+  return { "Content-Type": "application/json", ...corsHeader(res), ...headers };
+}
+
+async function sendSliced(res, status, body, headers) {
+  try {
+    await writeSliced(res, body, () => res.writeHead(status, jsonHeaders(res, headers)));
+  } catch (error) {
+    console.error("VELMORA local service error", error);
+    if (!res.headersSent) sendJson(res, 500, { detail: "Internal server error" });
+    else res.destroy();
+  }
 }
 
 /** A success without a body: always 204, never an empty 200. */
@@ -60,9 +78,10 @@ export class Reply {
     this.headers = headers;
   }
 
+  /** @returns {void | Promise<void>} a promise while a long list is being written */
   send(res) {
     if (this.status === 204) return sendNoContent(res, this.headers);
-    sendJson(res, this.status, this.body, this.headers);
+    return sendJson(res, this.status, this.body, this.headers);
   }
 }
 

@@ -38,7 +38,7 @@ function compile(prefix, pattern) {
   return { regex: new RegExp(`^${prefix}${source}/?$`), names };
 }
 
-/** Sends a handler's result: a Reply, a JSON value (200), or nothing when it answered itself. */
+/** Sends a handler's result: a Reply, a JSON value (200), or nothing when it answered itself; a long list settles once written. */
 function sendResult(res, result) {
   if (result instanceof Reply) return result.send(res);
   if (result !== undefined) return sendJson(res, 200, result);
@@ -107,7 +107,7 @@ export class Router {
     if (problem) throw new Error(`${method} ${path}: ${problem}`);
     return this.add(method, path, async (context) => {
       prepare(definition, context);
-      sendResult(context.res, await handler(context));
+      await sendResult(context.res, await handler(context));
     });
   }
 

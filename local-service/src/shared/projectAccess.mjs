@@ -79,7 +79,12 @@ export function requireVisibleProject({ store, customer, user, params }, id = pa
  * record; `projectOf` names the project of a record that belongs to one, which
  * keeps it to those who may see that project.
  */
-export function scopedList(
+export function scopedList(context, records, options) {
+  return scopedRecords(context, records, options).map(publicRecord);
+}
+
+/** The records scopedList answers, as stored: for a long list sent as a MappedList of publicRecord. */
+export function scopedRecords(
   { store, customer, user, queryInput },
   records,
   { businessOf = (record) => record.business_id, isArchived = (record) => Boolean(record.archived_at), projectOf = null } = {},
@@ -89,14 +94,12 @@ export function scopedList(
   if (wanted !== undefined && !businesses.has(wanted)) throw new HttpError(404, "Business not found.");
   // A member sees the records of the projects assigned to them only.
   const projects = projectOf && isMember(user) ? visibleProjectIds(store, customer, user) : null;
-  return scoped(records, customer)
-    .filter(
-      (record) =>
-        (projects === null || projects.has(projectOf(record))) &&
-        (wanted === undefined ? businesses.has(businessOf(record)) : businessOf(record) === wanted) &&
-        (queryInput.include_archived === true || !isArchived(record)),
-    )
-    .map(publicRecord);
+  return scoped(records, customer).filter(
+    (record) =>
+      (projects === null || projects.has(projectOf(record))) &&
+      (wanted === undefined ? businesses.has(businessOf(record)) : businessOf(record) === wanted) &&
+      (queryInput.include_archived === true || !isArchived(record)),
+  );
 }
 
 /** Ids of the customer's archived projects, whose items and sections stay out of active lists. */

@@ -4,6 +4,7 @@
 // projects, subcontractor visits and lead follow-ups.
 import { scoped } from "../../access.mjs";
 import { HttpError } from "../../http.mjs";
+import { MappedList } from "../../slicedJson.mjs";
 import { workedBusinessIds } from "../../shared/businesses.mjs";
 import { dateOfDay, dayNumber } from "../../shared/dates.mjs";
 import { dueState, reservationsSeenBy } from "../../shared/equipmentSchedule.mjs";
@@ -66,31 +67,41 @@ function projectFamilies(store, customer, user, start, end) {
 // A calendar page reads at most a six-week month grid; a year and a bit leaves room for other readers.
 const MAX_RANGE_DAYS = 400;
 
-/** The items of one event within the range: the event itself, or one per occurrence of its series. */
-function eventItems(store, event, start, end) {
+/** The occurrences of one event within the range: the event itself, or one per date of its series in the range. */
+function occurrencesIn(event, start, end) {
+  if (!event.recurrence_rule) return event.end_date < start || event.start_date > end ? [] : [{ event, date: event.start_date }];
+  return occurrenceDates(event, start, end).map((date) => ({ event, date }));
+}
+
+/** An occurrence as the range answers it: the event, moved to the occurrence's dates for one of a series. */
+function occurrenceItem(store, { event, date }) {
   const item = publicEvent(store, event);
   if (!event.recurrence_rule) {
-    if (event.end_date < start || event.start_date > end) return [];
-    return [{ ...item, occurrence: { is_recurring: false, occurrence_id: `${event.id}`, start_date: event.start_date } }];
+    return { ...item, occurrence: { is_recurring: false, occurrence_id: `${event.id}`, start_date: event.start_date } };
   }
   const length = dayNumber(event.end_date) - dayNumber(event.start_date);
-  return occurrenceDates(event, start, end).map((date) => ({
+  return {
     ...item,
     start_date: date,
     end_date: dateOfDay(dayNumber(date) + length),
     occurrence: { is_recurring: true, occurrence_id: `${event.id}:${date}`, start_date: date },
-  }));
+  };
 }
 
+/** Occurrences in the answer's order: start date, start time, then event. */
 function byStart(a, b) {
-  return a.start_date.localeCompare(b.start_date) || (a.start_time ?? "").localeCompare(b.start_time ?? "") || a.id - b.id;
+  return (
+    a.date.localeCompare(b.date) || (a.event.start_time ?? "").localeCompare(b.event.start_time ?? "") || a.event.id - b.event.id
+  );
 }
 
 export function calendarRange({ store, customer, user }, start, end) {
   if (end < start) throw new HttpError(422, "The range must end on or after its start.");
   if (dayNumber(end) - dayNumber(start) > MAX_RANGE_DAYS)
     throw new HttpError(422, `The range may span at most ${MAX_RANGE_DAYS} days.`);
-  const events = eventsSeenBy(store, customer, user).flatMap((event) => eventItems(store, event, start, end));
+  // A grown calendar holds a hundred thousand events in a month: they are sorted as they are and made
+  // into answers a slice at a time as the answer is written.
+  const occurrences = eventsSeenBy(store, customer, user).flatMap((event) => occurrencesIn(event, start, end));
   // Reservations of the businesses the user works in, as the equipment pages list them.
   const worked = workedBusinessIds(store, customer, user);
   const reservations = reservationsSeenBy(store, customer).filter(
@@ -100,7 +111,7 @@ export function calendarRange({ store, customer, user }, start, end) {
   return {
     projects: families.projects,
     recently_completed_projects: families.recently_completed_projects,
-    calendar_events: events.sort(byStart),
+    calendar_events: new MappedList(occurrences.sort(byStart), (occurrence) => occurrenceItem(store, occurrence)),
     project_tasks: families.project_tasks,
     equipment_reservations: reservations,
     subcontractor_schedules: subcontractorVisitsIn(store, customer, user, start, end),

@@ -1,6 +1,7 @@
 // Project items (the service calls them field notes): the list by workspace,
 // create, change, delete, and the order of one category of a project.
 import { HttpError, created, noContent } from "../../http.mjs";
+import { MappedList } from "../../slicedJson.mjs";
 import { recordHistory } from "../../history.mjs";
 import { createRecord, deleteRecord } from "../../records.mjs";
 import { scoped, scopedFind } from "../../access.mjs";
@@ -18,7 +19,7 @@ import {
   liveBusinessIds,
   maySeeProject,
   publicRecord,
-  scopedList,
+  scopedRecords,
 } from "../../shared/projectAccess.mjs";
 
 const ITEM_NOT_FOUND = "Project item not found.";
@@ -154,12 +155,13 @@ export const routes = [
     query: LIST_QUERY,
     handler(context) {
       const archived = archivedProjectIds(context.store, context.customer);
-      // The customer's items only are sorted: the table holds every customer's.
-      const items = scoped(context.store.table(PROJECT_ITEMS), context.customer).sort(byPosition);
-      return scopedList(context, items, {
+      // Only the listed items are sorted: the table holds every customer's. A grown business lists
+      // a hundred thousand and more, made public a slice at a time as the answer is written.
+      const items = scopedRecords(context, context.store.table(PROJECT_ITEMS).all(), {
         isArchived: (item) => archived.has(item.project_id),
         projectOf: (item) => item.project_id,
       });
+      return new MappedList(items.sort(byPosition), publicRecord);
     },
   },
   {
