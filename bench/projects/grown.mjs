@@ -37,6 +37,7 @@ async function main() {
       const runs = await measureGrownRuns(browser, origin, RUNS, {
         path: "/app/projects",
         ready: `document.querySelector('button[aria-label^="Open project "]')`,
+        failed: `document.body.innerText.includes("Projects could not load.")`,
         token,
       });
       console.log(describeRuns(`Projects overview, median of ${RUNS}`, runs));

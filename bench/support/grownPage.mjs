@@ -14,10 +14,11 @@ const SCROLL_FRAMES = 40;
 
 /**
  * @param {import("playwright-core").BrowserContext} context signed in (see `signedInContext`)
- * @param {{ path: string, ready: string, token: string }} target
- *   `ready` is an expression evaluated in the page, true once the first rows are drawn.
+ * @param {{ path: string, ready: string, token: string, failed?: string }} target
+ *   `ready` is an expression evaluated in the page, true once the first rows are drawn;
+ *   `failed`, one true once the page shows that it could not load (the run then ends there: `{ failedAt }`).
  */
-export async function measureGrownPage(context, { path, ready, token }) {
+export async function measureGrownPage(context, { path, ready, token, failed = "false" }) {
   const page = await context.newPage();
   let requests = 0;
   const reads = new Set();
@@ -28,9 +29,17 @@ export async function measureGrownPage(context, { path, ready, token }) {
     if (request.method() === "GET") reads.add(url.pathname + url.search);
   });
   await page.goto(path);
-  const firstRows = await (
-    await page.waitForFunction(`(${ready}) ? performance.now() : 0`, null, { timeout: 600_000, polling: "raf" })
+  const outcome = await (
+    await page.waitForFunction(`(${ready}) ? performance.now() : (${failed}) ? -performance.now() : 0`, null, {
+      timeout: 600_000,
+      polling: "raf",
+    })
   ).jsonValue();
+  if (outcome < 0) {
+    await page.close();
+    return { failedAt: -outcome };
+  }
+  const firstRows = outcome;
   for (let count = -1; count !== requests;) {
     count = requests;
     await page.waitForTimeout(2000);
@@ -91,12 +100,19 @@ export async function measureGrownRuns(browser, origin, runs, target) {
 }
 
 /** The figures of several runs as one line each: medians, the slowest frame's worst. */
-export function describeRuns(label, runs) {
+export function describeRuns(label, allRuns) {
+  const failures = allRuns.filter((entry) => entry.failedAt !== undefined);
+  const failedLine = `${label}: the page showed its failure in ${failures.length} of ${allRuns.length} runs (after ${failures
+    .map((entry) => `${entry.failedAt.toFixed(0)} ms`)
+    .join(", ")})`;
+  const runs = allRuns.filter((entry) => entry.failedAt === undefined);
+  if (runs.length === 0) return failedLine;
   const at = (key) => median(runs.map((entry) => entry[key]));
   const mib = (bytes) => (bytes / 2 ** 20).toFixed(1);
   return [
     `${label}: first rows ${at("firstRows").toFixed(0)} ms, data-alone floor ${at("floor").toFixed(0)} ms = ${(at("firstRows") / at("floor")).toFixed(2)}×`,
     `  ${at("elements")} DOM elements (${at("elementsAfterScroll")} after scrolling), heap ${mib(at("heap"))} MiB, read ${mib(at("bytes"))} MiB in ${at("requests")} requests`,
     `  scroll frames: median ${at("frameMedian").toFixed(1)} ms, slowest ${Math.max(...runs.map((entry) => entry.frameMax)).toFixed(1)} ms, ${at("slowFrames")} of ${SCROLL_FRAMES} over 50 ms`,
+    ...(failures.length > 0 ? [failedLine] : []),
   ].join("\n");
 }
