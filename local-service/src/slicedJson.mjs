@@ -11,6 +11,8 @@ export const SLICED_LIST_LENGTH = 4096;
 const SLICE_LENGTH = 2048;
 
 const COMMA = 0x2c;
+// How much may wait in the socket's buffer before writing pauses for the client.
+const LEAD_BYTES = 8 * 1024 * 1024;
 
 /**
  * A list answer of stored records, each sent as `toAnswer` makes it: a long one
@@ -107,7 +109,8 @@ export async function writeSliced(res, body, head) {
   for await (const piece of slicedPieces(body)) {
     if (res.destroyed) return;
     if (!res.headersSent) head();
-    if (!res.write(piece)) await drained(res);
+    // The next slice is made while this one is sent; only a client that falls this far behind is waited for.
+    if (!res.write(piece) && res.writableLength > LEAD_BYTES) await drained(res);
   }
   if (!res.destroyed) res.end();
 }
