@@ -16,7 +16,8 @@ const SCROLL_FRAMES = 40;
  * @param {import("playwright-core").BrowserContext} context signed in (see `signedInContext`)
  * @param {{ path: string, ready: string, token: string, failed?: string }} target
  *   `ready` is an expression evaluated in the page, true once the first rows are drawn;
- *   `failed`, one true once the page shows that it could not load (the run then ends there: `{ failedAt }`).
+ *   `failed`, one true once the page shows that it could not load (the run then ends there: `{ failedAt }`),
+ *   also when rows are drawn beside the failure (cards of the projects shown without their items).
  */
 export async function measureGrownPage(context, { path, ready, token, failed = "false" }) {
   const page = await context.newPage();
@@ -30,7 +31,7 @@ export async function measureGrownPage(context, { path, ready, token, failed = "
   });
   await page.goto(path);
   const outcome = await (
-    await page.waitForFunction(`(${ready}) ? performance.now() : (${failed}) ? -performance.now() : 0`, null, {
+    await page.waitForFunction(`(${failed}) ? -performance.now() : (${ready}) ? performance.now() : 0`, null, {
       timeout: 600_000,
       polling: "raf",
     })
