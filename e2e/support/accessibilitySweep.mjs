@@ -21,10 +21,12 @@ const WAITING_TEXT = /^(Loading|Checking)\b/;
  */
 async function settle(page, requests) {
   // Most pages bring a heading of their own; a page that keeps its frame's heading (the console's sections) or shows only
-  // a notice (a page the user may not use) has none, but brings new content into the page frame, and is left to its
-  // requests and waiting texts.
+  // a notice (a page the user may not use) has none, but brings new content into the page frame or its body, and is left
+  // to its requests and waiting texts.
   await page
-    .locator("h1:not([data-sweep-seen]), main [data-page-frame] > :not([data-sweep-seen])")
+    .locator(
+      "h1:not([data-sweep-seen]), main [data-page-frame] > :not([data-sweep-seen]), main [data-page-body] > :not([data-sweep-seen])",
+    )
     .first()
     .waitFor({ timeout: 4000 })
     .catch(() => undefined);
@@ -40,7 +42,9 @@ async function settle(page, requests) {
     )
     .catch(() => undefined);
   await page.evaluate(() =>
-    document.querySelectorAll("h1, main [data-page-frame] > *").forEach((element) => element.setAttribute("data-sweep-seen", "")),
+    document
+      .querySelectorAll("h1, main [data-page-frame] > *, main [data-page-body] > *")
+      .forEach((element) => element.setAttribute("data-sweep-seen", "")),
   );
 }
 

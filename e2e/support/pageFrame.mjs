@@ -100,12 +100,14 @@ async function visit(page, path, requests) {
   } else {
     // The page drawn so far is marked, so that the wait below is for the next one's content.
     await page.evaluate(() =>
-      document.querySelectorAll("main [data-page-frame] > *").forEach((child) => child.setAttribute("data-frame-seen", "")),
+      document
+        .querySelectorAll("main [data-page-frame] > *, main [data-page-body] > *")
+        .forEach((child) => child.setAttribute("data-frame-seen", "")),
     );
     await navigateInApp(page, path);
-    // A page brings a frame of its own; sections sharing one (the console's) replace what is inside it.
+    // A page brings a frame of its own; sections sharing one (the console's) replace what is in its body.
     await page
-      .locator("main [data-page-frame] > :not([data-frame-seen])")
+      .locator("main [data-page-frame] > :not([data-frame-seen]), main [data-page-body] > :not([data-frame-seen])")
       .first()
       .waitFor({ timeout: 4000 })
       .catch(() => undefined);
