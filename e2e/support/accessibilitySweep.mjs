@@ -2,6 +2,7 @@
 // outline check in both themes: the dark theme a new user gets and the light one.
 import { findAxeViolations } from "./axe.mjs";
 import { findControlOutlineFailures } from "./contrast.mjs";
+import { navigateInApp, watchRequests } from "./requestQuiet.mjs";
 
 /**
  * A finding on one page in one theme.
@@ -13,29 +14,6 @@ const THEMES = ["dark", "light"];
 const WAITING_TEXT = /^(Loading|Checking)\b/;
 
 /**
- * Follows the requests of a tab, so that a check can wait until the page has its answers.
- * @param {import("playwright-core").Page} page
- */
-function watchRequests(page) {
-  let open = 0;
-  let lastChange = Date.now();
-  const change = (/** @type {number} */ delta) => {
-    open += delta;
-    lastChange = Date.now();
-  };
-  page.on("request", () => change(1));
-  page.on("requestfinished", () => change(-1));
-  page.on("requestfailed", () => change(-1));
-  return {
-    /** Resolves once no request has been open for `quietMs` (the polls of a page leave such gaps), or after `limitMs`. */
-    async quiet(quietMs = 300, limitMs = 10_000) {
-      const until = Date.now() + limitMs;
-      while (Date.now() < until && (open > 0 || Date.now() - lastChange < quietMs)) await page.waitForTimeout(50);
-    },
-  };
-}
-
-/**
  * Waits until the page at the tab's address has drawn: its own main heading, its requests answered and no waiting text
  * left in the main column.
  * @param {import("playwright-core").Page} page
@@ -43,9 +21,12 @@ function watchRequests(page) {
  */
 async function settle(page, requests) {
   // Most pages bring a heading of their own; a page that keeps its frame's heading (the console's sections) or shows only
-  // a notice (a page the user may not use) has none, and is left to its requests and waiting texts.
+  // a notice (a page the user may not use) has none, but brings new content into the page frame or its body, and is left
+  // to its requests and waiting texts.
   await page
-    .locator("h1:not([data-sweep-seen])")
+    .locator(
+      "h1:not([data-sweep-seen]), main [data-page-frame] > :not([data-sweep-seen]), main [data-page-body] > :not([data-sweep-seen])",
+    )
     .first()
     .waitFor({ timeout: 4000 })
     .catch(() => undefined);
@@ -60,7 +41,11 @@ async function settle(page, requests) {
       { timeout: 10_000 },
     )
     .catch(() => undefined);
-  await page.evaluate(() => document.querySelectorAll("h1").forEach((heading) => heading.setAttribute("data-sweep-seen", "")));
+  await page.evaluate(() =>
+    document
+      .querySelectorAll("h1, main [data-page-frame] > *, main [data-page-body] > *")
+      .forEach((element) => element.setAttribute("data-sweep-seen", "")),
+  );
 }
 
 /**
@@ -136,10 +121,7 @@ export async function sweepPages(page, paths, { exceptions, inApp = false }) {
   const failures = [];
   for (const path of paths) {
     if (inApp && visited.length > 0) {
-      await page.evaluate((target) => {
-        history.pushState(null, "", target);
-        dispatchEvent(new PopStateEvent("popstate"));
-      }, path);
+      await navigateInApp(page, path);
     } else {
       await page.goto(path);
     }

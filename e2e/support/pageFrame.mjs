@@ -2,6 +2,7 @@
 // the widths the interface is laid out for, and where each page starts, over
 // every route a signed-in user may open.
 import assert from "node:assert/strict";
+import { navigateInApp, watchRequests } from "./requestQuiet.mjs";
 
 export const WIDTHS = [1024, 1280, 1600];
 const HEIGHT = 900;
@@ -86,21 +87,38 @@ function pageInset() {
 }
 
 /**
- * Loads `path` and waits until its page has drawn past its loading line.
+ * Moves the tab to `path` through the application's own navigation (the tab has the interface loaded) and waits
+ * until its page has drawn past its loading line.
  *
  * @param {import("playwright-core").Page} page
  * @param {string} path
+ * @param {ReturnType<typeof watchRequests>} requests
  */
-async function visit(page, path) {
-  await page.goto(path);
-  await page.locator("main [data-page-frame]").first().waitFor();
+async function visit(page, path, requests) {
+  if (new URL(page.url()).pathname === path) {
+    await page.locator("main [data-page-frame]").first().waitFor();
+  } else {
+    // The page drawn so far is marked, so that the wait below is for the next one's content.
+    await page.evaluate(() =>
+      document
+        .querySelectorAll("main [data-page-frame] > *, main [data-page-body] > *")
+        .forEach((child) => child.setAttribute("data-frame-seen", "")),
+    );
+    await navigateInApp(page, path);
+    // A page brings a frame of its own; sections sharing one (the console's) replace what is in its body.
+    await page
+      .locator("main [data-page-frame] > :not([data-frame-seen]), main [data-page-body] > :not([data-frame-seen])")
+      .first()
+      .waitFor({ timeout: 4000 })
+      .catch(() => undefined);
+  }
   await page
     .waitForFunction(() => !document.querySelector("main [role=status]")?.textContent?.match(/^(Loading|Checking)\b/), null, {
       timeout: 5000,
     })
     .catch(() => undefined);
   // Some pages keep polling: a short quiet spell is enough for their first answers to have drawn.
-  await page.waitForLoadState("networkidle", { timeout: 2000 }).catch(() => undefined);
+  await requests.quiet(500, 2000);
 }
 
 /**
@@ -129,9 +147,10 @@ export async function assertFramed(page, routes) {
   const problems = [];
   /** @type {Record<number, Record<string, number | null>>} */
   const insets = Object.fromEntries(WIDTHS.map((width) => [width, {}]));
+  const requests = watchRequests(page);
   for (const route of routes) {
     await page.setViewportSize({ width: WIDTHS[0], height: HEIGHT });
-    await visit(page, route);
+    await visit(page, route, requests);
     for (const width of WIDTHS) {
       await page.setViewportSize({ width, height: HEIGHT });
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));

@@ -16,7 +16,10 @@ describe("axe-core and control outlines on every page, signed out", () => {
   const browser = usePage({ fresh: "file" });
 
   it("finds nothing serious on the sign-in, account and landing pages in either appearance", async () => {
-    const { visited, failures } = await sweepPages(browser.page, routeTablePages().outside, { exceptions: SWEEP_EXCEPTIONS });
+    const { visited, failures } = await sweepPages(browser.page, routeTablePages().outside, {
+      exceptions: SWEEP_EXCEPTIONS,
+      inApp: true,
+    });
     assert.ok(visited.includes("/login") && visited.includes("/start"), `visited ${visited}`);
     assert.deepEqual(failureLines(failures), []);
   });
