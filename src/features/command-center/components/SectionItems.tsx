@@ -2,6 +2,8 @@
  * The cards of one section's items, with operating procedures split into
  * their procedure groups, each folded by its own key.
  */
+import { useMemo } from "react";
+import { useWindowListVirtualizer } from "@/lib/windowListVirtualizer";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView, type StartDrag } from "../hooks/useItemDrag";
 import { procedureGroupKey } from "../lib/collapse";
@@ -23,6 +25,12 @@ export interface ListContext {
   onStartDrag?: StartDrag;
 }
 
+// A section can hold thousands of items: only the cards near the window are drawn, each where the whole list would
+// put it. The card being dragged (its handle holds the pointer) and the one being edited stay drawn wherever they are.
+const ESTIMATED_CARD_HEIGHT = 132;
+const CARD_GAP = 8;
+const OVERSCAN_CARDS = 6;
+
 function ItemCards({
   items,
   section,
@@ -33,22 +41,43 @@ function ItemCards({
   context: ListContext;
 }) {
   const draggedId = useDragView((view) => view.dragged?.itemId ?? null);
+  const draggedIndex = draggedId === null ? -1 : items.findIndex((item) => item.id === draggedId);
+  const editingIndex = context.editingId === null ? -1 : items.findIndex((item) => item.id === context.editingId);
+  const pinned = useMemo(() => [draggedIndex, editingIndex].filter((index) => index >= 0), [draggedIndex, editingIndex]);
+  const list = useWindowListVirtualizer<HTMLDivElement>({
+    count: items.length,
+    estimatedHeight: ESTIMATED_CARD_HEIGHT,
+    gap: CARD_GAP,
+    overscan: OVERSCAN_CARDS,
+    keyOf: (index) => items[index].id,
+    pinned,
+  });
   return (
-    <div className="space-y-2">
-      {items.map((item) => (
-        <CommandCenterItemCard
-          key={item.id}
-          item={item}
-          business={context.businessMap.get(item.business_id)}
-          completable={section.completable}
-          editing={context.editingId === item.id}
-          allWorkspaces={context.allWorkspaces}
-          defaultAnchor={context.defaultAnchor}
-          dragged={draggedId === item.id}
-          onStartDrag={context.onStartDrag}
-          {...context.actions}
-        />
-      ))}
+    <div ref={list.listRef} className="relative" style={{ height: list.totalHeight }}>
+      {list.entries.map((entry) => {
+        const item = items[entry.index];
+        return (
+          <div
+            key={entry.key}
+            ref={list.measureElement}
+            data-index={entry.index}
+            className="absolute top-0 left-0 w-full"
+            style={{ transform: `translateY(${list.offsetOf(entry)}px)` }}
+          >
+            <CommandCenterItemCard
+              item={item}
+              business={context.businessMap.get(item.business_id)}
+              completable={section.completable}
+              editing={context.editingId === item.id}
+              allWorkspaces={context.allWorkspaces}
+              defaultAnchor={context.defaultAnchor}
+              dragged={draggedId === item.id}
+              onStartDrag={context.onStartDrag}
+              {...context.actions}
+            />
+          </div>
+        );
+      })}
     </div>
   );
 }
