@@ -18,6 +18,8 @@ export interface ListContext {
   collapsedKeys: ReadonlySet<string>;
   onToggleKey: (key: string) => void;
   editingId: number | null;
+  /** Items this visit created: their cards stay drawn, so what was just added can be found on the page. */
+  createdIds: ReadonlySet<number>;
   defaultAnchor: string;
   allWorkspaces: boolean;
   actions: ItemCardActions;
@@ -25,11 +27,13 @@ export interface ListContext {
   onStartDrag?: StartDrag;
 }
 
-// A section can hold thousands of items: only the cards near the window are drawn, each where the whole list would
-// put it. The card being dragged (its handle holds the pointer) and the one being edited stay drawn wherever they are.
+// A section can hold thousands of items: past a few screens of cards only those near the window are drawn, each where
+// the whole list would put it (a shorter list is drawn whole, so the page finds every card's words). The card being
+// dragged (its handle holds the pointer), the one being edited and those added in this visit stay drawn wherever they are.
 const ESTIMATED_CARD_HEIGHT = 132;
 const CARD_GAP = 8;
 const OVERSCAN_CARDS = 6;
+const DRAWN_WHOLE_UP_TO = 60;
 
 function ItemCards({
   items,
@@ -41,14 +45,19 @@ function ItemCards({
   context: ListContext;
 }) {
   const draggedId = useDragView((view) => view.dragged?.itemId ?? null);
-  const draggedIndex = draggedId === null ? -1 : items.findIndex((item) => item.id === draggedId);
-  const editingIndex = context.editingId === null ? -1 : items.findIndex((item) => item.id === context.editingId);
-  const pinned = useMemo(() => [draggedIndex, editingIndex].filter((index) => index >= 0), [draggedIndex, editingIndex]);
+  const { editingId, createdIds } = context;
+  const pinned = useMemo(() => {
+    const kept: number[] = [];
+    items.forEach((item, index) => {
+      if (item.id === draggedId || item.id === editingId || createdIds.has(item.id)) kept.push(index);
+    });
+    return kept;
+  }, [items, draggedId, editingId, createdIds]);
   const list = useWindowListVirtualizer<HTMLDivElement>({
     count: items.length,
     estimatedHeight: ESTIMATED_CARD_HEIGHT,
     gap: CARD_GAP,
-    overscan: OVERSCAN_CARDS,
+    overscan: items.length <= DRAWN_WHOLE_UP_TO ? DRAWN_WHOLE_UP_TO : OVERSCAN_CARDS,
     keyOf: (index) => items[index].id,
     pinned,
   });
