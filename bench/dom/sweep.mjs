@@ -140,13 +140,16 @@ async function token(origin, account) {
   return (await control(origin, "POST", "/api/v1/auth/login", account)).access_token;
 }
 
-/** Waits until no API request has been sent for 1.5 s and the document has not changed for 0.5 s; false past the limit. */
+/**
+ * Waits until no API request is open or has been sent for 1.5 s and the document has not changed for 0.5 s; false
+ * past the limit (a page still waiting for a long read has not settled).
+ */
 async function settle(page, sent, deadline) {
   for (;;) {
     if (performance.now() > deadline) return false;
     const count = sent.count;
     await page.waitForTimeout(1500);
-    if (count !== sent.count) continue;
+    if (count !== sent.count || sent.open > 0) continue;
     const quiet = await page.evaluate(() => performance.now() - window.__changedAt >= 500);
     if (quiet) return true;
   }
@@ -172,10 +175,23 @@ async function weigh(page) {
 async function measurePage(browser, origin, signedIn, { path, detail, store, scale }) {
   const context = await signedInContext(browser, origin, signedIn, { probes: [[CHANGE_PROBE, false]] });
   const page = await context.newPage();
-  const sent = { count: 0 };
+  const sent = { count: 0, open: 0, refused: /** @type {string[]} */ ([]) };
+  const isApi = (/** @type {import("playwright-core").Request} */ request) =>
+    new URL(request.url()).pathname.startsWith("/api/v1/");
   page.on("request", (request) => {
-    if (new URL(request.url()).pathname.startsWith("/api/v1/")) sent.count += 1;
+    if (!isApi(request)) return;
+    sent.count += 1;
+    sent.open += 1;
   });
+  const closed = (/** @type {import("playwright-core").Request} */ request) => {
+    if (isApi(request)) sent.open -= 1;
+  };
+  page.on("requestfinished", closed);
+  page.on("response", (response) => {
+    if (isApi(response.request()) && response.status() >= 400)
+      sent.refused.push(`${response.status()} ${new URL(response.url()).pathname}`);
+  });
+  page.on("requestfailed", closed);
   const deadline = performance.now() + LIMIT_MS;
   try {
     await page.goto(path, { timeout: LIMIT_MS });
@@ -185,7 +201,9 @@ async function measurePage(browser, origin, signedIn, { path, detail, store, sca
       if (!(await settle(page, sent, deadline))) return { failed: "detail did not settle" };
     }
     if (new URL(page.url()).pathname !== path) return { failed: `landed on ${new URL(page.url()).pathname}` };
-    return await weigh(page);
+    // A refused read can leave an error state that weighs little: the line says so.
+    const refused = sent.refused.length > 0 ? `, refused: ${sent.refused.slice(0, 2).join(", ")}` : "";
+    return { ...(await weigh(page)), refused };
   } catch (error) {
     return { failed: String(error.message).split("\n")[0].slice(0, 60) };
   } finally {
@@ -229,7 +247,7 @@ async function main() {
         row.results[scale] = await measurePage(browser, origin, tokens[row.account], { ...row, store: server.store, scale });
         const result = row.results[scale];
         console.log(
-          `  ${row.label}: ${result.failed ?? `${result.elements} elements, heap ${result.heap.toFixed(1)} MiB`} (${((performance.now() - opened) / 1000).toFixed(0)} s)`,
+          `  ${row.label}: ${result.failed ?? `${result.elements} elements, heap ${result.heap.toFixed(1)} MiB${result.refused}`} (${((performance.now() - opened) / 1000).toFixed(0)} s)`,
         );
       }
     }
