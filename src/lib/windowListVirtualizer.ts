@@ -6,7 +6,7 @@
  * drawn before that place is known (the first look happens before the paint).
  */
 import { useCallback, useLayoutEffect, useRef, useState, type Key } from "react";
-import { useWindowVirtualizer, type VirtualItem } from "@tanstack/react-virtual";
+import { defaultRangeExtractor, useWindowVirtualizer, type Range, type VirtualItem } from "@tanstack/react-virtual";
 
 export interface WindowListOptions {
   count: number;
@@ -19,6 +19,15 @@ export interface WindowListOptions {
    * nothing. Otherwise each drawn entry is measured (give it `measureElement` and `data-index`).
    */
   fixedHeight?: boolean;
+  /** Entries drawn wherever the window is (one being dragged or edited keeps its element and its state). */
+  pinned?: readonly number[];
+}
+
+const NONE_PINNED: readonly number[] = [];
+
+function withPinned(indexes: number[], pinned: readonly number[], count: number): number[] {
+  const extra = pinned.filter((index) => index >= 0 && index < count && !indexes.includes(index));
+  return extra.length === 0 ? indexes : [...indexes, ...extra].sort((a, b) => a - b);
 }
 
 export function useWindowListVirtualizer<Element extends HTMLElement>({
@@ -28,6 +37,7 @@ export function useWindowListVirtualizer<Element extends HTMLElement>({
   gap,
   keyOf,
   fixedHeight = false,
+  pinned = NONE_PINNED,
 }: WindowListOptions) {
   const list = useRef<Element | null>(null);
   const [scrollMargin, setScrollMargin] = useState<number | null>(null);
@@ -43,6 +53,7 @@ export function useWindowListVirtualizer<Element extends HTMLElement>({
     overscan,
     getItemKey: keyOf,
     scrollMargin: scrollMargin ?? 0,
+    rangeExtractor: useCallback((range: Range) => withPinned(defaultRangeExtractor(range), pinned, range.count), [pinned]),
     ...(fixedHeight && { useFlushSync: false, directDomUpdates: true, directDomUpdatesMode: "position" as const }),
   });
   const { containerRef } = virtualizer;

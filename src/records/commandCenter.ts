@@ -201,8 +201,9 @@ export function getRecurringSeries(scope: CommandCenterScope): Promise<Recurring
   return apiRequest<RecurringSeries[]>(`${SERIES}${scopeQuery(scope)}`);
 }
 
-export async function createCommandCenterItem(body: CreateCommandCenterItemBody): Promise<void> {
-  await sendJson(ITEMS, "POST", body);
+/** Answers the created item. */
+export function createCommandCenterItem(body: CreateCommandCenterItemBody): Promise<CommandCenterItem> {
+  return sendJson(ITEMS, "POST", body) as Promise<CommandCenterItem>;
 }
 
 export async function updateCommandCenterItem(itemId: number, body: UpdateCommandCenterItemBody): Promise<void> {

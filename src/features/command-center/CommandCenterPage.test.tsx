@@ -69,7 +69,10 @@ beforeEach(() => {
   );
   useAuthStore.setState({ token: "token-ann" });
 });
-afterEach(() => vi.unstubAllGlobals());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
 
 function renderPage(path = "/app/command-center") {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
@@ -186,5 +189,24 @@ describe("command center page", () => {
       recurrence_anchor_on: "2026-12-20",
       recurrence_schedule: { unit: "week", interval: 1, weekdays: [6] },
     });
+  });
+
+  it.each([
+    ["a single workspace", null],
+    ["the overall view of every workspace", "overall"],
+    ["the grouped view of every workspace", "grouped"],
+  ])("draws a window of a section's 3,000 items in %s, its count saying all of them", async (_view, mode) => {
+    // jsdom lays nothing out: each card measures as a card would.
+    vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(120);
+    const grown = Array.from({ length: 3000 }, (_, index) => item(index + 1, { position: index }));
+    routes["GET /command-center/items"] = () => json(200, grown);
+    if (mode) window.localStorage.setItem("project-velmora-command-center-all-view-mode", mode);
+    const user = renderPage();
+    if (mode) await user.selectOptions(await screen.findByRole("combobox", { name: "Workspace" }), "All");
+    await screen.findByRole("article", { name: "Item 1" });
+    expect(screen.getAllByLabelText("3000 items")).not.toHaveLength(0);
+    const drawn = screen.getAllByRole("article").length;
+    expect(drawn).toBeGreaterThan(3);
+    expect(drawn).toBeLessThan(40);
   });
 });

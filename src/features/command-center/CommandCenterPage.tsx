@@ -152,12 +152,23 @@ export function CommandCenterPage() {
       collapsedKeys: folding.collapsedKeys,
       onToggleKey: folding.toggleKey,
       editingId,
+      createdIds: writes.createdIds,
       defaultAnchor,
       allWorkspaces: scope === "all",
       actions,
       onStartDrag: scope === "all" ? undefined : drag.startDrag,
     }),
-    [businessMap, folding.collapsedKeys, folding.toggleKey, editingId, defaultAnchor, scope, actions, drag.startDrag],
+    [
+      businessMap,
+      folding.collapsedKeys,
+      folding.toggleKey,
+      editingId,
+      writes.createdIds,
+      defaultAnchor,
+      scope,
+      actions,
+      drag.startDrag,
+    ],
   );
 
   function chooseWorkspace(value: string) {

@@ -38,11 +38,7 @@ const SectionBlock = memo(function SectionBlock({
   const key = sectionKey(prefix, section.id);
   const open = !context.collapsedKeys.has(key);
   return (
-    // A block off screen skips the style and layout of all its cards until scrolled to.
-    <section
-      aria-label={section.title}
-      className="space-y-3 rounded-xl border border-ink/10 bg-surface p-3 shadow-sm [contain-intrinsic-size:auto_24rem] [content-visibility:auto]"
-    >
+    <section aria-label={section.title} className="space-y-3 rounded-xl border border-ink/10 bg-surface p-3 shadow-sm">
       <SectionHeader section={section} open={open} count={items.length} onToggle={() => context.onToggleKey(key)} />
       {open &&
         (items.length === 0 ? (

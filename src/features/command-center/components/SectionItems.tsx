@@ -2,6 +2,8 @@
  * The cards of one section's items, with operating procedures split into
  * their procedure groups, each folded by its own key.
  */
+import { useMemo } from "react";
+import { useWindowListVirtualizer } from "@/lib/windowListVirtualizer";
 import type { CommandCenterItem } from "@/records/commandCenter";
 import { useDragView, type StartDrag } from "../hooks/useItemDrag";
 import { procedureGroupKey } from "../lib/collapse";
@@ -16,12 +18,22 @@ export interface ListContext {
   collapsedKeys: ReadonlySet<string>;
   onToggleKey: (key: string) => void;
   editingId: number | null;
+  /** Items this visit created: their cards stay drawn, so what was just added can be found on the page. */
+  createdIds: ReadonlySet<number>;
   defaultAnchor: string;
   allWorkspaces: boolean;
   actions: ItemCardActions;
   /** Starts a card drag; absent where cards have no handle. */
   onStartDrag?: StartDrag;
 }
+
+// A section can hold thousands of items: past a few screens of cards only those near the window are drawn, each where
+// the whole list would put it (a shorter list is drawn whole, so the page finds every card's words). The card being
+// dragged (its handle holds the pointer), the one being edited and those added in this visit stay drawn wherever they are.
+const ESTIMATED_CARD_HEIGHT = 132;
+const CARD_GAP = 8;
+const OVERSCAN_CARDS = 6;
+const DRAWN_WHOLE_UP_TO = 60;
 
 function ItemCards({
   items,
@@ -33,22 +45,48 @@ function ItemCards({
   context: ListContext;
 }) {
   const draggedId = useDragView((view) => view.dragged?.itemId ?? null);
+  const { editingId, createdIds } = context;
+  const pinned = useMemo(() => {
+    const kept: number[] = [];
+    items.forEach((item, index) => {
+      if (item.id === draggedId || item.id === editingId || createdIds.has(item.id)) kept.push(index);
+    });
+    return kept;
+  }, [items, draggedId, editingId, createdIds]);
+  const list = useWindowListVirtualizer<HTMLDivElement>({
+    count: items.length,
+    estimatedHeight: ESTIMATED_CARD_HEIGHT,
+    gap: CARD_GAP,
+    overscan: items.length <= DRAWN_WHOLE_UP_TO ? DRAWN_WHOLE_UP_TO : OVERSCAN_CARDS,
+    keyOf: (index) => items[index].id,
+    pinned,
+  });
   return (
-    <div className="space-y-2">
-      {items.map((item) => (
-        <CommandCenterItemCard
-          key={item.id}
-          item={item}
-          business={context.businessMap.get(item.business_id)}
-          completable={section.completable}
-          editing={context.editingId === item.id}
-          allWorkspaces={context.allWorkspaces}
-          defaultAnchor={context.defaultAnchor}
-          dragged={draggedId === item.id}
-          onStartDrag={context.onStartDrag}
-          {...context.actions}
-        />
-      ))}
+    <div ref={list.listRef} className="relative" style={{ height: list.totalHeight }}>
+      {list.entries.map((entry) => {
+        const item = items[entry.index];
+        return (
+          <div
+            key={entry.key}
+            ref={list.measureElement}
+            data-index={entry.index}
+            className="absolute top-0 left-0 w-full"
+            style={{ transform: `translateY(${list.offsetOf(entry)}px)` }}
+          >
+            <CommandCenterItemCard
+              item={item}
+              business={context.businessMap.get(item.business_id)}
+              completable={section.completable}
+              editing={context.editingId === item.id}
+              allWorkspaces={context.allWorkspaces}
+              defaultAnchor={context.defaultAnchor}
+              dragged={draggedId === item.id}
+              onStartDrag={context.onStartDrag}
+              {...context.actions}
+            />
+          </div>
+        );
+      })}
     </div>
   );
 }

@@ -66,8 +66,15 @@ export function useItemWrites() {
     [refresh],
   );
 
+  // The items this visit created (a capture, an undone deletion): their cards stay drawn wherever the list is scrolled.
+  const [createdIds, setCreatedIds] = useState<ReadonlySet<number>>(() => new Set());
+  const createItem = useCallback(async (body: CreateCommandCenterItemBody) => {
+    const created = await createCommandCenterItem(body);
+    if (typeof created?.id === "number") setCreatedIds((ids) => new Set(ids).add(created.id));
+  }, []);
+
   // Every callback below keeps its identity across renders, so unchanged cards are not drawn again.
-  const create = useCallback((body: CreateCommandCenterItemBody) => run(() => createCommandCenterItem(body)), [run]);
+  const create = useCallback((body: CreateCommandCenterItemBody) => run(() => createItem(body)), [run, createItem]);
 
   const saveEdit = useCallback(
     (item: CommandCenterItem, draft: ItemDraft) => run(() => updateCommandCenterItem(item.id, editBody(item, draft))),
@@ -98,10 +105,10 @@ export function useItemWrites() {
       if (!(await run(() => deleteCommandCenterItem(item.id)))) return;
       registerUndo({
         message: "Task deleted.",
-        onUndo: () => run(() => createCommandCenterItem(restoreBody(item)), { quiet: true }),
+        onUndo: () => run(() => createItem(restoreBody(item)), { quiet: true }),
       });
     },
-    [registerUndo, run],
+    [registerUndo, run, createItem],
   );
 
   /** Writes `change` into the scope's cached list at once, sends the request and puts the list back on refusal. */
@@ -163,5 +170,17 @@ export function useItemWrites() {
     [optimistic],
   );
 
-  return { create, saveEdit, saveSeries, toggleCompletion, remove, reorder, move, localItems, saveError, writing: inFlight > 0 };
+  return {
+    createdIds,
+    create,
+    saveEdit,
+    saveSeries,
+    toggleCompletion,
+    remove,
+    reorder,
+    move,
+    localItems,
+    saveError,
+    writing: inFlight > 0,
+  };
 }

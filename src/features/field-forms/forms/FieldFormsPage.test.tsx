@@ -1,6 +1,6 @@
 import { createMemoryRouter, RouterProvider } from "react-router";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen } from "@testing-library/react";
+import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json, routeKey } from "@/test/fakeApi";
 import { Where } from "@/test/Where";
@@ -112,5 +112,33 @@ describe("FieldFormsPage", () => {
     expect(screen.getByLabelText("Work done")).toBeDisabled();
     expect(screen.queryByRole("button", { name: "Save Draft" })).toBeNull();
     expect(screen.getByRole("combobox", { name: "Workspace" })).toHaveDisplayValue("Canyon");
+  });
+
+  it("draws a window of a business's 3,000 projects under Project and chooses one typed by name", async () => {
+    const projects = Array.from({ length: 3000 }, (_, index) => ({
+      id: 100 + index,
+      business_id: 2,
+      name: `Site ${String(index + 1).padStart(4, "0")}`,
+      status: "in_progress",
+      archived_at: null,
+    }));
+    installService({
+      ...service({ ...MEMBER, role: "admin" }, () => json(200, { assignments: [] })),
+      "GET /field-notes/projects": () => json(200, projects),
+    });
+    const user = userEvent.setup();
+    renderPage("/app/forms");
+    const choice = await screen.findByRole("combobox", { name: "Project" });
+    expect(choice).toHaveTextContent("All Projects");
+    expect(screen.queryByRole("listbox", { name: "Project" })).toBeNull();
+
+    await user.click(choice);
+    const drawn = within(screen.getByRole("listbox", { name: "Project" })).getAllByRole("option");
+    expect(drawn.length).toBeGreaterThan(3);
+    expect(drawn.length).toBeLessThan(60);
+    expect(drawn[1]).toHaveAttribute("aria-setsize", "3001");
+
+    await user.keyboard("Site 2750{Enter}");
+    expect(await screen.findByRole("combobox", { name: "Project" })).toHaveTextContent("Site 2750");
   });
 });

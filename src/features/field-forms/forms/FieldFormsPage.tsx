@@ -1,12 +1,14 @@
-import { useEffect } from "react";
+import { useEffect, useMemo } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useQuery } from "@tanstack/react-query";
 import { PageFrame } from "@/components/PageFrame";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { formSelectClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasAreaAccess } from "@/lib/permissions";
 import { useFormAvailability } from "@/lib/navigation/useFormAvailability";
 import { businessesQueryOptions } from "@/records/businesses";
+import type { Project } from "@/records/projects";
 import { formProjectsQueryOptions } from "../api/fieldFormsApi";
 import { formsRedirect, resolveFormsScope } from "../lib/formsScope";
 import { FormsWorkspace } from "./FormsWorkspace";
@@ -16,6 +18,45 @@ function Alert({ children }: { children: string }) {
     <p role="alert" className="text-sm">
       {children}
     </p>
+  );
+}
+
+/** "Project": "All Projects", then each candidate; a list drawing a window of its options, however many there are. */
+function ProjectChoice({
+  candidates,
+  projectId,
+  onChange,
+}: {
+  candidates: readonly Project[];
+  projectId: number | null;
+  onChange: (value: string) => void;
+}) {
+  const sections = useMemo<WindowedSelectSection[]>(
+    () => [
+      {
+        key: "projects",
+        label: null,
+        options: [
+          { value: "", label: "All Projects" },
+          ...candidates.map((project) => ({ value: String(project.id), label: project.name })),
+        ],
+      },
+    ],
+    [candidates],
+  );
+  return (
+    <div className="space-y-1 text-sm font-medium text-ink">
+      <span aria-hidden className="block">
+        Project
+      </span>
+      <WindowedSelect
+        label="Project"
+        value={projectId === null ? "" : String(projectId)}
+        sections={sections}
+        buttonClassName={formSelectClass}
+        onChange={onChange}
+      />
+    </div>
   );
 }
 
@@ -91,25 +132,13 @@ export function FieldFormsPage() {
             ))}
           </select>
         </label>
-        <label className="space-y-1 text-sm font-medium text-ink">
-          <span className="block">Project</span>
-          <select
-            className={formSelectClass}
-            value={scope.project?.id ?? ""}
-            onChange={(event) =>
-              setSearchParams(
-                event.target.value ? { projectId: event.target.value, tab } : business ? { businessId: String(business.id) } : {},
-              )
-            }
-          >
-            <option value="">All Projects</option>
-            {scope.candidates.map((project) => (
-              <option key={project.id} value={project.id}>
-                {project.name}
-              </option>
-            ))}
-          </select>
-        </label>
+        <ProjectChoice
+          candidates={scope.candidates}
+          projectId={scope.project?.id ?? null}
+          onChange={(value) =>
+            setSearchParams(value ? { projectId: value, tab } : business ? { businessId: String(business.id) } : {})
+          }
+        />
       </div>
       {business ? (
         <FormsWorkspace

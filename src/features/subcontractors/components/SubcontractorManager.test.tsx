@@ -51,7 +51,7 @@ function detailOf(entry: Subcontractor): SubcontractorDetail {
   };
 }
 
-function renderPage(writes: Record<string, Write> = {}) {
+function renderPage(writes: Record<string, Write> = {}, projects: object[] = []) {
   const sent: Sent[] = [];
   const records = register();
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
@@ -63,7 +63,7 @@ function renderPage(writes: Record<string, Write> = {}) {
     if (method !== "GET") return writes[`${method} ${path}`]?.(body) ?? new Response(null, { status: 204 });
     if (path === "/businesses") return json(200, BUSINESSES);
     if (path === "/subcontractors/payment-summary") return json(200, { paid_this_year: 4321 });
-    if (path === "/field-notes/projects") return json(200, []);
+    if (path === "/field-notes/projects") return json(200, projects);
     if (path === "/subcontractors") {
       const business = url.searchParams.get("business_id");
       const archived = url.searchParams.get("include_archived") === "true";
@@ -249,5 +249,31 @@ describe("subcontractors page", () => {
         },
       }),
     );
+  });
+
+  it("offers a window of the business's 3,000 projects for a payment and records the one typed", async () => {
+    const projects = Array.from({ length: 3000 }, (_, index) => ({
+      id: 100 + index,
+      business_id: 2,
+      name: `Site ${String(index + 1).padStart(4, "0")}`,
+      status: "in_progress",
+      archived_at: null,
+    }));
+    const user = userEvent.setup();
+    const service = renderPage({ "POST /subcontractors/1/payments": () => json(201, {}) }, projects);
+    const form = await screen.findByRole("form", { name: "Add payment" });
+    const choice = within(form).getByRole("combobox", { name: "Project" });
+    await waitFor(() => expect(choice).toHaveTextContent("No project"));
+
+    await user.click(choice);
+    const drawn = within(screen.getByRole("listbox", { name: "Project" })).getAllByRole("option");
+    expect(drawn.length).toBeGreaterThan(3);
+    expect(drawn.length).toBeLessThan(60);
+    await user.keyboard("Site 2750{Enter}");
+    expect(choice).toHaveTextContent("Site 2750");
+
+    await user.type(within(form).getByLabelText("Amount"), "90");
+    await user.click(within(form).getByRole("button", { name: "Add" }));
+    await waitFor(() => expect(service.writes()[0]?.body).toMatchObject({ project_id: 2849, amount: 90 }));
   });
 });

@@ -1,5 +1,5 @@
 /** The payment add form, the payment list and the in-place payment editor. */
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { Pencil, Save, Trash2 } from "lucide-react";
 import { formButtonClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
@@ -20,7 +20,7 @@ import {
 } from "../lib/subcontractorForms";
 import { useAddForm } from "../hooks/useAddForm";
 import { FormAlert } from "./FormAlert";
-import { AddFormFrame, LabeledInput, LabeledSelect, LabeledTextArea, addGridClass } from "./formPieces";
+import { AddFormFrame, LabeledInput, LabeledTextArea, LabeledWindowedSelect, addGridClass } from "./formPieces";
 
 export interface OfferedProject {
   id: number;
@@ -66,6 +66,7 @@ export function SubcontractorPaymentForm({
     (typed) => ({ ...typed, amount: "", method: "", checkNumber: "" }),
     onSubmit,
   );
+  const offered = useMemo(() => projectOptions(projects, subcontractor.business_id), [projects, subcontractor.business_id]);
   return (
     <AddFormFrame heading="Payment History">
       <form
@@ -80,12 +81,12 @@ export function SubcontractorPaymentForm({
         <div className={addGridClass}>
           <LabeledInput label="Date" type="date" value={values.date} onChange={set("date")} />
           <LabeledInput label="Amount" type="number" step="0.01" value={values.amount} onChange={set("amount")} />
-          <LabeledSelect
+          <LabeledWindowedSelect
             label="Project"
             value={values.project}
             onChange={set("project")}
             leading={NO_PROJECT}
-            options={projectOptions(projects, subcontractor.business_id)}
+            options={offered}
           />
           <LabeledInput label="Method" value={values.method} onChange={set("method")} />
           <LabeledInput label="Check #" value={values.checkNumber} onChange={set("checkNumber")} />
@@ -123,11 +124,14 @@ function PaymentEditor({
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const set = (key: keyof PaymentEditValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
-  const offered = projectOptions(projects, payment.business_id);
-  const extra: ValueList =
-    payment.project_id !== null && !offered.some(([id]) => id === String(payment.project_id))
-      ? [[String(payment.project_id), payment.project_name ?? "Current project"]]
-      : [];
+  const offered = useMemo(() => projectOptions(projects, payment.business_id), [projects, payment.business_id]);
+  const leading = useMemo<ValueList>(
+    () =>
+      payment.project_id !== null && !offered.some(([id]) => id === String(payment.project_id))
+        ? [...NO_PROJECT, [String(payment.project_id), payment.project_name ?? "Current project"]]
+        : NO_PROJECT,
+    [offered, payment.project_id, payment.project_name],
+  );
   const busy = isSaving || saving;
   return (
     <form
@@ -149,11 +153,11 @@ function PaymentEditor({
       <div className="grid gap-3 md:grid-cols-3">
         <LabeledInput label="Date" type="date" required value={values.date} onChange={set("date")} />
         <LabeledInput label="Amount" type="number" step="0.01" required value={values.amount} onChange={set("amount")} />
-        <LabeledSelect
+        <LabeledWindowedSelect
           label="Project"
           value={values.project}
           onChange={set("project")}
-          leading={[...NO_PROJECT, ...extra]}
+          leading={leading}
           options={offered}
         />
         <LabeledInput label="Method" value={values.method} onChange={set("method")} />

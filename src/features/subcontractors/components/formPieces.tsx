@@ -1,6 +1,7 @@
 /** Labelled inputs of the subcontractor forms, including the expiry date that can be waived. */
-import type { ReactNode } from "react";
+import { useMemo, type ReactNode } from "react";
 import { formInputClass, formSelectClass } from "@/components/form";
+import { WindowedSelect } from "@/components/WindowedSelect";
 import type { ValueList } from "@/records/subcontractors";
 
 const labelClass = "mb-1 block text-xs font-semibold tracking-wide text-graphite uppercase";
@@ -70,6 +71,43 @@ export function LabeledSelect({
         ))}
       </select>
     </Labelled>
+  );
+}
+
+/**
+ * A choice among records that grow with the business (a project per payment): its list draws a window of the
+ * options, however many there are. The words above it are not a label element, whose click would reach the list.
+ */
+export function LabeledWindowedSelect({
+  label,
+  value,
+  onChange,
+  options,
+  leading,
+}: {
+  label: string;
+  value: string;
+  onChange: (value: string) => void;
+  options: ValueList;
+  leading?: ValueList;
+}) {
+  const sections = useMemo(
+    () => [
+      {
+        key: "choices",
+        label: null,
+        options: [...(leading ?? []), ...options].map(([key, text]) => ({ value: key, label: text })),
+      },
+    ],
+    [leading, options],
+  );
+  return (
+    <div>
+      <span aria-hidden className={labelClass}>
+        {label}
+      </span>
+      <WindowedSelect label={label} value={value} sections={sections} onChange={onChange} buttonClassName={formSelectClass} />
+    </div>
   );
 }
 
