@@ -1,6 +1,10 @@
 // The entry as the browser runs it, with an application module that never arrives:
 // whatever the dashboard asks for on opening must not wait for that module.
 vi.mock("./app/application", () => new Promise(() => {}));
+// Nor do the modules the leads' opening asks for beside it.
+vi.mock("./features/auth/ProtectedRoute", () => new Promise(() => {}));
+vi.mock("./components/layout/AppShell", () => new Promise(() => {}));
+vi.mock("./features/leads/LeadsPage", () => new Promise(() => {}));
 
 const SESSION_READS = ["/auth/me", "/businesses", "/settings/navigation"];
 const ANSWERS: Record<string, unknown> = {
@@ -47,7 +51,13 @@ describe("the entry", () => {
   });
 
   it.each([
-    ["another signed-in page asks only for the session's reads", "/app/leads", "token-1", SESSION_READS],
+    [
+      "opening the leads, asks for their list with the session's reads",
+      "/app/leads",
+      "token-1",
+      [...SESSION_READS, "/leads"].sort(),
+    ],
+    ["another signed-in page asks only for the session's reads", "/app/contacts", "token-1", SESSION_READS],
     ["without a stored token nothing is asked for", "/app", null, []],
   ])("%s", async (_case, path, token, reads) => {
     expect(await openEntry(path, token, () => true)).toEqual(reads);

@@ -5,6 +5,7 @@ import { startSessionReads } from "@/features/dashboard/api/startSessionReads";
 import { businessKeys, businessesQueryOptions, getBusinesses } from "@/records/businesses";
 import { currentUserKeys, getCurrentUser } from "@/lib/currentUser";
 import { ENTRY_ANSWER_MS, ENTRY_READ_PATHS, forgetEntryReads, startEntryReads } from "@/lib/entryReads";
+import { startLeadsReads } from "@/features/leads/api/routeLeadList";
 import { NAVIGATION_PREFERENCES_QUERY_KEY, loadNavigationPreferences } from "@/lib/navigation/navigationLayout";
 import { appQueryClient } from "@/lib/queryClient";
 import { AHEAD_ANSWER_MS } from "@/lib/freshOnMount";
@@ -37,7 +38,8 @@ describe("the entry's first reads", () => {
 
   it.each([
     ["a stored token opening the dashboard", "token-1", "/app", ENTRY_READ_PATHS],
-    ["a stored token opening another signed-in page", "token-1", "/app/leads", ENTRY_READ_PATHS],
+    ["a stored token opening another signed-in page", "token-1", "/app/contacts", ENTRY_READ_PATHS],
+    ["a stored token opening the leads, whose list goes out with them", "token-1", "/app/leads", [...ENTRY_READ_PATHS, "/leads"]],
     ["no stored token: the guard will send the user to sign in", null, "/app", []],
     ["the sign-in page", "token-1", "/login", []],
     ["the landing page, which starts nothing of the application", "token-1", "/start", []],
@@ -140,5 +142,60 @@ describe("the entry's first reads", () => {
     await new Promise((resolve) => setTimeout(resolve, 0));
     stop();
     expect(asked().filter((path) => path === "/businesses")).toHaveLength(reads);
+  });
+});
+
+describe("the lead list started by the entry", () => {
+  const LEADS = [{ id: 7, customer_name: "Harbor Roofing" }];
+  const refused = new api.ApiError("The request could not be completed.", 500);
+  let request: ReturnType<typeof vi.spyOn>;
+  let client: QueryClient;
+  const listReads = () => request.mock.calls.filter(([path]: unknown[]) => path === "/leads").length;
+  const listState = () => client.getQueryState(["leads"]);
+  beforeEach(() => {
+    request = vi.spyOn(api, "apiRequest").mockImplementation(async (path: string) => (path === "/leads" ? LEADS : ANSWERS[path]));
+    client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    vi.useRealTimers();
+    forgetEntryReads();
+    useAuthStore.setState({ token: null });
+  });
+
+  it.each([
+    ["the route takes the entry's answer however late its module ran", "token-1", 1_000, 1],
+    ["another token by the time the route is chosen (signed out, or a session taken over): asked again", "token-2", 0, 2],
+    ["a route chosen after the page's opening asks again", "token-1", ENTRY_ANSWER_MS, 2],
+  ])("%s", async (_case, routeToken, later, reads) => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    useAuthStore.setState({ token: "token-1" });
+    startEntryReads("/app/leads");
+    expect(listReads()).toBe(1);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    vi.setSystemTime(Date.now() + later);
+    useAuthStore.setState({ token: routeToken });
+    startLeadsReads(client);
+    await vi.waitFor(() => expect(listState()?.status).toBe("success"));
+    expect(client.getQueryData(["leads"])).toEqual(LEADS);
+    expect(listReads()).toBe(reads);
+  });
+
+  it("a failed list reaches the route's read as its failure, unhandled nowhere, and is not asked for twice", async () => {
+    request.mockImplementation((path: string) => (path === "/leads" ? Promise.reject(refused) : Promise.resolve(ANSWERS[path])));
+    const unhandled = vi.fn();
+    process.on("unhandledRejection", unhandled);
+    try {
+      useAuthStore.setState({ token: "token-1" });
+      startEntryReads("/app/leads");
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(unhandled).not.toHaveBeenCalled();
+      startLeadsReads(client);
+      await vi.waitFor(() => expect(listState()?.status).toBe("error"));
+      expect(listState()?.error).toBe(refused);
+      expect(listReads()).toBe(1);
+    } finally {
+      process.off("unhandledRejection", unhandled);
+    }
   });
 });

@@ -1,6 +1,7 @@
 /**
- * The reads every signed-in page opens with, started by the entry module from
- * the stored token while the application's code is still arriving. The read
+ * The reads every signed-in page opens with (and, opening the leads, their
+ * list), started by the entry module from the stored token while the
+ * application's code is still arriving. The read
  * functions take these answers the first time they are called (through the
  * query cache, by the guard, the shell or a route), so nothing is asked twice.
  * An answer is taken only for the token it was asked with and only while the
@@ -18,7 +19,9 @@ export const ENTRY_ANSWER_MS = 10_000;
 
 /** The reads of the guard (the user), the shell (the navigation arrangement) and the business list. */
 export const ENTRY_READ_PATHS = ["/auth/me", "/settings/navigation", "/businesses"] as const;
-export type EntryReadPath = (typeof ENTRY_READ_PATHS)[number];
+/** The leads page's list, the largest answer a signed-in page opens with. */
+export const LEAD_LIST_PATH = "/leads";
+export type EntryReadPath = (typeof ENTRY_READ_PATHS)[number] | typeof LEAD_LIST_PATH;
 
 interface EntryRead {
   token: string;
@@ -39,6 +42,11 @@ export function opensDashboard(path: string): boolean {
   return path === "/app" || path === "/app/";
 }
 
+/** The leads page, which opens with the lead list. */
+export function opensLeads(path: string): boolean {
+  return path === "/app/leads" || path === "/app/leads/";
+}
+
 /**
  * Starts the reads when a token is stored and the page opens a signed-in page;
  * does nothing otherwise. True when they were started.
@@ -46,7 +54,8 @@ export function opensDashboard(path: string): boolean {
 export function startEntryReads(path: string): boolean {
   const token = useAuthStore.getState().token;
   if (!token || !opensSignedInPage(path)) return false;
-  for (const readPath of ENTRY_READ_PATHS) {
+  const readPaths: readonly EntryReadPath[] = opensLeads(path) ? [...ENTRY_READ_PATHS, LEAD_LIST_PATH] : ENTRY_READ_PATHS;
+  for (const readPath of readPaths) {
     if (started.has(readPath)) continue;
     const read: EntryRead = { token, answer: apiRequest(readPath), settledAt: null };
     const settle = () => {

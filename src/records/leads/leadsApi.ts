@@ -4,6 +4,7 @@
  */
 import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
+import { LEAD_LIST_PATH, takeEntryRead } from "@/lib/entryReads";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { useAuthStore } from "@/lib/tokenStore";
 import type {
@@ -26,7 +27,7 @@ export const leadKeys = {
 const json = (body: unknown) => JSON.stringify(body);
 
 export function getLeads(): Promise<Lead[]> {
-  return apiRequest<Lead[]>("/leads");
+  return takeEntryRead<Lead[]>(LEAD_LIST_PATH) ?? apiRequest<Lead[]>(LEAD_LIST_PATH);
 }
 
 export function createLead(body: LeadInput): Promise<unknown> {

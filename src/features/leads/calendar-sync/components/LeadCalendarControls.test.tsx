@@ -114,6 +114,39 @@ describe("lead calendar controls", () => {
     await screen.findByRole("button", { name: "Sync Lead Calendar" });
   });
 
+  it("counts what is pending only once the command-center items are known, not before from the list alone", async () => {
+    // Rosa's follow-up is in the calendar already: before the items are known it would count as one to remove.
+    const rosa = lead(1, { customer_name: "Rosa Gray" });
+    Object.assign(businessList.businesses[0], {
+      lead_calendar_sync_state: JSON.stringify({
+        "lead:1": {
+          kind: "follow_up",
+          leadId: 1,
+          date: rosa.next_follow_up_date,
+          time: "09:30",
+          title: "Lead Follow-Up: Rosa Gray",
+          notes: "",
+          externalEventId: encodeProviderEventId("google", "rosa", "crew"),
+          calendarId: CREW,
+          signature: followUpSignature(rosa),
+          error: null,
+        },
+      }),
+    });
+    let answerItems: () => void = () => undefined;
+    const itemsHeld = new Promise<void>((resolve) => (answerItems = resolve));
+    routes["GET /command-center/items"] = async () => {
+      await itemsHeld;
+      return json(200, [openItem(1), openItem(2)]);
+    };
+    renderPage();
+    await screen.findByText("Rosa Gray");
+    expect(await syncButton()).toHaveAccessibleName("Sync Lead Calendar");
+    answerItems();
+    // Miguel's follow-up is the one change.
+    await waitFor(() => expect(screen.getByRole("button", { name: "Sync Lead Calendar (1)" })).toBeEnabled());
+  });
+
   it("runs on the map stored meanwhile by another window instead of the cached one", async () => {
     const user = renderPage();
     await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });

@@ -63,13 +63,16 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const business = primaryBusinessOf(businessesQuery.data);
   const leads = leadsQuery.data ?? [];
   const items = itemsQuery.data ?? [];
+  // Counted once the command-center items are known too: without them the count is partial, and walking
+  // every lead in the render that draws the first rows (the list usually answers first) holds them back.
+  const itemsPending = itemsQuery.isPending;
   const pending = useMemo(() => {
-    if (!business) return 0;
+    if (!business || itemsPending) return 0;
     const leadList = leadsQuery.data ?? [];
     const activities = activitiesInLeadOrder(activitiesQuery.data, leadList);
     const known = knowsActivitiesOf(activitiesQuery.data, leadIdsToSync(leadList, business));
     return countPendingLeadCalendarChanges(leadList, itemsQuery.data ?? [], activities, business, new Date(), known);
-  }, [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business]);
+  }, [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business, itemsPending]);
   const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching);
 
   /** Access first, then the destinations; the selector opens for the business even when none exist. */
