@@ -108,9 +108,9 @@ const DETAILS = [
     name: "an employee",
     path: "/app/employees",
     open: async (page) => {
-      const choice = page.getByRole("combobox", { name: "Employee" });
-      const label = await choice.locator("option").nth(2).textContent();
-      await choice.selectOption({ label: String(label) });
+      // The third employee of the windowed list: drawn as soon as the list opens.
+      await page.getByRole("combobox", { name: "Employee" }).click();
+      await page.getByRole("listbox", { name: "Employee" }).getByRole("option").nth(2).click();
     },
   },
   {

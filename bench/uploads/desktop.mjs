@@ -77,17 +77,14 @@ async function main() {
     });
     const token = (await login.json()).access_token;
     await shell.goTo("/app/employees");
-    await shell.waitFor(
-      `return [...document.querySelectorAll("option")].some((option) => option.textContent === "Eli Employee — Employee");`,
-      { timeoutMs: 30000, message: "the employee list" },
-    );
-    await shell.run(`
-      const option = [...document.querySelectorAll("option")].find((entry) => entry.textContent === "Eli Employee — Employee");
-      const select = option.closest("select");
-      Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, option.value);
-      select.dispatchEvent(new Event("change", { bubbles: true }));
-      return true;
-    `);
+    // The employees open as a list drawing the options in view; the seeded few are all drawn.
+    const employees = `document.querySelector('[role=combobox][aria-label="Employee"]')`;
+    const drawn = `document.querySelector('[role=listbox][aria-label="Employee"]')?.querySelectorAll("[role=option]") ?? []`;
+    const eli = `[...(${drawn})].find((option) => option.textContent === "Eli Employee — Employee")`;
+    await shell.waitFor(`return Boolean(${employees});`, { timeoutMs: 30000, message: "the employee choice" });
+    await shell.click(employees);
+    await shell.waitFor(`return Boolean(${eli});`, { timeoutMs: 30000, message: "the employee list" });
+    await shell.click(eli);
     await shell.waitFor(`return document.body.textContent.includes("No paperwork uploaded.");`, {
       timeoutMs: 30000,
       message: "Eli Employee's paperwork",

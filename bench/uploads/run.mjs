@@ -17,6 +17,7 @@ import {
   signIn,
   withPageBench,
 } from "../support/pageBench.mjs";
+import { chooseOption } from "../../e2e/support/windowedSelect.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 1000;
@@ -56,9 +57,7 @@ async function measure(browser, origin) {
     const context = await signedInContext(browser, origin, token, { probes: [PAGE_PROBES] });
     const page = await context.newPage();
     await page.goto("/app/employees");
-    const choice = page.getByRole("combobox", { name: "Employee" });
-    await choice.locator("option", { hasText: "Eli Employee" }).waitFor({ state: "attached" });
-    await choice.selectOption({ label: "Eli Employee — Employee" });
+    await chooseOption(page, "Employee", "Eli Employee — Employee");
     await page.getByRole("button", { name: "Upload Paperwork" }).click();
     const dialog = page.getByRole("dialog", { name: "Upload Paperwork" });
     await dialog.getByLabel("File").setInputFiles(PDF);

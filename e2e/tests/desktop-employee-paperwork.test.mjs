@@ -43,20 +43,15 @@ describeDesktop("employee paperwork in the desktop shell", () => {
 
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/employees");
-    await shell.waitFor(
-      `return [...document.querySelectorAll("option")].some((option) => option.textContent === "Casey Crew — Employee");`,
-      {
-        timeoutMs: 30_000,
-        message: "the employee list",
-      },
-    );
-    await shell.run(`
-      const option = [...document.querySelectorAll("option")].find((entry) => entry.textContent === "Casey Crew — Employee");
-      const select = option.closest("select");
-      Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set.call(select, option.value);
-      select.dispatchEvent(new Event("change", { bubbles: true }));
-      return true;
-    `);
+    // The employees open as a list drawing the options in view; the seeded few are all drawn.
+    const employees = `document.querySelector('[role=combobox][aria-label="Employee"]')`;
+    const drawn = `document.querySelector('[role=listbox][aria-label="Employee"]')?.querySelectorAll("[role=option]") ?? []`;
+    const casey = `[...(${drawn})].find((option) => option.textContent === "Casey Crew — Employee")`;
+    await shell.waitFor(`return Boolean(${employees});`, { timeoutMs: 30_000, message: "the employee choice" });
+    await shell.click(employees);
+    await shell.waitFor(`return Boolean(${casey});`, { timeoutMs: 30_000, message: "the employee list" });
+    await shell.click(casey);
+    await shell.waitFor(`return ${employees}.textContent === "Casey Crew — Employee";`, { message: "Casey Crew chosen" });
     await shell.waitFor(`return Boolean(${row("Reference letter.txt")});`, {
       timeoutMs: 30_000,
       message: "Casey Crew's paperwork",

@@ -8,7 +8,7 @@ import { describeDesktop, useDesktopShell } from "../support/desktopFixture.mjs"
 import { DEMO_MEMBER, receivedRequests } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 
-// Chooses an option of the select with the given accessible name, as a change by the user would.
+// Chooses an option of the native select with the given accessible name, as a change by the user would.
 const choose = (label, index) => `
   const select = document.querySelector('select[aria-label=${JSON.stringify(label)}]') ??
     [...document.querySelectorAll("label")].find((l) => l.textContent.startsWith(${JSON.stringify(label)}))?.querySelector("select");
@@ -34,7 +34,17 @@ describeDesktop("time clock in the desktop shell", () => {
   });
 
   it("sends a punch with the location fields the shell could give", async () => {
-    await shell.waitFor(choose("Job Site", 1), { message: "a job site" });
+    // The job sites open as a list drawing the options in view: the first site is clicked as a user would.
+    const sites = `document.querySelector('[role=combobox][aria-label="Job Site"]')`;
+    const firstSite = `document.querySelector('[role=listbox][aria-label="Job Site"]')?.querySelectorAll("[role=option]")[1]`;
+    await shell.waitFor(`return Boolean(${sites});`, { message: "the job sites" });
+    await shell.click(sites);
+    await shell.waitFor(`return Boolean(${firstSite});`, { message: "a job site" });
+    const site = await shell.run(`return ${firstSite}.textContent;`);
+    await shell.click(firstSite);
+    await shell.waitFor(`return ${sites}.textContent === ${JSON.stringify(site)} && !${firstSite};`, {
+      message: "the chosen job site shown and its list closed",
+    });
     await shell.waitFor(choose("Workers’ Comp class code", 1), { message: "a class code", timeoutMs: 20000 });
     const punch = `[...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "CLOCK IN")`;
     await shell.waitFor(`return ${punch}?.disabled === false;`, { message: "the enabled CLOCK IN button" });

@@ -10,6 +10,7 @@ import { DEMO_OWNER, apiGet, injectFault } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { blockJpeg } from "../../local-service/src/shared/jpeg.mjs";
 import { samplePdf, samplePng } from "../../local-service/src/shared/documentFiles.mjs";
+import { chooseOption } from "../support/windowedSelect.mjs";
 
 const ELI = "usr_demo_crew2";
 const CASEY = "usr_demo_crew";
@@ -36,8 +37,7 @@ describe("employee contact and paperwork in a browser", () => {
 
   async function openEmployee(label, name) {
     await page.goto("/app/employees");
-    await page.getByRole("combobox", { name: "Employee" }).locator("option", { hasText: label }).waitFor({ state: "attached" });
-    await page.getByRole("combobox", { name: "Employee" }).selectOption({ label });
+    await chooseOption(page, "Employee", label);
     await card().getByRole("heading", { name, level: 2 }).waitFor();
     await card().getByRole("heading", { name: "Paperwork" }).waitFor();
   }

@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import { submitSignInForm } from "../support/browser.mjs";
 import { usePage } from "../support/pageFixture.mjs";
 import { DEMO_MEMBER, DEMO_OWNER, injectFault } from "../support/service.mjs";
+import { chooseOption, waitForOption } from "../support/windowedSelect.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 
@@ -46,7 +47,7 @@ describe("employees page in a browser", () => {
       () => JSON.stringify({ ...localStorage }) + JSON.stringify({ ...sessionStorage }) + document.body.innerText,
     );
     assert.equal(kept.includes(password), false, "the password is neither stored nor shown any more");
-    await employeeChoice(page).locator("option", { hasText: "Rosa Diaz — Employee" }).waitFor({ state: "attached" });
+    await waitForOption(page, "Employee", "Rosa Diaz — Employee");
 
     const other = await owner.openBrowser();
     await submitSignInForm(other.page, { email: "rosa.diaz@velmora.test", password });
@@ -63,7 +64,7 @@ describe("employees page in a browser", () => {
   it("renames, changes the role, removes and restores access, and grants an area the employee's navigation shows", async () => {
     const { page } = owner;
     await openEmployees(page);
-    await employeeChoice(page).selectOption({ label: "Casey Crew — Employee" });
+    await chooseOption(page, "Employee", "Casey Crew — Employee");
     await card(page).getByRole("heading", { name: "Casey Crew" }).waitFor();
 
     await card(page).getByRole("button", { name: "Edit Name" }).click();
@@ -85,9 +86,8 @@ describe("employees page in a browser", () => {
 
     await card(page).getByRole("button", { name: "Remove Access" }).click();
     await card(page).getByRole("button", { name: "Restore Access" }).waitFor();
-    await employeeChoice(page)
-      .locator("option", { hasText: "Casey Crewson — Foreman (Access removed)" })
-      .waitFor({ state: "attached" });
+    // The chosen employee's entry follows the change.
+    await employeeChoice(page).getByText("Casey Crewson — Foreman (Access removed)", { exact: true }).waitFor();
     await card(page).getByRole("button", { name: "Restore Access" }).click();
     await card(page).getByRole("button", { name: "Remove Access" }).waitFor();
 
@@ -119,7 +119,7 @@ describe("employees page in a browser", () => {
     for (const name of ["Edit Role", "Remove Access", "Restore Access", "Delete Employee"]) {
       assert.equal(await card(page).getByRole("button", { name }).count(), 0, name);
     }
-    await employeeChoice(page).selectOption({ label: "Casey Crew — Employee" });
+    await chooseOption(page, "Employee", "Casey Crew — Employee");
     await card(page).getByText("Permissions", { exact: true }).click();
     const newDm = card(page).getByRole("checkbox", { name: "New DM" });
     await newDm.check();
@@ -127,7 +127,7 @@ describe("employees page in a browser", () => {
     await card(page).getByText("Permissions saved.").waitFor();
     assert.equal(await newDm.isChecked(), true);
 
-    await employeeChoice(page).selectOption({ label: "Avery Admin — Admin" });
+    await chooseOption(page, "Employee", "Avery Admin — Admin");
     await card(page).getByRole("heading", { name: "Avery Admin" }).waitFor();
     assert.equal(await card(page).getByRole("button", { name: "Edit Name" }).count(), 0);
     await card(page).getByText("Permissions", { exact: true }).click();

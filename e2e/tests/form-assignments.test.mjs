@@ -8,6 +8,7 @@ import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
 import { DEMO_OWNER, apiOk, apiSignIn, injectFault, receivedRequests } from "../support/service.mjs";
+import { chooseOption } from "../support/windowedSelect.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
@@ -50,7 +51,7 @@ describe("form assignments in a browser", () => {
   it("authorizes a member, builds a form from the end-of-day form, assigns it for today and lets the member fill it", async () => {
     const owner = await pageAs(DEMO_OWNER);
     await owner.goto("/app/employees");
-    await owner.getByRole("combobox", { name: "Employee" }).selectOption({ label: "Frankie Foreman — Foreman" });
+    await chooseOption(owner, "Employee", "Frankie Foreman — Foreman");
     const card = owner.getByRole("article");
     await card.getByRole("heading", { name: "Frankie Foreman" }).waitFor();
     await card.getByText("Authorized Projects").click();

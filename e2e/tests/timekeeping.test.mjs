@@ -15,6 +15,7 @@ import {
   injectFault,
   receivedRequests,
 } from "../support/service.mjs";
+import { chooseOption } from "../support/windowedSelect.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
@@ -48,7 +49,7 @@ describe("time clock and timesheets", () => {
     await page.goto("/app/time-clock");
     await page.getByRole("heading", { name: "Time Clock" }).waitFor();
     await page.getByText("Clocked out").waitFor();
-    await page.getByRole("combobox", { name: "Job Site" }).selectOption({ label: site.name });
+    await chooseOption(page, "Job Site", site.name);
     const codes = page.getByRole("combobox", { name: "Workers’ Comp class code" });
     await codes.locator("option", { hasText: "5551" }).waitFor({ state: "attached" });
     await codes.selectOption({ index: 1 });

@@ -112,6 +112,16 @@ const dialog = (name: string) => screen.getByRole("dialog", { name });
 // Every dialog's title carries one id, so a question over the add dialog is found as the newest dialog.
 const topDialog = () => screen.getAllByRole("dialog").at(-1)!;
 
+const employeeChoice = () => screen.getByRole("combobox", { name: "Employee" });
+
+/** Opens the employee list and clicks the entry whose text starts with the name. */
+async function chooseEmployee(user: ReturnType<typeof userEvent.setup>, name: string) {
+  await user.click(employeeChoice());
+  await user.click(
+    within(screen.getByRole("listbox", { name: "Employee" })).getByRole("option", { name: new RegExp(`^${name} — `) }),
+  );
+}
+
 async function openAddDialog(user: ReturnType<typeof userEvent.setup>) {
   await user.click(await screen.findByRole("button", { name: "Add Employee" }));
   return dialog("Add Employee");
@@ -122,12 +132,19 @@ describe("EmployeesPage", () => {
     serve("owner");
     const user = renderPage();
     expect(await screen.findByRole("heading", { name: "Ana Ruiz" })).toBeInTheDocument();
-    expect(screen.getByRole("combobox", { name: "Employee" })).toHaveDisplayValue("Ana Ruiz — Employee");
+    expect(employeeChoice()).toHaveTextContent("Ana Ruiz — Employee");
+    await user.click(employeeChoice());
+    expect(
+      within(screen.getByRole("listbox", { name: "Employee" }))
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Dana Demo — Owner", "Avery Admin — Admin", "Ana Ruiz — Employee", "Omar Moreau — Employee"]);
+    await user.keyboard("{Escape}");
     expect(screen.getByRole("link", { name: "Timesheet" })).toHaveAttribute("href", "/app/timesheets");
     for (const name of ["Edit Name", "Edit Role", "Remove Access", "Delete Employee"])
       expect(within(card()).getByRole("button", { name })).toBeEnabled();
 
-    await user.selectOptions(screen.getByRole("combobox", { name: "Employee" }), "owner");
+    await chooseEmployee(user, "Dana Demo");
     await screen.findByRole("heading", { name: "Dana Demo" });
     expect(within(card()).getByRole("button", { name: "Edit Name" })).toBeEnabled();
     expect(within(card()).queryByRole("button", { name: "Edit Role" })).toBeNull();
@@ -159,12 +176,12 @@ describe("EmployeesPage", () => {
     expect(await within(card()).findByText("Permissions saved.")).toBeInTheDocument();
     expect(writes).toEqual([{ key: "PUT /chat/permissions/7?business_id=2", body: { may_initiate: true } }]);
 
-    for (const [id, text] of [
-      ["invited", "Only the Owner can change an Admin’s permissions."],
-      ["admin", "Only the Owner can change an Admin’s permissions."],
-      ["owner", "Owner has full module access."],
+    for (const [id, name, text] of [
+      ["invited", "Omar Moreau", "Only the Owner can change an Admin’s permissions."],
+      ["admin", "Avery Admin", "Only the Owner can change an Admin’s permissions."],
+      ["owner", "Dana Demo", "Owner has full module access."],
     ]) {
-      await user.selectOptions(screen.getByRole("combobox", { name: "Employee" }), id);
+      await chooseEmployee(user, name);
       await user.click(within(card()).getByText("Permissions"));
       expect(within(card()).getByText(text)).toBeInTheDocument();
       expect(within(card()).queryByRole("button", { name: "Edit Name" }) !== null).toBe(id === "invited");
@@ -333,5 +350,38 @@ describe("EmployeesPage", () => {
     expect(await within(sure).findByRole("alert")).toHaveTextContent("The owner’s access cannot be changed.");
     await user.click(within(sure).getByRole("button", { name: "Cancel" }));
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+  it("draws only a window of a grown workspace's employees, and still chooses by keys and by click", async () => {
+    const crowd = Array.from({ length: 3000 }, (_, index) =>
+      person(`crew-${index}`, 100 + index, `Crew ${String(index).padStart(4, "0")}`),
+    );
+    serve("owner", { "GET /auth/users": () => json(200, [OWNER, ...crowd]) });
+    const user = renderPage();
+    await screen.findByRole("heading", { name: "Crew 0000" });
+    const elements = () => document.body.querySelectorAll("*").length;
+    const closed = elements();
+    expect(closed).toBeLessThan(600);
+
+    await user.click(employeeChoice());
+    const list = screen.getByRole("listbox", { name: "Employee" });
+    expect(within(list).getAllByRole("option").length).toBeLessThan(60);
+    expect(elements() - closed).toBeLessThan(150);
+    expect(within(list).getByRole("option", { name: "Crew 0000 — Employee", selected: true })).toHaveAttribute(
+      "aria-setsize",
+      "3001",
+    );
+
+    await user.keyboard("{End}{Enter}");
+    expect(await screen.findByRole("heading", { name: "Crew 2999" })).toBeInTheDocument();
+    expect(employeeChoice()).toHaveTextContent("Crew 2999 — Employee");
+    expect(screen.queryByRole("listbox")).toBeNull();
+
+    await user.click(employeeChoice());
+    await user.click(
+      within(screen.getByRole("listbox", { name: "Employee" })).getByRole("option", { name: "Crew 0005 — Employee" }),
+    );
+    expect(await screen.findByRole("heading", { name: "Crew 0005" })).toBeInTheDocument();
+    await user.keyboard("Dana{Enter}");
+    expect(await screen.findByRole("heading", { name: "Dana Demo" })).toBeInTheDocument();
   });
 });

@@ -1,4 +1,4 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { useAuthStore } from "@/lib/tokenStore";
@@ -109,6 +109,15 @@ async function choose(user: ReturnType<typeof userEvent.setup>, select: string, 
   await user.selectOptions(screen.getByRole("combobox", { name: select }), option);
 }
 
+const siteChoice = () => screen.getByRole("combobox", { name: "Job Site" });
+const siteList = () => screen.getByRole("listbox", { name: "Job Site" });
+
+/** Opens the job sites and clicks one once the projects have loaded. */
+async function chooseSite(user: ReturnType<typeof userEvent.setup>, name: string) {
+  await user.click(await screen.findByRole("combobox", { name: "Job Site" }));
+  await user.click(await within(siteList()).findByRole("option", { name }));
+}
+
 const button = () => screen.getByRole("button", { name: /CLOCK (IN|OUT)|Recording…/ });
 
 describe("TimeClockPage", () => {
@@ -118,8 +127,17 @@ describe("TimeClockPage", () => {
     await screen.findByRole("option", { name: "Summit Roofing Co." });
     expect(screen.getByRole("combobox", { name: "Time Clock business" })).toHaveDisplayValue("Summit Roofing Co.");
     expect(button()).toBeDisabled();
-    await choose(user, "Job Site", "Maple Street Kitchen");
-    expect(screen.queryByRole("option", { name: "Mesa Clinic Expansion" })).toBeNull();
+    expect(siteChoice()).toHaveTextContent("Choose your job site");
+    await user.click(siteChoice());
+    await within(siteList()).findByRole("option", { name: "Maple Street Kitchen" });
+    // Only the business in use's sites, after the empty first choice.
+    expect(
+      within(siteList())
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Choose your job site", "Maple Street Kitchen"]);
+    await user.click(within(siteList()).getByRole("option", { name: "Maple Street Kitchen" }));
+    expect(siteChoice()).toHaveTextContent("Maple Street Kitchen");
     await screen.findByRole("option", { name: "5551 — Roofing" });
     expect(screen.queryByRole("option", { name: /Retired/ })).toBeNull();
     expect(button()).toBeDisabled();
@@ -170,7 +188,7 @@ describe("TimeClockPage", () => {
     Object.defineProperty(navigator, "geolocation", { configurable: true, value: { getCurrentPosition } });
     const user = renderPage();
     await choose(user, "Time Clock business", "Canyon Remodeling");
-    await choose(user, "Job Site", "Mesa Clinic Expansion");
+    await chooseSite(user, "Mesa Clinic Expansion");
     await waitFor(() => expect(button()).toBeEnabled());
     // Two presses before React has shown the button disabled.
     button().click();
@@ -187,7 +205,7 @@ describe("TimeClockPage", () => {
   it("keeps the note and shows the service's refusal when a punch fails, then reads the open shift again", async () => {
     routes["POST /timekeeping/clock-in"] = () => json(409, { detail: "You are already clocked in." });
     const user = renderPage();
-    await choose(user, "Job Site", "Maple Street Kitchen");
+    await chooseSite(user, "Maple Street Kitchen");
     await choose(user, "Workers’ Comp class code", "5551 — Roofing");
     await user.click(screen.getByText("Add a note (optional)"));
     await user.type(screen.getByRole("textbox", { name: "Notes" }), "Keep me");
@@ -204,7 +222,7 @@ describe("TimeClockPage", () => {
   it("tells the owner to add class codes when a tracking business has none, and keeps the button disabled", async () => {
     routes["GET /timekeeping/class-codes"] = () => json(200, []);
     const user = renderPage();
-    await choose(user, "Job Site", "Maple Street Kitchen");
+    await chooseSite(user, "Maple Street Kitchen");
     expect(await screen.findByText("Ask your Owner to add class codes for this business in Settings.")).toBeInTheDocument();
     expect(button()).toBeDisabled();
   });
@@ -214,5 +232,41 @@ describe("TimeClockPage", () => {
     renderPage();
     expect(await screen.findByRole("alert")).toHaveTextContent("Service unavailable. Refresh before trying again.");
     expect(button()).toBeDisabled();
+  });
+  it("draws only a window of a grown business's job sites, and still chooses by keys and by click", async () => {
+    const sites = Array.from({ length: 3000 }, (_, index) =>
+      project(1000 + index, 2, `Site ${String(index).padStart(4, "0")}`, false),
+    );
+    routes["GET /timekeeping/projects"] = () => json(200, [...sites, ...PROJECTS]);
+    const user = renderPage();
+    await screen.findByText("Clocked out");
+    await screen.findByRole("option", { name: "Summit Roofing Co." });
+    const elements = () => document.body.querySelectorAll("*").length;
+    const closed = elements();
+    expect(closed).toBeLessThan(200);
+
+    await user.click(siteChoice());
+    expect(within(siteList()).getAllByRole("option").length).toBeLessThan(60);
+    expect(elements() - closed).toBeLessThan(150);
+    expect(within(siteList()).getByRole("option", { name: "Choose your job site", selected: true })).toHaveAttribute(
+      "aria-setsize",
+      "3002",
+    );
+    await user.keyboard("{End}{Enter}");
+    expect(siteChoice()).toHaveTextContent("Maple Street Kitchen");
+    await user.keyboard("{Home}Site 0{Enter}");
+    expect(siteChoice()).toHaveTextContent("Site 0000");
+
+    // Another workspace clears the site and offers only its own.
+    await choose(user, "Time Clock business", "Canyon Remodeling");
+    expect(siteChoice()).toHaveTextContent("Choose your job site");
+    await chooseSite(user, "Mesa Clinic Expansion");
+    await choose(user, "Time Clock business", "Summit Roofing Co.");
+    await user.click(siteChoice());
+    await user.click(within(siteList()).getByRole("option", { name: "Site 0003" }));
+    await waitFor(() => expect(button()).toBeEnabled());
+    await user.click(button());
+    await screen.findByRole("status");
+    expect(punches.map((punch) => punch.body.project_id)).toEqual([1003]);
   });
 });

@@ -3,9 +3,10 @@
  * them) a workers' comp class code, then clock in or out. The device position
  * is taken at each punch and the service's judgement of it is told back.
  */
-import { useRef, useState } from "react";
+import { useMemo, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PageFrame } from "@/components/PageFrame";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { formInputClass, formPanelClass, formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { clockPunch, timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
@@ -38,7 +39,12 @@ export function TimeClockPage() {
   const shift = current.data ?? null;
   const clockedIn = current.isSuccess && shift !== null;
   const businessInUse = businessId ?? businesses.data?.primary_business_id ?? null;
-  const siteChoices = (projects.data ?? []).filter((project) => businessInUse === null || project.business_id === businessInUse);
+  // A business can have thousands of job sites: the choice draws only the options in view.
+  const siteSections = useMemo<WindowedSelectSection[]>(() => {
+    const sites = (projects.data ?? []).filter((entry) => businessInUse === null || entry.business_id === businessInUse);
+    const options = sites.map((entry) => ({ value: String(entry.id), label: entry.name }));
+    return [{ key: "sites", label: null, options: [{ value: "", label: "Choose your job site" }, ...options] }];
+  }, [projects.data, businessInUse]);
   const project = projectId === "" ? undefined : (projects.data ?? []).find((entry) => entry.id === Number(projectId));
   const tracking = project?.class_code_tracking_enabled === true;
   const classCodes = useQuery({
@@ -116,25 +122,21 @@ export function TimeClockPage() {
                 ))}
               </select>
             </label>
-            <label className="block">
-              <span className="mb-2 block text-sm font-medium text-graphite">Job Site:</span>
-              <select
-                aria-label="Job Site"
-                className={formSelectClass}
+            <div className="block">
+              <span aria-hidden className="mb-2 block text-sm font-medium text-graphite">
+                Job Site:
+              </span>
+              <WindowedSelect
+                label="Job Site"
                 value={projectId}
-                onChange={(event) => {
-                  setProjectId(event.target.value);
+                sections={siteSections}
+                buttonClassName={formSelectClass}
+                onChange={(value) => {
+                  setProjectId(value);
                   setClassCodeId("");
                 }}
-              >
-                <option value="">Choose your job site</option>
-                {siteChoices.map((entry) => (
-                  <option key={entry.id} value={entry.id}>
-                    {entry.name}
-                  </option>
-                ))}
-              </select>
-            </label>
+              />
+            </div>
             {project && tracking && (
               <label className="block">
                 <span className="mb-2 block text-sm font-medium text-graphite">Workers’ Comp class code</span>

@@ -1,5 +1,6 @@
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { Link } from "react-router";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { ErrorNotice, Field, formPanelClass, formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { useWorkspaceUsers } from "@/records/workspaceUsers";
@@ -17,6 +18,16 @@ export function EmployeeDirectory({ viewerIsOwner }: { viewerIsOwner: boolean })
   const list = users.data ?? [];
   const selected = selectedEmployee(list, chosenUserId);
   const businessId = businessInEffect(businesses.data, chosenBusinessId);
+  // A workspace can have thousands of users: the choice draws only the options in view.
+  const hasSelection = selected !== null;
+  const employeeSections = useMemo<WindowedSelectSection[]>(() => {
+    const options = (users.data ?? []).map((user) => ({
+      value: String(user.id),
+      label: `${user.full_name} — ${roleLabel(user)}${user.is_active ? "" : " (Access removed)"}`,
+    }));
+    // With nobody selected the choice shows blank, as before anyone is picked.
+    return [{ key: "employees", label: null, options: hasSelection ? options : [{ value: "", label: "" }, ...options] }];
+  }, [users.data, hasSelection]);
 
   return (
     <div className="space-y-6">
@@ -26,20 +37,18 @@ export function EmployeeDirectory({ viewerIsOwner }: { viewerIsOwner: boolean })
         ) : null}
         {users.isSuccess && list.length === 0 ? <p className="text-sm text-graphite">No employees yet.</p> : null}
         <div className="grid gap-4 sm:grid-cols-2">
-          <Field label="Employee">
-            <select
-              className={formSelectClass}
-              value={selected?.id ?? ""}
-              onChange={(event) => setChosenUserId(event.target.value)}
-            >
-              {selected === null ? <option value="" /> : null}
-              {list.map((user) => (
-                <option key={user.id} value={user.id}>
-                  {`${user.full_name} — ${roleLabel(user)}${user.is_active ? "" : " (Access removed)"}`}
-                </option>
-              ))}
-            </select>
-          </Field>
+          <div className="block">
+            <span aria-hidden className="mb-2 block text-sm font-medium text-graphite">
+              Employee
+            </span>
+            <WindowedSelect
+              label="Employee"
+              value={selected === null ? "" : String(selected.id)}
+              sections={employeeSections}
+              buttonClassName={formSelectClass}
+              onChange={setChosenUserId}
+            />
+          </div>
           <Field label="Business">
             <select
               className={formSelectClass}
