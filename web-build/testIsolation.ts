@@ -34,11 +34,10 @@ const OWNER_SPELLINGS: Record<keyof typeof REPLACED_MEMBERS, string> = {
   "HTMLImageElement.prototype": String.raw`HTMLImageElement\.prototype`,
 };
 
-// What setup undoes after every file: its document's head, body (with its attributes) and title, and the listed members
+// What setup undoes after every file: its document's head, body and title, and the listed members
 // (set, defined or deleted; a cast around the owner, as in `(navigator as X).clipboard`, included).
 const UNDONE_BY_SETUP: readonly RegExp[] = [
   /\bdocument\.(?:body|head)\.innerHTML\s*=(?!=)/g,
-  /\bdocument\.body\.style\.[\w$]+\s*=(?!=)/g,
   /\bdocument\.title\s*=(?!=)/g,
   ...Object.entries(REPLACED_MEMBERS).flatMap(([owner, names]) => {
     const spelled = String.raw`\(?\s*${OWNER_SPELLINGS[owner as keyof typeof REPLACED_MEMBERS]}(?:\s+as\s+[^)]+\))?`;

@@ -13,6 +13,7 @@ describe("which test files need a worker of their own", () => {
     ["the process environment", `process.env.TZ = "UTC";`],
     ["the query library's managers", `onlineManager.setOnline(false);`],
     ["a style set on the root element", `document.documentElement.style.colorScheme = "dark";`],
+    ["a style set on the body", `document.body.style.cursor = "help";`],
   ])("%s", (_label, text) => {
     expect(needsIsolation(text)).toBe(true);
   });
@@ -25,7 +26,6 @@ describe("which test files need a worker of their own", () => {
       "the document's body, head and title",
       `document.body.innerHTML = "<p></p>"; document.head.innerHTML = ""; document.title = "x";`,
     ],
-    ["a style on the body", `document.body.style.cursor = "help";`],
     ["the shell's bridge set and deleted", `window.__VELMORA_IPC__ = fake; delete window.__VELMORA_IPC__;`],
     ["a listed navigator member, also through a cast", `delete (navigator as { clipboard?: unknown }).clipboard;`],
     ["a listed navigator member defined", `Object.defineProperty(window.navigator, "userAgent", { value, configurable: true });`],
