@@ -45,9 +45,11 @@ export default defineConfig({
     testTimeout: 20000,
     // Most files share a worker (one window, one load of the libraries) with
     // the files before them; files that replace modules or globals get a fresh
-    // one each (see web-build/testIsolation.ts).
+    // one each (see web-build/testIsolation.ts). Shared workers are processes:
+    // Node applies a device zone set through vi.stubEnv("TZ", …) only in a
+    // process's main thread, and in a worker thread it would be silently ignored.
     projects: [
-      { extends: true, test: { name: "shared", include: testFiles.shared, isolate: false, pool: "threads" } },
+      { extends: true, test: { name: "shared", include: testFiles.shared, isolate: false, pool: "forks" } },
       { extends: true, test: { name: "isolated", include: testFiles.isolated, isolate: true } },
     ],
   },

@@ -143,13 +143,12 @@ describe("work days", () => {
 });
 
 describe("display of calendar dates", () => {
-  const originalZone = process.env.TZ;
   afterEach(() => {
-    process.env.TZ = originalZone;
+    vi.unstubAllEnvs();
   });
 
   it.each(["America/Los_Angeles", "Pacific/Honolulu", "Asia/Tokyo"])("shows the day in the text for a user in %s", (userZone) => {
-    process.env.TZ = userZone;
+    vi.stubEnv("TZ", userZone);
     expect(formatCalendarDate("2026-03-01", undefined, "en-US")).toBe("Mar 1, 2026");
     expect(formatCalendarDate("2027-01-01", undefined, "en-US")).toBe("Jan 1, 2027");
     expect(formatCalendarDate("2026-12-31", { month: "short", day: "numeric" }, "en-US")).toBe("Dec 31");

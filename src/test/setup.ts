@@ -1,4 +1,5 @@
 import { afterAll, afterEach, vi } from "vitest";
+import { REPLACED_MEMBERS, type ReplacedMemberOwner } from "./replacedMembers";
 
 // Files that run without a DOM (`// @vitest-environment node`: pure modules)
 // skip the DOM helpers, whose import alone costs each such file more than its tests.
@@ -12,11 +13,12 @@ if (typeof document !== "undefined") {
   // worker (it registers when first imported), so every file registers it here.
   afterEach(cleanup);
   startFromFreshDocument();
+  afterAll(keepReplacedMembers());
 }
 
 // Files of the shared project run one after another in one worker with one
 // window; each starts as it would in a fresh worker: its own copy of the
-// application's modules (stores, caches), an empty document and storage, real
+// application's modules (stores, caches), an empty document (a bare body) and storage, real
 // timers, no stubbed globals and no spies left from the file before.
 vi.resetModules();
 afterAll(() => {
@@ -26,9 +28,35 @@ afterAll(() => {
   vi.restoreAllMocks();
 });
 
+/** Notes the members files replace by hand; the returned function puts them back as they were. */
+function keepReplacedMembers(): () => void {
+  const owners: Record<ReplacedMemberOwner, object> = {
+    window,
+    document,
+    navigator,
+    "Element.prototype": Element.prototype,
+    "HTMLElement.prototype": HTMLElement.prototype,
+    "HTMLDialogElement.prototype": HTMLDialogElement.prototype,
+    "HTMLImageElement.prototype": HTMLImageElement.prototype,
+  };
+  const kept = Object.entries(REPLACED_MEMBERS).flatMap(([owner, names]) =>
+    names.map((name) => {
+      const target = owners[owner as ReplacedMemberOwner];
+      return { target, name, descriptor: Object.getOwnPropertyDescriptor(target, name) };
+    }),
+  );
+  return () => {
+    for (const { target, name, descriptor } of kept) {
+      if (descriptor) Object.defineProperty(target, name, descriptor);
+      else Reflect.deleteProperty(target, name);
+    }
+  };
+}
+
 function startFromFreshDocument() {
   document.head.innerHTML = "";
   document.body.innerHTML = "";
+  for (const name of document.body.getAttributeNames()) document.body.removeAttribute(name);
   document.title = "";
   localStorage.clear();
   sessionStorage.clear();

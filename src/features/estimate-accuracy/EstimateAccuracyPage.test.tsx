@@ -5,10 +5,6 @@ import { json } from "@/test/fakeApi";
 import { EstimateAccuracyPage } from "./EstimateAccuracyPage";
 import { BUSINESSES, makeItem } from "./lib/testItems";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 const PROJECTS = [

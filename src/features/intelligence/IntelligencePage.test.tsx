@@ -8,10 +8,6 @@ import { INTELLIGENCE_SECTION_KEYS, type IntelligenceSection } from "@/records/i
 import { COLLAPSED_STORAGE_KEY } from "./lib/collapsedSections";
 import { IntelligencePage } from "./IntelligencePage";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 const TITLES: Record<string, string> = {
   business_health: "Business Health",
   project_intelligence: "Project Intelligence",

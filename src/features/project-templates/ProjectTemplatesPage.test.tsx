@@ -8,10 +8,6 @@ import { makeTask, makeTemplate } from "./lib/testTemplates";
 import { TEMPLATE_WORKSPACE_KEY } from "./lib/templateWorkspace";
 import { ProjectTemplatesPage } from "./ProjectTemplatesPage";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 const BUSINESSES = {

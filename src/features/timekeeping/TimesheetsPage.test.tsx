@@ -8,7 +8,7 @@ import type { TimeEntry } from "@/records/timekeeping";
 import { mondayOfWeek, workDateInZone } from "./lib/timesheetDates";
 import { TimesheetsPage } from "./TimesheetsPage";
 
-process.env.TZ = "America/Denver";
+vi.stubEnv("TZ", "America/Denver");
 
 const ZONE = "America/Denver";
 const MONDAY = mondayOfWeek(workDateInZone(new Date(), ZONE));

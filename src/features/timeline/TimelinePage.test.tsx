@@ -5,10 +5,6 @@ import { json } from "@/test/fakeApi";
 import type { TimelineEvent } from "./api/timelineApi";
 import { TimelinePage } from "./TimelinePage";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 const BUSINESSES = {
   businesses: [
     { id: 2, name: "North Shop", icon: "NS", color: "#2f6f9f", is_personal: false },

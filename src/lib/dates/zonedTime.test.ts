@@ -6,16 +6,14 @@
  */
 import { dateInZone, instantOfWallClock, wallClockOf } from "./zonedTime";
 
-const originalZone = process.env.TZ;
 afterEach(() => {
-  if (originalZone === undefined) delete process.env.TZ;
-  else process.env.TZ = originalZone;
+  vi.unstubAllEnvs();
 });
 
 /** Each case once with the zone named and once as the device's own zone. */
 function inBothWays<T>(zone: string, run: (zone: string | undefined) => T): [T, T] {
   const named = run(zone);
-  process.env.TZ = zone;
+  vi.stubEnv("TZ", zone);
   return [named, run(undefined)];
 }
 

@@ -9,10 +9,6 @@ import { classifyRegistrationError } from "./useSignupFunnel";
 
 vi.setConfig({ testTimeout: 20_000 });
 
-vi.mock("../../../lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 interface AnalyticsEvent {
   event_type: string;
   event_id: string;

@@ -90,15 +90,13 @@ describe("shiftWeeklyRule", () => {
 
 // Mondays to Wednesdays around both US and European daylight-saving changes of 2026.
 const ZONES = ["America/Denver", "Europe/Berlin", "Australia/Sydney", "Pacific/Chatham", "UTC"];
-const originalZone = process.env.TZ;
 afterAll(() => {
-  if (originalZone === undefined) delete process.env.TZ;
-  else process.env.TZ = originalZone;
+  vi.unstubAllEnvs();
 });
 
 describe.each(ZONES)("buildMovedEvent with the device in %s", (zone) => {
   beforeEach(() => {
-    process.env.TZ = zone;
+    vi.stubEnv("TZ", zone);
   });
 
   it.each([

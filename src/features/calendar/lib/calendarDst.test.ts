@@ -8,11 +8,8 @@ import { calendarViewRange, stepCalendarCursor } from "./calendarDates";
 import { calendarToday } from "../page/useCalendarToday";
 
 const ZONES = ["America/Denver", "America/New_York", "Europe/Berlin", "Australia/Sydney", "Pacific/Chatham", "UTC"];
-const originalZone = process.env.TZ;
-
 afterAll(() => {
-  if (originalZone === undefined) delete process.env.TZ;
-  else process.env.TZ = originalZone;
+  vi.unstubAllEnvs();
 });
 
 function walk(start: string, view: "day" | "week" | "month", steps: number): string[] {
@@ -23,7 +20,7 @@ function walk(start: string, view: "day" | "week" | "month", steps: number): str
 
 describe.each(ZONES)("with the device in %s", (zone) => {
   beforeEach(() => {
-    process.env.TZ = zone;
+    vi.stubEnv("TZ", zone);
   });
 
   it("steps day by day through both changes (US and European dates)", () => {

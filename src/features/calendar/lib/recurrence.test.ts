@@ -142,16 +142,15 @@ describe("editing rules", () => {
 });
 
 describe("weekday of a calendar date", () => {
-  const original = process.env.TZ;
   afterEach(() => {
-    process.env.TZ = original;
+    vi.unstubAllEnvs();
   });
 
   // The days of the spring and autumn clock changes in the United States and New Zealand among them.
   it.each(["UTC", "America/Denver", "America/Phoenix", "Pacific/Auckland", "Pacific/Kiritimati"])(
     "is the date's own under TZ=%s",
     (zone) => {
-      process.env.TZ = zone;
+      vi.stubEnv("TZ", zone);
       expect(
         ["2026-03-08", "2026-11-01", "2026-04-05", "2026-09-27", "2028-02-29", "2026-12-31", "2027-01-01"].map(weekdayOfDate),
       ).toEqual(["SU", "SU", "SU", "SU", "TU", "TH", "FR"]);

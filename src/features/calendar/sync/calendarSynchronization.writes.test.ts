@@ -33,13 +33,12 @@ describe("event payload", () => {
 
   // The wall-clock text is the event's own; the device's zone never shifts it, across either change of clocks.
   it.each(["UTC", "America/Denver", "Pacific/Auckland", "Asia/Kolkata"])("is the same under TZ=%s", (zone) => {
-    const original = process.env.TZ;
-    process.env.TZ = zone;
+    vi.stubEnv("TZ", zone);
     try {
       expect(sync.buildExternalEventPayload(EVENT, null, null).startDate).toBe("2026-03-08T02:30:00[America/Denver]");
       expect(sync.zonedDateTime("2026-11-01", "01:30", "America/Denver")).toBe("2026-11-01T01:30:00[America/Denver]");
     } finally {
-      process.env.TZ = original;
+      vi.unstubAllEnvs();
     }
   });
 });

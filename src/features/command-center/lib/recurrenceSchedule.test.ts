@@ -13,13 +13,11 @@ import {
 
 // The anchor day's weekday must come from the date itself, whatever the device zone.
 describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("default schedules with the device in %s", (zone) => {
-  let savedZone: string | undefined;
   beforeAll(() => {
-    savedZone = process.env.TZ;
-    process.env.TZ = zone;
+    vi.stubEnv("TZ", zone);
   });
   afterAll(() => {
-    process.env.TZ = savedZone;
+    vi.unstubAllEnvs();
   });
 
   it.each([

@@ -7,7 +7,7 @@ import { ProjectPhotos } from "./ProjectPhotos";
 import { ReportEditor } from "./ReportEditor";
 
 // The device's clock is UTC; the businesses' are not.
-process.env.TZ = "UTC";
+vi.stubEnv("TZ", "UTC");
 
 // 20:31 UTC: 1:31 PM in Mountain standard time, 3:31 PM in Eastern.
 const MOMENT = "2026-01-15T20:31:00Z";

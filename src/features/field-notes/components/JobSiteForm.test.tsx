@@ -4,10 +4,6 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { json } from "@/test/fakeApi";
 import { JobSitePanel } from "./JobSitePanel";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 const SITES = [
   {
     id: 10,

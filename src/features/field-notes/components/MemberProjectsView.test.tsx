@@ -8,9 +8,6 @@ import { makeItem, makeProject } from "../lib/testRecords";
 import { MemberProjectsView } from "./MemberProjectsView";
 import { BUSINESS_LIST } from "./testProjectsService";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
 vi.mock("@/features/field-forms/ProjectFieldLinks", () => ({ ProjectFieldLinks: () => null }));
 
 configure({ asyncUtilTimeout: 5000 });

@@ -8,10 +8,6 @@ import { FieldNotesPage } from "../FieldNotesPage";
 import { encodeProviderCalendarId, encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
 import { installProjectsService, type ServiceFixtures, type WriteHandler } from "./testProjectsService";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 function renderDeck(writes: Record<string, WriteHandler> = {}, prepare?: (fixtures: ServiceFixtures) => void) {

@@ -8,10 +8,6 @@ import { indexProjectSections, projectSectionCategories } from "../lib/projectSe
 import { makeItem, makeProject } from "../lib/testRecords";
 import { ProjectSectionSetup } from "./ProjectSectionSetup";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 const project = makeProject({ id: 10, name: "Deck" });
 const punchList: ProjectSection = {
   id: 5,

@@ -3,10 +3,6 @@ import userEvent from "@testing-library/user-event";
 import { makeProject } from "../lib/testRecords";
 import { renderProjectsPage as renderPage, where } from "../testing/renderProjectsPage";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 beforeEach(() => localStorage.clear());
 afterEach(() => vi.restoreAllMocks());
 

@@ -5,10 +5,6 @@ import { encodeProviderEventId } from "@/features/calendar/sync/calendarSynchron
 import { renderProjectsPage as renderPage, where } from "../testing/renderProjectsPage";
 import { fixtureProjects, type ServiceFixtures } from "./testProjectsService";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
 const WORKSPACE_KEY = "project-velmora-field-notes-workspace:owner%40example.com";
 

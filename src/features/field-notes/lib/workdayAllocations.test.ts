@@ -13,14 +13,13 @@ const task = (fields: Partial<AllocatedTask>): AllocatedTask => ({
 const split = (allocations: Array<{ date: string; hours: unknown }>) => allocations.map(({ date, hours }) => `${date} ${hours}`);
 
 // Far east and far west of UTC: the split must not move with the device's zone.
-const ORIGINAL_TZ = process.env.TZ;
 afterAll(() => {
-  process.env.TZ = ORIGINAL_TZ;
+  vi.unstubAllEnvs();
 });
 
 describe.each(["Pacific/Kiritimati", "Pacific/Pago_Pago"])("work-day split with the device in %s", (zone) => {
   beforeEach(() => {
-    process.env.TZ = zone;
+    vi.stubEnv("TZ", zone);
   });
 
   it("runs with that zone in effect", () => {

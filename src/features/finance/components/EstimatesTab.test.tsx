@@ -5,10 +5,6 @@ import type { Estimate, EstimateSnapshot } from "../api/financeRecords";
 import { renderPage, PRODUCTS, type Sent } from "../testing/renderFinancePage";
 import { newEstimateDraft, newEstimateLine } from "../types";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 const totals = (total: number) => ({

@@ -3,10 +3,6 @@ import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import { openTool, renderPage, SUPPLIERS } from "../testing/renderFinancePage";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => {

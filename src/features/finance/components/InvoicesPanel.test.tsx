@@ -4,10 +4,6 @@ import { json } from "@/test/fakeApi";
 import { renderPage, type Sent } from "../testing/renderFinancePage";
 import { invoice, payment, reversal, work } from "../testing/invoiceFixtures";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => vi.restoreAllMocks());

@@ -5,10 +5,6 @@ import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { json } from "@/test/fakeApi";
 import { SmallPrintEditor } from "./SmallPrintEditor";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 const MESSAGES = [
   { id: 1, title: "Net 30", body: "Payment is due within 30 days." },
   { id: 2, title: "Deposit", body: "A deposit is due." },

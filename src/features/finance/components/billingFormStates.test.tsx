@@ -6,10 +6,6 @@ import { InvoiceIssueForm } from "./InvoiceIssueForm";
 import { PaymentForm } from "./PaymentForm";
 import { PaymentReversalForm } from "./PaymentReversalForm";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 afterEach(() => vi.restoreAllMocks());
 
 const actions = { send: vi.fn(), run: vi.fn(), notice: vi.fn() };

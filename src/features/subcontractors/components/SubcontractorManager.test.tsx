@@ -7,10 +7,6 @@ import type { Subcontractor, SubcontractorDetail } from "@/records/subcontractor
 import { makePayment, makeSubcontractor } from "../lib/testRecords";
 import { SubcontractorsPage } from "../SubcontractorsPage";
 
-vi.mock("@/lib/desktop/httpTransport", () => ({
-  desktopFetch: (url: string, init: RequestInit) => window.fetch(url, init),
-}));
-
 configure({ asyncUtilTimeout: 5000 });
 
 const BUSINESSES = {

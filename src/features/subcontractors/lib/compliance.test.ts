@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { afterEach } from "vitest";
+import { afterEach, vi } from "vitest";
 import { makeSubcontractor } from "./testRecords";
 import {
   complianceIssues,
@@ -12,9 +12,8 @@ import {
   type ComplianceState,
 } from "./compliance";
 
-const originalZone = process.env.TZ;
 afterEach(() => {
-  process.env.TZ = originalZone;
+  vi.unstubAllEnvs();
 });
 
 /** A local wall-clock instant in the zone currently set in TZ. */
@@ -34,12 +33,12 @@ describe("complianceState", () => {
     ["30 days over fall back", "Europe/Berlin", 2026, 10, 20, "2026-11-19", false, "expiring"],
     ["31 days over fall back", "Europe/Berlin", 2026, 10, 20, "2026-11-20", false, "current"],
   ])("%s (%s)", (_name, zone, year, month, day, date, waived, expected) => {
-    process.env.TZ = zone;
+    vi.stubEnv("TZ", zone);
     expect(complianceState(date, waived, localNoon(year, month, day))).toBe(expected);
   });
 
   it("counts from the device's local date, not the UTC one", () => {
-    process.env.TZ = "Pacific/Auckland";
+    vi.stubEnv("TZ", "Pacific/Auckland");
     // 08:00 on June 11 in Auckland is still June 10 in UTC.
     const now = localNoon(2026, 6, 11, 8);
     expect(daysUntil("2026-06-10", now)).toBe(-1);

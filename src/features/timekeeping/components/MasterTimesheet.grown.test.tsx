@@ -4,7 +4,7 @@ import { json } from "@/test/fakeApi";
 import type { MasterTimesheet as Report } from "../api/masterTimesheetApi";
 import { MONTH, person, renderView, rowTexts, serve, WEEK } from "../testing/masterTimesheetFixtures";
 
-process.env.TZ = "America/Denver";
+vi.stubEnv("TZ", "America/Denver");
 
 beforeEach(() => useAuthStore.setState({ token: "token-master" }));
 afterEach(() => vi.unstubAllGlobals());

@@ -20,7 +20,7 @@ import {
   ZONE,
 } from "../testing/masterTimesheetFixtures";
 
-process.env.TZ = "America/Denver";
+vi.stubEnv("TZ", "America/Denver");
 
 const TODAY = workDateInZone(new Date(), ZONE);
 

@@ -3,7 +3,7 @@ import type { TimeEntry } from "@/records/timekeeping";
 import { correctionBody, INVALID_DATE_TIME, localDateTimeText, parseLocalDateTime, startingDraft } from "./correctionDraft";
 
 // The device's zone is pinned: the form works in wall-clock time of the device.
-process.env.TZ = "America/Denver";
+vi.stubEnv("TZ", "America/Denver");
 
 const ENTRY = {
   id: 4,

@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it, vi } from "vitest";
 import type { TimelineEvent } from "../api/timelineApi";
 import { groupTimelineEvents, type GroupingFormats } from "./groupTimelineEvents";
 
@@ -36,12 +36,11 @@ const periodOf = (periods: ReturnType<typeof groupTimelineEvents>, id: number) =
 
 for (const zone of ["America/New_York", "Europe/Berlin"]) {
   describe(`grouping the history in ${zone}`, () => {
-    const saved = process.env.TZ;
     beforeAll(() => {
-      process.env.TZ = zone;
+      vi.stubEnv("TZ", zone);
     });
     afterAll(() => {
-      process.env.TZ = saved;
+      vi.unstubAllEnvs();
     });
 
     it("puts each of the last 20 days in its period, for a now on every weekday", () => {
