@@ -1,104 +1,22 @@
 // Where the dashboard's first open spends its time on the page's main thread:
 // one first visit of an empty browser profile at /app with the grown load,
-// recorded with Chromium's tracing, summarised as the main thread's long tasks
-// (what each one ran: parsing the document, compiling or running a module,
-// a timer, an answer, styles and layout) beside the page's own marks and the
-// start of its reads, all since the navigation began.
+// recorded with Chromium's tracing (see bench/support/pageTimeline.mjs).
 //
 //   node bench/dashboard/timeline.mjs --port 8962 --builds after=DIR [--min-task 15]
 //
 // Each build is measured once, in turn. A measurement, not a test.
-import { readFile, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
 import { benchOption, buildsOption, runBench, signIn, signedInContext, withBuildsBench } from "../support/pageBench.mjs";
+import { printOpenTimeline } from "../support/pageTimeline.mjs";
 import { prepareDashboardData } from "./run.mjs";
 
 const MIN_TASK_MS = Number(benchOption("min-task", "15"));
 
-const FIGURES = () => {
+/** The figures are shown once the grid holds cards and none of them is loading. */
+const figuresShownAt = () => {
   const grid = document.querySelector("[data-dashboard-grid]");
-  return Boolean(grid && grid.querySelectorAll("article").length > 0 && !/Loading/.test(grid.textContent));
+  const shown = Boolean(grid && grid.querySelectorAll("article").length > 0 && !/Loading/.test(grid.textContent));
+  return shown ? performance.now() : 0;
 };
-
-/** What a task ran, by the names of the events inside it that took longest. */
-function describe(children) {
-  const byName = new Map();
-  for (const event of children) {
-    const url = event.args?.data?.url ?? event.args?.data?.fileName ?? event.args?.fileName ?? "";
-    const name = `${event.name}${url ? ` ${path.basename(String(url)).slice(0, 40)}` : ""}`;
-    byName.set(name, (byName.get(name) ?? 0) + (event.dur ?? 0) / 1000);
-  }
-  return [...byName.entries()]
-    .sort((a, b) => b[1] - a[1])
-    .slice(0, 3)
-    .map(([name, ms]) => `${name} ${ms.toFixed(0)}`)
-    .join(", ");
-}
-
-async function measure(browser, origin, tracePath) {
-  const context = await signedInContext(browser, origin, await signIn(origin));
-  try {
-    const page = await context.newPage();
-    await browser.startTracing(page, {
-      path: tracePath,
-      categories: [
-        "toplevel",
-        "v8.execute",
-        "devtools.timeline",
-        "disabled-by-default-devtools.timeline",
-        "v8",
-        "blink",
-        "blink.user_timing",
-        "loading",
-      ],
-    });
-    await page.goto("/app");
-    await page.waitForFunction(FIGURES, null, { polling: "raf", timeout: 120_000 });
-    const shown = await page.evaluate(() => performance.now());
-    const marks = await page.evaluate(() =>
-      performance.getEntriesByType("mark").map((mark) => ({ name: mark.name, at: mark.startTime })),
-    );
-    const reads = await page.evaluate(() =>
-      /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
-        .filter((entry) => entry.name.includes("/api/v1/") || entry.name.includes("/app-assets/"))
-        .map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, end: entry.responseEnd })),
-    );
-    await browser.stopTracing();
-    return { shown, marks, reads };
-  } finally {
-    await context.close();
-  }
-}
-
-async function summarise(tracePath, { shown, marks, reads }) {
-  const { traceEvents } = JSON.parse(await readFile(tracePath, "utf8"));
-  const mainThreads = new Set(
-    traceEvents
-      .filter((event) => event.name === "thread_name" && event.args?.name === "CrRendererMain")
-      .map((event) => `${event.pid}:${event.tid}`),
-  );
-  const start = traceEvents.find((event) => event.name === "navigationStart" && mainThreads.has(`${event.pid}:${event.tid}`));
-  if (!start) throw new Error("no navigationStart in the trace");
-  const thread = `${start.pid}:${start.tid}`;
-  const onMain = traceEvents.filter((event) => `${event.pid}:${event.tid}` === thread && event.ph === "X");
-  const since = (ts) => (ts - start.ts) / 1000;
-  const tasks = onMain.filter((event) => event.name === "RunTask" && since(event.ts) >= 0 && since(event.ts) <= shown);
-  let busy = 0;
-  const lines = [];
-  for (const task of tasks) {
-    const ms = task.dur / 1000;
-    busy += ms;
-    if (ms < MIN_TASK_MS) continue;
-    const inside = onMain.filter((event) => event !== task && event.ts >= task.ts && event.ts + event.dur <= task.ts + task.dur);
-    lines.push({ at: since(task.ts), text: `task ${ms.toFixed(0).padStart(5)} ms: ${describe(inside)}` });
-  }
-  for (const mark of marks) lines.push({ at: mark.at, text: `mark ${mark.name}` });
-  for (const read of reads) lines.push({ at: read.start, text: `read ${read.name.slice(0, 70)} → ${read.end.toFixed(0)}` });
-  lines.sort((a, b) => a.at - b.at);
-  for (const line of lines) console.log(`  ${line.at.toFixed(0).padStart(6)} ms  ${line.text}`);
-  console.log(`  figures shown at ${shown.toFixed(0)} ms; the main thread busy ${busy.toFixed(0)} ms of it`);
-}
 
 async function main() {
   const builds = buildsOption();
@@ -109,19 +27,15 @@ async function main() {
       for (const [name, dir] of builds) {
         await serve(dir);
         await prepareDashboardData(origin, true);
-        const tracePath = path.join(os.tmpdir(), `velmora-dashboard-timeline-${process.pid}-${name}.json`);
-        try {
-          const figures = await measure(browser, origin, tracePath);
-          console.log(
-            `\n${name}: the first visit at /app, grown load; load ${os
-              .loadavg()
-              .map((v) => v.toFixed(1))
-              .join(" ")}`,
-          );
-          await summarise(tracePath, figures);
-        } finally {
-          await rm(tracePath, { force: true });
-        }
+        const context = await signedInContext(browser, origin, await signIn(origin));
+        await printOpenTimeline(browser, context, {
+          name,
+          title: "the first visit at /app, grown load",
+          address: "/app",
+          shownAt: figuresShownAt,
+          shownLabel: "figures shown",
+          minTaskMs: MIN_TASK_MS,
+        });
       }
     },
   );
