@@ -3,8 +3,9 @@
 // route table opened as the owner (the console's sections as the operator),
 // and the detail views a user reaches from a list where they hold per-record
 // children (a project, an employee, an equipment record with its logbooks, a
-// lead). Once a page has settled (no API request for 1.5 s, no change of the
-// document for 0.5 s), the DOM elements and the JS heap after a collection.
+// lead) or a choice of every record (the daily timesheets' employees). Once a
+// page has settled (no API request for 1.5 s, no change of the document for
+// 0.5 s), the DOM elements and the JS heap after a collection.
 // A page whose drawing is bounded keeps its elements flat from 1× to 10×; a
 // page that does not settle within the limit is reported as such.
 //
@@ -112,6 +113,12 @@ const DETAILS = [
       await page.getByRole("combobox", { name: "Employee" }).click();
       await page.getByRole("listbox", { name: "Employee" }).getByRole("option").nth(2).click();
     },
+  },
+  {
+    name: "the daily timesheets",
+    path: "/app/timesheets",
+    // The owner opens on the master view; the daily view holds the choice of every employee.
+    open: (page) => page.getByRole("group", { name: "Timesheet View" }).getByRole("button", { name: "Daily Timesheets" }).click(),
   },
   {
     name: "an equipment record",

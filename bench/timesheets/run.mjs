@@ -63,23 +63,26 @@ async function measure(browser, origin, grown) {
         serverWait: waits.reduce((sum, wait) => sum + wait, 0),
       };
     });
-    const employees = await page.getByRole("combobox", { name: "Employee" }).locator("option").count();
+    // The employees open as a windowed list: its options carry the list's full size.
+    const choice = page.getByRole("combobox", { name: "Employee" });
+    const list = page.getByRole("listbox", { name: "Employee" });
+    await choice.click();
+    const employees = Number(await list.getByRole("option").first().getAttribute("aria-setsize"));
+    await choice.press("Escape");
     const before = requests;
     const switches = { employee: [], week: [] };
     for (let run = 0; run < RUNS; run += 1) {
+      await choice.click();
+      await list.waitFor();
       switches.employee.push(
         await page.evaluate((index) => {
-          const select = [...document.querySelectorAll("label")]
-            .find((label) => label.textContent.startsWith("Employee"))
-            .querySelector("select");
-          const value = select.options[(index * 7 + 3) % select.options.length].value;
+          const drawn = [...document.querySelectorAll('[role=listbox][aria-label="Employee"] [role=option]')];
+          const option = /** @type {HTMLElement} */ (drawn[(index * 3 + 1) % drawn.length]);
+          const label = option.textContent;
+          const shown = () => document.querySelector('[role=combobox][aria-label="Employee"]').textContent === label;
           return window.__timed(
-            () => {
-              const setter = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "value").set;
-              setter.call(select, value);
-              select.dispatchEvent(new Event("change", { bubbles: true }));
-            },
-            () => select.value === value && document.querySelector("table") !== null,
+            () => option.click(),
+            () => shown() && document.querySelector("table") !== null,
           );
         }, run),
       );

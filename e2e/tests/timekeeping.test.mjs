@@ -124,9 +124,7 @@ describe("time clock and timesheets", () => {
     await browser.signIn(ADMIN);
     await page.goto("/app/timesheets");
     await page.getByRole("group", { name: "Timesheet View" }).getByRole("button", { name: "Daily Timesheets" }).click();
-    const employee = page.getByRole("combobox", { name: "Employee" });
-    await employee.locator("option", { hasText: "Casey Crew" }).waitFor({ state: "attached" });
-    await employee.selectOption({ label: "Casey Crew · crew@velmora.test" });
+    await chooseOption(page, "Employee", "Casey Crew · crew@velmora.test");
     await page.getByRole("heading", { name: /^Daily Timesheet — / }).waitFor();
     // The week's first shift.
     const project = (await firstShift().getByRole("button").textContent()).trim();

@@ -179,14 +179,25 @@ describe("TimesheetsPage", () => {
     ).toEqual(["Daily Timesheets", "My Timesheet"]);
     expect(within(views).getByRole("button", { name: "My Timesheet" })).toHaveAttribute("aria-pressed", "true");
     await user.click(within(views).getByRole("button", { name: "Daily Timesheets" }));
-    const employee = await screen.findByRole("combobox", { name: "Employee" });
-    await screen.findByRole("option", { name: "Ira Inactive · ira@example.test (Access removed)" });
-    expect(employee).toHaveDisplayValue("Ana Ruiz · ana@example.test");
     await screen.findByRole("heading", { name: /^Daily Timesheet — / });
+    const employee = screen.getByRole("combobox", { name: "Employee" });
+    expect(employee).toHaveTextContent("Ana Ruiz · ana@example.test");
     await screen.findByRole("button", { name: "View shift at Maple Street Kitchen" });
     expect(rows()).toHaveLength(1);
-    await user.selectOptions(employee, "Omar Moreau · omar@example.test");
+    await user.click(employee);
+    expect(
+      within(screen.getByRole("listbox", { name: "Employee" }))
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual([
+      "Avery Admin · avery@example.test",
+      "Ana Ruiz · ana@example.test",
+      "Omar Moreau · omar@example.test",
+      "Ira Inactive · ira@example.test (Access removed)",
+    ]);
+    await user.click(screen.getByRole("option", { name: "Omar Moreau · omar@example.test" }));
     expect(await screen.findByText("No time recorded this week.")).toBeInTheDocument();
+    expect(employee).toHaveTextContent("Omar Moreau · omar@example.test");
   });
 
   it("corrects a punch with only a reason, sending the entry's own times, and closes the form", async () => {
@@ -217,6 +228,42 @@ describe("TimesheetsPage", () => {
         },
       },
     ]);
+  });
+
+  it("draws only a window of a grown workspace's employees, and a choice by keys or click closes the open correction", async () => {
+    const crowd = Array.from({ length: 3000 }, (_, index) =>
+      person(`crew-${index}`, 1000 + index, `Crew${String(index).padStart(4, "0")} Member`, "member"),
+    );
+    serve({ role: "admin", is_owner: true }, [shift(1000, 0, { employee: "Crew0000 Member" })]);
+    routes["GET /auth/users"] = () => json(200, crowd);
+    const user = renderPage();
+    await user.click(await screen.findByRole("button", { name: "Daily Timesheets" }));
+    await user.click(await screen.findByRole("button", { name: "View shift at Maple Street Kitchen" }));
+    await user.click(screen.getByRole("button", { name: "Correct punch" }));
+    expect(screen.getByRole("form", { name: "Correct punch" })).toBeInTheDocument();
+    const elements = () => document.body.querySelectorAll("*").length;
+    const closed = elements();
+    expect(closed).toBeLessThan(800);
+
+    const employee = screen.getByRole("combobox", { name: "Employee" });
+    await user.click(employee);
+    const list = screen.getByRole("listbox", { name: "Employee" });
+    expect(within(list).getAllByRole("option").length).toBeLessThan(60);
+    expect(elements() - closed).toBeLessThan(150);
+    expect(within(list).getByRole("option", { name: "Crew0000 Member · crew0000@example.test", selected: true })).toHaveAttribute(
+      "aria-setsize",
+      "3000",
+    );
+
+    await user.keyboard("{End}{Enter}");
+    expect(employee).toHaveTextContent("Crew2999 Member · crew2999@example.test");
+    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(screen.queryByRole("form", { name: "Correct punch" })).toBeNull();
+    expect(await screen.findByText("No time recorded this week.")).toBeInTheDocument();
+
+    await user.click(employee);
+    await user.click(screen.getByRole("option", { name: "Crew0000 Member · crew0000@example.test" }));
+    await screen.findByRole("button", { name: "View shift at Maple Street Kitchen" });
   });
 
   it("keeps every typed field when the service refuses a correction", async () => {

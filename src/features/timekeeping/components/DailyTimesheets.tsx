@@ -1,6 +1,7 @@
 /** Administrators' view of any employee's week in one business, with punch corrections. */
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { formSelectClass } from "@/components/form";
 import { type TimeEntry, timekeepingQueries } from "@/records/timekeeping";
 import { useWorkspaceUsers } from "@/records/workspaceUsers";
@@ -18,26 +19,38 @@ export function DailyTimesheets({ businessId, timezone }: { businessId: number; 
   const shown = user
     ? (entries.data ?? []).filter((entry) => user.tenant_user_id !== null && entry.user_id === user.tenant_user_id)
     : [];
+  // A workspace can have thousands of users: the choice draws only the options in view.
+  const employeeSections = useMemo<WindowedSelectSection[]>(
+    () => [
+      {
+        key: "employees",
+        label: null,
+        options: (users.data ?? []).map((entry) => ({
+          value: entry.id,
+          label: `${entry.full_name} · ${entry.email}${entry.is_active ? "" : " (Access removed)"}`,
+        })),
+      },
+    ],
+    [users.data],
+  );
 
   return (
     <div className="space-y-4">
-      <label className="block max-w-md">
-        <span className="mb-2 block text-sm font-medium text-graphite">Employee</span>
-        <select
-          className={formSelectClass}
+      <div className="block max-w-md">
+        <span aria-hidden className="mb-2 block text-sm font-medium text-graphite">
+          Employee
+        </span>
+        <WindowedSelect
+          label="Employee"
           value={user?.id ?? ""}
-          onChange={(event) => {
-            setChosenId(event.target.value);
+          sections={employeeSections}
+          buttonClassName={formSelectClass}
+          onChange={(id) => {
+            setChosenId(id);
             setCorrecting(null);
           }}
-        >
-          {list.map((entry) => (
-            <option key={entry.id} value={entry.id}>
-              {`${entry.full_name} · ${entry.email}${entry.is_active ? "" : " (Access removed)"}`}
-            </option>
-          ))}
-        </select>
-      </label>
+        />
+      </div>
       {(users.isError || entries.isError) && (
         <p role="alert" className="text-sm text-red-700">
           Unable to load daily timesheets. Please refresh.
