@@ -13,10 +13,7 @@
 // in which each browser a file opens is a fresh context of its own. The first worker's stand-in
 // listens on the API address the desktop build was compiled with, so it also
 // runs the desktop-shell files, first; a private build (--build) uses free
-// ports only, and the desktop files then skip. The stand-in's own files
-// (local-service/tests) start private stand-ins in their own process and need
-// no browser: one more lane runs them one at a time beside the workers, so that
-// the browsers' workers are not held up by them.
+// ports only, and the desktop files then skip.
 //
 // Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT (the first worker's port).
 import { spawn } from "node:child_process";
@@ -72,6 +69,7 @@ function run(command, commandArgs, options = {}) {
   });
 }
 
+/** The browser files first: they take longest, and the stand-in's own files fill the gaps at the end. */
 function allTestFiles() {
   const files = [];
   for (const folder of ["e2e/tests", "local-service/tests"]) {
@@ -99,8 +97,9 @@ function recordDurations(durations, results) {
 /**
  * The longest files first, so that no long file starts when the others are
  * nearly done; a file not timed yet may be long and goes first. Files not timed
- * (all of them in a fresh clone, as on CI) go largest first: a larger file holds
- * more steps, so it is the better guess at a longer one than the name.
+ * (all of them in a fresh clone, as on CI) keep the browser files before the
+ * stand-in's own and go largest first within each: a larger file holds more
+ * steps, so it is the better guess at a longer one than the name.
  */
 function longestFirst(files, durations) {
   const expected = (file) => durations[file] ?? Number.POSITIVE_INFINITY;
@@ -112,19 +111,16 @@ function longestFirst(files, durations) {
     }
   };
   const bytes = new Map(files.map((file) => [file, sizeOf(file)]));
+  const untimedRank = (file) => (file.startsWith("e2e/tests/") ? 0 : 1);
   return [...files].sort((a, b) => {
     if (expected(a) !== expected(b)) return expected(b) > expected(a) ? 1 : -1;
     if (expected(a) !== Number.POSITIVE_INFINITY) return 0;
-    return bytes.get(b) - bytes.get(a);
+    return untimedRank(a) - untimedRank(b) || bytes.get(b) - bytes.get(a);
   });
 }
 
 function isDesktopFile(file) {
   return path.basename(file).startsWith("desktop-");
-}
-
-function isServiceFile(file) {
-  return path.normalize(file).startsWith(`local-service${path.sep}`);
 }
 
 async function temporaryDir(prefix) {
@@ -192,7 +188,7 @@ async function startWorkers({ count, firstPort, privateBuild }) {
     for (let index = 0; index < count; index += 1) {
       const staticDir = await temporaryDir("velmora-e2e-worker-");
       const service = await startService(index === 0 ? firstPort : 0, staticDir);
-      workers.push({ number: index + 1, service, staticDir, desktop: false, files: [], shares: true, ran: 0, seconds: 0 });
+      workers.push({ number: index + 1, service, staticDir, desktop: false, files: [], ran: 0, seconds: 0 });
     }
     const buildBase = privateBuild ? apiBaseOfPort(workers[0].service.port) : configuredApiBase();
     const distDir = await builtInterface(privateBuild, buildBase);
@@ -247,10 +243,7 @@ async function workerBrowser(worker) {
   return worker.browser.wsEndpoint;
 }
 
-/**
- * Each worker takes its own files first (the desktop ones, or the stand-in's own
- * files in their lane), then the next shared file, until none is left.
- */
+/** Each worker takes its own files first (the desktop ones), then the next shared file, until none is left. */
 async function runFiles(workers, sharedFiles) {
   const results = [];
   const shared = [...sharedFiles];
@@ -258,17 +251,12 @@ async function runFiles(workers, sharedFiles) {
     workers.map(async (worker) => {
       const started = Date.now();
       const env = {
-        ...(worker.service
-          ? {
-              VELMORA_E2E_SERVICE_URL: worker.service.origin,
-              VELMORA_E2E_DIST_DIR: worker.staticDir,
-              VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
-            }
-          : {}),
+        VELMORA_E2E_SERVICE_URL: worker.service.origin,
+        VELMORA_E2E_DIST_DIR: worker.staticDir,
+        VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
         ...(process.stdout.isTTY && !process.env.NO_COLOR ? { FORCE_COLOR: "1" } : {}),
       };
-      const next = () => worker.files.shift() ?? (worker.shares ? shared.shift() : undefined);
-      for (let file = next(); file; file = next()) {
+      for (let file = worker.files.shift() ?? shared.shift(); file; file = worker.files.shift() ?? shared.shift()) {
         const browserEnv = usesBrowser(file) ? { VELMORA_E2E_BROWSER_WS: await workerBrowser(worker) } : {};
         const result = await runTestFile(file, { cwd: repoRoot, env: { ...env, ...browserEnv } });
         result.worker = worker.number;
@@ -285,54 +273,33 @@ async function runFiles(workers, sharedFiles) {
 async function main() {
   const options = parseArguments(process.argv.slice(2));
   const files = options.files.length > 0 ? options.files : allTestFiles();
-  const serviceFiles = files.filter(isServiceFile);
-  const pageFiles = files.filter((file) => !isServiceFile(file));
   const compiledPort = Number(new URL(configuredApiBase()).port || 80);
   const firstPort = options.privateBuild ? 0 : Number(process.env.VELMORA_E2E_PORT ?? 0) || compiledPort;
-  const count = Math.min(options.workers, pageFiles.length);
+  const count = Math.max(1, Math.min(options.workers, files.length));
 
   const started = Date.now();
-  // Only files that open pages or the shell need the workers' stand-ins and the built interface.
-  const workers = count > 0 ? await startWorkers({ count, firstPort, privateBuild: options.privateBuild }) : [];
+  const workers = await startWorkers({ count, firstPort, privateBuild: options.privateBuild });
   // The desktop build talks to the API address it was compiled with: only a stand-in there serves it.
-  const desktopWorker = workers[0]?.service.port === compiledPort && !options.privateBuild ? workers[0] : null;
+  const desktopWorker = workers[0].service.port === compiledPort && !options.privateBuild ? workers[0] : null;
   if (desktopWorker) {
     desktopWorker.desktop = true;
-    desktopWorker.files = pageFiles.filter(isDesktopFile);
+    desktopWorker.files = files.filter(isDesktopFile);
   }
   const durations = readDurations();
   const sharedFiles = longestFirst(
-    pageFiles.filter((file) => !desktopWorker || !isDesktopFile(file)),
+    files.filter((file) => !desktopWorker || !isDesktopFile(file)),
     durations,
   );
-  if (serviceFiles.length > 0) {
-    const laneFiles = longestFirst(serviceFiles, durations);
-    workers.push({
-      number: workers.length + 1,
-      service: null,
-      desktop: false,
-      files: laneFiles,
-      shares: false,
-      ran: 0,
-      seconds: 0,
-    });
-  }
   console.log(
     `${files.length} test files, ${workers.length} worker${workers.length === 1 ? "" : "s"}: ` +
-      workers
-        .map((worker) =>
-          worker.service
-            ? `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`
-            : `${worker.number} for the stand-in's own files`,
-        )
-        .join(", "),
+      workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", "),
   );
 
   let results;
   try {
     results = await runFiles(workers, sharedFiles);
   } finally {
-    await Promise.all(workers.map((worker) => Promise.all([worker.service?.stop(), worker.browser?.stop()])));
+    await Promise.all(workers.map((worker) => Promise.all([worker.service.stop(), worker.browser?.stop()])));
   }
 
   recordDurations(durations, results);
