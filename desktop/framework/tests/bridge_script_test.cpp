@@ -14,7 +14,7 @@ namespace {
 
 using velmora::fw::Json;
 
-constexpr const char* kHarness = R"js(
+constexpr const char* kScriptHarness = R"js(
 const results = {};
 globalThis.window = globalThis;
 const sent = [];
@@ -62,7 +62,7 @@ TEST(BridgeScript, InvokesListensAndSettlesUnderNode) {
   const std::string script_path = dir.str() + "/bridge.js";
   const std::string harness_path = dir.str() + "/harness.js";
   std::ofstream(script_path) << velmora::fw::bridge_init_script(velmora::fw::bridge_key(), label);
-  std::ofstream(harness_path) << kHarness;
+  std::ofstream(harness_path) << kScriptHarness;
 
   std::string out = velmora::testing::run_node(harness_path, script_path);
   Json results = Json::parse(out, nullptr, false);

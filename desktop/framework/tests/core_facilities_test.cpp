@@ -10,7 +10,7 @@ namespace {
 using namespace velmora::fw;
 using velmora::testing::FakeAppHandle;
 
-struct Answer {
+struct FacilityAnswer {
   bool ok = false;
   Json value;
 };
@@ -25,7 +25,7 @@ struct CoreFacilities : ::testing::Test {
     throw std::runtime_error("no facility " + name);
   }
 
-  Answer call(const std::string& key, Json args = Json::object(), std::string window = "main") {
+  FacilityAnswer call(const std::string& key, Json args = Json::object(), std::string window = "main") {
     auto dot = key.find('.');
     InvokeRequest request;
     request.command = key;
@@ -33,7 +33,7 @@ struct CoreFacilities : ::testing::Test {
     request.window_label = window;
     request.webview_label = window;
     request.is_local = true;
-    Answer answer;
+    FacilityAnswer answer;
     facility(key.substr(0, dot))
         .handle(app, key.substr(dot + 1), request, Json::array(), Resolver([&](bool ok, Json v) {
                   answer.ok = ok;
@@ -50,8 +50,8 @@ TEST_F(CoreFacilities, AreEventAppAndWindow) {
 }
 
 TEST_F(CoreFacilities, ListenAnswersDistinctIdsAndChecksTheEventName) {
-  Answer first = call("event.listen", {{"event", "velmora-native-session-changed"}});
-  Answer second = call("event.listen", {{"event", "deep-link://new-url"}});
+  FacilityAnswer first = call("event.listen", {{"event", "velmora-native-session-changed"}});
+  FacilityAnswer second = call("event.listen", {{"event", "deep-link://new-url"}});
   ASSERT_TRUE(first.ok);
   ASSERT_TRUE(second.ok);
   EXPECT_NE(first.value, second.value);

@@ -10,7 +10,7 @@
 namespace velmora::fw {
 namespace {
 
-struct Case {
+struct RenderingCase {
   const char* name;
   RenderingFacts facts;
   bool accelerated;
@@ -29,7 +29,7 @@ TEST(RenderingPolicy, DecidesFromTheMachineUnlessTheSettingForcesIt) {
     change(f);
     return f;
   };
-  const Case cases[] = {
+  const RenderingCase cases[] = {
       {"GPU on X11", gpu_machine(), true, false},
       {"GPU on Wayland", with(gpu_machine(), [](auto& f) { f.x_server_direct_rendering.reset(); }), true, false},
       {"no render node", with(gpu_machine(), [](auto& f) { f.render_node_drivers.clear(); }), false, false},

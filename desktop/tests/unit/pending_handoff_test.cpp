@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-const std::string kIntent(43, 'i');
+const std::string kPendingIntent(43, 'i');
 const std::string kState(64, 's');
 const std::string kVerifier(64, 'v');
 
@@ -21,9 +21,9 @@ std::string object(const std::string& intent, const std::string& state, const st
 }
 
 TEST(PendingRecord, WrittenFormReadsBack) {
-  PendingBrowserHandoff record{kIntent, kState, kVerifier};
+  PendingBrowserHandoff record{kPendingIntent, kState, kVerifier};
   std::string text = serialize_pending_handoff(record);
-  EXPECT_EQ(text, object(kIntent, kState, kVerifier));
+  EXPECT_EQ(text, object(kPendingIntent, kState, kVerifier));
   auto read = parse_pending_handoff(text);
   EXPECT_EQ(read.outcome, PendingParse::Valid);
   EXPECT_EQ(read.record, record);
@@ -35,27 +35,27 @@ TEST(PendingRecord, ParseTable) {
     PendingParse outcome;
   } cases[] = {
       {"\n { \"verifier\":\"" + kVerifier + "\",\r\n\t\"state\" : \"" + kState + "\", \"x\": [1, {}], \"intent_id\":\"" +
-           kIntent + "\" } \n",
+           kPendingIntent + "\" } \n",
        PendingParse::Valid},
-      {"[\"" + kIntent + "\",\"" + kState + "\",\"" + kVerifier + "\"]", PendingParse::Valid},
-      {object(kIntent, std::string(43, 'a'), std::string(128, 'b')), PendingParse::Valid},
+      {"[\"" + kPendingIntent + "\",\"" + kState + "\",\"" + kVerifier + "\"]", PendingParse::Valid},
+      {object(kPendingIntent, std::string(43, 'a'), std::string(128, 'b')), PendingParse::Valid},
       {object(std::string(64, '-'), std::string(128, '_'), std::string(43, '9')), PendingParse::Valid},
-      {"[\"" + kIntent + "\",\"" + kState + "\"]", PendingParse::Unreadable},
-      {"[\"" + kIntent + "\",\"" + kState + "\",\"" + kVerifier + "\",\"x\"]", PendingParse::Unreadable},
+      {"[\"" + kPendingIntent + "\",\"" + kState + "\"]", PendingParse::Unreadable},
+      {"[\"" + kPendingIntent + "\",\"" + kState + "\",\"" + kVerifier + "\",\"x\"]", PendingParse::Unreadable},
       {"", PendingParse::Unreadable},
-      {object(kIntent, kState, kVerifier).substr(0, 60), PendingParse::Unreadable},
-      {object(kIntent, kState, kVerifier) + "x", PendingParse::Unreadable},
-      {R"({"intent_id":")" + kIntent + R"(","state":")" + kState + R"("})", PendingParse::Unreadable},
-      {R"({"intent_id":")" + kIntent + R"(","intent_id":")" + kIntent + R"(","state":")" + kState +
+      {object(kPendingIntent, kState, kVerifier).substr(0, 60), PendingParse::Unreadable},
+      {object(kPendingIntent, kState, kVerifier) + "x", PendingParse::Unreadable},
+      {R"({"intent_id":")" + kPendingIntent + R"(","state":")" + kState + R"("})", PendingParse::Unreadable},
+      {R"({"intent_id":")" + kPendingIntent + R"(","intent_id":")" + kPendingIntent + R"(","state":")" + kState +
            R"(","verifier":")" + kVerifier + R"("})",
        PendingParse::Unreadable},
       {R"({"intent_id":1,"state":")" + kState + R"(","verifier":")" + kVerifier + R"("})", PendingParse::Unreadable},
       {object(std::string(42, 'i'), kState, kVerifier), PendingParse::Invalid},
       {object(std::string(65, 'i'), kState, kVerifier), PendingParse::Invalid},
-      {object(kIntent, std::string(129, 's'), kVerifier), PendingParse::Invalid},
-      {object(kIntent, std::string(42, 's'), kVerifier), PendingParse::Invalid},
-      {object(kIntent, kState, std::string(63, 'v') + "."), PendingParse::Invalid},
-      {object(kIntent, kState, std::string(62, 'v') + "\\u00e9"), PendingParse::Invalid},
+      {object(kPendingIntent, std::string(129, 's'), kVerifier), PendingParse::Invalid},
+      {object(kPendingIntent, std::string(42, 's'), kVerifier), PendingParse::Invalid},
+      {object(kPendingIntent, kState, std::string(63, 'v') + "."), PendingParse::Invalid},
+      {object(kPendingIntent, kState, std::string(62, 'v') + "\\u00e9"), PendingParse::Invalid},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_pending_handoff(c.text).outcome, c.outcome) << c.text.substr(0, 90);
 }
@@ -63,11 +63,11 @@ TEST(PendingRecord, ParseTable) {
 class PendingRestore : public testing::HandoffFixture {};
 
 TEST_F(PendingRestore, ValidFileResumesPollingWithoutRegistering) {
-  write(pending_file(), object(kIntent, kState, kVerifier));
+  write(pending_file(), object(kPendingIntent, kState, kVerifier));
   service.script("/api/v1/auth/native-handoff/status", testing::FakeStep::json(200, R"({"status":"created"})"));
   EXPECT_TRUE(restore_pending_handoff(app, session));
   EXPECT_TRUE(is_browser_handoff_active(*session));
-  EXPECT_TRUE(is_current_handoff(*session, kIntent, kState));
+  EXPECT_TRUE(is_current_handoff(*session, kPendingIntent, kState));
   ASSERT_TRUE(service.wait_for_requests("/api/v1/auth/native-handoff/status", 2, std::chrono::seconds(5)));
   logout_native_session(app, session);
   ASSERT_TRUE(wait_workers());
@@ -80,7 +80,7 @@ TEST_F(PendingRestore, ValidFileResumesPollingWithoutRegistering) {
 TEST_F(PendingRestore, UnreadableFilesStayInvalidOnesGo) {
   EXPECT_FALSE(restore_pending_handoff(app, session));  // no file
 
-  write(pending_file(), object(kIntent, kState, kVerifier).substr(0, 50));
+  write(pending_file(), object(kPendingIntent, kState, kVerifier).substr(0, 50));
   EXPECT_FALSE(restore_pending_handoff(app, session));
   EXPECT_TRUE(std::filesystem::exists(pending_file()));
 
@@ -94,7 +94,7 @@ TEST_F(PendingRestore, UnreadableFilesStayInvalidOnesGo) {
 }
 
 TEST_F(PendingRestore, SymbolicLinkIsNotFollowed) {
-  write(dir.path() / "elsewhere.json", object(kIntent, kState, kVerifier));
+  write(dir.path() / "elsewhere.json", object(kPendingIntent, kState, kVerifier));
   std::filesystem::create_directories(pending_file().parent_path());
   std::filesystem::create_symlink(dir.path() / "elsewhere.json", pending_file());
   EXPECT_FALSE(restore_pending_handoff(app, session));
@@ -104,7 +104,7 @@ TEST_F(PendingRestore, SymbolicLinkIsNotFollowed) {
   ASSERT_TRUE(write_pending_handoff(app, record));
   EXPECT_FALSE(std::filesystem::is_symlink(pending_file()));
   EXPECT_EQ(read(pending_file()), serialize_pending_handoff(record));
-  EXPECT_EQ(read(dir.path() / "elsewhere.json"), object(kIntent, kState, kVerifier));
+  EXPECT_EQ(read(dir.path() / "elsewhere.json"), object(kPendingIntent, kState, kVerifier));
 }
 
 TEST_F(PendingRestore, NamedPipeIsAbsentAndNeverBlocksTheStart) {
@@ -118,7 +118,7 @@ TEST_F(PendingRestore, NamedPipeIsAbsentAndNeverBlocksTheStart) {
 }
 
 TEST_F(PendingRestore, StartLinkWinsOverTheFile) {
-  write(pending_file(), object(kIntent, kState, kVerifier));
+  write(pending_file(), object(kPendingIntent, kState, kVerifier));
   service.script("/api/v1/auth/native-handoff/register", testing::FakeStep::json(200, R"({"status":"native_registered"})"));
   service.script("/api/v1/auth/native-handoff/status", testing::FakeStep::json(200, R"({"status":"created"})"));
   std::string intent(50, 'L');

@@ -36,7 +36,7 @@ void reply_failed(WebKitUserMessage* message, const std::string& why) {
   reply(message, "failed", g_variant_new_string(why.c_str()));
 }
 
-fw::BodyAddressServer* body_server(GtkAppHandle& app) {
+fw::BodyAddressServer* carrier_body_server(GtkAppHandle& app) {
   return dynamic_cast<fw::BodyAddressServer*>(app.application().find_plugin("http"));
 }
 
@@ -89,7 +89,7 @@ gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer da
   const bool download = name == "velmora-body-take";
   if (!download && name != "velmora-body-send") return FALSE;
   GtkAppHandle& app = *w->owner;
-  fw::BodyAddressServer* server = body_server(app);
+  fw::BodyAddressServer* server = carrier_body_server(app);
   auto claim = claim_of(*w, message, download ? fw::BodyDirection::Download : fw::BodyDirection::Upload);
   if (!server || !claim) {
     reply(message, "refused");
