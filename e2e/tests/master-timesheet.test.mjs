@@ -11,6 +11,7 @@ import { PAGE_MARGIN_PT, findPrinted, printedPages, pushDown } from "../support/
 import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { apiGet, apiOk, apiSignIn, clearFaults, injectFault } from "../support/service.mjs";
+import { chooseOption } from "../support/windowedSelect.mjs";
 
 // Wednesday 9 December 2026, 10:00 in Denver (Summit Roofing Co.'s zone).
 const NOW = "2026-12-09T17:00:00.000Z";
@@ -132,7 +133,7 @@ describe("master timesheet", () => {
     await page.getByRole("button", { name: "Rates" }).click();
     const panel = page.getByRole("region", { name: "Pay & Workers’ Comp Rates" });
     await panel.getByText("Rate History").waitFor();
-    await panel.getByRole("combobox", { name: "Employee" }).selectOption({ label: unpaid.name });
+    await chooseOption(panel, "Employee", unpaid.name);
     await panel.getByRole("spinbutton", { name: "Hourly Pay ($)" }).fill("31.25");
     await panel.getByLabel("Effective Date").fill("2026-01-01");
     await panel.getByRole("button", { name: "Save Rate" }).click();

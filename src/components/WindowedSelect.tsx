@@ -23,6 +23,8 @@ export interface WindowedSelectProps {
   className?: string;
   /** The button's own look where no toolbar styles it. */
   buttonClassName?: string;
+  /** Announced as a required choice; the form keeps its own check (its save stays disabled without one). */
+  required?: boolean;
 }
 
 const ROW_HEIGHT = 32;
@@ -31,7 +33,15 @@ const PAGE_STEP = Math.floor(LIST_HEIGHT / ROW_HEIGHT) - 1;
 // Typed letters within this pause add up to one search, as in a native select.
 const TYPE_AHEAD_PAUSE_MS = 500;
 
-export function WindowedSelect({ label, value, sections, onChange, className = "", buttonClassName = "" }: WindowedSelectProps) {
+export function WindowedSelect({
+  label,
+  value,
+  sections,
+  onChange,
+  className = "",
+  buttonClassName = "",
+  required,
+}: WindowedSelectProps) {
   const { rows, options } = useMemo(() => selectRows(sections), [sections]);
   const chosen = options.findIndex((option) => option.value === value);
   const [open, setOpen] = useState(false);
@@ -115,6 +125,7 @@ export function WindowedSelect({ label, value, sections, onChange, className = "
         type="button"
         role="combobox"
         aria-label={label}
+        aria-required={required || undefined}
         aria-haspopup="listbox"
         aria-expanded={open}
         aria-controls={open ? listId : undefined}

@@ -40,6 +40,9 @@ function drag(options: Partial<PointerDragOptions>, steps: Step[], button = 0) {
 }
 
 describe("pointer drag", () => {
+  // A spy left on the window would count the next test's listeners too.
+  afterEach(() => vi.restoreAllMocks());
+
   it.each<[string, Partial<PointerDragOptions>, Step[], string[]]>([
     [
       "a press released within the threshold is a click",

@@ -41,7 +41,9 @@ const rootGone = (session) =>
 async function printWith(env, check) {
   const session = await openShellSession({ env });
   try {
-    await session.waitForPage();
+    // A user prints from a page the application has drawn; a print asked for while it is still
+    // starting can come out empty when its first render lands in the middle of the print.
+    await session.waitForApp();
     const before = await session.execute("return document.title;");
     assert.deepEqual(await session.executeAsync(PRINT), { value: null });
     await waitUntil(() => rootGone(session), 60000, "afterprint to remove the print root");

@@ -229,9 +229,18 @@ export async function openShellSession({ args = [], env = {}, dataHome, binary =
     const session = {
       ...webdriver,
       dataHome: home,
-      /** Waits until the page finished loading and React rendered into #root. */
+      /** Waits until the page finished loading (the application may still be starting). */
       async waitForPage() {
         return waitUntil(() => session.execute("return document.readyState === 'complete'"), 20000, "the page to load");
+      },
+      /** Waits until the page has loaded and the application has drawn its first screen into #root. */
+      async waitForApp() {
+        await session.waitForPage();
+        return waitUntil(
+          () => session.execute("return (document.getElementById('root')?.childElementCount ?? 0) > 0"),
+          20000,
+          "the application's first screen",
+        );
       },
       async close() {
         // Ending the session closes the window, which may end the process first.

@@ -3,6 +3,7 @@ export { Field, type FieldProps } from "./Field";
 export { FieldFrame, FieldMessage, type ControlLinks, type LabelledControlProps } from "./FieldFrame";
 export { TextField, NumberField, DateField, type InputFieldProps, type TextFieldProps } from "./inputFields";
 export { SelectField, type SelectFieldProps, type SelectOption } from "./SelectField";
+export { WindowedSelectField, type WindowedSelectFieldProps } from "./WindowedSelectField";
 export {
   Checkbox,
   CheckboxGroup,

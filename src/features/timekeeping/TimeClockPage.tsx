@@ -6,8 +6,8 @@
 import { useMemo, useRef, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { PageFrame } from "@/components/PageFrame";
-import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
-import { formInputClass, formPanelClass, formSelectClass } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
+import { WindowedSelectField, formInputClass, formPanelClass, formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { clockPunch, timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
 import { capturePunchLocation } from "./lib/punchLocation";
@@ -122,21 +122,16 @@ export function TimeClockPage() {
                 ))}
               </select>
             </label>
-            <div className="block">
-              <span aria-hidden className="mb-2 block text-sm font-medium text-graphite">
-                Job Site:
-              </span>
-              <WindowedSelect
-                label="Job Site"
-                value={projectId}
-                sections={siteSections}
-                buttonClassName={formSelectClass}
-                onChange={(value) => {
-                  setProjectId(value);
-                  setClassCodeId("");
-                }}
-              />
-            </div>
+            <WindowedSelectField
+              label="Job Site"
+              caption="Job Site:"
+              value={projectId}
+              sections={siteSections}
+              onChange={(value) => {
+                setProjectId(value);
+                setClassCodeId("");
+              }}
+            />
             {project && tracking && (
               <label className="block">
                 <span className="mb-2 block text-sm font-medium text-graphite">Workers’ Comp class code</span>

@@ -23,6 +23,16 @@ async function providerLog(since = 0) {
   };
 }
 
+async function setMicrosoftConnected(connected: boolean) {
+  const action = connected ? "connect" : "disconnect";
+  const answer = await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/microsoft/${action}`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ email: OWNER }),
+  });
+  expect(answer.ok).toBe(true);
+}
+
 beforeAll(async () => {
   standIn = await startStandIn(OWNER);
 });
@@ -76,7 +86,8 @@ describe("calendar synchronization against the stand-in", () => {
 
     const log = await providerLog(cursor);
     expect(log.changes.map((change) => change.kind)).toEqual(["created", "updated", "created", "deleted"]);
-    expect(log.events.find((event) => event.title === "Deck footing inspection")?.calendar_id).toBe(
+    const movedId = sync.decodeProviderId(replacement.externalEventId)!.id;
+    expect(log.events.find((event) => event.external_id === movedId)?.calendar_id).toBe(
       "crew-schedule@group.calendar.google.test",
     );
     expect(await sync.deleteExternalEvent(created.externalEventId)).toEqual({ deleted: false, missing: true });
@@ -84,17 +95,18 @@ describe("calendar synchronization against the stand-in", () => {
   });
 
   it("refuses a provider that is not connected with 409", async () => {
-    await standIn.fetch(`${standIn.origin}/api/v1/__test__/calendar-providers/microsoft/disconnect`, {
-      method: "POST",
-      headers: { "Content-Type": "application/json" },
-      body: JSON.stringify({ email: OWNER }),
-    });
-    const failure = await sync
-      .createExternalEvent(
-        sync.buildExternalEventPayload(EVENT, sync.encodeProviderCalendarId("microsoft", "AAMkCalendar"), null),
-      )
-      .catch((error: unknown) => error);
-    expect(sync.isProviderDisconnectedError(failure, "microsoft")).toBe(true);
+    await setMicrosoftConnected(false);
+    try {
+      const failure = await sync
+        .createExternalEvent(
+          sync.buildExternalEventPayload(EVENT, sync.encodeProviderCalendarId("microsoft", "AAMkCalendar"), null),
+        )
+        .catch((error: unknown) => error);
+      expect(sync.isProviderDisconnectedError(failure, "microsoft")).toBe(true);
+    } finally {
+      // The other tests list the Microsoft calendars too, whatever order they run in.
+      await setMicrosoftConnected(true);
+    }
   });
 
   it("runs a batch that deletes the old event only after storing the state that drops it", async () => {

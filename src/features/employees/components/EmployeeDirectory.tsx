@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 import { Link } from "react-router";
-import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
-import { ErrorNotice, Field, formPanelClass, formSelectClass } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
+import { ErrorNotice, Field, WindowedSelectField, formPanelClass, formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
 import { useWorkspaceUsers } from "@/records/workspaceUsers";
 import { roleLabel } from "@/lib/permissions";
@@ -37,18 +37,12 @@ export function EmployeeDirectory({ viewerIsOwner }: { viewerIsOwner: boolean })
         ) : null}
         {users.isSuccess && list.length === 0 ? <p className="text-sm text-graphite">No employees yet.</p> : null}
         <div className="grid gap-4 sm:grid-cols-2">
-          <div className="block">
-            <span aria-hidden className="mb-2 block text-sm font-medium text-graphite">
-              Employee
-            </span>
-            <WindowedSelect
-              label="Employee"
-              value={selected === null ? "" : String(selected.id)}
-              sections={employeeSections}
-              buttonClassName={formSelectClass}
-              onChange={setChosenUserId}
-            />
-          </div>
+          <WindowedSelectField
+            label="Employee"
+            value={selected === null ? "" : String(selected.id)}
+            sections={employeeSections}
+            onChange={setChosenUserId}
+          />
           <Field label="Business">
             <select
               className={formSelectClass}

@@ -1,8 +1,8 @@
 /** Administrators' view of any employee's week in one business, with punch corrections. */
 import { useMemo, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
-import { formSelectClass } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
+import { WindowedSelectField } from "@/components/form";
 import { type TimeEntry, timekeepingQueries } from "@/records/timekeeping";
 import { useWorkspaceUsers } from "@/records/workspaceUsers";
 import { selectedUser } from "../lib/timesheetView";
@@ -36,21 +36,16 @@ export function DailyTimesheets({ businessId, timezone }: { businessId: number; 
 
   return (
     <div className="space-y-4">
-      <div className="block max-w-md">
-        <span aria-hidden className="mb-2 block text-sm font-medium text-graphite">
-          Employee
-        </span>
-        <WindowedSelect
-          label="Employee"
-          value={user?.id ?? ""}
-          sections={employeeSections}
-          buttonClassName={formSelectClass}
-          onChange={(id) => {
-            setChosenId(id);
-            setCorrecting(null);
-          }}
-        />
-      </div>
+      <WindowedSelectField
+        label="Employee"
+        className="max-w-md"
+        value={user?.id ?? ""}
+        sections={employeeSections}
+        onChange={(id) => {
+          setChosenId(id);
+          setCorrecting(null);
+        }}
+      />
       {(users.isError || entries.isError) && (
         <p role="alert" className="text-sm text-red-700">
           Unable to load daily timesheets. Please refresh.

@@ -154,6 +154,11 @@ describe("MasterTimesheet", () => {
 });
 
 describe("TimesheetRates", () => {
+  async function chooseEmployee(user: ReturnType<typeof renderView>, panel: HTMLElement, name: string) {
+    await user.click(within(panel).getByRole("combobox", { name: "Employee" }));
+    await user.click(within(within(panel).getByRole("listbox", { name: "Employee" })).getByRole("option", { name }));
+  }
+
   async function openRates() {
     const user = renderView();
     await screen.findByText(/^Pay is hours/);
@@ -171,11 +176,15 @@ describe("TimesheetRates", () => {
     expect(requests).toContain("GET /timekeeping/class-codes?business_id=2&include_inactive=true");
     expect(requests).toContain("GET /timekeeping/rates?business_id=2");
     const subject = within(panel).getByRole("combobox", { name: "Employee" });
+    expect(subject).toHaveTextContent("Select Employee");
+    expect(subject).toHaveAttribute("aria-required", "true");
+    await user.click(subject);
     expect(
-      within(subject)
+      within(within(panel).getByRole("listbox", { name: "Employee" }))
         .getAllByRole("option")
         .map((option) => option.textContent),
     ).toEqual(["Select Employee", "Ana Ruiz"]);
+    await user.keyboard("{Escape}");
     expect(within(panel).getByRole("button", { name: "Save Rate" })).toBeDisabled();
     const amount = within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" }) as HTMLInputElement;
     await user.type(amount, "12.345");
@@ -210,14 +219,14 @@ describe("TimesheetRates", () => {
         ],
       });
     const { user, panel } = await openRates();
-    await user.selectOptions(within(panel).getByRole("combobox", { name: "Employee" }), "Ana Ruiz");
+    await chooseEmployee(user, panel, "Ana Ruiz");
     await user.type(within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" }), "30.50");
     const date = within(panel).getByLabelText("Effective Date");
     fireEvent.change(date, { target: { value: "2026-11-02" } });
     await user.click(within(panel).getByRole("button", { name: "Save Rate" }));
     expect(await within(panel).findByRole("alert")).toHaveTextContent("Amount: use no more than 2 decimal places.");
     expect(bodies).toEqual([{ user_id: 7, effective_on: "2026-11-02", amount: "30.50" }]);
-    expect(within(panel).getByRole("combobox", { name: "Employee" })).toHaveValue("7");
+    expect(within(panel).getByRole("combobox", { name: "Employee" })).toHaveTextContent("Ana Ruiz");
     expect(within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" })).toHaveValue(30.5);
     expect(date).toHaveValue("2026-11-02");
 
@@ -238,7 +247,7 @@ describe("TimesheetRates", () => {
     ).toEqual(["Ana Ruiz · $30.50 / Hour · From 2026-11-02", "Ana Ruiz · $22.5 / Hour · From 2026-01-01"]);
     expect(masterReads().length - readsBefore).toBe(2);
     expect(within(panel).getByRole("spinbutton", { name: "Hourly Pay ($)" })).toHaveValue(null);
-    expect(within(panel).getByRole("combobox", { name: "Employee" })).toHaveValue("7");
+    expect(within(panel).getByRole("combobox", { name: "Employee" })).toHaveTextContent("Ana Ruiz");
     expect(date).toHaveValue("2026-11-02");
   });
 });

@@ -4,9 +4,18 @@
  * class code, with the history of every rate saved. It reads nothing until
  * first opened; a save reads both reports again.
  */
-import { useState, type FormEvent } from "react";
+import { useMemo, useState, type FormEvent } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass, BusyButton } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
+import {
+  BusyButton,
+  ErrorNotice,
+  Field,
+  WindowedSelectField,
+  formInputClass,
+  formSelectClass,
+  primaryButtonClass,
+} from "@/components/form";
 import { masterTimesheetKeys, masterTimesheetQueries, saveTimekeepingRate } from "../api/masterTimesheetApi";
 import { workspaceUsersQueryOptions } from "@/records/workspaceUsers";
 import { RATE_MAX, RATE_MIN, RATE_STEP, payableUsers, rateBody, rateHistory, type RateType } from "../lib/rateForm";
@@ -45,8 +54,25 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
   });
 
   const failure = [save.error, users.error, codes.error, rates.error].find((error) => error)?.message;
-  const subjectLabel = type === "pay" ? "Employee" : "Class Code";
   const history = rateHistory(rates.data ?? [], users.data ?? [], codes.data ?? []);
+  // Paid users grow with the business: their choice draws only the options in view.
+  const employeeSections = useMemo<WindowedSelectSection[]>(
+    () => [
+      {
+        key: "employees",
+        label: null,
+        options: [
+          { value: "", label: "Select Employee" },
+          ...payableUsers(users.data ?? []).map((user) => ({ value: String(user.tenant_user_id), label: user.full_name })),
+        ],
+      },
+    ],
+    [users.data],
+  );
+  const chooseSubject = (id: string) => {
+    setSubjectId(id);
+    setStatus("");
+  };
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -84,30 +110,25 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
             <option value="comp">Workers’ Comp Per $100 Payroll</option>
           </select>
         </Field>
-        <Field label={subjectLabel}>
-          <select
-            className={formSelectClass}
-            required
-            value={subjectId}
-            onChange={(event) => {
-              setSubjectId(event.target.value);
-              setStatus("");
-            }}
-          >
-            <option value="">{`Select ${subjectLabel}`}</option>
-            {type === "pay"
-              ? payableUsers(users.data ?? []).map((user) => (
-                  <option key={user.id} value={user.tenant_user_id}>
-                    {user.full_name}
-                  </option>
-                ))
-              : (codes.data ?? []).map((code) => (
-                  <option key={code.id} value={code.id}>
-                    {`${code.code} — ${code.description}`}
-                  </option>
-                ))}
-          </select>
-        </Field>
+        {type === "pay" ? (
+          <WindowedSelectField label="Employee" required value={subjectId} sections={employeeSections} onChange={chooseSubject} />
+        ) : (
+          <Field label="Class Code">
+            <select
+              className={formSelectClass}
+              required
+              value={subjectId}
+              onChange={(event) => chooseSubject(event.target.value)}
+            >
+              <option value="">Select Class Code</option>
+              {(codes.data ?? []).map((code) => (
+                <option key={code.id} value={code.id}>
+                  {`${code.code} — ${code.description}`}
+                </option>
+              ))}
+            </select>
+          </Field>
+        )}
         <Field label={type === "pay" ? "Hourly Pay ($)" : "Premium Per $100 ($)"}>
           <input
             className={formInputClass}
