@@ -88,9 +88,7 @@ export const leadsApi = {
 };
 
 export function leadsQueryOptions() {
-  // Each answer replaces the list whole: comparing tens of thousands of leads with the last answer to keep
-  // the unchanged ones costs more than drawing the few cards on screen again.
-  return queryOptions({ queryKey: leadKeys.all, queryFn: getLeads, structuralSharing: false });
+  return queryOptions({ queryKey: leadKeys.all, queryFn: getLeads });
 }
 
 export function useLeads(options: QueryReaderOptions<Lead[], typeof leadKeys.all> = {}) {
