@@ -11,7 +11,6 @@ import { BUILD_ALLOW_LOCAL_API, BUILD_API_BASE_URL } from "./buildConfig";
 import { resolveApiBaseUrl } from "./apiBaseUrl";
 import { formatApiDetail } from "./apiErrorFormat";
 import { transportFetch } from "./apiTransport";
-import { readJsonBody } from "./jsonBody";
 import { requestBodyBytes, requestTimeLimit } from "./apiTimeLimit";
 import { RequestDeadline } from "./requestDeadline";
 import { isDesktopShellRuntime } from "./runtime";
@@ -194,5 +193,5 @@ async function exchange(
 
   // The answer's bytes become the Blob as they are (in the shell too): no second copy.
   if (responseType === "blob") return response.blob();
-  return readJsonBody(response);
+  return response.json();
 }
