@@ -41,6 +41,10 @@ let routes: Record<string, Handler>;
 /** Lead ids of the activity reads, in the order sent. */
 let activityReads: number[];
 let mostInFlight: number;
+/** Every request, in the order sent. */
+let sent: string[];
+/** While set, GET /leads waits for it. */
+let leadsGate: Promise<void> | null;
 
 beforeEach(() => {
   window.localStorage.clear();
@@ -55,6 +59,8 @@ beforeEach(() => {
   ];
   activityReads = [];
   mostInFlight = 0;
+  sent = [];
+  leadsGate = null;
   let inFlight = 0;
   let eventIds = 0;
   routes = {
@@ -80,6 +86,8 @@ beforeEach(() => {
     "fetch",
     vi.fn(async (input: string, init: RequestInit) => {
       const key = routeKey(input, init);
+      sent.push(key);
+      if (key === "GET /leads" && leadsGate) await leadsGate;
       const activities = /^GET \/leads\/(\d+)\/activities$/.exec(key);
       if (activities) {
         const leadId = Number(activities[1]);
@@ -140,6 +148,22 @@ describe("lead activity reads", () => {
     expect(activityReads).toHaveLength(40);
     expect(mostInFlight).toBeLessThanOrEqual(LEAD_ACTIVITY_READS_AT_ONCE);
     await screen.findByRole("button", { name: "Sync Lead Calendar" });
+  });
+
+  it("asks for the command-center items once the lead list has come, the run waiting for them", async () => {
+    let answerLeads = () => {};
+    leadsGate = new Promise((resolve) => (answerLeads = resolve));
+    renderPage();
+    const button = await screen.findByRole("button", { name: "Sync Lead Calendar" });
+    await waitFor(() => expect(sent).toContain("GET /businesses"));
+    expect(sent.filter((key) => key.startsWith("GET /command-center/items"))).toEqual([]);
+    expect(button).toBeDisabled();
+
+    answerLeads();
+    await screen.findByRole("article", { name: "Lead 1" });
+    await waitFor(() => expect(screen.getByRole("button", { name: "Sync Lead Calendar (2)" })).toBeEnabled());
+    expect(sent.filter((key) => key.startsWith("GET /command-center/items"))).toHaveLength(1);
+    expect(sent.indexOf("GET /leads")).toBeLessThan(sent.findIndex((key) => key.startsWith("GET /command-center/items")));
   });
 
   it("after a conversion or an archive re-reads only that lead, and counts the appointment it left", async () => {

@@ -51,7 +51,9 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const queryClient = useQueryClient();
   const leadsQuery = useLeadList();
   const businessesQuery = useBusinesses();
-  const itemsQuery = useCommandCenterItems("all");
+  // Asked for once the lead list has come: at a large business the items are a long answer too, and read
+  // beside the list they would be parsed, and counted, between the list's answer and its first rows.
+  const itemsQuery = useCommandCenterItems("all", { enabled: !leadsQuery.isPending });
   // Read by a run, not on open: see leadCalendarActivities.
   const activitiesQuery = useLeadCalendarActivities();
 
@@ -63,17 +65,18 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const business = primaryBusinessOf(businessesQuery.data);
   const leads = leadsQuery.data ?? [];
   const items = itemsQuery.data ?? [];
-  // Counted once the command-center items are known too: without them the count is partial, and walking
-  // every lead in the render that draws the first rows (the list usually answers first) holds them back.
+  // Counted once the command-center items are known too: without them the count is partial.
   const itemsPending = itemsQuery.isPending;
   const pending = useMemo(() => {
     if (!business || itemsPending) return 0;
     const leadList = leadsQuery.data ?? [];
-    const activities = activitiesInLeadOrder(activitiesQuery.data, leadList);
-    const known = knowsActivitiesOf(activitiesQuery.data, leadIdsToSync(leadList, business));
+    const byLead = activitiesQuery.data;
+    const activities = activitiesInLeadOrder(byLead, leadList);
+    const known = byLead !== undefined && knowsActivitiesOf(byLead, leadIdsToSync(leadList, business));
     return countPendingLeadCalendarChanges(leadList, itemsQuery.data ?? [], activities, business, new Date(), known);
   }, [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business, itemsPending]);
-  const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching);
+  // A run needs the items: until they have been asked for and answered (or failed), it waits.
+  const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching) || itemsPending;
 
   /** Access first, then the destinations; the selector opens for the business even when none exist. */
   async function loadLeadCalendarDestinations(businessId: number): Promise<CalendarDestination[]> {

@@ -61,6 +61,19 @@ describe("wanted items", () => {
     expect(followUpLeadsToSync([lead(1, fields)], itemList, business()).length).toBe(wanted ? 1 : 0);
   });
 
+  it("pairs each lead with its own item among many, in the order of the lead list", () => {
+    const leads = [lead(3), lead(1), lead(4), lead(2), lead(5)];
+    const items = [
+      openItem(4),
+      openItem(2, { is_completed: true }),
+      openItem(3, { business_id: 3 }),
+      openItem(5, { source_type: "manual" }),
+      openItem(1),
+      openItem(2, { source_id: 7 }),
+    ];
+    expect(followUpLeadsToSync(leads, items, business()).map((wanted) => wanted.id)).toEqual([1, 4]);
+  });
+
   it.each<[string, Parameters<typeof appointment>[2], Parameters<typeof lead>[1], boolean]>([
     ["a scheduled appointment ahead", {}, {}, true],
     ["on today's date in the business zone", { appointment_date: "2026-12-14" }, {}, true],

@@ -24,15 +24,16 @@ export type SyncBusiness = Pick<
   "id" | "name" | "timezone" | "apple_calendar_id" | "apple_calendar_name" | "lead_calendar_sync_state"
 >;
 
-const hasOpenLeadItem = (lead: Lead, items: readonly CommandCenterItem[]) =>
-  items.some(
-    (item) =>
-      item.business_id === lead.business_id &&
-      item.source_type === "lead" &&
-      item.is_completed === false &&
-      item.source_id !== null &&
-      item.source_id === lead.id,
-  );
+/** The leads with an open command-center item, as "business id:lead id": one pass over the items, not one per lead. */
+function leadsWithOpenItem(items: readonly CommandCenterItem[]): Set<string> {
+  const open = new Set<string>();
+  for (const item of items) {
+    if (item.source_type === "lead" && item.is_completed === false && item.source_id !== null) {
+      open.add(`${item.business_id}:${item.source_id}`);
+    }
+  }
+  return open;
+}
 
 /** Open follow-ups of the business, in the order of the lead list. */
 export function followUpLeadsToSync(
@@ -40,13 +41,14 @@ export function followUpLeadsToSync(
   items: readonly CommandCenterItem[],
   business: Pick<Business, "id">,
 ): Lead[] {
+  const withOpenItem = leadsWithOpenItem(items);
   return leads.filter(
     (lead) =>
       lead.business_id === business.id &&
       !lead.archived_at &&
       (lead.status === "active" || lead.status === "waiting") &&
       Boolean(lead.next_follow_up_date) &&
-      hasOpenLeadItem(lead, items),
+      withOpenItem.has(`${lead.business_id}:${lead.id}`),
   );
 }
 
@@ -57,6 +59,7 @@ export function appointmentsToSync(
   business: Pick<Business, "id" | "timezone">,
   now: Date = new Date(),
 ): LeadActivity[] {
+  if (activities.length === 0) return [];
   const liveLeads = new Set(leads.filter((lead) => lead.business_id === business.id && !lead.archived_at).map((lead) => lead.id));
   const today = todayInTimeZone(business.timezone, now);
   return activities.filter(
@@ -114,13 +117,16 @@ export function wantedLeadCalendarItems(
   business: SyncBusiness,
   now: Date = new Date(),
 ) {
-  const leadsById = new Map(leads.map((lead) => [lead.id, lead]));
   const followUps = followUpLeadsToSync(leads, items, business).map((lead) => ({
     key: followUpKey(lead.id),
     lead,
     signature: followUpSignature(lead),
   }));
-  const appointments = appointmentsToSync(activities, leads, business, now).map((activity) => {
+  const wantedAppointments = appointmentsToSync(activities, leads, business, now);
+  // Only the leads of wanted appointments are looked up: none at all until a run has read the activities.
+  const appointmentLeadIds = new Set(wantedAppointments.map((activity) => activity.lead_id));
+  const leadsById = new Map(leads.filter((lead) => appointmentLeadIds.has(lead.id)).map((lead) => [lead.id, lead]));
+  const appointments = wantedAppointments.map((activity) => {
     const lead = leadsById.get(activity.lead_id as number) as Lead;
     return { key: activityKey(activity.id), lead, activity, signature: activitySignature(activity, lead) };
   });
