@@ -11,6 +11,8 @@ VELMORA_ALLOW_LOCAL_API ?= true
 export VELMORA_ALLOW_LOCAL_API
 BUILD_DIR ?= build/desktop
 JOBS ?= $(shell nproc)
+# Workers for the stand-in's own test files beside the display tests, which keep about two processors busy.
+SERVICE_WORKERS ?= $(shell n=$$(nproc); echo $$(( n > 3 ? n - 2 : 1 )))
 # Compiler warnings are errors in `make test` (what CI runs). Other targets keep
 # what the build folder was configured with (off in a fresh one), so switching
 # between `make test` and `make run` never rebuilds everything; VELMORA_WERROR=ON
@@ -92,8 +94,8 @@ run: deps client
 # ends the run there: the processor time shows what a phase costs on a busy
 # machine, where wall times say little. It leaves out processes that outlive
 # their parent (Chromium's renderers): bench/e2e/treeCpu.py counts those too.
-TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint test-desktop:desktop_tests \
-  test-fuzz-and-e2e:fuzz_and_end-to-end
+TEST_PHASES := deps:install test-web:web_unit_tests desktop-and-lint:desktop_build_and_lint \
+  test-desktop-and-service:desktop_and_stand-in_tests test-fuzz-and-e2e:fuzz_and_end-to-end
 test:
 	@mkdir -p build; status=0; times=(); all=$$(date +%s); cpu_all=0; TIMEFORMAT='%U %S'; \
 	for phase in $(TEST_PHASES); do \
@@ -140,10 +142,11 @@ test-fuzz:
 	done
 
 # The fuzz targets use one processor each while the end-to-end files wait on
-# browsers and the shell, so the two run side by side; both must pass.
+# browsers and the shell, so the two run side by side; both must pass. The
+# stand-in's own test files ran in the phase before.
 test-fuzz-and-e2e:
 	@$(MAKE) --no-print-directory test-fuzz > build/fuzz-run.log 2>&1 & fuzz=$$!; \
-	status=0; $(MAKE) --no-print-directory test-e2e || status=$$?; \
+	status=0; $(MAKE) --no-print-directory test-e2e E2E_FILES="$(PAGE_TEST_FILES)" || status=$$?; \
 	wait $$fuzz || { echo "fuzz: FAILED"; status=1; }; \
 	echo "── fuzz"; cat build/fuzz-run.log; exit $$status
 
@@ -151,11 +154,24 @@ test-desktop:
 	cd $(BUILD_DIR) && ctest -LE gui --output-on-failure -j$(JOBS)
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" ctest -L gui --output-on-failure
 
+# The shell's display tests run one at a time and leave most processors idle;
+# the stand-in's own test files (no browser, no display) fill them meanwhile.
+# Both must pass; the stand-in files' report follows the desktop tests'.
+SERVICE_TEST_FILES := $(wildcard local-service/tests/*.test.mjs)
+PAGE_TEST_FILES := $(wildcard e2e/tests/*.test.mjs)
+test-desktop-and-service: npm-deps
+	@mkdir -p build; node e2e/run.mjs --workers $(SERVICE_WORKERS) $(SERVICE_TEST_FILES) > build/service-run.log 2>&1 & service=$$!; \
+	status=0; $(MAKE) --no-print-directory test-desktop || status=$$?; \
+	wait $$service || { echo "stand-in tests: FAILED"; status=1; }; \
+	echo "── stand-in tests"; cat build/service-run.log; exit $$status
+
 # End-to-end files run in parallel workers, each with its own stand-in;
 # E2E_WORKERS sets how many (default: half the processors).
 E2E_WORKERS ?=
+# E2E_FILES limits the run to some files; empty is every file.
+E2E_FILES ?=
 test-e2e: npm-deps
-	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)); fi
+	@if [ -f e2e/run.mjs ]; then node e2e/run.mjs $(if $(E2E_WORKERS),--workers $(E2E_WORKERS)) $(E2E_FILES); fi
 
 clean:
 	rm -rf build dist-windows

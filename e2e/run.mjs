@@ -13,7 +13,9 @@
 // in which each browser a file opens is a fresh context of its own. The first worker's stand-in
 // listens on the API address the desktop build was compiled with, so it also
 // runs the desktop-shell files, first; a private build (--build) uses free
-// ports only, and the desktop files then skip.
+// ports only, and the desktop files then skip. A run of only the stand-in's own
+// files (local-service/tests: they start private stand-ins and open no page)
+// starts no worker stand-ins and needs no built interface.
 //
 // Environment: VELMORA_E2E_DIST (a built interface), VELMORA_E2E_PORT (the first worker's port).
 import { spawn } from "node:child_process";
@@ -121,6 +123,10 @@ function longestFirst(files, durations) {
 
 function isDesktopFile(file) {
   return path.basename(file).startsWith("desktop-");
+}
+
+function isServiceFile(file) {
+  return path.normalize(file).startsWith(`local-service${path.sep}`);
 }
 
 async function temporaryDir(prefix) {
@@ -251,9 +257,13 @@ async function runFiles(workers, sharedFiles) {
     workers.map(async (worker) => {
       const started = Date.now();
       const env = {
-        VELMORA_E2E_SERVICE_URL: worker.service.origin,
-        VELMORA_E2E_DIST_DIR: worker.staticDir,
-        VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
+        ...(worker.service
+          ? {
+              VELMORA_E2E_SERVICE_URL: worker.service.origin,
+              VELMORA_E2E_DIST_DIR: worker.staticDir,
+              VELMORA_E2E_DESKTOP: worker.desktop ? "1" : "0",
+            }
+          : {}),
         ...(process.stdout.isTTY && !process.env.NO_COLOR ? { FORCE_COLOR: "1" } : {}),
       };
       for (let file = worker.files.shift() ?? shared.shift(); file; file = worker.files.shift() ?? shared.shift()) {
@@ -278,9 +288,11 @@ async function main() {
   const count = Math.max(1, Math.min(options.workers, files.length));
 
   const started = Date.now();
-  const workers = await startWorkers({ count, firstPort, privateBuild: options.privateBuild });
+  const workers = files.every(isServiceFile)
+    ? Array.from({ length: count }, (_, index) => ({ number: index + 1, service: null, files: [], ran: 0, seconds: 0 }))
+    : await startWorkers({ count, firstPort, privateBuild: options.privateBuild });
   // The desktop build talks to the API address it was compiled with: only a stand-in there serves it.
-  const desktopWorker = workers[0].service.port === compiledPort && !options.privateBuild ? workers[0] : null;
+  const desktopWorker = workers[0].service?.port === compiledPort && !options.privateBuild ? workers[0] : null;
   if (desktopWorker) {
     desktopWorker.desktop = true;
     desktopWorker.files = files.filter(isDesktopFile);
@@ -292,14 +304,18 @@ async function main() {
   );
   console.log(
     `${files.length} test files, ${workers.length} worker${workers.length === 1 ? "" : "s"}: ` +
-      workers.map((worker) => `${worker.number} on ${worker.service.origin}${worker.desktop ? " (desktop)" : ""}`).join(", "),
+      workers
+        .map(
+          (worker) => `${worker.number} on ${worker.service?.origin ?? "private stand-ins"}${worker.desktop ? " (desktop)" : ""}`,
+        )
+        .join(", "),
   );
 
   let results;
   try {
     results = await runFiles(workers, sharedFiles);
   } finally {
-    await Promise.all(workers.map((worker) => Promise.all([worker.service.stop(), worker.browser?.stop()])));
+    await Promise.all(workers.map((worker) => Promise.all([worker.service?.stop(), worker.browser?.stop()])));
   }
 
   recordDurations(durations, results);
