@@ -21,7 +21,7 @@ VELMORA_WERROR ?=
 
 APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev libxtst-dev \
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
-  webkit2gtk-driver chromium clang libclang-rt-14-dev
+  webkit2gtk-driver chromium chromium-headless-shell clang libclang-rt-14-dev
 
 .PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test lint desktop-and-lint \
   test-web test-desktop test-fuzz \

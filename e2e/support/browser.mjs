@@ -1,5 +1,9 @@
 // Debian's Chromium through playwright-core: headless, a fresh profile per
-// launch, nothing talking to the network but the stand-in. Under e2e/run.mjs
+// launch, nothing talking to the network but the stand-in. Pages run in its
+// headless shell, the same engine without the browser's windowing and user
+// interface, which costs the end-to-end files about half the processor time;
+// a file that needs a service only the full browser has (notifications) asks
+// for it with `fullBrowser`. Under e2e/run.mjs
 // each worker keeps one Chromium running (VELMORA_E2E_BROWSER_WS) and every
 // launch opens a fresh context of its own in it, with storage, cookies,
 // permissions and cache of its own, which starts far quicker than a browser.
@@ -14,7 +18,8 @@ import { SERVICE_URL, apiSignIn, DEMO_OWNER } from "./service.mjs";
 // processor time in every browser file.
 const { chromium } = createRequire(import.meta.url)("playwright-core");
 
-const CHROMIUM = process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium";
+const CHROMIUM = process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium-headless-shell";
+const FULL_CHROMIUM = process.env.VELMORA_E2E_FULL_CHROMIUM ?? "/usr/bin/chromium";
 const SHARED_BROWSER = process.env.VELMORA_E2E_BROWSER_WS;
 const LAUNCH_ARGS = [
   "--no-sandbox",
@@ -27,13 +32,17 @@ const LAUNCH_ARGS = [
 
 /**
  * Opens a browser context with a fresh profile (in `timezoneId`'s zone when given). Returns {context, page, close};
- * `consoleErrors` collects the page's console errors and uncaught exceptions.
+ * `consoleErrors` collects the page's console errors and uncaught exceptions. With `fullBrowser` it is
+ * the full Chromium, started for this context alone, rather than the headless shell.
  *
- * @param {{ viewport?: { width: number, height: number }, timezoneId?: string }} [options]
+ * @param {{ viewport?: { width: number, height: number }, timezoneId?: string, fullBrowser?: boolean }} [options]
  */
-export async function launchBrowser({ viewport = { width: 1400, height: 900 }, timezoneId } = {}) {
+export async function launchBrowser({ viewport = { width: 1400, height: 900 }, timezoneId, fullBrowser = false } = {}) {
   const contextOptions = { viewport, baseURL: SERVICE_URL, ...(timezoneId ? { timezoneId } : {}) };
-  const opened = SHARED_BROWSER ? await openSharedContext(contextOptions) : await launchOwnBrowser(contextOptions);
+  const opened =
+    SHARED_BROWSER && !fullBrowser
+      ? await openSharedContext(contextOptions)
+      : await launchOwnBrowser(contextOptions, fullBrowser ? FULL_CHROMIUM : CHROMIUM);
   const { context, page } = opened;
   const consoleErrors = [];
   page.on("console", (message) => {
@@ -52,11 +61,11 @@ export async function launchBrowser({ viewport = { width: 1400, height: 900 }, t
   };
 }
 
-/** A browser of its own with a fresh profile (a test file run by itself). */
-async function launchOwnBrowser(contextOptions) {
+/** A browser of its own with a fresh profile (a test file run by itself, or one asking for the full browser). */
+async function launchOwnBrowser(contextOptions, executablePath) {
   const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-e2e-"));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
+    executablePath,
     headless: true,
     args: LAUNCH_ARGS,
     ...contextOptions,

@@ -35,7 +35,7 @@ import { DEMO_OWNER, apiSignIn, clearFaults, resetService } from "./service.mjs"
  *   in the tab ("tab") or the context ("context", "file"); the token is `token`.
  * - `apiSignIn`: an account signed in through the API alone before each test (nothing is placed in
  *   the tab); its token, for the test's own calls to the service, is `apiToken`.
- * - `viewport`, `timezoneId`: as launchBrowser takes them.
+ * - `viewport`, `timezoneId`, `fullBrowser`: as launchBrowser takes them.
  * - `permissions`: browser permissions granted to the context ("clipboard-read", …).
  *
  * Every test ends with the stand-in's faults cleared, so a failed test leaves none to the next. What
@@ -43,7 +43,7 @@ import { DEMO_OWNER, apiSignIn, clearFaults, resetService } from "./service.mjs"
  * suite with "file".
  */
 export function usePage(options = {}) {
-  const { fresh = "tab", now, signIn, apiSignIn: apiAccount, viewport, timezoneId, permissions = [] } = options;
+  const { fresh = "tab", now, signIn, apiSignIn: apiAccount, viewport, timezoneId, fullBrowser, permissions = [] } = options;
   const reset = options.reset ?? (fresh === "file" ? "suite" : "test");
   if (!["tab", "context", "file"].includes(fresh)) {
     throw new Error(`usePage: fresh is "tab", "context" or "file", not "${fresh}".`);
@@ -59,7 +59,7 @@ export function usePage(options = {}) {
   let extras = [];
 
   async function openBrowser() {
-    browser = await launchBrowser({ viewport, timezoneId });
+    browser = await launchBrowser({ viewport, timezoneId, fullBrowser });
     if (permissions.length > 0) await browser.context.grantPermissions(permissions);
   }
 
@@ -139,7 +139,7 @@ export function usePage(options = {}) {
      * closed with the test's own tab.
      */
     async openBrowser(account) {
-      const other = await launchBrowser({ viewport, timezoneId });
+      const other = await launchBrowser({ viewport, timezoneId, fullBrowser });
       extras.push(other);
       if (account) await signInBrowser(other.context, account);
       return other;

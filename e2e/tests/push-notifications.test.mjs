@@ -9,6 +9,9 @@
 // and the display loses that notification for good (a busy machine widens the
 // gap). The DevTools push log says when the worker's push event has finished,
 // and by then what it showed is on display.
+//
+// Chromium's headless shell, which the other files use, has no notification
+// service (showNotification rejects): this file runs in the full browser.
 import { before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
@@ -21,7 +24,7 @@ const OTHER_ID = "9a8b7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d";
 const DAY_MS = 86400000;
 
 describe("chat push worker", () => {
-  const browser = usePage({ fresh: "file" });
+  const browser = usePage({ fresh: "file", fullBrowser: true });
   let cdp;
   let registrationId;
   let tagCounter = 0;
