@@ -33,6 +33,9 @@ const SERVICE_PROCESS = path.join(repoRoot, "e2e/support/serviceProcess.mjs");
 const BROWSER_PROCESS = path.join(repoRoot, "e2e/support/browserProcess.mjs");
 // How long each file took when it last ran here, so that the longest start first.
 const DURATIONS_FILE = path.join(repoRoot, "build/e2e-durations.json");
+// The same from a run on a fresh clone, committed: the guess for files not run here yet
+// (all of them on CI). Refresh it from build/e2e-durations.json after a whole run.
+const COMMITTED_DURATIONS_FILE = path.join(repoRoot, "e2e/file-seconds.json");
 const temporaryDirs = [];
 
 function parseArguments(args) {
@@ -83,8 +86,12 @@ function allTestFiles() {
 }
 
 function readDurations() {
+  return { ...readJsonOrEmpty(COMMITTED_DURATIONS_FILE), ...readJsonOrEmpty(DURATIONS_FILE) };
+}
+
+function readJsonOrEmpty(file) {
   try {
-    return JSON.parse(readFileSync(DURATIONS_FILE, "utf8"));
+    return JSON.parse(readFileSync(file, "utf8"));
   } catch {
     return {};
   }
@@ -98,10 +105,10 @@ function recordDurations(durations, results) {
 
 /**
  * The longest files first, so that no long file starts when the others are
- * nearly done; a file not timed yet may be long and goes first. Files not timed
- * (all of them in a fresh clone, as on CI) keep the browser files before the
- * stand-in's own and go largest first within each: a larger file holds more
- * steps, so it is the better guess at a longer one than the name.
+ * nearly done; a file not timed yet (a new one) may be long and goes first.
+ * Files not timed keep the browser files before the stand-in's own and go
+ * largest first within each: a larger file holds more steps, so it is the
+ * better guess at a longer one than the name.
  */
 function longestFirst(files, durations) {
   const expected = (file) => durations[file] ?? Number.POSITIVE_INFINITY;
