@@ -36,6 +36,15 @@ describe("choosing the leads", () => {
     expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(reads);
   });
 
+  it("holds the route until the guard's, the shell's and the page's modules are in", async () => {
+    useAuthStore.setState({ token: "token-1" });
+    let settled = false;
+    void Promise.resolve(openLeads({} as never, undefined)).then(() => (settled = true));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    // Drawn before them, the page would suspend behind a loading screen React keeps up for 300 ms.
+    expect(settled).toBe(false);
+  });
+
   it("asks again for no list already answered", () => {
     useAuthStore.setState({ token: "token-1" });
     appQueryClient.setQueryData(["leads"], []);

@@ -92,14 +92,16 @@ function openDashboard() {
  * Once the leads are chosen, the list and the reads the guard and the shell wait
  * for are asked for at once, while the modules of the guard, the shell and the
  * page arrive side by side, instead of each after the one before it has drawn.
- * Signed out, nothing starts: the guard sends the user to sign in.
+ * The route waits for those modules: the page then draws as soon as its list is
+ * in, where a page that suspends shows a loading screen React keeps up for at
+ * least 300 ms (the page the user came from stays until then). Signed out,
+ * nothing starts: the guard sends the user to sign in.
  */
 function openLeads() {
   if (!useAuthStore.getState().token) return null;
   startSessionReads(appQueryClient);
   startLeadsReads(appQueryClient);
-  for (const page of [ProtectedRoute, AppShell, LeadsPage]) page.preload().catch(() => undefined);
-  return null;
+  return Promise.allSettled([ProtectedRoute, AppShell, LeadsPage].map((page) => page.preload())).then(() => null);
 }
 
 export const appChildRoutes: RouteObject[] = [
