@@ -1,0 +1,86 @@
+// The leads page opened from inside the application, in Debian's Chromium
+// against the stand-in grown to 5,400 leads (1×) or ten times that: the user is
+// on another page (the application started and settled) and follows the
+// sidebar's Leads link.
+//   - first rows: ms from the click to the first lead card;
+//   - the data-alone floor beside it: in a blank page of the same origin, ms
+//     from the start of GET /leads until its answer has been fetched and parsed;
+//   - GET /leads sent and answered, in ms after the click.
+// openReads.mjs measures the other way in: a first visit to /app/leads, which
+// includes the application's own start.
+//
+//   node bench/leads/inAppOpen.mjs [--scale 1] [--runs 5] [--from /app/settings]
+//   node bench/leads/inAppOpen.mjs --port 8963 --builds before=DIR_A,after=DIR_B [--scale 1] [--runs 5]
+//
+// A measurement, not a test.
+import {
+  CHANGE_PROBE,
+  benchOption,
+  median,
+  runBench,
+  settledAt,
+  signedInContext,
+  withBenchBuilds,
+} from "../support/pageBench.mjs";
+import { prepare } from "./calendarSyncSetup.mjs";
+
+const SCALE = Number(benchOption("scale", "1"));
+const RUNS = Number(benchOption("runs", "5"));
+const FROM = benchOption("from", "/app/settings");
+const LEADS = 5400 * SCALE;
+
+async function openLeadsInApp(browser, origin, token) {
+  const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
+  const page = await context.newPage();
+  await page.goto(FROM);
+  const link = page.locator('a[href="/app/leads"]').first();
+  await link.waitFor();
+  // The starting page's own reads are done before the click.
+  await page.waitForLoadState("networkidle");
+  await settledAt(page);
+  const clickAt = await page.evaluate(() => {
+    const at = performance.now();
+    /** @type {HTMLAnchorElement} */ (document.querySelector('a[href="/app/leads"]')).click();
+    return at;
+  });
+  const rowsAt = await (
+    await page.waitForFunction(() => (document.querySelector("article[data-lead-id]") ? performance.now() : 0), null, {
+      timeout: 300_000,
+      polling: "raf",
+    })
+  ).jsonValue();
+  const list = await page.evaluate((after) => {
+    const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
+      (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= after,
+    );
+    return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
+  }, clickAt);
+  // The floor: the same list answer fetched and parsed in a blank page of the origin.
+  await page.goto("/icon.svg");
+  const floor = await page.evaluate(async (value) => {
+    const start = performance.now();
+    const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
+    await answer.json();
+    return performance.now() - start;
+  }, token);
+  await context.close();
+  return { rows: rowsAt - clickAt, floor, listSent: list.sent - clickAt, listAnswered: list.answered - clickAt };
+}
+
+function report(label, runs) {
+  const at = (key) => median(runs.map((entry) => entry[key]));
+  console.log(
+    `\n${label || "this build"}: leads page opened from ${FROM}, ${LEADS} leads (${SCALE}×), Chromium, median of ${runs.length} runs`,
+  );
+  console.log(
+    `first rows ${at("rows").toFixed(0)} ms after the click; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×)`,
+  );
+  console.log(`GET /leads sent ${at("listSent").toFixed(0)} ms, answered ${at("listAnswered").toFixed(0)} ms after the click`);
+}
+
+runBench(() =>
+  withBenchBuilds({ name: "leads-in-app-open", port: 8963, controls: true }, async ({ origin, browser, takeTurns }) => {
+    const results = await takeTurns(RUNS, async () => openLeadsInApp(browser, origin, await prepare(origin, LEADS)));
+    for (const [name, runs] of results) report(name, runs);
+  }),
+);
