@@ -18,6 +18,9 @@ vi.mock("../features/auth/LoginPage", async () => {
   await signInModules.arrived;
   return { LoginPage: () => null };
 });
+// The shell's and the dashboard's modules never arrive here.
+vi.mock("../components/layout/AppShell", () => new Promise(() => {}));
+vi.mock("../features/dashboard/DashboardPage", () => new Promise(() => {}));
 
 // The reads every signed-in page opens with, which no module of the guard, the shell or the page has to bring.
 const SESSION_READS = ["/auth/me", "/businesses", "/settings/navigation"];
@@ -50,6 +53,15 @@ describe("choosing the dashboard", () => {
     appQueryClient.setQueryData(["current-user"], { id: 1 });
     void openDashboard({} as never, undefined);
     expect(request.mock.calls.map(([path]: unknown[]) => path).sort()).toEqual(["/businesses", "/settings/navigation"]);
+  });
+
+  it("signed in: the route holds until the guard's, the shell's and the dashboard's modules are there", async () => {
+    useAuthStore.setState({ token: "token-1" });
+    let opened = false;
+    void Promise.resolve(openDashboard({} as never, undefined)).then(() => (opened = true));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    // Drawn before them, the dashboard would suspend behind a loading screen React keeps up for 300 ms.
+    expect(opened).toBe(false);
   });
 
   it("signed out: the route opens once the guard's and the sign-in page's modules are there, not before", async () => {

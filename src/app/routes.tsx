@@ -65,7 +65,8 @@ function openTimeline() {
 /**
  * Once the dashboard is chosen, its module, the modules of the guard and the
  * shell around it, and its reads start at once, side by side, instead of each
- * after the one before it has drawn.
+ * after the one before it has drawn. The route waits for those modules, as the
+ * leads route does (see openLeads).
  */
 function openDashboard() {
   const guard = ProtectedRoute.preload();
@@ -74,7 +75,6 @@ function openDashboard() {
   // the guard's and the sign-in page's modules, so that both draw at once rather
   // than behind a loading screen.
   if (!useAuthStore.getState().token) return Promise.allSettled([guard, LoginPage.preload()]).then(() => null);
-  guard.catch(() => undefined);
   markStartup("dashboard-route");
   // The user, the arrangement and the business list need no module of their own:
   // asked for now, they are answered while the modules below arrive.
@@ -84,8 +84,7 @@ function openDashboard() {
   import("../features/dashboard/api/prefetchDashboard")
     .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
     .catch(() => undefined);
-  for (const page of [AppShell, DashboardPage]) page.preload().catch(() => undefined);
-  return null;
+  return Promise.allSettled([guard, AppShell.preload(), DashboardPage.preload()]).then(() => null);
 }
 
 /**
