@@ -11,7 +11,8 @@
 // and by then what it showed is on display.
 //
 // Chromium's headless shell, which the other files use, has no notification
-// service (showNotification rejects): this file runs in the full browser.
+// service (a push event there ends "waitUntil Rejected"): this file runs in the
+// full browser.
 import { before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
