@@ -46,114 +46,143 @@ const FeedbackPage = lazyPage(() => import("../features/feedback/FeedbackPage"),
 const AnnouncementsPage = lazyPage(() => import("../features/announcements/AnnouncementsPage"), "AnnouncementsPage");
 const SettingsPage = lazyPage(() => import("../features/settings/SettingsPage"), "SettingsPage");
 
-// A conversion of a lead ends on the projects page: the leads page loads its code while the conversion runs.
-registerRoutePreload("/app/projects", FieldNotesPage.preload);
-
 function guarded(area: AreaKey, element: React.ReactNode) {
   return <AreaGuard area={area}>{element}</AreaGuard>;
 }
 
 const errorElement = <StaleChunkRecoveryScreen />;
 
-/** Once the history is chosen, its first page is asked for while its module loads, not after. */
-function openTimeline() {
-  prefetchFirstTimelinePage(appQueryClient);
-  TimelinePage.preload().catch(() => undefined);
-  return null;
+type LazyPage = ReturnType<typeof lazyPage>;
+
+/**
+ * A route waits for the modules it draws. Drawn before its module is in, a page
+ * suspends behind a loading screen that React keeps up for at least 300 ms;
+ * waiting in the route instead keeps the page the user came from until the new
+ * one can draw at once.
+ */
+function waitForModules(pages: LazyPage[]) {
+  // A module that fails to load fails again when the page draws, which shows the recovery screen.
+  return Promise.allSettled(pages.map((page) => page.preload())).then(() => null);
 }
 
 /**
- * Once the dashboard is chosen, its module, the modules of the guard and the
- * shell around it, and its reads start at once, side by side, instead of each
- * after the one before it has drawn. The route waits for those modules, as the
- * leads route does (see openLeads).
+ * A page behind the sign-in guard: signed in, the guard's module and the page's;
+ * signed out, the guard's and the sign-in page's, where the guard sends the user
+ * (loading the page's would only hold that page back).
+ */
+function waitForSignedInPage(...pages: LazyPage[]) {
+  return waitForModules(useAuthStore.getState().token ? [ProtectedRoute, ...pages] : [ProtectedRoute, LoginPage]);
+}
+
+/** The route fields of a route that waits for its modules: `open` starts what the route needs. */
+function waitsFor(open: () => Promise<null>) {
+  return { loader: open, shouldRevalidate: () => false, HydrateFallback: PageLoadingFallback };
+}
+
+/**
+ * A page in the application's frame: its route waits for the guard, the shell
+ * and the page (or runs `open`, which does), and its module can be asked for
+ * ahead of a visit (a link the pointer rests on, a conversion about to end there).
+ */
+function appPage(path: string, page: LazyPage, open = () => waitForSignedInPage(AppShell, page)) {
+  registerRoutePreload(path ? `/app/${path}` : "/app", page.preload);
+  return { ...(path ? { path } : { index: true }), ...waitsFor(open) };
+}
+
+/** A page outside the application's frame, waiting for its own module. */
+function standalonePage(page: LazyPage) {
+  return waitsFor(() => waitForModules([page]));
+}
+
+/** Once the history is chosen, its first page is asked for while its module loads, not after. */
+function openTimeline() {
+  prefetchFirstTimelinePage(appQueryClient);
+  return waitForSignedInPage(AppShell, TimelinePage);
+}
+
+/**
+ * Once the dashboard is chosen, its reads start at once, beside the modules of
+ * the guard, the shell and the page, instead of each after the one before it
+ * has drawn.
  */
 function openDashboard() {
-  const guard = ProtectedRoute.preload();
-  // Signed out, the guard sends the user to the sign-in page: loading the shell
-  // and the dashboard first would only hold that page back. The route waits for
-  // the guard's and the sign-in page's modules, so that both draw at once rather
-  // than behind a loading screen.
-  if (!useAuthStore.getState().token) return Promise.allSettled([guard, LoginPage.preload()]).then(() => null);
-  markStartup("dashboard-route");
-  // The user, the arrangement and the business list need no module of their own:
-  // asked for now, they are answered while the modules below arrive.
-  startSessionReads(appQueryClient);
-  // The widget reads wait for the first two answers and for this module: asked for
-  // ahead of the pages' modules, it is not queued behind them.
-  import("../features/dashboard/api/prefetchDashboard")
-    .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
-    .catch(() => undefined);
-  return Promise.allSettled([guard, AppShell.preload(), DashboardPage.preload()]).then(() => null);
+  if (useAuthStore.getState().token) {
+    markStartup("dashboard-route");
+    // The user, the arrangement and the business list need no module of their own:
+    // asked for now, they are answered while the modules arrive.
+    startSessionReads(appQueryClient);
+    // The widget reads wait for the first two answers and for this module: asked for
+    // ahead of the pages' modules, it is not queued behind them.
+    import("../features/dashboard/api/prefetchDashboard")
+      .then(({ prefetchDashboardReads }) => prefetchDashboardReads(appQueryClient))
+      .catch(() => undefined);
+  }
+  return waitForSignedInPage(AppShell, DashboardPage);
 }
 
 /**
  * Once the leads are chosen, the list and the reads the guard and the shell wait
- * for are asked for at once, while the modules of the guard, the shell and the
- * page arrive side by side, instead of each after the one before it has drawn.
- * The route waits for those modules: the page then draws as soon as its list is
- * in, where a page that suspends shows a loading screen React keeps up for at
- * least 300 ms (the page the user came from stays until then). Signed out,
- * nothing starts: the guard sends the user to sign in.
+ * for are asked for at once, beside the modules of the guard, the shell and the
+ * page. Signed out, nothing starts: the guard sends the user to sign in.
  */
 function openLeads() {
-  if (!useAuthStore.getState().token) return null;
-  startSessionReads(appQueryClient);
-  startLeadsReads(appQueryClient);
-  return Promise.allSettled([ProtectedRoute, AppShell, LeadsPage].map((page) => page.preload())).then(() => null);
+  if (useAuthStore.getState().token) {
+    startSessionReads(appQueryClient);
+    startLeadsReads(appQueryClient);
+  }
+  return waitForSignedInPage(AppShell, LeadsPage);
 }
 
 export const appChildRoutes: RouteObject[] = [
-  { path: "chat", element: withPageSuspense(<ChatPage />) },
-  { path: "forms", element: withPageSuspense(<FieldFormsPage />) },
-  { path: "finance", element: guarded("finance", withPageSuspense(<FinancePage />)) },
-  { path: "employees", element: withPageSuspense(<EmployeesPage />) },
-  { path: "time-clock", element: withPageSuspense(<TimeClockPage />) },
-  { path: "timesheets", element: withPageSuspense(<TimesheetsPage />) },
+  { ...appPage("chat", ChatPage), element: withPageSuspense(<ChatPage />) },
+  { ...appPage("forms", FieldFormsPage), element: withPageSuspense(<FieldFormsPage />) },
+  { ...appPage("finance", FinancePage), element: guarded("finance", withPageSuspense(<FinancePage />)) },
+  { ...appPage("employees", EmployeesPage), element: withPageSuspense(<EmployeesPage />) },
+  { ...appPage("time-clock", TimeClockPage), element: withPageSuspense(<TimeClockPage />) },
+  { ...appPage("timesheets", TimesheetsPage), element: withPageSuspense(<TimesheetsPage />) },
+  { ...appPage("", DashboardPage, openDashboard), element: withPageSuspense(<DashboardPage />) },
+  { ...appPage("sample", SampleExperiencePage), element: withPageSuspense(<SampleExperiencePage />) },
   {
-    index: true,
-    loader: openDashboard,
-    shouldRevalidate: () => false,
-    HydrateFallback: PageLoadingFallback,
-    element: withPageSuspense(<DashboardPage />),
+    ...appPage("command-center", CommandCenterPage),
+    element: guarded("command_center", withPageSuspense(<CommandCenterPage />)),
   },
-  { path: "sample", element: withPageSuspense(<SampleExperiencePage />) },
-  { path: "command-center", element: guarded("command_center", withPageSuspense(<CommandCenterPage />)) },
   { path: "businesses", element: <Navigate to="/app/settings#businesses" replace /> },
   { path: "businesses/:businessId/settings", element: <Navigate to="/app/settings#businesses" replace /> },
-  { path: "contacts", element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
-  { path: "calendar", element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
+  { ...appPage("contacts", ContactsPage), element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
+  { ...appPage("calendar", CalendarPage), element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
+  { ...appPage("leads", LeadsPage, openLeads), element: guarded("leads", withPageSuspense(<LeadsPage />)) },
+  // A conversion of a lead ends here: the leads page asks for this page's code while the conversion runs.
+  { ...appPage("projects", FieldNotesPage), element: withPageSuspense(<FieldNotesPage />) },
   {
-    path: "leads",
-    loader: openLeads,
-    shouldRevalidate: () => false,
-    HydrateFallback: PageLoadingFallback,
-    element: guarded("leads", withPageSuspense(<LeadsPage />)),
+    ...appPage("project-templates", ProjectTemplatesPage),
+    element: guarded("project_templates", withPageSuspense(<ProjectTemplatesPage />)),
   },
-  { path: "projects", element: withPageSuspense(<FieldNotesPage />) },
-  { path: "project-templates", element: guarded("project_templates", withPageSuspense(<ProjectTemplatesPage />)) },
-  { path: "estimate-accuracy", element: guarded("intelligence", withPageSuspense(<EstimateAccuracyPage />)) },
-  { path: "intelligence", element: guarded("intelligence", withPageSuspense(<IntelligencePage />)) },
+  {
+    ...appPage("estimate-accuracy", EstimateAccuracyPage),
+    element: guarded("intelligence", withPageSuspense(<EstimateAccuracyPage />)),
+  },
+  {
+    ...appPage("intelligence", IntelligencePage),
+    element: guarded("intelligence", withPageSuspense(<IntelligencePage />)),
+  },
   { path: "documents", element: guarded("documents", <CompanyDocumentsPage />) },
-  { path: "equipment", element: guarded("equipment", withPageSuspense(<EquipmentPage />)) },
-  { path: "subcontractors", element: guarded("subcontractors", withPageSuspense(<SubcontractorsPage />)) },
-  { path: "field-notes", element: <Navigate to="/app/projects" replace /> },
+  { ...appPage("equipment", EquipmentPage), element: guarded("equipment", withPageSuspense(<EquipmentPage />)) },
   {
-    path: "timeline",
-    loader: openTimeline,
-    shouldRevalidate: () => false,
-    HydrateFallback: PageLoadingFallback,
-    element: guarded("timeline", withPageSuspense(<TimelinePage />)),
+    ...appPage("subcontractors", SubcontractorsPage),
+    element: guarded("subcontractors", withPageSuspense(<SubcontractorsPage />)),
   },
-  { path: "feedback", element: withPageSuspense(<FeedbackPage />) },
-  { path: "announcements", element: withPageSuspense(<AnnouncementsPage />) },
-  { path: "settings", element: withPageSuspense(<SettingsPage />) },
+  { path: "field-notes", element: <Navigate to="/app/projects" replace /> },
+  { ...appPage("timeline", TimelinePage, openTimeline), element: guarded("timeline", withPageSuspense(<TimelinePage />)) },
+  { ...appPage("feedback", FeedbackPage), element: withPageSuspense(<FeedbackPage />) },
+  { ...appPage("announcements", AnnouncementsPage), element: withPageSuspense(<AnnouncementsPage />) },
+  { ...appPage("settings", SettingsPage), element: withPageSuspense(<SettingsPage />) },
 ];
 
 export const appRoutes: RouteObject[] = [
-  { path: "/login", element: withPageSuspense(<LoginPage />) },
+  { path: "/login", ...standalonePage(LoginPage), element: withPageSuspense(<LoginPage />) },
   {
     path: "/signup",
+    ...standalonePage(CreateAccountPage),
     element: withPageSuspense(
       <MobileCompanionGate>
         <CreateAccountPage />
@@ -170,33 +199,48 @@ export const appRoutes: RouteObject[] = [
   },
   {
     path: "/start",
+    ...standalonePage(StartPage),
     element: withPageSuspense(
       <MobileCompanionGate>
         <StartPage />
       </MobileCompanionGate>,
     ),
   },
-  { path: "/forgot-password", element: withPageSuspense(<RequestAccountPage mode="forgot-password" />) },
-  { path: "/recover-account", element: withPageSuspense(<RequestAccountPage mode="recover-account" />) },
-  { path: "/resend-verification", element: withPageSuspense(<RequestAccountPage mode="verification-email" />) },
+  {
+    path: "/forgot-password",
+    ...standalonePage(RequestAccountPage),
+    element: withPageSuspense(<RequestAccountPage mode="forgot-password" />),
+  },
+  {
+    path: "/recover-account",
+    ...standalonePage(RequestAccountPage),
+    element: withPageSuspense(<RequestAccountPage mode="recover-account" />),
+  },
+  {
+    path: "/resend-verification",
+    ...standalonePage(RequestAccountPage),
+    element: withPageSuspense(<RequestAccountPage mode="verification-email" />),
+  },
   {
     path: "/verify-email",
+    ...standalonePage(VerifyEmailPage),
     element: withPageSuspense(
       <MobileCompanionGate>
         <VerifyEmailPage />
       </MobileCompanionGate>,
     ),
   },
-  { path: "/reset-password", element: withPageSuspense(<ResetPasswordPage />) },
+  { path: "/reset-password", ...standalonePage(ResetPasswordPage), element: withPageSuspense(<ResetPasswordPage />) },
   {
     path: "/console/*",
+    ...waitsFor(() => waitForSignedInPage(ConsolePage)),
     element: withPageSuspense(
       <ProtectedRoute>
         <ConsolePage />
       </ProtectedRoute>,
     ),
   },
-  { path: "/change-password", element: withPageSuspense(<ChangePasswordPage />) },
+  { path: "/change-password", ...standalonePage(ChangePasswordPage), element: withPageSuspense(<ChangePasswordPage />) },
   {
     path: "/app",
     element: withPageSuspense(

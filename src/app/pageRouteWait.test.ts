@@ -1,0 +1,54 @@
+import type { LoaderFunction, RouteObject } from "react-router";
+import { preloadRoute } from "../lib/routePreload";
+import { useAuthStore } from "../lib/tokenStore";
+import { appChildRoutes, appRoutes } from "./routes";
+
+// The guard and the shell are in; of the pages, only the contacts' and the employees' modules ever arrive.
+const loaded = vi.hoisted(() => [] as string[]);
+vi.mock("../features/auth/ProtectedRoute", () => ({ ProtectedRoute: () => null }));
+vi.mock("../components/layout/AppShell", () => ({ AppShell: () => null }));
+vi.mock("../features/contacts/ContactsPage", () => ({ ContactsPage: () => null }));
+vi.mock("../features/employees/EmployeesPage", () => {
+  loaded.push("employees");
+  return { EmployeesPage: () => null };
+});
+vi.mock("../features/auth/LoginPage", () => new Promise(() => {}));
+vi.mock("../features/auth/AccountAccessPages", () => new Promise(() => {}));
+vi.mock("../features/console/ConsolePage", () => new Promise(() => {}));
+vi.mock("../features/field-forms/ChatPage", () => new Promise(() => {}));
+vi.mock("../features/settings/SettingsPage", () => new Promise(() => {}));
+
+function loaderOf(routes: RouteObject[], path: string) {
+  return routes.find((route) => route.path === path)?.loader as LoaderFunction;
+}
+
+/** Whether the route's wait is over 20 ms after the route was chosen. */
+async function settlesAt(routes: RouteObject[], path: string) {
+  let settled = false;
+  void Promise.resolve(loaderOf(routes, path)({} as never, undefined)).then(() => (settled = true));
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  return settled;
+}
+
+describe("a page's route waits for the modules it draws", () => {
+  afterEach(() => useAuthStore.setState({ token: null }));
+
+  it.each([
+    ["signed in, a page whose module is in", "token-1", appChildRoutes, "contacts", true],
+    ["signed in, a page whose module is on its way", "token-1", appChildRoutes, "chat", false],
+    ["signed in, another page whose module is on its way", "token-1", appChildRoutes, "settings", false],
+    ["signed out: the sign-in page the guard sends the user to", null, appChildRoutes, "contacts", false],
+    ["signed in, the console", "token-1", appRoutes, "/console/*", false],
+    ["a page outside the application's frame", null, appRoutes, "/signup", false],
+  ])("%s", async (_case, token, routes, path, settled) => {
+    useAuthStore.setState({ token });
+    // Drawn before its modules, a page suspends behind a loading screen React keeps up for 300 ms.
+    expect(await settlesAt(routes, path)).toBe(settled);
+  });
+
+  it("lets a page's module be asked for ahead of a visit by its address", async () => {
+    expect(loaded).toEqual([]);
+    preloadRoute("/app/employees");
+    await vi.waitFor(() => expect(loaded).toEqual(["employees"]));
+  });
+});
