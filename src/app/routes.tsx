@@ -84,9 +84,9 @@ function waitsFor(open: () => Promise<null>) {
  * and the page (or runs `open`, which does), and its module can be asked for
  * ahead of a visit (a link the pointer rests on, a conversion about to end there).
  */
-function appPage(path: string, page: LazyPage, open = () => waitForSignedInPage(AppShell, page)) {
-  registerRoutePreload(path ? `/app/${path}` : "/app", page.preload);
-  return { ...(path ? { path } : { index: true }), ...waitsFor(open) };
+function appPage(route: { path: string } | { index: true }, page: LazyPage, open = () => waitForSignedInPage(AppShell, page)) {
+  registerRoutePreload("path" in route ? `/app/${route.path}` : "/app", page.preload);
+  return { ...route, ...waitsFor(open) };
 }
 
 /** A page outside the application's frame, waiting for its own module. */
@@ -134,48 +134,51 @@ function openLeads() {
 }
 
 export const appChildRoutes: RouteObject[] = [
-  { ...appPage("chat", ChatPage), element: withPageSuspense(<ChatPage />) },
-  { ...appPage("forms", FieldFormsPage), element: withPageSuspense(<FieldFormsPage />) },
-  { ...appPage("finance", FinancePage), element: guarded("finance", withPageSuspense(<FinancePage />)) },
-  { ...appPage("employees", EmployeesPage), element: withPageSuspense(<EmployeesPage />) },
-  { ...appPage("time-clock", TimeClockPage), element: withPageSuspense(<TimeClockPage />) },
-  { ...appPage("timesheets", TimesheetsPage), element: withPageSuspense(<TimesheetsPage />) },
-  { ...appPage("", DashboardPage, openDashboard), element: withPageSuspense(<DashboardPage />) },
-  { ...appPage("sample", SampleExperiencePage), element: withPageSuspense(<SampleExperiencePage />) },
+  { ...appPage({ path: "chat" }, ChatPage), element: withPageSuspense(<ChatPage />) },
+  { ...appPage({ path: "forms" }, FieldFormsPage), element: withPageSuspense(<FieldFormsPage />) },
+  { ...appPage({ path: "finance" }, FinancePage), element: guarded("finance", withPageSuspense(<FinancePage />)) },
+  { ...appPage({ path: "employees" }, EmployeesPage), element: withPageSuspense(<EmployeesPage />) },
+  { ...appPage({ path: "time-clock" }, TimeClockPage), element: withPageSuspense(<TimeClockPage />) },
+  { ...appPage({ path: "timesheets" }, TimesheetsPage), element: withPageSuspense(<TimesheetsPage />) },
+  { ...appPage({ index: true }, DashboardPage, openDashboard), element: withPageSuspense(<DashboardPage />) },
+  { ...appPage({ path: "sample" }, SampleExperiencePage), element: withPageSuspense(<SampleExperiencePage />) },
   {
-    ...appPage("command-center", CommandCenterPage),
+    ...appPage({ path: "command-center" }, CommandCenterPage),
     element: guarded("command_center", withPageSuspense(<CommandCenterPage />)),
   },
   { path: "businesses", element: <Navigate to="/app/settings#businesses" replace /> },
   { path: "businesses/:businessId/settings", element: <Navigate to="/app/settings#businesses" replace /> },
-  { ...appPage("contacts", ContactsPage), element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
-  { ...appPage("calendar", CalendarPage), element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
-  { ...appPage("leads", LeadsPage, openLeads), element: guarded("leads", withPageSuspense(<LeadsPage />)) },
+  { ...appPage({ path: "contacts" }, ContactsPage), element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
+  { ...appPage({ path: "calendar" }, CalendarPage), element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
+  { ...appPage({ path: "leads" }, LeadsPage, openLeads), element: guarded("leads", withPageSuspense(<LeadsPage />)) },
   // A conversion of a lead ends here: the leads page asks for this page's code while the conversion runs.
-  { ...appPage("projects", FieldNotesPage), element: withPageSuspense(<FieldNotesPage />) },
+  { ...appPage({ path: "projects" }, FieldNotesPage), element: withPageSuspense(<FieldNotesPage />) },
   {
-    ...appPage("project-templates", ProjectTemplatesPage),
+    ...appPage({ path: "project-templates" }, ProjectTemplatesPage),
     element: guarded("project_templates", withPageSuspense(<ProjectTemplatesPage />)),
   },
   {
-    ...appPage("estimate-accuracy", EstimateAccuracyPage),
+    ...appPage({ path: "estimate-accuracy" }, EstimateAccuracyPage),
     element: guarded("intelligence", withPageSuspense(<EstimateAccuracyPage />)),
   },
   {
-    ...appPage("intelligence", IntelligencePage),
+    ...appPage({ path: "intelligence" }, IntelligencePage),
     element: guarded("intelligence", withPageSuspense(<IntelligencePage />)),
   },
   { path: "documents", element: guarded("documents", <CompanyDocumentsPage />) },
-  { ...appPage("equipment", EquipmentPage), element: guarded("equipment", withPageSuspense(<EquipmentPage />)) },
+  { ...appPage({ path: "equipment" }, EquipmentPage), element: guarded("equipment", withPageSuspense(<EquipmentPage />)) },
   {
-    ...appPage("subcontractors", SubcontractorsPage),
+    ...appPage({ path: "subcontractors" }, SubcontractorsPage),
     element: guarded("subcontractors", withPageSuspense(<SubcontractorsPage />)),
   },
   { path: "field-notes", element: <Navigate to="/app/projects" replace /> },
-  { ...appPage("timeline", TimelinePage, openTimeline), element: guarded("timeline", withPageSuspense(<TimelinePage />)) },
-  { ...appPage("feedback", FeedbackPage), element: withPageSuspense(<FeedbackPage />) },
-  { ...appPage("announcements", AnnouncementsPage), element: withPageSuspense(<AnnouncementsPage />) },
-  { ...appPage("settings", SettingsPage), element: withPageSuspense(<SettingsPage />) },
+  {
+    ...appPage({ path: "timeline" }, TimelinePage, openTimeline),
+    element: guarded("timeline", withPageSuspense(<TimelinePage />)),
+  },
+  { ...appPage({ path: "feedback" }, FeedbackPage), element: withPageSuspense(<FeedbackPage />) },
+  { ...appPage({ path: "announcements" }, AnnouncementsPage), element: withPageSuspense(<AnnouncementsPage />) },
+  { ...appPage({ path: "settings" }, SettingsPage), element: withPageSuspense(<SettingsPage />) },
 ];
 
 export const appRoutes: RouteObject[] = [
