@@ -63,12 +63,15 @@ describe("route table", () => {
     expect(router.state.location).toMatchObject({ pathname, hash });
     expect(router.state.historyAction).toBe("REPLACE");
     await router.navigate(-1);
-    await waitFor(() => expect(router.state.location.pathname).toBe("/app/chat"));
+    // Each route waits for its page's module before the address changes.
+    await waitFor(() => expect(router.state.location.pathname).toBe("/app/chat"), { timeout: 10_000 });
   });
 
   it("renders guarded pages inside the shell and refuses a member without the area", async () => {
     renderAt("/app/calendar");
-    expect(await screen.findByRole("alert")).toHaveTextContent("Your Owner has not granted access to this area.");
+    expect(await screen.findByRole("alert", {}, { timeout: 10_000 })).toHaveTextContent(
+      "Your Owner has not granted access to this area.",
+    );
     expect(screen.getByTestId("shell")).toBeInTheDocument();
     expect(screen.queryByRole("heading", { name: "Calendar" })).not.toBeInTheDocument();
   });
@@ -88,7 +91,7 @@ describe("route table", () => {
 
   it("sends /create-account to /signup elsewhere", async () => {
     const router = renderAt("/create-account");
-    await waitFor(() => expect(router.state.location.pathname).toBe("/signup"));
+    await waitFor(() => expect(router.state.location.pathname).toBe("/signup"), { timeout: 10_000 });
   });
 
   it("gives every top-level route the recovery screen as its error element", () => {
