@@ -6,13 +6,10 @@
 //   - the data-alone floor beside it: in a blank page of the same origin, ms
 //     from the start of GET /leads until its answer has been fetched and parsed;
 //   - GET /leads sent and answered, in ms after the click.
-// With --hover MS the pointer rests on the link for MS ms before the click, as
-// a user's does while aiming (without it the click comes from a script, with
-// no pointer over the link).
 // openReads.mjs measures the other way in: a first visit to /app/leads, which
 // includes the application's own start.
 //
-//   node bench/leads/inAppOpen.mjs [--scale 1] [--runs 5] [--from /app/settings] [--hover 0]
+//   node bench/leads/inAppOpen.mjs [--scale 1] [--runs 5] [--from /app/settings]
 //   node bench/leads/inAppOpen.mjs --port 8963 --builds before=DIR_A,after=DIR_B [--scale 1] [--runs 5]
 //
 // A measurement, not a test.
@@ -30,7 +27,6 @@ import { prepare } from "./calendarSyncSetup.mjs";
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
 const FROM = benchOption("from", "/app/settings");
-const HOVER_MS = Number(benchOption("hover", "0"));
 const LEADS = 5400 * SCALE;
 
 async function openLeadsInApp(browser, origin, token) {
@@ -42,10 +38,6 @@ async function openLeadsInApp(browser, origin, token) {
   // The starting page's own reads are done before the click.
   await page.waitForLoadState("networkidle");
   await settledAt(page);
-  if (HOVER_MS > 0) {
-    await link.hover();
-    await page.waitForTimeout(HOVER_MS);
-  }
   const clickAt = await page.evaluate(() => {
     const at = performance.now();
     /** @type {HTMLAnchorElement} */ (document.querySelector('a[href="/app/leads"]')).click();
@@ -78,7 +70,7 @@ async function openLeadsInApp(browser, origin, token) {
 function report(label, runs) {
   const at = (key) => median(runs.map((entry) => entry[key]));
   console.log(
-    `\n${label || "this build"}: leads page opened from ${FROM}${HOVER_MS > 0 ? ` (pointer on the link ${HOVER_MS} ms)` : ""}, ${LEADS} leads (${SCALE}×), Chromium, median of ${runs.length} runs`,
+    `\n${label || "this build"}: leads page opened from ${FROM}, ${LEADS} leads (${SCALE}×), Chromium, median of ${runs.length} runs`,
   );
   console.log(
     `first rows ${at("rows").toFixed(0)} ms after the click; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×)`,

@@ -5,9 +5,8 @@
 //   - shown: ms from the click to the new page's own heading, with no loading
 //     screen up;
 //   - loading screen: in how many runs "Loading VELMORA…" was drawn between.
-// With --hover MS the pointer rests on the link for MS ms before the click.
 //
-//   node bench/navigation/pageOpen.mjs [--runs 3] [--hover 0] [--pages /app/contacts,/app/calendar]
+//   node bench/navigation/pageOpen.mjs [--runs 3] [--pages /app/contacts,/app/calendar]
 //   node bench/navigation/pageOpen.mjs --port 8965 --builds before=DIR_A,after=DIR_B [--runs 3]
 //
 // A measurement, not a test.
@@ -23,7 +22,6 @@ import {
 } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
-const HOVER_MS = Number(benchOption("hover", "0"));
 const PAGES = benchOption(
   "pages",
   "/app/contacts,/app/calendar,/app/projects,/app/equipment,/app/subcontractors,/app/employees,/app/time-clock,/app/finance",
@@ -49,10 +47,6 @@ async function openFromSettings(browser, origin, token, address) {
     await settledAt(page);
     const heading = await page.locator("main h1").first().innerText();
     await page.evaluate(watchForLoadingScreen, LOADING_TEXT);
-    if (HOVER_MS > 0) {
-      await link.hover();
-      await page.waitForTimeout(HOVER_MS);
-    }
     const clickAt = await page.evaluate((target) => {
       const at = performance.now();
       /** @type {HTMLAnchorElement} */ (document.querySelector(`nav a[href="${target}"]`)).click();
@@ -85,9 +79,7 @@ runBench(() =>
       return run;
     });
     for (const [name, runs] of results) {
-      console.log(
-        `\n${name || "this build"}: pages opened from /app/settings${HOVER_MS > 0 ? ` (pointer on the link ${HOVER_MS} ms)` : ""}, Chromium, median of ${runs.length} runs`,
-      );
+      console.log(`\n${name || "this build"}: pages opened from /app/settings, Chromium, median of ${runs.length} runs`);
       for (const address of PAGES) {
         const shown = median(runs.map((run) => run[address].shown));
         const loading = runs.filter((run) => run[address].loadingShown).length;

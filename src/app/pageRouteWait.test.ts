@@ -1,17 +1,11 @@
 import type { LoaderFunction, RouteObject } from "react-router";
-import { preloadRoute } from "../lib/routePreload";
 import { useAuthStore } from "../lib/tokenStore";
 import { appChildRoutes, appRoutes } from "./routes";
 
-// The guard and the shell are in; of the pages, only the contacts' and the employees' modules ever arrive.
-const loaded = vi.hoisted(() => [] as string[]);
+// The guard and the shell are in; of the pages, only the contacts page's module ever arrives.
 vi.mock("../features/auth/ProtectedRoute", () => ({ ProtectedRoute: () => null }));
 vi.mock("../components/layout/AppShell", () => ({ AppShell: () => null }));
 vi.mock("../features/contacts/ContactsPage", () => ({ ContactsPage: () => null }));
-vi.mock("../features/employees/EmployeesPage", () => {
-  loaded.push("employees");
-  return { EmployeesPage: () => null };
-});
 vi.mock("../features/auth/LoginPage", () => new Promise(() => {}));
 vi.mock("../features/auth/AccountAccessPages", () => new Promise(() => {}));
 vi.mock("../features/console/ConsolePage", () => new Promise(() => {}));
@@ -44,11 +38,5 @@ describe("a page's route waits for the modules it draws", () => {
     useAuthStore.setState({ token });
     // Drawn before its modules, a page suspends behind a loading screen React keeps up for 300 ms.
     expect(await settlesAt(routes, path)).toBe(settled);
-  });
-
-  it("lets a page's module be asked for ahead of a visit by its address", async () => {
-    expect(loaded).toEqual([]);
-    preloadRoute("/app/employees");
-    await vi.waitFor(() => expect(loaded).toEqual(["employees"]));
   });
 });

@@ -46,6 +46,9 @@ const FeedbackPage = lazyPage(() => import("../features/feedback/FeedbackPage"),
 const AnnouncementsPage = lazyPage(() => import("../features/announcements/AnnouncementsPage"), "AnnouncementsPage");
 const SettingsPage = lazyPage(() => import("../features/settings/SettingsPage"), "SettingsPage");
 
+// A conversion of a lead ends on the projects page: the leads page loads its code while the conversion runs.
+registerRoutePreload("/app/projects", FieldNotesPage.preload);
+
 function guarded(area: AreaKey, element: React.ReactNode) {
   return <AreaGuard area={area}>{element}</AreaGuard>;
 }
@@ -79,13 +82,8 @@ function waitsFor(open: () => Promise<null>) {
   return { loader: open, shouldRevalidate: () => false, HydrateFallback: PageLoadingFallback };
 }
 
-/**
- * A page in the application's frame: its route waits for the guard, the shell
- * and the page (or runs `open`, which does), and its module can be asked for
- * ahead of a visit (a link the pointer rests on, a conversion about to end there).
- */
+/** A page in the application's frame: its route waits for the guard, the shell and the page (or runs `open`, which does). */
 function appPage(route: { path: string } | { index: true }, page: LazyPage, open = () => waitForSignedInPage(AppShell, page)) {
-  registerRoutePreload("path" in route ? `/app/${route.path}` : "/app", page.preload);
   return { ...route, ...waitsFor(open) };
 }
 
@@ -151,7 +149,6 @@ export const appChildRoutes: RouteObject[] = [
   { ...appPage({ path: "contacts" }, ContactsPage), element: guarded("contacts", withPageSuspense(<ContactsPage />)) },
   { ...appPage({ path: "calendar" }, CalendarPage), element: guarded("calendar", withPageSuspense(<CalendarPage />)) },
   { ...appPage({ path: "leads" }, LeadsPage, openLeads), element: guarded("leads", withPageSuspense(<LeadsPage />)) },
-  // A conversion of a lead ends here: the leads page asks for this page's code while the conversion runs.
   { ...appPage({ path: "projects" }, FieldNotesPage), element: withPageSuspense(<FieldNotesPage />) },
   {
     ...appPage({ path: "project-templates" }, ProjectTemplatesPage),

@@ -14,7 +14,6 @@ import { ApiError } from "../../lib/api";
 import { useAuthStore } from "../../lib/tokenStore";
 import { useNavigationPreferences } from "../../lib/navigation/navigationPreferences";
 import { resetNavigationMigrationMemory } from "../../lib/navigation/useNavigationSync";
-import { registerRoutePreload } from "../../lib/routePreload";
 import { AppShell } from "./AppShell";
 
 interface FakeService {
@@ -125,20 +124,6 @@ describe("application shell", () => {
     expect(document.title).toBe("Timesheet | VELMORA");
     // Secondary pages live in the account menu, never in the sidebar.
     expect(within(menu).queryByRole("link", { name: "Timeline" })).not.toBeInTheDocument();
-  });
-
-  it("starts loading a page's code once the pointer rests on its link or the keyboard reaches it", async () => {
-    const timesheets = vi.fn(() => Promise.resolve());
-    const employees = vi.fn(() => Promise.reject(new Error("offline")));
-    registerRoutePreload("/app/timesheets", timesheets);
-    registerRoutePreload("/app/employees", employees);
-    renderShell("/app");
-    const menu = await screen.findByRole("navigation", { name: "Main Menu" });
-    fireEvent.pointerEnter(within(menu).getByRole("link", { name: "Timesheet" }));
-    expect(timesheets).toHaveBeenCalledTimes(1);
-    // A load that fails is left to the navigation, which shows its own recovery screen.
-    act(() => within(menu).getByRole("link", { name: "Employees" }).focus());
-    expect(employees).toHaveBeenCalledTimes(1);
   });
 
   it.each([

@@ -3,7 +3,6 @@ import { useEffect, useRef, useState } from "react";
 import { NavLink } from "react-router";
 import { ChevronDown, ChevronRight, X } from "lucide-react";
 import { useCurrentUser } from "../../lib/currentUser";
-import { preloadRoute } from "../../lib/routePreload";
 import { useMenuSections } from "../../lib/navigation/navigationLayout";
 import { useNavigationPreferences, type NavItem, type NavSection } from "../../lib/navigation/navigationPreferences";
 import { groupNavItemsBySection, sidebarNavItems } from "../../lib/navigation/navigationRules";
@@ -15,16 +14,11 @@ const USER_REFETCH_MS = 15_000;
 
 function SidebarLink({ item, onNavigate }: { item: NavItem; onNavigate: () => void }) {
   const Icon = item.icon;
-  // A link the pointer rests on or the keyboard reaches is likely next: its page's code
-  // starts loading then, so that the click seldom waits for it.
-  const preload = () => preloadRoute(item.to);
   return (
     <NavLink
       to={item.to}
       end={item.to === "/app"}
       onClick={onNavigate}
-      onPointerEnter={preload}
-      onFocus={preload}
       className={({ isActive }) =>
         `flex min-h-10 items-center gap-3 rounded-lg px-3 py-2 text-sm font-medium transition ${
           isActive ? "bg-sidebar-active text-sidebar-active-foreground" : "text-sidebar-foreground/80 hover:bg-white/10"
