@@ -16,9 +16,10 @@
 import {
   CHANGE_PROBE,
   benchOption,
+  clickInPage,
   median,
   runBench,
-  settledAt,
+  settledPageWithLink,
   signedInContext,
   withBenchBuilds,
 } from "../support/pageBench.mjs";
@@ -28,21 +29,12 @@ const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
 const FROM = benchOption("from", "/app/settings");
 const LEADS = 5400 * SCALE;
+const LEADS_LINK = 'a[href="/app/leads"]';
 
 async function openLeadsInApp(browser, origin, token) {
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
-  const page = await context.newPage();
-  await page.goto(FROM);
-  const link = page.locator('a[href="/app/leads"]').first();
-  await link.waitFor();
-  // The starting page's own reads are done before the click.
-  await page.waitForLoadState("networkidle");
-  await settledAt(page);
-  const clickAt = await page.evaluate(() => {
-    const at = performance.now();
-    /** @type {HTMLAnchorElement} */ (document.querySelector('a[href="/app/leads"]')).click();
-    return at;
-  });
+  const page = await settledPageWithLink(context, FROM, LEADS_LINK);
+  const clickAt = await clickInPage(page, LEADS_LINK);
   const rowsAt = await (
     await page.waitForFunction(() => (document.querySelector("article[data-lead-id]") ? performance.now() : 0), null, {
       timeout: 300_000,

@@ -13,9 +13,10 @@
 import {
   CHANGE_PROBE,
   benchOption,
+  clickInPage,
   median,
   runBench,
-  settledAt,
+  settledPageWithLink,
   signIn,
   signedInContext,
   withBenchBuilds,
@@ -39,19 +40,11 @@ function watchForLoadingScreen(text) {
 async function openFromSettings(browser, origin, token, address) {
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
   try {
-    const page = await context.newPage();
-    await page.goto("/app/settings");
-    const link = page.locator(`nav a[href="${address}"]`).first();
-    await link.waitFor();
-    await page.waitForLoadState("networkidle");
-    await settledAt(page);
+    const link = `nav a[href="${address}"]`;
+    const page = await settledPageWithLink(context, "/app/settings", link);
     const heading = await page.locator("main h1").first().innerText();
     await page.evaluate(watchForLoadingScreen, LOADING_TEXT);
-    const clickAt = await page.evaluate((target) => {
-      const at = performance.now();
-      /** @type {HTMLAnchorElement} */ (document.querySelector(`nav a[href="${target}"]`)).click();
-      return at;
-    }, address);
+    const clickAt = await clickInPage(page, link);
     const shownAt = await (
       await page.waitForFunction(
         ({ target, before, text }) => {

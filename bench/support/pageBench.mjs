@@ -228,3 +228,26 @@ export async function settledAt(page, quietMs = 300) {
     await page.waitForTimeout(50);
   }
 }
+
+/**
+ * A new tab of `context` on `address`, once `linkSelector` is drawn, the page's
+ * own reads are done and nothing has changed for a while: the moment a user
+ * would follow the link.
+ */
+export async function settledPageWithLink(context, address, linkSelector) {
+  const page = await context.newPage();
+  await page.goto(address);
+  await page.locator(linkSelector).first().waitFor();
+  await page.waitForLoadState("networkidle");
+  await settledAt(page);
+  return page;
+}
+
+/** Clicks the first element matching `selector` from a script in the page; the page's clock at the click. */
+export function clickInPage(page, selector) {
+  return page.evaluate((target) => {
+    const at = performance.now();
+    /** @type {HTMLElement} */ (document.querySelector(target)).click();
+    return at;
+  }, selector);
+}
