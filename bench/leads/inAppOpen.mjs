@@ -13,51 +13,14 @@
 //   node bench/leads/inAppOpen.mjs --port 8963 --builds before=DIR_A,after=DIR_B [--scale 1] [--runs 5]
 //
 // A measurement, not a test.
-import {
-  CHANGE_PROBE,
-  benchOption,
-  clickInPage,
-  median,
-  runBench,
-  settledPageWithLink,
-  signedInContext,
-  withBenchBuilds,
-} from "../support/pageBench.mjs";
+import { benchOption, median, runBench, withBenchBuilds } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
+import { openLeadsInChromium } from "./inAppOpenChromium.mjs";
 
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
 const FROM = benchOption("from", "/app/settings");
 const LEADS = 5400 * SCALE;
-const LEADS_LINK = 'a[href="/app/leads"]';
-
-async function openLeadsInApp(browser, origin, token) {
-  const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
-  const page = await settledPageWithLink(context, FROM, LEADS_LINK);
-  const clickAt = await clickInPage(page, LEADS_LINK);
-  const rowsAt = await (
-    await page.waitForFunction(() => (document.querySelector("article[data-lead-id]") ? performance.now() : 0), null, {
-      timeout: 300_000,
-      polling: "raf",
-    })
-  ).jsonValue();
-  const list = await page.evaluate((after) => {
-    const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
-      (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= after,
-    );
-    return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
-  }, clickAt);
-  // The floor: the same list answer fetched and parsed in a blank page of the origin.
-  await page.goto("/icon.svg");
-  const floor = await page.evaluate(async (value) => {
-    const start = performance.now();
-    const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
-    await answer.json();
-    return performance.now() - start;
-  }, token);
-  await context.close();
-  return { rows: rowsAt - clickAt, floor, listSent: list.sent - clickAt, listAnswered: list.answered - clickAt };
-}
 
 function report(label, runs) {
   const at = (key) => median(runs.map((entry) => entry[key]));
@@ -72,7 +35,7 @@ function report(label, runs) {
 
 runBench(() =>
   withBenchBuilds({ name: "leads-in-app-open", port: 8963, controls: true }, async ({ origin, browser, takeTurns }) => {
-    const results = await takeTurns(RUNS, async () => openLeadsInApp(browser, origin, await prepare(origin, LEADS)));
+    const results = await takeTurns(RUNS, async () => openLeadsInChromium(browser, origin, await prepare(origin, LEADS), FROM));
     for (const [name, runs] of results) report(name, runs);
   }),
 );

@@ -1,0 +1,41 @@
+// One in-app open of the leads page in Chromium, shared by the Chromium
+// benchmark and the one that sets the desktop shell beside it: a fresh
+// signed-in tab settles on `from`, the sidebar's Leads link is clicked, and the
+// first lead card is timed; then the data-alone floor, the same list answer
+// fetched and parsed in a blank page of the origin.
+import { CHANGE_PROBE, clickInPage, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
+
+export const LEADS_LINK = 'a[href="/app/leads"]';
+
+/**
+ * ms from the click to the first lead card (`rows`), the floor, and when GET
+ * /leads was sent and answered after the click.
+ *
+ * @param {import("playwright-core").Browser} browser
+ */
+export async function openLeadsInChromium(browser, origin, token, from) {
+  const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
+  const page = await settledPageWithLink(context, from, LEADS_LINK);
+  const clickAt = await clickInPage(page, LEADS_LINK);
+  const rowsAt = await (
+    await page.waitForFunction(() => (document.querySelector("article[data-lead-id]") ? performance.now() : 0), null, {
+      timeout: 300_000,
+      polling: "raf",
+    })
+  ).jsonValue();
+  const list = await page.evaluate((after) => {
+    const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
+      (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= after,
+    );
+    return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
+  }, clickAt);
+  await page.goto("/icon.svg");
+  const floor = await page.evaluate(async (value) => {
+    const start = performance.now();
+    const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
+    await answer.json();
+    return performance.now() - start;
+  }, token);
+  await context.close();
+  return { rows: rowsAt - clickAt, floor, listSent: list.sent - clickAt, listAnswered: list.answered - clickAt };
+}

@@ -1,0 +1,104 @@
+// The leads page opened from inside the application in the desktop shell (the
+// real executable under Xvfb through WebKitWebDriver), with Chromium beside it
+// in the same run against the same stand-in: the user is on another page (the
+// application signed in and settled) and follows the sidebar's Leads link.
+//   - first rows: ms from the click to the first lead card;
+//   - the data-alone floor of each runtime: the same list answer fetched and
+//     parsed by itself, in Chromium in a blank page of the origin, in the shell
+//     through the page's own transport (the shell's HTTP facility, as the page
+//     reads it) once the page has settled again.
+// Runs alternate between the two runtimes, a fresh shell or tab each time.
+//
+//   VELMORA_API_BASE_URL=http://127.0.0.1:19461/api/v1 BUILD_DIR=DIR make client   (once)
+//   VELMORA_E2E_DESKTOP_EXE=DIR/src/velmora node bench/leads/inAppOpenDesktop.mjs [--scale 1] [--runs 5] [--dist dist-windows]
+//
+// The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points, and serves
+// Chromium the interface in `--dist` (the one the shell carries). A measurement, not a test.
+import { mkdtemp, rm } from "node:fs/promises";
+import os from "node:os";
+import path from "node:path";
+import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
+import { benchOption, DEMO_OWNER, median, runBench, withBuildsBench } from "../support/pageBench.mjs";
+import { prepare } from "./calendarSyncSetup.mjs";
+import { LEADS_LINK, openLeadsInChromium } from "./inAppOpenChromium.mjs";
+
+const SCALE = Number(benchOption("scale", "1"));
+const RUNS = Number(benchOption("runs", "5"));
+const DIST = benchOption("dist", "dist-windows");
+const FROM = "/app/settings";
+const LEADS = 5400 * SCALE;
+const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
+
+// In the shell's page, settled on FROM: the click on the Leads link to the first lead card (polled
+// each frame, as Chromium's side polls), then the list alone through the page's own transport.
+const OPEN_PROBE = String.raw`
+${PROBE_HELPERS}
+const [link, listUrl, benchToken] = args;
+const quiet = async () => {
+  const since = performance.now();
+  await sleep(QUIET_MS);
+  if (changedAt > since) await settledAfter(since);
+};
+await quiet();
+const clickAt = performance.now();
+document.querySelector(link).click();
+const rowsAt = await new Promise((resolve) => {
+  const look = () => (document.querySelector("article[data-lead-id]") ? resolve(performance.now()) : requestAnimationFrame(look));
+  requestAnimationFrame(look);
+});
+await quiet();
+const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
+const start = performance.now();
+const answer = await window.__VELMORA_DESKTOP_FETCH__(listUrl, { headers: { Authorization: "Bearer " + token } });
+await answer.json();
+return { rows: rowsAt - clickAt, floor: performance.now() - start };`;
+
+async function openLeadsInShell(token) {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-leads-in-app-desktop-"));
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
+  try {
+    await shell.signIn(DEMO_OWNER);
+    // Signed in, the shell lands on the dashboard, which reads the leads for a widget: the page is
+    // loaded afresh on FROM, as Chromium's tab opens there, so that no list is held from before.
+    await shell.run(`window.__beforeReload = true; setTimeout(() => location.assign(args[0])); return true;`, FROM);
+    await shell.waitFor(`return !window.__beforeReload && document.querySelector(${JSON.stringify(LEADS_LINK)}) !== null;`, {
+      timeoutMs: 30000,
+      message: "the Leads link",
+    });
+    return await shell.run(OPEN_PROBE, LEADS_LINK, `${apiBase.href}/leads`, token);
+  } finally {
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
+function report(runtime, runs) {
+  const at = (key) => median(runs.map((entry) => entry[key]));
+  const ratios = runs.map((entry) => (entry.rows / entry.floor).toFixed(2)).join(", ");
+  console.log(
+    `${runtime.padEnd(13)} first rows ${at("rows").toFixed(0)} ms after the click; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×; runs: ${ratios})`,
+  );
+}
+
+runBench(async () => {
+  if (!desktopExecutable()) throw new Error("No desktop build: run make client for this API address first (see the heading).");
+  await withBuildsBench(
+    { name: "leads-in-app-desktop", port: Number(apiBase.port), controls: true },
+    async ({ origin, browser, serve }) => {
+      await serve(DIST);
+      const results = { "desktop shell": [], Chromium: [] };
+      for (let run = 0; run < RUNS; run += 1) {
+        const order = run % 2 === 0 ? ["desktop shell", "Chromium"] : ["Chromium", "desktop shell"];
+        for (const runtime of order) {
+          const token = await prepare(origin, LEADS);
+          results[runtime].push(
+            runtime === "Chromium" ? await openLeadsInChromium(browser, origin, token, FROM) : await openLeadsInShell(token),
+          );
+        }
+      }
+      console.log(`\nLeads page opened from ${FROM}, ${LEADS} leads (${SCALE}×), median of ${RUNS} runs each`);
+      for (const [runtime, runs] of Object.entries(results)) report(runtime, runs);
+    },
+  );
+});
