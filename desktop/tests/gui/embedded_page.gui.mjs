@@ -73,7 +73,10 @@ test("the page is served from the embedded origin and sees the desktop flag, als
 test("a deep route receives the page, with the completed policy and a fresh nonce per response", async () => {
   await session.navigate(`${ASSET_ORIGIN}/app/settings`);
   await session.waitForPage();
-  assert.equal(await session.execute("return location.pathname"), "/app/settings");
+  // Signed out, the application moves on to the sign-in page as soon as its modules are in, which can
+  // be before the load completes: the address the document was served for is what this checks.
+  const served = await session.execute("return new URL(performance.getEntriesByType('navigation')[0].name).pathname");
+  assert.equal(served, "/app/settings");
   assert.equal(await session.execute("return document.getElementById('root') !== null"), true);
 
   const probe = await session.executeAsync(`
