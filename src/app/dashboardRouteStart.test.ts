@@ -2,6 +2,7 @@ import type { LoaderFunction } from "react-router";
 import * as api from "../lib/api";
 import { appQueryClient } from "../lib/queryClient";
 import { useAuthStore } from "../lib/tokenStore";
+import { loaderSettledWithin } from "@/test/loaderSettled";
 import { appChildRoutes } from "./routes";
 
 // The guard's and the sign-in page's modules arrive only when a test lets them.
@@ -57,11 +58,8 @@ describe("choosing the dashboard", () => {
 
   it("signed in: the route holds until the guard's, the shell's and the dashboard's modules are there", async () => {
     useAuthStore.setState({ token: "token-1" });
-    let opened = false;
-    void Promise.resolve(openDashboard({} as never, undefined)).then(() => (opened = true));
-    await new Promise((resolve) => setTimeout(resolve, 20));
     // Drawn before them, the dashboard would suspend behind a loading screen React keeps up for 300 ms.
-    expect(opened).toBe(false);
+    expect(await loaderSettledWithin(openDashboard)).toBe(false);
   });
 
   it("signed out: the route opens once the guard's and the sign-in page's modules are there, not before", async () => {

@@ -2,6 +2,7 @@ import type { LoaderFunction } from "react-router";
 import * as api from "../lib/api";
 import { appQueryClient } from "../lib/queryClient";
 import { useAuthStore } from "../lib/tokenStore";
+import { loaderSettledWithin } from "@/test/loaderSettled";
 import { appChildRoutes } from "./routes";
 
 // The modules of the guard, the shell and the page never arrive here: whatever
@@ -38,11 +39,8 @@ describe("choosing the leads", () => {
 
   it("holds the route until the guard's, the shell's and the page's modules are in", async () => {
     useAuthStore.setState({ token: "token-1" });
-    let settled = false;
-    void Promise.resolve(openLeads({} as never, undefined)).then(() => (settled = true));
-    await new Promise((resolve) => setTimeout(resolve, 20));
     // Drawn before them, the page would suspend behind a loading screen React keeps up for 300 ms.
-    expect(settled).toBe(false);
+    expect(await loaderSettledWithin(openLeads)).toBe(false);
   });
 
   it("asks again for no list already answered", () => {

@@ -1,5 +1,6 @@
 import type { LoaderFunction, RouteObject } from "react-router";
 import { useAuthStore } from "../lib/tokenStore";
+import { loaderSettledWithin } from "@/test/loaderSettled";
 import { appChildRoutes, appRoutes } from "./routes";
 
 // The guard and the shell are in; of the pages, only the contacts page's module ever arrives.
@@ -16,14 +17,6 @@ function loaderOf(routes: RouteObject[], path: string) {
   return routes.find((route) => route.path === path)?.loader as LoaderFunction;
 }
 
-/** Whether the route's wait is over 20 ms after the route was chosen. */
-async function settlesAt(routes: RouteObject[], path: string) {
-  let settled = false;
-  void Promise.resolve(loaderOf(routes, path)({} as never, undefined)).then(() => (settled = true));
-  await new Promise((resolve) => setTimeout(resolve, 20));
-  return settled;
-}
-
 describe("a page's route waits for the modules it draws", () => {
   afterEach(() => useAuthStore.setState({ token: null }));
 
@@ -37,6 +30,6 @@ describe("a page's route waits for the modules it draws", () => {
   ])("%s", async (_case, token, routes, path, settled) => {
     useAuthStore.setState({ token });
     // Drawn before its modules, a page suspends behind a loading screen React keeps up for 300 ms.
-    expect(await settlesAt(routes, path)).toBe(settled);
+    expect(await loaderSettledWithin(loaderOf(routes, path))).toBe(settled);
   });
 });
