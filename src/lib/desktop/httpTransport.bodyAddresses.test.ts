@@ -79,6 +79,10 @@ describe("desktopFetch with body addresses", () => {
   it.each<[string, [string, string][], boolean]>([
     ["of announced length", [["content-length", String(large.length)]], true],
     ["of unknown length", [], false],
+    ["of unknown length that is JSON", [["Content-Type", "application/json; charset=utf-8"]], true],
+    ["of unknown length that is a JSON problem", [["content-type", "application/problem+json"]], true],
+    ["of unknown length that is a download", [["content-type", "application/zip"]], false],
+    ["of unknown length whose type only names JSON", [["content-type", "application/jsonlines"]], false],
     ["announced past the limit", [["Content-Length", String(WHOLE_BODY_LIMIT + 1)]], false],
     ["with a malformed length", [["content-length", "12, 12"]], false],
     [
@@ -89,7 +93,7 @@ describe("desktopFetch with body addresses", () => {
       ],
       false,
     ],
-  ])("asks for a response body %s whole only when it is bounded, byte for byte either way", async (_, headers, whole) => {
+  ])("asks for a response body %s whole only when it is bounded or JSON, byte for byte either way", async (_, headers, whole) => {
     const fake = installFakeHttp(() => ({ status: 200, headers, body: large }));
     const { wholes } = withBodyAddresses(fake);
     const response = await desktopFetch(`${API}/documents/7/file`);

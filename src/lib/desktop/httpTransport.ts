@@ -31,8 +31,9 @@
  * Body addresses are one-time paths on the embedded origin, used through the
  * bridge's `body` (which alone may claim them): bytes move there as they are,
  * with no base64 or JSON step, which matters from tens of kilobytes on. A body
- * of known length up to WHOLE_BODY_LIMIT is asked for whole, which the shell
- * can hand over in one piece instead of streaming it.
+ * of known length up to WHOLE_BODY_LIMIT, and a JSON answer of any length, is
+ * asked for whole, which the shell can hand over in one piece instead of
+ * streaming it (see readsWhole).
  *
  * Redirects are never followed: a 3xx answer reaches the caller as it is.
  */
@@ -280,6 +281,22 @@ function withServiceHead(answer: Response, head: NativeResponseHead, statusText:
   return answer;
 }
 
+const JSON_TYPE = /^application\/(?:[\w.-]+\+)?json\s*(?:;|$)/i;
+
+/**
+ * Whether a response body is asked for whole rather than streamed: one of
+ * announced length within WHOLE_BODY_LIMIT, and a JSON answer of unknown
+ * length (the service sends a long list a slice at a time, with no length).
+ * JSON is parsed whole in the page anyway, so the page holds no more for it,
+ * and it arrives in about half the time a streamed read of the same bytes
+ * takes. Other bodies of unknown length (downloads) stream, paced.
+ */
+function readsWhole(header: (name: string) => string | undefined): boolean {
+  const length = announcedBodyLength(header);
+  if (length !== null) return length <= WHOLE_BODY_LIMIT;
+  return JSON_TYPE.test(header("content-type") ?? "");
+}
+
 /**
  * Performs `fetch(input, init)` through the desktop shell. Resolves for any HTTP
  * status; rejects with a `TypeError` carrying the shell's text when no answer
@@ -359,8 +376,7 @@ export async function desktopFetch(input: RequestInfo | URL, init: DesktopFetchI
   // A status text that a Response cannot carry is dropped rather than failing the request.
   const statusText = /^[\t\x20-\x7e\x80-\xff]*$/.test(head.statusText) ? head.statusText : "";
   if (!nullBody && head.bodyAddress !== undefined && channel) {
-    const length = announcedBodyLength((wanted) => head.headers.find(([name]) => name.toLowerCase() === wanted)?.[1]);
-    const whole = length !== null && length <= WHOLE_BODY_LIMIT;
+    const whole = readsWhole((wanted) => head.headers.find(([name]) => name.toLowerCase() === wanted)?.[1]);
     // A streamed body is paced by the page's reads from its first byte on.
     if (!whole) await reportRead(head.rid, 0);
     const answer = await rawBodyAnswer(channel, head.bodyAddress, whole, signal);
