@@ -1,7 +1,7 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { Outlet, RouterProvider, createMemoryRouter } from "react-router";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 const runtime = vi.hoisted(() => ({ mobile: false }));
 vi.mock("../lib/runtime", async (importOriginal) => ({
@@ -46,6 +46,10 @@ function renderAt(path: string) {
   return router;
 }
 
+beforeEach(() => {
+  me.user = { role: "member", email: "m@example.com" };
+});
+
 afterEach(() => {
   runtime.mobile = false;
 });
@@ -57,6 +61,8 @@ describe("route table", () => {
     ["/app/businesses/12/settings", "/app/settings", "#businesses", "Velmora Settings"],
     ["/somewhere/else", "/app", "", "Overview"],
   ])("%s lands on %s%s without keeping the redirecting entry", async (from, pathname, hash, title) => {
+    // An owner stays on the Overview; a member is sent on from it to the employees' pages.
+    me.user = { role: "owner", email: "o@example.com" };
     const router = renderAt(from);
     // Real pages load lazily behind some of these addresses: give the import time on a busy machine.
     expect(await screen.findByRole("heading", { name: title }, { timeout: 10_000 })).toBeInTheDocument();
