@@ -6,7 +6,10 @@
 //   - the data-alone floor of each runtime: the same list answer fetched and
 //     parsed by itself, in Chromium in a blank page of the origin, in the shell
 //     through the page's own transport (the shell's HTTP facility, as the page
-//     reads it) once the page has settled again.
+//     reads it) once the page has settled again;
+//   - in the shell also the engine's floor: the same read through the window's
+//     own fetch (the service answers the page's origin), which the shell has no
+//     blank page of the origin for.
 // Runs alternate between the two runtimes, a fresh shell or tab each time.
 //
 //   VELMORA_API_BASE_URL=http://127.0.0.1:19461/api/v1 BUILD_DIR=DIR make client   (once)
@@ -31,7 +34,8 @@ const LEADS = 5400 * SCALE;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
 
 // In the shell's page, settled on FROM: the click on the Leads link to the first lead card (polled
-// each frame, as Chromium's side polls), then the list alone through the page's own transport.
+// each frame, as Chromium's side polls), then the list alone through the page's own transport and
+// through the engine's own fetch.
 const OPEN_PROBE = String.raw`
 ${PROBE_HELPERS}
 const [link, listUrl, benchToken] = args;
@@ -49,10 +53,23 @@ const rowsAt = await new Promise((resolve) => {
 });
 await quiet();
 const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
-const start = performance.now();
-const answer = await window.__VELMORA_DESKTOP_FETCH__(listUrl, { headers: { Authorization: "Bearer " + token } });
-await answer.json();
-return { rows: rowsAt - clickAt, floor: performance.now() - start };`;
+const readAlone = async (read) => {
+  const start = performance.now();
+  const answer = await read(listUrl, { headers: { Authorization: "Bearer " + token } });
+  await answer.json();
+  const took = performance.now() - start;
+  await sleep(QUIET_MS);
+  return took;
+};
+// Each read twice, taking turns, the second of each kept: the engine's first one also asks the
+// service whether the page's origin may send the token (a cross-origin read), which it then remembers.
+let floor;
+let engine;
+for (let round = 0; round < 2; round += 1) {
+  floor = await readAlone(window.__VELMORA_DESKTOP_FETCH__);
+  engine = await readAlone(window.fetch.bind(window));
+}
+return { rows: rowsAt - clickAt, floor, engine };`;
 
 async function openLeadsInShell(token) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-leads-in-app-desktop-"));
@@ -78,6 +95,11 @@ function report(runtime, runs) {
   const ratios = runs.map((entry) => (entry.rows / entry.floor).toFixed(2)).join(", ");
   console.log(
     `${runtime.padEnd(13)} first rows ${at("rows").toFixed(0)} ms after the click; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×; runs: ${ratios})`,
+  );
+  if (runs[0].engine === undefined) return;
+  const engineRatios = runs.map((entry) => (entry.rows / entry.engine).toFixed(2)).join(", ");
+  console.log(
+    `${"".padEnd(13)} the engine's own fetch of the list ${at("engine").toFixed(0)} ms = ${(at("rows") / at("engine")).toFixed(2)}× (runs: ${engineRatios})`,
   );
 }
 
