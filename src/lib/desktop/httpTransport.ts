@@ -31,8 +31,8 @@
  * Body addresses are one-time paths on the embedded origin, used through the
  * bridge's `body` (which alone may claim them): bytes move there as they are,
  * with no base64 or JSON step, which matters from tens of kilobytes on. A body
- * of known length up to WHOLE_BODY_LIMIT, and a JSON answer of any length, is
- * asked for whole, which the shell can hand over in one piece instead of
+ * of known length up to WHOLE_BODY_LIMIT, and a JSON answer of unknown length,
+ * is asked for whole, which the shell can hand over in one piece instead of
  * streaming it (see readsWhole).
  *
  * Redirects are never followed: a 3xx answer reaches the caller as it is.
@@ -289,7 +289,8 @@ const JSON_TYPE = /^application\/(?:[\w.-]+\+)?json\s*(?:;|$)/i;
  * length (the service sends a long list a slice at a time, with no length).
  * JSON is parsed whole in the page anyway, so the page holds no more for it,
  * and it arrives in about half the time a streamed read of the same bytes
- * takes. Other bodies of unknown length (downloads) stream, paced.
+ * takes (the shell hands over up to 256 MiB whole, far beyond any list).
+ * Other bodies of unknown length (downloads) stream, paced.
  */
 function readsWhole(header: (name: string) => string | undefined): boolean {
   const length = announcedBodyLength(header);
