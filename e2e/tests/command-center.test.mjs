@@ -46,6 +46,8 @@ describe("command center page", () => {
 
   it("captures, edits, completes and deletes with undo in a business and the personal workspace; a refused capture keeps the text", async () => {
     await openCommandCenter();
+    // The page opens on the personal workspace and chooses the primary business once the business list is in.
+    await workspace().locator('option[value="2"]').waitFor({ state: "attached" });
     assert.equal(await workspace().inputValue(), "2");
     await card("Daily Close").waitFor();
 
