@@ -1,11 +1,15 @@
 // One traced open of a page, summarised as the main thread's long tasks (what
 // each one ran: parsing the document, compiling or running a module, a timer,
 // an answer, styles and layout) beside the page's own marks and the start of
-// its reads and code, all since the navigation began, up to the moment the
-// page counts as shown.
+// its reads and code, all since the navigation began (or, for a page opened
+// from inside the application, since the click on its link), up to the moment
+// the page counts as shown.
 import { readFile, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
+import { settledPageWithLink } from "./pageBench.mjs";
+
+const CLICK_MARK = "bench-click";
 
 const TRACE_CATEGORIES = [
   "toplevel",
@@ -35,38 +39,66 @@ function describe(children) {
 
 /**
  * Opens `address` in a new tab of `context` with tracing on, until `shownAt`
- * (run in the page on every frame) returns the moment it counts as shown.
+ * (run in the page on every frame) returns the moment it counts as shown. With
+ * `link`, the tab first settles on `address` and the tracing starts there: the
+ * open traced is the click on `link`, and every time is taken from the click.
  */
-async function traceOpen(browser, context, tracePath, address, shownAt) {
-  const page = await context.newPage();
+async function traceOpen(browser, context, tracePath, { address, link, shownAt }) {
+  const page = link ? await settledPageWithLink(context, address, link) : await context.newPage();
   await browser.startTracing(page, { path: tracePath, categories: TRACE_CATEGORIES });
-  await page.goto(address);
+  let since = 0;
+  if (link) {
+    // The mark the trace is read from and the click, in one script.
+    since = await page.evaluate(
+      ([target, mark]) => {
+        const at = performance.mark(mark).startTime;
+        /** @type {HTMLElement} */ (document.querySelector(target)).click();
+        return at;
+      },
+      [link, CLICK_MARK],
+    );
+  } else {
+    await page.goto(address);
+  }
   const shown = await (await page.waitForFunction(shownAt, null, { polling: "raf", timeout: 300_000 })).jsonValue();
-  const marks = await page.evaluate(() =>
-    performance.getEntriesByType("mark").map((mark) => ({ name: mark.name, at: mark.startTime })),
+  const marks = await page.evaluate(
+    (after) =>
+      performance
+        .getEntriesByType("mark")
+        .filter((mark) => mark.startTime >= after)
+        .map((mark) => ({ name: mark.name, at: mark.startTime - after })),
+    since,
   );
-  const reads = await page.evaluate(() =>
-    /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
-      .filter((entry) => entry.name.includes("/api/v1/") || entry.name.includes("/app-assets/"))
-      .map((entry) => ({ name: entry.name.replace(location.origin, ""), start: entry.startTime, end: entry.responseEnd })),
+  const reads = await page.evaluate(
+    (after) =>
+      /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
+        .filter((entry) => entry.startTime >= after && (entry.name.includes("/api/v1/") || entry.name.includes("/app-assets/")))
+        .map((entry) => ({
+          name: entry.name.replace(location.origin, ""),
+          start: entry.startTime - after,
+          end: entry.responseEnd - after,
+        })),
+    since,
   );
   await browser.stopTracing();
-  return { shown, marks, reads };
+  return { shown: shown - since, marks, reads, fromClick: Boolean(link) };
 }
 
-async function summarise(tracePath, { shown, marks, reads }, { minTaskMs, shownLabel }) {
+async function summarise(tracePath, { shown, marks, reads, fromClick }, { minTaskMs, shownLabel }) {
   const { traceEvents } = JSON.parse(await readFile(tracePath, "utf8"));
   const mainThreads = new Set(
     traceEvents
       .filter((event) => event.name === "thread_name" && event.args?.name === "CrRendererMain")
       .map((event) => `${event.pid}:${event.tid}`),
   );
-  const start = traceEvents.find((event) => event.name === "navigationStart" && mainThreads.has(`${event.pid}:${event.tid}`));
-  if (!start) throw new Error("no navigationStart in the trace");
+  const startName = fromClick ? CLICK_MARK : "navigationStart";
+  const start = traceEvents.find((event) => event.name === startName && mainThreads.has(`${event.pid}:${event.tid}`));
+  if (!start) throw new Error(`no ${startName} in the trace`);
   const thread = `${start.pid}:${start.tid}`;
   const onMain = traceEvents.filter((event) => `${event.pid}:${event.tid}` === thread && event.ph === "X");
   const since = (ts) => (ts - start.ts) / 1000;
-  const tasks = onMain.filter((event) => event.name === "RunTask" && since(event.ts) >= 0 && since(event.ts) <= shown);
+  // A task under way at the start (the click's own) counts from its beginning.
+  const tasks = onMain.filter((event) => event.name === "RunTask" && since(event.ts + event.dur) > 0 && since(event.ts) <= shown);
   let busy = 0;
   const lines = [];
   for (const task of tasks) {
@@ -86,12 +118,13 @@ async function summarise(tracePath, { shown, marks, reads }, { minTaskMs, shownL
 /**
  * Traces one open of `address` in `context` (closed afterwards) and prints its
  * timeline under `title`; `shownAt` runs in the page and returns
- * performance.now() once the page counts as shown, 0 before.
+ * performance.now() once the page counts as shown, 0 before. With `link`, the
+ * open traced is a click on `link` once the tab has settled on `address`.
  */
-export async function printOpenTimeline(browser, context, { name, title, address, shownAt, shownLabel, minTaskMs }) {
+export async function printOpenTimeline(browser, context, { name, title, address, link, shownAt, shownLabel, minTaskMs }) {
   const tracePath = path.join(os.tmpdir(), `velmora-timeline-${process.pid}-${name}.json`);
   try {
-    const figures = await traceOpen(browser, context, tracePath, address, shownAt).finally(() => context.close());
+    const figures = await traceOpen(browser, context, tracePath, { address, link, shownAt }).finally(() => context.close());
     const load = os
       .loadavg()
       .map((value) => value.toFixed(1))
