@@ -120,6 +120,10 @@ async function summarise(tracePath, { shown, marks, reads, fromClick }, { minTas
  * timeline under `title`; `shownAt` runs in the page and returns
  * performance.now() once the page counts as shown, 0 before. With `link`, the
  * open traced is a click on `link` once the tab has settled on `address`.
+ *
+ * @param {import("playwright-core").Browser} browser
+ * @param {import("playwright-core").BrowserContext} context
+ * @param {{ name: string, title: string, address: string, link?: string, shownAt: () => number, shownLabel: string, minTaskMs: number }} options
  */
 export async function printOpenTimeline(browser, context, { name, title, address, link, shownAt, shownLabel, minTaskMs }) {
   const tracePath = path.join(os.tmpdir(), `velmora-timeline-${process.pid}-${name}.json`);
