@@ -166,6 +166,7 @@ describe("TimesheetRates", () => {
     expect(document.getElementById("timesheet-rates")).not.toBeVisible();
     await user.click(screen.getByRole("button", { name: "Rates" }));
     const panel = screen.getByRole("region", { name: "Pay & Workers’ Comp Rates" });
+    await user.click(await within(panel).findByText("Rate History"));
     await within(panel).findByText("Ana Ruiz · $22.5 / Hour · From 2026-01-01");
     return { user, panel };
   }

@@ -18,6 +18,7 @@ import {
 } from "@/components/form";
 import { masterTimesheetKeys, masterTimesheetQueries, saveTimekeepingRate } from "../api/masterTimesheetApi";
 import { workspaceUsersQueryOptions } from "@/records/workspaceUsers";
+import { RateHistory } from "./RateHistory";
 import { RATE_MAX, RATE_MIN, RATE_STEP, payableUsers, rateBody, rateHistory, type RateType } from "../lib/rateForm";
 
 export const RATES_PANEL_ID = "timesheet-rates";
@@ -54,7 +55,10 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
   });
 
   const failure = [save.error, users.error, codes.error, rates.error].find((error) => error)?.message;
-  const history = rateHistory(rates.data ?? [], users.data ?? [], codes.data ?? []);
+  const history = useMemo(
+    () => rateHistory(rates.data ?? [], users.data ?? [], codes.data ?? []),
+    [rates.data, users.data, codes.data],
+  );
   // Paid users grow with the business: their choice draws only the options in view.
   const employeeSections = useMemo<WindowedSelectSection[]>(
     () => [
@@ -160,16 +164,7 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
       <p role="status" className="text-sm">
         {status}
       </p>
-      {history.length > 0 && (
-        <details>
-          <summary className="cursor-pointer font-semibold">Rate History</summary>
-          <ul className="mt-2 space-y-1 text-sm">
-            {history.map((entry) => (
-              <li key={entry.id}>{entry.line}</li>
-            ))}
-          </ul>
-        </details>
-      )}
+      {history.length > 0 && <RateHistory lines={history} />}
     </section>
   );
 }

@@ -27,20 +27,34 @@ export function payableUsers(users: WorkspaceUser[]): Array<WorkspaceUser & { te
 
 export const isPayRate = (rate: TimekeepingRate) => rate.user_id !== null;
 
-/** Who or what a rate is for: the employee's name or the class code, else what it used to be. */
-export function rateSubject(rate: TimekeepingRate, users: WorkspaceUser[], codes: ClassCode[]): string {
-  if (isPayRate(rate)) return users.find((user) => user.tenant_user_id === rate.user_id)?.full_name ?? "Former Employee";
-  return codes.find((code) => code.id === rate.class_code_id)?.code ?? "Retained Class Code";
+/** The first name each workspace number belongs to, and the first code of each class code id. */
+function subjectNames(users: WorkspaceUser[], codes: ClassCode[]) {
+  const people = new Map<number, string>();
+  for (const user of users) {
+    if (user.tenant_user_id !== null && !people.has(user.tenant_user_id)) people.set(user.tenant_user_id, user.full_name);
+  }
+  const codeNames = new Map<number, string>();
+  for (const code of codes) if (!codeNames.has(code.id)) codeNames.set(code.id, code.code);
+  return { people, codeNames };
 }
 
-/** The history, newest saving first, one line per rate. */
+/**
+ * The history, newest saving first, one line per rate. A rate names its
+ * employee or class code, else what it used to be; the names are looked up
+ * once, as the history holds every rate the business ever saved.
+ */
 export function rateHistory(
   rates: TimekeepingRate[],
   users: WorkspaceUser[],
   codes: ClassCode[],
 ): Array<{ id: number; line: string }> {
+  const { people, codeNames } = subjectNames(users, codes);
+  const subject = (rate: TimekeepingRate) =>
+    rate.user_id !== null
+      ? (people.get(rate.user_id) ?? "Former Employee")
+      : ((rate.class_code_id === null ? undefined : codeNames.get(rate.class_code_id)) ?? "Retained Class Code");
   return [...rates].reverse().map((rate) => ({
     id: rate.id,
-    line: `${rateSubject(rate, users, codes)} · $${rate.amount} ${isPayRate(rate) ? "/ Hour" : "/ $100 Payroll"} · From ${rate.effective_on}`,
+    line: `${subject(rate)} · $${rate.amount} ${isPayRate(rate) ? "/ Hour" : "/ $100 Payroll"} · From ${rate.effective_on}`,
   }));
 }
