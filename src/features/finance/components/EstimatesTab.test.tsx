@@ -213,3 +213,38 @@ describe("estimate editor", () => {
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 });
+
+describe("estimate list", () => {
+  it("draws a business's 250 estimates a page at a time in the service's order, and keeps the pages drawn after one is opened", async () => {
+    // Every fiftieth entry is a change order of the estimate before it.
+    const many = Array.from({ length: 250 }, (_, index) => {
+      const order = index % 50 === 49;
+      return estimate({
+        id: 1000 - index,
+        kind: order ? "change_order" : "estimate",
+        parent_id: order ? 1001 - index : null,
+        snapshot: snapshot({ title: `Job ${index + 1}` }),
+      });
+    });
+    renderPage({ lists: { estimates: many } });
+    const rows = () => within(screen.getByRole("list")).getAllByRole("button");
+    const more = await screen.findByRole("button", { name: "Show more (100 of 250)" });
+    expect(rows()).toHaveLength(100);
+    expect(rows()[99]).toHaveTextContent("CO-901 · Job 100Rosa · draft · from EST-902$100.00");
+    await userEvent.click(more);
+    expect(rows()).toHaveLength(200);
+    await userEvent.click(screen.getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(rows()).toHaveLength(250);
+    expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
+    expect(rows().map((row) => Number(/Job (\d+)/.exec(row.textContent ?? "")![1]))).toEqual(
+      Array.from({ length: 250 }, (_, index) => index + 1),
+    );
+    const last = rows()[249];
+    expect(last).toHaveTextContent("CO-751 · Job 250Rosa · draft · from EST-752$100.00");
+
+    await userEvent.click(last);
+    expect(screen.getByRole("heading", { name: "Change Order CO-751" })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: "Back To Estimates" }));
+    expect(rows()).toHaveLength(250);
+  });
+});

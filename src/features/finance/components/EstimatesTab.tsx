@@ -13,6 +13,7 @@ import { CustomerApprovalForm } from "./CustomerApprovalForm";
 import { CustomerDocument } from "./CustomerDocument";
 import { EstimateEditor } from "./EstimateEditor";
 import { PurchaseLists } from "./PurchaseLists";
+import { ShowMore, usePagedCount } from "./ShowMore";
 
 export const DISCARD_QUESTION = "Discard unsaved estimate changes?";
 export const MISSING_PRICES = "Resolve missing supplier prices before opening the print preview.";
@@ -36,39 +37,47 @@ interface EstimatesTabProps {
 
 const documentNumber = (estimate: Estimate) => `${estimate.kind === "change_order" ? "CO" : "EST"}-${estimate.id}`;
 
+/** The first `shown` estimates, with "Show more" while some remain undrawn. */
 function EstimateList({
   estimates,
   canEdit,
+  shown,
+  onMore,
   onOpen,
 }: {
   estimates: Estimate[];
   canEdit: boolean;
+  shown: number;
+  onMore: () => void;
   onOpen: (estimate: Estimate) => void;
 }) {
   if (estimates.length === 0) return <p>No estimates yet.{canEdit ? " Choose New Estimate to get started." : ""}</p>;
   return (
-    <ul className="divide-y divide-ink/10">
-      {estimates.map((estimate) => (
-        <li key={estimate.id}>
-          <button
-            type="button"
-            className="flex w-full items-center justify-between gap-4 px-2 py-3 text-left hover:bg-ink/5"
-            onClick={() => onOpen(estimate)}
-          >
-            <span>
-              <strong>
-                {documentNumber(estimate)} · {estimate.snapshot.title}
-              </strong>
-              <span className="block text-sm text-graphite">
-                {estimate.snapshot.customer} · {estimate.status}
-                {estimate.parent_id !== null ? ` · from EST-${estimate.parent_id}` : ""}
+    <>
+      <ul className="divide-y divide-ink/10">
+        {estimates.slice(0, shown).map((estimate) => (
+          <li key={estimate.id}>
+            <button
+              type="button"
+              className="flex w-full items-center justify-between gap-4 px-2 py-3 text-left hover:bg-ink/5"
+              onClick={() => onOpen(estimate)}
+            >
+              <span>
+                <strong>
+                  {documentNumber(estimate)} · {estimate.snapshot.title}
+                </strong>
+                <span className="block text-sm text-graphite">
+                  {estimate.snapshot.customer} · {estimate.status}
+                  {estimate.parent_id !== null ? ` · from EST-${estimate.parent_id}` : ""}
+                </span>
               </span>
-            </span>
-            <span>{formatCents(estimate.snapshot.totals.total_cents)}</span>
-          </button>
-        </li>
-      ))}
-    </ul>
+              <span>{formatCents(estimate.snapshot.totals.total_cents)}</span>
+            </button>
+          </li>
+        ))}
+      </ul>
+      <ShowMore shown={shown} total={estimates.length} onMore={onMore} />
+    </>
   );
 }
 
@@ -77,6 +86,9 @@ export function EstimatesTab(props: EstimatesTabProps) {
   const { state, estimates, suppliers, products, businessId, canEdit, today, busy, run, send, setNotice, onCreateInvoice } =
     props;
   const { confirm, confirmation } = useConfirmation();
+  // Every estimate and change order the business ever made: drawn a page at a time. The count lives
+  // here, not in the list, so going back from an estimate opened further down keeps the pages drawn.
+  const listed = usePagedCount(estimates.length);
   const pressed = usePressedAction<"save" | "revise">(busy);
   const { current, draft, changed, changeOrderParent, preview, setPreview } = state;
   const approved = current?.status === "approved";
@@ -147,7 +159,13 @@ export function EstimatesTab(props: EstimatesTabProps) {
             </button>
           ) : null}
         </div>
-        <EstimateList estimates={estimates} canEdit={canEdit} onOpen={state.openEstimate} />
+        <EstimateList
+          estimates={estimates}
+          canEdit={canEdit}
+          shown={listed.shown}
+          onMore={listed.more}
+          onOpen={state.openEstimate}
+        />
         {confirmation}
       </section>
     );
