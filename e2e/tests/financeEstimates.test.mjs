@@ -1,9 +1,10 @@
-// An administrator writes a supplier-priced estimate and watches the total follow
-// the typing, saves it, meets a save refused because someone else changed it
-// meanwhile (the typed draft stays), records the customer's approval, creates a
-// revision and a change order, and previews and prints the customer document
-// (the browser's print dialog stubbed), its heading never printed at a page's end
-// without the first lines. A finance reader previews an estimate without a single write.
+// An administrator writes a supplier-priced estimate for one of the business's
+// projects and watches the total follow the typing, saves it, meets a save refused
+// because someone else changed it meanwhile (the typed draft stays), records the
+// customer's approval, creates a revision and a change order, and previews and
+// prints the customer document (the browser's print dialog stubbed), its heading
+// never printed at a page's end without the first lines. A finance reader previews
+// an estimate without a single write.
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
@@ -14,6 +15,13 @@ import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const BUSINESS = 2;
 const dollars = (cents) => `$${(cents / 100).toLocaleString("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
+
+async function projectsOf(token) {
+  const response = await fetch(`${API_BASE_URL}/field-notes/projects?business_id=${BUSINESS}`, {
+    headers: { Authorization: `Bearer ${token}` },
+  });
+  return (await response.json()).filter((project) => project.business_id === BUSINESS);
+}
 
 async function api(method, path, token, body) {
   const response = await fetch(`${API_BASE_URL}/finance/businesses/${BUSINESS}${path}`, {
@@ -52,6 +60,13 @@ describe("estimates in a browser", () => {
     await heading("New estimate").waitFor();
     await page.getByRole("textbox", { name: "Estimate title", exact: true }).fill("Garage shelving");
     await page.getByRole("textbox", { name: "Customer", exact: true }).fill("Dale Whitaker");
+    // The project choice opens on "No project" with the business's first projects drawn below it.
+    const [site] = await projectsOf(token);
+    const project = page.getByRole("combobox", { name: "Project (optional)" });
+    assert.equal(await project.innerText(), "No project");
+    await project.click();
+    await page.getByRole("listbox", { name: "Project (optional)" }).getByRole("option", { name: site.name, exact: true }).click();
+    assert.equal(await project.innerText(), site.name);
     await page.getByRole("textbox", { name: "Line 1 description" }).fill("Studs");
     await page.getByRole("spinbutton", { name: "Line 1 quantity" }).fill("10");
     await page.getByText("Supplier Tools").click();
@@ -75,6 +90,7 @@ describe("estimates in a browser", () => {
 
     // Someone else saves the estimate meanwhile: this page's save is refused and its draft stays.
     const stored = (await api("GET", "/estimates", token)).json.find((estimate) => estimate.id === id);
+    assert.equal(stored.snapshot.project_id, site.id);
     const { expected_version: _version, totals: _totals, missing_lines: _missing, ...fields } = stored.snapshot;
     const draft = {
       ...fields,

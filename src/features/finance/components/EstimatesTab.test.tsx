@@ -141,6 +141,7 @@ describe("estimate editor", () => {
     expect(screen.getByText(/^Approved price snapshot\./)).toBeInTheDocument();
     expect(screen.getByRole("spinbutton", { name: "Profit %" })).toHaveValue(25);
     expect(screen.getByRole("textbox", { name: "Estimate title" })).toBeDisabled();
+    expect(screen.getByRole("combobox", { name: "Project (optional)" })).toBeDisabled();
     for (const name of ["Create revision", "New change order", "Create invoice"])
       expect(screen.getByRole("button", { name })).toBeEnabled();
     expect(screen.queryByRole("button", { name: "Save" })).toBeNull();
@@ -246,5 +247,63 @@ describe("estimate list", () => {
     expect(screen.getByRole("heading", { name: "Change Order CO-751" })).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "Back To Estimates" }));
     expect(rows()).toHaveLength(250);
+  });
+});
+
+describe("project choice", () => {
+  // 300 projects of the business, and one of another business that is never offered.
+  const PROJECTS = [
+    ...Array.from({ length: 300 }, (_, index) => ({
+      id: 100 + index,
+      name: `Site ${String(index + 1).padStart(3, "0")}`,
+      business_id: 2,
+    })),
+    { id: 9, name: "Site 999 elsewhere", business_id: 3 },
+  ];
+  const saves = (writes: () => Sent[]) => writes().filter((request) => !request.path.endsWith("/preview"));
+  const savedProject = (writes: () => Sent[]) => (saves(writes).at(-1)?.body as { project_id: number | null }).project_id;
+
+  it("offers No project and the business's 300 projects from a window of options; typing, keys and clicks choose", async () => {
+    const { writes } = renderPage({
+      projects: PROJECTS,
+      writes: {
+        "POST /finance/businesses/2/estimates/preview": () => json(200, snapshot()),
+        "POST /finance/businesses/2/estimates": () => json(201, estimate()),
+        "PUT /finance/businesses/2/estimates/4": () => json(200, estimate()),
+      },
+    });
+    await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
+    const choice = screen.getByRole("combobox", { name: "Project (optional)" });
+    expect(choice).toHaveTextContent("No project");
+    expect(choice).not.toHaveAttribute("aria-required");
+    const list = () => screen.getByRole("listbox", { name: "Project (optional)" });
+
+    await userEvent.click(choice);
+    const drawn = within(list()).getAllByRole("option");
+    expect(drawn.slice(0, 3).map((option) => option.textContent)).toEqual(["No project", "Site 001", "Site 002"]);
+    expect(drawn[0]).toHaveAttribute("aria-setsize", "301");
+    expect(drawn.length).toBeGreaterThan(3);
+    expect(drawn.length).toBeLessThan(60);
+    await userEvent.keyboard("Site 275{Enter}");
+    expect(choice).toHaveTextContent("Site 275");
+    // The last option is the business's last project: the other business's is not offered.
+    await userEvent.click(choice);
+    await userEvent.keyboard("{End}{Enter}");
+    expect(choice).toHaveTextContent("Site 300");
+    await userEvent.click(choice);
+    await userEvent.keyboard("{Home}");
+    await userEvent.click(within(list()).getByRole("option", { name: "No project" }));
+    expect(choice).toHaveTextContent("No project");
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    await waitFor(() => expect(saves(writes)).toHaveLength(1));
+    expect(savedProject(writes)).toBeNull();
+
+    await screen.findByRole("heading", { name: "Estimate EST-4" });
+    await userEvent.click(screen.getByRole("combobox", { name: "Project (optional)" }));
+    await userEvent.click(within(list()).getByRole("option", { name: "Site 002" }));
+    expect(screen.queryByRole("listbox")).toBeNull();
+    await userEvent.click(screen.getByRole("button", { name: "Save" }));
+    await waitFor(() => expect(saves(writes)).toHaveLength(2));
+    expect(savedProject(writes)).toBe(101);
   });
 });

@@ -1,5 +1,7 @@
+import { useMemo } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { Field, formSelectClass } from "@/components/form";
+import { WindowedSelectField } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
 import { apiRequest } from "@/lib/api";
 import { financeKeys } from "../api/financeApi";
 
@@ -15,27 +17,37 @@ interface FinanceProjectSelectProps {
   onChange: (projectId: number | null) => void;
 }
 
-/** "Project (optional)": the business's projects in the service's order. */
+function projectSections(projects: readonly ProjectChoice[], businessId: number): WindowedSelectSection[] {
+  const choices = projects.filter((project) => project.business_id === businessId);
+  return [
+    {
+      key: "projects",
+      label: null,
+      options: [
+        { value: "", label: "No project" },
+        ...choices.map((project) => ({ value: String(project.id), label: project.name })),
+      ],
+    },
+  ];
+}
+
+/**
+ * "Project (optional)": the business's projects in the service's order. A grown business has
+ * thousands, so the list draws only the options in view. Like the select it replaced, its button
+ * is disabled with the editor's fieldset.
+ */
 export function FinanceProjectSelect({ businessId, value, onChange }: FinanceProjectSelectProps) {
   const projects = useQuery({
     queryKey: financeKeys.projects(businessId),
     queryFn: () => apiRequest<ProjectChoice[]>(`/field-notes/projects?business_id=${businessId}`),
   });
-  const choices = (projects.data ?? []).filter((project) => project.business_id === businessId);
+  const sections = useMemo(() => projectSections(projects.data ?? [], businessId), [projects.data, businessId]);
   return (
-    <Field label="Project (optional)">
-      <select
-        className={formSelectClass}
-        value={value ?? ""}
-        onChange={(event) => onChange(event.target.value ? Number(event.target.value) : null)}
-      >
-        <option value="">No project</option>
-        {choices.map((project) => (
-          <option key={project.id} value={project.id}>
-            {project.name}
-          </option>
-        ))}
-      </select>
-    </Field>
+    <WindowedSelectField
+      label="Project (optional)"
+      value={value === null ? "" : String(value)}
+      sections={sections}
+      onChange={(chosen) => onChange(chosen ? Number(chosen) : null)}
+    />
   );
 }

@@ -53,15 +53,24 @@ export const HISTORY = [
   },
 ];
 
+export const PROJECTS = [
+  { id: 5, name: "Porch rebuild", business_id: 2 },
+  { id: 6, name: "Elsewhere", business_id: 3 },
+];
+
 export type Sent = { method: string; path: string; body: unknown };
 
 export type WriteAnswers = Record<string, (body: unknown, init: RequestInit) => Response | Promise<Response>>;
 
-/** `lists` replaces seeded lists by name ("suppliers", "estimates"…); a function is read at each request. */
+/**
+ * `lists` replaces seeded lists by name ("suppliers", "estimates"…); a function is read at each request.
+ * `projects` is the project list the estimate editor offers.
+ */
 export function renderPage({
   role = "admin",
   writes = {} as WriteAnswers,
   lists = {} as Record<string, unknown[] | (() => unknown[])>,
+  projects = PROJECTS as unknown[],
 } = {}) {
   const sent: Sent[] = [];
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
@@ -72,11 +81,7 @@ export function renderPage({
     sent.push({ method, path, body });
     if (method !== "GET") return (await writes[`${method} ${path}`]?.(body, init)) ?? new Response(null, { status: 204 });
     if (path === "/businesses") return json(200, BUSINESSES);
-    if (path === "/field-notes/projects")
-      return json(200, [
-        { id: 5, name: "Porch rebuild", business_id: 2 },
-        { id: 6, name: "Elsewhere", business_id: 3 },
-      ]);
+    if (path === "/field-notes/projects") return json(200, projects);
     if (path === "/auth/me") return json(200, { id: "u1", email: "a@b.test", role, is_owner: role !== "admin" });
     const list = /^\/finance\/businesses\/(\d+)\/(\w+)$/.exec(path);
     if (list) {
