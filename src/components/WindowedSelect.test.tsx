@@ -95,6 +95,24 @@ describe("windowed select", () => {
     expect(onChange).toHaveBeenCalledTimes(2);
   });
 
+  it("keeps Escape from what surrounds it while open (a dialog stays open) and lets it through while closed", async () => {
+    const user = userEvent.setup();
+    render(
+      <div data-testid="around">
+        <Harness />
+      </div>,
+    );
+    const seen = vi.fn();
+    screen.getByTestId("around").addEventListener("keydown", (event) => event.key === "Escape" && seen());
+    await user.click(combobox());
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(combobox()).toHaveFocus();
+    expect(seen).not.toHaveBeenCalled();
+    await user.keyboard("{Escape}");
+    expect(seen).toHaveBeenCalledTimes(1);
+  });
+
   it("chooses by pointer and closes without a change on a press elsewhere", async () => {
     const user = userEvent.setup();
     const onChange = vi.fn();

@@ -79,6 +79,16 @@ export function WindowedSelect({
     return typeAheadMatch(options, text, from);
   };
 
+  // An open list takes Escape for itself, as a native select's popup does: caught on its way down, it never
+  // reaches a dialog around the select, whose own Escape handling would otherwise close the dialog as well.
+  const onKeyDownCapture = (event: KeyboardEvent<HTMLButtonElement>) => {
+    if (!open || event.key !== "Escape") return;
+    event.preventDefault();
+    event.stopPropagation();
+    typed.current.text = "";
+    close();
+  };
+
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
     if (options.length === 0) return;
     // Only typed letters add up to a search; any other key starts the next one afresh.
@@ -95,9 +105,6 @@ export function WindowedSelect({
     if (Object.hasOwn(moves, event.key) && !(event.altKey && event.key === "ArrowUp")) {
       event.preventDefault();
       openAt(moves[event.key]);
-    } else if (event.key === "Escape" && open) {
-      event.preventDefault();
-      close();
     } else if (open && (event.key === "Enter" || (event.key === "ArrowUp" && event.altKey))) {
       event.preventDefault();
       choose(active);
@@ -136,6 +143,7 @@ export function WindowedSelect({
         // Toolbars centre their buttons; a select reads from the left.
         style={{ justifyContent: "space-between" }}
         onClick={() => (open ? close() : openAt(Math.max(chosen, 0)))}
+        onKeyDownCapture={onKeyDownCapture}
         onKeyDown={onKeyDown}
         // Space was handled on its way down; a button would also take its release as a click.
         onKeyUp={(event) => event.key === " " && event.preventDefault()}
