@@ -12,6 +12,7 @@ import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
 import { eventually } from "../support/eventually.mjs";
 import { SERVICE_URL, injectFault } from "../support/service.mjs";
+import { openChoice } from "../support/windowedSelect.mjs";
 
 describe("equipment page", () => {
   const browser = usePage({ permissions: ["clipboard-read", "clipboard-write"] });
@@ -265,10 +266,14 @@ describe("equipment page", () => {
     await dialog.getByLabel("Start date").fill(day(9));
     await dialog.getByLabel("End date").fill(day(13));
     await dialog.getByRole("alert").waitFor({ state: "detached" });
-    const project = dialog.getByRole("combobox", { name: "Project" });
-    await project.locator("option").nth(1).waitFor({ state: "attached" });
-    const projectName = (await project.locator("option").nth(1).textContent()).trim();
-    await project.selectOption({ label: projectName });
+    // The first project after "No project", once the projects have loaded.
+    const projects = await openChoice(dialog, "Project");
+    const firstProject = projects.getByRole("option").nth(1);
+    await firstProject.waitFor();
+    const projectName = (await firstProject.textContent()).trim();
+    await firstProject.click();
+    await projects.waitFor({ state: "detached" });
+    assert.equal((await dialog.getByRole("combobox", { name: "Project" }).textContent()).trim(), projectName);
     await dialog.getByRole("textbox", { name: "Notes (optional)" }).fill("Second crew, east lot");
     await injectFault({
       path: "/calendar/equipment-reservations",

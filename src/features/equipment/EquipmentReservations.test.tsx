@@ -90,8 +90,12 @@ describe("EquipmentPage reservations", () => {
     await openTruck10(user);
     await user.click(screen.getByRole("button", { name: "Reserve Equipment" }));
     const dialog = within(screen.getByRole("dialog", { name: "Reserve Truck 10" }));
+    const project = dialog.getByRole("combobox", { name: "Project" });
+    expect(project).toHaveTextContent("No project");
+    await user.click(project);
     await dialog.findByRole("option", { name: "Canyon Kitchen" });
     expect(dialog.getAllByRole("option").map((option) => option.textContent)).toEqual(["No project", "Canyon Kitchen"]);
+    await user.click(project);
     expect(fake.requests.find((request) => request.key === "GET /field-notes/projects")?.search).toBe("");
     expect(dialog.getByLabelText("Start date")).toHaveValue(today);
 
@@ -103,7 +107,9 @@ describe("EquipmentPage reservations", () => {
     await user.type(dialog.getByLabelText("Start date"), dayFrom(-2));
     expect(dialog.queryByRole("alert")).toBeNull();
 
-    await user.selectOptions(dialog.getByRole("combobox", { name: "Project" }), "31");
+    await user.click(project);
+    await user.click(dialog.getByRole("option", { name: "Canyon Kitchen" }));
+    expect(project).toHaveTextContent("Canyon Kitchen");
     await user.type(dialog.getByRole("textbox", { name: "Notes (optional)" }), "  Cabinets  ");
     await user.click(dialog.getByRole("button", { name: "Reserve Equipment" }));
     expect(await dialog.findByRole("alert")).toHaveTextContent("Project: Choose an active project of this business");
@@ -125,6 +131,43 @@ describe("EquipmentPage reservations", () => {
       notes: "Cabinets",
     });
     await panel().findByText("Canyon Kitchen");
+  });
+
+  it("draws a window of a grown business's projects and reserves for the one chosen from the keyboard", async () => {
+    // "Site 001" … "Site 300" of the record's business, ids 101 … 400.
+    fake.routes["GET /field-notes/projects"] = () =>
+      json(
+        200,
+        Array.from({ length: 300 }, (_, index) => ({
+          id: 101 + index,
+          name: `Site ${String(index + 1).padStart(3, "0")}`,
+          business_id: 3,
+          archived_at: null,
+        })),
+      );
+    fake.routes["POST /calendar/equipment-reservations"] = () => json(201, reservation(21));
+    const user = renderPage();
+    await openTruck10(user);
+    await user.click(screen.getByRole("button", { name: "Reserve Equipment" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Reserve Truck 10" }));
+    const project = dialog.getByRole("combobox", { name: "Project" });
+    expect(dialog.queryAllByRole("option")).toHaveLength(0);
+
+    await user.click(project);
+    await dialog.findByRole("option", { name: "Site 001" });
+    const drawn = dialog.getAllByRole("option");
+    expect(drawn.length).toBeGreaterThan(1);
+    expect(drawn.length).toBeLessThan(60);
+    expect(drawn[0]).toHaveTextContent("No project");
+    expect(dialog.getByRole("option", { name: "Site 001" })).toHaveAttribute("aria-setsize", "301");
+
+    // Enter chooses in the open list; it does not submit the form around it.
+    await user.keyboard("Site 275{Enter}");
+    expect(project).toHaveTextContent("Site 275");
+    expect(writes()).toHaveLength(0);
+    await user.click(dialog.getByRole("button", { name: "Reserve Equipment" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    expect(writes().map((request) => request.body)).toEqual([expect.objectContaining({ equipment_id: 1, project_id: 375 })]);
   });
 
   it("deletes once on a double press, drops the card from every cached list at once and shows a refusal in the dialog", async () => {

@@ -1,6 +1,14 @@
-import { useState, type FormEvent } from "react";
+import { useMemo, useState, type FormEvent } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { DateField, ErrorNotice, SelectField, TextField, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
+import {
+  DateField,
+  ErrorNotice,
+  TextField,
+  WindowedSelectField,
+  primaryButtonClass,
+  secondaryButtonClass,
+} from "@/components/form";
 import { getProjects } from "@/records/projects";
 import type { Equipment } from "../api/equipmentRecords";
 import { reservableProjects, reservationDateError, type ReserveValues } from "../lib/reservationTexts";
@@ -23,13 +31,23 @@ export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onC
   const [values, setValues] = useState<ReserveValues>({ projectId: "", startDate: today, endDate: today, notes: "" });
   const [saving, setSaving] = useState(false);
   const projectsQuery = useQuery({ queryKey: PROJECTS_KEY, queryFn: () => getProjects("all") });
-  const projectOptions = [
-    { value: "", label: "No project" },
-    ...reservableProjects(projectsQuery.data ?? [], equipment.business_id).map((project) => ({
-      value: String(project.id),
-      label: project.name,
-    })),
-  ];
+  // A grown business has thousands of projects: the choice draws only the options in view.
+  const projectSections = useMemo<WindowedSelectSection[]>(
+    () => [
+      {
+        key: "projects",
+        label: null,
+        options: [
+          { value: "", label: "No project" },
+          ...reservableProjects(projectsQuery.data ?? [], equipment.business_id).map((project) => ({
+            value: String(project.id),
+            label: project.name,
+          })),
+        ],
+      },
+    ],
+    [projectsQuery.data, equipment.business_id],
+  );
   const dateError = reservationDateError(values.startDate, values.endDate);
   const set = (key: keyof ReserveValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
 
@@ -52,7 +70,7 @@ export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onC
       onBack={saving ? null : onCancel}
     >
       <form className="flex flex-col gap-3" onSubmit={submit} noValidate>
-        <SelectField label="Project" value={values.projectId} options={projectOptions} onChange={set("projectId")} />
+        <WindowedSelectField label="Project" value={values.projectId} sections={projectSections} onChange={set("projectId")} />
         <div className="grid gap-3 sm:grid-cols-2">
           <DateField label="Start date" value={values.startDate} onChange={set("startDate")} />
           <DateField label="End date" min={values.startDate} value={values.endDate} onChange={set("endDate")} />
