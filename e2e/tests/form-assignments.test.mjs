@@ -8,7 +8,7 @@ import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
 import { DEMO_OWNER, apiOk, apiSignIn, injectFault, receivedRequests } from "../support/service.mjs";
-import { chooseOption } from "../support/windowedSelect.mjs";
+import { chooseOption, openChoice } from "../support/windowedSelect.mjs";
 
 const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 const FOREMAN = { email: "frankie.foreman@velmora.test", password: DEMO_OWNER.password };
@@ -81,7 +81,12 @@ describe("form assignments in a browser", () => {
       .locator("option", { hasText: "Evening Wrap-Up" })
       .waitFor({ state: "attached" });
     await assign.getByRole("combobox", { name: "Assignment Form" }).selectOption({ label: "Evening Wrap-Up" });
-    await assign.getByRole("combobox", { name: "Assignment Project" }).selectOption({ label: project.name });
+    // Escape closes the open project list only; the dialog stays.
+    const projects = await openChoice(assign, "Assignment Project");
+    await admin.keyboard.press("Escape");
+    await projects.waitFor({ state: "detached" });
+    assert.equal(await assign.isVisible(), true);
+    await chooseOption(assign, "Assignment Project", project.name);
     const employee = assign.getByRole("combobox", { name: "Assignment Employee" });
     await employee.locator("option", { hasText: "Frankie Foreman" }).waitFor({ state: "attached" });
     await employee.selectOption({ label: "Frankie Foreman" });
@@ -146,7 +151,7 @@ describe("form assignments in a browser", () => {
     const form = assign.getByRole("combobox", { name: "Assignment Form" });
     await form.locator("option", { hasText: "Site Safety Walk" }).waitFor({ state: "attached" });
     await form.selectOption({ label: "Site Safety Walk" });
-    await assign.getByRole("combobox", { name: "Assignment Project" }).selectOption({ label: project.name });
+    await chooseOption(assign, "Assignment Project", project.name);
     const employee = assign.getByRole("combobox", { name: "Assignment Employee" });
     await employee.locator("option", { hasText: "Frankie Foreman" }).waitFor({ state: "attached" });
     await employee.selectOption({ label: "Frankie Foreman" });

@@ -189,11 +189,20 @@ describe("the form dialogs", () => {
     expect(within(dialog).getByRole("combobox", { name: "Assignment Employee" })).toBeDisabled();
     expect(within(dialog).getByRole("combobox", { name: "Assignment Employee" })).toHaveDisplayValue("Choose A Project First");
 
-    await user.selectOptions(within(dialog).getByRole("combobox", { name: "Assignment Project" }), "Roof");
+    const project = within(dialog).getByRole("combobox", { name: "Assignment Project" });
+    expect(project).toHaveTextContent("Choose Project");
+    await user.click(project);
+    expect(
+      within(within(dialog).getByRole("listbox", { name: "Assignment Project" }))
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["Choose Project", "Deck", "Roof"]);
+    await user.click(within(dialog).getByRole("option", { name: "Roof" }));
     expect(
       await within(dialog).findByText("Give the employee access to this project under Employees first."),
     ).toBeInTheDocument();
-    await user.selectOptions(within(dialog).getByRole("combobox", { name: "Assignment Project" }), "Deck");
+    await user.click(project);
+    await user.click(within(dialog).getByRole("option", { name: "Deck" }));
     const employee = within(dialog).getByRole("combobox", { name: "Assignment Employee" });
     await waitFor(() => expect(employee).toBeEnabled());
     expect(
@@ -220,6 +229,53 @@ describe("the form dialogs", () => {
     expect(sent[1].body).toEqual(sent[0].body);
     expect(sent[0].body).toMatchObject({ template_id: 7, project_id: 10, assignee_auth_user_id: "usr_c", required_days: [1, 3] });
     expect((sent[0].body as { starts_on: string }).starts_on).toMatch(/^\d{4}-\d{2}-\d{2}$/);
+  });
+
+  it("draws a window of a grown business's projects and assigns the one chosen from the keyboard", async () => {
+    // "Site 001" … "Site 300", ids 101 … 400.
+    const many = Array.from({ length: 300 }, (_, index) => ({
+      id: 101 + index,
+      business_id: 2,
+      name: `Site ${String(index + 1).padStart(3, "0")}`,
+      status: "in_progress",
+      archived_at: null,
+    }));
+    install({
+      "GET /field-notes/projects": () => json(200, many),
+      "GET /field-notes/projects/350/assignments": () =>
+        json(200, [{ auth_user_id: "usr_c", name: "Casey Crew", assigned: true }]),
+      "POST /field-forms/schedules": () => json(201, {}),
+    });
+    const user = renderPage("/app/forms");
+    await user.click(await screen.findByRole("button", { name: "Assign Form" }));
+    const dialog = screen.getByRole("dialog", { name: "Assign Form" });
+    await waitFor(() =>
+      expect(within(dialog).getByRole("combobox", { name: "Assignment Form" })).toHaveTextContent("Site Safety Walk"),
+    );
+    await user.selectOptions(within(dialog).getByRole("combobox", { name: "Assignment Form" }), "Site Safety Walk");
+    const project = within(dialog).getByRole("combobox", { name: "Assignment Project" });
+    expect(within(dialog).queryAllByRole("option", { name: /^Site \d+$/ })).toHaveLength(0);
+
+    await user.click(project);
+    const drawn = within(within(dialog).getByRole("listbox", { name: "Assignment Project" })).getAllByRole("option");
+    expect(drawn.length).toBeGreaterThan(1);
+    expect(drawn.length).toBeLessThan(60);
+    // Escape closes the open list, not the dialog around it.
+    await user.keyboard("{Escape}");
+    expect(within(dialog).queryByRole("listbox")).toBeNull();
+    expect(screen.getByRole("dialog", { name: "Assign Form" })).toBe(dialog);
+
+    await user.keyboard("Site 250{ArrowDown}{Enter}");
+    expect(project).toHaveTextContent("Site 251");
+    await user.click(project);
+    await user.keyboard("{ArrowUp}{Enter}");
+    expect(project).toHaveTextContent("Site 250");
+    const employee = within(dialog).getByRole("combobox", { name: "Assignment Employee" });
+    await waitFor(() => expect(employee).toBeEnabled());
+    await user.selectOptions(employee, "Casey Crew");
+    await user.click(within(dialog).getByRole("button", { name: "Assign Form" }));
+    await waitFor(() => expect(sent).toHaveLength(1));
+    expect(sent[0].body).toMatchObject({ template_id: 7, project_id: 350, assignee_auth_user_id: "usr_c" });
   });
 
   it("cannot be closed while a form saves", async () => {
