@@ -11,11 +11,13 @@ const PROJECTS = [
   { id: 4, name: "Garage Repair", business_id: 2, status: "active", archived_at: null },
   { id: 30, name: "Canyon Kitchen", business_id: 3, status: "active", archived_at: null },
 ];
+let projects: Array<(typeof PROJECTS)[number]>;
 let lists: Record<number, Array<{ auth_user_id: string; name: string; assigned: boolean }>>;
 let writes: Array<{ key: string; body: unknown }>;
 let failing: string | null;
 
 function serve() {
+  projects = PROJECTS;
   lists = {
     12: [
       { auth_user_id: ME, name: "Ana Ruiz", assigned: true },
@@ -26,7 +28,7 @@ function serve() {
   };
   writes = [];
   failing = null;
-  const routes: Record<string, Handler> = { "GET /field-notes/projects": () => json(200, PROJECTS) };
+  const routes: Record<string, Handler> = { "GET /field-notes/projects": () => json(200, projects) };
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit) => {
@@ -139,5 +141,53 @@ describe("AuthorizedProjects", () => {
     await userEvent.setup().click(screen.getByText("Authorized Projects"));
     await screen.findByRole("checkbox", { name: "Hillside Reroof" });
     expect(vi.mocked(fetch)).toHaveBeenCalledTimes(1 + PROJECTS.length);
+  });
+
+  it("draws the boxes a page at a time and saves the choices made on any page, and only those", async () => {
+    // 250 eligible projects; every fifth is stored as assigned.
+    projects = Array.from({ length: 250 }, (_, index) => ({
+      id: index + 1,
+      name: `Site ${index + 1}`,
+      business_id: 2,
+      status: "active",
+      archived_at: null,
+    }));
+    lists = Object.fromEntries(
+      projects.map((project) => [project.id, [{ auth_user_id: ME, name: "Ana Ruiz", assigned: project.id % 5 === 0 }]]),
+    );
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const { container } = render(
+      <QueryClientProvider client={client}>
+        <AuthorizedProjects userId={ME} isActive />
+      </QueryClientProvider>,
+    );
+    const user = userEvent.setup();
+    const drawn = () => [...container.querySelectorAll("label")].map((label) => label.textContent);
+    await user.click(screen.getByText("Authorized Projects"));
+    await screen.findByRole("button", { name: "Show more (100 of 250)" });
+    expect(drawn()).toEqual(projects.slice(0, 100).map((project) => project.name));
+    expect(screen.getByLabelText("Site 100")).toBeChecked();
+
+    await user.click(screen.getByLabelText("Site 3"));
+    await user.click(screen.getByRole("button", { name: "Show more (100 of 250)" }));
+    expect(drawn()).toHaveLength(200);
+    expect(screen.getByLabelText("Site 3")).toBeChecked();
+    await user.click(screen.getByLabelText("Site 150"));
+    await user.click(screen.getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(drawn()).toEqual(projects.map((project) => project.name));
+    expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
+    expect(screen.getByLabelText("Site 250")).toBeChecked();
+    await user.click(screen.getByLabelText("Site 245"));
+
+    await user.click(save());
+    await screen.findByText("Projects saved.");
+    expect(writes).toEqual([
+      { key: "PUT /field-notes/projects/3/assignments", body: { auth_user_ids: [ME] } },
+      { key: "PUT /field-notes/projects/150/assignments", body: { auth_user_ids: [] } },
+      { key: "PUT /field-notes/projects/245/assignments", body: { auth_user_ids: [] } },
+    ]);
+    // The saved ticks are read again; every box stays drawn.
+    await waitFor(() => expect(screen.getByLabelText("Site 3")).toBeChecked());
+    expect(drawn()).toHaveLength(250);
   });
 });

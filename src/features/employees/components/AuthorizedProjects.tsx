@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import { getProjectAssignments, projectKeys, setProjectAssignments } from "@/records/projects";
 import { timekeepingKeys } from "@/records/timekeeping";
 import { employeeProjectKeys, employeeProjectsQueryOptions } from "../api/employeeProjects";
@@ -39,6 +40,9 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
 
   const eligible = eligibleProjects(projects.data ?? [], userId);
   const hasChoices = Object.keys(choices).length > 0;
+  // A grown business has thousands of projects: their boxes are drawn a page at a time.
+  // The choices are kept by project id, so a box not drawn yet keeps its stored tick and sends nothing.
+  const { shown, more } = usePagedCount(eligible.length);
 
   async function save() {
     setSaving(true);
@@ -76,7 +80,7 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
         {eligible.length > 0 ? (
           <fieldset className="space-y-1">
             <legend className="sr-only">Projects</legend>
-            {eligible.map((project) => (
+            {eligible.slice(0, shown).map((project) => (
               <label key={project.id} className="flex items-center gap-2 text-sm text-ink">
                 <input
                   type="checkbox"
@@ -92,6 +96,7 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
             ))}
           </fieldset>
         ) : null}
+        <ShowMore shown={shown} total={eligible.length} onMore={more} />
         <BusyButton
           busy={saving}
           type="button"
