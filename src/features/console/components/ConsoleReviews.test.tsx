@@ -108,4 +108,32 @@ describe("ConsoleReviews", () => {
     renderAt("/console/reviews", <ConsoleReviews />);
     expect(await screen.findByText("No reviews submitted yet.")).toBeInTheDocument();
   });
+
+  it("draws the reviews a page at a time, in the order received, and keeps the pages drawn across a change", async () => {
+    list = Array.from({ length: 150 }, (_, index) => review({ id: 150 - index, display_name: `Author ${150 - index}` }));
+    fakeService({
+      "GET /console/reviews": () => json(200, list),
+      "PATCH /console/reviews/20": (init) => {
+        const { published } = JSON.parse(String(init.body));
+        list = list.map((entry) => (entry.id === 20 ? { ...entry, published } : entry));
+        return new Response(null, { status: 204 });
+      },
+    });
+    const user = userEvent.setup();
+    renderAt("/console/reviews", <ConsoleReviews />);
+    // Text queries: role queries over a hundred cards are slow in the test DOM.
+    const headings = () => [...document.querySelectorAll("article h3")].map((heading) => heading.textContent);
+    const names = (count: number) => list.slice(0, count).map((entry) => `${entry.display_name} · Summit Roofing Co.`);
+    await screen.findByText("Author 150 · Summit Roofing Co.");
+    expect(headings()).toEqual(names(100));
+
+    await user.click(screen.getByText("Show more (100 of 150)", { selector: "button" }));
+    expect(headings()).toEqual(names(150));
+    expect(screen.queryByText(/^Show more/, { selector: "button" })).toBeNull();
+    const late = screen.getByText("Author 20 · Summit Roofing Co.").closest("article") as HTMLElement;
+    await user.click(within(late).getByRole("button", { name: "Approve for Website" }));
+    await within(late).findByRole("button", { name: "Remove from Website" });
+    // The list read again after the change is still drawn whole.
+    expect(headings()).toEqual(names(150));
+  });
 });

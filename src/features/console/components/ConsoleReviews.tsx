@@ -1,6 +1,7 @@
 import { useId } from "react";
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { ReviewStars } from "@/components/ReviewStars";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { ConsoleReview } from "../api/consoleRecords";
 import { setReviewPublished } from "../api/consoleApi";
 import { afterConsoleWrite, consoleReviewsQuery } from "../api/consoleQueries";
@@ -58,6 +59,9 @@ function ReviewCard({
 export function ConsoleReviews() {
   const client = useQueryClient();
   const reviews = useQuery(consoleReviewsQuery());
+  // The service sends every customer's reviews in one answer: the cards are drawn a page at a time.
+  const list = reviews.data ?? [];
+  const { shown, more } = usePagedCount(list.length);
   // Counts as running until the list was read again, so the next click starts from the new state.
   const change = useMutation({
     mutationFn: async (review: ConsoleReview) => {
@@ -81,9 +85,10 @@ export function ConsoleReviews() {
         {reviews.isSuccess && reviews.data.length === 0 && <p className="text-sm text-graphite">No reviews submitted yet.</p>}
       </div>
       <div className="space-y-4">
-        {(reviews.data ?? []).map((review) => (
+        {list.slice(0, shown).map((review) => (
           <ReviewCard key={review.id} review={review} busy={change.isPending} onChange={onChange} />
         ))}
+        <ShowMore shown={shown} total={list.length} onMore={more} />
       </div>
     </section>
   );
