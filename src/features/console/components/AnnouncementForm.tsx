@@ -16,6 +16,7 @@ import {
   type AnnouncementFormEdit,
 } from "../lib/announcementForm";
 import { newSubmissionId } from "../lib/submissionId";
+import { AnnouncementCustomerChoices } from "./AnnouncementCustomerChoices";
 
 const AUDIENCES: { target: AnnouncementTarget; label: string }[] = [
   { target: "customers", label: "Selected customers" },
@@ -81,24 +82,11 @@ export function AnnouncementForm() {
         </fieldset>
 
         {form.target === "customers" ? (
-          <fieldset className="max-h-56 overflow-y-auto rounded-lg border border-ink/15 p-3">
-            <legend className="px-1 text-sm font-medium text-graphite">Select one or more customers</legend>
-            <div className="space-y-1">
-              {customers.map((customer) => (
-                <label key={customer.id} className="flex items-start gap-2 text-sm break-words text-ink">
-                  <input
-                    type="checkbox"
-                    className="mt-1"
-                    checked={form.customerIds.includes(customer.id)}
-                    onChange={() => edit({ toggleCustomer: customer.id })}
-                  />
-                  <span className="min-w-0">
-                    {customer.name} · {customer.email}
-                  </span>
-                </label>
-              ))}
-            </div>
-          </fieldset>
+          <AnnouncementCustomerChoices
+            customers={customers}
+            chosenIds={form.customerIds}
+            onToggle={(customerId) => edit({ toggleCustomer: customerId })}
+          />
         ) : (
           <p className="text-sm text-graphite">All existing customers with active users, including test accounts.</p>
         )}

@@ -168,6 +168,42 @@ describe("ConsoleAnnouncements form", () => {
     expect(screen.getByRole("checkbox", { name: /Peak Electric/ })).toBeChecked();
   });
 
+  it("draws the customers a page at a time and sends every chosen one, drawn or not", async () => {
+    const user = userEvent.setup({ delay: null });
+    const many = Array.from({ length: 250 }, (_, index) => customer({ id: index + 1, name: `Customer ${index + 1}` }));
+    const sent = fakeConsole((method, path) => {
+      if (path === "/console/customers") return [200, many];
+      if (path.startsWith("/console/announcements?")) return [200, []];
+      if (method === "POST") return [201, { id: 9 }];
+    });
+    renderAt("/console/announcements", <ConsoleAnnouncements />);
+    const choices = await screen.findByRole("group", { name: "Select one or more customers" });
+    const drawn = () => [...choices.querySelectorAll("label")].map((label) => label.textContent);
+    await within(choices).findByLabelText("Customer 1 · owner@customer1.example");
+    expect(drawn()).toEqual(many.slice(0, 100).map((entry) => `${entry.name} · ${entry.email}`));
+
+    await user.click(within(choices).getByLabelText(/^Customer 2 ·/));
+    await user.click(within(choices).getByRole("button", { name: "Show more (100 of 250)" }));
+    await user.click(within(choices).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(drawn()).toHaveLength(250);
+    expect(within(choices).queryByRole("button")).toBeNull();
+    await user.click(within(choices).getByLabelText(/^Customer 250 ·/));
+
+    // Back from "All customers" the first page is drawn again; the customer beyond it stays chosen.
+    await user.click(screen.getByRole("radio", { name: "All customers" }));
+    await user.click(screen.getByRole("radio", { name: "Selected customers" }));
+    const again = screen.getByRole("group", { name: "Select one or more customers" });
+    expect(again.querySelectorAll("label")).toHaveLength(100);
+    expect(within(again).getByLabelText(/^Customer 2 ·/)).toBeChecked();
+    await fill(user, "Title", "Roof season");
+    await fill(user, "Message", "Book early");
+    await user.click(screen.getByRole("button", { name: "Review announcement" }));
+    expect(screen.getByRole("status")).toHaveTextContent("to 2 selected customer(s).");
+    await user.click(screen.getByRole("button", { name: "Confirm send" }));
+    await waitFor(() => expect(posts(sent)).toHaveLength(1));
+    expect(posts(sent)[0]).toMatchObject({ target: "customers", customer_ids: [2, 250] });
+  });
+
   it("shows a failed customer list among the errors and cannot send to selected customers then", async () => {
     const user = userEvent.setup({ delay: null });
     fakeConsole((_method, path) => {
