@@ -3,7 +3,8 @@
 // route table opened as the owner (the console's sections as the operator),
 // and the detail views a user reaches from a list where they hold per-record
 // children (a project, an employee, an equipment record with its logbooks, a
-// lead) or a choice of every record (the daily timesheets' employees). Once a
+// lead) or a choice of every record (the daily timesheets' employees, the
+// project of a new estimate, a reservation or a form assignment). Once a
 // page has settled (no API request for 1.5 s, no change of the document for
 // 0.5 s), the DOM elements and the JS heap after a collection.
 // A page whose drawing is bounded keeps its elements flat from 1× to 10×; a
@@ -140,6 +141,36 @@ const DETAILS = [
     name: "a lead",
     path: "/app/leads",
     open: (page) => page.locator('button[aria-label^="Expand lead "]').first().click(),
+  },
+  // The choices of every project of a business, opened as a user opens them.
+  {
+    name: "a new estimate's project choice",
+    path: "/app/finance",
+    open: async (page) => {
+      await page.getByRole("button", { name: "New Estimate" }).click();
+      await page.getByRole("combobox", { name: "Project (optional)" }).click();
+    },
+  },
+  {
+    name: "a reservation's project choice",
+    path: "/app/equipment",
+    open: async (page) => {
+      await page
+        .getByRole("region", { name: /^Equipment List/ })
+        .getByRole("button")
+        .first()
+        .click();
+      await page.getByRole("toolbar", { name: "Equipment actions" }).getByRole("button", { name: "Reserve Equipment" }).click();
+      await page.getByRole("dialog").getByRole("combobox", { name: "Project", exact: true }).click();
+    },
+  },
+  {
+    name: "a form assignment's project choice",
+    path: "/app/forms",
+    open: async (page) => {
+      await page.getByRole("button", { name: "Assign Form" }).click();
+      await page.getByRole("dialog", { name: "Assign Form" }).getByRole("combobox", { name: "Assignment Project" }).click();
+    },
   },
 ];
 
