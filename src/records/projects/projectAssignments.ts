@@ -33,9 +33,16 @@ export async function setProjectAssignments(projectId: number, authUserIds: read
 /** How many assignment lists are read at a time: a grown business has thousands of projects. */
 export const ASSIGNMENT_READS_AT_ONCE = 6;
 
-/** Every project of every business, each with its assignment list; a few lists are read side by side. */
-export async function getProjectsWithAssignments(): Promise<ProjectWithAssignments[]> {
+/**
+ * Every project of every business, each with its assignment list; a few lists are read side by side.
+ * With `onlyUser`, each list keeps just that person's entry as it arrives: a list names everyone with
+ * access to the project's business, so a grown business's lists hold millions of entries together.
+ */
+export async function getProjectsWithAssignments(onlyUser?: string): Promise<ProjectWithAssignments[]> {
   const projects = await getProjects();
-  const lists = await mapInBatches(projects, ASSIGNMENT_READS_AT_ONCE, (project) => getProjectAssignments(project.id));
+  const lists = await mapInBatches(projects, ASSIGNMENT_READS_AT_ONCE, async (project) => {
+    const list = await getProjectAssignments(project.id);
+    return onlyUser === undefined ? list : list.filter((entry) => entry.auth_user_id === onlyUser);
+  });
   return projects.map((project, index) => ({ ...project, assignments: lists[index] }));
 }

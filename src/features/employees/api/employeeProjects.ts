@@ -8,5 +8,6 @@ export const employeeProjectKeys = {
 };
 
 export function employeeProjectsQueryOptions(userId: string) {
-  return queryOptions({ queryKey: employeeProjectKeys.ofUser(userId), queryFn: getProjectsWithAssignments });
+  // The section reads only the member's own entry of each list: whether they may be put on it, and whether they are.
+  return queryOptions({ queryKey: employeeProjectKeys.ofUser(userId), queryFn: () => getProjectsWithAssignments(userId) });
 }
