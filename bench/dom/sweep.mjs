@@ -3,10 +3,11 @@
 // route table opened as the owner (the console's sections as the operator),
 // and the detail views a user reaches from a list where they hold per-record
 // children (a project, an employee, an equipment record with its logbooks, a
-// lead) or a choice of every record (the daily timesheets' employees, the
-// project of a new estimate, a reservation or a form assignment). Once a
-// page has settled (no API request for 1.5 s, no change of the document for
-// 0.5 s), the DOM elements and the JS heap after a collection.
+// lead, a member's authorized projects) or a choice of every record (the daily
+// timesheets' employees, the project of a new estimate, a reservation or a
+// form assignment). Once a page has settled (no API request for 1.5 s, no
+// change of the document for 0.5 s), the DOM elements and the JS heap after a
+// collection.
 // A page whose drawing is bounded keeps its elements flat from 1× to 10×; a
 // page that does not settle within the limit is reported as such.
 //
@@ -141,6 +142,19 @@ const DETAILS = [
     name: "a lead",
     path: "/app/leads",
     open: (page) => page.locator('button[aria-label^="Expand lead "]').first().click(),
+  },
+  {
+    name: "a member's authorized projects",
+    path: "/app/employees",
+    open: async (page) => {
+      await page.getByRole("combobox", { name: "Employee" }).click();
+      await page.keyboard.type("Frankie Foreman");
+      await page.keyboard.press("Enter");
+      const card = page.getByRole("article");
+      await card.getByRole("heading", { name: "Frankie Foreman" }).waitFor();
+      await card.getByText("Authorized Projects").click();
+      await card.getByRole("button", { name: "Save Projects" }).waitFor({ timeout: 120_000 });
+    },
   },
   // The choices of every project of a business, opened as a user opens them.
   {
