@@ -1,7 +1,6 @@
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { titleCase } from "@/components/UnsavedWork";
-import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import { getProjectAssignments, type Project } from "@/records/projects";
 import { todayInTimeZone } from "@/lib/dates";
@@ -15,6 +14,7 @@ import {
   type AssignmentChange,
   type AssignmentDraft,
 } from "../lib/assignmentDraft";
+import { ProjectChoice } from "./ProjectChoice";
 import { RequiredDays } from "./RequiredDays";
 
 export const ASSIGNED_MESSAGE = "Form assigned. Reports will repeat on the selected days.";
@@ -107,6 +107,8 @@ export function AssignFormDialog({
           onChange={(formId) => change({ kind: "form", formId })}
         />
         <ProjectChoice
+          label="Assignment Project"
+          emptyLabel="Choose Project"
           value={draft.projectId}
           projects={projects}
           onChange={(projectId) => change({ kind: "project", projectId })}
@@ -170,46 +172,6 @@ interface ChoiceProps {
   options: ReadonlyArray<readonly [value: string, label: string]>;
   disabled?: boolean;
   onChange: (value: string) => void;
-}
-
-interface ProjectChoiceProps {
-  value: string;
-  projects: readonly Project[];
-  onChange: (projectId: string) => void;
-}
-
-/**
- * The business's projects, thousands at a grown business: a windowed select that draws only the options in
- * view, under a caption like its neighbours'. The group around it disables its button while the form is busy.
- */
-function ProjectChoice({ value, projects, onChange }: ProjectChoiceProps) {
-  const sections = useMemo<WindowedSelectSection[]>(
-    () => [
-      {
-        key: "projects",
-        label: null,
-        options: [
-          { value: "", label: "Choose Project" },
-          ...projects.map((project) => ({ value: String(project.id), label: project.name })),
-        ],
-      },
-    ],
-    [projects],
-  );
-  return (
-    <div className="space-y-1 text-sm font-medium text-ink">
-      <span aria-hidden className="block">
-        Project
-      </span>
-      <WindowedSelect
-        label="Assignment Project"
-        value={value}
-        sections={sections}
-        buttonClassName={formSelectClass}
-        onChange={onChange}
-      />
-    </div>
-  );
 }
 
 function Choice({ caption, name, value, placeholder, options, disabled = false, onChange }: ChoiceProps) {

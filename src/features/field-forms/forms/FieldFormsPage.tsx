@@ -1,62 +1,22 @@
-import { useEffect, useMemo } from "react";
+import { useEffect } from "react";
 import { useNavigate, useSearchParams } from "react-router";
 import { useQuery } from "@tanstack/react-query";
 import { PageFrame } from "@/components/PageFrame";
-import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 import { formSelectClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasAreaAccess } from "@/lib/permissions";
 import { useFormAvailability } from "@/lib/navigation/useFormAvailability";
 import { businessesQueryOptions } from "@/records/businesses";
-import type { Project } from "@/records/projects";
 import { formProjectsQueryOptions } from "../api/fieldFormsApi";
 import { formsRedirect, resolveFormsScope } from "../lib/formsScope";
 import { FormsWorkspace } from "./FormsWorkspace";
+import { ProjectChoice } from "./ProjectChoice";
 
 function Alert({ children }: { children: string }) {
   return (
     <p role="alert" className="text-sm">
       {children}
     </p>
-  );
-}
-
-/** "Project": "All Projects", then each candidate; a list drawing a window of its options, however many there are. */
-function ProjectChoice({
-  candidates,
-  projectId,
-  onChange,
-}: {
-  candidates: readonly Project[];
-  projectId: number | null;
-  onChange: (value: string) => void;
-}) {
-  const sections = useMemo<WindowedSelectSection[]>(
-    () => [
-      {
-        key: "projects",
-        label: null,
-        options: [
-          { value: "", label: "All Projects" },
-          ...candidates.map((project) => ({ value: String(project.id), label: project.name })),
-        ],
-      },
-    ],
-    [candidates],
-  );
-  return (
-    <div className="space-y-1 text-sm font-medium text-ink">
-      <span aria-hidden className="block">
-        Project
-      </span>
-      <WindowedSelect
-        label="Project"
-        value={projectId === null ? "" : String(projectId)}
-        sections={sections}
-        buttonClassName={formSelectClass}
-        onChange={onChange}
-      />
-    </div>
   );
 }
 
@@ -133,8 +93,10 @@ export function FieldFormsPage() {
           </select>
         </label>
         <ProjectChoice
-          candidates={scope.candidates}
-          projectId={scope.project?.id ?? null}
+          label="Project"
+          emptyLabel="All Projects"
+          projects={scope.candidates}
+          value={scope.project ? String(scope.project.id) : ""}
           onChange={(value) =>
             setSearchParams(value ? { projectId: value, tab } : business ? { businessId: String(business.id) } : {})
           }
