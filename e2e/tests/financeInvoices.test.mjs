@@ -11,10 +11,13 @@ import assert from "node:assert/strict";
 import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
 import { usePage } from "../support/pageFixture.mjs";
 import { apiGet, DEMO_OWNER, injectFault, receivedRequests } from "../support/service.mjs";
+import { chooseOption } from "../support/windowedSelect.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const BASE = "/finance/businesses/2";
 const CUSTOMER = "Grace Lindqvist";
+const WORK_CHOICE = "Approved estimate / change order";
+const workLabel = (work) => `EST-${work.id} · Basement finish`;
 const dollars = (cents) => `$${(cents / 100).toLocaleString("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
 const decimal = (cents) =>
   `${Math.floor(cents / 100)}${
@@ -61,7 +64,7 @@ describe("invoices and payments in a browser", () => {
 
   async function newInvoice(work, kind, amount) {
     await page.getByRole("button", { name: "New Invoice" }).click();
-    await field("combobox", "Approved estimate / change order").selectOption({ label: `EST-${work.id} · Basement finish` });
+    await chooseOption(page, WORK_CHOICE, workLabel(work));
     await field("combobox", "Billing type").selectOption(kind);
     if (amount !== undefined) await field("spinbutton", "Invoice amount ($)").fill(amount);
   }
@@ -74,7 +77,7 @@ describe("invoices and payments in a browser", () => {
     await page.getByRole("button", { name: new RegExp(`^EST-${work.id} · Basement finish`) }).click();
     await page.getByRole("button", { name: "Create invoice" }).click();
     await page.getByRole("heading", { name: "Issue invoice" }).waitFor();
-    assert.equal(await field("combobox", "Approved estimate / change order").inputValue(), String(work.id));
+    assert.equal((await field("combobox", WORK_CHOICE).textContent()).trim(), workLabel(work));
     await page.getByText(`Approved ${dollars(total)} · Remaining to invoice ${dollars(total)}`).waitFor();
     await field("spinbutton", "Invoice amount ($)").fill("1000");
     const deposit = await issue();
@@ -170,7 +173,7 @@ describe("invoices and payments in a browser", () => {
     await field("textbox", "Small Print").fill("Deposit due on signing.");
     await page.getByRole("button", { name: "Issue invoice" }).click();
     await page.getByRole("alert").filter({ hasText: "Unable to connect to VELMORA." }).waitFor();
-    assert.equal(await field("combobox", "Approved estimate / change order").inputValue(), String(work.id));
+    assert.equal((await field("combobox", WORK_CHOICE).textContent()).trim(), workLabel(work));
     assert.equal(await field("combobox", "Billing type").inputValue(), "deposit");
     assert.equal(await field("spinbutton", "Invoice amount ($)").inputValue(), "300");
     assert.equal(await field("textbox", "Small Print").inputValue(), "Deposit due on signing.");

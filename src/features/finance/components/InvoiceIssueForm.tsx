@@ -1,8 +1,9 @@
 import { BusyButton, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { Estimate } from "../api/financeRecords";
-import { BILLING_TYPE_LABELS, billingTypes, type InvoiceKind, workNumber } from "../lib/invoiceRules";
+import { BILLING_TYPE_LABELS, billingTypes, type InvoiceKind } from "../lib/invoiceRules";
 import { centsToDecimalText, formatCents } from "@/records/money";
 import { SmallPrintEditor } from "./SmallPrintEditor";
+import { ApprovedWorkSelect, isOfferedWork } from "./ApprovedWorkSelect";
 import { usePressedAction } from "../hooks/usePressedAction";
 
 export interface InvoiceFormValues {
@@ -29,7 +30,8 @@ interface InvoiceIssueFormProps {
 /**
  * The issue form. The web view's own validation stops a submission with an empty
  * field or an amount outside 0.01 … the remaining total: with nothing left to
- * invoice the maximum falls below the minimum and no amount is accepted.
+ * invoice the maximum falls below the minimum and no amount is accepted. The work
+ * choice is a windowed select, so the form checks it is one of the offered works itself.
  */
 export function InvoiceIssueForm({
   businessId,
@@ -49,6 +51,8 @@ export function InvoiceIssueForm({
       className="space-y-3 rounded-lg border border-ink/10 p-4"
       onSubmit={(event) => {
         event.preventDefault();
+        // The work choice is required: work that is not on offer (a replaced estimate opened from its page) is not sent.
+        if (!isOfferedWork(offered, values.work)) return;
         pressed.press("issue");
         onSubmit();
       }}
@@ -58,16 +62,7 @@ export function InvoiceIssueForm({
         Invoice only approved work. Deposits and progress billing reduce the amount left to invoice; payment records reduce the
         balance due.
       </p>
-      <Field label="Approved estimate / change order">
-        <select className={formSelectClass} required value={values.work} onChange={(event) => onWork(event.target.value)}>
-          <option value="">Choose approved work</option>
-          {offered.map((entry) => (
-            <option key={entry.id} value={String(entry.id)}>
-              {workNumber(entry)} · {entry.snapshot.title}
-            </option>
-          ))}
-        </select>
-      </Field>
+      <ApprovedWorkSelect offered={offered} value={values.work} onChange={onWork} />
       <Field label="Billing type">
         <select className={formSelectClass} value={values.kind} onChange={(event) => onKind(event.target.value as InvoiceKind)}>
           {billingTypes(work).map((kind) => (

@@ -29,7 +29,14 @@ async function openInvoices() {
   return screen.findByRole("heading", { name: "Invoices", level: 2 });
 }
 
-const workSelect = () => screen.getByRole("combobox", { name: "Approved estimate / change order" });
+const WORK = "Approved estimate / change order";
+const workSelect = () => screen.getByRole("combobox", { name: WORK });
+const workList = () => screen.getByRole("listbox", { name: WORK });
+/** Chooses approved work as a user does: opens the list and clicks the option. */
+async function chooseWork(label: string) {
+  await userEvent.click(workSelect());
+  await userEvent.click(within(workList()).getByRole("option", { name: label }));
+}
 const amount = () => screen.getByRole("spinbutton", { name: "Invoice amount ($)" });
 
 describe("issuing invoices", () => {
@@ -38,7 +45,7 @@ describe("issuing invoices", () => {
     await userEvent.click(await screen.findByRole("button", { name: /EST-8 · Deck/ }));
     await userEvent.click(screen.getByRole("button", { name: "Create invoice" }));
     expect(screen.getByRole("button", { name: "Invoices" })).toHaveAttribute("aria-pressed", "true");
-    expect(workSelect()).toHaveValue("8");
+    expect(workSelect()).toHaveTextContent("EST-8 · Deck");
     expect(screen.getByRole("textbox", { name: "Small Print" })).toHaveValue("Deck terms");
     expect(screen.getByText("Approved $1,000.00 · Remaining to invoice $1,000.00")).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "Back To Invoices" }));
@@ -50,13 +57,17 @@ describe("issuing invoices", () => {
     renderPage({ lists: { estimates: ESTIMATES, invoices: INVOICES } });
     await openInvoices();
     await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
+    expect(workSelect()).toHaveTextContent("Choose approved work");
+    expect(workSelect()).toHaveAttribute("aria-required", "true");
+    await userEvent.click(workSelect());
     expect(
-      within(workSelect())
+      within(workList())
         .getAllByRole("option")
         .map((option) => option.textContent),
     ).toEqual(["Choose approved work", "EST-6 · Porch", "EST-8 · Deck", "CO-9 · Porch"]);
+    await userEvent.keyboard("{Escape}");
     expect(screen.getByRole("button", { name: "Issue invoice" })).toBeDisabled();
-    await userEvent.selectOptions(workSelect(), "6");
+    await chooseWork("EST-6 · Porch");
     expect(screen.getByText("Approved $1,000.00 · Remaining to invoice $500.00")).toBeInTheDocument();
     expect(amount()).toHaveAttribute("max", "500");
     const billing = screen.getByRole("combobox", { name: "Billing type" });
@@ -67,7 +78,7 @@ describe("issuing invoices", () => {
     ).toEqual(["Deposit", "Progress", "Final balance"]);
     await userEvent.selectOptions(billing, "final");
     expect(amount()).toHaveValue(500);
-    await userEvent.selectOptions(workSelect(), "9");
+    await chooseWork("CO-9 · Porch");
     expect(
       within(billing)
         .getAllByRole("option")
@@ -88,7 +99,7 @@ describe("issuing invoices", () => {
     });
     await openInvoices();
     await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
-    await userEvent.selectOptions(workSelect(), "6");
+    await chooseWork("EST-6 · Porch");
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "Billing type" }), "progress");
     await userEvent.type(amount(), "125.5");
     const issue = screen.getByRole("button", { name: "Issue invoice" });
@@ -117,7 +128,7 @@ describe("issuing invoices", () => {
     expect(edited.amount).toBe("125.50");
     // The form closed; the next invoice starts from a fresh form and a fresh key.
     await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
-    expect(workSelect()).toHaveValue("");
+    expect(workSelect()).toHaveTextContent("Choose approved work");
   });
 
   it("asks before discarding a changed form, and keeps it when the answer is no", async () => {
@@ -125,15 +136,60 @@ describe("issuing invoices", () => {
     await openInvoices();
     expect(screen.getByText("No invoices yet.")).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
-    await userEvent.selectOptions(workSelect(), "8");
+    await chooseWork("EST-8 · Deck");
     await userEvent.click(screen.getByRole("button", { name: "Back To Invoices" }));
     const question = screen.getByRole("dialog");
     expect(question).toHaveTextContent("Discard unsaved invoice details?");
     await userEvent.click(within(question).getByRole("button", { name: "Cancel" }));
-    expect(workSelect()).toHaveValue("8");
+    expect(workSelect()).toHaveTextContent("EST-8 · Deck");
     await userEvent.click(screen.getByRole("button", { name: "Back To Invoices" }));
     await userEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: "Confirm" }));
     expect(screen.getByText("No invoices yet.")).toBeInTheDocument();
+  });
+});
+
+describe("choosing from many approved works", () => {
+  // A grown business: 300 approved estimates, none replaced, so all 300 are offered.
+  const MANY = Array.from({ length: 300 }, (_, index) => work(index + 1));
+
+  it("draws a window of the 300 options; type-ahead with Enter and a click each reach the request sent", async () => {
+    const { sent } = renderPage({
+      lists: { estimates: MANY, invoices: [] },
+      writes: { [ISSUE]: (body) => json(201, invoice(77, Number((body as { estimate_id: number }).estimate_id), 100)) },
+    });
+    await openInvoices();
+    await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
+    await userEvent.click(workSelect());
+    const drawn = within(workList()).getAllByRole("option");
+    expect(drawn.slice(0, 2).map((option) => option.textContent)).toEqual(["Choose approved work", "EST-1 · Porch"]);
+    expect(drawn[0]).toHaveAttribute("aria-setsize", "301");
+    expect(drawn.length).toBeGreaterThan(2);
+    expect(drawn.length).toBeLessThan(60);
+    await userEvent.keyboard("EST-275{Enter}");
+    expect(workSelect()).toHaveTextContent("EST-275 · Porch");
+    await userEvent.type(amount(), "1");
+    await userEvent.click(screen.getByRole("button", { name: "Issue invoice" }));
+    await waitFor(() => expect(issued(sent)).toHaveLength(1));
+
+    await userEvent.click(screen.getByRole("button", { name: "New Invoice" }));
+    await chooseWork("EST-7 · Porch");
+    await userEvent.type(amount(), "2");
+    await userEvent.click(screen.getByRole("button", { name: "Issue invoice" }));
+    await waitFor(() => expect(issued(sent)).toHaveLength(2));
+    expect(issued(sent).map((body) => [body.estimate_id, body.amount])).toEqual([
+      [275, "1"],
+      [7, "2"],
+    ]);
+  });
+
+  it("sends nothing for a replaced estimate opened from its page, which the list does not offer", async () => {
+    const { sent } = renderPage({ lists: { estimates: ESTIMATES, invoices: INVOICES } });
+    await userEvent.click(await screen.findByRole("button", { name: /EST-4 · Porch/ }));
+    await userEvent.click(screen.getByRole("button", { name: "Create invoice" }));
+    expect(workSelect()).toHaveTextContent("Choose approved work");
+    await userEvent.type(amount(), "1");
+    await userEvent.click(screen.getByRole("button", { name: "Issue invoice" }));
+    expect(issued(sent)).toHaveLength(0);
   });
 });
 
