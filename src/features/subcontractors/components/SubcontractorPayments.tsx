@@ -2,6 +2,7 @@
 import { useMemo, useState } from "react";
 import { Pencil, Save, Trash2 } from "lucide-react";
 import { formButtonClass, primaryButtonClass, BusyButton } from "@/components/form";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import { todayInTimeZone } from "@/lib/dates";
 import type {
   NewSubcontractorPayment,
@@ -197,57 +198,67 @@ export function SubcontractorPaymentList({
   onDelete: (payment: SubcontractorPayment) => void;
 }) {
   const [editingId, setEditingId] = useState<number | null>(null);
+  // Years of payments run to hundreds: drawn a page at a time. A payment being edited stays drawn
+  // even when newer payments push it past the drawn page, so its editor and typed changes are kept.
+  const { shown, more } = usePagedCount(payments.length);
+  const drawn = useMemo(
+    () => payments.filter((payment, index) => index < shown || payment.id === editingId),
+    [payments, shown, editingId],
+  );
   if (payments.length === 0) return <p className="text-sm text-graphite">No payments yet.</p>;
   return (
-    <ul aria-label="Payments" className="space-y-2">
-      {payments.map((payment) => {
-        const date = formatDate(payment.payment_date);
-        if (payment.id === editingId) {
+    <>
+      <ul aria-label="Payments" className="space-y-2">
+        {drawn.map((payment) => {
+          const date = formatDate(payment.payment_date);
+          if (payment.id === editingId) {
+            return (
+              <li key={payment.id}>
+                <PaymentEditor
+                  payment={payment}
+                  projects={projects}
+                  isSaving={isSaving}
+                  onSave={onSave}
+                  onClose={() => setEditingId(null)}
+                />
+              </li>
+            );
+          }
+          const first = [date, formatMoney(payment.amount)];
+          if (payment.project_name) first.push(payment.project_name);
+          const second = [payment.payment_method, payment.notes].filter(Boolean).join(" · ");
           return (
-            <li key={payment.id}>
-              <PaymentEditor
-                payment={payment}
-                projects={projects}
-                isSaving={isSaving}
-                onSave={onSave}
-                onClose={() => setEditingId(null)}
-              />
+            <li key={payment.id} className="flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm">
+              <div>
+                <p className="text-ink">
+                  {first.join(" · ")}
+                  {payment.check_number && ` · Check ${payment.check_number}`}
+                </p>
+                {second && <p className="text-graphite">{second}</p>}
+              </div>
+              <div className="flex gap-1">
+                <button
+                  type="button"
+                  aria-label={`Edit payment from ${date}`}
+                  onClick={() => setEditingId(payment.id)}
+                  className="rounded-lg p-2 hover:bg-linen"
+                >
+                  <Pencil aria-hidden="true" className="h-4 w-4" />
+                </button>
+                <button
+                  type="button"
+                  aria-label={`Delete payment from ${date}`}
+                  onClick={() => onDelete(payment)}
+                  className="rounded-lg p-2 hover:bg-linen"
+                >
+                  <Trash2 aria-hidden="true" className="h-4 w-4" />
+                </button>
+              </div>
             </li>
           );
-        }
-        const first = [date, formatMoney(payment.amount)];
-        if (payment.project_name) first.push(payment.project_name);
-        const second = [payment.payment_method, payment.notes].filter(Boolean).join(" · ");
-        return (
-          <li key={payment.id} className="flex items-start justify-between gap-3 rounded-lg border border-ink/10 p-3 text-sm">
-            <div>
-              <p className="text-ink">
-                {first.join(" · ")}
-                {payment.check_number && ` · Check ${payment.check_number}`}
-              </p>
-              {second && <p className="text-graphite">{second}</p>}
-            </div>
-            <div className="flex gap-1">
-              <button
-                type="button"
-                aria-label={`Edit payment from ${date}`}
-                onClick={() => setEditingId(payment.id)}
-                className="rounded-lg p-2 hover:bg-linen"
-              >
-                <Pencil aria-hidden="true" className="h-4 w-4" />
-              </button>
-              <button
-                type="button"
-                aria-label={`Delete payment from ${date}`}
-                onClick={() => onDelete(payment)}
-                className="rounded-lg p-2 hover:bg-linen"
-              >
-                <Trash2 aria-hidden="true" className="h-4 w-4" />
-              </button>
-            </div>
-          </li>
-        );
-      })}
-    </ul>
+        })}
+      </ul>
+      <ShowMore shown={shown} total={payments.length} onMore={more} />
+    </>
   );
 }
