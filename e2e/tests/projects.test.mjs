@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
 import { API_BASE_URL, DEMO_MEMBER, DEMO_OWNER, receivedRequests, apiGet, setProviderConnected } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
+import { chooseOption, openChoice } from "../support/windowedSelect.mjs";
 
 const api = async (path, token) => (await apiGet(path, token)).json();
 
@@ -132,11 +133,27 @@ describe("projects page in a browser", () => {
     const project = first((entry) => entry.business_id === 2 && !entry.archived_at && entry.project_type === "service");
     await open(`/app/projects?projectId=${project.id}`);
     await page.getByRole("button", { name: "Subcontractors" }).click();
-    const select = page.getByRole("combobox", { name: "Assign subcontractor" });
-    const offered = await select.locator("option").allTextContents();
-    assert.ok(!offered.includes("Retired Roofers LLC"), "archived subcontractors are not offered");
-    assert.ok(!offered.some((name) => name.includes("of Canyon")), "other businesses' subcontractors are not offered");
-    await select.selectOption({ label: "Top Coat Painters" });
+    // The list draws only the options in view: read it a screenful at a time, top to bottom.
+    const list = await openChoice(page, "Assign subcontractor");
+    await list.getByRole("option").nth(1).waitFor();
+    const offered = new Set();
+    for (;;) {
+      for (const name of await list.getByRole("option").allTextContents()) offered.add(name.trim());
+      const atEnd = await list.evaluate((element) => {
+        if (element.scrollTop + element.clientHeight >= element.scrollHeight - 1) return true;
+        element.scrollTop += element.clientHeight;
+        return false;
+      });
+      if (atEnd) break;
+      // The list draws the newly scrolled rows on its next frame.
+      await page.waitForTimeout(50);
+    }
+    await page.getByRole("combobox", { name: "Assign subcontractor" }).press("Escape");
+    await list.waitFor({ state: "detached" });
+    assert.ok(offered.has("Top Coat Painters"));
+    assert.ok(!offered.has("Retired Roofers LLC"), "archived subcontractors are not offered");
+    assert.ok(![...offered].some((name) => name.includes("of Canyon")), "other businesses' subcontractors are not offered");
+    await chooseOption(page, "Assign subcontractor", "Top Coat Painters");
     await page.getByRole("button", { name: "Add", exact: true }).click();
     const remove = page.getByRole("button", { name: `Remove Top Coat Painters from ${project.name}` });
     await remove.waitFor();

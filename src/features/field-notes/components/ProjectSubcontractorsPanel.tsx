@@ -1,7 +1,8 @@
-import { useState } from "react";
+import { useMemo, useState } from "react";
 import type { Project } from "@/records/projects";
 import type { Subcontractor } from "@/records/subcontractors";
-import { formInputClass, secondaryButtonClass, BusyButton } from "@/components/form";
+import { formSelectClass, secondaryButtonClass, BusyButton } from "@/components/form";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
 
 export interface ProjectSubcontractorsPanelProps {
   project: Project;
@@ -21,7 +22,23 @@ export function ProjectSubcontractorsPanel({
 }: ProjectSubcontractorsPanelProps) {
   const [chosen, setChosen] = useState("");
   const assignedIds = assignedSubcontractors.map((entry) => entry.id);
-  const offered = availableSubcontractors.filter((entry) => !assignedIds.includes(entry.id));
+  const offered = useMemo(() => {
+    const assigned = new Set(assignedSubcontractors.map((entry) => entry.id));
+    return availableSubcontractors.filter((entry) => !assigned.has(entry.id));
+  }, [availableSubcontractors, assignedSubcontractors]);
+  const sections = useMemo<WindowedSelectSection[]>(
+    () => [
+      {
+        key: "subcontractors",
+        label: null,
+        options: [
+          { value: "", label: "Assign subcontractor" },
+          ...offered.map((entry) => ({ value: String(entry.id), label: entry.company_name })),
+        ],
+      },
+    ],
+    [offered],
+  );
   return (
     <div className="flex flex-col gap-3">
       <p className="text-sm font-semibold text-ink">Subcontractors</p>
@@ -49,20 +66,17 @@ export function ProjectSubcontractorsPanel({
         </ul>
       )}
       <div className="flex flex-wrap gap-2">
-        <select
-          aria-label="Assign subcontractor"
-          className={`${formInputClass} max-w-xs`}
-          value={chosen}
-          disabled={offered.length === 0 || isSaving}
-          onChange={(event) => setChosen(event.target.value)}
-        >
-          <option value="">Assign subcontractor</option>
-          {offered.map((entry) => (
-            <option key={entry.id} value={String(entry.id)}>
-              {entry.company_name}
-            </option>
-          ))}
-        </select>
+        {/* A business's register runs to thousands, so the open list draws only the options in view. Its first
+            option names it, as the native select did, so it has no caption; the fieldset disables its button. */}
+        <fieldset disabled={offered.length === 0 || isSaving} className="w-full max-w-xs min-w-0">
+          <WindowedSelect
+            label="Assign subcontractor"
+            value={chosen}
+            sections={sections}
+            buttonClassName={formSelectClass}
+            onChange={setChosen}
+          />
+        </fieldset>
         <BusyButton
           busy={isSaving}
           busyLabel="Adding…"
