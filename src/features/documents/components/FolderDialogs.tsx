@@ -15,6 +15,7 @@ import {
 import { isBlankText } from "@/lib/blankText";
 import { listWorkspaceUsers } from "@/records/workspaceUsers";
 import { documentKeys, type DocumentFolder } from "../api/documentsApi";
+import { FolderPeopleChoices } from "./FolderPeopleChoices";
 
 interface SharedDialogProps {
   saving: boolean;
@@ -147,17 +148,7 @@ export function FolderAccessDialog({
                 </button>
               </p>
             )}
-            {listed.map((user) => (
-              <label key={user.id} className="flex items-center gap-2">
-                <input
-                  type="checkbox"
-                  checked={chosen.includes(user.tenant_user_id!)}
-                  disabled={saving}
-                  onChange={(event) => toggle(user.tenant_user_id!, event.target.checked)}
-                />
-                {(user.full_name || user.email) + (user.is_active ? "" : " (Inactive)")}
-              </label>
-            ))}
+            <FolderPeopleChoices people={listed} chosenIds={chosen} disabled={saving} onToggle={toggle} />
           </fieldset>
         )}
         <DialogError error={error} />
