@@ -129,6 +129,31 @@ describe("estimate accuracy page", () => {
     expect(within(panel("Historical Trends")).queryByRole("note")).toBeNull();
   });
 
+  it("draws the task table a hundred rows at a time, in order, after a long history", async () => {
+    const user = userEvent.setup();
+    // 250 task names, each done twice, all equally accurate: the table keeps their first-seen order.
+    const names = Array.from({ length: 250 }, (_, index) => `Task ${String(index + 1).padStart(3, "0")}`);
+    renderPage({ items: names.flatMap((title) => [makeItem({ title }), makeItem({ title })]) });
+    await screen.findByRole("region", { name: "Task Accuracy table" });
+    const tasks = panel("Task Accuracy");
+    const drawnNames = () =>
+      within(tasks)
+        .getAllByRole("row")
+        .slice(1)
+        .map((row) => within(row).getAllByRole("cell")[0].textContent);
+    expect(
+      within(tasks)
+        .getAllByRole("columnheader")
+        .map((cell) => cell.textContent),
+    ).toEqual(["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"]);
+    expect(drawnNames()).toEqual(names.slice(0, 100));
+    await user.click(within(tasks).getByRole("button", { name: "Show more (100 of 250)" }));
+    expect(drawnNames()).toEqual(names.slice(0, 200));
+    await user.click(within(tasks).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(drawnNames()).toEqual(names);
+    expect(within(tasks).queryByRole("button", { name: /^Show more/ })).toBeNull();
+  });
+
   it.each(["/field-notes", "/field-notes/projects", "/businesses"])(
     "shows one failure text when %s cannot load",
     async (failing) => {

@@ -1,7 +1,7 @@
 /**
- * The five panels of the accuracy page. The long lists (projects, similar
- * projects) draw a hundred entries at a time; the panels that do not follow
- * the table's sort are memoised, so a re-sort redraws the table alone.
+ * The five panels of the accuracy page. The long lists (projects, tasks,
+ * similar projects) draw a hundred entries at a time; the panels that do not
+ * follow the table's sort are memoised, so a re-sort redraws the table alone.
  */
 import { memo } from "react";
 import { ArrowUpDown } from "lucide-react";
@@ -163,6 +163,8 @@ export const ProjectDetailPanel = memo(function ProjectDetailPanel({ project }: 
 });
 
 export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { rows: readonly TaskAccuracyRow[] }) {
+  // One row per task name across every completed project: grows with the history.
+  const { shown, more } = usePagedCount(rows.length);
   return (
     <AccuracyPanel
       title="Task Accuracy"
@@ -179,7 +181,7 @@ export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { row
           label="Task Accuracy table"
           columns={["Task", "Avg. Estimated", "Avg. Actual", "Difference", "Accuracy", "Times"]}
         >
-          {rows.map((row) => (
+          {rows.slice(0, shown).map((row) => (
             <tr key={row.normalizedName}>
               <td className={`${cellClass} font-semibold`}>{row.taskName}</td>
               <td className={cellClass}>{formatHours(row.averageEstimatedHours)}</td>
@@ -191,6 +193,7 @@ export const TaskAccuracyPanel = memo(function TaskAccuracyPanel({ rows }: { row
           ))}
         </AccuracyTable>
       )}
+      {rows.length > 0 && <ShowMore shown={shown} total={rows.length} onMore={more} />}
     </AccuracyPanel>
   );
 });
