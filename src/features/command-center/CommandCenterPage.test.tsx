@@ -209,4 +209,44 @@ describe("command center page", () => {
     expect(drawn).toBeGreaterThan(3);
     expect(drawn).toBeLessThan(40);
   });
+
+  it("draws a workspace's 250 recurring series a hundred at a time, and edits one from the last page", async () => {
+    const series = Array.from({ length: 250 }, (_, index) =>
+      item(index + 1, {
+        section: "recurring",
+        title: `Procedure ${index + 1}`,
+        procedure_group: "daily",
+        recurrence_type: "daily",
+      }),
+    );
+    routes["GET /command-center/recurring-series"] = () => json(200, series);
+    routes["PATCH /command-center/recurring-series/230"] = () => json(200, {});
+    const user = renderPage();
+    await user.click(await screen.findByRole("button", { name: "Manage recurring series" }));
+    const manager = screen.getByRole("dialog", { name: "Manage recurring series" });
+    const titles = () =>
+      within(manager)
+        .getAllByRole("article")
+        .map((card) => card.getAttribute("aria-label"));
+
+    await within(manager).findByRole("article", { name: "Procedure 1" });
+    expect(titles()).toEqual(series.slice(0, 100).map((entry) => entry.title));
+    await user.click(within(manager).getByRole("button", { name: "Show more (100 of 250)" }));
+    expect(titles()).toHaveLength(200);
+    await user.click(within(manager).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(titles()).toEqual(series.map((entry) => entry.title));
+    expect(within(manager).queryByRole("button", { name: /Show more/ })).toBeNull();
+
+    const card = within(manager).getByRole("article", { name: "Procedure 230" });
+    await user.click(within(card).getByRole("button", { name: "Edit item" }));
+    const editor = within(card).getByRole("form", { name: "Edit item" });
+    await user.type(within(editor).getByRole("textbox", { name: "Title" }), " (kept)");
+    await user.click(within(editor).getByRole("button", { name: "Save item" }));
+    await vi.waitFor(() => expect(within(card).queryByRole("form", { name: "Edit item" })).toBeNull());
+    expect(writes()).toEqual([
+      { key: "PATCH /command-center/recurring-series/230", body: expect.objectContaining({ title: "Procedure 230 (kept)" }) },
+    ]);
+    // The refreshed list keeps every page drawn.
+    expect(titles()).toHaveLength(250);
+  });
 });

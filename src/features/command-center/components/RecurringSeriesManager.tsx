@@ -2,9 +2,12 @@
  * The recurring series of one workspace in a modal dialog, each editable with
  * its schedule even while its next task is hidden until due. Only its close
  * button (or another workspace) closes it; it shares the page's save state.
+ * A workspace has one series per operating procedure, thousands at a grown
+ * business, so the cards are drawn a hundred at a time.
  */
 import { useMemo } from "react";
 import { Dialog } from "@/components/Dialog";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import {
   useRecurringSeries,
   type CommandCenterItem,
@@ -39,6 +42,7 @@ export function RecurringSeriesManager(props: RecurringSeriesManagerProps) {
   const { scope, businessMap, defaultAnchor, editingSeriesId, onEditSeries, onSaveSeries, saveError, saving, onClose } = props;
   const seriesQuery = useRecurringSeries(scope, true);
   const cards = useMemo(() => (seriesQuery.data ?? []).map(seriesCard), [seriesQuery.data]);
+  const { shown, more } = usePagedCount(cards.length);
 
   let body;
   if (seriesQuery.isPending) body = <p className="text-sm text-graphite">Loading recurring series</p>;
@@ -47,7 +51,7 @@ export function RecurringSeriesManager(props: RecurringSeriesManagerProps) {
   else {
     body = (
       <div className="space-y-2">
-        {cards.map((card) => (
+        {cards.slice(0, shown).map((card) => (
           <CommandCenterItemCard
             key={card.id}
             item={card}
@@ -64,6 +68,7 @@ export function RecurringSeriesManager(props: RecurringSeriesManagerProps) {
             onDelete={ignore}
           />
         ))}
+        <ShowMore shown={shown} total={cards.length} onMore={more} />
       </div>
     );
   }
