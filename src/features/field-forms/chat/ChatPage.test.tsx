@@ -28,8 +28,21 @@ interface Sent {
   body: { body: string; request_key: string; recipient_id: number | null };
 }
 
-/** A small chat service: business 2 and 3, people per business, pages per conversation query. */
-function installService({ pages = {} as Record<string, object[]>, failSends = 0, notification = null as object | null } = {}) {
+/** A grown business's people: "Worker 001" … with ids from 101, in the service's order. */
+const workers = (count: number, fields: (number: number) => object) =>
+  Array.from({ length: count }, (_, index) =>
+    person(101 + index, `worker ${String(index + 1).padStart(3, "0")}`, fields(index + 1)),
+  );
+const workerNames = (from: number, to: number) =>
+  Array.from({ length: to - from + 1 }, (_, index) => `Worker ${String(from + index).padStart(3, "0")}`);
+
+/** A small chat service: business 2 and 3, people per business (or `people` for business 2), pages per conversation query. */
+function installService({
+  pages = {} as Record<string, object[]>,
+  failSends = 0,
+  notification = null as object | null,
+  people: business2People = null as object[] | null,
+} = {}) {
   const sent: Sent[] = [];
   const reads: string[] = [];
   let failures = failSends;
@@ -51,11 +64,11 @@ function installService({ pages = {} as Record<string, object[]>, failSends = 0,
       const people =
         url.searchParams.get("business_id") === "3"
           ? [person(9, "mara quinn", { has_conversation: true })]
-          : [
+          : (business2People ?? [
               person(4, "casey crew", { has_conversation: true }),
               person(5, "eli employee", { can_message: false }),
               person(6, "avery admin"),
-            ];
+            ]);
       return json(200, { people, may_initiate: true });
     }
     if (path === "/chat/messages" && (init.method ?? "GET") === "POST") {
@@ -183,6 +196,60 @@ describe("ChatPage", () => {
     await waitFor(() => expect(sent).toHaveLength(1));
     expect(sent[0]).toMatchObject({ query: "business_id=2&peer_id=6", body: { body: "hello", recipient_id: 6 } });
     expect(within(conversations()).getByRole("button", { name: "Avery Admin" })).toHaveAttribute("aria-current", "page");
+  });
+
+  it("draws a grown business's New DM recipients a hundred at a time and starts a conversation from a later page", async () => {
+    // 250 people, every tenth of whom one may not write to: 225 recipients.
+    installService({ people: workers(250, (number) => ({ can_message: number % 10 !== 0 })) });
+    renderChat();
+    await thread("General");
+    await userEvent.click(await screen.findByRole("button", { name: "New DM" }));
+    const menu = screen.getByRole("menu", { name: "New DM Recipients" });
+    const names = () =>
+      within(menu)
+        .getAllByRole("menuitem")
+        .map((item) => item.textContent);
+    expect(names()).toHaveLength(100);
+    expect(names().slice(0, 10)).toEqual(workerNames(1, 11).filter((name) => name !== "Worker 010"));
+
+    await userEvent.click(screen.getByRole("button", { name: "Show more (100 of 225)" }));
+    await userEvent.click(screen.getByRole("button", { name: "Show more (200 of 225)" }));
+    expect(names()).toEqual(workerNames(1, 250).filter((_, index) => (index + 1) % 10 !== 0));
+    expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
+
+    await userEvent.click(within(menu).getByRole("menuitem", { name: "Worker 241" }));
+    expect(screen.queryByRole("menu")).toBeNull();
+    await thread("Worker 241");
+    expect(within(conversations()).getByRole("button", { name: "Worker 241" })).toHaveAttribute("aria-current", "page");
+
+    // The menu opens afresh on its first page.
+    await userEvent.click(screen.getByRole("button", { name: "New DM" }));
+    expect(within(screen.getByRole("menu", { name: "New DM Recipients" })).getAllByRole("menuitem")).toHaveLength(100);
+  });
+
+  it("draws a hundred direct conversations at a time, the current one drawn in its place wherever it falls", async () => {
+    installService({ people: workers(250, () => ({ has_conversation: true })) });
+    renderChat("?peerId=280");
+    await thread("Worker 180");
+    const entries = () =>
+      within(conversations())
+        .getAllByRole("listitem")
+        .map((item) => item.textContent);
+    expect(entries()).toEqual(["General", ...workerNames(1, 100), "Worker 180"]);
+    expect(within(conversations()).getByRole("button", { name: "Worker 180" })).toHaveAttribute("aria-current", "page");
+
+    // Another conversation chosen, the one opened before stays listed.
+    await userEvent.click(within(conversations()).getByRole("button", { name: "Worker 002" }));
+    await thread("Worker 002");
+    expect(entries()).toEqual(["General", ...workerNames(1, 100), "Worker 180"]);
+
+    await userEvent.click(within(conversations()).getByRole("button", { name: "Show more (101 of 250)" }));
+    expect(entries()).toEqual(["General", ...workerNames(1, 200)]);
+    await userEvent.click(within(conversations()).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(entries()).toEqual(["General", ...workerNames(1, 250)]);
+    expect(within(conversations()).queryByRole("button", { name: /^Show more/ })).toBeNull();
+    await userEvent.click(within(conversations()).getByRole("button", { name: "Worker 250" }));
+    await thread("Worker 250");
   });
 
   it.each([
