@@ -11,6 +11,7 @@ import { printDialogOpenings, stubPrintDialog } from "../support/browser.mjs";
 import { PAGE_MARGIN_PT, findPrinted, printedPages, pushDown } from "../support/printedPages.mjs";
 import { usePage } from "../support/pageFixture.mjs";
 import { API_BASE_URL, DEMO_OWNER } from "../support/service.mjs";
+import { chooseOption } from "../support/windowedSelect.mjs";
 
 const READER = { email: "eli.employee@velmora.test", password: DEMO_OWNER.password };
 const BUSINESS = 2;
@@ -71,7 +72,7 @@ describe("estimates in a browser", () => {
     await page.getByRole("spinbutton", { name: "Line 1 quantity" }).fill("10");
     await page.getByText("Supplier Tools").click();
     await page.getByRole("textbox", { name: "Line 1 specification key" }).fill("2x4-8-spf");
-    await page.getByRole("combobox", { name: "Line 1 pricing" }).selectOption("auto");
+    await chooseOption(page, "Line 1 pricing", "Use Estimate Strategy");
     await page.getByRole("button", { name: "Add Line Item" }).click();
     await page.getByRole("textbox", { name: "Line 2 description" }).fill("Shelf install");
     await page.getByRole("spinbutton", { name: "Line 2 quantity" }).fill("4");

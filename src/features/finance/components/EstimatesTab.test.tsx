@@ -162,10 +162,13 @@ describe("estimate editor", () => {
     await userEvent.click(await screen.findByRole("button", { name: "New Estimate" }));
     await userEvent.click(screen.getByText("Supplier Tools"));
     const pricing = screen.getByRole("combobox", { name: "Line 1 pricing" });
-    await userEvent.selectOptions(pricing, String(PRODUCTS[3].id));
+    await userEvent.click(pricing);
+    const product = `SL · ${PRODUCTS[3].sku} · $19.99`;
+    await userEvent.click(within(screen.getByRole("listbox", { name: "Line 1 pricing" })).getByRole("option", { name: product }));
+    expect(pricing).toHaveTextContent(product);
     expect(screen.getByRole("textbox", { name: "Line 1 specification key" })).toHaveValue("");
     await userEvent.type(screen.getByRole("textbox", { name: "Line 1 specification key" }), "K");
-    expect(pricing).toHaveValue("auto");
+    expect(pricing).toHaveTextContent("Use Estimate Strategy");
     await userEvent.click(screen.getByText("More Pricing Options"));
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "Discount Type" }), "fixed");
     await userEvent.type(screen.getByRole("spinbutton", { name: "Discount ($)" }), "5");

@@ -1,8 +1,7 @@
-import { useState } from "react";
-import { Field, formInputClass, formSelectClass } from "@/components/form";
+import { useMemo, useState } from "react";
+import { Field, formSelectClass } from "@/components/form";
 import type { EstimateDraft, EstimateDraftLine, EstimateSnapshot, Supplier, SupplierProduct } from "../api/financeRecords";
-import { candidateProducts, changeKey, lineSupplier, pickPricing, pricingValue } from "../lib/estimateRules";
-import { formatCents } from "@/records/money";
+import { LinePricing } from "./LinePricing";
 
 interface SupplierToolsProps {
   draft: EstimateDraft;
@@ -20,7 +19,7 @@ const NOTE =
 export function SupplierTools({ draft, calculation, suppliers, products, onDraft, onLine }: SupplierToolsProps) {
   // Drawn only while open: each line's choices scan the whole price list.
   const [open, setOpen] = useState(false);
-  const abbreviation = (supplierId: number) => suppliers.find((supplier) => supplier.id === supplierId)?.abbreviation ?? "";
+  const abbreviations = useMemo(() => new Map(suppliers.map((supplier) => [supplier.id, supplier.abbreviation])), [suppliers]);
   return (
     <details open={open} onToggle={(event) => setOpen(event.currentTarget.open)}>
       <summary className="cursor-pointer font-semibold">Supplier Tools</summary>
@@ -53,47 +52,18 @@ export function SupplierTools({ draft, calculation, suppliers, products, onDraft
             </Field>
           ) : null}
           <p className="text-sm text-graphite">{NOTE}</p>
-          {draft.lines.map((line, index) => {
-            const number = index + 1;
-            const supplier = lineSupplier(line, calculation?.lines[index], products, suppliers);
-            return (
-              <div key={index} className="space-y-2 border-t border-ink/10 pt-2">
-                <h4 className="text-sm font-semibold">
-                  Line {number}
-                  {line.description ? ` · ${line.description}` : ""}
-                </h4>
-                <div className="grid gap-2 sm:grid-cols-2">
-                  <Field label="Pricing">
-                    <select
-                      aria-label={`Line ${number} pricing`}
-                      className={formSelectClass}
-                      value={pricingValue(line)}
-                      onChange={(event) => onLine(index, pickPricing(event.target.value, products))}
-                    >
-                      <option value="manual">Manual Price</option>
-                      <option value="auto">Use Estimate Strategy</option>
-                      {candidateProducts(line, products).map((product) => (
-                        <option key={product.id} value={product.id}>
-                          {abbreviation(product.supplier_id)} · {product.sku} · {formatCents(product.price_cents)}
-                        </option>
-                      ))}
-                    </select>
-                  </Field>
-                  <Field label="Specification Key">
-                    <input
-                      aria-label={`Line ${number} specification key`}
-                      className={formInputClass}
-                      value={line.equivalence_key}
-                      onChange={(event) => onLine(index, changeKey(line, event.target.value))}
-                    />
-                  </Field>
-                </div>
-                <p className="text-sm" title={supplier.title}>
-                  Supplier: {supplier.text}
-                </p>
-              </div>
-            );
-          })}
+          {draft.lines.map((line, index) => (
+            <LinePricing
+              key={index}
+              line={line}
+              index={index}
+              calculated={calculation?.lines[index]}
+              suppliers={suppliers}
+              products={products}
+              abbreviations={abbreviations}
+              onLine={onLine}
+            />
+          ))}
         </div>
       ) : null}
     </details>

@@ -17,7 +17,10 @@ const sameText = (a: string | null | undefined, b: string | null | undefined) =>
   (a ?? "").toLowerCase() === (b ?? "").toLowerCase();
 
 /** Products of every supplier with the line's unit and, when the line has a key, its key (case aside). */
-export function candidateProducts(line: EstimateDraftLine, products: SupplierProduct[]): SupplierProduct[] {
+export function candidateProducts(
+  line: Pick<EstimateDraftLine, "unit" | "equivalence_key">,
+  products: SupplierProduct[],
+): SupplierProduct[] {
   return products.filter(
     (product) =>
       sameText(product.unit, line.unit) &&
