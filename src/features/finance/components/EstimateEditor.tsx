@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo } from "react";
 import { Field, formButtonClass, formInputClass } from "@/components/form";
 import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import type { EstimateDraft, EstimateDraftLine, Supplier, SupplierProduct } from "../api/financeRecords";
+import { useAddedLines } from "../hooks/useDrawnLines";
 import type { EstimateState } from "../hooks/useEstimateState";
 import { newEstimateLine } from "../types";
 import { EstimateCalculation } from "./EstimateCalculation";
@@ -62,13 +63,20 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
     },
     [patchOneLine, onEdit],
   );
+  // Lines added here stay drawn after a long estimate's undrawn lines (see useDrawnLines).
+  const { added, noteAdded, noteRemoved } = useAddedLines(draft.lines.length);
+  const addLine = () => {
+    patch({ lines: [...draft.lines, { ...newEstimateLine("material"), taxable: false }] });
+    noteAdded();
+  };
   const { removeLine: removeOneLine } = state;
   const removeLine = useCallback(
     (index: number) => {
+      noteRemoved(index);
       removeOneLine(index);
       onEdit();
     },
-    [removeOneLine, onEdit],
+    [noteRemoved, removeOneLine, onEdit],
   );
 
   // Older estimates priced profit as a margin; an editable one is moved to markup with the same percent.
@@ -124,6 +132,7 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
       </details>
       <SupplierTools
         draft={draft}
+        added={added}
         calculation={calculation}
         suppliers={suppliers}
         products={products}
@@ -132,16 +141,13 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
       />
       <EstimateLineTable
         lines={draft.lines}
+        added={added}
         calculatedLines={calculation?.lines}
         productsById={productsById}
         onLine={patchLine}
         onRemove={removeLine}
       />
-      <button
-        type="button"
-        className={formButtonClass}
-        onClick={() => patch({ lines: [...draft.lines, { ...newEstimateLine("material"), taxable: false }] })}
-      >
+      <button type="button" className={formButtonClass} onClick={addLine}>
         Add Line Item
       </button>
       <PricingControls draft={draft} approved={approved} onDraft={patch} />

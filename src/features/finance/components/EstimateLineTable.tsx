@@ -1,8 +1,10 @@
 import { memo } from "react";
 import { formInputClass, secondaryButtonClass } from "@/components/form";
 import type { EstimateDraftLine, EstimateSnapshotLine, SupplierProduct } from "../api/financeRecords";
+import { useDrawnLines } from "../hooks/useDrawnLines";
 import { decimalTextToCents } from "../lib/estimateRules";
 import { formatCents } from "@/records/money";
+import { ShowMore } from "./ShowMore";
 
 interface LineRowProps {
   line: EstimateDraftLine;
@@ -109,16 +111,48 @@ const LineRows = memo(function LineRows({ line, index, calculated, product, onLi
 /** Lines drawn together: a group out of view is neither laid out nor restyled (see pages.css). */
 const LINES_PER_GROUP = 25;
 
+/** Groups of the lines `from` to `to`, each with its first line and its place after `from` (what keys it). */
+function lineGroups(from: number, to: number) {
+  return Array.from({ length: Math.ceil((to - from) / LINES_PER_GROUP) }, (_, group) => {
+    const place = group * LINES_PER_GROUP;
+    return { first: from + place, place, count: Math.min(LINES_PER_GROUP, to - from - place) };
+  });
+}
+
 interface EstimateLineTableProps {
   lines: EstimateDraftLine[];
+  /** How many of the last lines were added in this editor: drawn whatever page the table shows. */
+  added: number;
   calculatedLines: EstimateSnapshotLine[] | undefined;
   productsById: Map<number, SupplierProduct>;
   onLine: (index: number, fields: Partial<EstimateDraftLine>) => void;
   onRemove: (index: number) => void;
 }
 
-/** The draft's lines with their calculated amounts. */
-export function EstimateLineTable({ lines, calculatedLines, productsById, onLine, onRemove }: EstimateLineTableProps) {
+/**
+ * The draft's lines with their calculated amounts. A long estimate draws its lines a page at a time under
+ * "Show more"; the lines added here come after that row. Every line's values live in the draft, so a line not
+ * drawn yet keeps what it holds, and a drawn one stays drawn while it is edited.
+ */
+export function EstimateLineTable({ lines, added, calculatedLines, productsById, onLine, onRemove }: EstimateLineTableProps) {
+  const { top, addedFrom, drawn, total, more } = useDrawnLines(lines.length, added);
+  // The added lines are keyed from the first of them, so a line removed above keeps their rows (and open options).
+  const rowGroups = (from: number, to: number, name: string) =>
+    lineGroups(from, to).map(({ first, place, count }) => (
+      <tbody key={`${name}-${place}`} role="rowgroup" style={{ containIntrinsicSize: `auto ${count * 5}rem` }}>
+        {lines.slice(first, first + count).map((line, offset) => (
+          <LineRows
+            key={place + offset}
+            line={line}
+            index={first + offset}
+            calculated={calculatedLines?.[first + offset]}
+            product={line.product_id === null ? undefined : productsById.get(line.product_id)}
+            onLine={onLine}
+            onRemove={onRemove}
+          />
+        ))}
+      </tbody>
+    ));
   return (
     <div className="overflow-x-auto">
       {/* Explicit roles: on screen the rows are laid out as grids, which would otherwise drop the table's meaning. */}
@@ -141,25 +175,17 @@ export function EstimateLineTable({ lines, calculatedLines, productsById, onLine
             <th role="columnheader" />
           </tr>
         </thead>
-        {Array.from({ length: Math.ceil(lines.length / LINES_PER_GROUP) }, (_, group) => {
-          const first = group * LINES_PER_GROUP;
-          const count = Math.min(LINES_PER_GROUP, lines.length - first);
-          return (
-            <tbody key={group} role="rowgroup" style={{ containIntrinsicSize: `auto ${count * 5}rem` }}>
-              {lines.slice(first, first + count).map((line, offset) => (
-                <LineRows
-                  key={first + offset}
-                  line={line}
-                  index={first + offset}
-                  calculated={calculatedLines?.[first + offset]}
-                  product={line.product_id === null ? undefined : productsById.get(line.product_id)}
-                  onLine={onLine}
-                  onRemove={onRemove}
-                />
-              ))}
-            </tbody>
-          );
-        })}
+        {rowGroups(0, top, "lines")}
+        {top < addedFrom ? (
+          <tbody role="rowgroup" style={{ containIntrinsicSize: "auto 3rem" }}>
+            <tr role="row" className="estimate-lines-more">
+              <td role="cell" colSpan={6} aria-colspan={6} className="p-1">
+                <ShowMore shown={drawn} total={total} onMore={more} />
+              </td>
+            </tr>
+          </tbody>
+        ) : null}
+        {rowGroups(addedFrom, total, "added")}
       </table>
     </div>
   );
