@@ -1,11 +1,13 @@
 // An owner works inside an opened project as a new user would: adds, edits,
-// completes and deletes items with undo, reorders items and sections, and
-// customises the sections; the order and the open sections survive a reload.
+// completes and deletes items with undo, chooses a task's predecessor among
+// hundreds of tasks, reorders items and sections, and customises the sections;
+// the order and the open sections survive a reload.
 import { beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { usePage } from "../support/pageFixture.mjs";
-import { DEMO_OWNER, clearFaults, injectFault, apiOk as api } from "../support/service.mjs";
+import { API_BASE_URL, DEMO_OWNER, clearFaults, injectFault, apiOk as api } from "../support/service.mjs";
 import { eventually } from "../support/eventually.mjs";
+import { chooseOption, openChoice } from "../support/windowedSelect.mjs";
 
 describe("project sections and items in a browser", () => {
   const browser = usePage({ apiSignIn: DEMO_OWNER });
@@ -50,16 +52,19 @@ describe("project sections and items in a browser", () => {
     await page.getByRole("button", { name: "Add", exact: true }).click();
     await row("Grout, charcoal").waitFor();
 
-    // Edit: the status and hours go to the service.
-    const vanity = (await itemsOf(project.id, "project_tasks")).find((item) => item.title === "Install vanity");
+    // Edit: the status, predecessor and hours go to the service.
+    const tasks = await itemsOf(project.id, "project_tasks");
+    const vanity = tasks.find((item) => item.title === "Install vanity");
+    const before = tasks.find((item) => tasks.filter((other) => other.title === item.title).length === 1);
     const vanityRow = page.locator(`[data-item-id="${vanity.id}"]`);
     await vanityRow.getByRole("button", { name: "Edit project item hours" }).click();
     await vanityRow.getByRole("spinbutton", { name: "Actual Hours" }).fill("4");
     await vanityRow.getByRole("combobox", { name: "Status" }).selectOption("in_progress");
+    await chooseOption(vanityRow, "Predecessor", before.title);
     await vanityRow.getByRole("button", { name: "Save project item" }).click();
     await eventually(
       async () => (await itemsOf(project.id, "project_tasks")).find((item) => item.title === "Install vanity"),
-      (item) => item?.task_status === "in_progress" && Number(item.actual_hours) === 4,
+      (item) => item?.task_status === "in_progress" && Number(item.actual_hours) === 4 && item.predecessor_id === before.id,
     );
 
     // A failed save shows the service's message with the typed values back in the form.
@@ -107,6 +112,32 @@ describe("project sections and items in a browser", () => {
     await row("Sharpen blades").waitFor();
     const back = (await api("GET", "/field-notes", token)).filter((item) => item.title === "Sharpen blades");
     assert.ok(back.every((item) => item.project_id === null && item.project_name === "Shop Notes (old)"));
+    assert.deepEqual(browser.pageErrors, []);
+  });
+
+  it("chooses a task's predecessor among hundreds of tasks, the list drawing only those in view", async () => {
+    const project = projects.find((entry) => entry.business_id === 2 && entry.project_type === "service");
+    const loaded = await fetch(`${API_BASE_URL}/__test__/projects/${project.id}/section-load`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ category: "project_tasks", items: 300 }),
+    });
+    assert.ok(loaded.ok, `section-load answered ${loaded.status}`);
+    const tasks = await itemsOf(project.id, "project_tasks");
+    const [task, last] = [tasks[0], tasks.at(-1)];
+    await open(project);
+    const taskRow = page.locator(`[data-item-id="${task.id}"]`);
+    await taskRow.getByRole("button", { name: "Edit project item hours" }).click();
+    const list = await openChoice(taskRow, "Predecessor");
+    await list.getByRole("option", { name: "No predecessor", exact: true }).waitFor();
+    assert.ok((await list.getByRole("option").count()) < 60, "only the options in view are drawn");
+    // The open list lies over the rows below its task; the choice must still take the click.
+    await chooseOption(taskRow, "Predecessor", last.title);
+    await taskRow.getByRole("button", { name: "Save project item" }).click();
+    await eventually(
+      async () => (await itemsOf(project.id, "project_tasks")).find((item) => item.id === task.id),
+      (saved) => saved.predecessor_id === last.id,
+    );
     assert.deepEqual(browser.pageErrors, []);
   });
 

@@ -1,4 +1,5 @@
-import { fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { ProjectItem } from "@/records/projects";
 import { makeItem } from "../lib/testRecords";
@@ -13,7 +14,11 @@ const reorder = {
   dragHandleProps: {},
 } as unknown as ReorderHandles;
 
-function renderRow(item: ProjectItem, onSave = vi.fn(async () => {})) {
+function renderRow(
+  item: ProjectItem,
+  onSave = vi.fn(async () => {}),
+  projectTasks: readonly ProjectItem[] = [item, makeItem({ id: 2, title: "Pour footing" })],
+) {
   render(
     <ProjectItemRow
       item={item}
@@ -21,7 +26,7 @@ function renderRow(item: ProjectItem, onSave = vi.fn(async () => {})) {
       onSave={onSave}
       onDelete={vi.fn()}
       taskAverages={new Map([["frame walls", 6]])}
-      projectTasks={[item, makeItem({ id: 2, title: "Pour footing" })]}
+      projectTasks={projectTasks}
       isSaving={false}
       reorder={reorder}
     />,
@@ -54,6 +59,7 @@ describe("ProjectItemRow", () => {
   });
 
   it("shows a failed save with the row and reopens the form with what was typed", async () => {
+    const user = userEvent.setup();
     const onSave = renderRow(
       makeItem({ id: 1, title: "Frame walls" }),
       vi.fn().mockRejectedValue(new Error("Someone else changed this item.")),
@@ -61,7 +67,15 @@ describe("ProjectItemRow", () => {
     fireEvent.click(screen.getByRole("button", { name: "Edit project item hours" }));
     expect(screen.getByText("Historical average: 6 hrs")).toBeInTheDocument();
     fireEvent.change(screen.getByRole("textbox", { name: "Project item title" }), { target: { value: "Frame walls twice" } });
-    fireEvent.change(screen.getByRole("combobox", { name: "Predecessor" }), { target: { value: "2" } });
+    const predecessor = screen.getByRole("combobox", { name: "Predecessor" });
+    expect(predecessor).toHaveTextContent("No predecessor");
+    await user.click(predecessor);
+    expect(
+      within(screen.getByRole("listbox", { name: "Predecessor" }))
+        .getAllByRole("option")
+        .map((option) => option.textContent),
+    ).toEqual(["No predecessor", "Pour footing"]);
+    await user.click(screen.getByRole("option", { name: "Pour footing" }));
     fireEvent.click(screen.getByRole("button", { name: "Save project item" }));
     expect(onSave).toHaveBeenCalledWith(
       expect.objectContaining({ title: "Frame walls twice", predecessor_id: 2, scheduling_mode: "automatic" }),
@@ -69,6 +83,42 @@ describe("ProjectItemRow", () => {
     expect(await screen.findByText("Someone else changed this item.")).toBeInTheDocument();
     await waitFor(() => expect(screen.getByRole("textbox", { name: "Project item title" })).toHaveValue("Frame walls twice"));
   });
+
+  // A task's own project can hold hundreds of tasks: typing jumps far down, a click takes a drawn option.
+  it.each([
+    { way: "typing a title and Enter", stored: null, keys: "Task 250{Enter}", click: null, shown: "Task 250", sent: 250 },
+    { way: "a click on a drawn option", stored: null, keys: null, click: "Task 004", shown: "Task 004", sent: 4 },
+    { way: "a click on none", stored: 150, keys: null, click: "No predecessor", shown: "No predecessor", sent: null },
+  ])(
+    "offers the other 299 tasks in a list that draws only a few, chosen by $way",
+    async ({ stored, keys, click, shown, sent }) => {
+      const user = userEvent.setup();
+      const tasks = Array.from({ length: 300 }, (_, index) =>
+        makeItem({
+          id: index + 1,
+          title: `Task ${String(index + 1).padStart(3, "0")}`,
+          predecessor_id: index === 0 ? stored : null,
+        }),
+      );
+      const onSave = vi.fn(async () => {});
+      renderRow(tasks[0], onSave, tasks);
+      await user.click(screen.getByRole("button", { name: "Edit project item hours" }));
+      const predecessor = screen.getByRole("combobox", { name: "Predecessor" });
+      expect(predecessor).toHaveTextContent(stored === null ? "No predecessor" : "Task 150");
+      expect(screen.queryByRole("listbox", { name: "Predecessor" })).toBeNull();
+      await user.click(predecessor);
+      const drawn = within(screen.getByRole("listbox", { name: "Predecessor" })).getAllByRole("option");
+      expect(drawn.length).toBeLessThan(60);
+      if (stored === null) expect(drawn.slice(0, 2).map((option) => option.textContent)).toEqual(["No predecessor", "Task 002"]);
+      else expect(screen.getByRole("option", { name: "Task 150", selected: true })).toHaveAttribute("aria-posinset", "150");
+      if (keys) await user.keyboard(keys);
+      if (click) await user.click(screen.getByRole("option", { name: click }));
+      expect(screen.queryByRole("listbox")).toBeNull();
+      expect(predecessor).toHaveTextContent(shown);
+      await user.click(screen.getByRole("button", { name: "Save project item" }));
+      expect(onSave).toHaveBeenCalledWith(expect.objectContaining({ predecessor_id: sent }));
+    },
+  );
 
   it.each([
     ["Estimated Hours", "1e9", "Estimated hours must be at most 10,000."],

@@ -10,6 +10,7 @@ import { editDraftsOf, editItemBody, effectiveTaskStatus, taskHoursError, type I
 import { formatProjectDate } from "../lib/progressFormats";
 import type { ReorderHandles } from "./ReorderableProjectList";
 import { FormAlert } from "./FormAlert";
+import { PredecessorSelect } from "./PredecessorSelect";
 
 export const TASK_STATUS_LABELS: Record<TaskStatus, string> = {
   not_started: "Not Started",
@@ -168,21 +169,12 @@ export function ProjectItemRow({
                   </option>
                 ))}
               </select>
-              <select
-                aria-label="Predecessor"
-                className={formSelectClass}
+              <PredecessorSelect
+                taskId={item.id}
+                projectTasks={projectTasks}
                 value={drafts.predecessor_id}
-                onChange={(event) => change({ predecessor_id: event.target.value })}
-              >
-                <option value="">No predecessor</option>
-                {projectTasks
-                  .filter((task) => task.id !== item.id)
-                  .map((task) => (
-                    <option key={task.id} value={String(task.id)}>
-                      {task.title}
-                    </option>
-                  ))}
-              </select>
+                onChange={(predecessor) => change({ predecessor_id: predecessor })}
+              />
               <label className="flex items-center gap-1 text-sm text-graphite">
                 Manual start
                 <input

@@ -93,6 +93,9 @@ export function VirtualSlots({ ids, pinned, documentRank = null, renderSlot }: V
           key={row.key}
           data-index={row.index}
           ref={virtualizer.measureElement}
+          // Each row's transform makes it a layer of its own, painted over the rows before it: a list box
+          // opened in a row (a windowed select) would lie under the rows below unless its row is lifted.
+          className="has-[[role=listbox]]:z-10"
           style={{
             position: "absolute",
             top: 0,
