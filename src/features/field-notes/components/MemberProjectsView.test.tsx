@@ -232,6 +232,38 @@ describe("member projects view", () => {
     ]);
   });
 
+  it("draws a long list of materials a window at a time, and the last once scrolled to", async () => {
+    // Each drawn card stands 100 pixels high at its place in the whole list.
+    vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(100);
+    vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
+      const place = this.dataset.index === undefined ? null : Number(this.dataset.index);
+      const top = place === null ? 0 : place * 100 - window.scrollY;
+      const height = place === null ? 0 : 100;
+      return { top, height, bottom: top + height, left: 0, right: 100, width: 100, x: 0, y: top, toJSON: () => ({}) };
+    });
+    // The list keeps the view steady as measured heights replace its estimates; jsdom cannot scroll.
+    vi.spyOn(window, "scrollTo").mockImplementation(() => {});
+    const data = fixtures();
+    for (let index = 1; index <= 300; index += 1) {
+      const title = `Lumber ${String(index).padStart(3, "0")}`;
+      data.items.push(makeItem({ id: 1000 + index, project_id: 10, category: "materials", title, position: 200 + index }));
+    }
+    renderView("/app/projects", data);
+    const materials = await screen.findByRole("region", { name: "Materials" });
+    await within(materials).findByText("Lumber 001");
+    const drawn = within(materials).getAllByText(/^Lumber /).length;
+    expect(drawn).toBeGreaterThan(3);
+    expect(drawn).toBeLessThan(60);
+    expect(within(materials).queryByText("Lumber 300")).toBeNull();
+
+    // "Screws", then the 300 lots: Lumber 300 is the list's row 300.
+    Object.defineProperty(window, "scrollY", { configurable: true, value: 300 * 100 - 100 });
+    act(() => void window.dispatchEvent(new Event("scroll")));
+    expect(await within(materials).findByText("Lumber 300")).toBeInTheDocument();
+    expect(within(materials).queryByText("Lumber 001")).toBeNull();
+    Object.defineProperty(window, "scrollY", { configurable: true, value: 0 });
+  });
+
   it("says when no project is assigned, and shows a failed list with its message", async () => {
     const data = fixtures();
     data.projects = [];

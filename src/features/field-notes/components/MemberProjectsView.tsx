@@ -161,7 +161,7 @@ export function MemberProjectsView() {
                 {block.category === "project_tasks" ? (
                   <MemberTaskList tasks={block.items} readOnly={readOnly} targetedId={targetedId} />
                 ) : (
-                  block.items.map((item) => <MemberItemCard key={item.id} item={item} />)
+                  <MemberItemList items={block.items} />
                 )}
               </section>
             ))
@@ -205,6 +205,20 @@ function MemberTaskList({
     <VirtualSlots ids={ids} pinned={pinned} renderSlot={card} />
   ) : (
     <div className="flex flex-col gap-2">{ids.map(card)}</div>
+  );
+}
+
+const NOTHING_PINNED: ReadonlySet<number> = new Set();
+
+/** The read-only cards of a block other than tasks; a long list draws only those near the window. */
+function MemberItemList({ items }: { items: readonly ProjectItem[] }) {
+  const byId = useMemo(() => new Map(items.map((item) => [item.id, item])), [items]);
+  const ids = useMemo(() => items.map((item) => item.id), [items]);
+  const card = useCallback((id: number) => <MemberItemCard key={id} item={byId.get(id)!} />, [byId]);
+  return ids.length >= VIRTUAL_LIST_FROM ? (
+    <VirtualSlots ids={ids} pinned={NOTHING_PINNED} renderSlot={card} />
+  ) : (
+    <>{ids.map(card)}</>
   );
 }
 
