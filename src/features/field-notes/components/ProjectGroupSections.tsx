@@ -1,5 +1,6 @@
 import { useMemo } from "react";
 import { Package } from "lucide-react";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { ProjectItem, ProjectSection } from "@/records/projects";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
 import { isSectionExpanded } from "../lib/expandedSections";
@@ -53,10 +54,31 @@ export function ProjectGroupSections({ group, sectionIndex, taskAverages, action
             isExpanded={isSectionExpanded(actions.expanded, group.name, category.id)}
             onToggle={() => actions.toggleSection(group.name, category.id)}
           >
-            {sectionItems.map((item) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks }))}
+            <GroupSectionRows items={sectionItems} tasks={tasks} taskAverages={taskAverages} actions={actions} />
           </ProjectSectionAccordion>
         );
       })}
     </div>
+  );
+}
+
+interface GroupSectionRowsProps {
+  items: readonly ProjectItem[];
+  tasks: readonly ProjectItem[];
+  taskAverages: ReadonlyMap<string, number>;
+  actions: ProjectItemActions;
+}
+
+/**
+ * The rows of one section of the group, a page at a time: a group can hold a whole
+ * project's items. Paging only adds rows, so a row being edited stays drawn.
+ */
+function GroupSectionRows({ items, tasks, taskAverages, actions }: GroupSectionRowsProps) {
+  const { shown, more } = usePagedCount(items.length);
+  return (
+    <>
+      {items.slice(0, shown).map((item) => actionItemRow(item, actions, { taskAverages, projectTasks: tasks }))}
+      <ShowMore shown={shown} total={items.length} onMore={more} />
+    </>
   );
 }

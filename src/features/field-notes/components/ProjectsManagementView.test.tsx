@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import { encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
 import { renderProjectsPage as renderPage, where } from "../testing/renderProjectsPage";
+import { makeItem } from "../lib/testRecords";
 import { fixtureProjects, type ServiceFixtures } from "./testProjectsService";
 
 const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
@@ -355,5 +356,44 @@ describe("projects page", () => {
     await user.click(within(tasks).getByRole("button", { name: "Collapse section: Tasks" }));
     expect(within(tasks).queryByText("Sweep")).toBeNull();
     expect(JSON.parse(localStorage.getItem("project-velmora-project-section-accordion")!)).toEqual([]);
+  });
+
+  it("draws a long group without a project a hundred rows at a time, keeping an open edit form", async () => {
+    const user = userEvent.setup();
+    renderPage("/app/projects", {}, ({ items }) => {
+      // After "Sweep" (position 103): "Chore 002" … "Chore 250".
+      for (let index = 2; index <= 250; index += 1) {
+        const title = `Chore ${String(index).padStart(3, "0")}`;
+        items.push(
+          makeItem({
+            id: 2000 + index,
+            business_id: 2,
+            project_id: null,
+            project_name: "Old Shop",
+            title,
+            position: 200 + index,
+          }),
+        );
+      }
+    });
+    await user.click(await screen.findByRole("button", { name: "Open project Old Shop" }));
+    const tasks = await screen.findByRole("region", { name: "Tasks" });
+    expect(tasks).toHaveTextContent("250 items");
+    const titles = () =>
+      within(tasks)
+        .getAllByText(/^(Sweep|Chore \d{3})$/)
+        .map((title) => title.textContent);
+    expect(titles()).toHaveLength(100);
+    expect([titles()[0], titles()[1], titles().at(-1)]).toEqual(["Sweep", "Chore 002", "Chore 100"]);
+
+    await user.click(within(tasks).getAllByRole("button", { name: "Edit project item hours" })[0]);
+    await user.type(within(tasks).getByRole("textbox", { name: "Project item title" }), " the floor");
+    await user.click(within(tasks).getByRole("button", { name: "Show more (100 of 250)" }));
+    await user.click(within(tasks).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(within(tasks).queryByRole("button", { name: /^Show more/ })).toBeNull();
+    // Every other row drawn, in order, and the form still holds what was typed.
+    expect(titles()).toHaveLength(249);
+    expect([titles()[0], titles().at(-1)]).toEqual(["Chore 002", "Chore 250"]);
+    expect(within(tasks).getByRole("textbox", { name: "Project item title" })).toHaveValue("Sweep the floor");
   });
 });
