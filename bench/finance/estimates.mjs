@@ -1,14 +1,21 @@
 // Estimate benchmark. In Debian's Chromium with the built interface and the
 // stand-in: a keystroke in a line of a 500-line estimate until the editor is
-// drawn again (20 lines the yardstick), and a 2,000-line customer document drawn
-// in the preview of a finance reader (20 lines the yardstick). In Node: the
+// drawn again (20 lines the yardstick), a 2,000-line customer document drawn
+// in the preview of a finance reader (20 lines the yardstick), and the editor
+// opened on 20, 500 and 2,000 lines: ms from the click to the settled page, and
+// the page's elements once settled, with "Supplier Tools" closed and opened
+// (an editor bounded by its pages stays flat past 100 lines). In Node: the
 // stand-in's calculation of 10,000 supplier-priced lines, checked to the cent
 // against a separate BigInt reference (500 lines the yardstick).
 // Targets: 50 ms, 300 ms and 200 ms.
 //
 //   node bench/finance/estimates.mjs [--runs 5]
 //
-// It builds the interface into a temporary folder first. A measurement, not a test.
+// It builds the interface into a temporary folder first. Builds made beforehand,
+// side by side, taking turns (each built for http://127.0.0.1:PORT/api/v1):
+//   node bench/finance/estimates.mjs --port 19462 --builds before=DIR_A,after=DIR_B
+//
+// A measurement, not a test.
 import assert from "node:assert/strict";
 import { performance } from "node:perf_hooks";
 import { calculateEstimate } from "../../local-service/src/shared/estimateMath.mjs";
@@ -22,7 +29,7 @@ import {
   runBench,
   settledAt,
   signedInContext,
-  withPageBench,
+  withBenchBuilds,
 } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
@@ -161,46 +168,56 @@ const KEY_PROBE = () => {
   document.addEventListener("click", () => (window.__clickedAt = performance.now()), { capture: true });
 };
 
+/** The estimate opened in its editor; `opened` is ms from the click on it to the settled page. */
 async function openEstimate(browser, origin, account, id) {
   const context = await signedInContext(browser, origin, await token(origin, account), {
     probes: [KEY_PROBE, [CHANGE_PROBE, true]],
   });
   const page = await context.newPage();
   await page.goto("/app/finance");
-  await page.getByRole("button", { name: new RegExp(`^EST-${id} · `) }).click();
-  await page.getByRole("heading", { name: `Estimate EST-${id}` }).waitFor();
+  const entry = page.getByRole("button", { name: new RegExp(`^EST-${id} · `) });
+  await entry.waitFor();
   await settledAt(page);
-  return { context, page };
+  await entry.click();
+  await page.getByRole("heading", { name: `Estimate EST-${id}` }).waitFor();
+  const opened = (await settledAt(page)) - (await page.evaluate(() => window.__clickedAt));
+  return { context, page, opened };
 }
 
+const elements = (page) => page.evaluate(() => document.getElementsByTagName("*").length);
+
 async function measureKeystroke(browser, origin, id) {
-  const times = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    const { context, page } = await openEstimate(browser, origin, DEMO_OWNER, id);
-    await page.getByRole("textbox", { name: "Line 3 description" }).click();
-    await settledAt(page, 150);
-    await page.keyboard.type("x");
-    await page.waitForFunction(() => window.__drawnBeforeCalculation > window.__typedAt);
-    times.push(await page.evaluate(() => window.__drawnBeforeCalculation - window.__typedAt));
-    await context.close();
-  }
-  return times;
+  const { context, page } = await openEstimate(browser, origin, DEMO_OWNER, id);
+  await page.getByRole("textbox", { name: "Line 3 description" }).click();
+  await settledAt(page, 150);
+  await page.keyboard.type("x");
+  await page.waitForFunction(() => window.__drawnBeforeCalculation > window.__typedAt);
+  const time = await page.evaluate(() => window.__drawnBeforeCalculation - window.__typedAt);
+  await context.close();
+  return time;
 }
 
 async function measureDocument(browser, origin, id) {
-  const times = [];
-  for (let run = 0; run < RUNS; run += 1) {
-    const { context, page } = await openEstimate(browser, origin, READER, id);
-    await page.getByRole("button", { name: "Preview", exact: true }).click();
-    await page.getByRole("dialog", { name: "Estimate Preview" }).getByText("Prepared with VELMORA").waitFor();
-    times.push((await settledAt(page)) - (await page.evaluate(() => window.__clickedAt)));
-    await context.close();
-  }
-  return times;
+  const { context, page } = await openEstimate(browser, origin, READER, id);
+  await page.getByRole("button", { name: "Preview", exact: true }).click();
+  await page.getByRole("dialog", { name: "Estimate Preview" }).getByText("Prepared with VELMORA").waitFor();
+  const time = (await settledAt(page)) - (await page.evaluate(() => window.__clickedAt));
+  await context.close();
+  return time;
+}
+
+async function measureEditor(browser, origin, id) {
+  const { context, page, opened } = await openEstimate(browser, origin, DEMO_OWNER, id);
+  const closed = await elements(page);
+  await page.getByText("Supplier Tools", { exact: true }).click();
+  await settledAt(page);
+  const tools = await elements(page);
+  await context.close();
+  return { opened, closed, tools };
 }
 
 async function main() {
-  await withPageBench({ name: "finance-estimates" }, async ({ server, origin, browser }) => {
+  await withBenchBuilds({ name: "finance-estimates", port: 19462 }, async ({ server, origin, browser, takeTurns }) => {
     console.log(`\nStand-in calculation in Node, median (max) of ${RUNS} runs, totals equal to the BigInt reference`);
     for (const count of [500, 10_000]) {
       const { times, total } = measureCalculation(server.store, count);
@@ -211,11 +228,28 @@ async function main() {
     const owner = await token(origin, DEMO_OWNER);
     const made = {};
     for (const count of [20, 500, 2000]) made[count] = (await post(origin, owner, "/estimates", draft(count))).id;
+    const row = (label, build, text) => console.log(`${label.padEnd(30)}${build ? ` ${build.padEnd(8)}` : ""} | ${text}`);
     console.log(`\nIn Chromium, median (max) of ${RUNS} runs`);
-    console.log(` 20-line estimate, keystroke  | ${cell(await measureKeystroke(browser, origin, made[20]))}`);
-    console.log(`500-line estimate, keystroke  | ${cell(await measureKeystroke(browser, origin, made[500]))}   target ≤ 50 ms`);
-    console.log(`  20-line document, preview   | ${cell(await measureDocument(browser, origin, made[20]))}`);
-    console.log(`2,000-line document, preview  | ${cell(await measureDocument(browser, origin, made[2000]))}   target ≤ 300 ms`);
+    const timed = [
+      [" 20-line estimate, keystroke", () => measureKeystroke(browser, origin, made[20]), ""],
+      ["500-line estimate, keystroke", () => measureKeystroke(browser, origin, made[500]), "   target ≤ 50 ms"],
+      ["  20-line document, preview", () => measureDocument(browser, origin, made[20]), ""],
+      ["2,000-line document, preview", () => measureDocument(browser, origin, made[2000]), "   target ≤ 300 ms"],
+    ];
+    for (const [label, measure, target] of timed)
+      for (const [build, times] of await takeTurns(RUNS, measure)) row(label, build, cell(times) + target);
+
+    console.log("\nThe editor opened: ms to settle, median (max); elements once settled, Supplier Tools closed / opened");
+    for (const count of [20, 500, 2000]) {
+      for (const [build, results] of await takeTurns(RUNS, () => measureEditor(browser, origin, made[count]))) {
+        const last = results.at(-1);
+        row(
+          `${String(count).padStart(5)}-line estimate, opened`,
+          build,
+          `${cell(results.map((r) => r.opened))} | ${last.closed} / ${last.tools} elements`,
+        );
+      }
+    }
   });
 }
 
