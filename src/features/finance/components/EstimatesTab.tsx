@@ -12,7 +12,7 @@ import { formatCents } from "@/records/money";
 import { CustomerApprovalForm } from "./CustomerApprovalForm";
 import { CustomerDocument } from "./CustomerDocument";
 import { EstimateEditor } from "./EstimateEditor";
-import { PurchaseLists } from "./PurchaseLists";
+import { PurchaseListsSection } from "./PurchaseLists";
 import { ShowMore, usePagedCount } from "./ShowMore";
 
 export const DISCARD_QUESTION = "Discard unsaved estimate changes?";
@@ -223,12 +223,7 @@ export function EstimatesTab(props: EstimatesTabProps) {
               </button>
             </div>
           ) : null}
-          <details>
-            <summary className="cursor-pointer font-semibold">Purchase lists by supplier</summary>
-            <div className="mt-2">
-              <PurchaseLists snapshot={current.snapshot} />
-            </div>
-          </details>
+          <PurchaseListsSection snapshot={current.snapshot} />
         </div>
       ) : null}
       {preview ? (
