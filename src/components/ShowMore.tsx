@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { formButtonClass } from "./form";
+import { BusyButton, formButtonClass } from "./form";
 
 export const PAGE_ROWS = 100;
 
@@ -9,12 +9,23 @@ export function usePagedCount(total: number) {
   return { shown: Math.min(count, total), more: () => setCount((value) => value + PAGE_ROWS) };
 }
 
+type ShowMoreProps = {
+  onMore: () => void;
+  /** The next page is being read: the button waits and cannot be pressed again. */
+  busy?: boolean;
+} & (
+  | { shown: number; total: number }
+  // A list read as it is drawn does not know its length yet: the caller shows the button while more remain.
+  | { shown?: undefined; total?: undefined }
+);
+
 /** "Show more" under a paged list while entries remain undrawn. */
-export function ShowMore({ shown, total, onMore }: { shown: number; total: number; onMore: () => void }) {
-  if (shown >= total) return null;
+export function ShowMore({ shown, total, onMore, busy = false }: ShowMoreProps) {
+  if (total !== undefined && shown >= total) return null;
+  const label = total === undefined ? "Show more" : `Show more (${shown} of ${total})`;
   return (
-    <button type="button" className={formButtonClass} onClick={onMore}>
-      Show more ({shown} of {total})
-    </button>
+    <BusyButton busy={busy} busyLabel={label} type="button" className={formButtonClass} onClick={onMore}>
+      {label}
+    </BusyButton>
   );
 }
