@@ -14,7 +14,10 @@ const PROJECTS = [
 let projects: Array<(typeof PROJECTS)[number]>;
 let lists: Record<number, Array<{ auth_user_id: string; name: string; assigned: boolean }>>;
 let writes: Array<{ key: string; body: unknown }>;
+let listReads: number;
 let failing: string | null;
+// While set, the assignment lists are answered only once it resolves.
+let held: Promise<void> | null;
 
 function serve() {
   projects = PROJECTS;
@@ -27,16 +30,22 @@ function serve() {
     30: [{ auth_user_id: "lee", name: "Lee", assigned: false }],
   };
   writes = [];
+  listReads = 0;
   failing = null;
+  held = null;
   const routes: Record<string, Handler> = { "GET /field-notes/projects": () => json(200, projects) };
   vi.stubGlobal(
     "fetch",
     vi.fn(async (input: string, init: RequestInit) => {
       const key = routeKey(input, init);
       const match = /^(GET|PUT) \/field-notes\/projects\/(\d+)\/assignments$/.exec(key);
-      if (match && match[1] === "GET") return json(200, lists[Number(match[2])]);
+      if (key === failing) return json(422, { detail: "Refused for this project." });
+      if (match && match[1] === "GET") {
+        listReads += 1;
+        await held;
+        return json(200, lists[Number(match[2])]);
+      }
       if (match) {
-        if (key === failing) return json(422, { detail: "Refused for this project." });
         const body = JSON.parse(String(init.body));
         writes.push({ key, body });
         lists[Number(match[2])] = lists[Number(match[2])].map((entry) => ({
@@ -127,6 +136,8 @@ describe("AuthorizedProjects", () => {
     expect(
       await screen.findByText("No eligible Projects. The Employee needs active access to the Project’s business."),
     ).toBeInTheDocument();
+    expect(listReads).toBe(PROJECTS.length);
+    expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
   });
 
   it("reads the projects and their lists only once the section is opened", async () => {
@@ -143,51 +154,104 @@ describe("AuthorizedProjects", () => {
     expect(vi.mocked(fetch)).toHaveBeenCalledTimes(1 + PROJECTS.length);
   });
 
-  it("draws the boxes a page at a time and saves the choices made on any page, and only those", async () => {
-    // 250 eligible projects; every fifth is stored as assigned.
-    projects = Array.from({ length: 250 }, (_, index) => ({
-      id: index + 1,
-      name: `Site ${index + 1}`,
-      business_id: 2,
-      status: "active",
-      archived_at: null,
-    }));
-    lists = Object.fromEntries(
-      projects.map((project) => [project.id, [{ auth_user_id: ME, name: "Ana Ruiz", assigned: project.id % 5 === 0 }]]),
-    );
-    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    const { container } = render(
-      <QueryClientProvider client={client}>
-        <AuthorizedProjects userId={ME} isActive />
-      </QueryClientProvider>,
-    );
-    const user = userEvent.setup();
-    const drawn = () => [...container.querySelectorAll("label")].map((label) => label.textContent);
-    await user.click(screen.getByText("Authorized Projects"));
-    await screen.findByRole("button", { name: "Show more (100 of 250)" });
-    expect(drawn()).toEqual(projects.slice(0, 100).map((project) => project.name));
-    expect(screen.getByLabelText("Site 100")).toBeChecked();
+  describe("with 300 projects, every other one eligible", () => {
+    // Even ids are eligible; every fourth one is stored as assigned.
+    beforeEach(() => {
+      projects = Array.from({ length: 300 }, (_, index) => ({
+        id: index + 1,
+        name: `Site ${index + 1}`,
+        business_id: 2,
+        status: "active",
+        archived_at: null,
+      }));
+      lists = Object.fromEntries(
+        projects.map((project) => [
+          project.id,
+          [
+            { auth_user_id: "lee", name: "Lee", assigned: true },
+            ...(project.id % 2 === 0 ? [{ auth_user_id: ME, name: "Ana Ruiz", assigned: project.id % 4 === 0 }] : []),
+          ],
+        ]),
+      );
+    });
+    const eligibleNames = (count: number) =>
+      projects
+        .filter((project) => project.id % 2 === 0)
+        .slice(0, count)
+        .map((project) => project.name);
 
-    await user.click(screen.getByLabelText("Site 3"));
-    await user.click(screen.getByRole("button", { name: "Show more (100 of 250)" }));
-    expect(drawn()).toHaveLength(200);
-    expect(screen.getByLabelText("Site 3")).toBeChecked();
-    await user.click(screen.getByLabelText("Site 150"));
-    await user.click(screen.getByRole("button", { name: "Show more (200 of 250)" }));
-    expect(drawn()).toEqual(projects.map((project) => project.name));
-    expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
-    expect(screen.getByLabelText("Site 250")).toBeChecked();
-    await user.click(screen.getByLabelText("Site 245"));
+    async function openSection() {
+      const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+      const { container } = render(
+        <QueryClientProvider client={client}>
+          <AuthorizedProjects userId={ME} isActive />
+        </QueryClientProvider>,
+      );
+      const user = userEvent.setup();
+      await user.click(screen.getByText("Authorized Projects"));
+      // The number of eligible projects is not known before every list has been read.
+      await screen.findByRole("button", { name: "Show more" });
+      const drawn = () => [...container.querySelectorAll("label")].map((label) => label.textContent);
+      return { user, drawn };
+    }
 
-    await user.click(save());
-    await screen.findByText("Projects saved.");
-    expect(writes).toEqual([
-      { key: "PUT /field-notes/projects/3/assignments", body: { auth_user_ids: [ME] } },
-      { key: "PUT /field-notes/projects/150/assignments", body: { auth_user_ids: [] } },
-      { key: "PUT /field-notes/projects/245/assignments", body: { auth_user_ids: [] } },
-    ]);
-    // The saved ticks are read again; every box stays drawn.
-    await waitFor(() => expect(screen.getByLabelText("Site 3")).toBeChecked());
-    expect(drawn()).toHaveLength(250);
+    it("reads the lists only as far as it draws, and keeps the choices made on every page for the save", async () => {
+      const { user, drawn } = await openSection();
+      expect(drawn()).toEqual(eligibleNames(100));
+      // The 100th eligible project is the 200th; a few reads run ahead of it.
+      expect(listReads).toBeGreaterThanOrEqual(200);
+      expect(listReads).toBeLessThanOrEqual(200 + 5);
+      expect(screen.getByLabelText("Site 100")).toBeChecked();
+
+      await user.click(screen.getByLabelText("Site 4"));
+      await user.click(screen.getByLabelText("Site 6"));
+      let release = () => {};
+      held = new Promise<void>((resolve) => (release = resolve));
+      const more = screen.getByRole("button", { name: "Show more" });
+      await user.click(more);
+      // The button and the save wait for the page being read; a second press starts nothing.
+      await waitFor(() => expect(more).toBeDisabled());
+      expect(more).toHaveAttribute("aria-busy", "true");
+      expect(save()).toBeDisabled();
+      await user.click(more);
+      release();
+      await waitFor(() => expect(drawn()).toEqual(eligibleNames(150)));
+      expect(listReads).toBeLessThanOrEqual(300 + 5);
+      expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
+      expect(screen.getByLabelText("Site 4")).not.toBeChecked();
+      expect(screen.getByLabelText("Site 6")).toBeChecked();
+      expect(screen.getByLabelText("Site 300")).toBeChecked();
+      await user.click(screen.getByLabelText("Site 300"));
+
+      await user.click(save());
+      await screen.findByText("Projects saved.");
+      expect(writes).toEqual([
+        { key: "PUT /field-notes/projects/4/assignments", body: { auth_user_ids: ["lee"] } },
+        { key: "PUT /field-notes/projects/6/assignments", body: { auth_user_ids: ["lee", ME] } },
+        { key: "PUT /field-notes/projects/300/assignments", body: { auth_user_ids: ["lee"] } },
+      ]);
+      // The saved ticks are read again; every box read so far stays drawn.
+      await waitFor(() => expect(screen.getByLabelText("Site 6")).toBeChecked());
+      expect(screen.getByLabelText("Site 300")).not.toBeChecked();
+      expect(drawn()).toEqual(eligibleNames(150));
+    });
+
+    it("keeps the boxes drawn when a further page fails, and reads it again on the next press", async () => {
+      const { user, drawn } = await openSection();
+      await user.click(screen.getByLabelText("Site 2"));
+      failing = "GET /field-notes/projects/250/assignments";
+      await user.click(screen.getByRole("button", { name: "Show more" }));
+      expect(await screen.findByRole("alert")).toHaveTextContent("Refused for this project.");
+      expect(drawn()).toEqual(eligibleNames(100));
+      expect(screen.getByLabelText("Site 2")).toBeChecked();
+      expect(save()).toBeDisabled();
+
+      failing = null;
+      await user.click(screen.getByRole("button", { name: "Show more" }));
+      await waitFor(() => expect(drawn()).toEqual(eligibleNames(150)));
+      expect(screen.queryByRole("alert")).toBeNull();
+      expect(screen.getByLabelText("Site 2")).toBeChecked();
+      expect(save()).toBeEnabled();
+    });
   });
 });

@@ -1,13 +1,13 @@
 import { useState } from "react";
-import { useQuery } from "@tanstack/react-query";
+import { useInfiniteQuery } from "@tanstack/react-query";
 import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
-import { ShowMore, usePagedCount } from "@/components/ShowMore";
+import { ShowMore } from "@/components/ShowMore";
 import { getProjectAssignments, projectKeys, setProjectAssignments } from "@/records/projects";
 import { timekeepingKeys } from "@/records/timekeeping";
 import { employeeProjectKeys, employeeProjectsQueryOptions } from "../api/employeeProjects";
 import { useInvalidate } from "../hooks/useInvalidate";
 import { errorText } from "../lib/errorText";
-import { eligibleProjects, isTicked, saveProjectChoices, type ProjectChoices } from "../lib/projectChoices";
+import { isTicked, saveProjectChoices, type ProjectChoices } from "../lib/projectChoices";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 const ASSIGNMENT_STORE = { read: getProjectAssignments, write: setProjectAssignments };
@@ -29,20 +29,20 @@ export function AuthorizedProjects(props: AuthorizedProjectsProps) {
 }
 
 function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
-  // One read per project: only once the section has been opened.
+  // One read per project: only once the section has been opened, and a page of boxes at a time.
   const [opened, setOpened] = useState(false);
-  const projects = useQuery({ ...employeeProjectsQueryOptions(userId), enabled: opened });
+  const projects = useInfiniteQuery({ ...employeeProjectsQueryOptions(userId), enabled: opened });
   const [choices, setChoices] = useState<ProjectChoices>({});
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [saved, setSaved] = useState(false);
   const invalidate = useInvalidate();
 
-  const eligible = eligibleProjects(projects.data ?? [], userId);
+  // Every page read is drawn; the choices are kept by project id, so they outlast the reading of further pages.
+  const eligible = projects.data?.pages.flatMap((page) => page.projects) ?? [];
   const hasChoices = Object.keys(choices).length > 0;
-  // A grown business has thousands of projects: their boxes are drawn a page at a time.
-  // The choices are kept by project id, so a box not drawn yet keeps its stored tick and sends nothing.
-  const { shown, more } = usePagedCount(eligible.length);
+  // A further page, or the pages drawn read again after a save.
+  const reading = projects.isFetching;
 
   async function save() {
     setSaving(true);
@@ -72,7 +72,7 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
         {projects.isError ? <ErrorNotice>{errorText(projects.error)}</ErrorNotice> : null}
         {error ? <ErrorNotice>{error}</ErrorNotice> : null}
         {projects.isPending ? <p className="text-sm text-graphite">Loading projects…</p> : null}
-        {projects.isSuccess && eligible.length === 0 ? (
+        {projects.isSuccess && !projects.hasNextPage && eligible.length === 0 ? (
           <p className="text-sm text-graphite">
             No eligible Projects. The Employee needs active access to the Project’s business.
           </p>
@@ -80,7 +80,7 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
         {eligible.length > 0 ? (
           <fieldset className="space-y-1">
             <legend className="sr-only">Projects</legend>
-            {eligible.slice(0, shown).map((project) => (
+            {eligible.map((project) => (
               <label key={project.id} className="flex items-center gap-2 text-sm text-ink">
                 <input
                   type="checkbox"
@@ -96,12 +96,13 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
             ))}
           </fieldset>
         ) : null}
-        <ShowMore shown={shown} total={eligible.length} onMore={more} />
+        {/* Until every list has been read the number of eligible projects is not known. */}
+        {projects.hasNextPage ? <ShowMore busy={reading} onMore={() => void projects.fetchNextPage()} /> : null}
         <BusyButton
           busy={saving}
           type="button"
           className={primaryButtonClass + DISABLED}
-          disabled={!isActive || !hasChoices || projects.isPending || projects.isError || saving}
+          disabled={!isActive || !hasChoices || projects.isPending || projects.isError || reading || saving}
           onClick={() => void save()}
         >
           Save Projects

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import type { ProjectAssignment, ProjectWithAssignments } from "@/records/projects";
-import { eligibleProjects, isTicked, saveProjectChoices } from "./projectChoices";
+import { isTicked, saveProjectChoices } from "./projectChoices";
 
 const ME = "sso|crew 01/ana";
 const entry = (auth_user_id: string, assigned: boolean): ProjectAssignment => ({ auth_user_id, name: auth_user_id, assigned });
@@ -14,17 +14,12 @@ const project = (id: number, assignments: ProjectAssignment[]) =>
     assignments,
   }) as unknown as ProjectWithAssignments;
 
-describe("eligible projects and their boxes", () => {
+describe("how a box is ticked", () => {
   const PROJECTS = [
     project(9, [entry("someone", true), entry(ME, true)]),
     project(3, [entry("someone", true)]), // the member has no access to its business
     project(5, [entry(ME, false)]),
   ];
-
-  it("keeps the projects whose list names the member, in the service's order", () => {
-    expect(eligibleProjects(PROJECTS, ME).map((entry) => entry.id)).toEqual([9, 5]);
-    expect(eligibleProjects(PROJECTS, "nobody")).toEqual([]);
-  });
 
   it.each([
     // [project index, choices, ticked]

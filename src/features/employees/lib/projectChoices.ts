@@ -1,16 +1,12 @@
 /**
- * The "Authorized Projects" rules: which projects a member can be put on, how
- * each box is ticked, and the save that writes one project at a time.
+ * The "Authorized Projects" rules: how each box is ticked, and the save that
+ * writes one project at a time. The projects a member can be put on are those
+ * whose list names them (`readAssignableProjects`).
  */
 import type { ProjectAssignment, ProjectWithAssignments } from "@/records/projects";
 
 /** Unsaved ticks by project id; a project ticked and unticked again still counts as a choice. */
 export type ProjectChoices = Readonly<Record<number, boolean>>;
-
-/** The projects whose list names the member, in the service's order. */
-export function eligibleProjects(projects: readonly ProjectWithAssignments[], userId: string): ProjectWithAssignments[] {
-  return projects.filter((project) => project.assignments.some((entry) => entry.auth_user_id === userId));
-}
 
 /** The unsaved choice, else the stored assignment, else unticked. */
 export function isTicked(project: ProjectWithAssignments, choices: ProjectChoices, userId: string): boolean {
