@@ -1,6 +1,6 @@
 import { createMemoryRouter, RouterProvider } from "react-router";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import { useAuthStore } from "@/lib/tokenStore";
@@ -301,7 +301,14 @@ describe("ChatPage", () => {
     const { reads } = installService();
     renderChat(`?legacyProjectId=${value}`);
     await thread("General");
-    expect(screen.queryByText("Previous Project Conversation", { selector: "summary" }) !== null).toBe(shown);
-    if (shown) await waitFor(() => expect(reads).toContain("/field-forms/projects/7/messages?"));
+    const summary = screen.queryByText("Previous Project Conversation", { selector: "summary" });
+    expect(summary !== null).toBe(shown);
+    if (!summary) return;
+    // The earlier thread is read once the disclosure is opened, not before.
+    expect(reads.some((read) => read.startsWith("/field-forms/projects/"))).toBe(false);
+    const details = summary.closest("details") as HTMLDetailsElement;
+    details.open = true;
+    fireEvent(details, new Event("toggle"));
+    await waitFor(() => expect(reads).toContain("/field-forms/projects/7/messages?"));
   });
 });

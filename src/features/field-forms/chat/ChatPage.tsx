@@ -8,8 +8,8 @@ import { UnsavedWorkGuard } from "@/components/UnsavedWork";
 import { useBusinesses } from "@/records/businesses";
 import { ChatNotificationToggle } from "../ChatNotifications";
 import { chatNotificationQueryOptions } from "./chatApi";
-import { ChatThread } from "./ChatThread";
 import { ChatWorkspace } from "./ChatWorkspace";
+import { PreviousProjectConversation } from "./PreviousProjectConversation";
 
 function positiveNumber(value: string | null): number | null {
   return value !== null && /^[0-9]+$/.test(value) && Number(value) > 0 ? Number(value) : null;
@@ -106,12 +106,7 @@ export function ChatPage() {
           businessControl={businessControl}
         />
       )}
-      {legacyProjectId !== null && (
-        <details className="mt-6">
-          <summary className="cursor-pointer font-medium">Previous Project Conversation</summary>
-          <ChatThread projectId={legacyProjectId} title="Previous Project Chat" />
-        </details>
-      )}
+      {legacyProjectId !== null && <PreviousProjectConversation projectId={legacyProjectId} />}
       <UnsavedWorkGuard dirty={dirty} />
       {confirmation}
     </PageFrame>
