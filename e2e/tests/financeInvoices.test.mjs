@@ -111,7 +111,7 @@ describe("invoices and payments in a browser", () => {
     // A payment from the Payments tab pays the progress invoice off.
     await tab("Payments");
     await page.getByRole("button", { name: "Record Payment" }).click();
-    await field("combobox", "Invoice").selectOption({ label: `INV-${progress} · ${CUSTOMER} · Balance $500.25` });
+    await chooseOption(page, "Invoice", `INV-${progress} · ${CUSTOMER} · Balance $500.25`);
     await field("spinbutton", "Payment ($)").fill("500.25");
     await field("combobox", "Method").selectOption("cash");
     await field("textbox", "Reference / receipt").fill("Receipt 7");

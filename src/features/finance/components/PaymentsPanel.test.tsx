@@ -26,6 +26,9 @@ async function openPayments() {
   return screen.findByRole("heading", { name: "Payments", level: 2 });
 }
 
+const invoiceChoice = () => screen.getByRole("combobox", { name: "Invoice" });
+const invoiceList = () => screen.getByRole("listbox", { name: "Invoice" });
+
 const summaries = () => screen.getAllByRole("listitem").map((item) => item.querySelector("summary")!.textContent);
 
 describe("payments tab", () => {
@@ -64,13 +67,15 @@ describe("payments tab", () => {
     });
     await openPayments();
     await userEvent.click(screen.getByRole("button", { name: "Record Payment" }));
-    const choice = screen.getByRole("combobox", { name: "Invoice" });
+    expect(invoiceChoice()).toHaveTextContent("Choose An Invoice");
+    await userEvent.click(invoiceChoice());
     expect(
-      within(choice)
+      within(invoiceList())
         .getAllByRole("option")
         .map((option) => option.textContent),
     ).toEqual(["Choose An Invoice", "INV-1 · Dale · Balance $400.00", "INV-3 · Priya · Balance $70.00"]);
-    await userEvent.selectOptions(choice, "3");
+    expect(screen.queryByRole("spinbutton", { name: "Payment ($)" })).toBeNull();
+    await userEvent.click(within(invoiceList()).getByRole("option", { name: "INV-3 · Priya · Balance $70.00" }));
     await userEvent.type(screen.getByRole("spinbutton", { name: "Payment ($)" }), "70");
     await userEvent.type(screen.getByRole("textbox", { name: "Reference / receipt" }), "Cash 9");
     await userEvent.click(screen.getByRole("button", { name: "Record Payment" }));
@@ -92,6 +97,47 @@ describe("payments tab", () => {
     await userEvent.click(screen.getByRole("button", { name: "Back To Payments" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(summaries()).toHaveLength(1);
+  });
+
+  it("draws a window of 300 unpaid invoices; type-ahead and a click each choose the invoice paid", async () => {
+    // A grown business: 300 unpaid invoices, all offered in the service's order.
+    const many = Array.from({ length: 300 }, (_, index) => invoice(index + 1, 6, 1000, [], "Dale"));
+    const record = (id: number) => `POST /finance/businesses/2/invoices/${id}/payments`;
+    const { writes } = renderPage({
+      lists: { estimates: [work(6)], invoices: many },
+      writes: { [record(275)]: () => json(201, payment(40, 100)), [record(7)]: () => json(201, payment(41, 100)) },
+    });
+    await openPayments();
+    const pay = async (choose: () => Promise<void>, reference: string) => {
+      await userEvent.click(screen.getByRole("button", { name: "Record Payment" }));
+      await choose();
+      await userEvent.type(screen.getByRole("spinbutton", { name: "Payment ($)" }), "1");
+      await userEvent.type(screen.getByRole("textbox", { name: "Reference / receipt" }), reference);
+      await userEvent.click(screen.getByRole("button", { name: "Record Payment" }));
+      await screen.findByText("Manual payment recorded.");
+    };
+
+    await pay(async () => {
+      await userEvent.click(invoiceChoice());
+      const drawn = within(invoiceList()).getAllByRole("option");
+      expect(drawn.slice(0, 2).map((option) => option.textContent)).toEqual([
+        "Choose An Invoice",
+        "INV-1 · Dale · Balance $10.00",
+      ]);
+      expect(drawn[0]).toHaveAttribute("aria-setsize", "301");
+      expect(drawn.length).toBeGreaterThan(2);
+      expect(drawn.length).toBeLessThan(60);
+      await userEvent.keyboard("INV-275{Enter}");
+      expect(invoiceChoice()).toHaveTextContent("INV-275 · Dale · Balance $10.00");
+    }, "First");
+    await pay(async () => {
+      await userEvent.click(invoiceChoice());
+      await userEvent.click(within(invoiceList()).getByRole("option", { name: "INV-7 · Dale · Balance $10.00" }));
+    }, "Second");
+    expect(writes().map((request) => [request.path, (request.body as { reference: string }).reference])).toEqual([
+      ["/finance/businesses/2/invoices/275/payments", "First"],
+      ["/finance/businesses/2/invoices/7/payments", "Second"],
+    ]);
   });
 
   it("shows a reader the payments without recording or correcting", async () => {

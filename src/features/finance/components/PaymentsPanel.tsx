@@ -1,5 +1,5 @@
 import { useMemo, useState } from "react";
-import { Field, formPanelClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import { formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Invoice } from "../api/financeRecords";
 import type { BillingPanelProps, FinanceActionProps } from "../hooks/useFinanceActions";
 import { formatFinanceDate } from "../lib/formatFinanceDate";
@@ -8,6 +8,7 @@ import { formatCents } from "@/records/money";
 import { PaymentForm } from "./PaymentForm";
 import { PaymentReversalForm } from "./PaymentReversalForm";
 import { ShowMore, usePagedCount } from "./ShowMore";
+import { UnpaidInvoiceSelect } from "./UnpaidInvoiceSelect";
 
 export const NO_UNPAID = "No unpaid invoices. Create an invoice before recording a payment.";
 
@@ -82,21 +83,7 @@ export function PaymentsPanel({ invoices, today, busy, canEdit, send, run, notic
           </button>
           {unpaid.length > 0 ? (
             <>
-              <Field label="Invoice">
-                <select
-                  className={formSelectClass}
-                  disabled={busy}
-                  value={chosen}
-                  onChange={(event) => setChosen(event.target.value)}
-                >
-                  <option value="">Choose An Invoice</option>
-                  {unpaid.map((invoice) => (
-                    <option key={invoice.id} value={invoice.id}>
-                      INV-{invoice.id} · {customerOf(invoice)} · Balance {formatCents(invoice.balance_cents)}
-                    </option>
-                  ))}
-                </select>
-              </Field>
+              <UnpaidInvoiceSelect unpaid={unpaid} value={chosen} disabled={busy} onChange={setChosen} />
               {chosenInvoice ? (
                 <PaymentForm
                   key={chosenInvoice.id}
