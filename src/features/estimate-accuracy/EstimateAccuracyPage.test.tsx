@@ -154,6 +154,37 @@ describe("estimate accuracy page", () => {
     expect(within(tasks).queryByRole("button", { name: /^Show more/ })).toBeNull();
   });
 
+  it("draws the selected project's tasks a hundred at a time, from the first page again for another project", async () => {
+    const user = userEvent.setup();
+    const numbered = (prefix: string, count: number) =>
+      Array.from({ length: count }, (_, index) => `${prefix} ${String(index + 1).padStart(3, "0")}`);
+    // Deck runs over on every task, so it is the worst project and the first detail shown.
+    const deckTasks = numbered("Deck task", 250);
+    const kitchenTasks = numbered("Kitchen task", 150);
+    renderPage({
+      items: [
+        ...deckTasks.map((title) => makeItem({ title, actual_hours: 12 })),
+        ...kitchenTasks.map((title) => makeItem({ project_id: 2, project_name: "Kitchen", title })),
+      ],
+    });
+    await screen.findByRole("region", { name: "Project Detail" });
+    const detail = panel("Project Detail");
+    const drawnTasks = () =>
+      within(detail)
+        .getAllByRole("listitem")
+        .map((entry) => entry.querySelector("p")!.textContent);
+    expect(within(detail).getByRole("heading", { name: "Deck" })).toBeInTheDocument();
+    expect(drawnTasks()).toEqual(deckTasks.slice(0, 100));
+    await user.click(within(detail).getByRole("button", { name: "Show more (100 of 250)" }));
+    expect(drawnTasks()).toEqual(deckTasks.slice(0, 200));
+    await user.click(within(detail).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(drawnTasks()).toEqual(deckTasks);
+    expect(within(detail).queryByRole("button", { name: /^Show more/ })).toBeNull();
+    await user.click(within(panel("Project Accuracy")).getByRole("button", { name: "Kitchen" }));
+    expect(drawnTasks()).toEqual(kitchenTasks.slice(0, 100));
+    expect(within(detail).getByRole("button", { name: "Show more (100 of 150)" })).toBeInTheDocument();
+  });
+
   it.each(["/field-notes", "/field-notes/projects", "/businesses"])(
     "shows one failure text when %s cannot load",
     async (failing) => {

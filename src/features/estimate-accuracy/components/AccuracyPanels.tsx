@@ -1,7 +1,8 @@
 /**
- * The five panels of the accuracy page. The long lists (projects, tasks,
- * similar projects) draw a hundred entries at a time; the panels that do not
- * follow the table's sort are memoised, so a re-sort redraws the table alone.
+ * The five panels of the accuracy page. The long lists (projects, a project's
+ * tasks, tasks, similar projects) draw a hundred entries at a time; the panels
+ * that do not follow the table's sort are memoised, so a re-sort redraws the
+ * table alone.
  */
 import { memo } from "react";
 import { ArrowUpDown } from "lucide-react";
@@ -123,6 +124,8 @@ function HoursStats({ hours }: { hours: { estimatedHours: number; actualHours: n
 }
 
 export function ProjectAccuracyDetail({ project }: { project: ProjectAccuracyRow }) {
+  // Every completed task of the project: a long-running one can hold hundreds.
+  const { shown, more } = usePagedCount(project.tasks.length);
   return (
     <div className="space-y-4">
       <div>
@@ -139,13 +142,14 @@ export function ProjectAccuracyDetail({ project }: { project: ProjectAccuracyRow
         <AccuracyStat label="Accuracy" value={formatAccuracyPercent(project.accuracyPercent)} />
       </div>
       <ul className="space-y-2">
-        {project.tasks.map((task) => (
+        {project.tasks.slice(0, shown).map((task) => (
           <li key={task.id} className="rounded-lg border border-ink/10 p-3">
             <p className="font-semibold break-words text-ink">{task.title}</p>
             <HoursStats hours={task} />
           </li>
         ))}
       </ul>
+      <ShowMore shown={shown} total={project.tasks.length} onMore={more} />
     </div>
   );
 }
@@ -154,7 +158,8 @@ export const ProjectDetailPanel = memo(function ProjectDetailPanel({ project }: 
   return (
     <AccuracyPanel title="Project Detail" description="Select a completed project to inspect its task breakdown.">
       {project ? (
-        <ProjectAccuracyDetail project={project} />
+        // Keyed by project: another project's tasks start again from their first page.
+        <ProjectAccuracyDetail key={project.projectKey} project={project} />
       ) : (
         <AccuracyEmptyState title="No project selected." description="Select a completed project once estimate history exists." />
       )}

@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import { calendarKeys } from "@/records/calendar";
 import { type Lead, type LeadActivity, leadKeys, useLeadActivities } from "@/records/leads";
 import { rereadLeadCalendarActivities } from "../calendar-sync/api/leadCalendarActivities";
@@ -15,6 +16,8 @@ export function LeadActivityTimeline({ lead }: { lead: Lead }) {
   const [notice, setNotice] = useState("");
   const headingId = `lead-${lead.id}-timeline`;
   const list = activities.data ?? [];
+  // A lead's history only grows, and Expand All opens many timelines at once: draw a page at a time.
+  const { shown, more } = usePagedCount(list.length);
 
   async function saved(activity: LeadActivity) {
     setEditing(null);
@@ -54,7 +57,7 @@ export function LeadActivityTimeline({ lead }: { lead: Lead }) {
             </p>
           </li>
         )}
-        {list.map((activity, index) => (
+        {list.slice(0, shown).map((activity, index) => (
           <LeadActivityItem
             key={activity.id}
             activity={activity}
@@ -63,6 +66,7 @@ export function LeadActivityTimeline({ lead }: { lead: Lead }) {
           />
         ))}
       </ol>
+      <ShowMore shown={shown} total={list.length} onMore={more} />
       {!activities.isPending && list.length === 0 && <p className="text-sm text-graphite">No activity has been logged yet.</p>}
       {editing && <EditLeadActivityDialog activity={editing} onClose={() => setEditing(null)} onSaved={saved} />}
     </section>
