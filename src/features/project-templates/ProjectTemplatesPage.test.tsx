@@ -44,9 +44,11 @@ function library(): ProjectTemplate[] {
 }
 
 /** Answers from a small in-memory library; `fail` names writes ("METHOD /path") that answer 400. */
-function renderPage({ fail = new Set<string>() }: { fail?: Set<string> } = {}) {
+function renderPage({
+  fail = new Set<string>(),
+  templates = library(),
+}: { fail?: Set<string>; templates?: ProjectTemplate[] } = {}) {
   const sent: Sent[] = [];
-  const templates = library();
   vi.spyOn(window, "fetch").mockImplementation(async (input, init = {}) => {
     const url = new URL(String(input));
     const path = url.pathname.replace(/^\/api\/v1/, "");
@@ -240,6 +242,30 @@ describe("project templates page", () => {
         },
       },
     ]);
+  });
+
+  it("draws a template saved from a long project a page of rows at a time, each page still editable", async () => {
+    const user = userEvent.setup();
+    const tasks = Array.from({ length: 250 }, (_, index) =>
+      makeTask({ id: 5000 + index, title: `Step ${String(index).padStart(3, "0")}`, position: index + 1 }),
+    );
+    renderPage({
+      templates: [makeTemplate({ id: 1, name: "Deck", sections: [{ category: "project_tasks", title: "Tasks", tasks }] })],
+    });
+    const section = await screen.findByRole("region", { name: "Tasks" });
+    const drawnTitles = () =>
+      within(section)
+        .getAllByRole("button", { name: /^Edit Step / })
+        .map((button) => button.getAttribute("aria-label"));
+    expect(drawnTitles()).toHaveLength(100);
+    expect(drawnTitles()[99]).toBe("Edit Step 099");
+
+    await user.click(within(section).getByRole("button", { name: "Show more (100 of 250)" }));
+    await user.click(within(section).getByRole("button", { name: "Show more (200 of 250)" }));
+    expect(drawnTitles()).toHaveLength(250);
+    expect(within(section).queryByRole("button", { name: /^Show more/ })).toBeNull();
+    await user.click(within(section).getByRole("button", { name: "Edit Step 249" }));
+    expect(screen.getByRole("form", { name: "Edit Step 249" })).toBeInTheDocument();
   });
 
   it("archives with an undo whose failure is shown", async () => {

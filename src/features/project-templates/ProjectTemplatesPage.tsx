@@ -8,6 +8,7 @@ import { templateLibraryQueryOptions, type ProjectTemplateTask } from "@/records
 import { TemplateEditor } from "./components/TemplateEditor";
 import { CreateTemplateForm, TemplateLibrary } from "./components/TemplateLibrary";
 import { AddTaskForm, CreateProjectBar, TemplateSectionBlock } from "./components/TemplateTasks";
+import { PagedTemplateTasks } from "./components/PagedTemplateTasks";
 import { TemplateTaskRow } from "./components/TemplateTaskRow";
 import { useTemplateActions } from "./hooks/useTemplateActions";
 import { readStoredWorkspace, resolveTemplateScope, storeWorkspace, type TemplateScope } from "./lib/templateWorkspace";
@@ -189,24 +190,29 @@ export function ProjectTemplatesPage() {
               />
             )}
             {shownSections(template).map((section) => (
-              <TemplateSectionBlock key={section.category} section={section}>
-                {section.tasks.map((task) => (
-                  <TemplateTaskRow
-                    key={task.id}
-                    task={task}
-                    selectionMode={selectionMode}
-                    isSelected={selectedIds.has(task.id)}
-                    isEditing={editingTaskId === task.id}
-                    isSaving={actions.isPending("updateTask")}
-                    onSelect={(on) => toggleTask(task, on)}
-                    onEdit={() => setEditingTaskId(task.id)}
-                    onCancelEdit={() => setEditingTaskId(null)}
-                    onSave={(body) => actions.saveTask(task, body)}
-                    onDelete={() => actions.deleteTask(task)}
-                    isReadOnly={readOnly}
-                    error={actions.errorOf(`task:${task.id}`)}
-                  />
-                ))}
+              // Keyed by template too, so another template opens on its first page.
+              <TemplateSectionBlock key={`${template.id}:${section.category}`} section={section}>
+                <PagedTemplateTasks
+                  tasks={section.tasks}
+                  editingId={editingTaskId}
+                  renderTask={(task) => (
+                    <TemplateTaskRow
+                      key={task.id}
+                      task={task}
+                      selectionMode={selectionMode}
+                      isSelected={selectedIds.has(task.id)}
+                      isEditing={editingTaskId === task.id}
+                      isSaving={actions.isPending("updateTask")}
+                      onSelect={(on) => toggleTask(task, on)}
+                      onEdit={() => setEditingTaskId(task.id)}
+                      onCancelEdit={() => setEditingTaskId(null)}
+                      onSave={(body) => actions.saveTask(task, body)}
+                      onDelete={() => actions.deleteTask(task)}
+                      isReadOnly={readOnly}
+                      error={actions.errorOf(`task:${task.id}`)}
+                    />
+                  )}
+                />
               </TemplateSectionBlock>
             ))}
           </section>

@@ -126,11 +126,7 @@ export function TemplateSectionBlock({ section, children }: { section: ProjectTe
         {section.title}
         <span className="text-sm font-normal text-graphite">{section.tasks.length}</span>
       </h3>
-      {section.tasks.length === 0 ? (
-        <p className="text-sm text-graphite">No template items</p>
-      ) : (
-        <ul className="space-y-2">{children}</ul>
-      )}
+      {section.tasks.length === 0 ? <p className="text-sm text-graphite">No template items</p> : children}
     </section>
   );
 }
