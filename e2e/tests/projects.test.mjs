@@ -103,7 +103,7 @@ describe("projects page in a browser", () => {
     await page.getByRole("button", { name: "New Project" }).click();
     await page.getByRole("textbox", { name: "Project name" }).fill("Elm Reroof");
     await page.getByRole("radio", { name: "Use Template" }).check();
-    await page.getByRole("combobox", { name: "Template" }).selectOption({ label: "Summit Roofing Co. Standard Reroof" });
+    await chooseOption(page, "Template", "Summit Roofing Co. Standard Reroof");
     await page.getByRole("button", { name: "Create Project" }).click();
     await projectHeading("Elm Reroof").waitFor();
     const fromTemplate = (await api("/field-notes/projects?business_id=2", token)).find(

@@ -1,4 +1,4 @@
-import type { FormEvent } from "react";
+import { useMemo, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import {
   MAX_PROJECT_NAME_LENGTH,
@@ -7,7 +7,8 @@ import {
   withProjectType,
   type NewProjectDraft,
 } from "../lib/projectLifecycle";
-import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
+import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton, WindowedSelectField } from "@/components/form";
+import type { WindowedSelectSection } from "@/components/WindowedSelect";
 import { FormAlert } from "./FormAlert";
 
 export interface NewProjectDialogProps {
@@ -20,10 +21,22 @@ export interface NewProjectDialogProps {
   onSubmit: (event: FormEvent) => void;
 }
 
+function templateSections(templates: NewProjectDialogProps["templates"]): WindowedSelectSection[] {
+  return [
+    {
+      key: "templates",
+      label: null,
+      options: templates.map((template) => ({ value: String(template.id), label: template.name })),
+    },
+  ];
+}
+
 /** Starts a project blank or as a copy of one of the workspace's templates. */
 export function NewProjectDialog({ draft, templates, isSaving, error, onChange, onClose, onSubmit }: NewProjectDialogProps) {
   const templateId = effectiveTemplateId(draft, templates);
   const templatesUsable = templates.length > 0 && draft.project_type !== "contract";
+  // The template library grows with the workspace, so the choice draws only the options in view.
+  const sections = useMemo(() => templateSections(templates), [templates]);
   return (
     <Dialog title="New Project" busy={isSaving} onClose={onClose}>
       <form onSubmit={onSubmit} className="flex flex-col gap-4">
@@ -70,20 +83,12 @@ export function NewProjectDialog({ draft, templates, isSaving, error, onChange, 
           </label>
         </fieldset>
         {draft.mode === "template" && (
-          <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
-            Template
-            <select
-              className={formInputClass}
-              value={templateId}
-              onChange={(event) => onChange({ ...draft, template_id: event.target.value })}
-            >
-              {templates.map((template) => (
-                <option key={template.id} value={String(template.id)}>
-                  {template.name}
-                </option>
-              ))}
-            </select>
-          </label>
+          <WindowedSelectField
+            label="Template"
+            value={templateId}
+            sections={sections}
+            onChange={(value) => onChange({ ...draft, template_id: value })}
+          />
         )}
         <FormAlert message={error} />
         <div className="flex justify-end gap-2">
