@@ -1,5 +1,6 @@
 import type { UseQueryResult } from "@tanstack/react-query";
 import { Folder, FolderPlus, Files } from "lucide-react";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { DocumentFolder, OpenFolder } from "../api/documentsApi";
 import { DROP_TARGET_ATTRIBUTE, dropTargetValue } from "../lib/dropTargets";
 
@@ -18,8 +19,14 @@ interface FolderColumnProps {
 const entryClass = (current: boolean) =>
   `flex min-h-11 w-full items-center gap-2 rounded-lg px-3 text-left text-sm data-[drop-highlight]:ring-2 data-[drop-highlight]:ring-pine ${current ? "bg-ink/10 font-semibold" : "hover:bg-ink/5"}`;
 
-/** "All Files" and the folders by name; a failed list leaves "All Files" usable. */
+/**
+ * "All Files" and the folders by name, a page at a time; a failed list leaves "All Files" usable.
+ * The open folder is always drawn, past the page too, so the column shows which one is open.
+ */
 export function FolderColumn({ folders, openFolder, onOpen, onAdd, targetProps, highlighted }: FolderColumnProps) {
+  const all = folders.data ?? [];
+  const { shown, more } = usePagedCount(all.length);
+  const drawn = all.filter((folder, index) => index < shown || folder.id === openFolder);
   const target = (folderId: OpenFolder) => ({
     [DROP_TARGET_ATTRIBUTE]: dropTargetValue(folderId),
     ...targetProps?.(folderId),
@@ -53,7 +60,7 @@ export function FolderColumn({ folders, openFolder, onOpen, onAdd, targetProps, 
             All Files
           </button>
         </li>
-        {folders.data?.map((folder) => (
+        {drawn.map((folder) => (
           <li key={folder.id}>
             <button
               type="button"
@@ -68,6 +75,7 @@ export function FolderColumn({ folders, openFolder, onOpen, onAdd, targetProps, 
           </li>
         ))}
       </ul>
+      <ShowMore shown={shown} total={all.length} onMore={more} />
       {folders.isPending && <p role="status">Loading folders…</p>}
       {folders.isError && (
         <p role="alert" className="text-sm text-red-700">
