@@ -4,7 +4,8 @@
 // sidebar's Leads link.
 //   - first rows: ms from the click to the first lead card;
 //   - the data-alone floor beside it: in a blank page of the same origin, ms
-//     from the start of GET /leads until its answer has been fetched and parsed;
+//     from the start of GET /leads until its answer has been fetched and parsed,
+//     the quicker of json() and the bytes decoded and parsed (each also printed);
 //   - GET /leads sent and answered, in ms after the click.
 // openReads.mjs measures the other way in: a first visit to /app/leads, which
 // includes the application's own start.
@@ -29,6 +30,9 @@ function report(label, runs) {
   );
   console.log(
     `first rows ${at("rows").toFixed(0)} ms after the click; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×)`,
+  );
+  console.log(
+    `floor read with json() ${at("jsonFloor").toFixed(0)} ms, as bytes then parsed ${at("bytesFloor").toFixed(0)} ms; per-run ratio median ${median(runs.map((entry) => entry.rows / entry.floor)).toFixed(2)}×`,
   );
   console.log(`GET /leads sent ${at("listSent").toFixed(0)} ms, answered ${at("listAnswered").toFixed(0)} ms after the click`);
 }

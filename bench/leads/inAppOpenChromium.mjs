@@ -2,7 +2,8 @@
 // benchmark and the one that sets the desktop shell beside it: a fresh
 // signed-in tab settles on `from`, the sidebar's Leads link is clicked, and the
 // first lead card is timed; then the data-alone floor, the same list answer
-// fetched and parsed in a blank page of the origin.
+// fetched and parsed in a blank page of the origin, by json() and as bytes
+// decoded and parsed (the page's way), the quicker of the two counting.
 import { CHANGE_PROBE, clickInPage, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
 
 export const LEADS_LINK = 'a[href="/app/leads"]';
@@ -30,12 +31,25 @@ export async function openLeadsInChromium(browser, origin, token, from) {
     return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
   }, clickAt);
   await page.goto("/icon.svg");
-  const floor = await page.evaluate(async (value) => {
-    const start = performance.now();
-    const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
-    await answer.json();
-    return performance.now() - start;
+  const floors = await page.evaluate(async (value) => {
+    const read = async (parse) => {
+      const start = performance.now();
+      const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
+      await parse(answer);
+      return performance.now() - start;
+    };
+    const json = await read((answer) => answer.json());
+    const bytes = await read(async (answer) => JSON.parse(new TextDecoder().decode(await answer.arrayBuffer())));
+    return { json, bytes };
   }, token);
+  const floor = Math.min(floors.json, floors.bytes);
   await context.close();
-  return { rows: rowsAt - clickAt, floor, listSent: list.sent - clickAt, listAnswered: list.answered - clickAt };
+  return {
+    rows: rowsAt - clickAt,
+    floor,
+    jsonFloor: floors.json,
+    bytesFloor: floors.bytes,
+    listSent: list.sent - clickAt,
+    listAnswered: list.answered - clickAt,
+  };
 }

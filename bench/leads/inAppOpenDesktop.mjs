@@ -6,7 +6,8 @@
 //   - the data-alone floor of each runtime: the same list answer fetched and
 //     parsed by itself, in Chromium in a blank page of the origin, in the shell
 //     through the page's own transport (the shell's HTTP facility, as the page
-//     reads it) once the page has settled again;
+//     reads it) once the page has settled again; each floor the quicker of json()
+//     and the bytes decoded and parsed, as the page reads them;
 //   - in the shell also the engine's floor: the same read through the window's
 //     own fetch (the service answers the page's origin), which the shell has no
 //     blank page of the origin for.
@@ -53,14 +54,18 @@ const rowsAt = await new Promise((resolve) => {
 });
 await quiet();
 const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
-const readAlone = async (read) => {
+const readOnce = async (read, parse) => {
   const start = performance.now();
   const answer = await read(listUrl, { headers: { Authorization: "Bearer " + token } });
-  await answer.json();
+  await parse(answer);
   const took = performance.now() - start;
   await sleep(QUIET_MS);
   return took;
 };
+// Parsed by json() and as bytes decoded and parsed (the page's way): the quicker counts.
+const asJson = (answer) => answer.json();
+const asBytes = async (answer) => JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
+const readAlone = async (read) => Math.min(await readOnce(read, asJson), await readOnce(read, asBytes));
 // Each read twice, taking turns, the second of each kept: the engine's first one also asks the
 // service whether the page's origin may send the token (a cross-origin read), which it then remembers.
 let floor;

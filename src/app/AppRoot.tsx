@@ -45,7 +45,10 @@ export function AppRoot({ queryClient, router }: { queryClient: QueryClient; rou
           <UndoProvider>
             <NativeSessionSync queryClient={queryClient} />
             <SessionRecovery queryClient={queryClient} />
-            <RouterProvider router={router} />
+            {/* A route draws once its modules are in (see routes.tsx), so its page never
+                suspends: drawn in one go rather than in slices between other tasks,
+                it reaches the screen sooner. */}
+            <RouterProvider router={router} useTransitions={false} />
           </UndoProvider>
         </NativeUpdateProvider>
       </Suspense>

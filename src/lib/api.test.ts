@@ -327,6 +327,12 @@ describe("apiRequest: success answers", () => {
     expect((await rejectionOf(apiRequest("/export", { method: "POST", responseType: "response" }))).message).toBe("Owners only.");
   });
 
+  it("reads a JSON answer's UTF-8 text as the platform would, a leading byte-order mark left out", async () => {
+    const text = JSON.stringify([{ customer_name: "Zoë Ångström — 北 · 🛠" }]);
+    fetchMock.mockResolvedValueOnce(answer(200, `\uFEFF${text}`));
+    await expect(apiRequest("/leads")).resolves.toEqual([{ customer_name: "Zoë Ångström — 北 · 🛠" }]);
+  });
+
   it("rejects a success body that is not JSON with the parser's error", async () => {
     fetchMock.mockResolvedValue(answer(200, ""));
     const error = await rejectionOf(apiRequest("/x"));

@@ -193,5 +193,7 @@ async function exchange(
 
   // The answer's bytes become the Blob as they are (in the shell too): no second copy.
   if (responseType === "blob") return response.blob();
-  return response.json();
+  // Read as bytes and parsed once whole: json() decodes the text on the page's
+  // thread as it arrives, which held a long list's page back by tens of ms.
+  return JSON.parse(new TextDecoder().decode(await response.arrayBuffer()));
 }
