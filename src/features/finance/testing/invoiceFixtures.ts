@@ -1,28 +1,16 @@
 // Small finance records for the invoice and payment tests: approved work, its
 // invoices and the payment events of their histories.
 import type { Estimate, EstimateSnapshot, FinanceEvent, Invoice } from "../api/financeRecords";
-import { newEstimateDraft, newEstimateLine } from "../types";
+import { newEstimateLine } from "../types";
+import { snapshot, totals } from "./estimateFixtures";
 
 export function workSnapshot(totalCents: number, fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {
-  const { expected_version: _version, ...draft } = newEstimateDraft();
-  return {
-    ...draft,
-    title: "Porch",
-    customer: "Rosa",
-    company_name: "North Shop",
+  return snapshot({
     terms: "Net 30",
     lines: [{ ...newEstimateLine("labor"), description: "Crew", quantity: "1", cost_cents: totalCents, missing_price: false }],
-    totals: {
-      cost_cents: totalCents,
-      discount_cents: 0,
-      overhead_cents: 0,
-      subtotal_cents: totalCents,
-      tax_cents: 0,
-      total_cents: totalCents,
-    },
-    missing_lines: [],
+    totals: totals(totalCents),
     ...fields,
-  };
+  });
 }
 
 export const work = (id: number, fields: Partial<Estimate> = {}, totalCents = 100000): Estimate => ({
