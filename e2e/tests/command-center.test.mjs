@@ -148,6 +148,8 @@ describe("command center page", () => {
     await page.reload();
     await page.getByRole("heading", { name: "Command Center", exact: true }).waitFor();
     // The chosen workspace does not outlive the visit; the view mode and folding do.
+    // The page shows the personal workspace until the business list is in.
+    await workspace().locator('option[value="2"]').waitFor({ state: "attached" });
     assert.equal(await workspace().inputValue(), "2");
     await workspace().selectOption({ label: "All" });
     assert.equal(await views.getByRole("button", { name: "Grouped" }).getAttribute("aria-pressed"), "true");
