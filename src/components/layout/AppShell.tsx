@@ -23,7 +23,12 @@ export function AppShell() {
   useWindowTitle();
 
   const [drawerOpen, setDrawerOpen] = useState(false);
-  const closeDrawer = useCallback(() => setDrawerOpen(false), []);
+  // Every sidebar link closes the drawer, which is closed on a wide window. Setting a state to
+  // the value it holds still queues an update; the page drawn next would then pass over it and
+  // be drawn again at once, its effects run before the first frame.
+  const closeDrawer = useCallback(() => {
+    if (drawerOpen) setDrawerOpen(false);
+  }, [drawerOpen]);
   const openDrawer = useCallback(() => setDrawerOpen(true), []);
   useAndroidBackLayer(drawerOpen, closeDrawer);
 

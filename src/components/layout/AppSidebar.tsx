@@ -35,7 +35,15 @@ function SectionWithHeading({ section, children }: { section: NavSection; childr
   const [open, setOpen] = useState(true);
   const Chevron = open ? ChevronDown : ChevronRight;
   return (
-    <details open={open} onToggle={(event) => setOpen(event.currentTarget.open)} className="group">
+    // The toggle event also fires when the section is first drawn open: a state set to the value
+    // it holds would queue an update for the next page's draw to pass over (see AppShell).
+    <details
+      open={open}
+      onToggle={(event) => {
+        if (event.currentTarget.open !== open) setOpen(event.currentTarget.open);
+      }}
+      className="group"
+    >
       <summary className="flex cursor-pointer list-none items-center justify-between px-3 py-2 text-xs font-semibold tracking-wide text-sidebar-foreground/60 uppercase">
         <span>{section.name}</span>
         <Chevron aria-hidden="true" className="h-3.5 w-3.5" />
