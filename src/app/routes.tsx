@@ -119,16 +119,40 @@ function openDashboard() {
 }
 
 /**
+ * How long the leads route keeps the page the user came from while the list is
+ * on its way. Drawn before it, the page's empty frame, its effects and its other
+ * reads share the page's thread, the shell's bridge and the service with the
+ * list's answer, and its first rows come tens of ms later. A list slower than
+ * this is waited for on the page, behind its loading line.
+ */
+export const LEADS_LIST_WAIT_MS = 300;
+
+/** Settles with `promise`, or after `ms` if that comes first; never rejects. */
+function settledOrAfter(promise: Promise<unknown>, ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    const done = () => {
+      clearTimeout(timer);
+      resolve();
+    };
+    promise.then(done, done);
+  });
+}
+
+/**
  * Once the leads are chosen, the list and the reads the guard and the shell wait
  * for are asked for at once, beside the modules of the guard, the shell and the
- * page. Signed out, nothing starts: the guard sends the user to sign in.
+ * page, and the page draws once its modules and its list are in (or once the
+ * list has had LEADS_LIST_WAIT_MS). Signed out, nothing starts: the guard sends
+ * the user to sign in.
  */
 function openLeads() {
+  let list: Promise<void> = Promise.resolve();
   if (useAuthStore.getState().token) {
     startSessionReads(appQueryClient);
-    startLeadsReads(appQueryClient);
+    list = startLeadsReads(appQueryClient);
   }
-  return waitForSignedInPage(AppShell, LeadsPage);
+  return Promise.all([waitForSignedInPage(AppShell, LeadsPage), settledOrAfter(list, LEADS_LIST_WAIT_MS)]).then(() => null);
 }
 
 export const appChildRoutes: RouteObject[] = [

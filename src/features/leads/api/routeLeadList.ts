@@ -11,11 +11,15 @@ import { leadKeys, leadsQueryOptions } from "@/records/leads";
 /** When the answer to the route's own read arrived; none while the route found the list already there. */
 let routeAnswerAt: number | null = null;
 
-export function startLeadsReads(queryClient: QueryClient): void {
+/**
+ * Asks for the list unless it is already here or on its way. Settles once the
+ * read it started is answered or has failed, at once when it started none.
+ */
+export function startLeadsReads(queryClient: QueryClient): Promise<void> {
   routeAnswerAt = null;
   const state = queryClient.getQueryState(leadKeys.all);
-  if (state && (state.data !== undefined || state.fetchStatus !== "idle")) return;
-  void queryClient.prefetchQuery(leadsQueryOptions()).then(() => {
+  if (state && (state.data !== undefined || state.fetchStatus !== "idle")) return Promise.resolve();
+  return queryClient.prefetchQuery(leadsQueryOptions()).then(() => {
     routeAnswerAt = queryClient.getQueryState(leadKeys.all)?.dataUpdatedAt ?? null;
   });
 }
