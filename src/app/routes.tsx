@@ -7,6 +7,7 @@ import { prefetchFirstTimelinePage } from "../features/timeline/api/prefetchTime
 import { startLeadsReads } from "../features/leads/api/routeLeadList";
 import { appQueryClient } from "../lib/queryClient";
 import { registerRoutePreload } from "../lib/routePreload";
+import { settledOrAfter } from "../lib/settledOrAfter";
 import { markStartup } from "../lib/startupMarks";
 import { useAuthStore } from "../lib/tokenStore";
 import { MobileCompanionGate } from "./MobileCompanionGate";
@@ -126,18 +127,6 @@ function openDashboard() {
  * this is waited for on the page, behind its loading line.
  */
 export const LEADS_LIST_WAIT_MS = 300;
-
-/** Settles with `promise`, or after `ms` if that comes first; never rejects. */
-function settledOrAfter(promise: Promise<unknown>, ms: number): Promise<void> {
-  return new Promise((resolve) => {
-    const timer = setTimeout(resolve, ms);
-    const done = () => {
-      clearTimeout(timer);
-      resolve();
-    };
-    promise.then(done, done);
-  });
-}
 
 /**
  * Once the leads are chosen, the list and the reads the guard and the shell wait

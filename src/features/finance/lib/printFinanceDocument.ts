@@ -4,6 +4,7 @@
 // plugin (with a standalone HTML document), a browser through its print dialog.
 import { invoke } from "@/lib/desktop/bridge";
 import { getMobileShellBridge, isDesktopShellRuntime, isMobileShellRuntime } from "@/lib/runtime";
+import { settledOrAfter } from "@/lib/settledOrAfter";
 
 export const PRINT_ROOT_CLASS = "finance-print-root";
 export const PRINTING_CLASS = "finance-printing";
@@ -62,9 +63,7 @@ function imageSettled(image: HTMLImageElement): Promise<void> {
 function assetsReady(root: HTMLElement): Promise<void> {
   const fonts = document.fonts?.ready ?? Promise.resolve();
   const images = Promise.all([...root.querySelectorAll("img")].map(imageSettled));
-  let timer = 0;
-  const limit = new Promise<void>((resolve) => (timer = window.setTimeout(resolve, ASSET_WAIT_MS)));
-  return Promise.race([Promise.all([fonts, images]).then(() => undefined), limit]).finally(() => window.clearTimeout(timer));
+  return settledOrAfter(Promise.all([fonts, images]), ASSET_WAIT_MS);
 }
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
