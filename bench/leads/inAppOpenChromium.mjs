@@ -3,7 +3,9 @@
 // signed-in tab settles on `from`, the sidebar's Leads link is clicked, and the
 // first lead card is timed; then the data-alone floor, the same list answer
 // fetched and parsed in a blank page of the origin, by json() and as bytes
-// decoded and parsed (the page's way), the quicker of the two counting.
+// decoded and parsed (the page's way), the quicker of the two counting. Also
+// the list's first read from the settled page of a fresh tab, in place of the
+// click (see firstListReadInChromium).
 import { CHANGE_PROBE, clickInPage, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
 
 export const LEADS_LINK = 'a[href="/app/leads"]';
@@ -52,4 +54,24 @@ export async function openLeadsInChromium(browser, origin, token, from) {
     listSent: list.sent - clickAt,
     listAnswered: list.answered - clickAt,
   };
+}
+
+/**
+ * ms for the list's first read, in the page's way (bytes decoded and parsed),
+ * from a fresh tab settled on `from`: the moment of the click, with the data
+ * alone instead of the page. The floor above is a later, warmed read.
+ *
+ * @param {import("playwright-core").Browser} browser
+ */
+export async function firstListReadInChromium(browser, origin, token, from) {
+  const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
+  const page = await settledPageWithLink(context, from, LEADS_LINK);
+  const took = await page.evaluate(async (value) => {
+    const start = performance.now();
+    const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
+    JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
+    return performance.now() - start;
+  }, token);
+  await context.close();
+  return took;
 }

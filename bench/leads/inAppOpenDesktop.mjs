@@ -10,7 +10,10 @@
 //     and the bytes decoded and parsed, as the page reads them;
 //   - in the shell also the engine's floor: the same read through the window's
 //     own fetch (the service answers the page's origin), which the shell has no
-//     blank page of the origin for.
+//     blank page of the origin for;
+//   - each runtime's first read: the list read once, in the page's way, from
+//     the settled page of a fresh shell or tab in place of the click (the same
+//     moment with the data alone; the floors above are later, warmed reads).
 // Runs alternate between the two runtimes, a fresh shell or tab each time.
 //
 //   VELMORA_API_BASE_URL=http://127.0.0.1:19461/api/v1 BUILD_DIR=DIR make client   (once)
@@ -25,7 +28,7 @@ import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/suppor
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 import { benchOption, DEMO_OWNER, median, runBench, withBuildsBench } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
-import { LEADS_LINK, openLeadsInChromium } from "./inAppOpenChromium.mjs";
+import { LEADS_LINK, firstListReadInChromium, openLeadsInChromium } from "./inAppOpenChromium.mjs";
 
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
@@ -76,7 +79,20 @@ for (let round = 0; round < 2; round += 1) {
 }
 return { rows: rowsAt - clickAt, floor, engine };`;
 
-async function openLeadsInShell(token) {
+const FIRST_READ_PROBE = String.raw`
+${PROBE_HELPERS}
+const [listUrl, benchToken] = args;
+const since = performance.now();
+await sleep(QUIET_MS);
+if (changedAt > since) await settledAfter(since);
+const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
+const start = performance.now();
+const answer = await window.__VELMORA_DESKTOP_FETCH__(listUrl, { headers: { Authorization: "Bearer " + token } });
+JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
+return performance.now() - start;`;
+
+/** A fresh shell, signed in and settled on FROM, runs `probe` with `args`. */
+async function inSettledShell(probe, ...args) {
   const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-leads-in-app-desktop-"));
   const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
   try {
@@ -88,11 +104,21 @@ async function openLeadsInShell(token) {
       timeoutMs: 30000,
       message: "the Leads link",
     });
-    return await shell.run(OPEN_PROBE, LEADS_LINK, `${apiBase.href}/leads`, token);
+    return await shell.run(probe, ...args);
   } finally {
     await shell.close();
     await rm(dataHome, { recursive: true, force: true });
   }
+}
+
+const openLeadsInShell = async (token) => ({
+  ...(await inSettledShell(OPEN_PROBE, LEADS_LINK, `${apiBase.href}/leads`, token)),
+  firstRead: await inSettledShell(FIRST_READ_PROBE, `${apiBase.href}/leads`, token),
+});
+
+async function openLeadsInChromiumWithFirstRead(browser, origin, token) {
+  const open = await openLeadsInChromium(browser, origin, token, FROM);
+  return { ...open, firstRead: await firstListReadInChromium(browser, origin, token, FROM) };
 }
 
 function report(runtime, runs) {
@@ -100,6 +126,10 @@ function report(runtime, runs) {
   const ratios = runs.map((entry) => (entry.rows / entry.floor).toFixed(2)).join(", ");
   console.log(
     `${runtime.padEnd(13)} first rows ${at("rows").toFixed(0)} ms after the click; data-alone floor ${at("floor").toFixed(0)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×; runs: ${ratios})`,
+  );
+  const firstReadRatios = runs.map((entry) => (entry.rows / entry.firstRead).toFixed(2)).join(", ");
+  console.log(
+    `${"".padEnd(13)} the list's first read from the settled page ${at("firstRead").toFixed(0)} ms = ${(at("rows") / at("firstRead")).toFixed(2)}× (runs: ${firstReadRatios})`,
   );
   if (runs[0].engine === undefined) return;
   const engineRatios = runs.map((entry) => (entry.rows / entry.engine).toFixed(2)).join(", ");
@@ -120,7 +150,9 @@ runBench(async () => {
         for (const runtime of order) {
           const token = await prepare(origin, LEADS);
           results[runtime].push(
-            runtime === "Chromium" ? await openLeadsInChromium(browser, origin, token, FROM) : await openLeadsInShell(token),
+            runtime === "Chromium"
+              ? await openLeadsInChromiumWithFirstRead(browser, origin, token)
+              : await openLeadsInShell(token),
           );
         }
       }
