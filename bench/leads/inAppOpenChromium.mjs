@@ -11,6 +11,20 @@ import { CHANGE_PROBE, clickInPage, settledPageWithLink, signedInContext } from 
 export const LEADS_LINK = 'a[href="/app/leads"]';
 
 /**
+ * In the page: ms to fetch GET /leads with `token` and parse it, by json() or
+ * as bytes decoded and parsed (the page's way).
+ *
+ * @param {{ token: string, asJson: boolean }} read
+ */
+async function timedListRead({ token, asJson }) {
+  const start = performance.now();
+  const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${token}` } });
+  if (asJson) await answer.json();
+  else JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
+  return performance.now() - start;
+}
+
+/**
  * ms from the click to the first lead card (`rows`), the floor, and when GET
  * /leads was sent and answered after the click.
  *
@@ -33,17 +47,10 @@ export async function openLeadsInChromium(browser, origin, token, from) {
     return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
   }, clickAt);
   await page.goto("/icon.svg");
-  const floors = await page.evaluate(async (value) => {
-    const read = async (parse) => {
-      const start = performance.now();
-      const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
-      await parse(answer);
-      return performance.now() - start;
-    };
-    const json = await read((answer) => answer.json());
-    const bytes = await read(async (answer) => JSON.parse(new TextDecoder().decode(await answer.arrayBuffer())));
-    return { json, bytes };
-  }, token);
+  const floors = {
+    json: await page.evaluate(timedListRead, { token, asJson: true }),
+    bytes: await page.evaluate(timedListRead, { token, asJson: false }),
+  };
   const floor = Math.min(floors.json, floors.bytes);
   await context.close();
   return {
@@ -66,12 +73,7 @@ export async function openLeadsInChromium(browser, origin, token, from) {
 export async function firstListReadInChromium(browser, origin, token, from) {
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
   const page = await settledPageWithLink(context, from, LEADS_LINK);
-  const took = await page.evaluate(async (value) => {
-    const start = performance.now();
-    const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${value}` } });
-    JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
-    return performance.now() - start;
-  }, token);
+  const took = await page.evaluate(timedListRead, { token, asJson: false });
   await context.close();
   return took;
 }

@@ -37,10 +37,10 @@ const FROM = "/app/settings";
 const LEADS = 5400 * SCALE;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
 
-// In the shell's page, settled on FROM: the click on the Leads link to the first lead card (polled
-// each frame, as Chromium's side polls), then the list alone through the page's own transport and
-// through the engine's own fetch.
-const OPEN_PROBE = String.raw`
+// The start of each probe in the shell's page, settled on FROM: `quiet()` waits until the page has
+// not changed for QUIET_MS, and `timedRead(read, parse)` is the ms to read the list through `read`
+// (the page's transport or the engine's fetch) and parse it.
+const LIST_PROBE_START = String.raw`
 ${PROBE_HELPERS}
 const [link, listUrl, benchToken] = args;
 const quiet = async () => {
@@ -48,6 +48,21 @@ const quiet = async () => {
   await sleep(QUIET_MS);
   if (changedAt > since) await settledAfter(since);
 };
+const timedRead = async (read, parse) => {
+  const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
+  const start = performance.now();
+  await parse(await read(listUrl, { headers: { Authorization: "Bearer " + token } }));
+  return performance.now() - start;
+};
+// Parsed by json() or as bytes decoded and parsed (the page's way).
+const asJson = (answer) => answer.json();
+const asBytes = async (answer) => JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
+`;
+
+// The click on the Leads link to the first lead card (polled each frame, as Chromium's side polls),
+// then the list alone through the page's own transport and through the engine's own fetch.
+const OPEN_PROBE = String.raw`
+${LIST_PROBE_START}
 await quiet();
 const clickAt = performance.now();
 document.querySelector(link).click();
@@ -56,18 +71,12 @@ const rowsAt = await new Promise((resolve) => {
   requestAnimationFrame(look);
 });
 await quiet();
-const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
 const readOnce = async (read, parse) => {
-  const start = performance.now();
-  const answer = await read(listUrl, { headers: { Authorization: "Bearer " + token } });
-  await parse(answer);
-  const took = performance.now() - start;
+  const took = await timedRead(read, parse);
   await sleep(QUIET_MS);
   return took;
 };
-// Parsed by json() and as bytes decoded and parsed (the page's way): the quicker counts.
-const asJson = (answer) => answer.json();
-const asBytes = async (answer) => JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
+// The quicker of the two ways counts.
 const readAlone = async (read) => Math.min(await readOnce(read, asJson), await readOnce(read, asBytes));
 // Each read twice, taking turns, the second of each kept: the engine's first one also asks the
 // service whether the page's origin may send the token (a cross-origin read), which it then remembers.
@@ -79,17 +88,11 @@ for (let round = 0; round < 2; round += 1) {
 }
 return { rows: rowsAt - clickAt, floor, engine };`;
 
+// The list read once through the page's transport, in the page's way, in place of the click.
 const FIRST_READ_PROBE = String.raw`
-${PROBE_HELPERS}
-const [listUrl, benchToken] = args;
-const since = performance.now();
-await sleep(QUIET_MS);
-if (changedAt > since) await settledAfter(since);
-const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
-const start = performance.now();
-const answer = await window.__VELMORA_DESKTOP_FETCH__(listUrl, { headers: { Authorization: "Bearer " + token } });
-JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
-return performance.now() - start;`;
+${LIST_PROBE_START}
+await quiet();
+return await timedRead(window.__VELMORA_DESKTOP_FETCH__, asBytes);`;
 
 /** A fresh shell, signed in and settled on FROM, runs `probe` with `args`. */
 async function inSettledShell(probe, ...args) {
@@ -113,7 +116,7 @@ async function inSettledShell(probe, ...args) {
 
 const openLeadsInShell = async (token) => ({
   ...(await inSettledShell(OPEN_PROBE, LEADS_LINK, `${apiBase.href}/leads`, token)),
-  firstRead: await inSettledShell(FIRST_READ_PROBE, `${apiBase.href}/leads`, token),
+  firstRead: await inSettledShell(FIRST_READ_PROBE, LEADS_LINK, `${apiBase.href}/leads`, token),
 });
 
 async function openLeadsInChromiumWithFirstRead(browser, origin, token) {
