@@ -50,36 +50,41 @@ export async function dataAloneFolder() {
  */
 export async function measureDataAlone(context, reads, { firstVisit = false } = {}) {
   const page = await context.newPage();
-  const address = `/${DATA_ALONE_FILE}?reads=${encodeURIComponent(JSON.stringify(reads))}`;
+  const address = dataAloneAddress(reads);
   if (!firstVisit) await figuresOf(page, address);
   return await figuresOf(page, address);
 }
 
+/**
+ * In the data-alone page: once every answer is parsed, the figures in the shape
+ * of an Overview measurement (no widgets); null before. A failed read throws.
+ */
+export function dataAloneFiguresInPage() {
+  if (window.__dataAloneError) throw new Error(window.__dataAloneError);
+  if (!window.__dataAloneAt) return null;
+  const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+    entry.name.includes("/api/v1/"),
+  );
+  return {
+    shown: window.__dataAloneAt,
+    sinceFirstRead: window.__dataAloneAt - Math.min(...entries.map((entry) => entry.startTime)),
+    slowestAnswer: Math.max(...entries.map((entry) => entry.responseEnd - entry.requestStart)),
+    widgets: 0,
+    trace: entries.map((entry) => ({
+      name: entry.name.replace(location.origin, ""),
+      start: entry.startTime,
+      server: entry.responseStart - entry.requestStart,
+      end: entry.responseEnd,
+      size: entry.encodedBodySize,
+    })),
+  };
+}
+
+/** The address of the page asking for `reads`. */
+export const dataAloneAddress = (reads) => `/${DATA_ALONE_FILE}?reads=${encodeURIComponent(JSON.stringify(reads))}`;
+
 async function figuresOf(page, address) {
   await page.goto(address);
-  const figures = await page.waitForFunction(
-    () => {
-      if (window.__dataAloneError) throw new Error(window.__dataAloneError);
-      if (!window.__dataAloneAt) return null;
-      const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
-        entry.name.includes("/api/v1/"),
-      );
-      return {
-        shown: window.__dataAloneAt,
-        sinceFirstRead: window.__dataAloneAt - Math.min(...entries.map((entry) => entry.startTime)),
-        slowestAnswer: Math.max(...entries.map((entry) => entry.responseEnd - entry.requestStart)),
-        widgets: 0,
-        trace: entries.map((entry) => ({
-          name: entry.name.replace(location.origin, ""),
-          start: entry.startTime,
-          server: entry.responseStart - entry.requestStart,
-          end: entry.responseEnd,
-          size: entry.encodedBodySize,
-        })),
-      };
-    },
-    null,
-    { polling: "raf", timeout: FIGURES_TIMEOUT_MS },
-  );
+  const figures = await page.waitForFunction(dataAloneFiguresInPage, null, { polling: "raf", timeout: FIGURES_TIMEOUT_MS });
   return await figures.jsonValue();
 }

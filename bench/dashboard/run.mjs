@@ -52,7 +52,7 @@ const DATA_ALONE = process.argv.includes("--data-alone");
 const FIRST_VISIT = process.argv.includes("--first-visit");
 const DATA_ALONE_LABEL = "data alone";
 const TARGET_MS = 1000;
-const READS = [
+export const READS = [
   "/intelligence",
   "/calendar/agenda",
   "/calendar/equipment-reservations",
@@ -98,46 +98,53 @@ async function measure(browser, origin) {
   }
 }
 
+/**
+ * In the page: once every widget shows its figures and each of `reads` has been
+ * asked for, the times since the document's navigation; null before.
+ */
+export function overviewFiguresInPage(reads) {
+  const grid = document.querySelector("[data-dashboard-grid]");
+  if (!grid || grid.querySelectorAll("article").length === 0 || /Loading/.test(grid.textContent)) return null;
+  const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
+    entry.name.includes("/api/v1/"),
+  );
+  const pathOf = (entry) => new URL(entry.name).pathname.replace(/^\/api\/v1/, "");
+  if (!reads.every((read) => entries.some((entry) => pathOf(entry) === read))) return null;
+  const answers = entries.filter((entry) => reads.includes(pathOf(entry)));
+  const shown = performance.now();
+  return {
+    shown,
+    sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
+    slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
+    widgets: grid.querySelectorAll("article").length,
+    trace: /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
+      .filter((entry) => entry.startTime <= shown)
+      .map((entry) => ({
+        name: entry.name.replace(location.origin, ""),
+        start: entry.startTime,
+        server: entry.responseStart - entry.requestStart,
+        end: entry.responseEnd,
+        size: entry.encodedBodySize,
+      })),
+  };
+}
+
 /** Waits for every widget's figures and answers the times since the document's navigation. */
 async function figuresOf(page) {
-  const figures = await page.waitForFunction(
-    (reads) => {
-      const grid = document.querySelector("[data-dashboard-grid]");
-      if (!grid || grid.querySelectorAll("article").length === 0 || /Loading/.test(grid.textContent)) return null;
-      const entries = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).filter((entry) =>
-        entry.name.includes("/api/v1/"),
-      );
-      const pathOf = (entry) => new URL(entry.name).pathname.replace(/^\/api\/v1/, "");
-      if (!reads.every((read) => entries.some((entry) => pathOf(entry) === read))) return null;
-      const answers = entries.filter((entry) => reads.includes(pathOf(entry)));
-      const shown = performance.now();
-      return {
-        shown,
-        sinceFirstRead: shown - Math.min(...answers.map((entry) => entry.startTime)),
-        slowestAnswer: Math.max(...answers.map((entry) => entry.responseEnd - entry.requestStart)),
-        widgets: grid.querySelectorAll("article").length,
-        trace: /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"))
-          .filter((entry) => entry.startTime <= shown)
-          .map((entry) => ({
-            name: entry.name.replace(location.origin, ""),
-            start: entry.startTime,
-            server: entry.responseStart - entry.requestStart,
-            end: entry.responseEnd,
-            size: entry.encodedBodySize,
-          })),
-      };
-    },
-    READS,
-    { polling: "raf", timeout: FIGURES_TIMEOUT_MS },
-  );
+  const figures = await page.waitForFunction(overviewFiguresInPage, READS, { polling: "raf", timeout: FIGURES_TIMEOUT_MS });
   return await figures.jsonValue();
+}
+
+/** The reads among the Overview's `trace` that a floor asks for again: same-origin paths with their queries. */
+export function floorReadsOf(overview, origin) {
+  return overview.trace
+    .map((entry) => entry.name)
+    .filter((name) => READS.includes(new URL(name, origin).pathname.replace(/^\/api\/v1/, "")));
 }
 
 /** The floor for the reads an Overview measurement asked for, on the same data freshly reset, loaded as the Overview is. */
 async function measureDataAloneAfter(browser, origin, grown, overview) {
-  const reads = overview.trace
-    .map((entry) => entry.name)
-    .filter((name) => READS.includes(new URL(name, origin).pathname.replace(/^\/api\/v1/, "")));
+  const reads = floorReadsOf(overview, origin);
   await prepareDashboardData(origin, grown);
   const context = await signedInContext(browser, origin, await signIn(origin));
   try {

@@ -16,7 +16,7 @@ export const LEADS_LINK = 'a[href="/app/leads"]';
  *
  * @param {{ token: string, asJson: boolean }} read
  */
-async function timedListRead({ token, asJson }) {
+export async function timedListRead({ token, asJson }) {
   const start = performance.now();
   const answer = await fetch("/api/v1/leads", { headers: { Authorization: `Bearer ${token}` } });
   if (asJson) await answer.json();

@@ -50,10 +50,12 @@ function buildInterface(outDir, apiBaseUrl) {
  * served by the stand-in, and cleans everything up afterwards. The stand-in
  * takes a free loopback port unless `apiBase` (a URL) names the address the
  * interface is to be built for; `onServer` sees the server before it listens.
+ * `browser` is Playwright's Chromium, or undefined when `withBrowser` is false
+ * (a benchmark that drives its own).
  *
- * @param {{ name: string, controls?: boolean, apiBase?: URL, onServer?: (server: ReturnType<typeof createServiceServer>) => void }} options
+ * @param {{ name: string, controls?: boolean, apiBase?: URL, onServer?: (server: ReturnType<typeof createServiceServer>) => void, withBrowser?: boolean }} options
  */
-export async function withPageBench({ name, controls = false, apiBase, onServer }, bench) {
+export async function withPageBench({ name, controls = false, apiBase, onServer, withBrowser = true }, bench) {
   const dist = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
   const server = createServiceServer({ staticDir: dist, controls });
   onServer?.(server);
@@ -66,7 +68,7 @@ export async function withPageBench({ name, controls = false, apiBase, onServer 
     const origin = apiBase ? apiBase.origin : `http://127.0.0.1:${port}`;
     console.log(apiBase ? `Building the interface for ${apiBase.href}…` : "Building the interface…");
     await buildInterface(dist, apiBase ? apiBase.href : `${origin}/api/v1`);
-    browser = await launchBenchBrowser();
+    if (withBrowser) browser = await launchBenchBrowser();
     await bench({ server, origin, browser, dist });
   } finally {
     await browser?.close();
@@ -91,7 +93,7 @@ function launchBenchBrowser() {
  * `serve(dir)` points at one build or another between runs, so several builds
  * are measured side by side in one run.
  */
-export async function withBuildsBench({ name, port, controls = false }, bench) {
+export async function withBuildsBench({ name, port, controls = false, withBrowser = true }, bench) {
   const scratch = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-builds-`));
   const served = path.join(scratch, "served");
   const server = createServiceServer({ staticDir: served, controls });
@@ -99,7 +101,7 @@ export async function withBuildsBench({ name, port, controls = false }, bench) {
   try {
     server.listen(port, "127.0.0.1");
     await once(server, "listening");
-    browser = await launchBenchBrowser();
+    if (withBrowser) browser = await launchBenchBrowser();
     const serve = async (dir) => {
       await unlink(served).catch(() => {});
       await symlink(path.resolve(dir), served);
@@ -128,12 +130,12 @@ export function buildsOption() {
  * turns run by run (in reverse order every other run) so that a load falls on
  * all of them; the results as [name, results] pairs, the one fresh build named "".
  *
- * @param {{ name: string, port: number, controls?: boolean }} options
+ * @param {{ name: string, port: number, controls?: boolean, withBrowser?: boolean }} options
  */
-export function withBenchBuilds({ name, port, controls = false }, bench) {
+export function withBenchBuilds({ name, port, controls = false, withBrowser = true }, bench) {
   const builds = buildsOption();
   if (!builds) {
-    return withPageBench({ name, controls }, (context) =>
+    return withPageBench({ name, controls, withBrowser }, (context) =>
       bench({
         ...context,
         builds,
@@ -145,7 +147,7 @@ export function withBenchBuilds({ name, port, controls = false }, bench) {
       }),
     );
   }
-  return withBuildsBench({ name, port: benchNumber("port", port), controls }, (context) =>
+  return withBuildsBench({ name, port: benchNumber("port", port), controls, withBrowser }, (context) =>
     bench({
       ...context,
       builds,
@@ -188,13 +190,16 @@ export async function signIn(origin) {
   return answer.access_token;
 }
 
+/** In the page, before its own scripts: the session's token stored where the application keeps it. */
+export const TOKEN_PROBE = (token) => window.sessionStorage.setItem("project-velmora-token", token);
+
 /**
  * A browser context whose pages open signed in with `token`, with the page's
  * probes installed first: each an init script function, or [function, argument].
  */
 export async function signedInContext(browser, origin, token, { viewport = { width: 1400, height: 900 }, probes = [] } = {}) {
   const context = await browser.newContext({ baseURL: origin, viewport });
-  await context.addInitScript((value) => window.sessionStorage.setItem("project-velmora-token", value), token);
+  await context.addInitScript(TOKEN_PROBE, token);
   for (const probe of probes)
     await (Array.isArray(probe) ? context.addInitScript(probe[0], probe[1]) : context.addInitScript(probe));
   return context;

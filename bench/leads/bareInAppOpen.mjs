@@ -1,0 +1,109 @@
+// The leads page opened from inside the application, as inAppOpen.mjs measures
+// it, in a Chromium driven without network inspection (bareChromium.mjs) and,
+// taking turns with it, in one with the inspection on, as Playwright drives
+// every page: a fresh browser settles on /app/settings signed in and follows
+// the sidebar's Leads link.
+//   - first rows: ms from the click to the first lead card;
+//   - the data-alone floor in the same browser: in a blank page of the origin,
+//     GET /leads fetched and parsed, the quicker of json() and the bytes
+//     decoded and parsed;
+//   - GET /leads sent and answered, in ms after the click.
+//
+//   node bench/leads/bareInAppOpen.mjs [--scale 1] [--runs 5]
+//   node bench/leads/bareInAppOpen.mjs --port 8964 --builds name=DIR [--scale 1] [--runs 5]
+//
+// A measurement, not a test.
+import { launchBareChromium } from "../support/bareChromium.mjs";
+import { CHANGE_PROBE, TOKEN_PROBE, benchOption, median, runBench, withBenchBuilds } from "../support/pageBench.mjs";
+import { prepare } from "./calendarSyncSetup.mjs";
+import { LEADS_LINK, timedListRead } from "./inAppOpenChromium.mjs";
+
+const SCALE = Number(benchOption("scale", "1"));
+const RUNS = Number(benchOption("runs", "5"));
+const FROM = "/app/settings";
+const LEADS = 5400 * SCALE;
+/** @type {Array<[string, boolean]>} */
+const INSPECTION = [
+  ["without network inspection", false],
+  ["with network inspection", true],
+];
+
+/** In the page: true once `link` is drawn, nothing has changed for 300 ms and no resource has loaded for 500 ms. */
+function settledWithLink(link) {
+  const now = performance.now();
+  const loads = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"));
+  const lastLoad = Math.max(0, ...loads.map((entry) => entry.responseEnd));
+  return document.querySelector(link) !== null && now - window.__changedAt >= 300 && now - lastLoad >= 500;
+}
+
+/** In the page: clicks `link`, then ms to the first lead card (looked for each frame) and when GET /leads went and came back. */
+async function openByLink(link) {
+  const clickAt = performance.now();
+  /** @type {HTMLElement} */ (document.querySelector(link)).click();
+  const rowsAt = await new Promise((resolve) => {
+    const look = () =>
+      document.querySelector("article[data-lead-id]") ? resolve(performance.now()) : requestAnimationFrame(look);
+    requestAnimationFrame(look);
+  });
+  const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
+    (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= clickAt,
+  );
+  return { rows: rowsAt - clickAt, sent: (read?.startTime ?? NaN) - clickAt, answered: (read?.responseEnd ?? NaN) - clickAt };
+}
+
+async function openLeads(origin, token, network) {
+  const browser = await launchBareChromium();
+  try {
+    const tab = await browser.openTab({
+      network,
+      initScripts: [
+        [TOKEN_PROBE, token],
+        [CHANGE_PROBE, false],
+      ],
+    });
+    await tab.goto(`${origin}${FROM}`);
+    await tab.waitFor(settledWithLink, LEADS_LINK);
+    const open = await tab.evaluate(openByLink, LEADS_LINK);
+    await tab.goto(`${origin}/icon.svg`);
+    await tab.waitFor(() => document.readyState === "complete" && location.pathname === "/icon.svg");
+    const floor = Math.min(
+      await tab.evaluate(timedListRead, { token, asJson: true }),
+      await tab.evaluate(timedListRead, { token, asJson: false }),
+    );
+    return { ...open, floor };
+  } finally {
+    await browser.close();
+  }
+}
+
+function report(label, runs) {
+  const at = (key) => median(runs.map((entry) => entry[key]));
+  console.log(
+    `${label.padEnd(27)} first rows ${at("rows").toFixed(0).padStart(5)} ms; floor ${at("floor").toFixed(0).padStart(5)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×; runs: ${runs.map((entry) => (entry.rows / entry.floor).toFixed(2)).join(", ")}); GET /leads sent ${at("sent").toFixed(0)} ms, answered ${at("answered").toFixed(0)} ms`,
+  );
+}
+
+runBench(() =>
+  withBenchBuilds(
+    { name: "leads-bare-in-app-open", port: 8964, controls: true, withBrowser: false },
+    async ({ origin, takeTurns }) => {
+      const results = await takeTurns(RUNS, async (run) => {
+        const token = await prepare(origin, LEADS);
+        const order = run % 2 === 0 ? INSPECTION : [...INSPECTION].reverse();
+        const figures = {};
+        for (const [label, network] of order) figures[label] = await openLeads(origin, token, network);
+        return figures;
+      });
+      for (const [build, runs] of results) {
+        console.log(
+          `\n${build || "this build"}: leads page opened from ${FROM}, ${LEADS} leads (${SCALE}×), Chromium, median of ${runs.length} runs`,
+        );
+        for (const [label] of INSPECTION)
+          report(
+            label,
+            runs.map((figures) => figures[label]),
+          );
+      }
+    },
+  ),
+);
