@@ -15,7 +15,7 @@
 //
 // A measurement, not a test.
 import { rm } from "node:fs/promises";
-import { launchBareChromium } from "../support/bareChromium.mjs";
+import { INSPECTION_WAYS, inspectionWaysOfRun, launchBareChromium } from "../support/bareChromium.mjs";
 import { TOKEN_PROBE, benchOption, median, runBench, signIn, withBenchBuilds } from "../support/pageBench.mjs";
 import {
   FIGURES_TIMEOUT_MS,
@@ -27,11 +27,6 @@ import {
 import { LOAD_LABEL, READS, floorReadsOf, overviewFiguresInPage, prepareDashboardData } from "./run.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
-/** @type {Array<[string, boolean]>} */
-const INSPECTION = [
-  ["without network inspection", false],
-  ["with network inspection", true],
-];
 
 /** `figuresInPage(arg)` once it answers, after a fresh browser signed in on reset grown data opens `address`. */
 async function firstVisit(origin, network, address, figuresInPage, arg) {
@@ -61,14 +56,13 @@ runBench(async () => {
     await withBenchBuilds({ name: "dashboard-bare", port: 8962, controls: true, withBrowser: false }, async (bench) => {
       if (bench.dist) await writeDataAlonePage(bench.dist);
       const results = await bench.takeTurns(RUNS, async (run) => {
-        const order = run % 2 === 0 ? INSPECTION : [...INSPECTION].reverse();
         const figures = {};
-        for (const [label, network] of order) {
+        for (const [label, network] of inspectionWaysOfRun(run)) {
           figures[label] = { overview: await firstVisit(bench.origin, network, "/app", overviewFiguresInPage, READS) };
         }
         // With prebuilt interfaces the stand-in serves the floor's folder now; takeTurns serves a build again.
         if (bench.serve) await bench.serve(floorDir);
-        for (const [label, network] of order) {
+        for (const [label, network] of inspectionWaysOfRun(run)) {
           const reads = floorReadsOf(figures[label].overview, bench.origin);
           figures[label].floor = await firstVisit(bench.origin, network, dataAloneAddress(reads), dataAloneFiguresInPage, null);
         }
@@ -78,7 +72,7 @@ runBench(async () => {
         console.log(
           `\n${build || "this build"}: Overview, first visit of a fresh browser, ${LOAD_LABEL}; median of ${runs.length} runs`,
         );
-        for (const [label] of INSPECTION)
+        for (const [label] of INSPECTION_WAYS)
           report(
             label,
             runs.map((figures) => figures[label]),

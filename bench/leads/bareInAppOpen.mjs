@@ -13,7 +13,7 @@
 //   node bench/leads/bareInAppOpen.mjs --port 8964 --builds name=DIR [--scale 1] [--runs 5]
 //
 // A measurement, not a test.
-import { launchBareChromium } from "../support/bareChromium.mjs";
+import { INSPECTION_WAYS, inspectionWaysOfRun, launchBareChromium } from "../support/bareChromium.mjs";
 import { CHANGE_PROBE, TOKEN_PROBE, benchOption, median, runBench, withBenchBuilds } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
 import { LEADS_LINK, timedListRead } from "./inAppOpenChromium.mjs";
@@ -22,11 +22,6 @@ const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
 const FROM = "/app/settings";
 const LEADS = 5400 * SCALE;
-/** @type {Array<[string, boolean]>} */
-const INSPECTION = [
-  ["without network inspection", false],
-  ["with network inspection", true],
-];
 
 /** In the page: true once `link` is drawn, nothing has changed for 300 ms and no resource has loaded for 500 ms. */
 function settledWithLink(link) {
@@ -89,16 +84,15 @@ runBench(() =>
     async ({ origin, takeTurns }) => {
       const results = await takeTurns(RUNS, async (run) => {
         const token = await prepare(origin, LEADS);
-        const order = run % 2 === 0 ? INSPECTION : [...INSPECTION].reverse();
         const figures = {};
-        for (const [label, network] of order) figures[label] = await openLeads(origin, token, network);
+        for (const [label, network] of inspectionWaysOfRun(run)) figures[label] = await openLeads(origin, token, network);
         return figures;
       });
       for (const [build, runs] of results) {
         console.log(
           `\n${build || "this build"}: leads page opened from ${FROM}, ${LEADS} leads (${SCALE}×), Chromium, median of ${runs.length} runs`,
         );
-        for (const [label] of INSPECTION)
+        for (const [label] of INSPECTION_WAYS)
           report(
             label,
             runs.map((figures) => figures[label]),

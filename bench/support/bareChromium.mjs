@@ -11,6 +11,20 @@ import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 
+/**
+ * The two ways a benchmark drives Chromium, as [label, network]: without the
+ * network inspection, and with it as Playwright has it.
+ *
+ * @type {ReadonlyArray<[string, boolean]>}
+ */
+export const INSPECTION_WAYS = [
+  ["without network inspection", false],
+  ["with network inspection", true],
+];
+
+/** The ways in run `run`'s order, reversed every other run so that a load falls on both. */
+export const inspectionWaysOfRun = (run) => (run % 2 === 0 ? INSPECTION_WAYS : [...INSPECTION_WAYS].reverse());
+
 /** The expression calling `fn` (a function with no outside references) with `arg`. */
 const callOf = (fn, arg) => `(${fn})(${JSON.stringify(arg ?? null)})`;
 
