@@ -1,3 +1,4 @@
+import { Profiler } from "react";
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { createMemoryRouter, RouterProvider } from "react-router";
@@ -13,10 +14,17 @@ const rowsOf = (count: number): WidgetRow[] =>
     to: `/leads/${index + 1}`,
   }));
 
-function renderList(rows: WidgetRow[], onSelect?: (row: WidgetRow) => void) {
+function renderList(rows: WidgetRow[], onSelect?: (row: WidgetRow) => void, onCommit: () => void = () => undefined) {
   const router = createMemoryRouter(
     [
-      { path: "/", element: <WidgetItemList label="Due follow-ups" rows={rows} emptyText="Nothing due." onSelect={onSelect} /> },
+      {
+        path: "/",
+        element: (
+          <Profiler id="list" onRender={onCommit}>
+            <WidgetItemList label="Due follow-ups" rows={rows} emptyText="Nothing due." onSelect={onSelect} />
+          </Profiler>
+        ),
+      },
       { path: "/leads/:id", element: <p>Lead page</p> },
     ],
     { initialEntries: ["/"] },
@@ -63,6 +71,25 @@ describe("WidgetItemList", () => {
       ["2", "420"],
     ]);
     expect(within(items[1]).getByRole("button")).toHaveClass("border-red-200");
+  });
+
+  it("draws a long list once when its rows and its scroller measure as they were estimated", () => {
+    // As a browser lays them out: 38 px a row, 16 more with a subtitle; the scroller at its largest height.
+    vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return this.querySelectorAll("button > span").length > 1 ? 54 : 38;
+    });
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains("overflow-y-auto") ? 928 : 0;
+    });
+    const onCommit = vi.fn();
+    renderList(rowsOf(420), undefined, onCommit);
+    const items = within(screen.getByRole("list", { name: "Due follow-ups" })).getAllByRole("listitem");
+    expect(items.slice(0, 3).map((item) => item.style.transform)).toEqual([
+      "translateY(0px)",
+      "translateY(62px)",
+      "translateY(108px)",
+    ]);
+    expect(onCommit.mock.calls.map(([, phase]) => phase)).toEqual(["mount"]);
   });
 
   it.each([

@@ -6,9 +6,12 @@ import type { WidgetRow } from "../lib/summaryWidgets";
 // A card shows a short list whole; a longer one (hundreds of due follow-ups) scrolls inside a
 // box a few rows taller than that and draws only the rows near its scrolled view.
 const PLAIN_LIST_LIMIT = 12;
-// A row with a subtitle: two lines, padding and border (one without is shorter; drawn rows are measured).
-const ESTIMATED_ROW_HEIGHT = 54;
+// A row: a line of its title (20 px), padding and border; a subtitle adds a line of 16 px.
+const ROW_HEIGHT = 38;
+const SUBTITLE_HEIGHT = 16;
 const ROW_GAP = 8;
+// The scroller's largest height, max-h-[58rem] below at the usual 16 px root size: a long list fills it.
+const SCROLLER_HEIGHT = 928;
 
 function toneClass(tone: WidgetRow["tone"]): string {
   switch (tone) {
@@ -61,9 +64,11 @@ function VirtualWidgetItems({ rows, label, open }: VirtualWidgetItemsProps) {
   const virtualizer = useEntryListVirtualizer({
     count: rows.length,
     scroller,
-    estimatedHeight: ESTIMATED_ROW_HEIGHT,
+    // Right from the start, the rows' and the scroller's first measures change nothing.
+    estimatedHeight: (index) => ROW_HEIGHT + (rows[index].subtitle ? SUBTITLE_HEIGHT : 0),
     gap: ROW_GAP,
     overscan: 6,
+    initialHeight: SCROLLER_HEIGHT,
     keyOf: (index) => rows[index].key,
   });
   return (
