@@ -16,7 +16,7 @@
 import { INSPECTION_WAYS, inspectionWaysOfRun, launchBareChromium } from "../support/bareChromium.mjs";
 import { CHANGE_PROBE, TOKEN_PROBE, benchOption, median, runBench, withBenchBuilds } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
-import { LEADS_LINK, timedListRead } from "./inAppOpenChromium.mjs";
+import { LEADS_LINK, leadsReadAfter, timedListRead } from "./inAppOpenChromium.mjs";
 
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
@@ -31,7 +31,7 @@ function settledWithLink(link) {
   return document.querySelector(link) !== null && now - window.__changedAt >= 300 && now - lastLoad >= 500;
 }
 
-/** In the page: clicks `link`, then ms to the first lead card (looked for each frame) and when GET /leads went and came back. */
+/** In the page: clicks `link`; the page's clock at the click and at the first lead card (looked for each frame). */
 async function openByLink(link) {
   const clickAt = performance.now();
   /** @type {HTMLElement} */ (document.querySelector(link)).click();
@@ -40,10 +40,7 @@ async function openByLink(link) {
       document.querySelector("article[data-lead-id]") ? resolve(performance.now()) : requestAnimationFrame(look);
     requestAnimationFrame(look);
   });
-  const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
-    (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= clickAt,
-  );
-  return { rows: rowsAt - clickAt, sent: (read?.startTime ?? NaN) - clickAt, answered: (read?.responseEnd ?? NaN) - clickAt };
+  return { clickAt, rowsAt };
 }
 
 async function openLeads(origin, token, network) {
@@ -58,14 +55,15 @@ async function openLeads(origin, token, network) {
     });
     await tab.goto(`${origin}${FROM}`);
     await tab.waitFor(settledWithLink, LEADS_LINK);
-    const open = await tab.evaluate(openByLink, LEADS_LINK);
+    const { clickAt, rowsAt } = await tab.evaluate(openByLink, LEADS_LINK);
+    const list = await tab.evaluate(leadsReadAfter, clickAt);
     await tab.goto(`${origin}/icon.svg`);
     await tab.waitFor(() => document.readyState === "complete" && location.pathname === "/icon.svg");
     const floor = Math.min(
       await tab.evaluate(timedListRead, { token, asJson: true }),
       await tab.evaluate(timedListRead, { token, asJson: false }),
     );
-    return { ...open, floor };
+    return { rows: rowsAt - clickAt, sent: list.sent - clickAt, answered: list.answered - clickAt, floor };
   } finally {
     await browser.close();
   }

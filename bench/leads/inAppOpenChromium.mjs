@@ -24,6 +24,14 @@ export async function timedListRead({ token, asJson }) {
   return performance.now() - start;
 }
 
+/** In the page: when the first GET /leads sent at or after `after` went and came back (the page's clock); NaN for none. */
+export function leadsReadAfter(after) {
+  const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
+    (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= after,
+  );
+  return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
+}
+
 /**
  * ms from the click to the first lead card (`rows`), the floor, and when GET
  * /leads was sent and answered after the click.
@@ -40,12 +48,7 @@ export async function openLeadsInChromium(browser, origin, token, from) {
       polling: "raf",
     })
   ).jsonValue();
-  const list = await page.evaluate((after) => {
-    const read = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource")).find(
-      (entry) => new URL(entry.name).pathname === "/api/v1/leads" && entry.startTime >= after,
-    );
-    return read ? { sent: read.startTime, answered: read.responseEnd } : { sent: NaN, answered: NaN };
-  }, clickAt);
+  const list = await page.evaluate(leadsReadAfter, clickAt);
   await page.goto("/icon.svg");
   const floors = {
     json: await page.evaluate(timedListRead, { token, asJson: true }),
