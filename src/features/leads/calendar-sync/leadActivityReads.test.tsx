@@ -1,6 +1,7 @@
 // When the leads page reads the activities behind the lead calendar: never on
 // open, for the business's live leads a few at a time when a run starts, and
 // after a write only for the lead it touched.
+import { Profiler } from "react";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
@@ -113,16 +114,17 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
-function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
+function renderPage(client = new QueryClient({ defaultOptions: { queries: { retry: false } } }), onCommit = () => {}) {
+  const view = render(
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={["/app/leads"]}>
-        <LeadsPage />
+        <Profiler id="leads-page" onRender={onCommit}>
+          <LeadsPage />
+        </Profiler>
       </MemoryRouter>
     </QueryClientProvider>,
   );
-  return userEvent.setup();
+  return { user: userEvent.setup(), unmount: view.unmount };
 }
 
 /** The page's notice line (an opened card has a status line of its own). */
@@ -137,7 +139,7 @@ async function syncOnce(user: ReturnType<typeof userEvent.setup>, text: string) 
 
 describe("lead activity reads", () => {
   it("reads none on open, and a run reads only the business's live leads, a few at a time", async () => {
-    const user = renderPage();
+    const { user } = renderPage();
     // Before a run only the follow-ups are known; the button is usable at once.
     const button = await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });
     await waitFor(() => expect(button).toBeEnabled());
@@ -166,8 +168,25 @@ describe("lead activity reads", () => {
     expect(sent.indexOf("GET /leads")).toBeLessThan(sent.findIndex((key) => key.startsWith("GET /command-center/items")));
   });
 
+  it("draws the rows it holds from an earlier visit before it counts the pending changes", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const firstVisit = renderPage(client);
+    await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });
+    firstVisit.unmount();
+
+    // Each commit of the return visit: whether a lead card was drawn, and the sync button's text.
+    const commits: string[] = [];
+    renderPage(client, () => {
+      const card = document.querySelector("article[data-lead-id]") !== null;
+      const sync = [...document.querySelectorAll("button")].find((button) => button.textContent?.startsWith("Sync Lead"));
+      commits.push(`${card ? "rows" : "no rows"}: ${sync?.textContent ?? "no button"}`);
+    });
+    await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });
+    expect(commits[0]).toBe("rows: Sync Lead Calendar");
+  });
+
   it("after a conversion or an archive re-reads only that lead, and counts the appointment it left", async () => {
-    const user = renderPage();
+    const { user } = renderPage();
     await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });
     await syncOnce(user, "3 lead calendar changes synced.");
     await screen.findByRole("button", { name: "Sync Lead Calendar" });

@@ -3,7 +3,7 @@
  * destination (loaded, chosen and stored), the pending count, and the run
  * started by "Sync Lead Calendar". Every outcome goes to the page's notice.
  */
-import { useMemo, useState } from "react";
+import { useDeferredValue, useMemo, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import {
   businessKeys,
@@ -67,14 +67,23 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const items = itemsQuery.data ?? [];
   // Counted once the command-center items are known too: without them the count is partial.
   const itemsPending = itemsQuery.isPending;
+  const countInputs = useMemo(
+    () =>
+      business && !itemsPending
+        ? { leadList: leadsQuery.data ?? [], items: itemsQuery.data ?? [], byLead: activitiesQuery.data, business }
+        : null,
+    [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business, itemsPending],
+  );
+  // The count goes over every lead: it is taken in a render of its own once the page is drawn, so that
+  // a large business's rows, held from an earlier visit, do not wait for it.
+  const countedInputs = useDeferredValue(countInputs, null);
   const pending = useMemo(() => {
-    if (!business || itemsPending) return 0;
-    const leadList = leadsQuery.data ?? [];
-    const byLead = activitiesQuery.data;
+    if (!countedInputs) return 0;
+    const { leadList, items: itemList, byLead, business: counted } = countedInputs;
     const activities = activitiesInLeadOrder(byLead, leadList);
-    const known = byLead !== undefined && knowsActivitiesOf(byLead, leadIdsToSync(leadList, business));
-    return countPendingLeadCalendarChanges(leadList, itemsQuery.data ?? [], activities, business, new Date(), known);
-  }, [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business, itemsPending]);
+    const known = byLead !== undefined && knowsActivitiesOf(byLead, leadIdsToSync(leadList, counted));
+    return countPendingLeadCalendarChanges(leadList, itemList, activities, counted, new Date(), known);
+  }, [countedInputs]);
   // A run needs the items: until they have been asked for and answered (or failed), it waits.
   const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching) || itemsPending;
 
