@@ -7,7 +7,10 @@
 //   - the data-alone floor in the same browser: in a blank page of the origin,
 //     GET /leads fetched and parsed, the quicker of json() and the bytes
 //     decoded and parsed;
-//   - GET /leads sent and answered, in ms after the click.
+//   - GET /leads sent and answered, in ms after the click;
+//   - the page drawn again with its list held (back to /app/settings, the link
+//     once more): the draw alone, which a page that draws its rows once the
+//     list is in adds to the list's own time whatever it does.
 //
 //   node bench/leads/bareInAppOpen.mjs [--scale 1] [--runs 5]
 //   node bench/leads/bareInAppOpen.mjs --port 8964 --builds name=DIR [--scale 1] [--runs 5]
@@ -16,19 +19,24 @@
 import { INSPECTION_WAYS, inspectionWaysOfRun, launchBareChromium } from "../support/bareChromium.mjs";
 import { CHANGE_PROBE, TOKEN_PROBE, benchOption, median, runBench, withBenchBuilds } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
-import { LEADS_LINK, leadsReadAfter, timedListRead } from "./inAppOpenChromium.mjs";
+import { LEADS_LINK, leadsReadAfter, redrawLine, timedListRead } from "./inAppOpenChromium.mjs";
 
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
 const FROM = "/app/settings";
 const LEADS = 5400 * SCALE;
 
-/** In the page: true once `link` is drawn, nothing has changed for 300 ms and no resource has loaded for 500 ms. */
-function settledWithLink(link) {
+/** In the page: true once on `path` with `link` drawn, nothing changed for 300 ms and no resource loaded for 500 ms. */
+function settledWithLink([path, link]) {
   const now = performance.now();
   const loads = /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType("resource"));
   const lastLoad = Math.max(0, ...loads.map((entry) => entry.responseEnd));
-  return document.querySelector(link) !== null && now - window.__changedAt >= 300 && now - lastLoad >= 500;
+  return (
+    location.pathname === path &&
+    document.querySelector(link) !== null &&
+    now - window.__changedAt >= 300 &&
+    now - lastLoad >= 500
+  );
 }
 
 /** In the page: clicks `link`; the page's clock at the click and at the first lead card (looked for each frame). */
@@ -54,16 +62,25 @@ async function openLeads(origin, token, network) {
       ],
     });
     await tab.goto(`${origin}${FROM}`);
-    await tab.waitFor(settledWithLink, LEADS_LINK);
+    await tab.waitFor(settledWithLink, [FROM, LEADS_LINK]);
     const { clickAt, rowsAt } = await tab.evaluate(openByLink, LEADS_LINK);
     const list = await tab.evaluate(leadsReadAfter, clickAt);
+    await tab.evaluate(() => history.back());
+    await tab.waitFor(settledWithLink, [FROM, LEADS_LINK]);
+    const again = await tab.evaluate(openByLink, LEADS_LINK);
     await tab.goto(`${origin}/icon.svg`);
     await tab.waitFor(() => document.readyState === "complete" && location.pathname === "/icon.svg");
     const floor = Math.min(
       await tab.evaluate(timedListRead, { token, asJson: true }),
       await tab.evaluate(timedListRead, { token, asJson: false }),
     );
-    return { rows: rowsAt - clickAt, sent: list.sent - clickAt, answered: list.answered - clickAt, floor };
+    return {
+      rows: rowsAt - clickAt,
+      sent: list.sent - clickAt,
+      answered: list.answered - clickAt,
+      floor,
+      redraw: again.rowsAt - again.clickAt,
+    };
   } finally {
     await browser.close();
   }
@@ -74,6 +91,7 @@ function report(label, runs) {
   console.log(
     `${label.padEnd(27)} first rows ${at("rows").toFixed(0).padStart(5)} ms; floor ${at("floor").toFixed(0).padStart(5)} ms = ${(at("rows") / at("floor")).toFixed(2)}× (target ≤ 1.5×; runs: ${runs.map((entry) => (entry.rows / entry.floor).toFixed(2)).join(", ")}); GET /leads sent ${at("sent").toFixed(0)} ms, answered ${at("answered").toFixed(0)} ms`,
   );
+  console.log(`${"".padEnd(27)} ${redrawLine(at("redraw"), at("floor"))}`);
 }
 
 runBench(() =>

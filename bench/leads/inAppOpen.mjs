@@ -6,7 +6,8 @@
 //   - the data-alone floor beside it: in a blank page of the same origin, ms
 //     from the start of GET /leads until its answer has been fetched and parsed,
 //     the quicker of json() and the bytes decoded and parsed (each also printed);
-//   - GET /leads sent and answered, in ms after the click.
+//   - GET /leads sent and answered, in ms after the click;
+//   - the page drawn again with its list held: the draw alone.
 // openReads.mjs measures the other way in: a first visit to /app/leads, which
 // includes the application's own start.
 //
@@ -16,7 +17,7 @@
 // A measurement, not a test.
 import { benchOption, median, runBench, withBenchBuilds } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
-import { openLeadsInChromium } from "./inAppOpenChromium.mjs";
+import { openLeadsInChromium, redrawLine } from "./inAppOpenChromium.mjs";
 
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
@@ -35,6 +36,7 @@ function report(label, runs) {
     `floor read with json() ${at("jsonFloor").toFixed(0)} ms, as bytes then parsed ${at("bytesFloor").toFixed(0)} ms; per-run ratio median ${median(runs.map((entry) => entry.rows / entry.floor)).toFixed(2)}×`,
   );
   console.log(`GET /leads sent ${at("listSent").toFixed(0)} ms, answered ${at("listAnswered").toFixed(0)} ms after the click`);
+  console.log(redrawLine(at("redraw"), at("floor")));
 }
 
 runBench(() =>

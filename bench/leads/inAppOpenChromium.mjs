@@ -5,8 +5,9 @@
 // fetched and parsed in a blank page of the origin, by json() and as bytes
 // decoded and parsed (the page's way), the quicker of the two counting. Also
 // the list's first read from the settled page of a fresh tab, in place of the
-// click (see firstListReadInChromium).
-import { CHANGE_PROBE, clickInPage, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
+// click (see firstListReadInChromium), and the page drawn again with its list
+// held (back to `from`, the link once more): the draw alone.
+import { CHANGE_PROBE, clickInPage, settledAt, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
 
 export const LEADS_LINK = 'a[href="/app/leads"]';
 
@@ -22,6 +23,16 @@ export async function timedListRead({ token, asJson }) {
   if (asJson) await answer.json();
   else JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
   return performance.now() - start;
+}
+
+/**
+ * The line of the page drawn again with its list held, beside the floor: a
+ * page that draws its rows once its list is in adds that draw to the list's
+ * own time, so one plus this ratio is the best ratio such a page can reach.
+ */
+export function redrawLine(redrawMs, floorMs) {
+  const ratio = redrawMs / floorMs;
+  return `drawn again with its list held ${redrawMs.toFixed(0)} ms = ${ratio.toFixed(2)}× the floor, so at best ${(1 + ratio).toFixed(2)}× for rows drawn once the list is in`;
 }
 
 /** In the page: when the first GET /leads sent at or after `after` went and came back (the page's clock); NaN for none. */
@@ -41,14 +52,15 @@ export function leadsReadAfter(after) {
 export async function openLeadsInChromium(browser, origin, token, from) {
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
   const page = await settledPageWithLink(context, from, LEADS_LINK);
-  const clickAt = await clickInPage(page, LEADS_LINK);
-  const rowsAt = await (
-    await page.waitForFunction(() => (document.querySelector("article[data-lead-id]") ? performance.now() : 0), null, {
-      timeout: 300_000,
-      polling: "raf",
-    })
-  ).jsonValue();
+  const { clickAt, rowsAt } = await openLeadsByLink(page);
   const list = await page.evaluate(leadsReadAfter, clickAt);
+  // The same open with the list held: back to `from` once settled, the link once more.
+  await page.waitForLoadState("networkidle");
+  await page.goBack();
+  await page.waitForURL((address) => address.pathname === from);
+  await page.waitForLoadState("networkidle");
+  await settledAt(page);
+  const again = await openLeadsByLink(page);
   await page.goto("/icon.svg");
   const floors = {
     json: await page.evaluate(timedListRead, { token, asJson: true }),
@@ -63,7 +75,20 @@ export async function openLeadsInChromium(browser, origin, token, from) {
     bytesFloor: floors.bytes,
     listSent: list.sent - clickAt,
     listAnswered: list.answered - clickAt,
+    redraw: again.rowsAt - again.clickAt,
   };
+}
+
+/** Clicks the Leads link; the page's clock at the click and at the first lead card (looked for each frame). */
+async function openLeadsByLink(page) {
+  const clickAt = await clickInPage(page, LEADS_LINK);
+  const rowsAt = await (
+    await page.waitForFunction(() => (document.querySelector("article[data-lead-id]") ? performance.now() : 0), null, {
+      timeout: 300_000,
+      polling: "raf",
+    })
+  ).jsonValue();
+  return { clickAt, rowsAt };
 }
 
 /**

@@ -11,6 +11,8 @@
 //   - in the shell also the engine's floor: the same read through the window's
 //     own fetch (the service answers the page's origin), which the shell has no
 //     blank page of the origin for;
+//   - the page drawn again with its list held (back to the page before, the
+//     link once more): the draw alone, beside each runtime's floor;
 //   - each runtime's first read: the list read once, in the page's way, from
 //     the settled page of a fresh shell or tab in place of the click (the same
 //     moment with the data alone; the floors above are later, warmed reads).
@@ -28,7 +30,7 @@ import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/suppor
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
 import { benchOption, DEMO_OWNER, median, runBench, withBuildsBench } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
-import { LEADS_LINK, firstListReadInChromium, openLeadsInChromium } from "./inAppOpenChromium.mjs";
+import { LEADS_LINK, firstListReadInChromium, openLeadsInChromium, redrawLine } from "./inAppOpenChromium.mjs";
 
 const SCALE = Number(benchOption("scale", "1"));
 const RUNS = Number(benchOption("runs", "5"));
@@ -59,18 +61,27 @@ const asJson = (answer) => answer.json();
 const asBytes = async (answer) => JSON.parse(new TextDecoder().decode(await answer.arrayBuffer()));
 `;
 
-// The click on the Leads link to the first lead card (polled each frame, as Chromium's side polls),
-// then the list alone through the page's own transport and through the engine's own fetch.
+// The click on the Leads link to the first lead card (polled each frame, as Chromium's side polls);
+// the same open again with the list held (back to the page before, the link once more); then the
+// list alone through the page's own transport and through the engine's own fetch.
 const OPEN_PROBE = String.raw`
 ${LIST_PROBE_START}
-await quiet();
-const clickAt = performance.now();
-document.querySelector(link).click();
-const rowsAt = await new Promise((resolve) => {
-  const look = () => (document.querySelector("article[data-lead-id]") ? resolve(performance.now()) : requestAnimationFrame(look));
-  requestAnimationFrame(look);
-});
-await quiet();
+const openByLink = async () => {
+  await quiet();
+  const clickAt = performance.now();
+  document.querySelector(link).click();
+  const rowsAt = await new Promise((resolve) => {
+    const look = () => (document.querySelector("article[data-lead-id]") ? resolve(performance.now()) : requestAnimationFrame(look));
+    requestAnimationFrame(look);
+  });
+  await quiet();
+  return rowsAt - clickAt;
+};
+const from = location.pathname;
+const rows = await openByLink();
+history.back();
+await waitFor(() => location.pathname === from);
+const redraw = await openByLink();
 const readOnce = async (read, parse) => {
   const took = await timedRead(read, parse);
   await sleep(QUIET_MS);
@@ -86,7 +97,7 @@ for (let round = 0; round < 2; round += 1) {
   floor = await readAlone(window.__VELMORA_DESKTOP_FETCH__);
   engine = await readAlone(window.fetch.bind(window));
 }
-return { rows: rowsAt - clickAt, floor, engine };`;
+return { rows, redraw, floor, engine };`;
 
 // The list read once through the page's transport, in the page's way, in place of the click.
 const FIRST_READ_PROBE = String.raw`
@@ -134,6 +145,7 @@ function report(runtime, runs) {
   console.log(
     `${"".padEnd(13)} the list's first read from the settled page ${at("firstRead").toFixed(0)} ms = ${(at("rows") / at("firstRead")).toFixed(2)}× (runs: ${firstReadRatios})`,
   );
+  console.log(`${"".padEnd(13)} ${redrawLine(at("redraw"), at("floor"))}`);
   if (runs[0].engine === undefined) return;
   const engineRatios = runs.map((entry) => (entry.rows / entry.engine).toFixed(2)).join(", ");
   console.log(
