@@ -1,6 +1,7 @@
 // When the leads page reads the activities behind the lead calendar: never on
 // open, for the business's live leads a few at a time when a run starts, and
-// after a write only for the lead it touched.
+// after a write only for the lead it touched. Also when it counts what is
+// pending: after the rows it holds are drawn.
 import { Profiler } from "react";
 import { render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";

@@ -70,20 +70,20 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   const countInputs = useMemo(
     () =>
       business && !itemsPending
-        ? { leadList: leadsQuery.data ?? [], items: itemsQuery.data ?? [], byLead: activitiesQuery.data, business }
+        ? { leads: leadsQuery.data ?? [], items: itemsQuery.data ?? [], byLead: activitiesQuery.data, business }
         : null,
     [leadsQuery.data, itemsQuery.data, activitiesQuery.data, business, itemsPending],
   );
   // The count goes over every lead: it is taken in a render of its own once the page is drawn, so that
   // a large business's rows, held from an earlier visit, do not wait for it.
-  const countedInputs = useDeferredValue(countInputs, null);
+  const counted = useDeferredValue(countInputs, null);
   const pending = useMemo(() => {
-    if (!countedInputs) return 0;
-    const { leadList, items: itemList, byLead, business: counted } = countedInputs;
-    const activities = activitiesInLeadOrder(byLead, leadList);
-    const known = byLead !== undefined && knowsActivitiesOf(byLead, leadIdsToSync(leadList, counted));
-    return countPendingLeadCalendarChanges(leadList, itemList, activities, counted, new Date(), known);
-  }, [countedInputs]);
+    if (!counted) return 0;
+    const activities = activitiesInLeadOrder(counted.byLead, counted.leads);
+    const known =
+      counted.byLead !== undefined && knowsActivitiesOf(counted.byLead, leadIdsToSync(counted.leads, counted.business));
+    return countPendingLeadCalendarChanges(counted.leads, counted.items, activities, counted.business, new Date(), known);
+  }, [counted]);
   // A run needs the items: until they have been asked for and answered (or failed), it waits.
   const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching) || itemsPending;
 
