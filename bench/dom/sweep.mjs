@@ -11,20 +11,16 @@
 // A page whose drawing is bounded keeps its elements flat from 1× to 10×; a
 // page that does not settle within the limit is reported as such.
 //
-// 1× adds, for the demo customer: 2,000 projects with 20,000 items, 5,000
-// leads, 5,000 contacts, 2,000 equipment records, 1,000 employees with a shift
-// on each of the last 3 days, 2,000 subcontractors, 1,000 command-center items,
-// 2,000 history events, 500 improvements, documents, field forms and finance
-// events, 200 announcements, 300 reservations, 2,000 scheduled lead follow-ups;
-// and, on the equipment record opened, 300 inspections, repairs and parts each.
+// The business is grown as bench/support/businessGrowth.mjs says; and, on the
+// equipment record opened, 300 inspections, repairs and parts each at 1×.
 //
 //   node bench/dom/sweep.mjs [--scales 1,10] [--pages /app/employees,/console] [--limit-s 120]
 //
 // A measurement, not a test.
 import { consoleSectionPaths, routeTablePages } from "../../e2e/support/pageRoutes.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
-import { SEED_MODULES } from "../../local-service/src/store/seed/index.mjs";
 import { growLogbooks } from "../../local-service/src/store/seed/equipmentLogbookEntries.mjs";
+import { GROWN_CUSTOMER, growBusiness } from "../support/businessGrowth.mjs";
 import {
   CHANGE_PROBE,
   DEMO_OWNER,
@@ -41,47 +37,8 @@ const SCALES = benchNumbers("scales", [1, 10]);
 const LIMIT_MS = benchNumber("limit-s", 120) * 1000;
 const ONLY = benchOption("pages", null)?.split(",") ?? null;
 const OPERATOR = { email: "operator@velmora.test", password: DEMO_OWNER.password };
-const CUSTOMER = 1;
-
-// The growth at 1×: routes of the stand-in's test controls, and the seed modules' own growth for the rest.
-const ROUTE_GROWTH = [
-  ["/api/v1/__test__/projects/grow", { count: 2000, items: 20_000 }],
-  ["/api/v1/__test__/leads/grow", { count: 5000 }],
-  ["/api/v1/__test__/equipment/grow", { count: 2000 }],
-  ["/api/v1/__test__/command-center/grow", { count: 1000 }],
-  ["/api/v1/__test__/feedback/grow", { count: 500 }],
-  ["/api/v1/__test__/timeline/grow", { count: 2000 }],
-  ["/api/v1/__test__/calendar/equipment-reservations/grow", { count: 300 }],
-];
-const SEED_GROWTH = {
-  contacts: 5000,
-  "subcontractor-records": 2000,
-  "company-documents": 500,
-  "field-forms": 500,
-  finance: 500,
-  announcements: 200,
-  "lead-follow-ups": 2000,
-};
-const EMPLOYEES = 1000;
-const WORKFORCE_CHUNK = 5000;
+const CUSTOMER = GROWN_CUSTOMER;
 const LOGBOOK_ROWS = 300;
-
-async function grow(origin, store, scale) {
-  await control(origin, "POST", "/__control/reset");
-  for (const [route, body] of ROUTE_GROWTH) {
-    await control(origin, "POST", route, Object.fromEntries(Object.entries(body).map(([key, value]) => [key, value * scale])));
-  }
-  const context = seedContext(store.now());
-  for (const module of SEED_MODULES) {
-    if (SEED_GROWTH[module.name]) module.grow(store, context, { count: SEED_GROWTH[module.name] * scale, customerId: CUSTOMER });
-  }
-  for (let left = EMPLOYEES * scale; left > 0; left -= WORKFORCE_CHUNK) {
-    await control(origin, "POST", "/api/v1/__test__/timekeeping/workforce", {
-      employees: Math.min(left, WORKFORCE_CHUNK),
-      days: 3,
-    });
-  }
-}
 
 /** The equipment record named `name` gets the logbook rows of `scale` (the detail view reads them when opened). */
 function growRecordLogbooks(store, name, scale) {
@@ -291,7 +248,7 @@ async function main() {
     const rows = targets.map((target) => ({ ...target, results: {} }));
     for (const scale of SCALES) {
       const started = performance.now();
-      await grow(origin, server.store, scale);
+      await growBusiness(origin, server.store, scale);
       const tokens = { owner: await token(origin, DEMO_OWNER), operator: await token(origin, OPERATOR) };
       console.log(`\n${scale}×: grown in ${((performance.now() - started) / 1000).toFixed(0)} s`);
       for (const row of rows) {
