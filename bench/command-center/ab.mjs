@@ -17,6 +17,7 @@ import os from "node:os";
 import path from "node:path";
 import { chromium } from "playwright-core";
 import { createServiceServer } from "../../local-service/src/app.mjs";
+import { selfTimeByFunction } from "../support/cpuProfile.mjs";
 import { benchOption, median, runBench } from "../support/pageBench.mjs";
 import { groupedViewContext, prepareItems } from "./grownData.mjs";
 import { PAGE_PROBE } from "./pageProbe.mjs";
@@ -87,15 +88,11 @@ async function screenshots(browser, origin, name) {
 }
 
 function printProfile(cpu) {
-  const byId = new Map(cpu.nodes.map((node) => [node.id, node]));
-  const self = new Map();
-  const deltas = cpu.timeDeltas;
-  cpu.samples.forEach((id, index) => {
-    const node = byId.get(id);
-    const { functionName, url, lineNumber, columnNumber } = node.callFrame;
-    const key = `${functionName || "(anonymous)"} ${url ? path.basename(url) : ""}:${lineNumber}:${columnNumber}`;
-    self.set(key, (self.get(key) ?? 0) + (deltas[index + 1] ?? 0) / 1000);
-  });
+  const self = selfTimeByFunction(
+    cpu,
+    ({ functionName, url, lineNumber, columnNumber }) =>
+      `${functionName || "(anonymous)"} ${url ? path.basename(url) : ""}:${lineNumber}:${columnNumber}`,
+  );
   const rows = [...self].sort((x, y) => y[1] - x[1]).slice(0, 40);
   for (const [key, ms] of rows) console.log(`${ms.toFixed(1).padStart(8)} ms  ${key}`);
 }

@@ -37,12 +37,11 @@ const SCALES = benchNumbers("scales", [1, 10]);
 const LIMIT_MS = benchNumber("limit-s", 120) * 1000;
 const ONLY = benchOption("pages", null)?.split(",") ?? null;
 const OPERATOR = { email: "operator@velmora.test", password: DEMO_OWNER.password };
-const CUSTOMER = GROWN_CUSTOMER;
 const LOGBOOK_ROWS = 300;
 
 /** The equipment record named `name` gets the logbook rows of `scale` (the detail view reads them when opened). */
 function growRecordLogbooks(store, name, scale) {
-  const record = store.table("equipment").where((entry) => entry.customer_id === CUSTOMER && entry.name === name)[0];
+  const record = store.table("equipment").where((entry) => entry.customer_id === GROWN_CUSTOMER && entry.name === name)[0];
   if (!record) throw new Error(`No equipment record named ${name}`);
   const rows = LOGBOOK_ROWS * scale;
   growLogbooks(store, seedContext(store.now()), record, {
@@ -90,7 +89,7 @@ const DETAILS = [
       const name = await item.evaluate((element) => element.querySelector("span.font-semibold")?.textContent ?? "");
       const record = store
         .table("equipment")
-        .where((entry) => entry.customer_id === CUSTOMER && name.trim() !== "" && entry.name === name.trim())[0];
+        .where((entry) => entry.customer_id === GROWN_CUSTOMER && name.trim() !== "" && entry.name === name.trim())[0];
       if (record) growRecordLogbooks(store, record.name, scale);
       await item.click();
     },

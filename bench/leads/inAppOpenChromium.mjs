@@ -7,7 +7,7 @@
 // the list's first read from the settled page of a fresh tab, in place of the
 // click (see firstListReadInChromium), and the page drawn again with its list
 // held (back to `from`, the link once more): the draw alone.
-import { CHANGE_PROBE, clickInPage, settledAt, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
+import { CHANGE_PROBE, clickInPage, settledAfterBack, settledPageWithLink, signedInContext } from "../support/pageBench.mjs";
 
 export const LEADS_LINK = 'a[href="/app/leads"]';
 
@@ -55,11 +55,7 @@ export async function openLeadsInChromium(browser, origin, token, from) {
   const { clickAt, rowsAt } = await openLeadsByLink(page);
   const list = await page.evaluate(leadsReadAfter, clickAt);
   // The same open with the list held: back to `from` once settled, the link once more.
-  await page.waitForLoadState("networkidle");
-  await page.goBack();
-  await page.waitForURL((address) => address.pathname === from);
-  await page.waitForLoadState("networkidle");
-  await settledAt(page);
+  await settledAfterBack(page, from);
   const again = await openLeadsByLink(page);
   await page.goto("/icon.svg");
   const floors = {

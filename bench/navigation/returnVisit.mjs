@@ -16,15 +16,17 @@
 //
 // A measurement, not a test.
 import { growBusiness } from "../support/businessGrowth.mjs";
+import { selfTimeByFunction } from "../support/cpuProfile.mjs";
 import {
   CHANGE_PROBE,
-  DEMO_OWNER,
   benchNumbers,
   benchOption,
-  control,
   runBench,
-  settledAt,
+  settledAfterBack,
+  settledPageWithLink,
+  signIn,
   signedInContext,
+  waitUntilSettled,
   withBenchBuilds,
 } from "../support/pageBench.mjs";
 
@@ -35,12 +37,6 @@ const PAGES = benchOption(
 ).split(",");
 const AFTER_MS = 2000;
 const SAMPLING_US = 100;
-
-/** Until no request has been open for 500 ms and nothing in the document changed for 300 ms. */
-async function settle(page) {
-  await page.waitForLoadState("networkidle");
-  await settledAt(page);
-}
 
 /** In the page: clicks `link`; ms until the first frame on its address with a page heading. */
 function openByLink(link) {
@@ -57,32 +53,20 @@ function openByLink(link) {
   });
 }
 
-/** The profile's time per function, in ms, leaving out the idle thread and the engine's own bookkeeping. */
-function timeByFunction(profile) {
-  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
-  const byFunction = new Map();
-  profile.samples.forEach((id, index) => {
-    const { functionName, url } = nodes.get(id).callFrame;
-    if (functionName === "(idle)" || functionName === "(program)" || functionName === "(root)") return;
-    const name = url ? `${functionName || "(anonymous)"} (${url.split("/").pop()?.split("-")[0]})` : functionName;
-    byFunction.set(name, (byFunction.get(name) ?? 0) + (profile.timeDeltas[index + 1] ?? SAMPLING_US) / 1000);
-  });
-  return byFunction;
+/** A function's name and its chunk's; none for the idle thread and the engine's own bookkeeping. */
+function functionOf({ functionName, url }) {
+  if (functionName === "(idle)" || functionName === "(program)" || functionName === "(root)") return null;
+  return url ? `${functionName || "(anonymous)"} (${url.split("/").pop()?.split("-")[0]})` : functionName;
 }
 
 async function returnTo(browser, origin, token, address) {
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
   try {
-    const page = await context.newPage();
     const link = `nav a[href="${address}"]`;
-    await page.goto("/app/settings");
-    await page.locator(link).first().waitFor();
-    await settle(page);
+    const page = await settledPageWithLink(context, "/app/settings", link);
     await page.evaluate(openByLink, link);
-    await settle(page);
-    await page.goBack();
-    await page.waitForURL((url) => url.pathname === "/app/settings");
-    await settle(page);
+    await waitUntilSettled(page);
+    await settledAfterBack(page, "/app/settings");
     const session = await context.newCDPSession(page);
     await session.send("Profiler.enable");
     await session.send("Profiler.setSamplingInterval", { interval: SAMPLING_US });
@@ -91,7 +75,7 @@ async function returnTo(browser, origin, token, address) {
     await page.waitForTimeout(AFTER_MS);
     const { profile } = await session.send("Profiler.stop");
     await session.detach();
-    const byFunction = [...timeByFunction(profile)].sort((a, b) => b[1] - a[1]);
+    const byFunction = [...selfTimeByFunction(profile, functionOf)].sort((a, b) => b[1] - a[1]);
     const busy = byFunction.reduce((sum, [, ms]) => sum + ms, 0);
     const top = byFunction
       .slice(0, 3)
@@ -111,7 +95,7 @@ runBench(() =>
       if (dir) await serve(dir);
       for (const scale of SCALES) {
         await growBusiness(origin, server.store, scale);
-        const token = (await control(origin, "POST", "/api/v1/auth/login", DEMO_OWNER)).access_token;
+        const token = await signIn(origin);
         console.log(`\n${name || "this build"}, ${scale}×: a return to each page, its lists held`);
         for (const address of PAGES) console.log(`  ${address.padEnd(22)} ${await returnTo(browser, origin, token, address)}`);
       }

@@ -234,6 +234,12 @@ export async function settledAt(page, quietMs = 300) {
   }
 }
 
+/** Until the page's own reads are done and nothing has changed for a while. */
+export async function waitUntilSettled(page) {
+  await page.waitForLoadState("networkidle");
+  await settledAt(page);
+}
+
 /**
  * A new tab of `context` on `address`, once `linkSelector` is drawn, the page's
  * own reads are done and nothing has changed for a while: the moment a user
@@ -243,9 +249,16 @@ export async function settledPageWithLink(context, address, linkSelector) {
   const page = await context.newPage();
   await page.goto(address);
   await page.locator(linkSelector).first().waitFor();
-  await page.waitForLoadState("networkidle");
-  await settledAt(page);
+  await waitUntilSettled(page);
   return page;
+}
+
+/** Back in the tab's history once the page has settled, until `address` (a path) has settled in turn. */
+export async function settledAfterBack(page, address) {
+  await waitUntilSettled(page);
+  await page.goBack();
+  await page.waitForURL((url) => url.pathname === address);
+  await waitUntilSettled(page);
 }
 
 /** Clicks the first element matching `selector` from a script in the page; the page's clock at the click. */
