@@ -7,7 +7,7 @@ import { startTransition, useDeferredValue, useEffect, useState } from "react";
 import type { UseQueryResult } from "@tanstack/react-query";
 import { DOCUMENT_PAGE_SIZE, useDocumentPage, type Document, type OpenFolder } from "../api/documentsApi";
 import { hasNextDocumentPage, needsLookAhead } from "../lib/documentPaging";
-import { onceIdle } from "../lib/onceIdle";
+import { onceIdle } from "@/lib/onceIdle";
 
 export interface DocumentPageList {
   listOffset: number;

@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { onceIdle } from "../lib/onceIdle";
+import { onceIdle } from "@/lib/onceIdle";
 import { preparePdfRenderer } from "./pdfRenderer";
 
 /**
