@@ -14,6 +14,7 @@ import { transportFetch } from "./apiTransport";
 import { requestBodyBytes, requestTimeLimit } from "./apiTimeLimit";
 import { RequestDeadline } from "./requestDeadline";
 import { isDesktopShellRuntime } from "./runtime";
+import { parseJsonAnswer } from "./unchangedAnswers";
 import { useAuthStore } from "./tokenStore";
 
 export { formatApiDetail } from "./apiErrorFormat";
@@ -195,5 +196,5 @@ async function exchange(
   if (responseType === "blob") return response.blob();
   // Read as bytes and parsed once whole: json() decodes the text on the page's
   // thread as it arrives, which held a long list's page back by tens of ms.
-  return JSON.parse(new TextDecoder().decode(await response.arrayBuffer()));
+  return parseJsonAnswer(method === "GET" ? url : null, await response.arrayBuffer());
 }
