@@ -167,6 +167,16 @@ describe("range normalisation", () => {
     expect(range.project_tasks).toEqual([{ id: 3 }]);
     expect(range.projects).toEqual([{ id: 2 }]);
   });
+
+  it("keeps an answer with every family in place as it came, and never changes one it completes", () => {
+    const families = ["projects", "recently_completed_projects", "calendar_events", "project_tasks"];
+    families.push("equipment_reservations", "subcontractor_schedules", "lead_follow_ups");
+    const whole = Object.fromEntries(families.map((family) => [family, []]));
+    expect(api.normalizeCalendarRange(whole)).toBe(whole);
+
+    const partial = Object.freeze({ calendar_events: [] });
+    expect(api.normalizeCalendarRange(partial)).not.toBe(partial);
+  });
 });
 
 describe("current export", () => {

@@ -38,12 +38,16 @@ const RANGE_FAMILIES = [
  */
 export function normalizeCalendarRange(answer: unknown): CalendarRange {
   const source = (answer && typeof answer === "object" ? answer : {}) as Record<string, unknown>;
-  const range = { ...source } as Record<string, unknown>;
-  for (const family of RANGE_FAMILIES) {
+  const missing = RANGE_FAMILIES.filter((family) => {
     const value = source[family];
     const mustBeList = family === "project_tasks" || family === "lead_follow_ups";
-    if (mustBeList ? !Array.isArray(value) : value === undefined || value === null) range[family] = [];
-  }
+    return mustBeList ? !Array.isArray(value) : value === undefined || value === null;
+  });
+  // A whole answer is kept as it came, so that one read again unchanged is
+  // recognised and handed back (lib/unchangedAnswers.ts).
+  if (missing.length === 0) return source as unknown as CalendarRange;
+  const range = { ...source } as Record<string, unknown>;
+  for (const family of missing) range[family] = [];
   return range as unknown as CalendarRange;
 }
 
