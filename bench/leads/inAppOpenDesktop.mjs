@@ -39,17 +39,11 @@ const FROM = "/app/settings";
 const LEADS = 5400 * SCALE;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
 
-// The start of each probe in the shell's page, settled on FROM: `quiet()` waits until the page has
-// not changed for QUIET_MS, and `timedRead(read, parse)` is the ms to read the list through `read`
-// (the page's transport or the engine's fetch) and parse it.
+// The start of each probe in the shell's page, settled on FROM: `timedRead(read, parse)` is the ms
+// to read the list through `read` (the page's transport or the engine's fetch) and parse it.
 const LIST_PROBE_START = String.raw`
 ${PROBE_HELPERS}
 const [link, listUrl, benchToken] = args;
-const quiet = async () => {
-  const since = performance.now();
-  await sleep(QUIET_MS);
-  if (changedAt > since) await settledAfter(since);
-};
 const timedRead = async (read, parse) => {
   const token = sessionStorage.getItem("project-velmora-token") ?? benchToken;
   const start = performance.now();

@@ -16,6 +16,7 @@
 //
 // A measurement, not a test.
 import { growBusiness } from "../support/businessGrowth.mjs";
+import { openByLink } from "./openByLink.mjs";
 import { selfTimeByFunction } from "../support/cpuProfile.mjs";
 import {
   CHANGE_PROBE,
@@ -37,21 +38,6 @@ const PAGES = benchOption(
 ).split(",");
 const AFTER_MS = 2000;
 const SAMPLING_US = 100;
-
-/** In the page: clicks `link`; ms until the first frame on its address with a page heading. */
-function openByLink(link) {
-  const anchor = /** @type {HTMLAnchorElement} */ (document.querySelector(link));
-  const target = new URL(anchor.href).pathname;
-  const clickAt = performance.now();
-  anchor.click();
-  return new Promise((resolve) => {
-    const look = () =>
-      location.pathname === target && document.querySelector("main h1")
-        ? resolve(performance.now() - clickAt)
-        : requestAnimationFrame(look);
-    requestAnimationFrame(look);
-  });
-}
 
 /** A function's name and its chunk's; none for the idle thread and the engine's own bookkeeping. */
 function functionOf({ functionName, url }) {

@@ -24,6 +24,7 @@ import path from "node:path";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
 import { growBusiness } from "../support/businessGrowth.mjs";
 import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
+import { openByLink } from "./openByLink.mjs";
 import {
   CHANGE_PROBE,
   DEMO_OWNER,
@@ -55,27 +56,10 @@ const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19
 const RETURN_PROBE = String.raw`
 ${PROBE_HELPERS}
 const [link, afterMs, beyondMs] = args;
-const quiet = async () => {
-  const since = performance.now();
-  await sleep(QUIET_MS);
-  if (changedAt > since) await settledAfter(since);
-};
+${openByLink}
 const from = location.pathname;
-const open = () => {
-  const anchor = document.querySelector(link);
-  const target = new URL(anchor.href).pathname;
-  const clickAt = performance.now();
-  anchor.click();
-  return new Promise((resolve) => {
-    const look = () =>
-      location.pathname === target && document.querySelector("main h1")
-        ? resolve(performance.now() - clickAt)
-        : requestAnimationFrame(look);
-    requestAnimationFrame(look);
-  });
-};
 await quiet();
-await open();
+await openByLink(link);
 await quiet();
 history.back();
 await waitFor(() => location.pathname === from && document.querySelector(link) !== null);
@@ -97,7 +81,7 @@ const watched = new Promise((resolve) => {
   };
   channel.port2.postMessage(0);
 });
-const shown = await open();
+const shown = await openByLink(link);
 await watched;
 return { shown, held, longest };`;
 

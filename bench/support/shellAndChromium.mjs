@@ -12,9 +12,10 @@ import { launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs"
 import { control, DEMO_OWNER as OWNER, median, signedInContext } from "./pageBench.mjs";
 
 /**
- * The start of every probe: `sleep`, `median`, `waitFor(test)` and
+ * The start of every probe: `sleep`, `median`, `waitFor(test)`,
  * `settledAfter(since)`, the frame of the last change of the document after
- * `since` once nothing changed for QUIET_MS.
+ * `since` once nothing changed for QUIET_MS, and `quiet()`, which waits until
+ * the page has not changed for QUIET_MS.
  */
 export const PROBE_HELPERS = String.raw`
 const QUIET_MS = 250;
@@ -36,6 +37,12 @@ async function waitFor(test) {
 async function settledAfter(since) {
   await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
   return changedAt;
+}
+
+async function quiet() {
+  const since = performance.now();
+  await sleep(QUIET_MS);
+  if (changedAt > since) await settledAfter(since);
 }
 `;
 
