@@ -23,12 +23,9 @@
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points, and serves
 // Chromium the interface in `--dist` (the one the shell carries). A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
-import { benchOption, DEMO_OWNER, median, runBench, withBuildsBench } from "../support/pageBench.mjs";
+import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
+import { PROBE_HELPERS, probeInSettledShell } from "../support/shellAndChromium.mjs";
+import { benchOption, median, runBench, withBuildsBench } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
 import { LEADS_LINK, firstListReadInChromium, openLeadsInChromium, redrawLine } from "./inAppOpenChromium.mjs";
 
@@ -100,24 +97,8 @@ await quiet();
 return await timedRead(window.__VELMORA_DESKTOP_FETCH__, asBytes);`;
 
 /** A fresh shell, signed in and settled on FROM, runs `probe` with `args`. */
-async function inSettledShell(probe, ...args) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-leads-in-app-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
-  try {
-    await shell.signIn(DEMO_OWNER);
-    // Signed in, the shell lands on the dashboard, which reads the leads for a widget: the page is
-    // loaded afresh on FROM, as Chromium's tab opens there, so that no list is held from before.
-    await shell.run(`window.__beforeReload = true; setTimeout(() => location.assign(args[0])); return true;`, FROM);
-    await shell.waitFor(`return !window.__beforeReload && document.querySelector(${JSON.stringify(LEADS_LINK)}) !== null;`, {
-      timeoutMs: 30000,
-      message: "the Leads link",
-    });
-    return await shell.run(probe, ...args);
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
-}
+const inSettledShell = (probe, ...args) =>
+  probeInSettledShell({ from: FROM, link: LEADS_LINK, probe, args, name: "leads-in-app-desktop" });
 
 const openLeadsInShell = async (token) => ({
   ...(await inSettledShell(OPEN_PROBE, LEADS_LINK, `${apiBase.href}/leads`, token)),

@@ -18,16 +18,13 @@
 // Chromium is measured with the interface the stand-in serves from --dist
 // (default dist-windows), built for the same address. Medians of the runs.
 // A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
 import path from "node:path";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
 import { growBusiness } from "../support/businessGrowth.mjs";
-import { PROBE_HELPERS } from "../support/shellAndChromium.mjs";
+import { PROBE_HELPERS, probeInSettledShell } from "../support/shellAndChromium.mjs";
 import { openByLink } from "./openByLink.mjs";
 import {
   CHANGE_PROBE,
-  DEMO_OWNER,
   benchNumber,
   benchNumbers,
   benchOption,
@@ -85,24 +82,10 @@ const shown = await openByLink(link);
 await watched;
 return { shown, held, longest };`;
 
-async function returnInShell(executable, link) {
+function returnInShell(executable, link) {
   if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-return-visit-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
-  try {
-    await shell.signIn(DEMO_OWNER);
-    // Signed in, the shell lands on the dashboard: the page is loaded afresh on FROM, as
-    // Chromium's tab opens there, so that no list is held from before.
-    await shell.run(`window.__beforeReload = true; setTimeout(() => location.assign(args[0])); return true;`, FROM);
-    await shell.waitFor(`return !window.__beforeReload && document.querySelector(${JSON.stringify(link)}) !== null;`, {
-      timeoutMs: 60_000,
-      message: "the settings page",
-    });
-    return await shell.run(RETURN_PROBE, link, AFTER_MS, WAIT_BEYOND_MS);
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  const args = [link, AFTER_MS, WAIT_BEYOND_MS];
+  return probeInSettledShell({ from: FROM, link, probe: RETURN_PROBE, args, name: "return-visit-desktop" });
 }
 
 async function returnInChromium(browser, origin, token, link) {

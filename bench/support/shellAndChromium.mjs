@@ -46,6 +46,28 @@ async function quiet() {
 }
 `;
 
+/**
+ * A fresh shell, signed in as the demo owner and loaded afresh on `from` (signed
+ * in, it lands on the dashboard, which reads lists of its own), runs `probe`
+ * with `args` once `link` is drawn.
+ */
+export async function probeInSettledShell({ from, link, probe, args = [], name = "page" }) {
+  const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
+  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
+  try {
+    await shell.signIn(OWNER);
+    await shell.run(`window.__beforeReload = true; setTimeout(() => location.assign(args[0])); return true;`, from);
+    await shell.waitFor(`return !window.__beforeReload && document.querySelector(${JSON.stringify(link)}) !== null;`, {
+      timeoutMs: 60_000,
+      message: `${link} on ${from}`,
+    });
+    return await shell.run(probe, ...args);
+  } finally {
+    await shell.close();
+    await rm(dataHome, { recursive: true, force: true });
+  }
+}
+
 /** Notes when the stand-in finished sending each GET answer whose path matches `pattern`. */
 export function listAnswerLog(pattern) {
   const answers = [];
