@@ -24,12 +24,17 @@ export type SyncBusiness = Pick<
   "id" | "name" | "timezone" | "apple_calendar_id" | "apple_calendar_name" | "lead_calendar_sync_state"
 >;
 
-/** The leads with an open command-center item, as "business id:lead id": one pass over the items, not one per lead. */
-function leadsWithOpenItem(items: readonly CommandCenterItem[]): Set<string> {
-  const open = new Set<string>();
+/** The ids of the business's leads with an open command-center item: one pass over the items, not one per lead. */
+function leadsWithOpenItem(items: readonly CommandCenterItem[], businessId: number): Set<number> {
+  const open = new Set<number>();
   for (const item of items) {
-    if (item.source_type === "lead" && item.is_completed === false && item.source_id !== null) {
-      open.add(`${item.business_id}:${item.source_id}`);
+    if (
+      item.business_id === businessId &&
+      item.source_type === "lead" &&
+      item.is_completed === false &&
+      item.source_id !== null
+    ) {
+      open.add(item.source_id);
     }
   }
   return open;
@@ -41,14 +46,14 @@ export function followUpLeadsToSync(
   items: readonly CommandCenterItem[],
   business: Pick<Business, "id">,
 ): Lead[] {
-  const withOpenItem = leadsWithOpenItem(items);
+  const withOpenItem = leadsWithOpenItem(items, business.id);
   return leads.filter(
     (lead) =>
       lead.business_id === business.id &&
       !lead.archived_at &&
       (lead.status === "active" || lead.status === "waiting") &&
       Boolean(lead.next_follow_up_date) &&
-      withOpenItem.has(`${lead.business_id}:${lead.id}`),
+      withOpenItem.has(lead.id),
   );
 }
 
