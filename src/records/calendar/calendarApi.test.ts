@@ -169,9 +169,7 @@ describe("range normalisation", () => {
   });
 
   it("keeps an answer with every family in place as it came, and never changes one it completes", () => {
-    const families = ["projects", "recently_completed_projects", "calendar_events", "project_tasks"];
-    families.push("equipment_reservations", "subcontractor_schedules", "lead_follow_ups");
-    const whole = Object.fromEntries(families.map((family) => [family, []]));
+    const whole = Object.fromEntries(api.RANGE_FAMILIES.map((family) => [family, []]));
     expect(api.normalizeCalendarRange(whole)).toBe(whole);
 
     const partial = Object.freeze({ calendar_events: [] });

@@ -22,7 +22,8 @@ import type {
   ProviderEventResult,
 } from "./calendarRecords";
 
-const RANGE_FAMILIES = [
+/** The record families of a calendar range answer, each a list once normalised. */
+export const RANGE_FAMILIES = [
   "projects",
   "recently_completed_projects",
   "calendar_events",
