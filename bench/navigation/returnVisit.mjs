@@ -27,7 +27,7 @@ import {
   settledPageWithLink,
   signIn,
   signedInContext,
-  waitUntilSettled,
+  waitUntilLoaded,
   withBenchBuilds,
 } from "../support/pageBench.mjs";
 
@@ -51,7 +51,7 @@ async function returnTo(browser, origin, token, address) {
     const link = `nav a[href="${address}"]`;
     const page = await settledPageWithLink(context, "/app/settings", link);
     await page.evaluate(openByLink, link);
-    await waitUntilSettled(page);
+    await waitUntilLoaded(page);
     await settledAfterBack(page, "/app/settings");
     const session = await context.newCDPSession(page);
     await session.send("Profiler.enable");

@@ -18,22 +18,18 @@
 // Chromium is measured with the interface the stand-in serves from --dist
 // (default dist-windows), built for the same address. Medians of the runs.
 // A measurement, not a test.
-import path from "node:path";
 import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
 import { growBusiness } from "../support/businessGrowth.mjs";
-import { PROBE_HELPERS, probeInSettledShell } from "../support/shellAndChromium.mjs";
+import { PROBE_HELPERS, probeShellsBesideChromium } from "../support/shellAndChromium.mjs";
 import { openByLink } from "./openByLink.mjs";
 import {
-  CHANGE_PROBE,
   benchNumber,
   benchNumbers,
   benchOption,
   buildsOption,
   median,
   runBench,
-  settledPageWithLink,
   signIn,
-  signedInContext,
   withBuildsBench,
 } from "../support/pageBench.mjs";
 
@@ -55,9 +51,9 @@ ${PROBE_HELPERS}
 const [link, afterMs, beyondMs] = args;
 ${openByLink}
 const from = location.pathname;
-await quiet();
+await loaded();
 await openByLink(link);
-await quiet();
+await loaded();
 history.back();
 await waitFor(() => location.pathname === from && document.querySelector(link) !== null);
 await quiet();
@@ -82,23 +78,6 @@ const shown = await openByLink(link);
 await watched;
 return { shown, held, longest };`;
 
-function returnInShell(executable, link) {
-  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
-  const args = [link, AFTER_MS, WAIT_BEYOND_MS];
-  return probeInSettledShell({ from: FROM, link, probe: RETURN_PROBE, args, name: "return-visit-desktop" });
-}
-
-async function returnInChromium(browser, origin, token, link) {
-  const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
-  try {
-    const page = await settledPageWithLink(context, FROM, link);
-    const args = JSON.stringify([link, AFTER_MS, WAIT_BEYOND_MS]);
-    return await page.evaluate(`(async () => { const args = ${args}; ${RETURN_PROBE} })()`);
-  } finally {
-    await context.close();
-  }
-}
-
 /** The medians of the runs' figures, and how many runs failed. */
 function line(runs) {
   const done = runs.filter((run) => !(run instanceof Error));
@@ -121,15 +100,18 @@ runBench(async () => {
         console.log(`\n${scale}×: a return to each page, its lists held, median of ${RUNS} runs`);
         for (const address of PAGES) {
           const link = `nav a[href="${address}"]`;
-          const runtimes = [
-            ...BUILDS.map(([name, executable]) => [name, () => returnInShell(executable, link)]),
-            ["Chromium", () => returnInChromium(browser, origin, token, link)],
-          ];
-          const runs = new Map(runtimes.map(([name]) => [name, []]));
-          for (let run = 0; run < RUNS; run += 1) {
-            for (const [name, take] of run % 2 === 0 ? runtimes : [...runtimes].reverse())
-              runs.get(name).push(await take().catch((error) => error));
-          }
+          const runs = await probeShellsBesideChromium({
+            builds: BUILDS,
+            browser,
+            origin,
+            token,
+            from: FROM,
+            link,
+            probe: RETURN_PROBE,
+            args: [link, AFTER_MS, WAIT_BEYOND_MS],
+            runs: RUNS,
+            name: "return-visit-desktop",
+          });
           for (const [name, figures] of runs) console.log(`  ${address.padEnd(20)} ${name.padEnd(10)} ${line(figures)}`);
         }
       }

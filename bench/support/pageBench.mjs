@@ -240,6 +240,22 @@ export async function waitUntilSettled(page) {
   await settledAt(page);
 }
 
+// In the page: whether its `main` shows one of its "Loading …" lines, or none.
+const showsLoading = () => /Loading/.test(/** @type {HTMLElement | null} */ (document.querySelector("main"))?.innerText ?? "");
+const showsNoLoading = () => !/Loading/.test(/** @type {HTMLElement | null} */ (document.querySelector("main"))?.innerText ?? "");
+
+/**
+ * Until the page shows none of its "Loading …" lines and has settled: after an
+ * open within the application, where a long list can take longer to come than
+ * the quiet of `settledAt`, with the page unchanged meanwhile.
+ */
+export async function waitUntilLoaded(page) {
+  do {
+    await page.waitForFunction(showsNoLoading, undefined, { polling: 50, timeout: 120_000 });
+    await waitUntilSettled(page);
+  } while (await page.evaluate(showsLoading));
+}
+
 /**
  * A new tab of `context` on `address`, once `linkSelector` is drawn, the page's
  * own reads are done and nothing has changed for a while: the moment a user

@@ -9,13 +9,15 @@ import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
 import { launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { control, DEMO_OWNER as OWNER, median, signedInContext } from "./pageBench.mjs";
+import { CHANGE_PROBE, control, DEMO_OWNER as OWNER, median, settledPageWithLink, signedInContext } from "./pageBench.mjs";
 
 /**
  * The start of every probe: `sleep`, `median`, `waitFor(test)`,
  * `settledAfter(since)`, the frame of the last change of the document after
- * `since` once nothing changed for QUIET_MS, and `quiet()`, which waits until
- * the page has not changed for QUIET_MS.
+ * `since` once nothing changed for QUIET_MS, `quiet()`, which waits until
+ * the page has not changed for QUIET_MS, and `loaded()`, which also waits until
+ * the page shows none of its "Loading …" lines: a long list can take longer
+ * than QUIET_MS to come, with the page unchanged meanwhile.
  */
 export const PROBE_HELPERS = String.raw`
 const QUIET_MS = 250;
@@ -44,6 +46,15 @@ async function quiet() {
   await sleep(QUIET_MS);
   if (changedAt > since) await settledAfter(since);
 }
+
+const loading = () => /Loading/.test(document.querySelector("main")?.innerText ?? "");
+
+async function loaded() {
+  do {
+    await waitFor(() => !loading());
+    await quiet();
+  } while (loading());
+}
 `;
 
 /**
@@ -66,6 +77,43 @@ export async function probeInSettledShell({ from, link, probe, args = [], name =
     await shell.close();
     await rm(dataHome, { recursive: true, force: true });
   }
+}
+
+/**
+ * `probe` run with `args` `runs` times in each named shell build (its executable,
+ * or null for the one the end-to-end helpers find), signed in and settled on
+ * `from` (`probeInSettledShell`), and in a fresh Chromium tab of `browser`
+ * settled on `from` with `token`, the runtimes taking turns run by run (in
+ * reverse order every other run). The results, or the errors, by runtime name.
+ *
+ * @param {{ builds: Array<[string, string | null]>, browser: import("playwright-core").Browser, origin: string, token: string, from: string, link: string, probe: string, args: unknown[], runs: number, name: string }} options
+ */
+export async function probeShellsBesideChromium({ builds, browser, origin, token, from, link, probe, args, runs, name }) {
+  const inShell = (executable) => {
+    if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
+    return probeInSettledShell({ from, link, probe, args, name });
+  };
+  const inChromium = async () => {
+    const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
+    try {
+      const page = await settledPageWithLink(context, from, link);
+      return await page.evaluate(`(async () => { const args = ${JSON.stringify(args)}; ${probe} })()`);
+    } finally {
+      await context.close();
+    }
+  };
+  /** @type {Array<[string, () => Promise<unknown>]>} */
+  const runtimes = [
+    ...builds.map(([build, executable]) => /** @type {[string, () => Promise<unknown>]} */ ([build, () => inShell(executable)])),
+    ["Chromium", inChromium],
+  ];
+  /** @type {Map<string, unknown[]>} */
+  const results = new Map(runtimes.map(([runtime]) => [runtime, []]));
+  for (let run = 0; run < runs; run += 1) {
+    for (const [runtime, take] of run % 2 === 0 ? runtimes : [...runtimes].reverse())
+      results.get(runtime).push(await take().catch((error) => error));
+  }
+  return results;
 }
 
 /** Notes when the stand-in finished sending each GET answer whose path matches `pattern`. */
