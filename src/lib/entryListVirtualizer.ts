@@ -24,6 +24,7 @@ export interface EntryListOptions {
   overscan: number;
   /** The scroller's height before it is measured, when it is known; a screenful's otherwise. */
   initialHeight?: number;
+  /** The same function for as long as the list is (`useIdKey`): every entry is walked again when it changes. */
   keyOf: (index: number) => number | string;
 }
 

@@ -13,6 +13,7 @@ export interface WindowListOptions {
   estimatedHeight: number;
   overscan: number;
   gap?: number;
+  /** The same function for as long as the list is (`useIdKey`): every entry is walked again when it changes. */
   keyOf?: (index: number) => Key;
   /**
    * Every entry is `estimatedHeight` high and placed by its index: a scroll that brings no entry in or out draws

@@ -7,6 +7,7 @@
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Range } from "@tanstack/react-virtual";
 import { toggleMultiSelectValue, type CalendarMultiSelectOption } from "./calendarMultiSelectValue";
+import { useListKey } from "@/lib/listKeys";
 
 export interface CalendarChoiceListProps {
   options: CalendarMultiSelectOption[];
@@ -31,7 +32,7 @@ export function CalendarChoiceList({ options, value, onChange }: CalendarChoiceL
     getScrollElement: () => scroller.current,
     estimateSize: () => ROW_HEIGHT,
     overscan: 6,
-    getItemKey: (index) => options[index].value,
+    getItemKey: useListKey(options, "value"),
     initialRect: { width: 240, height: LIST_HEIGHT },
     // A list without layout (a document without it) still draws a list's height of rows.
     observeElementRect: (instance, onRect) =>

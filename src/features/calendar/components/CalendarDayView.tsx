@@ -3,7 +3,7 @@
  * day holds hundreds of each, so each section draws only the cards the window can show.
  */
 import { Plus } from "lucide-react";
-import type { CalendarEvent } from "@/records/calendar";
+import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { formatClockTime, formatShortDate, weekdayLongName } from "../lib/calendarDates";
 import { useIsDropTarget } from "../drag/dropTargetStore";
 import { CALENDAR_DROP_TIMES, isTaskWorkDay } from "../lib/calendarLayout";
@@ -18,6 +18,7 @@ const EVENT_CARD_HEIGHT = 56;
 const TASK_CARD_HEIGHT = 96;
 const CARD_GAP = 8;
 
+const taskKey = (task: CalendarProjectTask) => task.id;
 const eventKey = (event: CalendarEvent) => event.occurrence?.occurrence_id ?? `${event.id}:${event.start_date}`;
 
 export function CalendarDayView(props: CalendarViewProps & { day: string }) {
@@ -78,7 +79,7 @@ export function CalendarDayView(props: CalendarViewProps & { day: string }) {
             <p className="rounded-md border border-dashed border-ink/15 p-3 text-sm text-graphite">No project tasks.</p>
           )}
           {tasks.length > 0 && (
-            <WindowedItemList items={tasks} keyOf={(task) => task.id} estimatedHeight={TASK_CARD_HEIGHT} gap={CARD_GAP}>
+            <WindowedItemList items={tasks} keyOf={taskKey} estimatedHeight={TASK_CARD_HEIGHT} gap={CARD_GAP}>
               {(task) => (
                 <CalendarTaskCard
                   task={task}

@@ -31,6 +31,7 @@ export interface DailyAgendaProps {
 // An item's height with its group line before the browser measures it, and the gap between items.
 const ESTIMATED_ITEM_HEIGHT = 76;
 const ITEM_GAP = 8;
+const agendaKey = (entry: AgendaEntry) => entry.key;
 
 const GROUP = "block text-[11px] font-semibold tracking-wide uppercase";
 
@@ -80,12 +81,7 @@ function AgendaRow({ entry, props }: { entry: AgendaEntry; props: DailyAgendaPro
 
 function AgendaList(props: DailyAgendaProps) {
   return (
-    <WindowedItemList
-      items={props.agendaItems}
-      keyOf={(entry) => entry.key}
-      estimatedHeight={ESTIMATED_ITEM_HEIGHT}
-      gap={ITEM_GAP}
-    >
+    <WindowedItemList items={props.agendaItems} keyOf={agendaKey} estimatedHeight={ESTIMATED_ITEM_HEIGHT} gap={ITEM_GAP}>
       {(entry) => <AgendaRow entry={entry} props={props} />}
     </WindowedItemList>
   );

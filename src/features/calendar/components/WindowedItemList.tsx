@@ -3,7 +3,7 @@
  * can show are drawn, each where the whole list would put it, and each tells
  * its place and the list's size to assistive technology.
  */
-import type { Key, ReactNode } from "react";
+import { useCallback, type Key, type ReactNode } from "react";
 import { useWindowListVirtualizer } from "@/lib/windowListVirtualizer";
 
 // Items drawn beyond each edge of the window, so a scroll meets drawn items.
@@ -11,6 +11,7 @@ const OVERSCAN_ITEMS = 8;
 
 export interface WindowedItemListProps<Item> {
   items: readonly Item[];
+  /** The same function from one render to the next (the list is walked again when it changes). */
   keyOf: (item: Item) => Key;
   /** An item's height before the browser measures it. */
   estimatedHeight: number;
@@ -24,7 +25,7 @@ export function WindowedItemList<Item>({ items, keyOf, estimatedHeight, gap, chi
     estimatedHeight,
     gap,
     overscan: OVERSCAN_ITEMS,
-    keyOf: (index) => keyOf(items[index]),
+    keyOf: useCallback((index: number) => keyOf(items[index]), [items, keyOf]),
   });
   return (
     <ul ref={list.listRef} className="relative" style={{ height: list.totalHeight }}>

@@ -11,6 +11,7 @@ import { groupProcedures, type CommandCenterSection } from "../lib/sections";
 import type { BusinessMap } from "../lib/workspaces";
 import { CommandCenterItemCard, type ItemCardActions } from "./CommandCenterItemCard";
 import { FoldChevron } from "./FoldChevron";
+import { useIdKey } from "@/lib/listKeys";
 
 /** What every list of the page shares: the business map, the folding, the editing item and the actions. */
 export interface ListContext {
@@ -58,7 +59,7 @@ function ItemCards({
     estimatedHeight: ESTIMATED_CARD_HEIGHT,
     gap: CARD_GAP,
     overscan: items.length <= DRAWN_WHOLE_UP_TO ? DRAWN_WHOLE_UP_TO : OVERSCAN_CARDS,
-    keyOf: (index) => items[index].id,
+    keyOf: useIdKey(items),
     pinned,
   });
   return (

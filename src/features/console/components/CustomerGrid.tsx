@@ -1,5 +1,6 @@
 import { useMemo } from "react";
 import { useVirtualizer } from "@tanstack/react-virtual";
+import { cardRows } from "@/lib/cardRows";
 import type { ConsoleCustomer } from "../api/consoleRecords";
 import { useConsoleScroller } from "../hooks/useConsoleScroller";
 import { useWideWindow } from "../hooks/useWideWindow";
@@ -18,11 +19,7 @@ type CardActions = Omit<CustomerCardProps, "customer">;
 export function CustomerGrid({ customers, ...actions }: { customers: readonly ConsoleCustomer[] } & CardActions) {
   const getScroller = useConsoleScroller();
   const columns = useWideWindow() ? 2 : 1;
-  const rows = useMemo(() => {
-    const result: ConsoleCustomer[][] = [];
-    for (let index = 0; index < customers.length; index += columns) result.push(customers.slice(index, index + columns));
-    return result;
-  }, [customers, columns]);
+  const { rows, rowKey } = useMemo(() => cardRows(customers, columns), [customers, columns]);
 
   const virtualizer = useVirtualizer({
     count: rows.length,
@@ -30,7 +27,7 @@ export function CustomerGrid({ customers, ...actions }: { customers: readonly Co
     estimateSize: () => ESTIMATED_ROW_HEIGHT,
     gap: ROW_GAP,
     overscan: 4,
-    getItemKey: (index) => rows[index].map((customer) => customer.id).join("|"),
+    getItemKey: rowKey,
   });
 
   return (

@@ -2,6 +2,7 @@ import { useVirtualizer } from "@tanstack/react-virtual";
 import type { ConsoleImprovement } from "../api/consoleRecords";
 import { useConsoleScroller } from "../hooks/useConsoleScroller";
 import { ImprovementCard, type ImprovementCardProps } from "./ImprovementCard";
+import { useIdKey } from "@/lib/listKeys";
 
 const ESTIMATED_CARD_HEIGHT = 170;
 const CARD_GAP = 16;
@@ -21,7 +22,7 @@ export function ImprovementList({
     estimateSize: () => ESTIMATED_CARD_HEIGHT,
     gap: CARD_GAP,
     overscan: 4,
-    getItemKey: (index) => improvements[index].id,
+    getItemKey: useIdKey(improvements),
   });
 
   return (

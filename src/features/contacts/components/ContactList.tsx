@@ -8,6 +8,7 @@
  */
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { defaultRangeExtractor, useWindowVirtualizer, type Range } from "@tanstack/react-virtual";
+import { cardRows } from "@/lib/cardRows";
 import type { Contact } from "../api/contactsApi";
 import { useMediaQuery } from "../hooks/useMediaQuery";
 
@@ -23,11 +24,7 @@ interface ContactListProps {
 
 export function ContactList({ contacts, editingId, renderCard }: ContactListProps) {
   const columns = useMediaQuery("(min-width: 1280px)") ? 2 : 1;
-  const rows = useMemo(() => {
-    const result: Contact[][] = [];
-    for (let index = 0; index < contacts.length; index += columns) result.push(contacts.slice(index, index + columns));
-    return result;
-  }, [contacts, columns]);
+  const { rows, rowKey } = useMemo(() => cardRows(contacts, columns), [contacts, columns]);
   const rowOfContact = useMemo(
     () => new Map(rows.flatMap((row, index) => row.map((contact) => [contact.id, index] as const))),
     [rows],
@@ -44,8 +41,11 @@ export function ContactList({ contacts, editingId, renderCard }: ContactListProp
 
   // A row is as tall as its tallest card; cards report their heights as they change.
   const cardHeights = useRef(new Map<number, number>());
-  const rowHeight = (row: Contact[]) =>
-    Math.max(...row.map((contact) => cardHeights.current.get(contact.id) ?? ESTIMATED_CARD_HEIGHT)) + GAP;
+  const rowHeight = (row: Contact[]) => {
+    let tallest = 0;
+    for (const contact of row) tallest = Math.max(tallest, cardHeights.current.get(contact.id) ?? ESTIMATED_CARD_HEIGHT);
+    return tallest + GAP;
+  };
 
   const editingRow = editingId === null ? -1 : (rowOfContact.get(editingId) ?? -1);
   const virtualizer = useWindowVirtualizer({
@@ -54,7 +54,7 @@ export function ContactList({ contacts, editingId, renderCard }: ContactListProp
     overscan: 4,
     scrollMargin,
     // A new pairing of cards is a new row, measured afresh from its cards.
-    getItemKey: (index) => rows[index].map((contact) => contact.id).join(":"),
+    getItemKey: rowKey,
     rangeExtractor: (range: Range) => {
       const indexes = defaultRangeExtractor(range);
       if (editingRow < 0 || indexes.includes(editingRow)) return indexes;

@@ -2,6 +2,7 @@ import { memo, useRef } from "react";
 import { useNavigate } from "react-router";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import type { WidgetRow } from "../lib/summaryWidgets";
+import { useListKey } from "@/lib/listKeys";
 
 // A card shows a short list whole; a longer one (hundreds of due follow-ups) scrolls inside a
 // box a few rows taller than that and draws only the rows near its scrolled view.
@@ -69,7 +70,7 @@ function VirtualWidgetItems({ rows, label, open }: VirtualWidgetItemsProps) {
     gap: ROW_GAP,
     overscan: 6,
     initialHeight: SCROLLER_HEIGHT,
-    keyOf: (index) => rows[index].key,
+    keyOf: useListKey(rows, "key"),
   });
   return (
     <div ref={scroller} className="max-h-[58rem] overflow-y-auto">

@@ -5,6 +5,7 @@ import type { Business } from "@/records/businesses";
 import type { Equipment } from "../api/equipmentRecords";
 import { typeAndLocation } from "../lib/equipmentDisplay";
 import { EquipmentPriorityBadge, EquipmentStatusBadge } from "./EquipmentBadges";
+import { useIdKey } from "@/lib/listKeys";
 
 const ESTIMATED_ENTRY_HEIGHT = 104;
 const ENTRY_GAP = 8;
@@ -44,7 +45,7 @@ function VirtualEntries({ records, selectedId, businessesById, onSelect }: Omit<
     estimatedHeight: ESTIMATED_ENTRY_HEIGHT,
     gap: ENTRY_GAP,
     overscan: 6,
-    keyOf: (index) => records[index].id,
+    keyOf: useIdKey(records),
   });
 
   // The selected record (a new one, one picked before) is brought into view.

@@ -9,6 +9,7 @@ import {
   reservationTitle,
   reservedSpanText,
 } from "../lib/reservationTexts";
+import { useIdKey } from "@/lib/listKeys";
 
 interface EquipmentReservationsPanelProps {
   /** The loaded reservations; empty in the Archived view, where nothing is read. */
@@ -92,7 +93,7 @@ function VirtualReservationCards({ reservations, ...cardProps }: ReservationCard
     estimatedHeight: ESTIMATED_CARD_HEIGHT,
     gap: CARD_GAP,
     overscan: 6,
-    keyOf: (index) => reservations[index].id,
+    keyOf: useIdKey(reservations),
   });
   return (
     <div ref={scroller} className="max-h-[60vh] overflow-y-auto">

@@ -1,6 +1,7 @@
 import { useRef, type ReactNode } from "react";
 import { useEntryListVirtualizer } from "@/lib/entryListVirtualizer";
 import { LogList, type RowPlace } from "./logbookPieces";
+import { useIdKey } from "@/lib/listKeys";
 
 interface LogEntriesProps<T extends { id: number }> {
   items: readonly T[];
@@ -34,7 +35,7 @@ function VirtualLogEntries<T extends { id: number }>({ items, shown, estimatedHe
     estimatedHeight,
     gap: ROW_GAP,
     overscan: 6,
-    keyOf: (index) => items[index].id,
+    keyOf: useIdKey(items),
   });
   const rows = virtualizer.getVirtualItems();
   const pinned = pinnedId == null ? -1 : items.findIndex((item) => item.id === pinnedId);

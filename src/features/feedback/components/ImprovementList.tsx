@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { useWindowVirtualizer } from "@tanstack/react-virtual";
 import type { Improvement } from "../api/feedbackApi";
+import { useIdKey } from "@/lib/listKeys";
 
 // Height of a card with its gap before the browser measures it.
 const ESTIMATED_CARD_HEIGHT = 150;
@@ -29,7 +30,7 @@ export function ImprovementList({
     estimateSize: () => ESTIMATED_CARD_HEIGHT,
     overscan: 6,
     scrollMargin,
-    getItemKey: (index) => items[index].id,
+    getItemKey: useIdKey(items),
   });
   return (
     <div ref={listRef} className="relative" style={{ height: virtualizer.getTotalSize() }}>

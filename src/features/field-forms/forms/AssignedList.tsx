@@ -2,6 +2,7 @@ import { useLayoutEffect, useRef, useState } from "react";
 import { useWindowVirtualizer } from "@tanstack/react-virtual";
 import { titleCase } from "@/components/UnsavedWork";
 import type { AssignedRow } from "../lib/assignedRows";
+import { useListKey } from "@/lib/listKeys";
 
 // Height of a row with its gap before the browser measures it.
 const ESTIMATED_ROW_HEIGHT = 76;
@@ -51,7 +52,7 @@ function AssignedRows({ rows, showAssignee, onOpen }: Omit<AssignedListProps, "l
     estimateSize: () => ESTIMATED_ROW_HEIGHT,
     overscan: 6,
     scrollMargin,
-    getItemKey: (index) => rows[index].key,
+    getItemKey: useListKey(rows, "key"),
   });
   return (
     <ul ref={listRef} className="relative" style={{ height: virtualizer.getTotalSize() }}>

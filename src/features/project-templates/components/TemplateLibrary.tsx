@@ -8,6 +8,7 @@ import type { Business } from "@/records/businesses";
 import type { ProjectTemplate } from "@/records/projectTemplates";
 import type { TemplateDraft } from "../lib/templateBodies";
 import { libraryLine } from "../lib/templateView";
+import { useIdKey } from "@/lib/listKeys";
 
 export function CreateTemplateForm({
   draft,
@@ -99,7 +100,7 @@ function LibraryList({ templates, currentId, businesses, onChoose }: Omit<Templa
     estimatedHeight: ESTIMATED_ENTRY_HEIGHT,
     gap: ENTRY_GAP,
     overscan: 6,
-    keyOf: (index) => templates[index].id,
+    keyOf: useIdKey(templates),
   });
   return (
     <div ref={scroller} className="max-h-[720px] overflow-y-auto">

@@ -17,6 +17,7 @@ import {
   reportPeople,
 } from "../lib/masterReport";
 import { WindowedTableRows } from "./WindowedTableRows";
+import { useIdKey } from "@/lib/listKeys";
 
 export const MISSING_RATES_WARNING =
   "Add the missing effective-dated rates. Unclassified hours need a class code before their Workers’ Comp premium can be estimated.";
@@ -123,7 +124,7 @@ export const MasterReport = memo(function MasterReport({
   const empty = bothLoaded && people.length === 0;
   const basis = (month ?? week)?.basis;
   const whole = printing || people.length < WINDOWED_REPORT_FROM;
-  const personKey = (index: number) => people[index].id;
+  const personKey = useIdKey(people);
 
   return (
     <div className="timesheet-print-report space-y-4">
