@@ -9,6 +9,7 @@ import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
 import { useProjectsViewData } from "../hooks/useProjectsViewData";
 import { useBusinesses, type Business } from "@/records/businesses";
+import { weakMemo } from "@/lib/weakMemo";
 import { errorMessage } from "../lib/errorMessage";
 import { indexProjectLabor, laborStatsFor } from "../lib/laborStats";
 import { buildProjectGroups, projectGroupKey, type ProjectGroup } from "../lib/projectGroups";
@@ -38,6 +39,10 @@ export interface ProjectsManagementViewProps {
 
 const NO_PROJECTS: Project[] = [];
 const NO_BUSINESSES: Business[] = [];
+
+// Kept from one visit of the page to the next while the lists are the same.
+const projectGroups = weakMemo(buildProjectGroups);
+const projectLabor = weakMemo(indexProjectLabor);
 
 const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project before adding new items.";
 
@@ -73,12 +78,12 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     [activeProject, data.itemsInView],
   );
   const groups = useMemo(
-    () => buildProjectGroups(shownItems, activeProject ? [activeProject] : data.viewProjects),
+    () => projectGroups(shownItems, activeProject ? [activeProject] : data.viewProjects),
     [shownItems, activeProject, data.viewProjects],
   );
   // The lists' figures are counted once per answer; opening a project only compares its titles.
   const laborIndex = useMemo(
-    () => indexProjectLabor(data.everyItem, data.allWorkspaceProjects),
+    () => projectLabor(data.everyItem, data.allWorkspaceProjects),
     [data.everyItem, data.allWorkspaceProjects],
   );
   const stats = useMemo(() => laborStatsFor(laborIndex, defaultProject), [laborIndex, defaultProject]);

@@ -7,7 +7,12 @@ import type { Business, BusinessList } from "@/records/businesses";
 import { useProjectTemplates } from "@/records/projectTemplates";
 import { useProjectSubcontractors, useSubcontractors } from "@/records/subcontractors";
 import { useEveryProject, useEveryProjectItem, useProjectSections, type WorkspaceScope } from "@/records/projects";
+import { weakMemo } from "@/lib/weakMemo";
 import { itemsInWorkspace, projectsInView } from "../lib/workspaceLists";
+
+// Kept from one visit of the page to the next while the answers are the same.
+const workspaceItems = weakMemo(itemsInWorkspace);
+const workspaceProjects = weakMemo(projectsInView);
 
 export interface ProjectsViewInputs {
   businessList: BusinessList | undefined;
@@ -40,15 +45,15 @@ export function useProjectsViewData({ businessList, workspace, showArchived, act
   const everyProject = everyProjectQuery.data;
   const everyItem = everyItemQuery.data ?? EMPTY;
   const itemsInView = useMemo(
-    () => itemsInWorkspace(everyItemQuery.data ?? EMPTY, everyProject ?? EMPTY, workspace, showArchived),
+    () => workspaceItems(everyItemQuery.data ?? EMPTY, everyProject ?? EMPTY, workspace, showArchived),
     [everyItemQuery.data, everyProject, workspace, showArchived],
   );
   const viewProjects = useMemo(
-    () => projectsInView(everyProject ?? EMPTY, workspace, showArchived),
+    () => workspaceProjects(everyProject ?? EMPTY, workspace, showArchived),
     [everyProject, workspace, showArchived],
   );
   const allWorkspaceProjects = useMemo(
-    () => projectsInView(everyProject ?? EMPTY, "all", showArchived),
+    () => workspaceProjects(everyProject ?? EMPTY, "all", showArchived),
     [everyProject, showArchived],
   );
   const businessMap = useMemo(
