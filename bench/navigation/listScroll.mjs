@@ -14,33 +14,13 @@
 //   node bench/navigation/listScroll.mjs --port 8967 --builds name=DIR,name=DIR [--scales 1,10]
 //
 // A measurement, not a test.
-import { growBusiness } from "../support/businessGrowth.mjs";
-import { selfTimeByFunction } from "../support/cpuProfile.mjs";
+import { measurePagesAtScales } from "../support/businessGrowth.mjs";
+import { costliest, profiledStep } from "../support/cpuProfile.mjs";
 import { frameSummary, scrollFrames } from "../support/pageGrowth.mjs";
-import {
-  CHANGE_PROBE,
-  benchNumbers,
-  benchOption,
-  runBench,
-  signIn,
-  signedInContext,
-  waitUntilLoaded,
-  withBenchBuilds,
-} from "../support/pageBench.mjs";
+import { CHANGE_PROBE, signedInContext, waitUntilLoaded } from "../support/pageBench.mjs";
 
-const SCALES = benchNumbers("scales", [1, 10]);
-const PAGES = benchOption(
-  "pages",
-  "/app/contacts,/app/projects,/app/leads,/app/subcontractors,/app/equipment,/app/command-center",
-).split(",");
+const PAGES = "/app/contacts,/app/projects,/app/leads,/app/subcontractors,/app/equipment,/app/command-center";
 const STEPS = 60;
-const SAMPLING_US = 100;
-
-/** A function's name and its chunk's; none for the idle thread and the engine's own bookkeeping. */
-function functionOf({ functionName, url }) {
-  if (functionName === "(idle)" || functionName === "(program)" || functionName === "(root)") return null;
-  return url ? `${functionName || "(anonymous)"} (${url.split("/").pop()?.split("-")[0]})` : functionName;
-}
 
 async function scrollThrough(browser, origin, token, address) {
   const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
@@ -49,39 +29,22 @@ async function scrollThrough(browser, origin, token, address) {
     await page.goto(address);
     await page.locator("main h1").first().waitFor();
     await waitUntilLoaded(page);
-    const session = await context.newCDPSession(page);
-    await session.send("Profiler.enable");
-    await session.send("Profiler.setSamplingInterval", { interval: SAMPLING_US });
-    await session.send("Profiler.start");
-    const { frames } = await scrollFrames(page, { steps: STEPS });
-    const { profile } = await session.send("Profiler.stop");
-    await session.detach();
-    const byFunction = [...selfTimeByFunction(profile, functionOf)].sort((a, b) => b[1] - a[1]);
-    const busy = byFunction.reduce((sum, [, ms]) => sum + ms, 0);
+    const {
+      result: { frames },
+      busy,
+      byFunction,
+    } = await profiledStep(context, page, () => scrollFrames(page, { steps: STEPS }));
     const { median, max, slow } = frameSummary(frames);
-    const top = byFunction
-      .slice(0, 3)
-      .map(([name, ms]) => `${name} ${(ms / STEPS).toFixed(1)}`)
-      .join("; ");
-    return `frames ${median.toFixed(1).padStart(5)} / ${max.toFixed(0).padStart(4)} ms, ${String(slow).padStart(2)} over 50 ms, busy ${(busy / STEPS).toFixed(1).padStart(5)} ms a frame | ${top}`;
-  } catch (error) {
-    return `failed: ${String(error.message).split("\n")[0].slice(0, 80)}`;
+    return `frames ${median.toFixed(1).padStart(5)} / ${max.toFixed(0).padStart(4)} ms, ${String(slow).padStart(2)} over 50 ms, busy ${(busy / STEPS).toFixed(1).padStart(5)} ms a frame | ${costliest(byFunction, STEPS, 1)}`;
   } finally {
     await context.close();
   }
 }
 
-runBench(() =>
-  withBenchBuilds({ name: "list-scroll", port: 8967, controls: true }, async ({ server, origin, browser, builds, serve }) => {
-    for (const [name, dir] of builds ?? [["", null]]) {
-      if (dir) await serve(dir);
-      for (const scale of SCALES) {
-        await growBusiness(origin, server.store, scale);
-        const token = await signIn(origin);
-        console.log(`\n${name || "this build"}, ${scale}×: a scroll through each page's list, ${STEPS} frames of 400 px`);
-        for (const address of PAGES)
-          console.log(`  ${address.padEnd(22)} ${await scrollThrough(browser, origin, token, address)}`);
-      }
-    }
-  }),
-);
+measurePagesAtScales({
+  name: "list-scroll",
+  port: 8967,
+  pages: PAGES,
+  heading: (scale) => `${scale}×: a scroll through each page's list, ${STEPS} frames of 400 px`,
+  measure: scrollThrough,
+});

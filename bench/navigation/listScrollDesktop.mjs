@@ -14,33 +14,13 @@
 // Chromium is measured with the interface the stand-in serves from --dist
 // (default dist-windows), built for the same address. Medians of the runs.
 // A measurement, not a test.
-import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
-import { growBusiness } from "../support/businessGrowth.mjs";
-import { PROBE_HELPERS, probeShellsBesideChromium } from "../support/shellAndChromium.mjs";
+import { PROBE_HELPERS, runPagesInShellsAndChromium, runsLine } from "../support/shellAndChromium.mjs";
 import { openByLink } from "./openByLink.mjs";
-import {
-  benchNumber,
-  benchNumbers,
-  benchOption,
-  buildsOption,
-  median,
-  runBench,
-  signIn,
-  withBuildsBench,
-} from "../support/pageBench.mjs";
 
-const RUNS = benchNumber("runs", 3);
-const SCALES = benchNumbers("scales", [1, 10]);
-const PAGES = benchOption("pages", "/app/contacts,/app/projects,/app/command-center,/app/subcontractors").split(",");
-const DIST = benchOption("dist", "dist-windows");
-// [name, executable] pairs; without --builds, the build the e2e helpers find.
-const BUILDS = buildsOption() ?? [["shell", null]];
 const STEPS = 60;
 const STEP_PX = 400;
-const FROM = "/app/settings";
-const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
 
-// In the page, settled on FROM with `link` drawn: the open, the load, then the timed scroll.
+// In the page, settled on the settings page with `link` drawn: the open, the load, then the timed scroll.
 // Run as the body of an async function with `args`.
 const SCROLL_PROBE = String.raw`
 ${PROBE_HELPERS}
@@ -60,43 +40,17 @@ for (let step = 0; step < steps; step += 1) {
 }
 return { median: median(frames), max: Math.max(...frames), slow: frames.filter((ms) => ms > 50).length };`;
 
-/** The medians of the runs' figures, and how many runs failed. */
-function line(runs) {
-  const done = runs.filter((run) => !(run instanceof Error));
-  const failed = runs.length - done.length;
-  if (done.length === 0) return `failed: ${String(runs[0].message).split("\n")[0].slice(0, 80)}`;
-  const at = (key) => median(done.map((run) => run[key]));
-  return `frames ${at("median").toFixed(1).padStart(5)} / ${at("max").toFixed(0).padStart(4)} ms, ${String(at("slow")).padStart(2)} of ${STEPS} over 50 ms${failed ? ` (${failed} failed)` : ""}`;
-}
-
-runBench(async () => {
-  if (!desktopExecutable() && BUILDS.every(([, executable]) => !executable))
-    throw new Error("No desktop build: build one for this API address first (see the heading).");
-  await withBuildsBench(
-    { name: "list-scroll-desktop", port: Number(apiBase.port), controls: true },
-    async ({ server, origin, browser, serve }) => {
-      await serve(DIST);
-      for (const scale of SCALES) {
-        await growBusiness(origin, server.store, scale);
-        const token = await signIn(origin);
-        console.log(`\n${scale}×: a scroll through each page's list, ${STEPS} frames of ${STEP_PX} px, median of ${RUNS} runs`);
-        for (const address of PAGES) {
-          const link = `nav a[href="${address}"]`;
-          const runs = await probeShellsBesideChromium({
-            builds: BUILDS,
-            browser,
-            origin,
-            token,
-            from: FROM,
-            link,
-            probe: SCROLL_PROBE,
-            args: [link, STEPS, STEP_PX],
-            runs: RUNS,
-            name: "list-scroll-desktop",
-          });
-          for (const [name, figures] of runs) console.log(`  ${address.padEnd(22)} ${name.padEnd(10)} ${line(figures)}`);
-        }
-      }
-    },
-  );
+runPagesInShellsAndChromium({
+  name: "list-scroll-desktop",
+  pages: "/app/contacts,/app/projects,/app/command-center,/app/subcontractors",
+  heading: (scale, runs) =>
+    `${scale}×: a scroll through each page's list, ${STEPS} frames of ${STEP_PX} px, median of ${runs} runs`,
+  probe: SCROLL_PROBE,
+  argsOf: (link) => [link, STEPS, STEP_PX],
+  line: (runs) =>
+    runsLine(
+      runs,
+      (at) =>
+        `frames ${at("median").toFixed(1).padStart(5)} / ${at("max").toFixed(0).padStart(4)} ms, ${String(at("slow")).padStart(2)} of ${STEPS} over 50 ms`,
+    ),
 });

@@ -18,33 +18,13 @@
 // Chromium is measured with the interface the stand-in serves from --dist
 // (default dist-windows), built for the same address. Medians of the runs.
 // A measurement, not a test.
-import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
-import { growBusiness } from "../support/businessGrowth.mjs";
-import { PROBE_HELPERS, probeShellsBesideChromium } from "../support/shellAndChromium.mjs";
+import { PROBE_HELPERS, runPagesInShellsAndChromium, runsLine } from "../support/shellAndChromium.mjs";
 import { openByLink } from "./openByLink.mjs";
-import {
-  benchNumber,
-  benchNumbers,
-  benchOption,
-  buildsOption,
-  median,
-  runBench,
-  signIn,
-  withBuildsBench,
-} from "../support/pageBench.mjs";
 
-const RUNS = benchNumber("runs", 3);
-const SCALES = benchNumbers("scales", [1, 10]);
-const PAGES = benchOption("pages", "/app,/app/projects,/app/leads,/app/contacts,/app/calendar,/app/subcontractors").split(",");
-const DIST = benchOption("dist", "dist-windows");
-// [name, executable] pairs; without --builds, the build the e2e helpers find.
-const BUILDS = buildsOption() ?? [["shell", null]];
 const AFTER_MS = 2000;
 const WAIT_BEYOND_MS = 50;
-const FROM = "/app/settings";
-const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
 
-// In the page, settled on FROM with `link` drawn: the open, the settle, the way back, then the
+// In the page, settled on the settings page with `link` drawn: the open, the settle, the way back, then the
 // timed return with the page's thread watched. Run as the body of an async function with `args`.
 const RETURN_PROBE = String.raw`
 ${PROBE_HELPERS}
@@ -78,43 +58,16 @@ const shown = await openByLink(link);
 await watched;
 return { shown, held, longest };`;
 
-/** The medians of the runs' figures, and how many runs failed. */
-function line(runs) {
-  const done = runs.filter((run) => !(run instanceof Error));
-  const failed = runs.length - done.length;
-  if (done.length === 0) return `failed: ${String(runs[0].message).split("\n")[0].slice(0, 80)}`;
-  const at = (key) => median(done.map((run) => run[key])).toFixed(0);
-  return `shown ${at("shown").padStart(4)} ms, held ${at("held").padStart(5)} ms beyond ${WAIT_BEYOND_MS} ms, longest ${at("longest").padStart(4)} ms${failed ? ` (${failed} failed)` : ""}`;
-}
-
-runBench(async () => {
-  if (!desktopExecutable() && BUILDS.every(([, executable]) => !executable))
-    throw new Error("No desktop build: build one for this API address first (see the heading).");
-  await withBuildsBench(
-    { name: "return-visit-desktop", port: Number(apiBase.port), controls: true },
-    async ({ server, origin, browser, serve }) => {
-      await serve(DIST);
-      for (const scale of SCALES) {
-        await growBusiness(origin, server.store, scale);
-        const token = await signIn(origin);
-        console.log(`\n${scale}×: a return to each page, its lists held, median of ${RUNS} runs`);
-        for (const address of PAGES) {
-          const link = `nav a[href="${address}"]`;
-          const runs = await probeShellsBesideChromium({
-            builds: BUILDS,
-            browser,
-            origin,
-            token,
-            from: FROM,
-            link,
-            probe: RETURN_PROBE,
-            args: [link, AFTER_MS, WAIT_BEYOND_MS],
-            runs: RUNS,
-            name: "return-visit-desktop",
-          });
-          for (const [name, figures] of runs) console.log(`  ${address.padEnd(20)} ${name.padEnd(10)} ${line(figures)}`);
-        }
-      }
-    },
-  );
+runPagesInShellsAndChromium({
+  name: "return-visit-desktop",
+  pages: "/app,/app/projects,/app/leads,/app/contacts,/app/calendar,/app/subcontractors",
+  heading: (scale, runs) => `${scale}×: a return to each page, its lists held, median of ${runs} runs`,
+  probe: RETURN_PROBE,
+  argsOf: (link) => [link, AFTER_MS, WAIT_BEYOND_MS],
+  line: (runs) =>
+    runsLine(
+      runs,
+      (at) =>
+        `shown ${at("shown").toFixed(0).padStart(4)} ms, held ${at("held").toFixed(0).padStart(5)} ms beyond ${WAIT_BEYOND_MS} ms, longest ${at("longest").toFixed(0).padStart(4)} ms`,
+    ),
 });

@@ -8,8 +8,23 @@
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { CHANGE_PROBE, control, DEMO_OWNER as OWNER, median, settledPageWithLink, signedInContext } from "./pageBench.mjs";
+import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { growBusiness } from "./businessGrowth.mjs";
+import {
+  CHANGE_PROBE,
+  benchNumber,
+  benchNumbers,
+  benchOption,
+  buildsOption,
+  control,
+  DEMO_OWNER as OWNER,
+  median,
+  runBench,
+  settledPageWithLink,
+  signIn,
+  signedInContext,
+  withBuildsBench,
+} from "./pageBench.mjs";
 
 /**
  * The start of every probe: `sleep`, `median`, `waitFor(test)`,
@@ -114,6 +129,72 @@ export async function probeShellsBesideChromium({ builds, browser, origin, token
       results.get(runtime).push(await take().catch((error) => error));
   }
   return results;
+}
+
+/**
+ * One line of a runtime's runs: `format(at)`, where `at(key)` is the median of a
+ * figure over the runs that did not fail, and how many failed.
+ *
+ * @param {unknown[]} runs results, or errors
+ * @param {(at: (key: string) => number) => string} format
+ */
+export function runsLine(runs, format) {
+  const done = /** @type {Array<Record<string, number>>} */ (runs.filter((run) => !(run instanceof Error)));
+  const failed = runs.length - done.length;
+  if (done.length === 0)
+    return `failed: ${String(/** @type {Error} */ (runs[0]).message)
+      .split("\n")[0]
+      .slice(0, 80)}`;
+  return format((key) => median(done.map((run) => run[key]))) + (failed ? ` (${failed} failed)` : "");
+}
+
+/**
+ * A benchmark of pages opened by their sidebar link from /app/settings, in the
+ * shell beside Chromium, at each scale of the grown business. It reads --runs
+ * (3), --scales (1,10), --pages (`pages`), --dist (dist-windows: the interface
+ * the stand-in serves Chromium) and --builds name=EXE,… (without it, the shell
+ * the end-to-end helpers find); the stand-in listens at VELMORA_API_BASE_URL.
+ * For each page, `probe` runs with `argsOf(link)` in every runtime, the
+ * runtimes taking turns run by run, and `line(runs)` prints each one's figures.
+ *
+ * @param {{ name: string, pages: string, heading: (scale: number, runs: number) => string, probe: string, argsOf: (link: string) => unknown[], line: (runs: unknown[]) => string }} options
+ */
+export function runPagesInShellsAndChromium({ name, pages, heading, probe, argsOf, line }) {
+  const runs = benchNumber("runs", 3);
+  const scales = benchNumbers("scales", [1, 10]);
+  const addresses = benchOption("pages", pages).split(",");
+  const dist = benchOption("dist", "dist-windows");
+  /** @type {Array<[string, string | null]>} */
+  const builds = buildsOption() ?? [["shell", null]];
+  const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
+  runBench(async () => {
+    if (!desktopExecutable() && builds.every(([, executable]) => !executable))
+      throw new Error("No desktop build: build one for this API address first (see the heading).");
+    await withBuildsBench({ name, port: Number(apiBase.port), controls: true }, async ({ server, origin, browser, serve }) => {
+      await serve(dist);
+      for (const scale of scales) {
+        await growBusiness(origin, server.store, scale);
+        const token = await signIn(origin);
+        console.log(`\n${heading(scale, runs)}`);
+        for (const address of addresses) {
+          const link = `nav a[href="${address}"]`;
+          const results = await probeShellsBesideChromium({
+            builds,
+            browser,
+            origin,
+            token,
+            from: "/app/settings",
+            link,
+            probe,
+            args: argsOf(link),
+            runs,
+            name,
+          });
+          for (const [runtime, figures] of results) console.log(`  ${address.padEnd(22)} ${runtime.padEnd(10)} ${line(figures)}`);
+        }
+      }
+    });
+  });
 }
 
 /** Notes when the stand-in finished sending each GET answer whose path matches `pattern`. */
