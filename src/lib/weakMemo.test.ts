@@ -2,9 +2,11 @@ import { describe, expect, it, vi } from "vitest";
 import { weakMemo } from "./weakMemo";
 
 describe("weakMemo", () => {
-  const items = [{ id: 1, scope: 2 }, { id: 2, scope: 3 }];
-  const inScope = (list: typeof items, scope: number | "all") =>
-    list.filter((item) => scope === "all" || item.scope === scope);
+  const items = [
+    { id: 1, scope: 2 },
+    { id: 2, scope: 3 },
+  ];
+  const inScope = (list: typeof items, scope: number | "all") => list.filter((item) => scope === "all" || item.scope === scope);
 
   it("derives once for the same arguments, again for any other", () => {
     const derive = vi.fn(inScope);
