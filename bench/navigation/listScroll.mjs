@@ -14,7 +14,7 @@
 //   node bench/navigation/listScroll.mjs --port 8967 --builds name=DIR,name=DIR [--scales 1,10]
 //
 // A measurement, not a test.
-import { measurePagesAtScales } from "../support/businessGrowth.mjs";
+import { measurePagesAtScales } from "../support/pagesAtScales.mjs";
 import { costliest, profiledStep } from "../support/cpuProfile.mjs";
 import { frameSummary, scrollFrames } from "../support/pageGrowth.mjs";
 import { CHANGE_PROBE, signedInContext, waitUntilLoaded } from "../support/pageBench.mjs";

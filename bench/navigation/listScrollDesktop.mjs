@@ -15,6 +15,7 @@
 // (default dist-windows), built for the same address. Medians of the runs.
 // A measurement, not a test.
 import { PROBE_HELPERS, runPagesInShellsAndChromium, runsLine } from "../support/shellAndChromium.mjs";
+import { scrollInPage } from "../support/pageGrowth.mjs";
 import { openByLink } from "./openByLink.mjs";
 
 const STEPS = 60;
@@ -26,18 +27,11 @@ const SCROLL_PROBE = String.raw`
 ${PROBE_HELPERS}
 const [link, steps, stepPx] = args;
 ${openByLink}
+${scrollInPage}
 await loaded();
 await openByLink(link);
 await loaded();
-const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
-const frames = [];
-let last = await frame();
-for (let step = 0; step < steps; step += 1) {
-  window.scrollBy(0, stepPx);
-  const now = await frame();
-  frames.push(now - last);
-  last = now;
-}
+const { frames } = await scrollInPage({ selector: null, steps, stepPx });
 return { median: median(frames), max: Math.max(...frames), slow: frames.filter((ms) => ms > 50).length };`;
 
 runPagesInShellsAndChromium({

@@ -15,7 +15,7 @@
 //   node bench/navigation/returnVisit.mjs --port 8966 --builds name=DIR [--scales 1,10]
 //
 // A measurement, not a test.
-import { measurePagesAtScales } from "../support/businessGrowth.mjs";
+import { measurePagesAtScales } from "../support/pagesAtScales.mjs";
 import { openByLink } from "./openByLink.mjs";
 import { costliest, profiledStep } from "../support/cpuProfile.mjs";
 import { CHANGE_PROBE, settledAfterBack, settledPageWithLink, signedInContext, waitUntilLoaded } from "../support/pageBench.mjs";

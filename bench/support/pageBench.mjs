@@ -240,9 +240,9 @@ export async function waitUntilSettled(page) {
   await settledAt(page);
 }
 
-// In the page: whether its `main` shows one of its "Loading …" lines, or none.
-const showsLoading = () => /Loading/.test(/** @type {HTMLElement | null} */ (document.querySelector("main"))?.innerText ?? "");
-const showsNoLoading = () => !/Loading/.test(/** @type {HTMLElement | null} */ (document.querySelector("main"))?.innerText ?? "");
+// In the page: whether its `main` shows one of its "Loading …" lines, as the user reads them.
+const showsLoading = (shown = true) =>
+  /Loading/.test(/** @type {HTMLElement | null} */ (document.querySelector("main"))?.innerText ?? "") === shown;
 
 /**
  * Until the page shows none of its "Loading …" lines and has settled: after an
@@ -251,7 +251,7 @@ const showsNoLoading = () => !/Loading/.test(/** @type {HTMLElement | null} */ (
  */
 export async function waitUntilLoaded(page) {
   do {
-    await page.waitForFunction(showsNoLoading, undefined, { polling: 50, timeout: 120_000 });
+    await page.waitForFunction(showsLoading, false, { polling: 50, timeout: 120_000 });
     await waitUntilSettled(page);
   } while (await page.evaluate(showsLoading));
 }

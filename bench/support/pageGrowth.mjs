@@ -23,29 +23,30 @@ export function pageWeight(page) {
 }
 
 /**
- * Scrolls the window (or the element `selector` finds) down by `stepPx` once a
- * frame for `steps` frames: the frame times (ms) and the most DOM elements met.
+ * In the page: scrolls the window (or the element `selector` finds) down by
+ * `stepPx` once a frame for `steps` frames; the frame times (ms) and the most
+ * DOM elements met. The shell's probes carry its source (`${scrollInPage}`).
  */
+export async function scrollInPage({ selector, steps, stepPx }) {
+  const target = selector ? document.querySelector(selector) : window;
+  if (!target) throw new Error(`Nothing to scroll: ${selector}`);
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+  const frames = [];
+  let elements = 0;
+  let last = await frame();
+  for (let step = 0; step < steps; step += 1) {
+    target.scrollBy(0, stepPx);
+    const now = await frame();
+    frames.push(now - last);
+    last = now;
+    if (step % 10 === 9) elements = Math.max(elements, document.getElementsByTagName("*").length);
+  }
+  return { frames, elements };
+}
+
+/** `scrollInPage` in `page`: the frame times (ms) and the most DOM elements met. */
 export function scrollFrames(page, { selector = null, steps = 60, stepPx = 400 } = {}) {
-  return page.evaluate(
-    async ({ selector, steps, stepPx }) => {
-      const target = selector ? document.querySelector(selector) : window;
-      if (!target) throw new Error(`Nothing to scroll: ${selector}`);
-      const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
-      const frames = [];
-      let elements = 0;
-      let last = await frame();
-      for (let step = 0; step < steps; step += 1) {
-        target.scrollBy(0, stepPx);
-        const now = await frame();
-        frames.push(now - last);
-        last = now;
-        if (step % 10 === 9) elements = Math.max(elements, document.getElementsByTagName("*").length);
-      }
-      return { frames, elements };
-    },
-    { selector, steps, stepPx },
-  );
+  return page.evaluate(scrollInPage, { selector, steps, stepPx });
 }
 
 /** Median, largest and the count over 50 ms of a scroll's frame times. */

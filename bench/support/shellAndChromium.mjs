@@ -103,7 +103,7 @@ export async function probeInSettledShell({ from, link, probe, args = [], name =
  *
  * @param {{ builds: Array<[string, string | null]>, browser: import("playwright-core").Browser, origin: string, token: string, from: string, link: string, probe: string, args: unknown[], runs: number, name: string }} options
  */
-export async function probeShellsBesideChromium({ builds, browser, origin, token, from, link, probe, args, runs, name }) {
+async function probeShellsBesideChromium({ builds, browser, origin, token, from, link, probe, args, runs, name }) {
   const inShell = (executable) => {
     if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
     return probeInSettledShell({ from, link, probe, args, name });
