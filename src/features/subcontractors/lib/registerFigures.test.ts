@@ -38,6 +38,19 @@ describe("registerFigures", () => {
     const refetched = [{ ...active, general_liability_waived: true }, archived];
     expect(registerFigures(refetched, false, north, now).issues).toHaveLength(2);
   });
+
+  it("counts the same answer again once the day has turned", () => {
+    const answer = [makeSubcontractor({ ...active, general_liability_expires: "2026-06-10" })];
+    expect(registerFigures(answer, false, north, now).issues[0].title).toBe(
+      "Fresh Co (North Shop) - General Liability Expiring Soon",
+    );
+    const later = new Date(2026, 5, 10, 23, 59);
+    expect(registerFigures(answer, false, north, later)).toBe(registerFigures(answer, false, north, now));
+    const nextDay = new Date(2026, 5, 11, 0, 1);
+    expect(registerFigures(answer, false, north, nextDay).issues[0].title).toBe(
+      "Fresh Co (North Shop) - General Liability Expired",
+    );
+  });
 });
 
 describe("complianceOn", () => {
