@@ -7,7 +7,8 @@
 import { memo, useMemo, useRef, type CSSProperties } from "react";
 import type { CalendarLeadFollowUp, CalendarEvent } from "@/records/calendar";
 import { formatShortDate } from "../lib/calendarDates";
-import { isMultiDayEvent, layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
+import { layoutTaskBars } from "../lib/calendarLayout";
+import { gridRowItems, type GridRowItems } from "../lib/gridRowItems";
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarLeadChip } from "./CalendarLeadChip";
 import { useIsDropTarget } from "../drag/dropTargetStore";
@@ -54,8 +55,8 @@ export interface CalendarDayCellProps {
   isCurrentMonth: boolean;
   isDropTarget: boolean;
   dragPreviewLabel: string | null;
-  events: CalendarEvent[];
-  leadFollowUps: CalendarLeadFollowUp[];
+  events: readonly CalendarEvent[];
+  leadFollowUps: readonly CalendarLeadFollowUp[];
   draggedEvent: CalendarEvent | null;
   onSelectDate: (date: string) => void;
   onEditEvent: (event: CalendarEvent) => void;
@@ -141,9 +142,7 @@ function DayOutlineContent({ day, isSelected, isToday }: { day: string; isSelect
 const DayOutline = memo(DayOutlineContent);
 
 /** A week row's items: its day cells' own items, its multi-day event bars and task segments, and their lanes. */
-interface RowLayout {
-  dayItems: { events: CalendarEvent[]; leads: CalendarLeadFollowUp[] }[];
-  eventBars: ReturnType<typeof layoutEventBars>;
+interface RowLayout extends GridRowItems {
   taskSegments: ReturnType<typeof layoutTaskBars>;
   taskLanes: number;
   eventLanes: number;
@@ -282,16 +281,7 @@ function useRowLayouts(props: CalendarGridProps, daysKey: string): RowLayout[] {
     for (let index = 0; index < days.length; index += 7) rows.push(days.slice(index, index + 7));
     return rows;
   }, [daysKey]);
-  const items = useMemo(() => {
-    const all = data?.calendar_events ?? [];
-    return rowDays.map((days) => ({
-      eventBars: layoutEventBars(all, days),
-      dayItems: days.map((day) => ({
-        events: all.filter((event) => !isMultiDayEvent(event) && event.start_date <= day && event.end_date >= day),
-        leads: (data?.lead_follow_ups ?? []).filter((followUp) => followUp.due_on === day),
-      })),
-    }));
-  }, [data, rowDays]);
+  const items = useMemo(() => gridRowItems(data, rowDays), [data, rowDays]);
   const segments = useMemo(
     () => rowDays.map((days) => layoutTaskBars(data?.project_tasks ?? [], days, preview)),
     [data, rowDays, preview],

@@ -103,6 +103,21 @@ describe("layoutTaskBars", () => {
     expect(spans(layoutTaskBars([long, other], week2))).toEqual(["2026-03-15..2026-03-18@0", "2026-03-16..2026-03-16@1"]);
   });
 
+  it("keeps tasks that touch the row at either end, none wholly outside it nor unscheduled", () => {
+    const tasks = [
+      makeTask({ id: 1, scheduled_start: "2026-03-01", scheduled_finish: "2026-03-07" }),
+      makeTask({ id: 2, scheduled_start: "2026-03-15", scheduled_finish: "2026-03-20" }),
+      makeTask({ id: 3, scheduled_start: "2026-03-02", scheduled_finish: "2026-03-08", work_days: [0, 1, 2, 3, 4, 5, 6] }),
+      makeTask({ id: 4, scheduled_start: "2026-03-14", scheduled_finish: "2026-03-20", work_days: [0, 1, 2, 3, 4, 5, 6] }),
+      makeTask({ id: 5, scheduled_start: null }),
+      makeTask({ id: 6, scheduled_finish: null }),
+    ];
+    expect(layoutTaskBars(tasks, week1).map((segment) => `${segment.task.id}:${segment.start}..${segment.finish}`)).toEqual([
+      "3:2026-03-08..2026-03-08",
+      "4:2026-03-14..2026-03-14",
+    ]);
+  });
+
   it("previews a longer finish without respecting allocations", () => {
     const task = makeTask({ scheduled_workday_allocations: split, scheduled_finish: "2026-03-11" });
     const segments = layoutTaskBars([task], week1, { task, finish: "2026-03-13" });

@@ -101,6 +101,7 @@ function taskSegments(task: CalendarProjectTask, row: readonly string[], limit: 
   return segments;
 }
 
+/** The segments of the tasks' workdays within `row`, a week of dates in order. */
 export function layoutTaskBars(
   tasks: readonly CalendarProjectTask[],
   row: readonly string[],
@@ -108,10 +109,14 @@ export function layoutTaskBars(
 ): TaskBarSegment[] {
   const visible: TaskBarSegment[] = [];
   const hidden: TaskBarSegment[] = [];
+  const first = row[0];
+  const last = row[row.length - 1];
   for (const task of tasks) {
     const previewed = preview !== null && preview.task.id === task.id;
     if (!previewed) {
-      if (task.scheduled_finish) visible.push(...taskSegments(task, row, task.scheduled_finish, true));
+      // A range holds the tasks of all its weeks: one scheduled wholly before or after this row has no day in it.
+      const { scheduled_start: start, scheduled_finish: finish } = task;
+      if (start && finish && start <= last && finish >= first) visible.push(...taskSegments(task, row, finish, true));
       continue;
     }
     const shown = taskSegments(task, row, preview.finish, false);

@@ -1,0 +1,45 @@
+/**
+ * What each week row of the month or week grid holds: its day cells' own items
+ * (single-day events and lead follow-ups) and its multi-day event bars. Worked
+ * out in one pass over the range's answer, so a crowded range costs the same
+ * whether the grid shows one week or six.
+ */
+import type { CalendarEvent, CalendarLeadFollowUp, CalendarRange } from "@/records/calendar";
+import { isMultiDayEvent, layoutEventBars, type EventBar } from "./calendarLayout";
+
+export interface DayItems {
+  events: readonly CalendarEvent[];
+  leads: readonly CalendarLeadFollowUp[];
+}
+
+export interface GridRowItems {
+  eventBars: EventBar[];
+  dayItems: DayItems[];
+}
+
+const NO_ITEMS: readonly never[] = [];
+
+function byDay<Item>(items: readonly Item[], dayOf: (item: Item) => string | null): Map<string, Item[]> {
+  const days = new Map<string, Item[]>();
+  for (const item of items) {
+    const day = dayOf(item);
+    if (day === null) continue;
+    const list = days.get(day);
+    if (list) list.push(item);
+    else days.set(day, [item]);
+  }
+  return days;
+}
+
+/** Each row's items, in the answer's order within a day. `rows` are the grid's weeks of ISO dates. */
+export function gridRowItems(data: CalendarRange | undefined, rows: readonly (readonly string[])[]): GridRowItems[] {
+  const events = data?.calendar_events ?? [];
+  // A single-day event sits in its day's cell; one that ends before it starts is shown nowhere.
+  const cellEvents = byDay(events, (event) => (event.end_date === event.start_date ? event.start_date : null));
+  const leads = byDay(data?.lead_follow_ups ?? [], (followUp) => followUp.due_on);
+  const multiDay = events.filter(isMultiDayEvent);
+  return rows.map((days) => ({
+    eventBars: layoutEventBars(multiDay, days),
+    dayItems: days.map((day) => ({ events: cellEvents.get(day) ?? NO_ITEMS, leads: leads.get(day) ?? NO_ITEMS })),
+  }));
+}
