@@ -7,6 +7,7 @@ import type { IntelligenceSummary } from "@/records/intelligence";
 import { dateFormatter } from "@/lib/dateFormatter";
 import { inAppPath } from "@/lib/inAppPath";
 import { formatHourNumber, readHours } from "@/lib/taskHours";
+import { weakMemo } from "@/lib/weakMemo";
 
 export interface MetricTile {
   label: string;
@@ -171,19 +172,29 @@ function formatRemainingHours(hours: number): string {
 
 type EstimateItem = Pick<ProjectItem, "project_id" | "category" | "is_completed" | "estimated_hours">;
 
-/** The project with the most open task hours, first in list order on a tie; "Unavailable" without one. */
-export function largestRemainingEstimate(
-  projects: readonly Pick<Project, "id" | "name">[] | undefined,
-  items: readonly EstimateItem[] | undefined,
-): string {
+/**
+ * The open task hours of each project. Kept per answer: the dashboard asks on
+ * every visit, and at a large business the items run to tens of thousands.
+ */
+const openTaskHours = weakMemo((items: readonly EstimateItem[]): ReadonlyMap<number, number> => {
   const open = new Map<number, number>();
-  for (const item of items ?? []) {
+  for (const item of items) {
     if (item.project_id === null || item.project_id === undefined) continue;
     if (item.category !== "project_tasks" || item.is_completed) continue;
     const hours = readHours(item.estimated_hours);
     if (hours === null) continue;
     open.set(item.project_id, (open.get(item.project_id) ?? 0) + hours);
   }
+  return open;
+});
+const NO_HOURS: ReadonlyMap<number, number> = new Map();
+
+/** The project with the most open task hours, first in list order on a tie; "Unavailable" without one. */
+export function largestRemainingEstimate(
+  projects: readonly Pick<Project, "id" | "name">[] | undefined,
+  items: readonly EstimateItem[] | undefined,
+): string {
+  const open = items ? openTaskHours(items) : NO_HOURS;
   let best: { name: string; hours: number } | null = null;
   for (const project of projects ?? []) {
     const hours = open.get(project.id) ?? 0;

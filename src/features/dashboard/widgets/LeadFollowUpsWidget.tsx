@@ -2,8 +2,12 @@ import { useCallback } from "react";
 import { type Lead, useLeads } from "@/records/leads";
 import { useAuthStore } from "@/lib/tokenStore";
 import { refetchUnlessFresh } from "@/lib/freshOnMount";
+import { weakMemo } from "@/lib/weakMemo";
 import { followUpRows } from "../lib/leadFollowUps";
 import { FetchedWidgetList } from "./FetchedWidgetList";
+
+// Kept per answer and day: the widget is drawn again on every visit to the dashboard.
+const rememberedRows = weakMemo(followUpRows);
 
 const TEXTS = {
   failed: "Lead follow-ups could not load.",
@@ -15,6 +19,6 @@ const TEXTS = {
 export function LeadFollowUpsWidget({ today }: { today: string }) {
   const token = useAuthStore((state) => state.token);
   const leads = useLeads({ enabled: Boolean(token), retry: false, refetchOnMount: refetchUnlessFresh });
-  const rowsOf = useCallback((list: Lead[]) => followUpRows(list, today), [today]);
+  const rowsOf = useCallback((list: Lead[]) => rememberedRows(list, today), [today]);
   return <FetchedWidgetList query={leads} rowsOf={rowsOf} texts={TEXTS} />;
 }

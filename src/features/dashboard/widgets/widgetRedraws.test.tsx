@@ -78,13 +78,14 @@ function Widgets() {
 describe("widget redraws", () => {
   it("compute a widget's figures again only when an answer it shows changes", async () => {
     const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    render(
+    const page = (
       <QueryClientProvider client={queryClient}>
         <MemoryRouter initialEntries={["/app"]}>
           <Widgets />
         </MemoryRouter>
-      </QueryClientProvider>,
+      </QueryClientProvider>
     );
+    const { unmount } = render(page);
     const labor = within(screen.getByRole("region", { name: "estimate-snapshot" }));
     await waitFor(() => expect(labor.getAllByRole("definition")[2]).toHaveTextContent("Deck: 6 hrs"));
     expect(await screen.findByRole("button", { name: /Ruth/ })).toHaveTextContent("Overdue · 2000-01-03");
@@ -103,6 +104,13 @@ describe("widget redraws", () => {
     // Only the command-center answer changed: the others came back equal and kept their figures.
     expect(vi.mocked(figures.commandCenterPriorities).mock.calls.length).toBeGreaterThan(priorityCalls);
     expect(vi.mocked(figures.laborTiles).mock.calls.length).toBe(laborCalls);
+    expect(vi.mocked(followUps.followUpRows).mock.calls.length).toBe(followUpCalls);
+
+    // A later visit draws the held answers again without working out their rows anew.
+    unmount();
+    render(page);
+    expect(await screen.findByRole("button", { name: /Ruth/ })).toHaveTextContent("Overdue · 2000-01-03");
+    await waitFor(() => expect(queryClient.isFetching()).toBe(0));
     expect(vi.mocked(followUps.followUpRows).mock.calls.length).toBe(followUpCalls);
   });
 });
