@@ -10,7 +10,7 @@ import { toggleMultiSelectValue, type CalendarMultiSelectOption } from "./calend
 import { useListKey } from "@/lib/listKeys";
 
 export interface CalendarChoiceListProps {
-  options: CalendarMultiSelectOption[];
+  options: readonly CalendarMultiSelectOption[];
   value: string[] | null;
   onChange: (value: string[] | null) => void;
 }

@@ -9,7 +9,7 @@ export { multiSelectSummary, toggleMultiSelectValue, type CalendarMultiSelectOpt
 export interface CalendarMultiSelectProps {
   label: string;
   allLabel: string;
-  options: CalendarMultiSelectOption[];
+  options: readonly CalendarMultiSelectOption[];
   value: string[] | null;
   onChange: (value: string[] | null) => void;
 }

@@ -5,7 +5,11 @@ export interface CalendarMultiSelectOption {
   color?: string;
 }
 
-export function multiSelectSummary(allLabel: string, options: CalendarMultiSelectOption[], value: string[] | null): string {
+export function multiSelectSummary(
+  allLabel: string,
+  options: readonly CalendarMultiSelectOption[],
+  value: string[] | null,
+): string {
   if (value === null) return allLabel;
   const chosen = options.filter((option) => value.includes(option.value));
   if (chosen.length === 0) return "None";
@@ -13,7 +17,11 @@ export function multiSelectSummary(allLabel: string, options: CalendarMultiSelec
   return `${chosen.length} selected`;
 }
 
-export function toggleMultiSelectValue(options: CalendarMultiSelectOption[], value: string[] | null, option: string): string[] {
+export function toggleMultiSelectValue(
+  options: readonly CalendarMultiSelectOption[],
+  value: string[] | null,
+  option: string,
+): string[] {
   const start = value ?? options.map((entry) => entry.value);
   return start.includes(option) ? start.filter((entry) => entry !== option) : [...start, option];
 }

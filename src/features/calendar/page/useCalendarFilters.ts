@@ -6,7 +6,10 @@
 import { useEffect, useMemo } from "react";
 import type { BusinessList } from "@/records/businesses";
 import type { CalendarRange } from "@/records/calendar";
+import type { Project } from "@/records/projects";
+import { weakMemo } from "@/lib/weakMemo";
 import { useCalendarProjects } from "../api/calendarProjects";
+import type { CalendarMultiSelectOption } from "../components/calendarMultiSelectValue";
 import {
   effectiveWorkspaces,
   filterCalendarRange,
@@ -23,6 +26,14 @@ export interface CalendarFiltersInput {
   range: CalendarRange | undefined;
 }
 
+// Kept per answer: the page is shown again often, and a large business has thousands of projects.
+const openProjectOptions = weakMemo((projects: readonly Project[]): readonly CalendarMultiSelectOption[] =>
+  projects
+    .filter((project) => project.status !== "completed")
+    .map((project) => ({ value: String(project.id), label: project.name })),
+);
+const NO_OPTIONS: readonly CalendarMultiSelectOption[] = [];
+
 export function useCalendarFilters({ workspaces, setWorkspaces, projects, businesses, range }: CalendarFiltersInput) {
   const projectsQuery = useCalendarProjects();
 
@@ -38,12 +49,6 @@ export function useCalendarFilters({ workspaces, setWorkspaces, projects, busine
     () => filterCalendarRange(range, shownWorkspaces, projects, projectsQuery.data ?? [], personalBusinessId(businesses)),
     [range, shownWorkspaces, projects, projectsQuery.data, businesses],
   );
-  const projectOptions = useMemo(
-    () =>
-      (projectsQuery.data ?? [])
-        .filter((project) => project.status !== "completed")
-        .map((project) => ({ value: String(project.id), label: project.name })),
-    [projectsQuery.data],
-  );
+  const projectOptions = projectsQuery.data ? openProjectOptions(projectsQuery.data) : NO_OPTIONS;
   return { shownWorkspaces, filtered, projectOptions };
 }
