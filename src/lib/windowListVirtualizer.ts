@@ -55,7 +55,11 @@ export function useWindowListVirtualizer<Element extends HTMLElement>({
     getItemKey: keyOf,
     scrollMargin: scrollMargin ?? 0,
     rangeExtractor: useCallback((range: Range) => withPinned(defaultRangeExtractor(range), pinned, range.count), [pinned]),
-    ...(fixedHeight && { useFlushSync: false, directDomUpdates: true, directDomUpdatesMode: "position" as const }),
+    // Several lists can share the window (a board's sections side by side): a scroll draws them in one batch, and the
+    // page is laid out once for their places, not once for each list in a drawing of its own. The overscan covers the
+    // frame that batch may land after.
+    useFlushSync: false,
+    ...(fixedHeight && { directDomUpdates: true, directDomUpdatesMode: "position" as const }),
   });
   const { containerRef } = virtualizer;
   const listRef = useCallback(
