@@ -5,6 +5,7 @@
  * whether the grid shows one week or six.
  */
 import type { CalendarEvent, CalendarLeadFollowUp, CalendarRange } from "@/records/calendar";
+import { groupBy } from "@/lib/groupBy";
 import { isMultiDayEvent, layoutEventBars, type EventBar } from "./calendarLayout";
 
 export interface DayItems {
@@ -19,24 +20,12 @@ export interface GridRowItems {
 
 const NO_ITEMS: readonly never[] = [];
 
-function byDay<Item>(items: readonly Item[], dayOf: (item: Item) => string | null): Map<string, Item[]> {
-  const days = new Map<string, Item[]>();
-  for (const item of items) {
-    const day = dayOf(item);
-    if (day === null) continue;
-    const list = days.get(day);
-    if (list) list.push(item);
-    else days.set(day, [item]);
-  }
-  return days;
-}
-
 /** Each row's items, in the answer's order within a day. `rows` are the grid's weeks of ISO dates. */
 export function gridRowItems(data: CalendarRange | undefined, rows: readonly (readonly string[])[]): GridRowItems[] {
   const events = data?.calendar_events ?? [];
   // A single-day event sits in its day's cell; one that ends before it starts is shown nowhere.
-  const cellEvents = byDay(events, (event) => (event.end_date === event.start_date ? event.start_date : null));
-  const leads = byDay(data?.lead_follow_ups ?? [], (followUp) => followUp.due_on);
+  const cellEvents = groupBy(events, (event) => (event.end_date === event.start_date ? event.start_date : undefined));
+  const leads = groupBy(data?.lead_follow_ups ?? [], (followUp) => followUp.due_on);
   const multiDay = events.filter(isMultiDayEvent);
   return rows.map((days) => ({
     eventBars: layoutEventBars(multiDay, days),

@@ -8,6 +8,7 @@ import { dateFormatter } from "@/lib/dateFormatter";
 import { inAppPath } from "@/lib/inAppPath";
 import { formatHourNumber, readHours } from "@/lib/taskHours";
 import { weakMemo } from "@/lib/weakMemo";
+import { groupBy } from "@/lib/groupBy";
 
 export interface MetricTile {
   label: string;
@@ -65,12 +66,7 @@ export function summarizeScheduledWork(agenda: AgendaProjects, today: string): S
   for (const project of agenda.projects ?? []) {
     entries.set(project.id, { id: project.id, name: project.name, summary: String(project.status ?? "").replaceAll("_", " ") });
   }
-  const groups = new Map<number, AgendaProjects["project_tasks"]>();
-  for (const task of agenda.project_tasks ?? []) {
-    const group = groups.get(task.project_id);
-    if (group) group.push(task);
-    else groups.set(task.project_id, [task]);
-  }
+  const groups = groupBy(agenda.project_tasks ?? [], (task) => task.project_id);
   for (const [projectId, tasks] of groups) {
     let hours = 0;
     let scheduledToday = false;

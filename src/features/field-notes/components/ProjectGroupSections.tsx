@@ -9,6 +9,7 @@ import type { ProjectGroup } from "../lib/projectGroups";
 import { FormAlert } from "./FormAlert";
 import { actionItemRow } from "./ProjectItemRow";
 import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
+import { groupBy } from "@/lib/groupBy";
 
 export interface ProjectGroupSectionsProps {
   /** A group of items that carry only a project name (no project record). */
@@ -24,15 +25,14 @@ export interface ProjectGroupSectionsProps {
  * need a project id, so there are no handles and no add action here.
  */
 export function ProjectGroupSections({ group, sectionIndex, taskAverages, actions }: ProjectGroupSectionsProps) {
-  const byCategory = useMemo(() => {
-    const map = new Map<string, ProjectItem[]>();
-    for (const item of [...group.items].sort((left, right) => left.position - right.position || left.id - right.id)) {
-      const list = map.get(item.category);
-      if (list) list.push(item);
-      else map.set(item.category, [item]);
-    }
-    return map;
-  }, [group.items]);
+  const byCategory = useMemo(
+    () =>
+      groupBy(
+        [...group.items].sort((left, right) => left.position - right.position || left.id - right.id),
+        (item) => item.category,
+      ),
+    [group.items],
+  );
   const builtIn = PROJECT_SECTION_CATEGORIES.filter((category) => byCategory.has(category.id));
   const custom = [...byCategory.keys()]
     .filter((category) => !PROJECT_SECTION_CATEGORIES.some((entry) => entry.id === category))

@@ -11,6 +11,7 @@ import { ProjectItemCreateForm } from "./ProjectItemCreateForm";
 import { actionItemRow } from "./ProjectItemRow";
 import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
 import { ReorderableProjectList } from "./ReorderableProjectList";
+import { groupBy } from "@/lib/groupBy";
 
 export interface ProjectSectionListProps {
   project: Project;
@@ -61,15 +62,7 @@ export function ProjectSectionList({
   const entries: SectionEntry[] = categories
     .map((category, position) => ({ id: sectionEntryId(category.id, sectionOf(category.id)), position, category }))
     .filter((entry) => !isHidden(entry.category.id));
-  const itemsByCategory = useMemo(() => {
-    const map = new Map<string, ProjectItem[]>();
-    for (const item of items) {
-      const list = map.get(item.category);
-      if (list) list.push(item);
-      else map.set(item.category, [item]);
-    }
-    return map;
-  }, [items]);
+  const itemsByCategory = useMemo(() => groupBy(items, (item) => item.category), [items]);
   const tasks = itemsByCategory.get("project_tasks") ?? NO_ITEMS;
 
   async function saveSectionOrder(ids: number[]) {

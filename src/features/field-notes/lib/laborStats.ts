@@ -4,6 +4,7 @@
  * how a project's total compares with projects sharing a task title.
  */
 import { normalizeTaskTitle, readHours } from "@/lib/taskHours";
+import { groupBy } from "@/lib/groupBy";
 import type { HoursValue, Project } from "@/records/projects";
 
 /** Fixed divisor of "work days left": the business's own hours do not enter. */
@@ -93,13 +94,10 @@ export interface ProjectLaborIndex {
 
 export function indexProjectLabor(items: readonly LaborTask[], projects: readonly Pick<Project, "id">[]): ProjectLaborIndex {
   const tasks = items.filter((item) => item.category === undefined || item.category === "project_tasks");
-  const byProject = new Map<number | null, LaborTask[]>();
+  const byProject = groupBy(tasks, (task) => task.project_id);
   const titlesByProject = new Map<number | null, Map<string, number>>();
   const totals: EstimateTotals = new Map();
   tasks.forEach((task, place) => {
-    const list = byProject.get(task.project_id);
-    if (list) list.push(task);
-    else byProject.set(task.project_id, [task]);
     const title = normalizeTaskTitle(task.title);
     if (!title) return;
     let titles = titlesByProject.get(task.project_id);

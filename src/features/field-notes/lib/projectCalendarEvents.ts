@@ -9,6 +9,7 @@ import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
 import { addMinutesToWallClock, type WallClockTime } from "@/lib/dates";
 import { readHours } from "@/lib/taskHours";
+import { groupBy } from "@/lib/groupBy";
 import type { Project, ProjectItem } from "@/records/projects";
 import { workdayAllocations } from "./workdayAllocations";
 
@@ -249,15 +250,7 @@ export function itemCalendarSignature(
 
 /** The entries of each task's days, by task id, in key order. */
 function taskEntriesById(state: ProjectCalendarSyncState): Map<number, string[]> {
-  const byTask = new Map<number, string[]>();
-  for (const key of Object.keys(state).sort()) {
-    const taskId = taskIdOfSyncKey(key);
-    if (taskId === null) continue;
-    const keys = byTask.get(taskId);
-    if (keys) keys.push(key);
-    else byTask.set(taskId, [key]);
-  }
-  return byTask;
+  return groupBy(Object.keys(state).sort(), (key) => taskIdOfSyncKey(key) ?? undefined);
 }
 
 /**
