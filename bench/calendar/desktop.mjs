@@ -26,6 +26,7 @@ import {
   buildsOption,
   control,
   DEMO_OWNER as OWNER,
+  MAIN_SETTLE_HELPERS,
   medianMaxCell as cell,
   runBench,
 } from "../support/pageBench.mjs";
@@ -44,24 +45,7 @@ const rangeAnswers = [];
 // wall-clock instants of the drawn month and week and the two click-to-draw
 // times. A frame counts as the last once nothing changed inside <main> for QUIET_MS.
 const PAGE_PROBE = String.raw`
-const QUIET_MS = 300;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let changedAt = 0;
-const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
-new MutationObserver((records) => {
-  if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (changedAt = performance.now()));
-}).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
-async function waitFor(test) {
-  const deadline = performance.now() + 60000;
-  while (!test()) {
-    if (performance.now() > deadline) throw new Error("timed out");
-    await sleep(10);
-  }
-}
-const settledAfter = async (since) => {
-  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
-  return changedAt;
-};
+${MAIN_SETTLE_HELPERS}
 const wall = (frame) => Date.now() - (performance.now() - frame);
 const button = (label, root = document) => [...root.querySelectorAll("button")].find((b) => b.textContent.trim() === label);
 const items = () => document.querySelectorAll("[data-calendar-event-id], [data-calendar-task-id]").length;
@@ -138,7 +122,7 @@ async function measure(server, label, loaded) {
 }
 
 async function main() {
-  if (BUILDS.length === 1 && !desktopExecutable())
+  if (BUILDS.some(([, executable]) => executable === null) && !desktopExecutable())
     throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
   const { server, close } = await startBenchStandIn(apiBase, "calendar", (req, res) => {
     if (req.method === "GET" && /^\/api\/v1\/calendar\?/.test(req.url)) res.on("finish", () => rangeAnswers.push(Date.now()));

@@ -16,7 +16,14 @@ import os from "node:os";
 import path from "node:path";
 import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { benchNumber, control, DEMO_OWNER as OWNER, medianMaxCell as cell, runBench } from "../support/pageBench.mjs";
+import {
+  benchNumber,
+  control,
+  DEMO_OWNER as OWNER,
+  MAIN_SETTLE_HELPERS,
+  medianMaxCell as cell,
+  runBench,
+} from "../support/pageBench.mjs";
 
 const RUNS = benchNumber("runs", 3);
 const TARGET_MS = 300;
@@ -29,24 +36,7 @@ const listAnswers = [];
 // instant of the drawn list and the two switch times. A frame counts as the last once
 // nothing changed inside <main> for QUIET_MS.
 const PAGE_PROBE = String.raw`
-const QUIET_MS = 300;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-let changedAt = 0;
-const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
-new MutationObserver((records) => {
-  if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (changedAt = performance.now()));
-}).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
-async function waitFor(test) {
-  const deadline = performance.now() + 60000;
-  while (!test()) {
-    if (performance.now() > deadline) throw new Error("timed out");
-    await sleep(10);
-  }
-}
-const settledAfter = async (since) => {
-  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
-  return changedAt;
-};
+${MAIN_SETTLE_HELPERS}
 const button = (label) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === label);
 const select = document.querySelector("[data-page-header] select[aria-label=Workspace]") ?? document.querySelector("select[aria-label=Workspace]");
 const chosenAt = performance.now();

@@ -225,6 +225,33 @@ export const CHANGE_PROBE = (mainOnly) => {
   });
 };
 
+/**
+ * The opening of a probe run in the shell's page (its WebDriver script, a body
+ * of an async function): `changedAt`, the frame after the latest change inside
+ * <main>; `waitFor(test)`; `settledAfter(since)`, that frame once a change came
+ * after `since` and nothing changed for QUIET_MS since.
+ */
+export const MAIN_SETTLE_HELPERS = String.raw`
+const QUIET_MS = 300;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+let changedAt = 0;
+const inPage = (node) => (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest("main") != null;
+new MutationObserver((records) => {
+  if (records.some((record) => inPage(record.target))) requestAnimationFrame(() => (changedAt = performance.now()));
+}).observe(document, { childList: true, subtree: true, characterData: true, attributes: true });
+async function waitFor(test) {
+  const deadline = performance.now() + 60000;
+  while (!test()) {
+    if (performance.now() > deadline) throw new Error("timed out");
+    await sleep(10);
+  }
+}
+const settledAfter = async (since) => {
+  await waitFor(() => changedAt > since && performance.now() - changedAt >= QUIET_MS);
+  return changedAt;
+};
+`;
+
 /** The frame time of the last change, once nothing changed for `quietMs`. */
 export async function settledAt(page, quietMs = 300) {
   for (;;) {
