@@ -6,6 +6,12 @@ import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { Contact } from "./api/contactsApi";
 import { ContactsPage } from "./ContactsPage";
 import { makeContact } from "./testContacts";
+import * as listing from "./lib/listedContacts";
+
+vi.mock("./lib/listedContacts", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./lib/listedContacts")>();
+  return { ...actual, listedContacts: vi.fn(actual.listedContacts) };
+});
 
 const SUMMIT = { id: 2, name: "Summit Roofing Co.", color: "#2f6f9f" };
 const CANYON = { id: 3, name: "Canyon Remodeling", color: "#b5652b" };
@@ -286,6 +292,23 @@ describe("ContactsPage", () => {
     await screen.findByRole("form", { name: "New contact" });
     expect(screen.getByRole("button", { name: "Active" })).toHaveAttribute("aria-pressed", "true");
     await waitFor(() => expect(listedNames()).toContain("Old Friend"));
+  });
+
+  it("shows the held list again on a later visit without sorting it out anew", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
+    const page = (
+      <QueryClientProvider client={client}>
+        <ContactsPage />
+      </QueryClientProvider>
+    );
+    const first = render(page);
+    await screen.findByRole("article", { name: "Smith, John" });
+    const calls = vi.mocked(listing.listedContacts).mock.calls.length;
+    first.unmount();
+    render(page);
+    expect(await screen.findByRole("article", { name: "Smith, John" })).toBeInTheDocument();
+    expect(listedNames()).toEqual(["Smith, John", "Émile Zola", "Mary Ortiz"]);
+    expect(vi.mocked(listing.listedContacts).mock.calls.length).toBe(calls);
   });
 
   it("says when the list could not load", async () => {

@@ -2,11 +2,12 @@
  * The address book of the user's workspaces: the new-contact form, search and
  * filters, and the contacts as cards that open, edit, delete and restore.
  */
-import { useMemo, useState } from "react";
+import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice } from "@/components/form";
 import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
+import { weakMemo } from "@/lib/weakMemo";
 import { restoreContact, updateContact, type Contact, type ContactBody } from "./api/contactsApi";
 import { contactsKeys, useContacts } from "./api/contactsQueries";
 import { ContactCard } from "./components/ContactCard";
@@ -16,6 +17,10 @@ import { DeleteContactDialog } from "./components/DeleteContactDialog";
 import { NewContactForm } from "./components/NewContactForm";
 import { deleteErrorText, useDeleteContact } from "./hooks/useDeleteContact";
 import { listedContacts } from "./lib/listedContacts";
+
+// Kept per answer and filter: the page is shown again often, and a large business has thousands of contacts.
+const keptListedContacts = weakMemo(listedContacts);
+const NO_CONTACTS: readonly Contact[] = [];
 
 function Figure({ label, value }: { label: string; value: number }) {
   return (
@@ -41,10 +46,7 @@ export function ContactsPage() {
   const businesses = businessesQuery.data?.businesses ?? [];
   const contactsQuery = useContacts(search, contactType, showArchived);
 
-  const listed = useMemo(
-    () => listedContacts(contactsQuery.data ?? [], showArchived, letter),
-    [contactsQuery.data, showArchived, letter],
-  );
+  const listed = keptListedContacts(contactsQuery.data ?? NO_CONTACTS, showArchived, letter);
   const workspaceLinks = listed.reduce((sum, contact) => sum + contact.businesses.length, 0);
 
   const refreshContacts = () => queryClient.invalidateQueries({ queryKey: contactsKeys.all });

@@ -6,14 +6,22 @@
  * row or column; the card being edited stays rendered wherever the window is
  * scrolled, so nothing typed into it is lost.
  */
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { defaultRangeExtractor, useWindowVirtualizer, type Range } from "@tanstack/react-virtual";
 import { cardRows } from "@/lib/cardRows";
+import { weakMemo } from "@/lib/weakMemo";
 import type { Contact } from "../api/contactsApi";
 import { useMediaQuery } from "../hooks/useMediaQuery";
 
 const ESTIMATED_CARD_HEIGHT = 190;
 const GAP = 16;
+
+// Kept per list and per column count: the page is shown again often, and a large business has thousands of contacts.
+const contactRows = weakMemo((contacts: readonly Contact[], columns: number) => cardRows(contacts, columns));
+const rowIndexOfContact = weakMemo(
+  (rows: readonly (readonly Contact[])[]): ReadonlyMap<number, number> =>
+    new Map(rows.flatMap((row, index) => row.map((contact) => [contact.id, index] as const))),
+);
 
 interface ContactListProps {
   contacts: Contact[];
@@ -24,11 +32,8 @@ interface ContactListProps {
 
 export function ContactList({ contacts, editingId, renderCard }: ContactListProps) {
   const columns = useMediaQuery("(min-width: 1280px)") ? 2 : 1;
-  const { rows, rowKey } = useMemo(() => cardRows(contacts, columns), [contacts, columns]);
-  const rowOfContact = useMemo(
-    () => new Map(rows.flatMap((row, index) => row.map((contact) => [contact.id, index] as const))),
-    [rows],
-  );
+  const { rows, rowKey } = contactRows(contacts, columns);
+  const rowOfContact = rowIndexOfContact(rows);
 
   const listRef = useRef<HTMLDivElement>(null);
   const [scrollMargin, setScrollMargin] = useState(0);
