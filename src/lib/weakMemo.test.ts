@@ -1,3 +1,6 @@
+// @vitest-environment node
+import v8 from "node:v8";
+import vm from "node:vm";
 import { describe, expect, it, vi } from "vitest";
 import { weakMemo } from "./weakMemo";
 
@@ -24,16 +27,34 @@ describe("weakMemo", () => {
     expect(derive).toHaveBeenCalledTimes(3);
   });
 
-  it("derives again once its result was let go", () => {
-    const derive = vi.fn(inScope);
-    const remembered = weakMemo(derive);
-    const deref = vi.spyOn(WeakRef.prototype, "deref").mockReturnValue(undefined);
-    try {
-      remembered(items, 2);
-      remembered(items, 2);
-    } finally {
-      deref.mockRestore();
-    }
-    expect(derive).toHaveBeenCalledTimes(2);
+  it("keeps a result while its arguments live, though no caller holds it, and lets the arguments go", async () => {
+    const collect = collector();
+    // Counted by hand: a mock would hold every argument and result it saw.
+    let derived = 0;
+    const remembered = weakMemo((list: typeof items, scope: number | "all") => {
+      derived += 1;
+      return inScope(list, scope);
+    });
+    const held: { list: typeof items | null } = { list: [...items] };
+    const listGone = new WeakRef(held.list as typeof items);
+    remembered(held.list as typeof items, 2);
+    await collect();
+    // The caller dropped the result; the list lives on, so its result does too.
+    expect(remembered(held.list as typeof items, 2)).toEqual([items[0]]);
+    expect(derived).toBe(1);
+
+    held.list = null;
+    await collect();
+    expect(listGone.deref()).toBeUndefined();
   });
 });
+
+/** A full garbage collection, after the current job (WeakRef targets are kept until it ends). */
+function collector(): () => Promise<void> {
+  v8.setFlagsFromString("--expose-gc");
+  const gc = vm.runInNewContext("gc") as () => void;
+  return async () => {
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    gc();
+  };
+}

@@ -6,16 +6,22 @@
  * not be derived again each time the page is shown: at a large business that
  * cost hundreds of ms on every visit.
  *
- * Objects are held weakly, both the arguments and the result: nothing here
- * keeps a list alive that the cache and the page let go of. A result is shared
+ * Argument objects are held weakly: nothing here keeps a list alive that the
+ * cache and the page let go of. A result lives as long as its object arguments
+ * do, whether or not a page still holds it: held only weakly itself, a large
+ * business's derived lists were collected between two visits (the page's own
+ * reference goes with the page) and derived again on each. A result is shared
  * by every caller with the same arguments, so callers treat it as read-only.
+ * Its first argument is the list: results of primitive arguments alone would
+ * be kept for good.
  */
 type Argument = object | string | number | boolean | null | undefined;
 
 class ArgumentNode {
   private readonly byObject = new WeakMap<object, ArgumentNode>();
   private readonly byValue = new Map<Argument, ArgumentNode>();
-  result: WeakRef<object> | undefined;
+  // Reached only through the weak entries of the object arguments: kept while they are.
+  result: object | undefined;
 
   next(argument: Argument): ArgumentNode {
     const weak = typeof argument === "object" && argument !== null;
@@ -35,10 +41,9 @@ export function weakMemo<Args extends Argument[], Result extends object>(
   const root = new ArgumentNode();
   return (...args: Args) => {
     const node = args.reduce<ArgumentNode>((at, argument) => at.next(argument), root);
-    const kept = node.result?.deref();
-    if (kept !== undefined) return kept as Result;
+    if (node.result !== undefined) return node.result as Result;
     const result = derive(...args);
-    node.result = new WeakRef(result);
+    node.result = result;
     return result;
   };
 }
