@@ -1,6 +1,7 @@
 import { useMemo } from "react";
 import { Package } from "lucide-react";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
+import { groupBy } from "@/lib/groupBy";
 import type { ProjectItem, ProjectSection } from "@/records/projects";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
 import { isSectionExpanded } from "../lib/expandedSections";
@@ -9,7 +10,6 @@ import type { ProjectGroup } from "../lib/projectGroups";
 import { FormAlert } from "./FormAlert";
 import { actionItemRow } from "./ProjectItemRow";
 import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
-import { groupBy } from "@/lib/groupBy";
 
 export interface ProjectGroupSectionsProps {
   /** A group of items that carry only a project name (no project record). */

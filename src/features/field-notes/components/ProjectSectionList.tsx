@@ -1,6 +1,7 @@
 import { memo, useMemo } from "react";
 import type { Business } from "@/records/businesses";
 import { Plus } from "lucide-react";
+import { groupBy } from "@/lib/groupBy";
 import { type Project, type ProjectItem, type ProjectSection, reorderProjectSections } from "@/records/projects";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
 import type { ProjectSchedule } from "../hooks/useProjectSchedule";
@@ -11,7 +12,6 @@ import { ProjectItemCreateForm } from "./ProjectItemCreateForm";
 import { actionItemRow } from "./ProjectItemRow";
 import { ProjectSectionAccordion } from "./ProjectSectionAccordion";
 import { ReorderableProjectList } from "./ReorderableProjectList";
-import { groupBy } from "@/lib/groupBy";
 
 export interface ProjectSectionListProps {
   project: Project;
