@@ -1,5 +1,6 @@
+import { collector } from "@/test/fullCollection";
 import { createAppQueryClient } from "./queryClient";
-import { REMEMBERED_ANSWER_MIN_BYTES, parseJsonAnswer } from "./unchangedAnswers";
+import { REMEMBERED_ANSWER_MIN_BYTES, parseJsonAnswer, reshapeAnswer } from "./unchangedAnswers";
 
 interface Lead {
   id: number;
@@ -104,5 +105,78 @@ describe("answers read again", () => {
     const again = await parseJsonAnswer(key, bytesOf(longList()));
     expect(again).toEqual(parsed);
     expect(again).not.toBe(parsed);
+  });
+
+  describe("reshaped by their reader", () => {
+    /** The list as a page would hold it: sorted by name, the reverse of the answer's order. */
+    // Counted by hand: a spy would hold every list it was given.
+    let reshapes = 0;
+    const byName = (list: Lead[]) => {
+      reshapes += 1;
+      return [...list].sort((a, b) => b.name.localeCompare(a.name));
+    };
+    const statuses = (list: Lead[]) => list.map((lead) => ({ id: lead.id, status: lead.status }));
+
+    /** A query client reading a fresh address through `reshape`. */
+    function reshapedReads(reshape: (list: Lead[]) => object = byName) {
+      const client = createAppQueryClient();
+      const key = `https://service.test/api/v1/leads?reshaped=${(addresses += 1)}`;
+      const queryKey = ["reshaped", key];
+      const reshaped = async (bytes: ArrayBuffer) => reshapeAnswer((await parseJsonAnswer(key, bytes)) as Lead[], reshape);
+      const read = (bytes: ArrayBuffer) => client.fetchQuery({ queryKey, queryFn: () => reshaped(bytes), staleTime: 0 });
+      return { key, read, reshaped, held: () => client.getQueryData(queryKey) };
+    }
+
+    beforeEach(() => {
+      reshapes = 0;
+    });
+
+    it("hands back the reshaped value the cache holds for the same bytes, reshaped once", async () => {
+      const reads = reshapedReads();
+      await reads.read(bytesOf(longList()));
+      const held = reads.held() as Lead[];
+      expect(held[0]?.id).toBe(1000);
+
+      expect(await reads.reshaped(bytesOf(longList()))).toBe(held);
+      await reads.read(bytesOf(longList()));
+      expect(reads.held()).toBe(held);
+      expect(reshapes).toBe(1);
+    });
+
+    it("keeps the answer it came from while the cache holds the reshaped value", async () => {
+      const collect = collector();
+      const reads = reshapedReads();
+      await reads.read(bytesOf(longList()));
+      await collect();
+
+      expect(await reads.reshaped(bytesOf(longList()))).toBe(reads.held());
+      expect(reshapes).toBe(1);
+    });
+
+    it("reshapes a changed answer, then hands back what the cache kept of it", async () => {
+      const reads = reshapedReads();
+      await reads.read(bytesOf(longList()));
+      const first = reads.held() as Lead[];
+      const changed = longList(1000, { at: 3, status: "won" });
+
+      await reads.read(bytesOf(changed));
+      const held = reads.held() as Lead[];
+      expect(held).not.toBe(first);
+      expect(held.find((lead) => lead.id === 4)?.status).toBe("won");
+      // Structural sharing kept the unchanged records of the first list.
+      expect(held[0]).toBe(first[0]);
+
+      expect(await reads.reshaped(bytesOf(changed))).toBe(held);
+      expect(reshapes).toBe(2);
+    });
+
+    it("does not give one reshaping's value to another reading the same answer", async () => {
+      const reads = reshapedReads();
+      await reads.read(bytesOf(longList()));
+      const answer = (await parseJsonAnswer(reads.key, bytesOf(longList()))) as Lead[];
+
+      expect(reshapeAnswer(answer, statuses)).toEqual(statuses(longList()));
+      expect(answer).toEqual(longList());
+    });
   });
 });

@@ -14,6 +14,11 @@
  * with the same length and digest hands back the value the cache holds, and
  * the cache sees nothing new.
  *
+ * A reader that reshapes an answer before the cache keeps it (sorts it,
+ * normalises its records) does so through `reshapeAnswer`: the parsed answer
+ * is then remembered beside the reshaped value the cache kept, and the same
+ * bytes read again hand that value back without reshaping or comparing it.
+ *
  * Answers are therefore shared from one read to the next: callers treat them
  * as read-only (copy a list before sorting it, a record before changing it).
  */
@@ -33,16 +38,25 @@ interface ParsedAnswer {
   byteLength: number;
   /** The bytes' digest, taken (from the bytes, held until then) on first need. */
   digest: Digest;
+  /** For a reshaped value: the parsed answer and the reshaping it came from. */
+  reshapedFrom?: { answer: object; reshape: Reshape };
 }
 
-interface RememberedAnswer extends Omit<ParsedAnswer, "key"> {
+/** Any reader's reshaping: compared by identity, never called through this type. */
+type Reshape = (answer: never) => object;
+
+interface RememberedAnswer extends Omit<ParsedAnswer, "key" | "reshapedFrom"> {
   value: WeakRef<object>;
 }
 
 /** Values just parsed, until the query cache keeps them or the turn ends. */
 const parsed = new WeakMap<object, ParsedAnswer>();
-/** By address: the value the query cache kept for the last answer. */
+/** By address: the value the query cache kept for the last answer (its parsed form, when reshaped). */
 const remembered = new Map<string, RememberedAnswer>();
+/** By parsed answer: the reshaped value the cache kept for it, and the reshaping that made it. */
+const keptReshapes = new WeakMap<object, { reshape: Reshape; value: object }>();
+/** By kept reshaped value: its parsed answer, held as long as the cache holds the value. */
+const reshapeSources = new WeakMap<object, object>();
 
 function parse(bytes: ArrayBuffer): unknown {
   return JSON.parse(new TextDecoder().decode(bytes));
@@ -101,6 +115,26 @@ export async function parseJsonAnswer(key: string | null, bytes: ArrayBuffer): P
 }
 
 /**
+ * `reshape(answer)`, for a reader that reshapes a parsed answer before the
+ * query cache keeps it. An answer handed back unchanged gives the reshaped
+ * value the cache kept for it last time. `reshape` is one function for the
+ * reader's life (a module's), not one made per call.
+ */
+export function reshapeAnswer<T extends object, R extends object>(answer: T, reshape: (answer: T) => R): R {
+  const kept = keptReshapes.get(answer);
+  if (kept?.reshape === reshape) return kept.value as R;
+
+  const reshaped = reshape(answer);
+  const mark = parsed.get(answer);
+  if (mark !== undefined && (reshaped as object) !== answer) {
+    parsed.delete(answer);
+    parsed.set(reshaped, { ...mark, reshapedFrom: { answer, reshape } });
+    setTimeout(() => parsed.delete(reshaped), 0);
+  }
+  return reshaped;
+}
+
+/**
  * The query cache's structural sharing: unchanged parts of new data keep the
  * objects held before, and an answer parsed above is remembered as the value
  * the cache now holds for it.
@@ -111,8 +145,15 @@ export function shareAnswerStructure(previous: unknown, next: unknown): unknown 
   if (answer && typeof kept === "object" && kept !== null) {
     parsed.delete(next as object);
     forgetCollected();
-    remembered.set(answer.key, { byteLength: answer.byteLength, digest: answer.digest, value: new WeakRef(kept) });
-    onceIdle(() => void answer.digest(), DIGEST_AFTER_MS);
+    const from = answer.reshapedFrom;
+    if (from) {
+      keptReshapes.set(from.answer, { reshape: from.reshape, value: kept });
+      reshapeSources.set(kept, from.answer);
+    }
+    const value = new WeakRef(from?.answer ?? kept);
+    const { digest } = answer;
+    remembered.set(answer.key, { byteLength: answer.byteLength, digest, value });
+    onceIdle(() => void digest(), DIGEST_AFTER_MS);
   }
   return kept;
 }

@@ -1,7 +1,6 @@
 // @vitest-environment node
-import v8 from "node:v8";
-import vm from "node:vm";
 import { describe, expect, it, vi } from "vitest";
+import { collector } from "@/test/fullCollection";
 import { weakMemo } from "./weakMemo";
 
 describe("weakMemo", () => {
@@ -48,13 +47,3 @@ describe("weakMemo", () => {
     expect(listGone.deref()).toBeUndefined();
   });
 });
-
-/** A full garbage collection, after the current job (WeakRef targets are kept until it ends). */
-function collector(): () => Promise<void> {
-  v8.setFlagsFromString("--expose-gc");
-  const gc = vm.runInNewContext("gc") as () => void;
-  return async () => {
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    gc();
-  };
-}

@@ -4,6 +4,7 @@
  * sees them; each call rejects with the request's ApiError.
  */
 import { apiRequest } from "@/lib/api";
+import { reshapeAnswer } from "@/lib/unchangedAnswers";
 import {
   normalizeDetail,
   normalizeEquipment,
@@ -42,6 +43,11 @@ export function equipmentListPath(scope: EquipmentScope, includeArchived = false
 
 export async function getEquipmentList(scope: EquipmentScope, includeArchived = false): Promise<Equipment[]> {
   const list = await apiRequest<Equipment[]>(equipmentListPath(scope, includeArchived));
+  return reshapeAnswer(list, registerOfAnswer);
+}
+
+/** The register as the page shows it: numbers normalised, names in natural order. */
+function registerOfAnswer(list: Equipment[]): Equipment[] {
   return sortEquipment(list.map(normalizeEquipment));
 }
 
