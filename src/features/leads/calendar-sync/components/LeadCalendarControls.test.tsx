@@ -6,8 +6,13 @@ import { encodeProviderCalendarId, encodeProviderEventId } from "@/features/cale
 import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import { LeadsPage } from "../../LeadsPage";
-import { followUpSignature } from "../lib/leadCalendarItems";
+import { countPendingLeadCalendarChanges, followUpSignature } from "../lib/leadCalendarItems";
 import { lead, openItem } from "../testing/leadCalendarFixtures";
+
+vi.mock("../lib/leadCalendarItems", async (original) => {
+  const actual = await original<typeof import("../lib/leadCalendarItems")>();
+  return { ...actual, countPendingLeadCalendarChanges: vi.fn(actual.countPendingLeadCalendarChanges) };
+});
 
 const CREW = encodeProviderCalendarId("google", "crew");
 const business = (fields: object = {}) => ({
@@ -72,16 +77,19 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
-function renderPage() {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
+function renderPage(client = new QueryClient({ defaultOptions: { queries: { retry: false } } })) {
+  return renderWith(client);
+}
+
+function renderWith(client: QueryClient) {
+  const view = render(
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={["/app/leads"]}>
         <LeadsPage />
       </MemoryRouter>
     </QueryClientProvider>,
   );
-  return userEvent.setup();
+  return Object.assign(userEvent.setup(), { unmount: view.unmount });
 }
 
 const notice = () => screen.findByRole("status");
@@ -145,6 +153,21 @@ describe("lead calendar controls", () => {
     answerItems();
     // Miguel's follow-up is the one change.
     await waitFor(() => expect(screen.getByRole("button", { name: "Sync Lead Calendar (1)" })).toBeEnabled());
+  });
+
+  it("does not count again when the page is shown again with the same answers", async () => {
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const first = renderPage(client);
+    await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });
+    first.unmount();
+    vi.mocked(countPendingLeadCalendarChanges).mockClear();
+
+    renderPage(client);
+    await screen.findByRole("button", { name: "Sync Lead Calendar (2)" });
+    // The answers read again on the way in are the same: the count kept from the first visit stands.
+    await waitFor(() => expect(requests.filter((request) => request.key === "GET /command-center/items")).toHaveLength(2));
+    await waitFor(() => expect(client.isFetching()).toBe(0));
+    expect(countPendingLeadCalendarChanges).not.toHaveBeenCalled();
   });
 
   it("runs on the map stored meanwhile by another window instead of the cached one", async () => {

@@ -21,7 +21,10 @@ import {
   updateExternalEvent,
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
-import { useCommandCenterItems } from "@/records/commandCenter";
+import { todayInTimeZone } from "@/lib/calendarDate";
+import { weakMemo } from "@/lib/weakMemo";
+import { useCommandCenterItems, type CommandCenterItem } from "@/records/commandCenter";
+import type { Lead } from "@/records/leads";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
 import { useLeadList } from "../../api/routeLeadList";
 import { leadErrorText } from "../../lib/leadErrorText";
@@ -30,9 +33,10 @@ import {
   knowsActivitiesOf,
   readLeadCalendarActivities,
   useLeadCalendarActivities,
+  type LeadActivitiesByLead,
 } from "../api/leadCalendarActivities";
 import { calendarSyncResultMessage } from "../lib/calendarSyncResultMessage";
-import { countPendingLeadCalendarChanges, leadIdsToSync } from "../lib/leadCalendarItems";
+import { countPendingLeadCalendarChanges, leadIdsToSync, type SyncBusiness } from "../lib/leadCalendarItems";
 import { runLeadCalendarSync } from "../lib/leadCalendarWrites";
 
 export const BUSINESS_REQUIRED_MESSAGE = "A business is required before lead follow-ups can sync.";
@@ -46,6 +50,25 @@ export function primaryBusinessOf(list: BusinessList | undefined): Business | nu
   if (!list) return null;
   return list.businesses.find((business) => business.id === list.primary_business_id) ?? list.businesses[0] ?? null;
 }
+
+/**
+ * The pending count of the page's lists on the business's `day`, kept while the lists are the same objects: a later
+ * visit with unchanged answers does not go over every lead again. Counted at the current moment, which is in `day`
+ * (a count taken across midnight is only asked for again under the next day's key).
+ */
+const pendingOnDay = weakMemo(
+  (
+    leads: readonly Lead[],
+    items: readonly CommandCenterItem[],
+    byLead: LeadActivitiesByLead | undefined,
+    business: SyncBusiness,
+    _day: string,
+  ) => {
+    const activities = activitiesInLeadOrder(byLead, leads);
+    const known = byLead !== undefined && knowsActivitiesOf(byLead, leadIdsToSync(leads, business));
+    return { count: countPendingLeadCalendarChanges(leads, items, activities, business, new Date(), known) };
+  },
+);
 
 export function useLeadCalendarSync(setNotice: (notice: string | null) => void) {
   const queryClient = useQueryClient();
@@ -77,13 +100,10 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   // The count goes over every lead: it is taken in a render of its own once the page is drawn, so that
   // a large business's rows, held from an earlier visit, do not wait for it.
   const counted = useDeferredValue(countInputs, null);
-  const pending = useMemo(() => {
-    if (!counted) return 0;
-    const activities = activitiesInLeadOrder(counted.byLead, counted.leads);
-    const known =
-      counted.byLead !== undefined && knowsActivitiesOf(counted.byLead, leadIdsToSync(counted.leads, counted.business));
-    return countPendingLeadCalendarChanges(counted.leads, counted.items, activities, counted.business, new Date(), known);
-  }, [counted]);
+  const pending = counted
+    ? pendingOnDay(counted.leads, counted.items, counted.byLead, counted.business, todayInTimeZone(counted.business.timezone))
+        .count
+    : 0;
   // A run needs the items: until they have been asked for and answered (or failed), it waits.
   const loading = [leadsQuery, businessesQuery, itemsQuery].some((query) => query.isFetching) || itemsPending;
 
