@@ -6,10 +6,11 @@
  * option shown, arrow keys, Home and End, Page Up and Down, typing to jump,
  * Enter, Space and Escape, and options grouped under headings.
  */
-import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { defaultRangeExtractor, observeElementRect, useVirtualizer, type Range } from "@tanstack/react-virtual";
 import { ChevronDown } from "lucide-react";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
+import { weakMemo } from "@/lib/weakMemo";
 import { selectRows, typeAheadMatch, type SelectRow, type WindowedSelectSection } from "./windowedSelectRows";
 
 export type { WindowedSelectOption, WindowedSelectSection } from "./windowedSelectRows";
@@ -27,6 +28,9 @@ export interface WindowedSelectProps {
   required?: boolean;
 }
 
+// Kept per section list: a page that shows a choice among thousands again, with the same list, lays it out once.
+const keptSelectRows = weakMemo(selectRows);
+
 const ROW_HEIGHT = 32;
 const LIST_HEIGHT = 288;
 const PAGE_STEP = Math.floor(LIST_HEIGHT / ROW_HEIGHT) - 1;
@@ -42,7 +46,7 @@ export function WindowedSelect({
   buttonClassName = "",
   required,
 }: WindowedSelectProps) {
-  const { rows, options } = useMemo(() => selectRows(sections), [sections]);
+  const { rows, options } = keptSelectRows(sections);
   const chosen = options.findIndex((option) => option.value === value);
   const [open, setOpen] = useState(false);
   const [active, setActive] = useState(-1);

@@ -1,7 +1,13 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import type { SubcontractorPayment } from "@/records/subcontractors";
-import { SubcontractorPaymentList } from "./SubcontractorPayments";
+import { selectRows } from "@/components/windowedSelectRows";
+import type { Subcontractor, SubcontractorPayment } from "@/records/subcontractors";
+import { SubcontractorPaymentForm, SubcontractorPaymentList } from "./SubcontractorPayments";
+
+vi.mock("@/components/windowedSelectRows", async (original) => {
+  const actual = await original<typeof import("@/components/windowedSelectRows")>();
+  return { ...actual, selectRows: vi.fn(actual.selectRows) };
+});
 
 const DAY_MS = 86_400_000;
 
@@ -55,5 +61,34 @@ describe("SubcontractorPaymentList", () => {
     expect(items()).toHaveLength(253);
     expect(items()[252]).toHaveTextContent("Check 249");
     expect(screen.queryByRole("button", { name: /^Show more/ })).toBeNull();
+  });
+});
+
+describe("SubcontractorPaymentForm", () => {
+  it("offers the business's projects, worked out once for a project list shown again", async () => {
+    const projects = Array.from({ length: 3000 }, (_, index) => ({
+      id: index + 1,
+      business_id: index % 3 === 0 ? 2 : 5,
+      name: `Project ${index + 1}`,
+    }));
+    const form = () => (
+      <SubcontractorPaymentForm
+        subcontractor={{ id: 1, business_id: 2 } as Subcontractor}
+        projects={projects}
+        businesses={new Map([[2, { timezone: "America/Denver" }]])}
+        isSaving={false}
+        onSubmit={vi.fn()}
+      />
+    );
+    vi.mocked(selectRows).mockClear();
+    const first = render(form());
+    await userEvent.setup().click(screen.getByRole("combobox", { name: "Project" }));
+    const options = within(screen.getByRole("listbox", { name: "Project" })).getAllByRole("option");
+    expect(options.slice(0, 3).map((option) => option.textContent)).toEqual(["No project", "Project 1", "Project 4"]);
+    first.unmount();
+
+    render(form());
+    expect(screen.getByRole("combobox", { name: "Project" })).toBeInTheDocument();
+    expect(selectRows).toHaveBeenCalledTimes(1);
   });
 });

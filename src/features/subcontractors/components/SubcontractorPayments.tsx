@@ -4,6 +4,7 @@ import { Pencil, Save, Trash2 } from "lucide-react";
 import { formButtonClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import { todayInTimeZone } from "@/lib/dates";
+import { weakMemo } from "@/lib/weakMemo";
 import type {
   NewSubcontractorPayment,
   Subcontractor,
@@ -31,11 +32,10 @@ export interface OfferedProject {
 
 const NO_PROJECT: ValueList = [["", "No project"]];
 
-function projectOptions(projects: readonly OfferedProject[], businessId: number): ValueList {
-  return projects
-    .filter((project) => project.business_id === businessId)
-    .map((project) => [String(project.id), project.name] as const);
-}
+/** The business's projects as choices, kept per project list: a large business has thousands. */
+const projectOptions = weakMemo((projects: readonly OfferedProject[], businessId: number): ValueList =>
+  projects.filter((project) => project.business_id === businessId).map((project) => [String(project.id), project.name] as const),
+);
 
 /** Today in the business's zone; "UTC" (not the general default zone) when the business or its zone is missing. */
 export function paymentStartDate(timezone: string | null | undefined, now: Date = new Date()): string {
@@ -67,7 +67,7 @@ export function SubcontractorPaymentForm({
     (typed) => ({ ...typed, amount: "", method: "", checkNumber: "" }),
     onSubmit,
   );
-  const offered = useMemo(() => projectOptions(projects, subcontractor.business_id), [projects, subcontractor.business_id]);
+  const offered = projectOptions(projects, subcontractor.business_id);
   return (
     <AddFormFrame heading="Payment History">
       <form
@@ -125,7 +125,7 @@ function PaymentEditor({
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const set = (key: keyof PaymentEditValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
-  const offered = useMemo(() => projectOptions(projects, payment.business_id), [projects, payment.business_id]);
+  const offered = projectOptions(projects, payment.business_id);
   const leading = useMemo<ValueList>(
     () =>
       payment.project_id !== null && !offered.some(([id]) => id === String(payment.project_id))

@@ -1,7 +1,8 @@
 /** Labelled inputs of the subcontractor forms, including the expiry date that can be waived. */
-import { useMemo, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { formInputClass, formSelectClass } from "@/components/form";
-import { WindowedSelect } from "@/components/WindowedSelect";
+import { WindowedSelect, type WindowedSelectSection } from "@/components/WindowedSelect";
+import { weakMemo } from "@/lib/weakMemo";
 import type { ValueList } from "@/records/subcontractors";
 
 const labelClass = "mb-1 block text-xs font-semibold tracking-wide text-graphite uppercase";
@@ -78,6 +79,15 @@ export function LabeledSelect({
  * A choice among records that grow with the business (a project per payment): its list draws a window of the
  * options, however many there are. The words above it are not a label element, whose click would reach the list.
  */
+/** The select's one section of choices, kept per option list: the same list gives the same section. */
+const choiceSections = weakMemo((options: ValueList, leading: ValueList | undefined): readonly WindowedSelectSection[] => [
+  {
+    key: "choices",
+    label: null,
+    options: [...(leading ?? []), ...options].map(([key, text]) => ({ value: key, label: text })),
+  },
+]);
+
 export function LabeledWindowedSelect({
   label,
   value,
@@ -91,16 +101,7 @@ export function LabeledWindowedSelect({
   options: ValueList;
   leading?: ValueList;
 }) {
-  const sections = useMemo(
-    () => [
-      {
-        key: "choices",
-        label: null,
-        options: [...(leading ?? []), ...options].map(([key, text]) => ({ value: key, label: text })),
-      },
-    ],
-    [leading, options],
-  );
+  const sections = choiceSections(options, leading);
   return (
     <div>
       <span aria-hidden className={labelClass}>
