@@ -5,9 +5,10 @@
  * it from the page's drop-target store, the rows do not.
  */
 import { memo, useMemo, useRef, type CSSProperties } from "react";
-import type { CalendarLeadFollowUp, CalendarEvent } from "@/records/calendar";
+import type { CalendarLeadFollowUp, CalendarEvent, CalendarRange } from "@/records/calendar";
+import { weakMemo } from "@/lib/weakMemo";
 import { formatShortDate } from "../lib/calendarDates";
-import { layoutTaskBars } from "../lib/calendarLayout";
+import { layoutTaskBars, type TaskResizePreview } from "../lib/calendarLayout";
 import { gridRowItems, type GridRowItems } from "../lib/gridRowItems";
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarLeadChip } from "./CalendarLeadChip";
@@ -269,34 +270,49 @@ function useStableHandlers(props: CalendarGridProps): GridHandlers {
 
 const laneCount = (lanes: number[]) => (lanes.length ? Math.max(...lanes) + 1 : 0);
 
+function rowsOfDays(daysKey: string): string[][] {
+  const days = daysKey.split(",");
+  const rows: string[][] = [];
+  for (let index = 0; index < days.length; index += 7) rows.push(days.slice(index, index + 7));
+  return rows;
+}
+
+/** The grid before its range has come: empty weeks. */
+const NO_RANGE: CalendarRange = {
+  projects: [],
+  recently_completed_projects: [],
+  calendar_events: [],
+  project_tasks: [],
+  equipment_reservations: [],
+  subcontractor_schedules: [],
+  lead_follow_ups: [],
+};
+
+// Kept per range answer and weeks (the bars also per resize preview), so that a later visit with the same answer lays
+// out no row again, and a resize's preview lays out only the task bars.
+const keptRowItems = weakMemo((data: CalendarRange, daysKey: string) => gridRowItems(data, rowsOfDays(daysKey)));
+const keptTaskSegments = weakMemo((data: CalendarRange, daysKey: string, preview: TaskResizePreview | null) =>
+  rowsOfDays(daysKey).map((days) => layoutTaskBars(data.project_tasks, days, preview)),
+);
+const keptRowLayouts = weakMemo(
+  (items: readonly GridRowItems[], segments: readonly ReturnType<typeof layoutTaskBars>[]): RowLayout[] =>
+    items.map(({ eventBars, dayItems }, index) => ({
+      eventBars,
+      dayItems,
+      taskSegments: segments[index],
+      taskLanes: laneCount(segments[index].filter((segment) => !segment.hidden).map((segment) => segment.lane)),
+      eventLanes: laneCount(eventBars.map((bar) => bar.lane)),
+    })),
+);
+
 /**
  * Each row's items, worked out once per range answer (and resize preview), not at each drawing during a drag.
  * The grid holds them so that a row knows the least room the rows above it take, without measuring the page.
  */
 function useRowLayouts(props: CalendarGridProps, daysKey: string): RowLayout[] {
   const { data, projectTaskResizePreview: preview } = props;
-  const rowDays = useMemo(() => {
-    const days = daysKey.split(",");
-    const rows: string[][] = [];
-    for (let index = 0; index < days.length; index += 7) rows.push(days.slice(index, index + 7));
-    return rows;
-  }, [daysKey]);
-  const items = useMemo(() => gridRowItems(data, rowDays), [data, rowDays]);
-  const segments = useMemo(
-    () => rowDays.map((days) => layoutTaskBars(data?.project_tasks ?? [], days, preview)),
-    [data, rowDays, preview],
-  );
-  return useMemo(
-    () =>
-      items.map(({ eventBars, dayItems }, index) => ({
-        eventBars,
-        dayItems,
-        taskSegments: segments[index],
-        taskLanes: laneCount(segments[index].filter((segment) => !segment.hidden).map((segment) => segment.lane)),
-        eventLanes: laneCount(eventBars.map((bar) => bar.lane)),
-      })),
-    [items, segments],
-  );
+  const rangeData = data ?? NO_RANGE;
+  return keptRowLayouts(keptRowItems(rangeData, daysKey), keptTaskSegments(rangeData, daysKey, preview));
 }
 
 export function CalendarGrid(gridProps: CalendarGridProps) {

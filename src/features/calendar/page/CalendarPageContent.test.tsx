@@ -7,6 +7,22 @@ import { UndoProvider } from "@/components/UndoProvider";
 import { installFakeService, json, type RecordedRequest } from "@/test/fakeService";
 import { makeEvent, makeFollowUp, makeRange, makeTask } from "../testing/calendarFixtures";
 import { CalendarPage } from "../CalendarPage";
+import { filterCalendarRange } from "../lib/calendarFilters";
+import { buildDailyAgenda } from "../lib/dailyAgenda";
+import { gridRowItems } from "../lib/gridRowItems";
+
+vi.mock("../lib/calendarFilters", async (original) => {
+  const actual = await original<typeof import("../lib/calendarFilters")>();
+  return { ...actual, filterCalendarRange: vi.fn(actual.filterCalendarRange) };
+});
+vi.mock("../lib/dailyAgenda", async (original) => {
+  const actual = await original<typeof import("../lib/dailyAgenda")>();
+  return { ...actual, buildDailyAgenda: vi.fn(actual.buildDailyAgenda) };
+});
+vi.mock("../lib/gridRowItems", async (original) => {
+  const actual = await original<typeof import("../lib/gridRowItems")>();
+  return { ...actual, gridRowItems: vi.fn(actual.gridRowItems) };
+});
 
 // The month grid takes a while to render in the test DOM when the machine is busy.
 const SLOW = { timeout: 8000 };
@@ -64,8 +80,7 @@ function setup(routes: Record<string, (request: RecordedRequest) => Response> = 
   });
 }
 
-function renderPage(path = "/app/calendar") {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+function renderPage(path = "/app/calendar", client = new QueryClient({ defaultOptions: { queries: { retry: false } } })) {
   const view = render(
     <QueryClientProvider client={client}>
       <UndoProvider>
@@ -110,6 +125,23 @@ describe("CalendarPage", { timeout: 40_000 }, () => {
         .map((node) => node.textContent),
     ).toEqual(["Calendar", "Project Task", "Lead Follow-Up"]);
     expect(screen.getByRole("button", { name: "View agenda for Mar 10, 2026" })).toHaveAttribute("aria-current", "date");
+  });
+
+  it("shows the month again from the same answers without going over the range anew", async () => {
+    setup();
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+    const first = renderPage("/app/calendar", client);
+    expect(await screen.findByRole("button", { name: "Roof inspection" }, SLOW)).toBeInTheDocument();
+    await waitFor(() => expect(client.isFetching()).toBe(0));
+    first.unmount();
+    const derivations = [filterCalendarRange, gridRowItems, buildDailyAgenda].map((derive) => vi.mocked(derive));
+    derivations.forEach((derive) => derive.mockClear());
+
+    renderPage("/app/calendar", client);
+    expect(await screen.findByRole("button", { name: "Roof inspection" }, SLOW)).toBeInTheDocument();
+    await waitFor(() => expect(client.isFetching()).toBe(0));
+    expect(within(screen.getByRole("region", { name: "Daily Agenda" })).getByText("Lead Follow-Up")).toBeInTheDocument();
+    expect(derivations.map((derive) => derive.mock.calls.length)).toEqual([0, 0, 0]);
   });
 
   it("moves between views and dates", async () => {

@@ -31,13 +31,14 @@ import { RecurringMoveConfirmation, TaskShiftConfirmation } from "../drag/DragCo
 import { DropTargetContext } from "../drag/dropTargetStore";
 import { calendarViewRange, datesBetween, isDateInRange, stepCalendarCursor } from "../lib/calendarDates";
 import { listedBusinesses, resolveDefaultBusinessId } from "../lib/calendarFilters";
-import { buildDailyAgenda } from "../lib/dailyAgenda";
+import { buildDailyAgenda, type AgendaEntry } from "../lib/dailyAgenda";
 import type { CalendarPanelState } from "../lib/panelState";
 import { readOAuthReturnDraft } from "../connection/oauthReturnDraft";
 import { providerReturnParams } from "../connection/providerReturn";
 import { useCalendarSyncState } from "../connection/useCalendarSyncState";
 import { useEventActions } from "../saving/useEventActions";
 import { readOAuthStateProvider } from "@/lib/mobile/oauthState";
+import { weakMemo } from "@/lib/weakMemo";
 import { CalendarEditorSlot } from "./CalendarEditorSlot";
 import { CalendarToolbar } from "./CalendarToolbar";
 import { useCalendarDragging } from "./useCalendarDragging";
@@ -48,6 +49,10 @@ import { useCalendarToday } from "./useCalendarToday";
 import { useReminderLink } from "./useReminderLink";
 
 export type { CalendarPanelState };
+
+// A day's agenda, kept per filtered range: a later visit with the same answer does not go over the range again.
+const keptDailyAgenda = weakMemo(buildDailyAgenda);
+const NO_AGENDA: AgendaEntry[] = [];
 
 export function CalendarPageContent({ account }: { account: string }) {
   const navigate = useNavigate();
@@ -97,7 +102,7 @@ export function CalendarPageContent({ account }: { account: string }) {
     businesses,
     range: rangeQuery.data,
   });
-  const agenda = useMemo(() => buildDailyAgenda(filtered, selectedDate), [filtered, selectedDate]);
+  const agenda = filtered ? keptDailyAgenda(filtered, selectedDate) : NO_AGENDA;
 
   const { unavailable: reminderUnavailable } = useReminderLink((target: CalendarReminderTarget) => {
     setSelectedDate(target.date);

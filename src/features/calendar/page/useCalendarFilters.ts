@@ -33,6 +33,22 @@ const openProjectOptions = weakMemo((projects: readonly Project[]): readonly Cal
     .map((project) => ({ value: String(project.id), label: project.name })),
 );
 const NO_OPTIONS: readonly CalendarMultiSelectOption[] = [];
+const NO_PROJECTS: readonly Project[] = [];
+
+/** A filter's choice as one text, so that the same choice read again from storage finds what it kept. */
+const choiceKey = (choice: string[] | null) => (choice === null ? null : JSON.stringify(choice));
+const choiceOf = (key: string | null) => (key === null ? null : (JSON.parse(key) as string[]));
+
+// Kept per answer and choice: a later visit with the same answers and filters does not go over the range again.
+const keptFilteredRange = weakMemo(
+  (
+    range: CalendarRange,
+    projectList: readonly Project[],
+    workspaces: string | null,
+    projects: string | null,
+    personalId: number | null,
+  ) => filterCalendarRange(range, choiceOf(workspaces), choiceOf(projects), projectList, personalId) ?? range,
+);
 
 export function useCalendarFilters({ workspaces, setWorkspaces, projects, businesses, range }: CalendarFiltersInput) {
   const projectsQuery = useCalendarProjects();
@@ -43,12 +59,16 @@ export function useCalendarFilters({ workspaces, setWorkspaces, projects, busine
     if (pruned !== workspaces) setWorkspaces(pruned);
   }, [businesses, workspaces, setWorkspaces]);
 
-  // Kept as one list while the choice stands, so the filtered range is not worked out again at every drawing (a drag draws often).
   const shownWorkspaces = useMemo(() => effectiveWorkspaces(workspaces, businesses), [workspaces, businesses]);
-  const filtered = useMemo(
-    () => filterCalendarRange(range, shownWorkspaces, projects, projectsQuery.data ?? [], personalBusinessId(businesses)),
-    [range, shownWorkspaces, projects, projectsQuery.data, businesses],
-  );
+  const filtered = range
+    ? keptFilteredRange(
+        range,
+        projectsQuery.data ?? NO_PROJECTS,
+        choiceKey(shownWorkspaces),
+        choiceKey(projects),
+        personalBusinessId(businesses),
+      )
+    : undefined;
   const projectOptions = projectsQuery.data ? openProjectOptions(projectsQuery.data) : NO_OPTIONS;
   return { shownWorkspaces, filtered, projectOptions };
 }
