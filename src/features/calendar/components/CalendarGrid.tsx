@@ -5,7 +5,7 @@
  * it from the page's drop-target store, the rows do not.
  */
 import { memo, useMemo, useRef, type CSSProperties } from "react";
-import type { CalendarLeadFollowUp, CalendarEvent, CalendarRange } from "@/records/calendar";
+import { normalizeCalendarRange, type CalendarLeadFollowUp, type CalendarEvent, type CalendarRange } from "@/records/calendar";
 import { weakMemo } from "@/lib/weakMemo";
 import { formatShortDate } from "../lib/calendarDates";
 import { layoutTaskBars, type TaskResizePreview } from "../lib/calendarLayout";
@@ -278,15 +278,7 @@ function rowsOfDays(daysKey: string): string[][] {
 }
 
 /** The grid before its range has come: empty weeks. */
-const NO_RANGE: CalendarRange = {
-  projects: [],
-  recently_completed_projects: [],
-  calendar_events: [],
-  project_tasks: [],
-  equipment_reservations: [],
-  subcontractor_schedules: [],
-  lead_follow_ups: [],
-};
+const NO_RANGE = normalizeCalendarRange(null);
 
 // Kept per range answer and weeks (the bars also per resize preview), so that a later visit with the same answer lays
 // out no row again, and a resize's preview lays out only the task bars.
