@@ -3,7 +3,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
 import { setProjectSubcontractors } from "@/records/subcontractors";
-import type { Project } from "@/records/projects";
+import type { Project, ProjectItem } from "@/records/projects";
 import { refreshProjectData } from "../hooks/refreshProjectData";
 import { useProjectLifecycle } from "../hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
@@ -43,6 +43,10 @@ const NO_BUSINESSES: Business[] = [];
 // Kept from one visit of the page to the next while the lists are the same.
 const projectGroups = weakMemo(buildProjectGroups);
 const projectLabor = weakMemo(indexProjectLabor);
+const projectStats = weakMemo(laborStatsFor);
+const itemsOfProject = weakMemo((items: readonly ProjectItem[], projectId: number) =>
+  items.filter((item) => item.project_id === projectId),
+);
 
 const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project before adding new items.";
 
@@ -73,10 +77,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
 
   const activeProject = data.viewProjects.find((project) => project.id === state.activeProjectId) ?? null;
   const defaultProject = activeProject ?? data.viewProjects[0] ?? null;
-  const shownItems = useMemo(
-    () => (activeProject ? data.itemsInView.filter((item) => item.project_id === activeProject.id) : data.itemsInView),
-    [activeProject, data.itemsInView],
-  );
+  const shownItems = activeProject ? itemsOfProject(data.itemsInView, activeProject.id) : data.itemsInView;
   const groups = useMemo(
     () => projectGroups(shownItems, activeProject ? [activeProject] : data.viewProjects),
     [shownItems, activeProject, data.viewProjects],
@@ -86,7 +87,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     () => projectLabor(data.everyItem, data.allWorkspaceProjects),
     [data.everyItem, data.allWorkspaceProjects],
   );
-  const stats = useMemo(() => laborStatsFor(laborIndex, defaultProject), [laborIndex, defaultProject]);
+  const stats = projectStats(laborIndex, defaultProject);
   const itemActions = useProjectItemActions({
     viewProjects: data.viewProjects,
     everyProject: data.everyProject ?? NO_PROJECTS,

@@ -17,8 +17,13 @@ export function renderProjectsPage(
   prepare?: (fixtures: ServiceFixtures) => void,
 ) {
   const service = installProjectsService(writes, prepare);
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-  render(
+  drawProjectsPage(new QueryClient({ defaultOptions: { queries: { retry: false } } }), path);
+  return service;
+}
+
+/** The page drawn over the installed service with `queryClient`: drawn again with the same client, a later visit. */
+export function drawProjectsPage(queryClient: QueryClient, path = "/app/projects") {
+  return render(
     <QueryClientProvider client={queryClient}>
       <UndoProvider>
         <MemoryRouter initialEntries={[path]}>
@@ -30,7 +35,6 @@ export function renderProjectsPage(
       </UndoProvider>
     </QueryClientProvider>,
   );
-  return service;
 }
 
 /** The router's address now. */
