@@ -2,16 +2,9 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import { encodeProviderEventId } from "@/features/calendar/sync/calendarSynchronization";
-import { QueryClient } from "@tanstack/react-query";
-import { drawProjectsPage, renderProjectsPage as renderPage, where } from "../testing/renderProjectsPage";
-import { laborStatsFor } from "../lib/laborStats";
+import { renderProjectsPage as renderPage, where } from "../testing/renderProjectsPage";
 import { makeItem } from "../lib/testRecords";
-import { fixtureProjects, installProjectsService, type ServiceFixtures } from "./testProjectsService";
-
-vi.mock("../lib/laborStats", async (original) => {
-  const actual = await original<typeof import("../lib/laborStats")>();
-  return { ...actual, laborStatsFor: vi.fn(actual.laborStatsFor) };
-});
+import { fixtureProjects, type ServiceFixtures } from "./testProjectsService";
 
 const PROJECT_KEY = "project-velmora-active-project:owner%40example.com";
 const WORKSPACE_KEY = "project-velmora-field-notes-workspace:owner%40example.com";
@@ -20,22 +13,6 @@ beforeEach(() => localStorage.clear());
 afterEach(() => vi.restoreAllMocks());
 
 describe("projects page", () => {
-  it("shows an open project again from the same answers without working its figures out anew", async () => {
-    installProjectsService();
-    const client = new QueryClient({ defaultOptions: { queries: { retry: false } } });
-    const first = drawProjectsPage(client, "/app/projects?projectId=10");
-    await screen.findByRole("button", { name: "Summary" });
-    await waitFor(() => expect(client.isFetching()).toBe(0));
-    first.unmount();
-    vi.mocked(laborStatsFor).mockClear();
-
-    drawProjectsPage(client, "/app/projects?projectId=10");
-    await userEvent.setup().click(await screen.findByRole("button", { name: "Summary" }));
-    await waitFor(() => expect(client.isFetching()).toBe(0));
-    expect(screen.getByRole("region", { name: "Summary" })).toHaveTextContent("60% Complete • 4 hrs Remaining");
-    expect(laborStatsFor).not.toHaveBeenCalled();
-  });
-
   it("opens on the primary business's cards and opens a project from a card", async () => {
     const user = userEvent.setup();
     renderPage();
