@@ -83,10 +83,7 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     [shownItems, activeProject, data.viewProjects],
   );
   // The lists' figures are counted once per answer; opening a project only compares its titles.
-  const laborIndex = useMemo(
-    () => projectLabor(data.everyItem, data.allWorkspaceProjects),
-    [data.everyItem, data.allWorkspaceProjects],
-  );
+  const laborIndex = projectLabor(data.everyItem, data.allWorkspaceProjects);
   const stats = projectStats(laborIndex, defaultProject);
   const itemActions = useProjectItemActions({
     viewProjects: data.viewProjects,
