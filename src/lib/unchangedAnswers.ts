@@ -88,6 +88,13 @@ function sameDigest(left: ArrayBuffer | null, right: ArrayBuffer | null): boolea
   return a.every((byte, index) => byte === b[index]);
 }
 
+/** Marks a value as just parsed, for the query cache to find in this turn. */
+function markForThisTurn(value: object, mark: ParsedAnswer): void {
+  parsed.set(value, mark);
+  // A value no cache kept in this turn (a write's caller, a reshaping's input) lets its bytes go.
+  setTimeout(() => parsed.delete(value), 0);
+}
+
 function forgetCollected(): void {
   for (const [key, answer] of remembered) if (answer.value.deref() === undefined) remembered.delete(key);
 }
@@ -106,11 +113,7 @@ export async function parseJsonAnswer(key: string | null, bytes: ArrayBuffer): P
   if (before && earlier !== undefined && sameDigest(await before.digest(), await digest())) return earlier;
 
   const value = parse(bytes);
-  if (typeof value === "object" && value !== null) {
-    parsed.set(value, { key, byteLength: bytes.byteLength, digest });
-    // A value no cache kept in this turn (a write's caller, a reshaped answer) lets its bytes go.
-    setTimeout(() => parsed.delete(value), 0);
-  }
+  if (typeof value === "object" && value !== null) markForThisTurn(value, { key, byteLength: bytes.byteLength, digest });
   return value;
 }
 
@@ -128,8 +131,7 @@ export function reshapeAnswer<T extends object, R extends object>(answer: T, res
   const mark = parsed.get(answer);
   if (mark !== undefined && (reshaped as object) !== answer) {
     parsed.delete(answer);
-    parsed.set(reshaped, { ...mark, reshapedFrom: { answer, reshape } });
-    setTimeout(() => parsed.delete(reshaped), 0);
+    markForThisTurn(reshaped, { ...mark, reshapedFrom: { answer, reshape } });
   }
   return reshaped;
 }

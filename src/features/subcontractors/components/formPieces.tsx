@@ -75,10 +75,6 @@ export function LabeledSelect({
   );
 }
 
-/**
- * A choice among records that grow with the business (a project per payment): its list draws a window of the
- * options, however many there are. The words above it are not a label element, whose click would reach the list.
- */
 /** The select's one section of choices, kept per option list: the same list gives the same section. */
 const choiceSections = weakMemo((options: ValueList, leading: ValueList | undefined): readonly WindowedSelectSection[] => [
   {
@@ -88,6 +84,10 @@ const choiceSections = weakMemo((options: ValueList, leading: ValueList | undefi
   },
 ]);
 
+/**
+ * A choice among records that grow with the business (a project per payment): its list draws a window of the
+ * options, however many there are. The words above it are not a label element, whose click would reach the list.
+ */
 export function LabeledWindowedSelect({
   label,
   value,

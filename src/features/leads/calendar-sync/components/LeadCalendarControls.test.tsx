@@ -78,10 +78,6 @@ beforeEach(() => {
 afterEach(() => vi.unstubAllGlobals());
 
 function renderPage(client = new QueryClient({ defaultOptions: { queries: { retry: false } } })) {
-  return renderWith(client);
-}
-
-function renderWith(client: QueryClient) {
   const view = render(
     <QueryClientProvider client={client}>
       <MemoryRouter initialEntries={["/app/leads"]}>
