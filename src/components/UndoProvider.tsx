@@ -1,29 +1,13 @@
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { errorText } from "@/lib/errorText";
+import { DEFAULT_UNDO_TIMEOUT_MS, MAX_UNDO_ENTRIES, UNDO_FAILED_TEXT, UndoContext, type RegisterUndoOptions } from "@/lib/undo";
 
-export interface UndoEntry {
+interface UndoEntry {
   id: number;
   message: string;
   onUndo: () => unknown;
+  failureText?: string;
 }
-
-export interface RegisterUndoOptions {
-  /** Shown in the undo bar. */
-  message: string;
-  /** Reverts the change; may return a promise. */
-  onUndo: () => unknown;
-  /** Lifetime of the entry; 12 seconds unless given. */
-  timeoutMs?: number;
-}
-
-export interface UndoContextValue {
-  registerUndo: (options: RegisterUndoOptions) => void;
-}
-
-export const DEFAULT_UNDO_TIMEOUT_MS = 12_000;
-/** The bar keeps at most this many entries; the oldest falls off first. */
-export const MAX_UNDO_ENTRIES = 8;
-
-const UndoContext = createContext<UndoContextValue | null>(null);
 
 /**
  * Offers, for a few seconds, to revert changes a page has already made on the
@@ -31,6 +15,8 @@ const UndoContext = createContext<UndoContextValue | null>(null);
  */
 export function UndoProvider({ children }: { children?: ReactNode }) {
   const [entries, setEntries] = useState<UndoEntry[]>([]);
+  // What a failed revert said: the change stays on the service, and the user must know.
+  const [failure, setFailure] = useState<string | null>(null);
   // The list is also kept in a ref so that undo sees the newest entry at once,
   // even when presses come faster than renders.
   const entriesRef = useRef<UndoEntry[]>([]);
@@ -43,9 +29,10 @@ export function UndoProvider({ children }: { children?: ReactNode }) {
   }, []);
 
   const registerUndo = useCallback(
-    ({ message, onUndo, timeoutMs = DEFAULT_UNDO_TIMEOUT_MS }: RegisterUndoOptions) => {
+    ({ message, onUndo, timeoutMs = DEFAULT_UNDO_TIMEOUT_MS, failureText }: RegisterUndoOptions) => {
       const id = nextIdRef.current++;
-      commit([...entriesRef.current.slice(-(MAX_UNDO_ENTRIES - 1)), { id, message, onUndo }]);
+      setFailure(null);
+      commit([...entriesRef.current.slice(-(MAX_UNDO_ENTRIES - 1)), { id, message, onUndo, failureText }]);
       const timer = setTimeout(() => {
         timersRef.current.delete(id);
         commit(entriesRef.current.filter((entry) => entry.id !== id));
@@ -68,7 +55,12 @@ export function UndoProvider({ children }: { children?: ReactNode }) {
     timersRef.current.delete(newest.id);
     // Gone before the reverting action runs, so a second press reverts the next older one.
     commit(entriesRef.current.slice(0, -1));
-    await newest.onUndo();
+    setFailure(null);
+    try {
+      await newest.onUndo();
+    } catch (error) {
+      setFailure(errorText(error, newest.failureText ?? UNDO_FAILED_TEXT));
+    }
   }, [commit]);
 
   useEffect(() => {
@@ -86,6 +78,23 @@ export function UndoProvider({ children }: { children?: ReactNode }) {
   return (
     <UndoContext.Provider value={value}>
       {children}
+      {failure && !newest && (
+        <div className="pointer-events-none fixed inset-x-0 bottom-4 z-80 flex justify-center px-4 sm:bottom-6 lg:justify-end">
+          <div
+            role="alert"
+            className="pointer-events-auto flex w-full max-w-lg items-center gap-3 rounded-lg border border-auth-panel-foreground/10 bg-auth-panel px-4 py-3 text-auth-panel-foreground shadow-lg"
+          >
+            <p className="min-w-0 flex-1 text-sm font-semibold">{failure}</p>
+            <button
+              type="button"
+              onClick={() => setFailure(null)}
+              className="rounded-md bg-surface px-3 py-2 text-sm font-semibold text-ink transition hover:bg-linen"
+            >
+              Dismiss
+            </button>
+          </div>
+        </div>
+      )}
       {newest && (
         <div className="pointer-events-none fixed inset-x-0 bottom-4 z-80 flex justify-center px-4 sm:bottom-6 lg:justify-end">
           <div
@@ -118,11 +127,4 @@ export function UndoProvider({ children }: { children?: ReactNode }) {
       )}
     </UndoContext.Provider>
   );
-}
-
-/** The undo registration of the nearest provider. */
-export function useUndo(): UndoContextValue {
-  const value = useContext(UndoContext);
-  if (!value) throw new Error("useUndo must be used within UndoProvider");
-  return value;
 }

@@ -3,19 +3,19 @@
  * filters, and the contacts as cards that open, edit, delete and restore.
  */
 import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice } from "@/components/form";
 import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import { weakMemo } from "@/lib/weakMemo";
-import { restoreContact, updateContact, type Contact, type ContactBody } from "./api/contactsApi";
-import { contactsKeys, useContacts } from "./api/contactsQueries";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { Contact } from "./api/contactsApi";
+import { useContacts } from "./api/contactsQueries";
+import { contactWrites } from "./api/contactWrites";
 import { ContactCard } from "./components/ContactCard";
 import { ContactFilters } from "./components/ContactFilters";
 import { ContactList } from "./components/ContactList";
 import { DeleteContactDialog } from "./components/DeleteContactDialog";
 import { NewContactForm } from "./components/NewContactForm";
-import { deleteErrorText, useDeleteContact } from "./hooks/useDeleteContact";
 import { listedContacts } from "./lib/listedContacts";
 
 // Kept per answer and filter: the page is shown again often, and a large business has thousands of contacts.
@@ -32,14 +32,12 @@ function Figure({ label, value }: { label: string; value: number }) {
 }
 
 export function ContactsPage() {
-  const queryClient = useQueryClient();
   const [search, setSearch] = useState("");
   const [letter, setLetter] = useState<string | null>(null);
   const [contactType, setContactType] = useState("all");
   const [showArchived, setShowArchived] = useState(false);
   const [editingId, setEditingId] = useState<number | null>(null);
   const [expandedId, setExpandedId] = useState<number | null>(null);
-  const [deleteError, setDeleteError] = useState<string | null>(null);
   const [deleteTarget, setDeleteTarget] = useState<Contact | null>(null);
 
   const businessesQuery = useBusinesses();
@@ -49,32 +47,13 @@ export function ContactsPage() {
   const listed = keptListedContacts(contactsQuery.data ?? NO_CONTACTS, showArchived, letter);
   const workspaceLinks = listed.reduce((sum, contact) => sum + contact.businesses.length, 0);
 
-  const refreshContacts = () => queryClient.invalidateQueries({ queryKey: contactsKeys.all });
-
-  const remove = useDeleteContact();
-  function confirmDelete(contact: Contact) {
-    setDeleteError(null);
-    remove.mutate(contact.id, {
-      onError: (error) => setDeleteError(deleteErrorText(error)),
-      onSuccess: () => {
-        setDeleteTarget(null);
-        setEditingId(null);
-        setExpandedId(null);
-      },
-    });
-  }
-
-  async function save(contactId: number, body: ContactBody) {
-    await updateContact(contactId, body);
-    setEditingId(null);
-    await refreshContacts();
-  }
-
-  async function restore(contactId: number) {
-    await restoreContact(contactId);
-    await refreshContacts();
-    setShowArchived(false);
-  }
+  const remove = useResourceWrite(contactWrites.remove, {
+    onSuccess: () => {
+      setDeleteTarget(null);
+      setEditingId(null);
+      setExpandedId(null);
+    },
+  });
 
   function changeSearch(text: string) {
     setSearch(text);
@@ -106,7 +85,7 @@ export function ContactsPage() {
         onLetterChange={setLetter}
       />
       {contactsQuery.isError && <ErrorNotice>Contacts could not load.</ErrorNotice>}
-      {deleteError && <ErrorNotice>{deleteError}</ErrorNotice>}
+      {remove.error && <ErrorNotice>{remove.error}</ErrorNotice>}
       {listed.length === 0 ? (
         <p role="status" className="rounded-xl border border-dashed border-ink/15 p-8 text-center text-sm text-graphite">
           {emptyText}
@@ -124,13 +103,13 @@ export function ContactsPage() {
               onToggleExpanded={() => setExpandedId((current) => (current === contact.id ? null : contact.id))}
               onEdit={() => setEditingId(contact.id)}
               onCancelEdit={() => setEditingId(null)}
-              onSave={(body) => save(contact.id, body)}
+              onSaved={() => setEditingId(null)}
               onDelete={() => {
-                setDeleteError(null);
+                remove.clearError();
                 setDeleteTarget(contact);
               }}
-              onRestore={() => restore(contact.id)}
-              isDeleting={remove.isPending && remove.variables === contact.id}
+              onRestored={() => setShowArchived(false)}
+              isDeleting={remove.pendingInputs.includes(contact.id)}
             />
           )}
         />
@@ -139,9 +118,9 @@ export function ContactsPage() {
         <DeleteContactDialog
           name={deleteTarget.name}
           deleting={remove.isPending}
-          error={deleteError}
+          error={remove.error}
           onCancel={() => setDeleteTarget(null)}
-          onConfirm={() => confirmDelete(deleteTarget)}
+          onConfirm={() => void remove.run(deleteTarget.id)}
         />
       )}
     </PageFrame>

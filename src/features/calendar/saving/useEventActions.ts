@@ -5,7 +5,7 @@
  */
 import { useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 import {
   type CalendarEvent,
   type CalendarEventExport,

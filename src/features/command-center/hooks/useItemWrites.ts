@@ -8,7 +8,7 @@
  */
 import { useCallback, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 import {
   commandCenterKeys,
   createCommandCenterItem,

@@ -1,7 +1,9 @@
 import { useState, type FormEvent, type ReactNode } from "react";
 import { ChevronDown, ChevronUp, Mail, Pencil, Phone, Save, Trash2, X } from "lucide-react";
 import type { Business } from "@/records/businesses";
-import type { Contact, ContactBody } from "../api/contactsApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { Contact } from "../api/contactsApi";
+import { contactWrites } from "../api/contactWrites";
 import { contactBody, contactDraftFromRecord, type ContactDraft } from "../lib/contactDraft";
 import { contactTypeLabel } from "../lib/contactTypes";
 import { ContactFields } from "./ContactFields";
@@ -17,16 +19,12 @@ export interface ContactCardProps {
   onToggleExpanded: () => void;
   onEdit: () => void;
   onCancelEdit: () => void;
-  /** Resolves once the service took the change; rejects with the error to show. */
-  onSave: (body: ContactBody) => Promise<void>;
+  /** The service took the edit. */
+  onSaved: () => void;
   onDelete: () => void;
-  /** Resolves once the service restored the contact; rejects with the error to show. */
-  onRestore: () => Promise<void>;
+  /** The service restored the contact. */
+  onRestored: () => void;
   isDeleting: boolean;
-}
-
-function errorText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
 }
 
 function Chip({ color, children }: { color?: string; children: ReactNode }) {
@@ -51,24 +49,15 @@ function Detail({ label, value }: { label: string; value: string | null }) {
 export function ContactCard(props: ContactCardProps) {
   const { contact, businesses, isEditing } = props;
   const [draft, setDraft] = useState<ContactDraft>(() => contactDraftFromRecord(contact));
-  const [pending, setPending] = useState(false);
-  const [failure, setFailure] = useState<string | null>(null);
-
-  async function run(action: () => Promise<void>, fallback: string) {
-    setPending(true);
-    setFailure(null);
-    try {
-      await action();
-    } catch (error) {
-      setFailure(errorText(error, fallback));
-    } finally {
-      setPending(false);
-    }
-  }
+  const update = useResourceWrite(contactWrites.update, { onSuccess: props.onSaved });
+  const restore = useResourceWrite(contactWrites.restore, { onSuccess: props.onRestored });
+  const pending = update.isPending || restore.isPending;
+  const failure = update.error ?? restore.error;
 
   function startEdit() {
     setDraft(contactDraftFromRecord(contact));
-    setFailure(null);
+    update.clearError();
+    restore.clearError();
     props.onEdit();
   }
 
@@ -76,7 +65,8 @@ export function ContactCard(props: ContactCardProps) {
     event.preventDefault();
     const body = contactBody(draft);
     if (!body || pending) return;
-    void run(() => props.onSave(body), "Contact could not be saved.");
+    restore.clearError();
+    void update.run({ contactId: contact.id, body });
   }
 
   const alert = failure && <ErrorNotice>{failure}</ErrorNotice>;
@@ -150,7 +140,10 @@ export function ContactCard(props: ContactCardProps) {
             <button
               type="button"
               disabled={pending}
-              onClick={() => void run(props.onRestore, "Contact could not be restored.")}
+              onClick={() => {
+                update.clearError();
+                void restore.run(contact.id);
+              }}
               className={secondaryButtonClass + disabledLook}
             >
               Restore

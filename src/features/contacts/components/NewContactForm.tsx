@@ -1,9 +1,8 @@
 import { useState, type FormEvent } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Plus } from "lucide-react";
 import type { Business } from "@/records/businesses";
-import { createContact, type ContactBody } from "../api/contactsApi";
-import { contactsKeys } from "../api/contactsQueries";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { contactWrites } from "../api/contactWrites";
 import { contactBody, emptyContactDraft, type ContactDraft } from "../lib/contactDraft";
 import { ContactFields } from "./ContactFields";
 import { ContactWorkspacePicker } from "./ContactWorkspacePicker";
@@ -13,21 +12,14 @@ import { disabledLook } from "./contactStyles";
 
 /** The form above the list that adds a contact; it keeps what was typed until the service accepts it. */
 export function NewContactForm({ businesses }: { businesses: Business[] }) {
-  const queryClient = useQueryClient();
   const [draft, setDraft] = useState<ContactDraft>(emptyContactDraft);
-  const create = useMutation({
-    mutationFn: (body: ContactBody) => createContact(body),
-    onSuccess: async () => {
-      setDraft(emptyContactDraft());
-      await queryClient.invalidateQueries({ queryKey: contactsKeys.all });
-    },
-  });
+  const create = useResourceWrite(contactWrites.create, { onSuccess: () => setDraft(emptyContactDraft()) });
 
   function submit(event: FormEvent) {
     event.preventDefault();
     const body = contactBody(draft);
     if (!body || create.isPending) return;
-    create.mutate(body);
+    void create.run(body);
   }
 
   return (
@@ -38,9 +30,7 @@ export function NewContactForm({ businesses }: { businesses: Business[] }) {
         selectedBusinessIds={draft.business_ids}
         onChange={(business_ids) => setDraft((current) => ({ ...current, business_ids }))}
       />
-      {create.isError && (
-        <ErrorNotice>{create.error instanceof Error ? create.error.message : "Contact could not be created."}</ErrorNotice>
-      )}
+      {create.error && <ErrorNotice>{create.error}</ErrorNotice>}
       <div className="flex justify-end">
         <BusyButton
           busy={create.isPending}

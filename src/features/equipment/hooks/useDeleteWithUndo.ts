@@ -1,5 +1,5 @@
 import { useCallback } from "react";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 
 /**
  * Deletes a logbook entry without asking, reads the record again and offers

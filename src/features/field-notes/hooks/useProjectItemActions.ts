@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 import { isBlankText } from "@/lib/blankText";
 import {
   createProjectItem,

@@ -4,7 +4,7 @@
  */
 import { useRef, useState, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 import { isBlankText } from "@/lib/blankText";
 import { createProjectFromTemplate, saveProjectAsTemplate } from "@/records/projectTemplates";
 import {

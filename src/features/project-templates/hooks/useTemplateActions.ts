@@ -4,7 +4,7 @@
  * the action (see useTemplateWrites). Archiving and task deletion offer undo.
  */
 import { useRef, useState } from "react";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 import { isBlankText } from "@/lib/blankText";
 import {
   addTemplateTask,

@@ -1,7 +1,7 @@
 /** Everything about the shown subcontractor: header, actions, totals, compliance, details, documents and payments. */
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/components/UndoProvider";
+import { useUndo } from "@/lib/undo";
 import type { BadgeBusiness } from "@/components/BusinessBadge";
 import {
   addSubcontractorDocument,

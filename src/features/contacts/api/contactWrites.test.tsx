@@ -2,10 +2,11 @@ import type { ReactNode } from "react";
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { json } from "@/test/fakeApi";
-import type { Contact } from "../api/contactsApi";
-import { contactsKeys, contactsListOptions } from "../api/contactsQueries";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { Contact } from "./contactsApi";
+import { contactsKeys, contactsListOptions } from "./contactsQueries";
+import { contactWrites } from "./contactWrites";
 import { makeContact } from "../testContacts";
-import { useDeleteContact } from "./useDeleteContact";
 
 const contact = (id: number, name: string) => makeContact(id, name);
 
@@ -27,7 +28,7 @@ function setUp(answer: () => Promise<Response>) {
   const wrapper = ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={client}>{children}</QueryClientProvider>
   );
-  const { result } = renderHook(() => useDeleteContact(), { wrapper });
+  const { result } = renderHook(() => useResourceWrite(contactWrites.remove), { wrapper });
   const cached = () => [
     client.getQueryData<Contact[]>(contactsKeys.list("", "all", false)),
     client.getQueryData<Contact[]>(contactsKeys.list("bo", "all", false)),
@@ -37,28 +38,27 @@ function setUp(answer: () => Promise<Response>) {
 
 afterEach(() => vi.unstubAllGlobals());
 
-describe("useDeleteContact", () => {
+describe("deleting a contact", () => {
   it("takes the contact out of every cached list before the service answers, then refreshes the lists", async () => {
     let finish: (response: Response) => void = () => undefined;
     const { client, result, deletes, cached } = setUp(() => new Promise((resolve) => (finish = resolve)));
     const invalidate = vi.spyOn(client, "invalidateQueries");
 
-    act(() => result.current.mutate(2));
+    act(() => void result.current.run(2));
     await waitFor(() => expect(cached()).toEqual([[everyone[0], everyone[2]], []]));
     expect(deletes).toEqual(["DELETE /api/v1/contacts/2"]);
     expect(invalidate).not.toHaveBeenCalled();
 
     await act(async () => finish(new Response(null, { status: 204 })));
-    await waitFor(() => expect(result.current.isSuccess).toBe(true));
+    await waitFor(() => expect(result.current.isPending).toBe(false));
     expect(invalidate).toHaveBeenCalledWith({ queryKey: ["contacts"] });
   });
 
   it("puts every list back as it was when the service refuses, and keeps the refusal", async () => {
     const { result, cached } = setUp(async () => json(409, { detail: "Contact is linked to an open invoice." }));
-    act(() => result.current.mutate(2));
-    await waitFor(() => expect(result.current.isError).toBe(true));
+    act(() => void result.current.run(2));
+    await waitFor(() => expect(result.current.error).toBe("Contact is linked to an open invoice."));
     expect(cached()).toEqual([everyone, searched]);
-    expect((result.current.error as Error).message).toBe("Contact is linked to an open invoice.");
   });
 
   it("cancels a list request under way, so its late answer cannot bring the contact back", async () => {
@@ -77,8 +77,8 @@ describe("useDeleteContact", () => {
     void client.fetchQuery({ ...contactsListOptions("", "all", false), staleTime: 0 }).catch(() => undefined);
     await waitFor(() => expect(client.isFetching()).toBe(1));
 
-    act(() => result.current.mutate(1));
-    await waitFor(() => expect(result.current.isSuccess).toBe(true));
+    act(() => void result.current.run(1));
+    await waitFor(() => expect(result.current.isPending).toBe(false));
     expect(aborted).toBe(true);
     await act(async () => lateAnswer(json(200, everyone)));
     expect(cached()[0]).toEqual([everyone[1], everyone[2]]);
