@@ -140,6 +140,33 @@ describe("useResourceWrite", () => {
     expect(result.current.error).toBe("Not allowed.");
   });
 
+  it("calls a run's own callbacks after the hook's, for that run only", async () => {
+    const { wrapper, readers: useReaders } = setup();
+    const calls: string[] = [];
+    const options = writeOptions({
+      write: (text: string) => (text ? Promise.resolve(text) : Promise.reject(new Error(""))),
+      failureText: "Not saved.",
+    });
+    const { result } = renderHook(
+      () => {
+        useReaders();
+        return useResourceWrite(options, {
+          onSuccess: (value) => void calls.push(`hook saved ${value}`),
+          onFailure: (text) => void calls.push(`hook failed: ${text}`),
+        });
+      },
+      { wrapper },
+    );
+
+    await act(async () => {
+      await result.current.run("a", { onSuccess: (value) => void calls.push(`run saved ${value}`) });
+      await result.current.run("", { onFailure: (text) => void calls.push(`run failed: ${text}`) });
+      await result.current.run("b");
+    });
+
+    expect(calls).toEqual(["hook saved a", "run saved a", "hook failed: Not saved.", "run failed: Not saved.", "hook saved b"]);
+  });
+
   it("keeps a write that went through when a step after it fails", async () => {
     const { wrapper, readers: useReaders } = setup();
     const spy = vi.spyOn(console, "error").mockImplementation(() => {});

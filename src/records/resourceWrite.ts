@@ -53,11 +53,19 @@ export interface WriteCallbacks<TInput, TResult> {
   onFailure?: (text: string, failure: unknown, input: TInput) => void;
 }
 
+interface RunOf<TInput, TResult> {
+  input: TInput;
+  callbacks?: WriteCallbacks<TInput, TResult>;
+}
+
 export type WriteOutcome<TResult> = { ok: true; value: TResult } | { ok: false; error: string };
 
 export interface ResourceWrite<TInput, TResult> {
-  /** Sends the write; answers whether it went through, never throws. */
-  run: (input: TInput) => Promise<WriteOutcome<TResult>>;
+  /**
+   * Sends the write; answers whether it went through, never throws. Callbacks given here run
+   * after the hook's own, for this run only.
+   */
+  run: (input: TInput, callbacks?: WriteCallbacks<TInput, TResult>) => Promise<WriteOutcome<TResult>>;
   /** True while any run of this write is under way (its refresh included). */
   isPending: boolean;
   /** The inputs of the runs under way, for a row that shows its own busy state. */
@@ -124,8 +132,8 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
     latest.current = { options, callbacks, undo };
   });
 
-  const { mutateAsync } = useMutation<TResult, unknown, TInput>({
-    mutationFn: async (input) => {
+  const { mutateAsync } = useMutation<TResult, unknown, RunOf<TInput, TResult>>({
+    mutationFn: async ({ input, callbacks: ofThisRun }) => {
       const { options, callbacks, undo } = latest.current;
       const putBack = options.optimistic ? await options.optimistic(queryClient, input) : undefined;
       let result: TResult;
@@ -140,6 +148,7 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
       try {
         options.storeAnswer?.(queryClient, result, input);
         await callbacks.onSuccess?.(result, input);
+        await ofThisRun?.onSuccess?.(result, input);
         const offer = options.undo?.(result, input);
         if (offer) offerUndo(undo, offer, () => refreshReads(queryClient, keys));
       } catch (sideFailure) {
@@ -151,16 +160,17 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
   });
 
   const run = useCallback(
-    async (input: TInput): Promise<WriteOutcome<TResult>> => {
+    async (input: TInput, ofThisRun?: WriteCallbacks<TInput, TResult>): Promise<WriteOutcome<TResult>> => {
       setError(null);
       setPendingInputs((inputs) => [...inputs, input]);
       try {
-        return { ok: true, value: await mutateAsync(input) };
+        return { ok: true, value: await mutateAsync({ input, callbacks: ofThisRun }) };
       } catch (failure) {
         const { options, callbacks } = latest.current;
         const text = writeFailureText(options, failure, input);
         setError(text);
         callbacks.onFailure?.(text, failure, input);
+        ofThisRun?.onFailure?.(text, failure, input);
         return { ok: false, error: text };
       } finally {
         setPendingInputs((inputs) => {
