@@ -106,12 +106,31 @@ describe("useResourceWrite", () => {
 
     expect(outcome).toEqual({ ok: false, error: expected });
     expect(result.current.error).toBe(expected);
+    expect(result.current.failure).toBe(failure);
     expect(failures).toEqual([expected]);
     expect(result.current.isPending).toBe(false);
     expect(reads.notes).toBe(0);
 
     act(() => result.current.clearError());
     expect(result.current.error).toBeNull();
+  });
+
+  it("reads its lists again after a refusal when the refusal may have changed them", async () => {
+    const { reads, wrapper, readers } = setup();
+    const options = writeOptions({
+      write: () => Promise.reject(new ApiError("The shift is already closed.", 409)),
+      failureText: "The punch could not be saved.",
+      refreshes: [NOTES],
+      refreshOnFailure: true,
+    });
+    const { result } = renderHook(() => useWrite(options, readers), { wrapper });
+
+    await act(async () => {
+      await result.current.run(undefined);
+    });
+
+    expect(reads).toEqual({ notes: 1, other: 0 });
+    expect(result.current.error).toBe("The shift is already closed.");
   });
 
   it("shows an optimistic change at once and puts it back when the service refuses", async () => {

@@ -36,7 +36,12 @@ export interface WriteOptions<TInput, TResult> {
    * The reads the write changes, refreshed once it went through; the write ends
    * when they have been read again. The empty key `[]` stands for every read.
    */
-  refreshes?: readonly QueryKey[] | ((input: TInput, result: TResult) => readonly QueryKey[]);
+  refreshes?: readonly QueryKey[] | ((input: TInput) => readonly QueryKey[]);
+  /**
+   * Reads them again after a failure too, for a write whose refusal can leave the service in
+   * another state than the page believes (a punch refused because the shift was already closed).
+   */
+  refreshOnFailure?: boolean;
   /** Puts the service's answer into the cache at once, ahead of the refresh. */
   storeAnswer?: (queryClient: QueryClient, result: TResult, input: TInput) => void;
   /** Shows the change in the cache before the service answers; returns what puts it back on a refusal. */
@@ -72,6 +77,8 @@ export interface ResourceWrite<TInput, TResult> {
   pendingInputs: readonly TInput[];
   /** The user's text of the latest failure, until the next run or `clearError`. */
   error: string | null;
+  /** The latest failure itself, for a page that words or places it by its kind. */
+  failure: unknown;
   clearError: () => void;
 }
 
@@ -96,10 +103,10 @@ export async function refreshReads(queryClient: QueryClient, keys: readonly Quer
   await Promise.all(keys.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
 }
 
-function keysOf<TInput, TResult>(options: WriteOptions<TInput, TResult>, input: TInput, result: TResult) {
+function keysOf<TInput, TResult>(options: WriteOptions<TInput, TResult>, input: TInput) {
   const { refreshes } = options;
   if (!refreshes) return [];
-  return typeof refreshes === "function" ? refreshes(input, result) : refreshes;
+  return typeof refreshes === "function" ? refreshes(input) : refreshes;
 }
 
 function offerUndo(undo: UndoContextValue | null, offer: WriteUndo, afterRevert: () => Promise<void>) {
@@ -125,7 +132,7 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
   const queryClient = useQueryClient();
   const undo = useContext(UndoContext);
   const [pendingInputs, setPendingInputs] = useState<readonly TInput[]>([]);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<{ text: string; failure: unknown } | null>(null);
   // A run reads the options and callbacks the page last drew with, so that `run` keeps one identity.
   const latest = useRef({ options, callbacks, undo });
   useLayoutEffect(() => {
@@ -136,15 +143,16 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
     mutationFn: async ({ input, callbacks: ofThisRun }) => {
       const { options, callbacks, undo } = latest.current;
       const putBack = options.optimistic ? await options.optimistic(queryClient, input) : undefined;
+      const keys = keysOf(options, input);
       let result: TResult;
       try {
         result = await options.write(input);
       } catch (failure) {
         putBack?.();
+        if (options.refreshOnFailure) await refreshReads(queryClient, keys);
         throw failure;
       }
       // From here on the write went through: what follows never turns it into a failure.
-      const keys = keysOf(options, input, result);
       try {
         options.storeAnswer?.(queryClient, result, input);
         await callbacks.onSuccess?.(result, input);
@@ -168,7 +176,7 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
       } catch (failure) {
         const { options, callbacks } = latest.current;
         const text = writeFailureText(options, failure, input);
-        setError(text);
+        setError({ text, failure });
         callbacks.onFailure?.(text, failure, input);
         ofThisRun?.onFailure?.(text, failure, input);
         return { ok: false, error: text };
@@ -184,5 +192,12 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
 
   const clearError = useCallback(() => setError(null), []);
 
-  return { run, isPending: pendingInputs.length > 0, pendingInputs, error, clearError };
+  return {
+    run,
+    isPending: pendingInputs.length > 0,
+    pendingInputs,
+    error: error?.text ?? null,
+    failure: error?.failure,
+    clearError,
+  };
 }
