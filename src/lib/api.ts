@@ -28,7 +28,8 @@ export const LEGAL_ACCEPTANCE_REQUIRED_EVENT = "velmora:legal-acceptance-require
 export const API_RETRY_DELAY_MS = 250;
 
 export const CONNECTION_FAILED_MESSAGE = "Unable to connect to VELMORA. Check your connection and try again.";
-const REQUEST_FAILED_MESSAGE = "The request could not be completed.";
+/** What a failure says when nothing more is known of it. */
+export const REQUEST_FAILED_MESSAGE = "The request could not be completed.";
 
 export class ApiError extends Error {
   status: number;
