@@ -21,7 +21,7 @@ import {
 } from "@/records/workspaceUsers";
 import { writeOptions } from "@/records/resourceWrite";
 import { readFileAsDataUrl } from "../lib/paperworkRules";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { saveProjectChoices, type ProjectChoices } from "../lib/projectChoices";
 import {
   afterBusinessAccessChange,
@@ -50,63 +50,63 @@ export const employeeWrites = {
   }),
   rename: writeOptions({
     write: ({ userId, name }: { userId: string; name: string }) => setUserName(userId, name),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: afterNameChange(),
   }),
   changeRole: writeOptions({
     write: ({ userId, role }: { userId: string; role: NewUserRole }) => setUserRole(userId, role),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: ({ userId }) => afterRoleChange(userId),
   }),
   setActive: writeOptions({
     write: ({ userId, active }: { userId: string; active: boolean }) => setUserActive(userId, active),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: [workspaceUserKeys.all],
   }),
   remove: writeOptions({
     write: (userId: string) => deleteWorkspaceUser(userId),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: [workspaceUserKeys.all],
   }),
   setPermissions: writeOptions({
     write: ({ userId, overrides }: { userId: string; overrides: PermissionOverrides }) => setUserPermissions(userId, overrides),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: ({ userId }) => afterPermissionsChange(userId),
   }),
   setBusinessAccess: writeOptions({
     write: ({ userId, primary, additional }: { userId: string; primary: number; additional: number[] }) =>
       setUserBusinessAccess(userId, primary, additional),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: ({ userId }) => afterBusinessAccessChange(userId),
   }),
   setDirectMessages: writeOptions({
     write: ({ tenantUserId, businessId, allowed }: { tenantUserId: number; businessId: number; allowed: boolean }) =>
       setChatPermission(tenantUserId, businessId, allowed),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: afterDirectMessageChange(),
   }),
   /** One request per changed project; a failure leaves the earlier ones written. */
   assignProjects: writeOptions({
     write: ({ userId, choices }: { userId: string; choices: ProjectChoices }) =>
       saveProjectChoices(choices, userId, ASSIGNMENT_STORE),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: [employeeProjectKeys.all, timekeepingKeys.all, projectKeys.all],
   }),
   saveContact: writeOptions({
     write: ({ userId, contact }: { userId: string; contact: EmployeeContact }) => saveEmployeeContact(userId, contact),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     storeAnswer: (queryClient, answer, { userId }) => queryClient.setQueryData(employeeRecordKeys.contact(userId), answer),
   }),
   /** Reads the chosen file, then sends it. */
   uploadPaperwork: writeOptions({
     write: async ({ userId, documentType, file }: { userId: string; documentType: DocumentType; file: File }) =>
       uploadPaperwork(userId, { document_type: documentType, filename: file.name, file_url: await readFileAsDataUrl(file) }),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: ({ userId }) => [employeeRecordKeys.paperwork(userId)],
   }),
   deletePaperwork: writeOptions({
     write: ({ userId, documentId }: { userId: string; documentId: number }) => deletePaperwork(userId, documentId),
-    failureText: REQUEST_FAILED,
+    failureText: REQUEST_FAILED_MESSAGE,
     refreshes: ({ userId }) => [employeeRecordKeys.paperwork(userId)],
   }),
 };

@@ -5,7 +5,7 @@ import { useResourceWrite } from "@/records/resourceWrite";
 import { useWorkspaceUsers, type CreatedWorkspaceUser } from "@/records/workspaceUsers";
 import { errorText } from "@/lib/errorText";
 import { employeeWrites } from "../api/employeeWrites";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { assignableBusinesses } from "../lib/businessChoice";
 import { SERVICE_OUTDATED_MESSAGE, newEmployeeRequest, serviceGivesBusinessAccess } from "../lib/newEmployee";
 import { AdditionalBusinessBoxes, PrimaryBusinessOptions } from "./BusinessChoices";
@@ -81,7 +81,7 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
   return (
     <form onSubmit={(event) => void submit(event)} onChange={() => setDirty(true)} className="space-y-4">
       <p className="text-sm text-graphite">Create an Admin, Foreman or Employee who can sign in to VELMORA.</p>
-      {users.isError ? <ErrorNotice>{errorText(users.error, REQUEST_FAILED)}</ErrorNotice> : null}
+      {users.isError ? <ErrorNotice>{errorText(users.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
       {businesses.isError ? <ErrorNotice>Unable to load authorized businesses.</ErrorNotice> : null}
       {!serviceReady ? <ErrorNotice>{SERVICE_OUTDATED_MESSAGE}</ErrorNotice> : null}
       <Field label="Name">

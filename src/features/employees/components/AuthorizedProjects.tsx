@@ -6,7 +6,7 @@ import { errorText } from "@/lib/errorText";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { employeeProjectsQueryOptions } from "../api/employeeProjects";
 import { employeeWrites } from "../api/employeeWrites";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { isTicked, type ProjectChoices } from "../lib/projectChoices";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -56,7 +56,7 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
       <summary className="cursor-pointer font-semibold text-ink">Authorized Projects</summary>
       <div className="mt-4 space-y-3">
         {saved ? <Notice>Projects saved.</Notice> : null}
-        {projects.isError ? <ErrorNotice>{errorText(projects.error, REQUEST_FAILED)}</ErrorNotice> : null}
+        {projects.isError ? <ErrorNotice>{errorText(projects.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
         {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
         {projects.isPending ? <p className="text-sm text-graphite">Loading projects…</p> : null}
         {projects.isSuccess && !projects.hasNextPage && eligible.length === 0 ? (

@@ -5,7 +5,7 @@ import { useResourceWrite } from "@/records/resourceWrite";
 import { useUserBusinessAccess } from "@/records/workspaceUsers";
 import { errorText } from "@/lib/errorText";
 import { employeeWrites } from "../api/employeeWrites";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import {
   UNCHANGED_ACCESS,
   additionalBusinesses,
@@ -60,7 +60,7 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
         </p>
       ) : null}
       {saved ? <Notice>Business access saved.</Notice> : null}
-      {loadError ? <ErrorNotice>{errorText(loadError, REQUEST_FAILED)}</ErrorNotice> : null}
+      {loadError ? <ErrorNotice>{errorText(loadError, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
       {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
       <Field label="Primary business">
         <select

@@ -5,7 +5,7 @@ import { errorText } from "@/lib/errorText";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { useUserPermissions, type NewUserRole, type WorkspaceUser } from "@/records/workspaceUsers";
 import { employeeWrites } from "../api/employeeWrites";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { currentRole } from "../lib/permissionSwitches";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -38,7 +38,7 @@ export function EditEmployeeRole({ user, onClose }: { user: WorkspaceUser; onClo
   return (
     <Dialog title="Edit Role" busy={saving} onClose={() => (saving ? undefined : onClose())}>
       <form onSubmit={save} className="space-y-4">
-        {stored.isError ? <ErrorNotice>{errorText(stored.error, REQUEST_FAILED)}</ErrorNotice> : null}
+        {stored.isError ? <ErrorNotice>{errorText(stored.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
         {error ? <ErrorNotice>{error}</ErrorNotice> : null}
         <p className="font-semibold text-ink">{user.full_name}</p>
         <Field label="Role">

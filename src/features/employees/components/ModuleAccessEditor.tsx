@@ -5,7 +5,7 @@ import { useUserPermissions, type PermissionOverrides } from "@/records/workspac
 import { errorText } from "@/lib/errorText";
 import { PERMISSION_AREAS } from "@/lib/permissions";
 import { employeeWrites } from "../api/employeeWrites";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { areaTicked, downloadEditable, downloadTicked, newDmTicked, overridesToSave } from "../lib/permissionSwitches";
 import { BusinessAccessEditor } from "./BusinessAccessEditor";
 
@@ -48,7 +48,7 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
           assigned and access is enabled.
         </p>
         {saved ? <Notice>Permissions saved. Changes apply to new requests immediately.</Notice> : null}
-        {stored.isError ? <ErrorNotice>{errorText(stored.error, REQUEST_FAILED)}</ErrorNotice> : null}
+        {stored.isError ? <ErrorNotice>{errorText(stored.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
         {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
         {data ? (
           <div className="grid gap-2 sm:grid-cols-2">

@@ -6,7 +6,7 @@ import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { fetchPaperworkFile, usePaperworkPage, type EmployeePaperwork } from "../api/employeeRecordApi";
 import { employeeWrites } from "../api/employeeWrites";
-import { REQUEST_FAILED } from "../lib/requestFailed";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { usePaperworkPreview } from "../hooks/usePaperworkPreview";
 import { pageAfterDelete, pagerView, sizeInKb } from "../lib/paperworkRules";
 import { LoadFailure } from "./LoadFailure";
@@ -47,7 +47,7 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
     try {
       await view(document);
     } catch (failure) {
-      setActionError(errorText(failure, REQUEST_FAILED));
+      setActionError(errorText(failure, REQUEST_FAILED_MESSAGE));
     }
   }
 
@@ -57,7 +57,7 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
     try {
       await saveBlobToDevice(await fetchPaperworkFile(userId, document.id), document.filename, PAPERWORK_SAVE_TITLE);
     } catch (failure) {
-      setActionError(errorText(failure, REQUEST_FAILED));
+      setActionError(errorText(failure, REQUEST_FAILED_MESSAGE));
     } finally {
       setDownloading(false);
     }
