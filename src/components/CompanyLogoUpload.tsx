@@ -1,6 +1,7 @@
 import { useRef, useState } from "react";
 import { formButtonClass, secondaryButtonClass } from "@/components/form";
 import { prepareCompanyLogo } from "@/lib/companyLogo";
+import { errorText } from "@/lib/errorText";
 
 interface CompanyLogoUploadProps {
   value: string;
@@ -10,6 +11,7 @@ interface CompanyLogoUploadProps {
 /** The company-logo field: preview, upload or change, and removal; nothing is sent until its owner saves. */
 export function CompanyLogoUpload({ value, onChange }: CompanyLogoUploadProps) {
   const input = useRef<HTMLInputElement>(null);
+  // Preparing the image happens on the device; nothing is written, so the busy state is this field's own.
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState("");
 
@@ -21,7 +23,7 @@ export function CompanyLogoUpload({ value, onChange }: CompanyLogoUploadProps) {
     try {
       onChange(await prepareCompanyLogo(file));
     } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : "Unable to prepare this logo.");
+      setError(errorText(failure, "Unable to prepare this logo."));
     } finally {
       setBusy(false);
     }

@@ -4,25 +4,26 @@
  * is taken at each punch and the service's judgement of it is told back.
  */
 import { useMemo, useRef, useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { PageFrame } from "@/components/PageFrame";
 import type { WindowedSelectSection } from "@/components/WindowedSelect";
 import { WindowedSelectField, formInputClass, formPanelClass, formSelectClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
-import { clockPunch, timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
-import { capturePunchLocation } from "./lib/punchLocation";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { timekeepingQueries } from "@/records/timekeeping";
+import { timekeepingWrites } from "./api/timekeepingWrites";
 import { formatClockTime } from "./lib/timeFormat";
 import { canPunch, chosenClassCode, punchStatusMessage } from "./lib/punchStatus";
 
 const NOTES_LIMIT = 2000;
 
 function failureText(error: unknown): string {
-  const message = error instanceof Error ? error.message : "";
+  const message = errorText(error, "");
   return message ? `${message} Refresh before trying again.` : "Unable to load your time.";
 }
 
 export function TimeClockPage() {
-  const queryClient = useQueryClient();
   const businesses = useBusinesses();
   const projects = useQuery({ ...timekeepingQueries.projects(), enabled: businesses.isSuccess });
   const current = useQuery(timekeepingQueries.current());
@@ -31,8 +32,13 @@ export function TimeClockPage() {
   const [classCodeId, setClassCodeId] = useState("");
   const [notes, setNotes] = useState("");
   const [status, setStatus] = useState("");
-  const [punchError, setPunchError] = useState<unknown>(null);
-  const [punching, setPunching] = useState(false);
+  const punchWrite = useResourceWrite(timekeepingWrites.punch, {
+    onSuccess: (entry) => {
+      setStatus(punchStatusMessage(entry));
+      setNotes("");
+    },
+  });
+  const punching = punchWrite.isPending;
   // Set before the first await, so a second press in the same instant finds it.
   const inFlight = useRef(false);
 
@@ -65,29 +71,21 @@ export function TimeClockPage() {
     classCode,
     classCodesFailed: classCodes.isError,
   });
-  const failure = [projects.error, current.error, tracking && !clockedIn ? classCodes.error : null, punchError].find(Boolean);
+  const failure = [projects.error, current.error, tracking && !clockedIn ? classCodes.error : null, punchWrite.failure].find(
+    Boolean,
+  );
 
   async function punch() {
     if (inFlight.current) return;
     inFlight.current = true;
-    setPunching(true);
     setStatus("");
-    setPunchError(null);
-    const clockIn = shift === null;
-    const target = shift === null ? Number(projectId) : shift.project_id;
-    try {
-      const locationFields = await capturePunchLocation();
-      const entry = await clockPunch(clockIn, target, locationFields, notes, tracking ? classCode?.id : undefined);
-      setStatus(punchStatusMessage(entry));
-      setNotes("");
-    } catch (error) {
-      setPunchError(error);
-    } finally {
-      // The open shift is read again before the button comes back, so it shows the true direction.
-      await queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
-      inFlight.current = false;
-      setPunching(false);
-    }
+    await punchWrite.run({
+      clockIn: shift === null,
+      projectId: shift === null ? Number(projectId) : shift.project_id,
+      notes,
+      classCodeId: tracking ? classCode?.id : undefined,
+    });
+    inFlight.current = false;
   }
 
   return (

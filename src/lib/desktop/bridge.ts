@@ -57,7 +57,7 @@ export function hasDesktopBridge(): boolean {
 }
 
 /** Turns whatever a rejection carries into the error text the command gave. */
-function errorText(reason: unknown): string {
+function rejectionText(reason: unknown): string {
   if (typeof reason === "string") return reason;
   if (reason instanceof Error) return reason.message;
   try {
@@ -77,7 +77,7 @@ export async function invoke<T = unknown>(command: string, args: Record<string, 
   try {
     return (await ipc.invoke(command, args)) as T;
   } catch (reason) {
-    throw errorText(reason);
+    throw rejectionText(reason);
   }
 }
 
@@ -92,7 +92,7 @@ export async function listen<T = unknown>(event: string, handler: EventHandler<T
   try {
     return await ipc.listen(event, (payload, name) => handler(payload as T, name));
   } catch (reason) {
-    throw errorText(reason);
+    throw rejectionText(reason);
   }
 }
 

@@ -1,6 +1,6 @@
 // The overview lists the service keeps for the dashboard: who is on the clock,
 // the reports awaiting the user's review, and marking one reviewed.
-import { queryOptions, useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import type { FieldReport } from "@/features/field-forms/ReportEditor";
 import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
@@ -80,13 +80,4 @@ export function useOverviewReports() {
 
 export function useOverviewReport(reportId: number) {
   return useQuery({ queryKey: overviewKeys.report(reportId), queryFn: () => getOverviewReport(reportId), retry: false });
-}
-
-/** Marks a report reviewed; resolves once the reports list was read again. */
-export function useMarkReportReviewed(reportId: number) {
-  const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: (version: unknown) => markReportReviewed(reportId, version),
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: overviewKeys.reportsPrefix }),
-  });
 }

@@ -1,36 +1,24 @@
 // The page's working copy of the layout: it follows the service's copy and
 // takes each change at once, saved one at a time and rolled back on failure.
 import { useEffect, useRef, useState } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { dashboardLayoutKeys, saveDashboardLayout, useDashboardLayoutQuery } from "../api/dashboardLayoutApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useDashboardLayoutQuery } from "../api/dashboardLayoutApi";
+import { dashboardWrites } from "../api/dashboardWrites";
 import { defaultDashboardLayout, type DashboardLayout } from "../lib/dashboardLayout";
 
-export const SAVE_FAILED_MESSAGE = "The dashboard preferences could not be saved. Your previous settings were restored.";
-
 export function useDashboardLayout() {
-  const queryClient = useQueryClient();
   const query = useDashboardLayoutQuery();
   const [layout, setLayout] = useState<DashboardLayout>(defaultDashboardLayout);
-  const [saveError, setSaveError] = useState<string | null>(null);
+  // Set at once, so that a second change in the same instant is ignored before the write's state shows.
   const saving = useRef(false);
 
   useEffect(() => {
     if (query.data) setLayout(query.data);
   }, [query.data]);
 
-  const mutation = useMutation({
-    mutationFn: ({ next }: { next: DashboardLayout; previous: DashboardLayout }) => saveDashboardLayout(next),
-    onSuccess: (saved) => {
-      setLayout(saved);
-      queryClient.setQueryData(dashboardLayoutKeys.all, saved);
-    },
-    onError: (_error, { previous }) => {
-      setLayout(previous);
-      setSaveError(SAVE_FAILED_MESSAGE);
-    },
-    onSettled: () => {
-      saving.current = false;
-    },
+  const save = useResourceWrite(dashboardWrites.saveLayout, {
+    onSuccess: (saved) => setLayout(saved),
+    onFailure: (_text, _failure, { previous }) => setLayout(previous),
   });
 
   /** Applies a new layout and saves it; ignored while another save runs. */
@@ -38,15 +26,16 @@ export function useDashboardLayout() {
     if (saving.current) return;
     saving.current = true;
     setLayout(next);
-    setSaveError(null);
-    mutation.mutate({ next, previous });
+    void save.run({ next, previous }).finally(() => {
+      saving.current = false;
+    });
   }
 
   return {
     layout,
     applyChange,
-    saving: mutation.isPending,
-    saveError,
+    saving: save.isPending,
+    saveError: save.error,
     firstLoad: query.isPending,
     loadFailed: query.isError && !query.data,
   };

@@ -1,14 +1,12 @@
 import { Dialog } from "@/components/Dialog";
 import { primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { ReportEditor } from "@/features/field-forms/ReportEditor";
-import { useMarkReportReviewed, useOverviewReport } from "../api/overviewApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { dashboardWrites } from "../api/dashboardWrites";
+import { useOverviewReport } from "../api/overviewApi";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 const ignore = () => {};
-
-function reviewError(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Review could not be saved. Try again.";
-}
 
 export interface ReportReviewDialogProps {
   reportId: number;
@@ -18,14 +16,15 @@ export interface ReportReviewDialogProps {
 /** A submitted report shown read-only, to mark reviewed; closes once the reports list was read again. */
 export function ReportReviewDialog({ reportId, onClose }: ReportReviewDialogProps) {
   const report = useOverviewReport(reportId);
-  const review = useMarkReportReviewed(reportId);
+  const review = useResourceWrite(dashboardWrites.markReviewed);
   const saving = review.isPending;
   const close = () => {
     if (!saving) onClose();
   };
-  const markReviewed = () => {
+  const markReviewed = async () => {
     if (!report.data || saving) return;
-    review.mutate(report.data.version, { onSuccess: onClose });
+    // The dialog closes once the reports list was read again.
+    if ((await review.run({ reportId, version: report.data.version })).ok) onClose();
   };
 
   return (
@@ -52,9 +51,9 @@ export function ReportReviewDialog({ reportId, onClose }: ReportReviewDialogProp
             </p>
           </>
         )}
-        {review.isError && (
+        {review.error && (
           <p role="alert" className="text-sm text-red-700">
-            {reviewError(review.error)}
+            {review.error}
           </p>
         )}
         <div className="flex justify-end gap-2">
@@ -65,7 +64,7 @@ export function ReportReviewDialog({ reportId, onClose }: ReportReviewDialogProp
             type="button"
             className={primaryButtonClass + DISABLED}
             disabled={!report.data || saving}
-            onClick={markReviewed}
+            onClick={() => void markReviewed()}
           >
             {saving ? "Saving…" : "Mark Reviewed"}
           </button>

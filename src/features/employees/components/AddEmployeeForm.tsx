@@ -1,10 +1,12 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
-import { createWorkspaceUser, useWorkspaceUsers, workspaceUserKeys, type CreatedWorkspaceUser } from "@/records/workspaceUsers";
-import { useInvalidate } from "../hooks/useInvalidate";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useWorkspaceUsers, type CreatedWorkspaceUser } from "@/records/workspaceUsers";
+import { errorText } from "@/lib/errorText";
+import { employeeWrites } from "../api/employeeWrites";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { assignableBusinesses } from "../lib/businessChoice";
-import { errorText } from "../lib/errorText";
 import { SERVICE_OUTDATED_MESSAGE, newEmployeeRequest, serviceGivesBusinessAccess } from "../lib/newEmployee";
 import { AdditionalBusinessBoxes, PrimaryBusinessOptions } from "./BusinessChoices";
 import { TemporaryPasswordPanel } from "./TemporaryPasswordPanel";
@@ -24,13 +26,12 @@ export interface AddFormState {
 export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddFormState) => void }) {
   const businesses = useBusinesses();
   const users = useWorkspaceUsers();
-  const invalidate = useInvalidate();
   const [primary, setPrimary] = useState("");
   const [ticked, setTicked] = useState<number[]>([]);
   const [createdUser, setCreatedUser] = useState<CreatedWorkspaceUser | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
   const [dirty, setDirty] = useState(false);
+  const create = useResourceWrite(employeeWrites.create);
+  const busy = create.isPending;
 
   const reportRef = useRef(onStateChange);
   reportRef.current = onStateChange;
@@ -57,36 +58,30 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
     const form = event.currentTarget;
     const fields = new FormData(form);
     setCreatedUser(null);
-    setError(null);
-    setBusy(true);
-    try {
-      const request = newEmployeeRequest(
-        {
-          name: String(fields.get("user-name") ?? ""),
-          email: String(fields.get("user-email") ?? ""),
-          role: String(fields.get("user-role") ?? ""),
-        },
-        Number(primary),
-        ticked,
-      );
-      const made = await createWorkspaceUser(request);
-      setCreatedUser(made);
-      void invalidate([workspaceUserKeys.all]);
-      form.reset();
-      setDirty(false);
-      setPrimary("");
-      setTicked([]);
-    } catch (failure) {
-      setError(errorText(failure, "The user could not be created."));
-    } finally {
-      setBusy(false);
-    }
+    const request = newEmployeeRequest(
+      {
+        name: String(fields.get("user-name") ?? ""),
+        email: String(fields.get("user-email") ?? ""),
+        role: String(fields.get("user-role") ?? ""),
+      },
+      Number(primary),
+      ticked,
+    );
+    await create.run(request, {
+      onSuccess: (made) => {
+        setCreatedUser(made);
+        form.reset();
+        setDirty(false);
+        setPrimary("");
+        setTicked([]);
+      },
+    });
   }
 
   return (
     <form onSubmit={(event) => void submit(event)} onChange={() => setDirty(true)} className="space-y-4">
       <p className="text-sm text-graphite">Create an Admin, Foreman or Employee who can sign in to VELMORA.</p>
-      {users.isError ? <ErrorNotice>{errorText(users.error)}</ErrorNotice> : null}
+      {users.isError ? <ErrorNotice>{errorText(users.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
       {businesses.isError ? <ErrorNotice>Unable to load authorized businesses.</ErrorNotice> : null}
       {!serviceReady ? <ErrorNotice>{SERVICE_OUTDATED_MESSAGE}</ErrorNotice> : null}
       <Field label="Name">
@@ -116,7 +111,7 @@ export function AddEmployeeForm({ onStateChange }: { onStateChange: (state: AddF
           onToggle={tick}
         />
       </fieldset>
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {create.error ? <ErrorNotice>{create.error}</ErrorNotice> : null}
       {createdUser ? <TemporaryPasswordPanel fullName={createdUser.full_name} password={createdUser.temporary_password} /> : null}
       <button type="submit" className={primaryButtonClass + DISABLED} disabled={cannotSubmit}>
         {busy ? "Creating User" : "Create User"}

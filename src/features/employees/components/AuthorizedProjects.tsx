@@ -2,15 +2,14 @@ import { useState } from "react";
 import { useInfiniteQuery } from "@tanstack/react-query";
 import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
 import { ShowMore } from "@/components/ShowMore";
-import { getProjectAssignments, projectKeys, setProjectAssignments } from "@/records/projects";
-import { timekeepingKeys } from "@/records/timekeeping";
-import { employeeProjectKeys, employeeProjectsQueryOptions } from "../api/employeeProjects";
-import { useInvalidate } from "../hooks/useInvalidate";
-import { errorText } from "../lib/errorText";
-import { isTicked, saveProjectChoices, type ProjectChoices } from "../lib/projectChoices";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { employeeProjectsQueryOptions } from "../api/employeeProjects";
+import { employeeWrites } from "../api/employeeWrites";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
+import { isTicked, type ProjectChoices } from "../lib/projectChoices";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
-const ASSIGNMENT_STORE = { read: getProjectAssignments, write: setProjectAssignments };
 
 /**
  * The "Authorized Projects" section of a member's card: the projects the member
@@ -33,10 +32,9 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
   const [opened, setOpened] = useState(false);
   const projects = useInfiniteQuery({ ...employeeProjectsQueryOptions(userId), enabled: opened });
   const [choices, setChoices] = useState<ProjectChoices>({});
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const write = useResourceWrite(employeeWrites.assignProjects);
+  const saving = write.isPending;
   const [saved, setSaved] = useState(false);
-  const invalidate = useInvalidate();
 
   // Every page read is drawn; the choices are kept by project id, so they outlast the reading of further pages.
   const eligible = projects.data?.pages.flatMap((page) => page.projects) ?? [];
@@ -45,22 +43,11 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
   const reading = projects.isFetching;
 
   async function save() {
-    setSaving(true);
-    setError(null);
     setSaved(false);
-    try {
-      await saveProjectChoices(choices, userId, ASSIGNMENT_STORE);
-    } catch (failure) {
-      // Earlier projects stay written; the choices stay so the user can retry.
-      setError(errorText(failure));
-      setSaving(false);
-      return;
-    }
-    // The boxes keep the saved ticks until the lists have been read again.
-    void invalidate([timekeepingKeys.all, projectKeys.all]);
-    await invalidate([employeeProjectKeys.all]);
+    // On a failure earlier projects stay written, and the choices stay so the user can retry;
+    // on success the boxes keep the saved ticks until the lists have been read again.
+    if (!(await write.run({ userId, choices })).ok) return;
     setChoices({});
-    setSaving(false);
     setSaved(true);
   }
 
@@ -69,8 +56,8 @@ function ProjectBoxes({ userId, isActive }: AuthorizedProjectsProps) {
       <summary className="cursor-pointer font-semibold text-ink">Authorized Projects</summary>
       <div className="mt-4 space-y-3">
         {saved ? <Notice>Projects saved.</Notice> : null}
-        {projects.isError ? <ErrorNotice>{errorText(projects.error)}</ErrorNotice> : null}
-        {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+        {projects.isError ? <ErrorNotice>{errorText(projects.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
+        {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
         {projects.isPending ? <p className="text-sm text-graphite">Loading projects…</p> : null}
         {projects.isSuccess && !projects.hasNextPage && eligible.length === 0 ? (
           <p className="text-sm text-graphite">

@@ -1,9 +1,11 @@
 import { useState } from "react";
 import { ErrorNotice, Field, Notice, formSelectClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
-import { setUserBusinessAccess, useUserBusinessAccess } from "@/records/workspaceUsers";
-import { afterBusinessAccessChange } from "../api/employeeKeys";
-import { useInvalidate } from "../hooks/useInvalidate";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useUserBusinessAccess } from "@/records/workspaceUsers";
+import { errorText } from "@/lib/errorText";
+import { employeeWrites } from "../api/employeeWrites";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import {
   UNCHANGED_ACCESS,
   additionalBusinesses,
@@ -14,7 +16,6 @@ import {
   toggleBusiness,
   type BusinessAccessDraft,
 } from "../lib/businessChoice";
-import { errorText } from "../lib/errorText";
 import { AdditionalBusinessBoxes, PrimaryBusinessOptions } from "./BusinessChoices";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -24,10 +25,9 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
   const businesses = useBusinesses();
   const access = useUserBusinessAccess(userId);
   const [draft, setDraft] = useState<BusinessAccessDraft>(UNCHANGED_ACCESS);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const write = useResourceWrite(employeeWrites.setBusinessAccess);
+  const saving = write.isPending;
   const [saved, setSaved] = useState(false);
-  const invalidate = useInvalidate();
 
   const stored = access.isError ? undefined : access.data;
   const primary = primaryInEffect(draft, stored);
@@ -40,20 +40,10 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
 
   async function save() {
     if (primary === null || saving) return;
-    setSaving(true);
-    setError(null);
     setSaved(false);
-    try {
-      await setUserBusinessAccess(userId, primary, additionalBusinesses(set, primary));
-    } catch (failure) {
-      setError(errorText(failure));
-      setSaving(false);
-      return;
-    }
-    await invalidate(afterBusinessAccessChange(userId));
+    if (!(await write.run({ userId, primary, additional: additionalBusinesses(set, primary) })).ok) return;
     setDraft(UNCHANGED_ACCESS);
     setSaved(true);
-    setSaving(false);
   }
 
   const loadError = access.isError ? access.error : businesses.isError ? businesses.error : null;
@@ -70,8 +60,8 @@ export function BusinessAccessEditor({ userId }: { userId: string }) {
         </p>
       ) : null}
       {saved ? <Notice>Business access saved.</Notice> : null}
-      {loadError ? <ErrorNotice>{errorText(loadError)}</ErrorNotice> : null}
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {loadError ? <ErrorNotice>{errorText(loadError, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
+      {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
       <Field label="Primary business">
         <select
           aria-label="Primary business access"

@@ -1,9 +1,8 @@
 import { useState } from "react";
 import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
-import { setChatPermission, useChatPeople } from "@/records/chatPeople";
-import { afterDirectMessageChange } from "../api/employeeKeys";
-import { useInvalidate } from "../hooks/useInvalidate";
-import { errorText } from "../lib/errorText";
+import { useChatPeople } from "@/records/chatPeople";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { employeeWrites } from "../api/employeeWrites";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 
@@ -11,10 +10,9 @@ const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 export function ChatDmPermission({ tenantUserId, businessId }: { tenantUserId: number; businessId: number }) {
   const people = useChatPeople(businessId);
   const [unsaved, setUnsaved] = useState<boolean | null>(null);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const write = useResourceWrite(employeeWrites.setDirectMessages);
+  const saving = write.isPending;
   const [saved, setSaved] = useState(false);
-  const invalidate = useInvalidate();
 
   if (people.isPending) return <p role="status">Loading permissions…</p>;
   if (people.isError) return <ErrorNotice>Unable to load permissions.</ErrorNotice>;
@@ -24,26 +22,16 @@ export function ChatDmPermission({ tenantUserId, businessId }: { tenantUserId: n
 
   const value = unsaved ?? person.may_initiate;
   async function save() {
-    setSaving(true);
-    setError(null);
     setSaved(false);
-    try {
-      await setChatPermission(tenantUserId, businessId, value);
-    } catch (failure) {
-      setError(errorText(failure));
-      setSaving(false);
-      return;
-    }
-    await invalidate(afterDirectMessageChange());
+    if (!(await write.run({ tenantUserId, businessId, allowed: value })).ok) return;
     setUnsaved(null);
     setSaved(true);
-    setSaving(false);
   }
 
   return (
     <div className="space-y-3">
       {saved ? <Notice>Permissions saved.</Notice> : null}
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
       <label className="flex items-center gap-2 text-sm text-ink">
         <input
           type="checkbox"

@@ -2,34 +2,23 @@ import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, Field, formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
-import { setUserName, type WorkspaceUser } from "@/records/workspaceUsers";
-import { afterNameChange } from "../api/employeeKeys";
-import { useInvalidate } from "../hooks/useInvalidate";
-import { errorText } from "../lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
+import { employeeWrites } from "../api/employeeWrites";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 
 /** The "Edit Name" dialog, open while rendered. */
 export function EditEmployeeName({ user, onClose }: { user: WorkspaceUser; onClose: () => void }) {
   const [name, setName] = useState(user.full_name);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const invalidate = useInvalidate();
+  const rename = useResourceWrite(employeeWrites.rename, { onSuccess: onClose });
+  const saving = rename.isPending;
+  const error = rename.error;
 
-  async function save(event: FormEvent) {
+  function save(event: FormEvent) {
     event.preventDefault();
     if (saving || isBlankText(name)) return;
-    setSaving(true);
-    setError(null);
-    try {
-      await setUserName(user.id, name);
-    } catch (failure) {
-      setError(errorText(failure));
-      setSaving(false);
-      return;
-    }
-    void invalidate(afterNameChange());
-    onClose();
+    void rename.run({ userId: user.id, name });
   }
 
   return (

@@ -1,10 +1,11 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, Field, formSelectClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
-import { setUserRole, useUserPermissions, type NewUserRole, type WorkspaceUser } from "@/records/workspaceUsers";
-import { afterRoleChange } from "../api/employeeKeys";
-import { useInvalidate } from "../hooks/useInvalidate";
-import { errorText } from "../lib/errorText";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useUserPermissions, type NewUserRole, type WorkspaceUser } from "@/records/workspaceUsers";
+import { employeeWrites } from "../api/employeeWrites";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { currentRole } from "../lib/permissionSwitches";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -18,9 +19,9 @@ const ROLE_OPTIONS: ReadonlyArray<{ value: NewUserRole; label: string }> = [
 export function EditEmployeeRole({ user, onClose }: { user: WorkspaceUser; onClose: () => void }) {
   const stored = useUserPermissions(user.id);
   const [choice, setChoice] = useState<NewUserRole | null>(null);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const invalidate = useInvalidate();
+  const changeRole = useResourceWrite(employeeWrites.changeRole, { onSuccess: onClose });
+  const saving = changeRole.isPending;
+  const error = changeRole.error;
 
   // A cached answer may be outdated: the role is read afresh before it can be saved.
   const loading = stored.isFetching;
@@ -28,26 +29,16 @@ export function EditEmployeeRole({ user, onClose }: { user: WorkspaceUser; onClo
   const shown = choice ?? current;
   const unavailable = loading || stored.isError || current === null;
 
-  async function save(event: FormEvent) {
+  function save(event: FormEvent) {
     event.preventDefault();
     if (saving || unavailable || shown === null) return;
-    setSaving(true);
-    setError(null);
-    try {
-      await setUserRole(user.id, shown);
-    } catch (failure) {
-      setError(errorText(failure));
-      setSaving(false);
-      return;
-    }
-    void invalidate(afterRoleChange(user.id));
-    onClose();
+    void changeRole.run({ userId: user.id, role: shown });
   }
 
   return (
     <Dialog title="Edit Role" busy={saving} onClose={() => (saving ? undefined : onClose())}>
       <form onSubmit={save} className="space-y-4">
-        {stored.isError ? <ErrorNotice>{errorText(stored.error)}</ErrorNotice> : null}
+        {stored.isError ? <ErrorNotice>{errorText(stored.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
         {error ? <ErrorNotice>{error}</ErrorNotice> : null}
         <p className="font-semibold text-ink">{user.full_name}</p>
         <Field label="Role">

@@ -1,11 +1,11 @@
 import { useState } from "react";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { ErrorNotice, formButtonClass } from "@/components/form";
-import { deleteWorkspaceUser, setUserActive, workspaceUserKeys, type WorkspaceUser } from "@/records/workspaceUsers";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { WorkspaceUser } from "@/records/workspaceUsers";
 import { roleLabel } from "@/lib/permissions";
-import { useInvalidate } from "../hooks/useInvalidate";
+import { employeeWrites } from "../api/employeeWrites";
 import type { EmployeeCardView } from "../lib/employeeCard";
-import { errorText } from "../lib/errorText";
 import { AuthorizedProjects } from "./AuthorizedProjects";
 import { PermissionsSection } from "./PermissionsSection";
 
@@ -19,46 +19,17 @@ interface EmployeeAccessPanelProps {
 
 /** The user's role, access and deletion, authorized projects and permissions. */
 export function EmployeeAccessPanel({ user, view, businessId }: EmployeeAccessPanelProps) {
-  const [changingAccess, setChangingAccess] = useState(false);
-  const [accessError, setAccessError] = useState<string | null>(null);
   const [confirmingDelete, setConfirmingDelete] = useState(false);
-  const [deleting, setDeleting] = useState(false);
-  const [deleteError, setDeleteError] = useState<string | null>(null);
-  const invalidate = useInvalidate();
-
-  async function toggleAccess() {
-    setChangingAccess(true);
-    setAccessError(null);
-    try {
-      await setUserActive(user.id, !user.is_active);
-      await invalidate([workspaceUserKeys.all]);
-    } catch (failure) {
-      setAccessError(errorText(failure));
-    } finally {
-      setChangingAccess(false);
-    }
-  }
-
-  async function deleteUser() {
-    setDeleting(true);
-    setDeleteError(null);
-    try {
-      await deleteWorkspaceUser(user.id);
-    } catch (failure) {
-      setDeleteError(errorText(failure));
-      setDeleting(false);
-      return;
-    }
-    // The list loses the user; the page falls back to another selection.
-    setDeleting(false);
-    setConfirmingDelete(false);
-    void invalidate([workspaceUserKeys.all]);
-  }
+  const access = useResourceWrite(employeeWrites.setActive);
+  // The list loses the user; the page falls back to another selection.
+  const remove = useResourceWrite(employeeWrites.remove, { onSuccess: () => setConfirmingDelete(false) });
+  const changingAccess = access.isPending;
+  const deleting = remove.isPending;
 
   return (
     <section aria-label="Employee access" className="space-y-4">
       <p className="text-sm text-graphite">Role: {roleLabel(user)}</p>
-      {accessError ? <ErrorNotice>{accessError}</ErrorNotice> : null}
+      {access.error ? <ErrorNotice>{access.error}</ErrorNotice> : null}
       {view.accessButton !== "hidden" || view.deleteEmployee ? (
         <div className="flex flex-wrap gap-2">
           {view.accessButton !== "hidden" ? (
@@ -66,7 +37,7 @@ export function EmployeeAccessPanel({ user, view, businessId }: EmployeeAccessPa
               type="button"
               className={formButtonClass + DISABLED}
               disabled={view.accessButton === "disabled" || changingAccess}
-              onClick={() => void toggleAccess()}
+              onClick={() => void access.run({ userId: user.id, active: !user.is_active })}
             >
               {user.is_active ? "Remove Access" : "Restore Access"}
             </button>
@@ -78,7 +49,7 @@ export function EmployeeAccessPanel({ user, view, businessId }: EmployeeAccessPa
               disabled={changingAccess || deleting}
               aria-haspopup="dialog"
               onClick={() => {
-                setDeleteError(null);
+                remove.clearError();
                 setConfirmingDelete(true);
               }}
             >
@@ -99,8 +70,8 @@ export function EmployeeAccessPanel({ user, view, businessId }: EmployeeAccessPa
           confirmLabel="Delete Employee"
           danger
           busy={deleting}
-          error={deleteError}
-          onConfirm={() => void deleteUser()}
+          error={remove.error}
+          onConfirm={() => void remove.run(user.id)}
           onCancel={() => setConfirmingDelete(false)}
         />
       ) : null}

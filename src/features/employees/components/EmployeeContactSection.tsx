@@ -1,9 +1,9 @@
 import { useState, type FormEvent } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice, Field, Notice, formInputClass, primaryButtonClass } from "@/components/form";
-import { employeeRecordKeys, saveEmployeeContact, useEmployeeContact, type EmployeeContact } from "../api/employeeRecordApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useEmployeeContact, type EmployeeContact } from "../api/employeeRecordApi";
+import { employeeWrites } from "../api/employeeWrites";
 import { contactBody, contactForm, type ContactForm } from "../lib/contactForm";
-import { errorText } from "../lib/errorText";
 import { LoadFailure } from "./LoadFailure";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -44,10 +44,9 @@ interface ContactFormViewProps extends Omit<ContactSectionProps, "email"> {
 }
 
 function ContactFormView({ userId, initial, saved, onSaving, onSaved }: ContactFormViewProps) {
-  const client = useQueryClient();
   const [form, setForm] = useState(initial);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const write = useResourceWrite(employeeWrites.saveContact, { onSuccess: onSaved });
+  const saving = write.isPending;
   const input = (field: keyof EmployeeContact) => ({
     className: formInputClass,
     value: form[field],
@@ -57,18 +56,8 @@ function ContactFormView({ userId, initial, saved, onSaving, onSaved }: ContactF
   async function save(event: FormEvent) {
     event.preventDefault();
     if (saving) return;
-    setSaving(true);
-    setError(null);
     onSaving();
-    try {
-      const answer = await saveEmployeeContact(userId, contactBody(form));
-      client.setQueryData(employeeRecordKeys.contact(userId), answer);
-      onSaved();
-    } catch (failure) {
-      setError(errorText(failure));
-    } finally {
-      setSaving(false);
-    }
+    await write.run({ userId, contact: contactBody(form) });
   }
 
   return (
@@ -98,7 +87,7 @@ function ContactFormView({ userId, initial, saved, onSaving, onSaved }: ContactF
       <button type="submit" className={primaryButtonClass + DISABLED} disabled={saving}>
         {saving ? "Saving…" : "Save Contact"}
       </button>
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
       {saved ? <Notice>Contact Saved</Notice> : null}
     </form>
   );

@@ -1,10 +1,11 @@
 import { useState } from "react";
 import { ErrorNotice, Notice, primaryButtonClass, BusyButton } from "@/components/form";
-import { setUserPermissions, useUserPermissions, type PermissionOverrides } from "@/records/workspaceUsers";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useUserPermissions, type PermissionOverrides } from "@/records/workspaceUsers";
+import { errorText } from "@/lib/errorText";
 import { PERMISSION_AREAS } from "@/lib/permissions";
-import { afterPermissionsChange } from "../api/employeeKeys";
-import { useInvalidate } from "../hooks/useInvalidate";
-import { errorText } from "../lib/errorText";
+import { employeeWrites } from "../api/employeeWrites";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { areaTicked, downloadEditable, downloadTicked, newDmTicked, overridesToSave } from "../lib/permissionSwitches";
 import { BusinessAccessEditor } from "./BusinessAccessEditor";
 
@@ -15,10 +16,9 @@ const checkboxRow = "flex items-center gap-2 text-sm text-ink";
 export function ModuleAccessEditor({ userId }: { userId: string }) {
   const stored = useUserPermissions(userId);
   const [unsaved, setUnsaved] = useState<PermissionOverrides>({});
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const write = useResourceWrite(employeeWrites.setPermissions);
+  const saving = write.isPending;
   const [saved, setSaved] = useState(false);
-  const invalidate = useInvalidate();
 
   const data = stored.isError ? undefined : stored.data;
   const flip = (key: keyof PermissionOverrides, value: boolean) => {
@@ -28,22 +28,12 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
 
   async function save() {
     if (!data || saving) return;
-    setSaving(true);
-    setError(null);
     setSaved(false);
-    try {
-      await setUserPermissions(userId, overridesToSave(data, unsaved));
-    } catch (failure) {
-      // The touched switches stay, so the owner can try again.
-      setError(errorText(failure));
-      setSaving(false);
-      return;
-    }
-    // The boxes switch to the stored state once it has been read again.
-    await invalidate(afterPermissionsChange(userId));
+    // On a failure the touched switches stay, so the owner can try again; on success the
+    // boxes switch to the stored state once it has been read again.
+    if (!(await write.run({ userId, overrides: overridesToSave(data, unsaved) })).ok) return;
     setUnsaved({});
     setSaved(true);
-    setSaving(false);
   }
 
   return (
@@ -58,8 +48,8 @@ export function ModuleAccessEditor({ userId }: { userId: string }) {
           assigned and access is enabled.
         </p>
         {saved ? <Notice>Permissions saved. Changes apply to new requests immediately.</Notice> : null}
-        {stored.isError ? <ErrorNotice>{errorText(stored.error)}</ErrorNotice> : null}
-        {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+        {stored.isError ? <ErrorNotice>{errorText(stored.error, REQUEST_FAILED_MESSAGE)}</ErrorNotice> : null}
+        {write.error ? <ErrorNotice>{write.error}</ErrorNotice> : null}
         {data ? (
           <div className="grid gap-2 sm:grid-cols-2">
             {PERMISSION_AREAS.map((area) => (

@@ -1,17 +1,13 @@
 import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { ErrorNotice, Notice, formButtonClass } from "@/components/form";
+import { errorText } from "@/lib/errorText";
 import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
-import {
-  deletePaperwork,
-  employeeRecordKeys,
-  fetchPaperworkFile,
-  usePaperworkPage,
-  type EmployeePaperwork,
-} from "../api/employeeRecordApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { fetchPaperworkFile, usePaperworkPage, type EmployeePaperwork } from "../api/employeeRecordApi";
+import { employeeWrites } from "../api/employeeWrites";
+import { REQUEST_FAILED_MESSAGE } from "@/lib/api";
 import { usePaperworkPreview } from "../hooks/usePaperworkPreview";
-import { errorText } from "../lib/errorText";
 import { pageAfterDelete, pagerView, sizeInKb } from "../lib/paperworkRules";
 import { LoadFailure } from "./LoadFailure";
 import { PaperworkPreviewDialog } from "./PaperworkPreviewDialog";
@@ -29,26 +25,29 @@ interface PaperworkSectionProps {
 
 /** The "Paperwork" section: the documents in pages of 100, with upload, view, download and delete. */
 export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: PaperworkSectionProps) {
-  const client = useQueryClient();
   const [page, setPage] = useState(0);
   const [uploading, setUploading] = useState(false);
   const [removing, setRemoving] = useState<EmployeePaperwork | null>(null);
-  const [deleteBusy, setDeleteBusy] = useState(false);
-  const [deleteError, setDeleteError] = useState<string | null>(null);
+  // A download reads a file and hands it to the save dialog: no write, so its busy state is kept here.
   const [downloading, setDownloading] = useState(false);
   const [actionError, setActionError] = useState<string | null>(null);
   const list = usePaperworkPage(userId, page);
   const { preview, viewing, view, close } = usePaperworkPreview(userId);
   const entries = list.data ?? [];
   const pager = pagerView(page, entries.length, list.isFetching);
-  const refreshList = () => client.invalidateQueries({ queryKey: employeeRecordKeys.paperwork(userId) });
+  const remove = useResourceWrite(employeeWrites.deletePaperwork, {
+    onSuccess: () => {
+      setRemoving(null);
+      setPage(pageAfterDelete(page, entries.length));
+    },
+  });
 
   async function viewDocument(document: EmployeePaperwork) {
     setActionError(null);
     try {
       await view(document);
     } catch (failure) {
-      setActionError(errorText(failure));
+      setActionError(errorText(failure, REQUEST_FAILED_MESSAGE));
     }
   }
 
@@ -58,34 +57,21 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
     try {
       await saveBlobToDevice(await fetchPaperworkFile(userId, document.id), document.filename, PAPERWORK_SAVE_TITLE);
     } catch (failure) {
-      setActionError(errorText(failure));
+      setActionError(errorText(failure, REQUEST_FAILED_MESSAGE));
     } finally {
       setDownloading(false);
     }
   }
 
-  async function confirmDelete() {
-    if (!removing || deleteBusy) return;
-    setDeleteBusy(true);
-    setDeleteError(null);
-    try {
-      await deletePaperwork(userId, removing.id);
-    } catch (failure) {
-      setDeleteError(errorText(failure));
-      setDeleteBusy(false);
-      return;
-    }
-    setDeleteBusy(false);
-    setRemoving(null);
-    setPage(pageAfterDelete(page, entries.length));
-    void refreshList();
+  function confirmDelete() {
+    if (!removing || remove.isPending) return;
+    void remove.run({ userId, documentId: removing.id });
   }
 
   function finishUpload() {
     setUploading(false);
     setPage(0);
     onUploaded();
-    void refreshList();
   }
 
   return (
@@ -133,7 +119,7 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
                   className={formButtonClass}
                   aria-haspopup="dialog"
                   onClick={() => {
-                    setDeleteError(null);
+                    remove.clearError();
                     setRemoving(document);
                   }}
                 >
@@ -173,9 +159,9 @@ export function PaperworkSection({ userId, fullName, uploaded, onUploaded }: Pap
           confirmLabel="Delete"
           cancelLabel="Cancel"
           danger
-          busy={deleteBusy}
-          error={deleteError}
-          onConfirm={() => void confirmDelete()}
+          busy={remove.isPending}
+          error={remove.error}
+          onConfirm={confirmDelete}
           onCancel={() => setRemoving(null)}
         />
       ) : null}

@@ -1,9 +1,10 @@
 import { useState, type FormEvent } from "react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, Field, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { DOCUMENT_TYPES, uploadPaperwork, type DocumentType } from "../api/employeeRecordApi";
-import { errorText } from "../lib/errorText";
-import { PAPERWORK_ACCEPT, paperworkFileProblem, readFileAsDataUrl } from "../lib/paperworkRules";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { DOCUMENT_TYPES, type DocumentType } from "../api/employeeRecordApi";
+import { employeeWrites } from "../api/employeeWrites";
+import { PAPERWORK_ACCEPT, paperworkFileProblem } from "../lib/paperworkRules";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 
@@ -17,28 +18,19 @@ interface UploadPaperworkDialogProps {
 export function UploadPaperworkDialog({ userId, onUploaded, onClose }: UploadPaperworkDialogProps) {
   const [documentType, setDocumentType] = useState<DocumentType>("Application");
   const [file, setFile] = useState<File | null>(null);
-  const [uploading, setUploading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  // A file the rules refuse is said before anything is sent.
+  const [problem, setProblem] = useState<string | null>(null);
+  const send = useResourceWrite(employeeWrites.uploadPaperwork, { onSuccess: onUploaded });
+  const uploading = send.isPending;
+  const error = problem ?? send.error;
 
-  async function upload(event: FormEvent) {
+  function upload(event: FormEvent) {
     event.preventDefault();
     if (uploading) return;
-    const problem = paperworkFileProblem(file ?? { size: 0, type: "" });
-    if (problem || !file) {
-      setError(problem);
-      return;
-    }
-    setUploading(true);
-    setError(null);
-    try {
-      const fileUrl = await readFileAsDataUrl(file);
-      await uploadPaperwork(userId, { document_type: documentType, filename: file.name, file_url: fileUrl });
-    } catch (failure) {
-      setError(errorText(failure));
-      setUploading(false);
-      return;
-    }
-    onUploaded();
+    const refusal = paperworkFileProblem(file ?? { size: 0, type: "" });
+    setProblem(refusal);
+    if (refusal || !file) return;
+    void send.run({ userId, documentType, file });
   }
 
   return (

@@ -3,7 +3,7 @@
  * device's zone; a refused correction keeps every field as typed.
  */
 import { useState, type FormEvent } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import {
   formInputClass,
   formPanelClass,
@@ -13,13 +13,9 @@ import {
   BusyButton,
 } from "@/components/form";
 import { detectTimeZone } from "@/lib/businessTimezone";
-import {
-  correctTimeEntry,
-  type PunchCorrectionBody,
-  type TimeEntry,
-  timekeepingKeys,
-  timekeepingQueries,
-} from "@/records/timekeeping";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { type TimeEntry, timekeepingQueries } from "@/records/timekeeping";
+import { timekeepingWrites } from "../api/timekeepingWrites";
 import { correctionBody, startingDraft, type CorrectionDraft } from "../lib/correctionDraft";
 
 const TEXT_LIMIT = 2000;
@@ -30,22 +26,15 @@ export interface PunchCorrectionFormProps {
 }
 
 export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps) {
-  const queryClient = useQueryClient();
   const [draft, setDraft] = useState<CorrectionDraft>(() => startingDraft(entry));
   const [message, setMessage] = useState("");
   const tracking = entry.class_code_tracking_enabled === true;
   const classCodes = useQuery({ ...timekeepingQueries.allClassCodes(entry.business_id), enabled: tracking });
-  const save = useMutation({
-    mutationFn: (body: PunchCorrectionBody) => correctTimeEntry(entry.id, body),
-    onSuccess: async () => {
-      await queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
-      onDone();
-    },
-  });
+  const save = useResourceWrite(timekeepingWrites.correct);
   const change = (field: keyof CorrectionDraft) => (event: { target: { value: string } }) =>
     setDraft({ ...draft, [field]: event.target.value });
 
-  function submit(event: FormEvent) {
+  async function submit(event: FormEvent) {
     event.preventDefault();
     const outcome = correctionBody(entry, draft);
     if ("error" in outcome) {
@@ -53,14 +42,15 @@ export function PunchCorrectionForm({ entry, onDone }: PunchCorrectionFormProps)
       return;
     }
     setMessage("");
-    save.mutate(outcome.body);
+    // The form closes once the timesheet shows the corrected shift.
+    if ((await save.run({ entryId: entry.id, body: outcome.body })).ok) onDone();
   }
 
   const recorded = entry.class_code
     ? `${entry.class_code} — ${entry.class_description ?? ""} (keep recorded classification)`
     : "Keep unclassified (existing shift)";
   const otherCodes = (classCodes.data ?? []).filter((code) => code.is_active && code.id !== entry.class_code_id);
-  const shownMessage = message || (save.error ? save.error.message : "");
+  const shownMessage = message || (save.error ?? "");
 
   return (
     <form className={formPanelClass} aria-label="Correct punch" onSubmit={submit}>

@@ -5,7 +5,7 @@
  * first opened; a save reads both reports again.
  */
 import { useMemo, useState, type FormEvent } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import type { WindowedSelectSection } from "@/components/WindowedSelect";
 import {
   BusyButton,
@@ -16,7 +16,9 @@ import {
   formSelectClass,
   primaryButtonClass,
 } from "@/components/form";
-import { masterTimesheetKeys, masterTimesheetQueries, saveTimekeepingRate } from "../api/masterTimesheetApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { masterTimesheetQueries } from "../api/masterTimesheetApi";
+import { timekeepingWrites } from "../api/timekeepingWrites";
 import { workspaceUsersQueryOptions } from "@/records/workspaceUsers";
 import { RateHistory } from "./RateHistory";
 import { RATE_MAX, RATE_MIN, RATE_STEP, payableUsers, rateBody, rateHistory, type RateType } from "../lib/rateForm";
@@ -31,7 +33,6 @@ export interface TimesheetRatesProps {
 }
 
 export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps) {
-  const queryClient = useQueryClient();
   const [type, setType] = useState<RateType>("pay");
   const [subjectId, setSubjectId] = useState("");
   const [amount, setAmount] = useState("");
@@ -42,19 +43,14 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
   const codes = useQuery({ ...masterTimesheetQueries.classCodes(businessId), enabled: open });
   const rates = useQuery({ ...masterTimesheetQueries.rates(businessId), enabled: open });
 
-  const save = useMutation({
-    mutationFn: () => saveTimekeepingRate(businessId, rateBody(type, subjectId, effectiveOn, amount)),
+  const save = useResourceWrite(timekeepingWrites.saveRate, {
     onSuccess: () => {
       setStatus("Rate Saved");
       setAmount("");
-      return Promise.all([
-        queryClient.invalidateQueries({ queryKey: masterTimesheetKeys.rates(businessId) }),
-        queryClient.invalidateQueries({ queryKey: masterTimesheetKeys.business(businessId) }),
-      ]);
     },
   });
 
-  const failure = [save.error, users.error, codes.error, rates.error].find((error) => error)?.message;
+  const failure = save.error ?? [users.error, codes.error, rates.error].find((error) => error)?.message;
   const history = useMemo(
     () => rateHistory(rates.data ?? [], users.data ?? [], codes.data ?? []),
     [rates.data, users.data, codes.data],
@@ -81,7 +77,7 @@ export function TimesheetRates({ businessId, today, open }: TimesheetRatesProps)
   function submit(event: FormEvent) {
     event.preventDefault();
     setStatus("");
-    save.mutate();
+    void save.run({ businessId, body: rateBody(type, subjectId, effectiveOn, amount) });
   }
 
   return (
