@@ -14,13 +14,10 @@
 // With --builds, each run measures every named executable (copies of builds for
 // the same address) one after the other, so builds compare under the same load.
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { listAnswerLog } from "../support/shellAndChromium.mjs";
 import {
   benchNumber,
   buildsOption,
@@ -37,8 +34,8 @@ const BUILDS = buildsOption() ?? [["build", null]];
 const TARGET_MS = 300;
 const LOAD = 2000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18925/api/v1");
-// When the stand-in finished sending each range answer (ms since the epoch).
-const rangeAnswers = [];
+// When the stand-in finished sending each range answer.
+const rangeAnswers = listAnswerLog(/^\/api\/v1\/calendar\?/);
 
 // In the page: opens the calendar (its first range read), chooses every workspace,
 // switches to the week (a new range read) and back to the month. Returns the
@@ -78,23 +75,21 @@ return { monthDrawnAt, weekDrawnAt, filter, back, monthItems };
 
 /** The draw time after the latest range answer that came before the drawn frame. */
 function afterAnswer(drawnAt) {
-  const answeredAt = rangeAnswers.filter((at) => at <= drawnAt).at(-1);
+  const answeredAt = rangeAnswers.answeredBefore(drawnAt);
   return answeredAt === undefined ? null : drawnAt - answeredAt;
 }
 
-async function measureOnce(executable) {
-  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
-  try {
-    await shell.signIn(OWNER);
-    rangeAnswers.length = 0;
-    const result = await shell.run(PAGE_PROBE);
-    return { ...result, month: afterAnswer(result.monthDrawnAt), week: afterAnswer(result.weekDrawnAt) };
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+function measureOnce(executable) {
+  return withDesktopShell(
+    "calendar-desktop",
+    async (shell) => {
+      await shell.signIn(OWNER);
+      rangeAnswers.answers.length = 0;
+      const result = await shell.run(PAGE_PROBE);
+      return { ...result, month: afterAnswer(result.monthDrawnAt), week: afterAnswer(result.weekDrawnAt) };
+    },
+    executable,
+  );
 }
 
 /** One row per build: its figures of RUNS runs, the builds taking turns within each run, in the other order every other run. */
@@ -122,11 +117,8 @@ async function measure(server, label, loaded) {
 }
 
 async function main() {
-  if (BUILDS.some(([, executable]) => executable === null) && !desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const { server, close } = await startBenchStandIn(apiBase, "calendar", (req, res) => {
-    if (req.method === "GET" && /^\/api\/v1\/calendar\?/.test(req.url)) res.on("finish", () => rangeAnswers.push(Date.now()));
-  });
+  if (BUILDS.some(([, executable]) => executable === null)) requireDesktopBuild();
+  const { server, close } = await startBenchStandIn(apiBase, "calendar", rangeAnswers.onRequest);
   try {
     const rows = [...(await measure(server, "seeded demo data", false)), ...(await measure(server, `+${LOAD} events`, true))];
     console.log(`\nCalendar page in the desktop shell, median of ${RUNS} runs (max in brackets)`);

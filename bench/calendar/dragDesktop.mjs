@@ -12,14 +12,10 @@
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points;
 // one shell per data set, `runs` drags in it. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { benchOption, control, DEMO_OWNER } from "../support/pageBench.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { benchOption, control, DEMO_OWNER, runBench } from "../support/pageBench.mjs";
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
 import { DAY_POINTS, LOAD, MOVE_PROBE, printMoveTable } from "./dragMoves.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
@@ -71,9 +67,7 @@ async function dragOnce(shell) {
 async function measure(server, label, loaded) {
   await control(apiBase.origin, "POST", "/__control/reset");
   if (loaded) calendarSchedules.grow(server.store, seedContext(server.store.now()), { count: LOAD, customerId: 1 });
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-calendar-drag-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
-  try {
+  return withDesktopShell("calendar-drag-desktop", async (shell) => {
     await shell.signIn(DEMO_OWNER);
     await shell.goTo("/app/calendar");
     await shell.waitFor(`return document.querySelectorAll("[data-calendar-date]").length >= 28 && ${GRIP} !== null;`, {
@@ -91,15 +85,11 @@ async function measure(server, label, loaded) {
     if (writes.length > 0)
       throw new Error(`A drag wrote to the calendar (${writes[0].method} ${writes[0].path}): Escape did not cancel it.`);
     return { label, events, times };
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
 }
 
 async function main() {
-  if (!desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make client for this API address first.");
+  requireDesktopBuild();
   const { server, close } = await startBenchStandIn(apiBase, "calendar-drag");
   try {
     const rows = [await measure(server, "seeded demo data", false), await measure(server, `+${LOAD} events`, true)];
@@ -109,7 +99,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

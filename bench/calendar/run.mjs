@@ -17,6 +17,8 @@
 import { seedContext } from "../../local-service/src/store/seed/context.mjs";
 import calendarSchedules from "../../local-service/src/store/seed/calendarSchedules.mjs";
 import {
+  ACTION_PROBE,
+  ANSWER_PROBE,
   benchNumber,
   CHANGE_PROBE,
   control,
@@ -32,22 +34,6 @@ const RUNS = benchNumber("runs", 5);
 const TARGET_MS = 300;
 const LOAD = 2000;
 
-// In the page: when the last range answer arrived and when the user clicked (the frame after the latest change of the page comes from CHANGE_PROBE).
-const PAGE_PROBES = () => {
-  const originalFetch = window.fetch.bind(window);
-  window.__rangeAnsweredAt = 0;
-  window.__chosenAt = 0;
-  window.fetch = async (input, init) => {
-    const response = await originalFetch(input, init);
-    if (/\/calendar\?/.test(String(input))) {
-      await response.clone().arrayBuffer();
-      window.__rangeAnsweredAt = Math.max(window.__rangeAnsweredAt, performance.now());
-    }
-    return response;
-  };
-  document.addEventListener("click", () => (window.__chosenAt = performance.now()), { capture: true });
-};
-
 async function prepare(server, origin, loaded) {
   await control(origin, "POST", "/__control/reset");
   if (loaded) calendarSchedules.grow(server.store, seedContext(server.store.now()), { count: LOAD, customerId: 1 });
@@ -58,14 +44,18 @@ async function measureRun(browser, origin, withCounts) {
   const token = await signIn(origin);
   const context = await signedInContext(browser, origin, token, {
     viewport: { width: 1440, height: 900 },
-    probes: [PAGE_PROBES, [CHANGE_PROBE, true]],
+    probes: [
+      [ANSWER_PROBE, String.raw`/calendar\?`],
+      [ACTION_PROBE, ["click"]],
+      [CHANGE_PROBE, true],
+    ],
   });
   try {
     const page = await context.newPage();
     await page.goto("/app/calendar");
     await page.getByRole("heading", { name: "Calendar", level: 1 }).waitFor();
-    await page.waitForFunction(() => window.__rangeAnsweredAt > 0);
-    const month = (await settledAt(page)) - (await page.evaluate(() => window.__rangeAnsweredAt));
+    await page.waitForFunction(() => window.__answeredAt > 0);
+    const month = (await settledAt(page)) - (await page.evaluate(() => window.__answeredAt));
     let counts = "";
     if (withCounts) {
       counts = await page.evaluate(async () => {
@@ -84,16 +74,16 @@ async function measureRun(browser, origin, withCounts) {
     // The filter change: every workspace instead of the primary one.
     await page.getByRole("button", { name: /^Workspace: / }).click();
     await page.getByRole("group", { name: "Workspace choices" }).getByRole("button", { name: "Select All" }).click();
-    const filter = (await settledAt(page)) - (await page.evaluate(() => window.__chosenAt));
+    const filter = (await settledAt(page)) - (await page.evaluate(() => window.__actedAt));
     await page.keyboard.press("Escape");
     await settledAt(page);
-    const answeredBefore = await page.evaluate(() => window.__rangeAnsweredAt);
+    const answeredBefore = await page.evaluate(() => window.__answeredAt);
     await page.getByRole("button", { name: "week", exact: true }).click();
-    await page.waitForFunction((before) => window.__rangeAnsweredAt > before, answeredBefore);
-    const week = (await settledAt(page)) - (await page.evaluate(() => window.__rangeAnsweredAt));
+    await page.waitForFunction((before) => window.__answeredAt > before, answeredBefore);
+    const week = (await settledAt(page)) - (await page.evaluate(() => window.__answeredAt));
     // Back to the month, whose range is cached: the switch alone.
     await page.getByRole("button", { name: "month", exact: true }).click();
-    const back = (await settledAt(page)) - (await page.evaluate(() => window.__chosenAt));
+    const back = (await settledAt(page)) - (await page.evaluate(() => window.__actedAt));
     return { month, filter, week, back, counts };
   } finally {
     await context.close();

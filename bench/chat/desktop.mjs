@@ -11,11 +11,7 @@
 //   VELMORA_API_BASE_URL=http://127.0.0.1:18925/api/v1 node bench/chat/desktop.mjs [--runs 3] [--older 3]
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
 import { benchNumber, DEMO_OWNER as OWNER, median, runBench } from "../support/pageBench.mjs";
 
 const RUNS = benchNumber("runs", 3);
@@ -83,10 +79,8 @@ watching = false;
 return { drawn, changes, longest: Math.max(0, longest) };
 `;
 
-async function measureOnce({ businessId, lastText, older }) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-chat-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
-  try {
+function measureOnce({ businessId, lastText, older }) {
+  return withDesktopShell("chat-desktop", async (shell) => {
     await shell.signIn(OWNER);
     answers.length = 0;
     const result = await shell.run(PAGE_PROBE, businessId, lastText, older);
@@ -94,15 +88,11 @@ async function measureOnce({ businessId, lastText, older }) {
     const first = result.drawn.first - answerBefore(new RegExp(`business_id=${businessId}$`), result.drawn.first);
     const olderDraws = result.drawn.older.map((at) => at - answerBefore(/before=\d+$/, at));
     return { first, older: olderDraws.length ? Math.max(...olderDraws) : null, changes: result.changes, longest: result.longest };
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
 }
 
 async function main() {
-  if (!desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
+  requireDesktopBuild();
   const { close } = await startBenchStandIn(apiBase, "chat", (req, res) => {
     if (req.method === "GET" && req.url.startsWith("/api/v1/chat/messages?"))
       res.on("finish", () => answers.push({ url: req.url, at: Date.now() }));

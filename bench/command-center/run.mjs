@@ -8,9 +8,15 @@
 //
 //   node bench/command-center/run.mjs [--items 2000] [--runs 3]
 //
+// It builds the interface into a temporary folder first. Builds made beforehand
+// (each for http://127.0.0.1:PORT/api/v1) are compared side by side instead,
+// taking turns run by run:
+//
+//   node bench/command-center/run.mjs --port 8951 --builds before=DIR_A,after=DIR_B [--runs 5]
+//
 // A measurement, not a test.
-import { benchOption, runBench, withPageBench } from "../support/pageBench.mjs";
-import { medianOfRuns } from "../support/shellAndChromium.mjs";
+import { benchOption, runBench, withBenchBuilds } from "../support/pageBench.mjs";
+import { mediansOf } from "../support/shellAndChromium.mjs";
 import { groupedViewContext, prepareItems } from "./grownData.mjs";
 import { PAGE_PROBE } from "./pageProbe.mjs";
 
@@ -34,27 +40,26 @@ async function measure(browser, origin) {
 function printRow(label, figures) {
   const ms = (value) => (value === null ? "n/a" : `${value.toFixed(1)} ms`).padStart(12);
   console.log(
-    `${label.padEnd(10)} | ${String(figures.workspaces).padStart(10)} | ${String(figures.cards).padStart(5)} | ${ms(figures.draw)} | ${ms(figures.dim)} | ${String(figures.redrawn).padStart(13)}`,
+    `${label.padEnd(20)} | ${String(figures.workspaces).padStart(10)} | ${String(figures.cards).padStart(5)} | ${ms(figures.draw)} | ${ms(figures.dim)} | ${String(figures.redrawn).padStart(13)}`,
   );
 }
 
 async function main() {
-  await withPageBench({ name: "command-center", controls: true }, async ({ origin, browser }) => {
+  await withBenchBuilds({ name: "command-center", port: 8951, controls: true }, async ({ origin, browser, takeTurns }) => {
     console.log(
       `\nCommand center, every workspace grouped by business, Chromium, median of ${RUNS} runs; the seed is the yardstick`,
     );
-    console.log("data       | workspaces | cards | grouped draw | complete dim | other cards changed");
-    for (const [label, grown] of [
-      ["seeded", false],
-      [`${ITEMS} items`, true],
+    console.log("data                 | workspaces | cards | grouped draw | complete dim | other cards changed");
+    for (const [label, items] of [
+      ["seeded", undefined],
+      [`${ITEMS} items`, ITEMS],
     ]) {
-      const figures = await medianOfRuns({
-        runs: RUNS,
-        prepare: () => prepareItems(origin, grown ? ITEMS : undefined),
-        measure: () => measure(browser, origin),
-        keys: ["draw", "dim", "redrawn"],
+      const results = await takeTurns(RUNS, async () => {
+        await prepareItems(origin, items);
+        return measure(browser, origin);
       });
-      printRow(label, figures);
+      for (const [build, runs] of results)
+        printRow(build ? `${label}, ${build}` : label, mediansOf(runs, ["draw", "dim", "redrawn"]));
     }
     console.log(
       `targets with ${ITEMS} items: grouped draw ≤ ${DRAW_TARGET_MS} ms after the answer; dim ≤ ${DIM_TARGET_MS} ms after the answer, no other card changed`,

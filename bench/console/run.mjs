@@ -13,13 +13,15 @@
 //
 //   node bench/console/run.mjs [--sizes 20,2000] [--runs 5]
 //   VELMORA_API_BASE_URL=http://127.0.0.1:18733/api/v1 make desktop   (once, for the desktop shell)
-//   VELMORA_API_BASE_URL=http://127.0.0.1:18733/api/v1 flock /tmp/velmora-8787.lock node bench/console/run.mjs [--runs 3]
+//   VELMORA_API_BASE_URL=http://127.0.0.1:18733/api/v1 node bench/console/run.mjs [--runs 3]
 //
 // It builds the interface into a temporary folder first; with a desktop build the
 // stand-in listens on the port of VELMORA_API_BASE_URL (default 18733) and the
 // interface is built for it. A measurement, not a test.
 import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
 import {
+  ACTION_PROBE,
+  ANSWER_PROBE,
   benchNumber,
   benchNumbers,
   CHANGE_PROBE,
@@ -53,24 +55,6 @@ const PAGE = {
   ready: CONSOLE_READY,
 };
 
-// In the page: the moment the list's answer arrives and the moment of each key
-// press (the frame after the latest change of the document comes from CHANGE_PROBE).
-const PAGE_PROBES = () => {
-  const originalFetch = window.fetch.bind(window);
-  window.__customersAnsweredAt = null;
-  window.__keyAt = null;
-  window.fetch = async (input, init) => {
-    const response = await originalFetch(input, init);
-    if (String(input).endsWith("/console/customers")) {
-      // The answer counts as arrived once its whole body is here.
-      await response.clone().arrayBuffer();
-      window.__customersAnsweredAt = performance.now();
-    }
-    return response;
-  };
-  document.addEventListener("keydown", () => (window.__keyAt = performance.now()), { capture: true });
-};
-
 // Nothing changes for this long before a frame counts as the last one.
 const QUIET_MS = 250;
 
@@ -80,7 +64,13 @@ async function measureSize(browser, serviceUrl, size) {
   const keystrokes = [];
   for (let run = 0; run < RUNS; run += 1) {
     // The whole document counts: the answer is served by the page's network layer.
-    const context = await signedInContext(browser, serviceUrl, "bench-token", { probes: [PAGE_PROBES, [CHANGE_PROBE, false]] });
+    const context = await signedInContext(browser, serviceUrl, "bench-token", {
+      probes: [
+        [ANSWER_PROBE, "/console/customers$"],
+        [ACTION_PROBE, ["keydown"]],
+        [CHANGE_PROBE, false],
+      ],
+    });
     await context.route("**/api/v1/**", (route) => {
       const { pathname } = new URL(route.request().url());
       if (pathname.endsWith("/auth/me")) return route.fulfill({ json: OPERATOR });
@@ -91,7 +81,7 @@ async function measureSize(browser, serviceUrl, size) {
     await page.goto("/console/customers");
     await page.getByRole("article").first().waitFor();
     const drawnAt = await settledAt(page, QUIET_MS);
-    const answeredAt = await page.evaluate(() => window.__customersAnsweredAt);
+    const answeredAt = await page.evaluate(() => window.__answeredAt);
     draws.push(drawnAt - answeredAt);
 
     const search = page.getByRole("searchbox", { name: "Search customers" });
@@ -99,7 +89,7 @@ async function measureSize(browser, serviceUrl, size) {
     for (const character of QUERY) {
       await page.keyboard.type(character);
       const filteredAt = await settledAt(page, QUIET_MS);
-      keystrokes.push(filteredAt - (await page.evaluate(() => window.__keyAt)));
+      keystrokes.push(filteredAt - (await page.evaluate(() => window.__actedAt)));
     }
     await context.close();
   }

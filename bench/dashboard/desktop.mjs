@@ -22,19 +22,15 @@
 // stand-in sent it), the token in the page, the dashboard's route chosen, its
 // module run, the session's reads answered, the widget reads asked and answered
 // (at the stand-in) and the figures drawn. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { benchOption, median, runBench } from "../support/pageBench.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { benchOption, DEMO_OWNER as OWNER, median, runBench } from "../support/pageBench.mjs";
 import { LOAD_LABEL, prepareDashboardData } from "./run.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
 const AFTER_SIGN_IN = process.argv.includes("--after-sign-in");
 const TARGET_MS = 1000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8961/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 const WIDGET_READS =
   /^\/api\/v1\/(intelligence|calendar\/agenda|calendar\/equipment-reservations|command-center\/items|field-notes|leads|overview\/employees|overview\/reports)(\/projects)?(\?|$)/;
 // The stand-in's answer time of each widget read since the page was loaded afresh.
@@ -60,23 +56,29 @@ for (;;) {
 `;
 
 /**
- * Starts `executable` (the default build when null) in a data folder of its own and waits for its
- * sign-in form, which under load can take longer than the sign-in helper waits for.
+ * `use(shell)` in `executable` (the default build when null), freshly started, once its sign-in
+ * form is up, which under load can take longer than the sign-in helper waits for.
  */
-async function launchToSignInForm(executable) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-dashboard-desktop-"));
-  if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = executable;
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
-  await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
-    timeoutMs: 90000,
-    message: "the native sign-in form",
-  });
-  return { shell, dataHome };
+function atSignInForm(executable, use) {
+  return withDesktopShell(
+    "dashboard-desktop",
+    async (shell) => {
+      await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+        timeoutMs: 90000,
+        message: "the native sign-in form",
+      });
+      try {
+        return await use(shell);
+      } finally {
+        recording = false;
+      }
+    },
+    executable,
+  );
 }
 
-async function measureOnce(executable) {
-  const { shell, dataHome } = await launchToSignInForm(executable);
-  try {
+function measureOnce(executable) {
+  return atSignInForm(executable, async (shell) => {
     await shell.signIn(OWNER);
     await shell.run(FIGURES_PROBE);
     // The figures the first time round warmed nothing the fresh load below keeps but the stand-in's data.
@@ -90,11 +92,7 @@ async function measureOnce(executable) {
     const figures = await shell.run(FIGURES_PROBE);
     recording = false;
     return { ...figures, slowestAnswer: Math.max(0, ...answers), answers: answers.length };
-  } finally {
-    recording = false;
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
 }
 
 /** Fills and submits the native sign-in form, noting the moment in the page. */
@@ -117,9 +115,8 @@ const TYPING_MS = 3000;
 const SESSION_READ = /^\/api\/v1\/(auth\/me|settings\/navigation|businesses)(\?|$)/;
 
 /** The first open after signing in, in parts (ms since the form was submitted). */
-async function measureAfterSignIn(executable) {
-  const { shell, dataHome } = await launchToSignInForm(executable);
-  try {
+function measureAfterSignIn(executable) {
+  return atSignInForm(executable, async (shell) => {
     // A person types for a few seconds: the page has done its own start by then.
     await new Promise((resolve) => setTimeout(resolve, TYPING_MS));
     requests.length = 0;
@@ -156,11 +153,7 @@ async function measureAfterSignIn(executable) {
         "figures shown": shown - submittedAt,
       },
     };
-  } finally {
-    recording = false;
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
 }
 
 const DATA_SIZES = [
@@ -203,8 +196,7 @@ async function mainAfterSignIn(executables, load) {
 async function main() {
   const executables = (benchOption("exe", null)?.split(",") ?? []).map((entry) => entry.split("="));
   if (executables.length === 0) {
-    if (!desktopExecutable())
-      throw new Error("No desktop build (build/desktop/src/velmora): build it for this API address first.");
+    requireDesktopBuild();
     executables.push(["shell", null]);
   }
   const { close } = await startBenchStandIn(apiBase, "dashboard", (req, res) => {

@@ -12,18 +12,13 @@
 //
 // With --exe, each run launches every named executable in turn (builds to compare in one run).
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
 import { execSync } from "node:child_process";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { benchOption, medianMaxCell as cell, runBench } from "../support/pageBench.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { benchOption, DEMO_OWNER, medianMaxCell as cell, runBench, signIn } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 1500;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8971/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 const TITLE = "Equipment manual";
 
 // In the page: "View", then the file's arrival and the first page's canvas drawn, then "Close".
@@ -64,52 +59,44 @@ await response.arrayBuffer();
 return performance.now() - started;
 `;
 
-async function measureShell(exe, dataHome, token, fileUrl) {
-  if (exe) process.env.VELMORA_E2E_DESKTOP_EXE = exe;
-  let shell;
-  try {
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
-    await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
-      message: "the native sign-in form",
-      timeoutMs: 60000,
-    });
-    await shell.signIn(OWNER);
-    await shell.goTo("/app/documents");
-    await shell.waitFor(
-      `return [...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === ${JSON.stringify(`View ${TITLE}`)});`,
-      {
-        timeoutMs: 30000,
-        message: "the documents list",
-      },
-    );
-    const cold = await shell.run(VIEW_PROBE, TITLE);
-    const warm = await shell.run(VIEW_PROBE, TITLE);
-    const fetched = await shell.run(FETCH_PROBE, fileUrl, token);
-    return { cold, warm, fetched };
-  } finally {
-    await shell?.close();
-  }
+function measureShell(exe, token, fileUrl) {
+  return withDesktopShell(
+    "documents-desktop",
+    async (shell) => {
+      await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
+        message: "the native sign-in form",
+        timeoutMs: 60000,
+      });
+      await shell.signIn(DEMO_OWNER);
+      await shell.goTo("/app/documents");
+      await shell.waitFor(
+        `return [...document.querySelectorAll("button")].some((b) => b.getAttribute("aria-label") === ${JSON.stringify(`View ${TITLE}`)});`,
+        {
+          timeoutMs: 30000,
+          message: "the documents list",
+        },
+      );
+      const cold = await shell.run(VIEW_PROBE, TITLE);
+      const warm = await shell.run(VIEW_PROBE, TITLE);
+      const fetched = await shell.run(FETCH_PROBE, fileUrl, token);
+      return { cold, warm, fetched };
+    },
+    exe,
+  );
 }
 
 async function main() {
   const executables = benchOption("exe", "") ? benchOption("exe", "").split(",") : [null];
-  if (!executables[0] && !desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-documents-desktop-"));
+  if (!executables[0]) requireDesktopBuild();
   const { close } = await startBenchStandIn(apiBase, "documents");
   try {
-    const login = await fetch(`${apiBase.href}/auth/login`, {
-      method: "POST",
-      headers: { "Content-Type": "application/json" },
-      body: JSON.stringify(OWNER),
-    });
-    const token = (await login.json()).access_token;
+    const token = await signIn(apiBase.origin);
     const listed = await (await fetch(`${apiBase.href}/documents`, { headers: { Authorization: `Bearer ${token}` } })).json();
     const manual = listed.find((document) => document.title === TITLE);
     const fileUrl = `${apiBase.href.replace(/\/$/, "")}/documents/${manual.id}/view`;
     const runs = new Map(executables.map((exe) => [exe, []]));
     for (let run = 0; run < RUNS; run += 1)
-      for (const exe of executables) runs.get(exe).push(await measureShell(exe, dataHome, token, fileUrl));
+      for (const exe of executables) runs.get(exe).push(await measureShell(exe, token, fileUrl));
     console.log(
       `\n"${TITLE}" (${manual.size_bytes} bytes, 100 pages) in the desktop shell, median (max) of ${RUNS} runs; load: ${execSync("uptime").toString().trim()}`,
     );
@@ -125,7 +112,6 @@ async function main() {
     }
   } finally {
     await close();
-    await rm(dataHome, { recursive: true, force: true });
   }
 }
 

@@ -11,9 +11,11 @@
 // to the clipboard write (a stand-in clipboard that only notes the moment).
 // A measurement, not a test.
 import {
+  ANSWER_PROBE,
   CHANGE_PROBE,
   benchOption,
   control,
+  DEMO_OWNER,
   median,
   runBench,
   settledAt,
@@ -25,22 +27,7 @@ const GROW = Number(benchOption("grow", "2000"));
 const RUNS = Number(benchOption("runs", "3"));
 const DRAW_TARGET_MS = 300;
 const COPY_TARGET_MS = 100;
-const ADMIN = { email: "avery.admin@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
-
-/** In the page: `window.__answerAt`, when the improvements list's answer has fully arrived. */
-const ANSWER_PROBE = () => {
-  window.__answerAt = 0;
-  const original = window.fetch.bind(window);
-  window.fetch = async (input, init) => {
-    const response = await original(input, init);
-    const url = input instanceof Request ? input.url : String(input);
-    if (/\/api\/v1\/feedback(\?|$)/.test(url)) {
-      await response.clone().arrayBuffer();
-      window.__answerAt = performance.now();
-    }
-    return response;
-  };
-};
+const ADMIN = { email: "avery.admin@velmora.test", password: DEMO_OWNER.password };
 
 async function measureOnce(browser, origin, grow) {
   await control(origin, "POST", "/__control/reset");
@@ -48,7 +35,12 @@ async function measureOnce(browser, origin, grow) {
   const { access_token: token } = await control(origin, "POST", "/api/v1/auth/login", ADMIN);
   const shown = (await (await fetch(`${origin}/api/v1/feedback`, { headers: { Authorization: `Bearer ${token}` } })).json())
     .length;
-  const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, true], ANSWER_PROBE] });
+  const context = await signedInContext(browser, origin, token, {
+    probes: [
+      [CHANGE_PROBE, true],
+      [ANSWER_PROBE, String.raw`/api/v1/feedback(\?|$)`],
+    ],
+  });
   try {
     const page = await context.newPage();
     await page.goto("/app/feedback");
@@ -57,7 +49,7 @@ async function measureOnce(browser, origin, grow) {
       timeout: 60_000,
     });
     const drawn = await settledAt(page);
-    const draw = drawn - (await page.evaluate(() => window.__answerAt));
+    const draw = drawn - (await page.evaluate(() => window.__answeredAt));
 
     await page.getByRole("button", { name: "Selection Mode" }).click();
     await page.getByRole("button", { name: "Copy", exact: true }).click();

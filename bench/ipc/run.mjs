@@ -20,6 +20,7 @@
 // The script serves the bodies itself on the build's service base URL
 // (VELMORA_API_BASE_URL, default http://127.0.0.1:8787/api/v1): nothing else may
 // listen there while it runs.
+import "../support/help.mjs";
 import { once } from "node:events";
 import { createServer } from "node:http";
 import { existsSync } from "node:fs";

@@ -1,8 +1,9 @@
-// The leads page opened from inside the application, as inAppOpen.mjs measures
-// it, in a Chromium driven without network inspection (bareChromium.mjs) and,
-// taking turns with it, in one with the inspection on, as Playwright drives
-// every page: a fresh browser settles on /app/settings signed in and follows
-// the sidebar's Leads link.
+// The leads page opened from inside the application, in a Chromium driven
+// without network inspection (bareChromium.mjs) and, taking turns with it, in
+// one with the inspection on, as Playwright drives every page: a fresh browser
+// settles on /app/settings signed in and follows the sidebar's Leads link.
+// (openReads.mjs measures the other way in: a first visit to /app/leads, which
+// includes the application's own start.)
 //   - first rows: ms from the click to the first lead card;
 //   - the data-alone floor in the same browser: in a blank page of the origin,
 //     GET /leads fetched and parsed, the quicker of json() and the bytes

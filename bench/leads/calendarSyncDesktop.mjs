@@ -16,12 +16,8 @@
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points;
 // one shell per measurement. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { benchOption, DEMO_OWNER, median } from "../support/pageBench.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { benchOption, DEMO_OWNER, median, runBench } from "../support/pageBench.mjs";
 import { BARE_EVENT, LEADS, prepare, RUN_LEADS, TARGET_MS_PER_ITEM } from "./calendarSyncSetup.mjs";
 
 const RUNS = Number(benchOption("runs", "3"));
@@ -59,10 +55,8 @@ for (let index = 0; index < count; index += 1) {
 return (performance.now() - start) / count;`;
 
 /** A signed-in shell on the leads page once its pending count has settled; `use(shell, figures)` runs before it closes. */
-async function withLeadsPage(use) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-lead-calendar-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
-  try {
+function withLeadsPage(use) {
+  return withDesktopShell("lead-calendar-desktop", async (shell) => {
     await shell.signIn(DEMO_OWNER);
     for (const list of Object.values(answered)) list.length = 0;
     await shell.goTo("/app/leads");
@@ -78,10 +72,7 @@ async function withLeadsPage(use) {
       settle: Date.now() - listAt,
     };
     return await use(shell, figures);
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
 }
 
 async function measureRun() {
@@ -110,8 +101,7 @@ async function measureRun() {
 }
 
 async function main() {
-  if (!desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make client for this API address first.");
+  requireDesktopBuild();
   const { close } = await startBenchStandIn(apiBase, "lead-calendar", noteAnswers);
   try {
     console.log(`\nLead calendar synchronization in the desktop shell, median of ${RUNS} runs`);
@@ -143,7 +133,4 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runBench(main);

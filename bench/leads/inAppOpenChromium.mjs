@@ -1,5 +1,5 @@
-// One in-app open of the leads page in Chromium, shared by the Chromium
-// benchmark and the one that sets the desktop shell beside it: a fresh
+// One in-app open of the leads page in Chromium, for the benchmark that sets
+// the desktop shell beside it (and, in part, the bare Chromium one): a fresh
 // signed-in tab settles on `from`, the sidebar's Leads link is clicked, and the
 // first lead card is timed; then the data-alone floor, the same list answer
 // fetched and parsed in a blank page of the origin, by json() and as bytes

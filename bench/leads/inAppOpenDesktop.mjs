@@ -23,7 +23,7 @@
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points, and serves
 // Chromium the interface in `--dist` (the one the shell carries). A measurement, not a test.
-import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
+import { requireDesktopBuild } from "../support/desktopBench.mjs";
 import { PROBE_HELPERS, probeInSettledShell } from "../support/shellAndChromium.mjs";
 import { benchOption, median, runBench, withBuildsBench } from "../support/pageBench.mjs";
 import { prepare } from "./calendarSyncSetup.mjs";
@@ -129,7 +129,7 @@ function report(runtime, runs) {
 }
 
 runBench(async () => {
-  if (!desktopExecutable()) throw new Error("No desktop build: run make client for this API address first (see the heading).");
+  requireDesktopBuild();
   await withBuildsBench(
     { name: "leads-in-app-desktop", port: Number(apiBase.port), controls: true },
     async ({ origin, browser, serve }) => {

@@ -8,17 +8,12 @@
 //   VELMORA_API_BASE_URL=http://127.0.0.1:18927/api/v1 node bench/photos/desktop.mjs [--runs 5]
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { benchOption, medianMaxCell as cell, median, runBench } from "../support/pageBench.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { benchOption, DEMO_OWNER, medianMaxCell as cell, median, runBench } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 500;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18927/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 
 // In the page: the picture (drawn once, encoded by the web view), one pick timed
 // from the change event to the end of the canvas encoding, and the decode yardstick.
@@ -71,37 +66,36 @@ return { prepared, decoded, size: window.__encodedSize, type: photo.type, bytes:
 `;
 
 async function main() {
-  if (!desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-photos-desktop-"));
+  requireDesktopBuild();
   const { close } = await startBenchStandIn(apiBase, "photos");
-  let shell;
   try {
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
-    await shell.signIn(OWNER);
-    await shell.goTo("/app/forms?businessId=2");
-    const row = `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith("End-Of-Day Report"))`;
-    await shell.waitFor(`return Boolean(${row});`, { timeoutMs: 30000, message: "the Assigned list" });
-    await shell.click(row);
-    await shell.waitFor(
-      `return [...document.querySelectorAll("label")].some((label) => label.textContent.trim() === "Choose Photo");`,
-      { message: "the open report" },
-    );
-    const runs = [];
-    for (let run = 0; run < RUNS; run += 1) runs.push(await shell.run(PICK_PROBE));
-    const prepared = runs.map((entry) => entry.prepared);
-    const { size, type, bytes } = runs[0];
-    console.log(`\nPhoto preparation in the desktop shell, median (max) of ${RUNS} runs\n`);
-    console.log(
-      `Preparing a 4000 × 3000 picture (${type}, ${(bytes / 1e6).toFixed(1)} MB) to ${size}: ${cell(prepared)}   target ${TARGET_MS} ms`,
-    );
-    console.log(`  yardstick, decoding the same file alone:                 ${cell(runs.map((entry) => entry.decoded))}`);
-    console.log(median(prepared) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
+    await withDesktopShell("photos-desktop", (shell) => measure(shell));
   } finally {
-    await shell?.close();
     await close();
-    await rm(dataHome, { recursive: true, force: true });
   }
+}
+
+/** The picks in a signed-in shell, on an open End-Of-Day Report. */
+async function measure(shell) {
+  await shell.signIn(DEMO_OWNER);
+  await shell.goTo("/app/forms?businessId=2");
+  const row = `[...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith("End-Of-Day Report"))`;
+  await shell.waitFor(`return Boolean(${row});`, { timeoutMs: 30000, message: "the Assigned list" });
+  await shell.click(row);
+  await shell.waitFor(
+    `return [...document.querySelectorAll("label")].some((label) => label.textContent.trim() === "Choose Photo");`,
+    { message: "the open report" },
+  );
+  const runs = [];
+  for (let run = 0; run < RUNS; run += 1) runs.push(await shell.run(PICK_PROBE));
+  const prepared = runs.map((entry) => entry.prepared);
+  const { size, type, bytes } = runs[0];
+  console.log(`\nPhoto preparation in the desktop shell, median (max) of ${RUNS} runs\n`);
+  console.log(
+    `Preparing a 4000 × 3000 picture (${type}, ${(bytes / 1e6).toFixed(1)} MB) to ${size}: ${cell(prepared)}   target ${TARGET_MS} ms`,
+  );
+  console.log(`  yardstick, decoding the same file alone:                 ${cell(runs.map((entry) => entry.decoded))}`);
+  console.log(median(prepared) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
 }
 
 runBench(main);

@@ -75,8 +75,8 @@ async function api(origin, token, method, route, body) {
 
 /** Waits for the next refresh of the items list, then for the page to settle. */
 async function nextRefresh(page) {
-  const before = await page.evaluate(() => window.__listAnsweredAt);
-  await page.waitForFunction((at) => window.__listAnsweredAt > at, before, { timeout: 30_000, polling: 200 });
+  const before = await page.evaluate(() => window.__answeredAt);
+  await page.waitForFunction((at) => window.__answeredAt > at, before, { timeout: 30_000, polling: 200 });
   await settledAt(page);
 }
 
@@ -96,7 +96,7 @@ async function measure(browser, origin, label, projectId) {
       .first()
       .waitFor();
     const drawnAt = await settledAt(page);
-    draws.push(drawnAt - (await page.evaluate(() => window.__listAnsweredAt)));
+    draws.push(drawnAt - (await page.evaluate(() => window.__answeredAt)));
 
     await page.evaluate(() => ((window.__editorRenders = 0), (window.__countRenders = true)));
     await nextRefresh(page);

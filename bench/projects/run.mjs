@@ -10,6 +10,7 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import {
+  ACTION_PROBE,
   benchOption,
   CHANGE_PROBE,
   control,
@@ -26,13 +27,6 @@ const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
 const LOAD = { businesses: 5, projects: 500, items: 10_000, primary: true };
 
-// In the page: when the last project list answer arrived and when a select
-// changed (the frame after the latest change of the page comes from CHANGE_PROBE).
-const PAGE_PROBES = () => {
-  window.__chosenAt = 0;
-  document.addEventListener("change", () => (window.__chosenAt = performance.now()), { capture: true });
-};
-
 async function measure(browser, origin, label, loaded) {
   await control(origin, "POST", "/__control/reset");
   const businessIds = loaded ? (await control(origin, "POST", "/api/v1/__test__/projects/load", LOAD)).business_ids : [2, 3];
@@ -42,7 +36,7 @@ async function measure(browser, origin, label, loaded) {
     const token = await signIn(origin);
     // Only the page itself counts, not the application shell around it.
     const context = await signedInContext(browser, origin, token, {
-      probes: [LIST_ANSWER_PROBE, PAGE_PROBES, [CHANGE_PROBE, true]],
+      probes: [LIST_ANSWER_PROBE, [ACTION_PROBE, ["change"]], [CHANGE_PROBE, true]],
     });
     const page = await context.newPage();
     await page.goto("/app/projects");
@@ -51,12 +45,12 @@ async function measure(browser, origin, label, loaded) {
       .first()
       .waitFor();
     const drawnAt = await settledAt(page);
-    overview.push(drawnAt - (await page.evaluate(() => window.__listAnsweredAt)));
+    overview.push(drawnAt - (await page.evaluate(() => window.__answeredAt)));
 
     const workspace = page.getByRole("combobox", { name: "Workspace" });
     await workspace.selectOption(String(businessIds[1]));
     const switchedAt = await settledAt(page);
-    switches.push(switchedAt - (await page.evaluate(() => window.__chosenAt)));
+    switches.push(switchedAt - (await page.evaluate(() => window.__actedAt)));
     await context.close();
   }
   return {

@@ -81,7 +81,7 @@ async function openProject(browser, origin, projectId) {
   await page.getByRole("button", { name: "Collapse section: Tasks" }).waitFor();
   await page.locator("[id^=project-task-]").first().waitFor();
   const drawnAt = await settledAt(page);
-  return { context, page, draw: drawnAt - (await page.evaluate(() => window.__listAnsweredAt)) };
+  return { context, page, draw: drawnAt - (await page.evaluate(() => window.__answeredAt)) };
 }
 
 /** Moves the Materials section up and down again with the keyboard; the key presses' times. */

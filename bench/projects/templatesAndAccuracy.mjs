@@ -12,6 +12,8 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import {
+  ACTION_PROBE,
+  ANSWER_PROBE,
   benchOption,
   CHANGE_PROBE,
   control,
@@ -27,23 +29,6 @@ const RUNS = Number(benchOption("runs", "5"));
 const ITEM_LOAD = { businesses: 5, projects: 500, items: 20_000 };
 const TEMPLATE_LOAD = { business_id: 2, templates: 300, tasks: 40 };
 
-// In the page: when the last answer of the watched lists arrived, and when the user last clicked.
-const PAGE_PROBES = (pattern) => {
-  const watched = new RegExp(pattern);
-  const originalFetch = window.fetch.bind(window);
-  window.__listAnsweredAt = 0;
-  window.__clickedAt = 0;
-  window.fetch = async (input, init) => {
-    const response = await originalFetch(input, init);
-    if (watched.test(String(input))) {
-      await response.clone().arrayBuffer();
-      window.__listAnsweredAt = Math.max(window.__listAnsweredAt, performance.now());
-    }
-    return response;
-  };
-  document.addEventListener("click", () => (window.__clickedAt = performance.now()), { capture: true });
-};
-
 const ACCURACY_LISTS = String.raw`/(field-notes(/projects)?|businesses)(\?|$)`;
 const TEMPLATE_LIST = String.raw`/project-templates(\?|$)`;
 
@@ -51,7 +36,8 @@ async function openPage(browser, origin, path, listPattern) {
   const token = await signIn(origin);
   const context = await signedInContext(browser, origin, token, {
     probes: [
-      [PAGE_PROBES, listPattern],
+      [ANSWER_PROBE, listPattern],
+      [ACTION_PROBE, ["click"]],
       [CHANGE_PROBE, true],
     ],
   });
@@ -66,9 +52,9 @@ async function measureAccuracy(browser, origin) {
   for (let run = 0; run < RUNS; run += 1) {
     const { context, page } = await openPage(browser, origin, "/app/estimate-accuracy", ACCURACY_LISTS);
     await page.getByRole("region", { name: "Project Accuracy" }).locator("tbody tr").first().waitFor();
-    draws.push((await settledAt(page)) - (await page.evaluate(() => window.__listAnsweredAt)));
+    draws.push((await settledAt(page)) - (await page.evaluate(() => window.__answeredAt)));
     await page.getByRole("region", { name: "Project Accuracy" }).getByRole("button", { name: "Project", exact: true }).click();
-    sorts.push((await settledAt(page)) - (await page.evaluate(() => window.__clickedAt)));
+    sorts.push((await settledAt(page)) - (await page.evaluate(() => window.__actedAt)));
     await context.close();
   }
   return { draws, sorts };
@@ -79,7 +65,7 @@ async function measureTemplates(browser, origin) {
   for (let run = 0; run < RUNS; run += 1) {
     const { context, page } = await openPage(browser, origin, "/app/project-templates", TEMPLATE_LIST);
     await page.getByRole("form", { name: "Template editor" }).waitFor();
-    draws.push((await settledAt(page)) - (await page.evaluate(() => window.__listAnsweredAt)));
+    draws.push((await settledAt(page)) - (await page.evaluate(() => window.__answeredAt)));
     await context.close();
   }
   return draws;

@@ -7,32 +7,21 @@
 // seed is the same; provider event ids, random on every seed, set aside).
 //
 //   node bench/standin/answers.mjs [--runs 15] [--resets 30] [--port 8825]
-//        [--builds main=/path/to/checkout,branch=.]
-//   BENCH_STANDIN_NODE_FLAGS="--cpu-prof --cpu-prof-dir=/tmp/p" profiles the stand-ins.
+//        [--builds main=DIR,branch=.]
+//   BENCH_STANDIN_NODE_FLAGS="--cpu-prof --cpu-prof-dir=DIR" profiles the stand-ins.
 //
 // A build is a checkout holding local-service/. A measurement, not a test.
-import { spawn } from "node:child_process";
 import { createHash } from "node:crypto";
-import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { benchOption, median } from "../support/pageBench.mjs";
+import { READS } from "../dashboard/run.mjs";
+import { benchOption, DEMO_OWNER, median, runBench } from "../support/pageBench.mjs";
+import { buildsFrom, loadText, startStandInProcess } from "../support/standInProcess.mjs";
 
 const RUNS = Number(benchOption("runs", "15"));
 const RESETS = Number(benchOption("resets", "30"));
 const BASE_PORT = Number(benchOption("port", "8825"));
 const NOW = "2031-03-04T15:30:00.000Z";
-const READS = [
-  "/intelligence",
-  "/calendar/agenda",
-  "/calendar/equipment-reservations",
-  "/command-center/items",
-  "/field-notes/projects",
-  "/field-notes",
-  "/leads",
-  "/overview/employees",
-  "/overview/reports",
-];
 const GROW = [
   ["/api/v1/__test__/projects/grow", { count: 2000, items: 10000 }],
   ["/api/v1/__test__/leads/grow", { count: 1000 }],
@@ -40,42 +29,6 @@ const GROW = [
   ["/api/v1/__test__/calendar/equipment-reservations/grow", { count: 300 }],
 ];
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-
-function buildsOption() {
-  const text = benchOption("builds", `this=${repoRoot}`);
-  return text.split(",").map((entry) => {
-    const [name, dir] = entry.split("=");
-    return { name, dir: path.resolve(dir) };
-  });
-}
-
-// The stand-in process: reports its port and, on request, its own CPU time.
-const SERVER_SOURCE = `
-  const { createServiceServer } = await import(process.argv[1] + "/local-service/src/app.mjs");
-  const server = createServiceServer({ controls: true });
-  const [handle] = server.listeners("request");
-  server.removeAllListeners("request");
-  server.on("request", (req, res) => {
-    if (req.url !== "/__bench/cpu") return handle(req, res);
-    const { user, system } = process.cpuUsage();
-    res.end(JSON.stringify({ cpu_ms: (user + system) / 1000 }));
-  });
-  server.listen(Number(process.argv[2]), "127.0.0.1", () => console.log("ready"));
-  process.stdin.on("end", () => process.exit(0));
-  process.stdin.resume();
-`;
-
-async function startStandIn(dir, port) {
-  const flags = process.env.BENCH_STANDIN_NODE_FLAGS?.split(" ").filter(Boolean) ?? [];
-  const child = spawn(process.execPath, [...flags, "--input-type=module", "-e", SERVER_SOURCE, dir, String(port)], {
-    stdio: ["pipe", "pipe", "inherit"],
-  });
-  await new Promise((resolve, reject) => {
-    child.stdout.once("data", resolve);
-    child.once("exit", (code) => reject(new Error(`stand-in in ${dir} exited with ${code}`)));
-  });
-  return { origin: `http://127.0.0.1:${port}`, stop: () => child.stdin.end() };
-}
 
 async function post(origin, route, body) {
   const response = await fetch(`${origin}${route}`, {
@@ -87,20 +40,11 @@ async function post(origin, route, body) {
   return response.status === 204 ? null : response.json();
 }
 
-async function cpuMs(origin) {
-  return (await (await fetch(`${origin}/__bench/cpu`)).json()).cpu_ms;
-}
-
 /** Resets and grows the data for the fixed instant; answers a token of the demo owner. */
 async function prepare(origin) {
   await post(origin, "/__control/reset", { now: NOW, frozen: true });
   for (const [route, body] of GROW) await post(origin, route, body);
-  return (
-    await post(origin, "/api/v1/auth/login", {
-      email: "demo@velmora.test",
-      password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo",
-    })
-  ).access_token;
+  return (await post(origin, "/api/v1/auth/login", DEMO_OWNER)).access_token;
 }
 
 /** The nine reads at once: each one's first and last byte since they were sent, and its body's digest. */
@@ -125,26 +69,23 @@ async function readAll(origin, token) {
 
 const cell = (values) =>
   `${median(values).toFixed(0).padStart(5)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
-const load = () =>
-  os
-    .loadavg()
-    .map((value) => value.toFixed(1))
-    .join(" ");
 
 async function main() {
-  const builds = buildsOption();
+  const builds = buildsFrom(benchOption("builds", undefined), repoRoot);
   const servers = [];
-  for (const [index, build] of builds.entries())
-    servers.push({ ...build, ...(await startStandIn(build.dir, BASE_PORT + index)), reads: [], resets: { real: [], now: [] } });
+  for (const [index, build] of builds.entries()) {
+    const server = await startStandInProcess(path.resolve(build.dir), BASE_PORT + index);
+    servers.push({ ...build, ...server, reads: [], resets: { real: [], now: [] } });
+  }
   try {
-    console.log(`load before ${load()}`);
+    console.log(`load before ${await loadText()}`);
     const tokens = new Map();
     for (const server of servers) tokens.set(server, await prepare(server.origin));
     for (let run = 0; run < RUNS; run += 1) {
       for (const server of run % 2 ? [...servers].reverse() : servers) {
-        const before = await cpuMs(server.origin);
+        const before = (await server.stats()).cpu_ms;
         server.reads.push(await readAll(server.origin, tokens.get(server)));
-        (server.readCpu ??= []).push((await cpuMs(server.origin)) - before);
+        (server.readCpu ??= []).push((await server.stats()).cpu_ms - before);
       }
     }
     for (let run = 0; run < RESETS; run += 1) {
@@ -153,9 +94,9 @@ async function main() {
           { kind: "real", body: undefined },
           { kind: "now", body: { now: NOW } },
         ]) {
-          const before = await cpuMs(server.origin);
+          const before = (await server.stats()).cpu_ms;
           await post(server.origin, "/__control/reset", body);
-          server.resets[kind].push((await cpuMs(server.origin)) - before);
+          server.resets[kind].push((await server.stats()).cpu_ms - before);
         }
       }
     }
@@ -163,7 +104,7 @@ async function main() {
     if (RESETS > 0) console.log(`\nReset, the stand-in's CPU ms per reset: median (min–max) of ${RESETS}`);
     for (const server of RESETS > 0 ? servers : [])
       console.log(`  ${server.name.padEnd(12)} real time ${cell(server.resets.real)}   given now ${cell(server.resets.now)}`);
-    console.log(`load after ${load()}`);
+    console.log(`load after ${await loadText()}`);
   } finally {
     for (const server of servers) server.stop();
   }
@@ -192,7 +133,4 @@ function printReads(servers) {
   console.log(`\nanswers ${same ? "identical" : "DIFFER"} between builds${same ? "" : `:\n${digests.join("\n---\n")}`}`);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+runBench(main);

@@ -27,6 +27,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } fr
 import { tmpdir, loadavg } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { CHROMIUM as chromium } from "../support/pageBench.mjs";
 import { pairedRatio } from "../support/pairedRatio.mjs";
 import { processTree } from "../support/processTree.mjs";
 
@@ -43,7 +44,6 @@ const shell = resolve(args[0] ?? join(root, "build/desktop/src/velmora"));
 const rounds = Number(args[1] ?? 9);
 const dist = resolve(process.env.VELMORA_WEB_DIST ?? join(root, "dist-windows"));
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:8787/api/v1");
-const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const SETTLE_MS = 3000; // after the card is visible, before memory is read
 const TIMEOUT_MS = 60000;
 // The sign-in card of the dark theme the interface starts in: at least 100 000

@@ -11,11 +11,8 @@
 //   VELMORA_API_BASE_URL=http://127.0.0.1:18927/api/v1 node bench/subcontractors/desktop.mjs [--runs 3]
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { listAnswerLog } from "../support/shellAndChromium.mjs";
 import {
   benchNumber,
   control,
@@ -29,8 +26,8 @@ const RUNS = benchNumber("runs", 3);
 const TARGET_MS = 300;
 const LOAD = 2000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18927/api/v1");
-// When the stand-in finished sending each answer of GET /subcontractors (ms since the epoch).
-const listAnswers = [];
+// When the stand-in finished sending each answer of GET /subcontractors.
+const listAnswers = listAnswerLog(/^\/api\/v1\/subcontractors(\?|$)/);
 
 // In the page: chooses All Businesses, then Archived and Active; returns the wall-clock
 // instant of the drawn list and the two switch times. A frame counts as the last once
@@ -54,10 +51,8 @@ const active = (await settledAfter(start)) - start;
 return { drawnAt, archived, active, listed: document.querySelectorAll("section[aria-labelledby=subcontractor-list-heading] li").length };
 `;
 
-async function measureOnce() {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-subcontractors-desktop-"));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) }));
-  try {
+function measureOnce() {
+  return withDesktopShell("subcontractors-desktop", async (shell) => {
     await shell.signIn(OWNER);
     await shell.goTo("/app/subcontractors");
     await shell.waitFor(
@@ -67,14 +62,11 @@ async function measureOnce() {
         message: "the Subcontractor Manager",
       },
     );
-    listAnswers.length = 0;
+    listAnswers.answers.length = 0;
     const result = await shell.run(PAGE_PROBE);
-    const answeredAt = listAnswers.filter((at) => at <= result.drawnAt).at(-1);
+    const answeredAt = listAnswers.answeredBefore(result.drawnAt);
     return { ...result, draw: answeredAt === undefined ? null : result.drawnAt - answeredAt };
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
 }
 
 async function measure(label, loaded) {
@@ -94,12 +86,8 @@ async function measure(label, loaded) {
 }
 
 async function main() {
-  if (!desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const { close } = await startBenchStandIn(apiBase, "subcontractors", (req, res) => {
-    if (req.method === "GET" && /^\/api\/v1\/subcontractors(\?|$)/.test(req.url))
-      res.on("finish", () => listAnswers.push(Date.now()));
-  });
+  requireDesktopBuild();
+  const { close } = await startBenchStandIn(apiBase, "subcontractors", listAnswers.onRequest);
   try {
     const rows = [await measure("seeded demo data", false), await measure(`+${LOAD} subcontractors`, true)];
     console.log(`\nSubcontractors page in the desktop shell, All Businesses, median of ${RUNS} runs (max in brackets)`);

@@ -10,6 +10,8 @@
 //
 // It builds the interface into a temporary folder first. A measurement, not a test.
 import {
+  ACTION_PROBE,
+  ANSWER_PROBE,
   benchOption,
   CHANGE_PROBE,
   control,
@@ -25,24 +27,6 @@ const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 300;
 const LOAD = 2000;
 
-// In the page: when the last register answer arrived and when a select changed
-// or a click came (the frame after the latest change of the page comes from CHANGE_PROBE).
-const PAGE_PROBES = () => {
-  const originalFetch = window.fetch.bind(window);
-  window.__listAnsweredAt = 0;
-  window.__chosenAt = 0;
-  window.fetch = async (input, init) => {
-    const response = await originalFetch(input, init);
-    if (/\/subcontractors(\?|$)/.test(String(input))) {
-      await response.clone().arrayBuffer();
-      window.__listAnsweredAt = Math.max(window.__listAnsweredAt, performance.now());
-    }
-    return response;
-  };
-  document.addEventListener("change", () => (window.__chosenAt = performance.now()), { capture: true });
-  document.addEventListener("click", () => (window.__chosenAt = performance.now()), { capture: true });
-};
-
 async function measure(browser, origin, label, loaded) {
   await control(origin, "POST", "/__control/reset");
   const total = loaded
@@ -54,20 +38,26 @@ async function measure(browser, origin, label, loaded) {
   for (let run = 0; run < RUNS; run += 1) {
     const token = await signIn(origin);
     // Only the page itself counts, not the application shell around it.
-    const context = await signedInContext(browser, origin, token, { probes: [PAGE_PROBES, [CHANGE_PROBE, true]] });
+    const context = await signedInContext(browser, origin, token, {
+      probes: [
+        [ANSWER_PROBE, String.raw`/subcontractors(\?|$)`],
+        [ACTION_PROBE, ["change", "click"]],
+        [CHANGE_PROBE, true],
+      ],
+    });
     const page = await context.newPage();
     await page.goto("/app/subcontractors");
     await page.getByRole("heading", { name: "Subcontractor Manager", level: 1 }).waitFor();
     await page.locator("[data-page-header]").getByRole("combobox", { name: "Workspace" }).selectOption("all");
-    await page.waitForFunction(() => window.__listAnsweredAt > window.__chosenAt);
+    await page.waitForFunction(() => window.__answeredAt > window.__actedAt);
     await page.getByRole("region", { name: "Payment totals" }).waitFor();
     const drawnAt = await settledAt(page);
-    draws.push(drawnAt - (await page.evaluate(() => window.__listAnsweredAt)));
+    draws.push(drawnAt - (await page.evaluate(() => window.__answeredAt)));
 
     await page.getByRole("button", { name: "Archived", exact: true }).click();
-    archived.push((await settledAt(page)) - (await page.evaluate(() => window.__chosenAt)));
+    archived.push((await settledAt(page)) - (await page.evaluate(() => window.__actedAt)));
     await page.getByRole("button", { name: "Active", exact: true }).click();
-    active.push((await settledAt(page)) - (await page.evaluate(() => window.__chosenAt)));
+    active.push((await settledAt(page)) - (await page.evaluate(() => window.__actedAt)));
     await context.close();
   }
   return { label: total ? `${label} (${total} listed)` : label, draws, archived, active };

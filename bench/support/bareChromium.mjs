@@ -10,6 +10,7 @@ import { once } from "node:events";
 import { mkdtemp, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
+import { CHROMIUM } from "./pageBench.mjs";
 
 /**
  * The two ways a benchmark drives Chromium, as [label, network]: without the
@@ -35,7 +36,7 @@ const callOf = (fn, arg) => `(${fn})(${JSON.stringify(arg ?? null)})`;
 export async function launchBareChromium() {
   const profile = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-bare-chromium-"));
   const child = spawn(
-    process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+    CHROMIUM,
     [
       "--headless=new",
       "--no-sandbox",

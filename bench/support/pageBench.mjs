@@ -2,6 +2,7 @@
 // folder for the stand-in's address, the stand-in serving it, Debian's Chromium
 // through playwright-core, a signed-in browser context, and the settle, median
 // and table helpers. Each benchmark keeps its own probes, steps and output.
+import "./help.mjs";
 import { spawn } from "node:child_process";
 import { once } from "node:events";
 import { mkdtemp, rm, symlink, unlink } from "node:fs/promises";
@@ -12,6 +13,9 @@ import { chromium } from "playwright-core";
 import { createServiceServer } from "../../local-service/src/app.mjs";
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+
+/** Debian's Chromium, or the browser VELMORA_E2E_CHROMIUM names (as for the end-to-end tests). */
+export const CHROMIUM = process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium";
 
 export const DEMO_OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 
@@ -81,7 +85,7 @@ export async function withPageBench({ name, controls = false, apiBase, onServer,
 /** Debian's Chromium, headless, as the benchmarks drive it. */
 function launchBenchBrowser() {
   return chromium.launch({
-    executablePath: process.env.VELMORA_E2E_CHROMIUM ?? "/usr/bin/chromium",
+    executablePath: CHROMIUM,
     headless: true,
     args: ["--no-sandbox", "--disable-gpu"],
   });
@@ -223,6 +227,31 @@ export const CHANGE_PROBE = (mainOnly) => {
     characterData: true,
     attributes: true,
   });
+};
+
+/**
+ * In the page: `window.__answeredAt`, when the latest answer whose address
+ * matches `pattern` (a regular expression's source) was here whole. Installed
+ * as an init script with its pattern.
+ */
+export const ANSWER_PROBE = (pattern) => {
+  const watched = new RegExp(pattern);
+  const originalFetch = window.fetch.bind(window);
+  window.__answeredAt = 0;
+  window.fetch = async (input, init) => {
+    const response = await originalFetch(input, init);
+    if (watched.test(String(input))) {
+      await response.clone().arrayBuffer();
+      window.__answeredAt = Math.max(window.__answeredAt, performance.now());
+    }
+    return response;
+  };
+};
+
+/** In the page: `window.__actedAt`, the moment of the user's latest event of one of `types` ("click", "change", "keydown"). */
+export const ACTION_PROBE = (types) => {
+  window.__actedAt = 0;
+  for (const type of types) document.addEventListener(type, () => (window.__actedAt = performance.now()), { capture: true });
 };
 
 /**

@@ -7,7 +7,7 @@
 import { readFile, rm } from "node:fs/promises";
 import os from "node:os";
 import path from "node:path";
-import { settledPageWithLink } from "./pageBench.mjs";
+import { benchNumber, buildsOption, runBench, settledPageWithLink, withBuildsBench } from "./pageBench.mjs";
 
 const CLICK_MARK = "bench-click";
 
@@ -138,4 +138,27 @@ export async function printOpenTimeline(browser, context, { name, title, address
   } finally {
     await rm(tracePath, { force: true });
   }
+}
+
+/**
+ * A timeline benchmark: for each build of the required `--builds name=DIR,…`
+ * (each built for http://127.0.0.1:PORT/api/v1, PORT from --port, else
+ * `port`), in turn, `prepare(origin, browser)` readies the stand-in's data and
+ * answers the browser context to open in, and one traced open (`open`, as for
+ * `printOpenTimeline`) is printed, its tasks from --min-task ms (`minTaskMs`).
+ *
+ * @param {{ name: string, port: number, minTaskMs: number, prepare: (origin: string, browser: import("playwright-core").Browser) => Promise<import("playwright-core").BrowserContext>, open: { title: string, address: string, link?: string, shownAt: () => number, shownLabel: string } }} options
+ */
+export function runOpenTimelines({ name, port, minTaskMs, prepare, open }) {
+  runBench(async () => {
+    const builds = buildsOption();
+    if (!builds) throw new Error("--builds name=DIR[,name=DIR] is required");
+    await withBuildsBench({ name, port: benchNumber("port", port), controls: true }, async ({ origin, browser, serve }) => {
+      for (const [build, dir] of builds) {
+        await serve(dir);
+        const context = await prepare(origin, browser);
+        await printOpenTimeline(browser, context, { name: build, minTaskMs: benchNumber("min-task", minTaskMs), ...open });
+      }
+    });
+  });
 }

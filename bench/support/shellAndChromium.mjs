@@ -5,11 +5,9 @@
 // the wall-clock instant of the first drawn list. The draw time counts from
 // the moment the stand-in finished sending the list answer, so both runtimes'
 // transports (fetch, the shell's native HTTP facility) count alike.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
+import { desktopExecutable } from "../../e2e/support/desktopShell.mjs";
 import { growBusiness } from "./businessGrowth.mjs";
+import { requireDesktopBuild, withDesktopShell } from "./desktopBench.mjs";
 import {
   CHANGE_PROBE,
   benchNumber,
@@ -24,6 +22,7 @@ import {
   signIn,
   signedInContext,
   withBuildsBench,
+  withPageBench,
 } from "./pageBench.mjs";
 
 /**
@@ -77,21 +76,20 @@ async function loaded() {
  * in, it lands on the dashboard, which reads lists of its own), runs `probe`
  * with `args` once `link` is drawn.
  */
-export async function probeInSettledShell({ from, link, probe, args = [], name = "page" }) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
-  try {
-    await shell.signIn(OWNER);
-    await shell.run(`window.__beforeReload = true; setTimeout(() => location.assign(args[0])); return true;`, from);
-    await shell.waitFor(`return !window.__beforeReload && document.querySelector(${JSON.stringify(link)}) !== null;`, {
-      timeoutMs: 60_000,
-      message: `${link} on ${from}`,
-    });
-    return await shell.run(probe, ...args);
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+export function probeInSettledShell({ from, link, probe, args = [], name = "page" }, executable = null) {
+  return withDesktopShell(
+    name,
+    async (shell) => {
+      await shell.signIn(OWNER);
+      await shell.run(`window.__beforeReload = true; setTimeout(() => location.assign(args[0])); return true;`, from);
+      await shell.waitFor(`return !window.__beforeReload && document.querySelector(${JSON.stringify(link)}) !== null;`, {
+        timeoutMs: 60_000,
+        message: `${link} on ${from}`,
+      });
+      return await shell.run(probe, ...args);
+    },
+    executable,
+  );
 }
 
 /**
@@ -104,10 +102,7 @@ export async function probeInSettledShell({ from, link, probe, args = [], name =
  * @param {{ builds: Array<[string, string | null]>, browser: import("playwright-core").Browser, origin: string, token: string, from: string, link: string, probe: string, args: unknown[], runs: number, name: string }} options
  */
 async function probeShellsBesideChromium({ builds, browser, origin, token, from, link, probe, args, runs, name }) {
-  const inShell = (executable) => {
-    if (executable) process.env.VELMORA_E2E_DESKTOP_EXE = path.resolve(executable);
-    return probeInSettledShell({ from, link, probe, args, name });
-  };
+  const inShell = (executable) => probeInSettledShell({ from, link, probe, args, name }, executable);
   const inChromium = async () => {
     const context = await signedInContext(browser, origin, token, { probes: [[CHANGE_PROBE, false]] });
     try {
@@ -168,8 +163,7 @@ export function runPagesInShellsAndChromium({ name, pages, heading, probe, argsO
   const builds = buildsOption() ?? [["shell", null]];
   const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:19461/api/v1");
   runBench(async () => {
-    if (!desktopExecutable() && builds.every(([, executable]) => !executable))
-      throw new Error("No desktop build: build one for this API address first (see the heading).");
+    if (builds.every(([, executable]) => !executable)) requireDesktopBuild();
     await withBuildsBench({ name, port: Number(apiBase.port), controls: true }, async ({ server, origin, browser, serve }) => {
       await serve(dist);
       for (const scale of scales) {
@@ -200,12 +194,16 @@ export function runPagesInShellsAndChromium({ name, pages, heading, probe, argsO
 /** Notes when the stand-in finished sending each GET answer whose path matches `pattern`. */
 export function listAnswerLog(pattern) {
   const answers = [];
+  /** @param {import("node:http").IncomingMessage} req @param {import("node:http").ServerResponse} res */
+  const onRequest = (req, res) => {
+    if (req.method === "GET" && pattern.test(req.url ?? "")) res.on("finish", () => answers.push(Date.now()));
+  };
   return {
     answers,
-    onServer: (server) =>
-      server.on("request", (req, res) => {
-        if (req.method === "GET" && pattern.test(req.url)) res.on("finish", () => answers.push(Date.now()));
-      }),
+    onRequest,
+    onServer: (server) => server.on("request", onRequest),
+    /** The latest answer sent at or before `at` (ms since the epoch), or undefined. */
+    answeredBefore: (at) => answers.filter((answered) => answered <= at).at(-1),
     /** The figures with `draw`: from the end of the list answer before the drawn list to its last frame. */
     withDraw(result) {
       const answeredAt = answers.find((at) => at <= result.drawnAt && at >= result.drawnAt - 60_000);
@@ -252,10 +250,8 @@ export async function probeInChromium(
  *
  * @param {ProbedPage} page
  */
-export async function probeInDesktopShell({ link, probe, name = "page", account = OWNER, ready = `a[href="${link}"]` }) {
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), `velmora-bench-${name}-`));
-  const { shell } = await launchDesktopShellWithRetry(async () => ({ dataHome }));
-  try {
+export function probeInDesktopShell({ link, probe, name = "page", account = OWNER, ready = `a[href="${link}"]` }) {
+  return withDesktopShell(name, async (shell) => {
     await shell.waitFor(`return document.querySelector("input[name=email]") !== null;`, {
       timeoutMs: 30000,
       message: "the sign-in page",
@@ -271,10 +267,62 @@ export async function probeInDesktopShell({ link, probe, name = "page", account 
       message: "the application shell",
     });
     return await shell.run(probe);
-  } finally {
-    await shell.close();
-    await rm(dataHome, { recursive: true, force: true });
-  }
+  });
+}
+
+/** A figure in ms, right-aligned to `width`; "n/a" without one. */
+export const msCell = (value, width) =>
+  (value === null || value === undefined ? "n/a" : `${value.toFixed(1)} ms`).padStart(width);
+
+/**
+ * A list page as the stand-in serves it, its seed (the yardstick) beside the seed
+ * grown by --grow records (`grow` by default) through `growRoute`: in Chromium
+ * and, when a desktop build for the same API address is at hand, in the shell.
+ * The stand-in listens at VELMORA_API_BASE_URL (port `port` by default) and
+ * serves an interface built for it. Each size is measured --runs times (3) on
+ * fresh data by `probe`, which opens the page at `link`; the draw counts from
+ * the end of the answer whose path matches `answered`. Each row of figures (the
+ * medians of `keys`) is printed by `row(where, grown, figures)` under `header`.
+ *
+ * @param {{ name: string, title: string, link: string, probe: string, answered: RegExp, growRoute: string, grow: number, port: number, keys: string[], header: string, row: (where: string, grown: number, figures: Record<string, any>) => string }} options
+ */
+export function runGrownListInShellAndChromium({ name, title, link, probe, answered, growRoute, grow, port, keys, header, row }) {
+  const grown = benchNumber("grow", grow);
+  const runs = benchNumber("runs", 3);
+  const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? `http://127.0.0.1:${port}/api/v1`);
+  const answers = listAnswerLog(answered);
+  const page = { link, probe, name };
+  const measureAt = (measure, count) =>
+    medianOfRuns({
+      runs,
+      prepare: async () => {
+        await control(apiBase.origin, "POST", "/__control/reset");
+        if (count > 0) await control(apiBase.origin, "POST", growRoute, { count });
+        answers.answers.length = 0;
+      },
+      measure: async () => answers.withDraw(await measure()),
+      keys,
+    });
+  runBench(() =>
+    withPageBench({ name: `${name}-dist`, controls: true, apiBase, onServer: answers.onServer }, async ({ browser }) => {
+      console.log(`\n${title}, median of ${runs} runs; the seed is the yardstick for the grown one`);
+      console.log(header);
+      for (const count of [0, grown])
+        console.log(row("Chromium", count, await measureAt(() => probeInChromium(browser, apiBase.origin, page), count)));
+      if (!desktopExecutable()) {
+        console.log("No desktop build (build/desktop/src/velmora): the desktop shell is left out.");
+      } else {
+        for (const count of [0, grown]) {
+          try {
+            console.log(row("desktop shell", count, await measureAt(() => probeInDesktopShell(page), count)));
+          } catch (error) {
+            console.log(`desktop shell  | not measured: ${error.message.split("\n")[0]}`);
+          }
+        }
+      }
+      console.log(`target with ${grown} more: every time ≤ 300 ms`);
+    }),
+  );
 }
 
 /** `measure` run `runs` times after `prepare`; the first run's figures with the median of each of `keys`. */
@@ -284,6 +332,11 @@ export async function medianOfRuns({ runs, prepare, measure, keys }) {
     await prepare();
     results.push(await measure());
   }
+  return mediansOf(results, keys);
+}
+
+/** The first result's figures with the median of each of `keys` over `results` (null where none has it). */
+export function mediansOf(results, keys) {
   const picked = {};
   for (const key of keys) {
     const values = results.map((result) => result[key]).filter((value) => value !== null && value !== undefined);

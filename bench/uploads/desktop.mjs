@@ -10,17 +10,12 @@
 //   VELMORA_API_BASE_URL=http://127.0.0.1:18927/api/v1 node bench/uploads/desktop.mjs [--runs 5]
 //
 // The stand-in listens on the port of VELMORA_API_BASE_URL, where the build points. A measurement, not a test.
-import { mkdtemp, rm } from "node:fs/promises";
-import os from "node:os";
-import path from "node:path";
-import { startBenchStandIn } from "../support/benchStandIn.mjs";
-import { desktopExecutable, launchDesktopShellWithRetry } from "../../e2e/support/desktopShell.mjs";
-import { benchOption, medianMaxCell as cell, median, runBench } from "../support/pageBench.mjs";
+import { requireDesktopBuild, startBenchStandIn, withDesktopShell } from "../support/desktopBench.mjs";
+import { benchOption, DEMO_OWNER, medianMaxCell as cell, median, runBench, signIn } from "../support/pageBench.mjs";
 
 const RUNS = Number(benchOption("runs", "5"));
 const TARGET_MS = 1000;
 const apiBase = new URL(process.env.VELMORA_API_BASE_URL ?? "http://127.0.0.1:18927/api/v1");
-const OWNER = { email: "demo@velmora.test", password: process.env.VELMORA_DEMO_PASSWORD || "velmora-demo" };
 
 // In the page: one upload through the dialog, then the same body sent with the web view's fetch.
 const UPLOAD_PROBE = String.raw`
@@ -62,49 +57,43 @@ return { uploaded, sent: performance.now() - started };
 `;
 
 async function main() {
-  if (!desktopExecutable())
-    throw new Error("No desktop build (build/desktop/src/velmora): run make desktop for this API address first.");
-  const dataHome = await mkdtemp(path.join(os.tmpdir(), "velmora-bench-uploads-desktop-"));
+  requireDesktopBuild();
   const { close } = await startBenchStandIn(apiBase, "uploads");
-  let shell;
   try {
-    ({ shell } = await launchDesktopShellWithRetry(async () => ({ dataHome: await mkdtemp(path.join(dataHome, "run-")) })));
-    await shell.signIn(OWNER);
-    const login = await fetch(`${apiBase.href}/auth/login`, {
-      method: "POST",
-      headers: { "Content-Type": "application/json" },
-      body: JSON.stringify(OWNER),
-    });
-    const token = (await login.json()).access_token;
-    await shell.goTo("/app/employees");
-    // The employees open as a list drawing the options in view; the seeded few are all drawn.
-    const employees = `document.querySelector('[role=combobox][aria-label="Employee"]')`;
-    const drawn = `document.querySelector('[role=listbox][aria-label="Employee"]')?.querySelectorAll("[role=option]") ?? []`;
-    const eli = `[...(${drawn})].find((option) => option.textContent === "Eli Employee — Employee")`;
-    await shell.waitFor(`return Boolean(${employees});`, { timeoutMs: 30000, message: "the employee choice" });
-    await shell.click(employees);
-    await shell.waitFor(`return Boolean(${eli});`, { timeoutMs: 30000, message: "the employee list" });
-    await shell.click(eli);
-    await shell.waitFor(`return document.body.textContent.includes("No paperwork uploaded.");`, {
-      timeoutMs: 30000,
-      message: "Eli Employee's paperwork",
-    });
-    const runs = [];
-    for (let run = 0; run < RUNS; run += 1) runs.push(await shell.run(UPLOAD_PROBE, apiBase.href.replace(/\/$/, ""), token));
-    const uploads = runs.map((entry) => entry.uploaded);
-    console.log(`\nEmployee paperwork upload in the desktop shell, median (max) of ${RUNS} runs\n`);
-    console.log(
-      `5 MB PDF, "Upload" pressed to the dialog closing (read, encode, send through the HTTP facility): ${cell(uploads)}   target ${TARGET_MS} ms`,
-    );
-    console.log(
-      `  yardstick, the same body already encoded, sent with the web view's fetch:                    ${cell(runs.map((entry) => entry.sent))}`,
-    );
-    console.log(median(uploads) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
+    await withDesktopShell("uploads-desktop", (shell) => measure(shell));
   } finally {
-    await shell?.close();
     await close();
-    await rm(dataHome, { recursive: true, force: true });
   }
+}
+
+/** The uploads in a signed-in shell, on the paperwork of an employee with none. */
+async function measure(shell) {
+  await shell.signIn(DEMO_OWNER);
+  const token = await signIn(apiBase.origin);
+  await shell.goTo("/app/employees");
+  // The employees open as a list drawing the options in view; the seeded few are all drawn.
+  const employees = `document.querySelector('[role=combobox][aria-label="Employee"]')`;
+  const drawn = `document.querySelector('[role=listbox][aria-label="Employee"]')?.querySelectorAll("[role=option]") ?? []`;
+  const eli = `[...(${drawn})].find((option) => option.textContent === "Eli Employee — Employee")`;
+  await shell.waitFor(`return Boolean(${employees});`, { timeoutMs: 30000, message: "the employee choice" });
+  await shell.click(employees);
+  await shell.waitFor(`return Boolean(${eli});`, { timeoutMs: 30000, message: "the employee list" });
+  await shell.click(eli);
+  await shell.waitFor(`return document.body.textContent.includes("No paperwork uploaded.");`, {
+    timeoutMs: 30000,
+    message: "Eli Employee's paperwork",
+  });
+  const runs = [];
+  for (let run = 0; run < RUNS; run += 1) runs.push(await shell.run(UPLOAD_PROBE, apiBase.href.replace(/\/$/, ""), token));
+  const uploads = runs.map((entry) => entry.uploaded);
+  console.log(`\nEmployee paperwork upload in the desktop shell, median (max) of ${RUNS} runs\n`);
+  console.log(
+    `5 MB PDF, "Upload" pressed to the dialog closing (read, encode, send through the HTTP facility): ${cell(uploads)}   target ${TARGET_MS} ms`,
+  );
+  console.log(
+    `  yardstick, the same body already encoded, sent with the web view's fetch:                    ${cell(runs.map((entry) => entry.sent))}`,
+  );
+  console.log(median(uploads) <= TARGET_MS ? "\nTarget met." : "\nTarget missed.");
 }
 
 runBench(main);
