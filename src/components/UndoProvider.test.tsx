@@ -82,6 +82,28 @@ describe("undo bar", () => {
     expect(screen.queryByRole("button", { name: "Undo" })).toBeNull();
   });
 
+  it.each([
+    ["its own text", new Error("The note is gone."), undefined, "The note is gone."],
+    [
+      "the entry's sentence when it has none",
+      new Error(""),
+      "The note could not be restored.",
+      "The note could not be restored.",
+    ],
+    ["the general sentence when the entry has none either", undefined, undefined, "The change could not be undone."],
+  ])("says so when a revert fails, in %s, until dismissed", async (_case, failure, failureText, shown) => {
+    renderProvider();
+    act(() => register({ message: "Note deleted", onUndo: () => Promise.reject(failure), failureText }));
+
+    await press("Undo");
+
+    expect(screen.getByRole("alert").textContent).toContain(shown);
+    await act(async () => {
+      fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+    });
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
   it("lets entries expire after 12 seconds, and the bar goes with the last one", () => {
     renderProvider();
     act(() => register({ message: "Old", onUndo: vi.fn() }));

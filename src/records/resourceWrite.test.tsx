@@ -1,8 +1,8 @@
 import type { ReactNode } from "react";
-import { act, fireEvent, render, renderHook, screen, waitFor } from "@testing-library/react";
+import { act, renderHook, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
-import { UndoProvider } from "@/components/UndoProvider";
 import { ApiError, CONNECTION_FAILED_MESSAGE } from "@/lib/api";
+import { UndoContext, type RegisterUndoOptions } from "@/lib/undo";
 import { useResourceWrite, writeOptions, type WriteOptions } from "./resourceWrite";
 
 interface Note {
@@ -29,9 +29,7 @@ function setup() {
   client.setQueryData<Note[]>(NOTES, [{ id: 1, text: "first" }]);
   client.setQueryData(OTHER, "other");
   const wrapper = ({ children }: { children: ReactNode }) => (
-    <QueryClientProvider client={client}>
-      <UndoProvider>{children}</UndoProvider>
-    </QueryClientProvider>
+    <QueryClientProvider client={client}>{children}</QueryClientProvider>
   );
   // Live readers, so that a refresh reads again.
   const useReaders = () => {
@@ -239,44 +237,62 @@ describe("useResourceWrite", () => {
 });
 
 describe("a write's undo", () => {
-  function DeleteButton({ revert, useReaders }: { revert: () => Promise<unknown>; useReaders: () => void }) {
-    useReaders();
-    const remove = useResourceWrite(
-      writeOptions({
-        write: () => Promise.resolve(),
-        failureText: "The note could not be deleted.",
-        refreshes: [NOTES],
-        undo: () => ({ message: "Note deleted", revert, failureText: "The note could not be restored." }),
-      }),
-    );
-    return (
-      <button type="button" onClick={() => void remove.run(undefined)}>
-        Delete
-      </button>
-    );
-  }
-
   it.each([
     ["goes back and reads the list again", () => Promise.resolve(), null],
-    ["says so when the revert fails", () => Promise.reject(new ApiError("The note is gone.", 404)), "The note is gone."],
-    [
-      "says so in the resource's words when the failure has none",
-      () => Promise.reject(new Error("")),
-      "The note could not be restored.",
-    ],
-  ])("%s", async (_case, revert, alert) => {
-    const { reads, wrapper, readers } = setup();
+    ["hands a failed revert to the undo bar, after reading the list again", () => Promise.reject(new Error("gone")), "gone"],
+  ])("%s", async (_case, revert, failure) => {
+    const { reads, client, readers: useReaders } = setup();
+    const offers: RegisterUndoOptions[] = [];
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <QueryClientProvider client={client}>
+        <UndoContext.Provider value={{ registerUndo: (offer) => void offers.push(offer) }}>{children}</UndoContext.Provider>
+      </QueryClientProvider>
+    );
     const reverted = vi.fn(revert);
-    render(<DeleteButton revert={reverted} useReaders={readers} />, { wrapper });
+    const options = writeOptions({
+      write: (id: number) => Promise.resolve(id),
+      failureText: "The note could not be deleted.",
+      refreshes: [NOTES],
+      undo: (id) => ({ message: `Note ${id} deleted`, revert: reverted, failureText: "The note could not be restored." }),
+    });
+    const { result } = renderHook(() => useWrite(options, useReaders), { wrapper });
 
-    fireEvent.click(screen.getByRole("button", { name: "Delete" }));
-    await screen.findByText("Note deleted");
-    await waitFor(() => expect(reads.notes).toBe(1));
+    await act(async () => {
+      await result.current.run(7);
+    });
+    expect(offers).toEqual([
+      expect.objectContaining({ message: "Note 7 deleted", failureText: "The note could not be restored." }),
+    ]);
+    expect(reads.notes).toBe(1);
 
-    fireEvent.click(screen.getByRole("button", { name: "Undo" }));
-    await waitFor(() => expect(reads.notes).toBe(2));
+    const undone = act(async () => {
+      await offers[0].onUndo();
+    });
+    if (failure) await expect(undone).rejects.toThrow(failure);
+    else await undone;
     expect(reverted).toHaveBeenCalledTimes(1);
-    if (alert) expect((await screen.findByRole("alert")).textContent).toContain(alert);
-    else expect(screen.queryByRole("alert")).toBeNull();
+    expect(reads.notes).toBe(2);
+  });
+
+  it("cannot offer an undo outside an undo provider", async () => {
+    const { client } = setup();
+    const spy = vi.spyOn(console, "error").mockImplementation(() => {});
+    const wrapper = ({ children }: { children: ReactNode }) => (
+      <QueryClientProvider client={client}>{children}</QueryClientProvider>
+    );
+    const options = writeOptions({
+      write: () => Promise.resolve(),
+      failureText: "Not deleted.",
+      undo: () => ({ message: "Deleted", revert: () => Promise.resolve() }),
+    });
+    const { result } = renderHook(() => useResourceWrite(options), { wrapper });
+
+    let outcome: unknown;
+    await act(async () => {
+      outcome = await result.current.run(undefined);
+    });
+    // The write itself went through; the missing provider is a fault of the page, logged.
+    expect(outcome).toEqual({ ok: true, value: undefined });
+    expect(spy).toHaveBeenCalled();
   });
 });
