@@ -20,13 +20,13 @@ import {
   useCalendarEvent,
   useCalendarRange,
 } from "@/records/calendar";
-import { CalendarDayView } from "../components/CalendarDayView";
-import { CalendarGrid } from "../components/CalendarGrid";
-import { CalendarMultiSelect } from "../components/CalendarMultiSelect";
-import { CalendarWorkspaceFilter } from "../components/CalendarWorkspaceFilter";
-import { DailyAgenda } from "../components/DailyAgenda";
-import type { CalendarViewProps } from "../components/calendarViewProps";
-import { EventLockContext } from "../components/eventLock";
+import { CalendarDayView } from "../views/components/CalendarDayView";
+import { CalendarGrid } from "../views/components/CalendarGrid";
+import { CalendarMultiSelect } from "../filters/CalendarMultiSelect";
+import { CalendarWorkspaceFilter } from "../filters/CalendarWorkspaceFilter";
+import { DailyAgenda } from "../views/components/DailyAgenda";
+import type { CalendarViewProps } from "../views/components/calendarViewProps";
+import { EventLockContext } from "../views/components/eventLock";
 import { RecurringMoveConfirmation, TaskShiftConfirmation } from "../drag/DragConfirmations";
 import { DropTargetContext } from "../drag/dropTargetStore";
 import { calendarViewRange, datesBetween, isDateInRange, stepCalendarCursor } from "../lib/calendarDates";
