@@ -1,3 +1,3 @@
-/** The reminder control of the event editor and the lead follow-ups. */
-export { ReminderControl, REMINDER_MINUTE_OPTIONS, reminderLabel, reminderMinuteChoices } from "./components/ReminderControl";
-export type { ReminderControlProps } from "./components/ReminderControl";
+// Public path of the reminder control of the event editor, also offered by the lead follow-ups.
+export { ReminderControl, REMINDER_MINUTE_OPTIONS, reminderLabel, reminderMinuteChoices } from "./reminders/ReminderControl";
+export type { ReminderControlProps } from "./reminders/ReminderControl";

@@ -124,6 +124,29 @@ describe("command center page", () => {
     expect(screen.queryByRole("button", { name: "Undo" })).toBeNull();
   });
 
+  it("clears the save error when the next write starts", async () => {
+    routes["PATCH /command-center/items/:id"] = () => json(409, { detail: "The item changed meanwhile." });
+    routes["DELETE /command-center/items/:id"] = () => new Response(null, { status: 204 });
+    const user = renderPage();
+    const card = await screen.findByRole("article", { name: "Item 1" });
+    await user.click(within(card).getByRole("button", { name: "Mark complete" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("The item changed meanwhile.");
+    await user.click(within(card).getByRole("button", { name: "Delete item" }));
+    await screen.findByText("Task deleted.");
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("says so when the undo of a deletion is refused", async () => {
+    routes["DELETE /command-center/items/:id"] = () => new Response(null, { status: 204 });
+    routes["POST /command-center/items"] = () => json(503, { detail: "Creating is paused." });
+    const user = renderPage();
+    const card = await screen.findByRole("article", { name: "Item 1" });
+    await user.click(within(card).getByRole("button", { name: "Delete item" }));
+    await screen.findByText("Task deleted.");
+    await user.click(screen.getByRole("button", { name: "Undo" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Creating is paused.");
+  });
+
   it("undoes a completion with the previous state and a deletion with a create of the same item", async () => {
     routes["PATCH /command-center/items/:id"] = () => json(200, {});
     routes["DELETE /command-center/items/:id"] = () => new Response(null, { status: 204 });

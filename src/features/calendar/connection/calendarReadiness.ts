@@ -18,7 +18,7 @@ import {
   type CalendarDestination,
 } from "../sync/calendarSynchronization";
 import { calendarAccessMessage, deviceAccessOffMessage, isAccessBlocked, isAccessGranted } from "./accessMessages";
-import { failureWords } from "./failureWords";
+import { errorText } from "@/lib/errorText";
 
 export const NOT_AVAILABLE_MESSAGE = "Calendar Synchronization is not available in this environment.";
 export const NO_DESTINATIONS_MESSAGE =
@@ -112,7 +112,7 @@ export async function checkCalendarReadiness(requestAccess: boolean, deviceName:
       ready: false,
       connections,
       status: permission ? "denied" : "unknown",
-      message: permission ? deviceAccessOffMessage(deviceName) : failureWords(failure, DESTINATIONS_FAILED_MESSAGE),
+      message: permission ? deviceAccessOffMessage(deviceName) : errorText(failure, DESTINATIONS_FAILED_MESSAGE),
     };
   }
 }

@@ -28,7 +28,7 @@ import {
 } from "../sync/calendarSynchronization";
 import { calendarAccessMessage, isAccessBlocked } from "./accessMessages";
 import { checkCalendarReadiness } from "./calendarReadiness";
-import { failureWords } from "./failureWords";
+import { errorText } from "@/lib/errorText";
 import { clearOAuthReturnDraft, storeOAuthReturnDraft, type CalendarOAuthReturnValue } from "./oauthReturnDraft";
 import { providerReturnErrorMessage, providerTitle, readProviderReturn } from "./providerReturn";
 
@@ -87,6 +87,8 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
     current.current = { ...current.current, ...changes };
     if (mounted.current) setState((previous) => ({ ...previous, ...changes }));
   }, []);
+  // Kept by hand: readiness checks, device access and the account connection are steps with the device and the
+  // provider, several at once, and not one write of the service.
   const setBusy = useCallback(
     (on: boolean) => {
       busyCount.current = Math.max(0, busyCount.current + (on ? 1 : -1));
@@ -123,7 +125,7 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
       const status = isDeviceCalendarAvailable() ? await getDeviceCalendarAuthorizationStatus() : await getCalendarAccessStatus();
       update(isAccessBlocked(status) ? { status, message: calendarAccessMessage(status, deviceName) } : { status });
     } catch (failure) {
-      update({ status: "unknown", message: failureWords(failure, STATUS_CHECK_FAILED_MESSAGE) });
+      update({ status: "unknown", message: errorText(failure, STATUS_CHECK_FAILED_MESSAGE) });
     }
   }, [deviceName, update]);
 
@@ -201,7 +203,7 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
         await connectCalendarProvider(provider);
       } catch (failure) {
         clearOAuthReturnDraft();
-        update({ message: failureWords(failure, CONNECTION_START_FAILED_MESSAGE) });
+        update({ message: errorText(failure, CONNECTION_START_FAILED_MESSAGE) });
       }
     },
     [openPanel, update],
@@ -231,7 +233,7 @@ export function useCalendarSyncState(restored: CalendarOAuthReturnValue | null, 
         await ensureCalendarReady(false);
       } catch (failure) {
         replaceAddressWithPath();
-        update({ message: `${failureWords(failure, CONNECTION_FAILED_MESSAGE)}${DRAFT_STILL_OPEN}` });
+        update({ message: `${errorText(failure, CONNECTION_FAILED_MESSAGE)}${DRAFT_STILL_OPEN}` });
       } finally {
         setBusy(false);
       }

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
-import { CalendarEventChip } from "../components/CalendarEventChips";
-import { CalendarTaskCard } from "../components/CalendarTaskCard";
+import { CalendarEventChip } from "../views/components/CalendarEventChips";
+import { CalendarTaskCard } from "../views/components/CalendarTaskCard";
 import { makeEvent, makeTask } from "../testing/calendarFixtures";
 import { createDropTargetStore, DropTargetContext, useDropTargetKey } from "./dropTargetStore";
 import { useEventDrag } from "./useEventDrag";

@@ -1,19 +1,16 @@
 /**
  * The page's project-task writes: moving a task's start or finish (asking
  * first when the service says dependent tasks would shift) and unlocking a
- * task pinned by manual dates. The busy sets are kept in refs as well, so a
- * second release or unlock of the same task during a request is refused at once.
+ * task pinned by manual dates. A second release or unlock of the same task
+ * during a request is refused at once.
  */
-import { useRef, useState } from "react";
+import { useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { unlockTask } from "@/records/projects";
-import { type CalendarProjectTask, moveTaskFinish, moveTaskStart } from "@/records/calendar";
-import { failureWords } from "../connection/failureWords";
-import { isTaskScheduleLocked, type TaskPressMode } from "../components/CalendarTaskCard";
-import { invalidateCalendarQueries } from "../lib/invalidateCalendarQueries";
+import { CALENDAR_WRITE_REFRESHES, type CalendarProjectTask, calendarEventWrites } from "@/records/calendar";
+import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
+import { isTaskScheduleLocked, type TaskPressMode } from "../views/components/CalendarTaskCard";
 
 export const FINISH_BEFORE_START_MESSAGE = "Project task finish cannot be before its start.";
-export const UNLOCK_FALLBACK_MESSAGE = "Project task could not be unlocked.";
 export const CONFIRM_DOWNSTREAM = "Confirm the downstream";
 
 export interface TaskScheduleRequest {
@@ -30,40 +27,34 @@ export interface TaskScheduleInput {
   endTaskDrag(): void;
 }
 
-function withId(ids: ReadonlySet<number>, id: number, present: boolean): Set<number> {
-  const next = new Set(ids);
-  if (present) next.add(id);
-  else next.delete(id);
-  return next;
-}
-
 export function useTaskSchedule(input: TaskScheduleInput) {
   const queryClient = useQueryClient();
   const latest = useRef(input);
   latest.current = input;
-  const [scheduling, setScheduling] = useState<ReadonlySet<number>>(new Set());
-  const [unlocking, setUnlocking] = useState<ReadonlySet<number>>(new Set());
-  const schedulingNow = useRef<ReadonlySet<number>>(new Set());
-  const unlockingNow = useRef<ReadonlySet<number>>(new Set());
   const [pendingShift, setPendingShift] = useState<TaskScheduleRequest | null>(null);
+  // The tasks with a request under way, known at once: the writes' own state is drawn only after the event that started them.
+  const running = useRef({ scheduling: new Set<number>(), unlocking: new Set<number>() });
 
-  const refresh = () => invalidateCalendarQueries(queryClient);
-  const mark = (kind: "scheduling" | "unlocking", id: number, present: boolean) => {
-    if (kind === "scheduling") {
-      schedulingNow.current = withId(schedulingNow.current, id, present);
-      setScheduling(schedulingNow.current);
-    } else {
-      unlockingNow.current = withId(unlockingNow.current, id, present);
-      setUnlocking(unlockingNow.current);
-    }
-  };
+  const schedule = useResourceWrite(calendarEventWrites.scheduleTask, {
+    onSuccess: () => {
+      latest.current.setSaveError(null);
+      setPendingShift(null);
+    },
+  });
+  const unlockWrite = useResourceWrite(calendarEventWrites.unlockTask, {
+    onFailure: (text) => latest.current.setSaveError(text),
+  });
+  const scheduling = useMemo(() => new Set(schedule.pendingInputs.map(({ task }) => task.id)), [schedule.pendingInputs]);
+  const unlocking = useMemo(() => new Set(unlockWrite.pendingInputs.map((task) => task.id)), [unlockWrite.pendingInputs]);
+
+  const refresh = () => refreshReads(queryClient, CALENDAR_WRITE_REFRESHES);
 
   function isBlocked(task: CalendarProjectTask): boolean {
     return (
       isTaskScheduleLocked(task) ||
       latest.current.isListedLocked(task.id) ||
-      schedulingNow.current.has(task.id) ||
-      unlockingNow.current.has(task.id)
+      running.current.scheduling.has(task.id) ||
+      running.current.unlocking.has(task.id)
     );
   }
 
@@ -74,41 +65,38 @@ export function useTaskSchedule(input: TaskScheduleInput) {
       await refresh();
       return;
     }
-    mark("scheduling", task.id, true);
+    running.current.scheduling.add(task.id);
     try {
-      if (mode === "resize" && task.scheduled_start && day < task.scheduled_start) throw new Error(FINISH_BEFORE_START_MESSAGE);
-      if (mode === "resize") await moveTaskFinish(task.id, day, confirm);
-      else await moveTaskStart(task.id, day, confirm);
-      setSaveError(null);
-      setPendingShift(null);
-      await refresh();
-    } catch (failure) {
-      const text = failureWords(failure, `Project task could not be ${mode === "resize" ? "resized" : "moved"}.`);
-      if (!confirm && text.includes(CONFIRM_DOWNSTREAM)) {
+      if (mode === "resize" && task.scheduled_start && day < task.scheduled_start) {
+        setSaveError(FINISH_BEFORE_START_MESSAGE);
+        await refresh();
+        return;
+      }
+      const outcome = await schedule.run({ task, day, mode, confirm });
+      if (outcome.ok) return;
+      if (!confirm && outcome.error.includes(CONFIRM_DOWNSTREAM)) {
         setPendingShift({ task, day, mode });
         setSaveError(null);
       } else {
-        setSaveError(text);
+        setSaveError(outcome.error);
+        // The task goes back where the service keeps it.
         await refresh();
       }
     } finally {
-      mark("scheduling", task.id, false);
+      running.current.scheduling.delete(task.id);
       endTaskDrag();
     }
   }
 
   async function unlock(task: CalendarProjectTask) {
-    if (!isTaskScheduleLocked(task) || unlockingNow.current.has(task.id) || schedulingNow.current.has(task.id)) return;
-    const { setSaveError } = latest.current;
-    mark("unlocking", task.id, true);
-    setSaveError(null);
+    const { scheduling: moving, unlocking: opening } = running.current;
+    if (!isTaskScheduleLocked(task) || opening.has(task.id) || moving.has(task.id)) return;
+    opening.add(task.id);
+    latest.current.setSaveError(null);
     try {
-      await unlockTask(task.id, task.manual_start, task.manual_finish);
-      await refresh();
-    } catch (failure) {
-      setSaveError(failureWords(failure, UNLOCK_FALLBACK_MESSAGE));
+      await unlockWrite.run(task);
     } finally {
-      mark("unlocking", task.id, false);
+      opening.delete(task.id);
     }
   }
 

@@ -5,7 +5,7 @@
  */
 import type { Business } from "@/records/businesses";
 import type { CalendarEvent } from "@/records/calendar";
-import { CalendarEventPanel } from "../components/CalendarEventPanel";
+import { CalendarEventPanel } from "../editor/CalendarEventPanel";
 import type { CalendarOAuthReturnValue } from "../connection/oauthReturnDraft";
 import type { useCalendarSyncState } from "../connection/useCalendarSyncState";
 import type { CalendarPanelState } from "../lib/panelState";

@@ -4,7 +4,7 @@
  * what a drop or a save selects. The stored choices and filters, dragging, the
  * reminder link, the editor's wiring and the title row live beside it.
  */
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { Plus } from "lucide-react";
 import { useBusinesses } from "@/records/businesses";
@@ -20,17 +20,18 @@ import {
   useCalendarEvent,
   useCalendarRange,
 } from "@/records/calendar";
-import { CalendarDayView } from "../components/CalendarDayView";
-import { CalendarGrid } from "../components/CalendarGrid";
-import { CalendarMultiSelect } from "../components/CalendarMultiSelect";
-import { CalendarWorkspaceFilter } from "../components/CalendarWorkspaceFilter";
-import { DailyAgenda } from "../components/DailyAgenda";
-import type { CalendarViewProps } from "../components/calendarViewProps";
-import { EventLockContext } from "../components/eventLock";
+import { CalendarDayView } from "../views/components/CalendarDayView";
+import { CalendarGrid } from "../views/components/CalendarGrid";
+import { CalendarMultiSelect } from "../filters/CalendarMultiSelect";
+import { CalendarWorkspaceFilter } from "../filters/CalendarWorkspaceFilter";
+import { DailyAgenda } from "../views/components/DailyAgenda";
+import type { CalendarViewProps } from "../views/components/calendarViewProps";
+import { EventLockContext } from "../views/components/eventLock";
 import { RecurringMoveConfirmation, TaskShiftConfirmation } from "../drag/DragConfirmations";
 import { DropTargetContext } from "../drag/dropTargetStore";
-import { calendarViewRange, datesBetween, isDateInRange, stepCalendarCursor } from "../lib/calendarDates";
+import { calendarViewRange, datesBetween } from "../lib/calendarDates";
 import { listedBusinesses, resolveDefaultBusinessId } from "../lib/calendarFilters";
+import { calendarPageReducer, initialCalendarPageState } from "../lib/calendarPageState";
 import { buildDailyAgenda, type AgendaEntry } from "../lib/dailyAgenda";
 import type { CalendarPanelState } from "../lib/panelState";
 import { readOAuthReturnDraft } from "../connection/oauthReturnDraft";
@@ -62,8 +63,6 @@ export function CalendarPageContent({ account }: { account: string }) {
   const [restored] = useState(() =>
     readOAuthReturnDraft(readOAuthStateProvider(providerReturnParams(location.search, location.hash).get("state"))),
   );
-  const [saveError, setSaveError] = useState<string | null>(null);
-  const [warning, setWarning] = useState<string | null>(null);
   const calendarSection = useRef<HTMLElement>(null);
   const panelColumn = useRef<HTMLElement>(null);
   const {
@@ -80,8 +79,10 @@ export function CalendarPageContent({ account }: { account: string }) {
   const listed = useMemo(() => listedBusinesses(businesses), [businesses]);
   const defaultBusinessId = resolveDefaultBusinessId(businesses);
   const today = useCalendarToday(listed.find((business) => business.id === defaultBusinessId)?.timezone);
-  const [selectedDate, setSelectedDate] = useState(today);
-  const [cursorDate, setCursorDate] = useState(today);
+  const [state, dispatch] = useReducer(calendarPageReducer, today, initialCalendarPageState);
+  const { selectedDate, cursorDate, saveError, warning } = state;
+  const setSaveError = useCallback((text: string | null) => dispatch({ type: "saveError", text }), []);
+  const setWarning = useCallback((text: string | null) => dispatch({ type: "warning", text }), []);
 
   // Today moves with the business zone; a date the user chose stays where it is.
   const previousToday = useRef(today);
@@ -89,8 +90,7 @@ export function CalendarPageContent({ account }: { account: string }) {
     const previous = previousToday.current;
     if (previous === today) return;
     previousToday.current = today;
-    setSelectedDate((current) => (current === previous ? today : current));
-    setCursorDate((current) => (current === previous ? today : current));
+    dispatch({ type: "todayMoved", previous, today });
   }, [today]);
 
   const shownRange = calendarViewRange(view, cursorDate);
@@ -105,8 +105,7 @@ export function CalendarPageContent({ account }: { account: string }) {
   const agenda = filtered ? keptDailyAgenda(filtered, selectedDate) : NO_AGENDA;
 
   const { unavailable: reminderUnavailable } = useReminderLink((target: CalendarReminderTarget) => {
-    setSelectedDate(target.date);
-    setCursorDate(target.date);
+    dispatch({ type: "show", date: target.date, view, move: "always" });
     if (target.event_id !== null && target.event_id !== undefined) {
       cancelOpening();
       show({ mode: "edit", eventId: target.event_id });
@@ -122,8 +121,8 @@ export function CalendarPageContent({ account }: { account: string }) {
   const openPanelRef = useRef<CalendarPanelState | null>(null);
   openPanelRef.current = panel?.mode === "edit" ? (panelEvent ? { ...panel, event: panelEvent } : panel) : panel;
   const sync = useCalendarSyncState(restored, () => openPanelRef.current);
-  const shownRangeRef = useRef(shownRange);
-  shownRangeRef.current = shownRange;
+  const viewRef = useRef(view);
+  viewRef.current = view;
   const actions = useEventActions({
     panel,
     panelEvent,
@@ -133,66 +132,53 @@ export function CalendarPageContent({ account }: { account: string }) {
     setSaveError,
     setWarning,
     closePanel,
-    showSaved: (saved, created) => {
-      setSelectedDate(saved.start_date);
-      if (created || !isDateInRange(saved.start_date, shownRangeRef.current)) setCursorDate(saved.start_date);
-    },
+    showSaved: (saved, created) =>
+      dispatch({ type: "show", date: saved.start_date, view: viewRef.current, move: created ? "always" : "whenOutside" }),
   });
 
-  const viewRef = useRef(view);
-  viewRef.current = view;
   const dragging = useCalendarDragging({
     filtered,
     firstBusinessId: listed[0]?.id ?? null,
     sync,
     setSaveError,
     setWarning,
-    showMoved: (saved) => {
-      setSelectedDate(saved.start_date);
-      if (viewRef.current === "day" || !isDateInRange(saved.start_date, shownRangeRef.current)) setCursorDate(saved.start_date);
-    },
+    showMoved: (saved) => dispatch({ type: "show", date: saved.start_date, view: viewRef.current, move: "whenOutside" }),
   });
   const { eventMove, eventDrag, taskSchedule, taskDrag } = dragging;
 
   const openNewEvent = (date?: string) => {
     const day = date ?? selectedDate ?? today;
-    setSaveError(null);
-    setSelectedDate(day);
-    if (view === "day" || !isDateInRange(day, shownRange)) setCursorDate(day);
+    dispatch({ type: "show", date: day, view, move: "whenOutside", clearSaveError: true });
     showNextFrame({ mode: "create", date: day });
   };
 
   const openEvent = (event: CalendarEvent) => {
     // The click that follows a drop's release opens nothing.
     if (dragging.justDroppedEvent.matches(calendarEventKey(event))) return;
-    setSaveError(null);
-    setSelectedDate(event.start_date);
-    if (!isDateInRange(event.start_date, shownRange)) setCursorDate(event.start_date);
+    dispatch({ type: "show", date: event.start_date, view, move: "whenOutside", clearSaveError: true });
     cancelOpening();
     show({ mode: "edit", eventId: event.id, event });
   };
 
   const duplicateEvent = (event: CalendarEvent) => {
-    setSaveError(null);
-    setSelectedDate(event.start_date);
+    dispatch({ type: "show", date: event.start_date, view, move: "never", clearSaveError: true });
     show({ mode: "create", date: event.start_date, source: event });
   };
 
   const switchView = (next: CalendarView) => {
     setView(next);
-    if (next === "day") setCursorDate(selectedDate);
+    dispatch({ type: "switchView", view: next });
   };
 
   const goToday = () => {
     dismiss();
-    setCursorDate(today);
-    setSelectedDate(today);
+    dispatch({ type: "goToday", today });
   };
 
   const selectDay = (date: string) => {
     if (dragging.justDropped()) return;
     dismiss();
-    setSelectedDate(date);
+    dispatch({ type: "select", date });
   };
 
   const openProjectTask = (task: CalendarProjectTask) =>
@@ -266,7 +252,7 @@ export function CalendarPageContent({ account }: { account: string }) {
                 view={view}
                 cursorDate={cursorDate}
                 onSwitchView={switchView}
-                onStep={(direction) => setCursorDate((current) => stepCalendarCursor(current, view, direction))}
+                onStep={(steps) => dispatch({ type: "step", view, steps })}
                 onToday={goToday}
               />
               {eventMove.pendingSeries && (

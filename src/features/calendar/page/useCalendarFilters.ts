@@ -9,7 +9,7 @@ import type { CalendarRange } from "@/records/calendar";
 import type { Project } from "@/records/projects";
 import { weakMemo } from "@/lib/weakMemo";
 import { useCalendarProjects } from "../api/calendarProjects";
-import type { CalendarMultiSelectOption } from "../components/calendarMultiSelectValue";
+import type { CalendarMultiSelectOption } from "../filters/calendarMultiSelectValue";
 import {
   effectiveWorkspaces,
   filterCalendarRange,

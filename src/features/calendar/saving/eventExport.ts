@@ -13,7 +13,7 @@ import {
   deleteEventExport,
   upsertCalendarEventExport,
 } from "@/records/calendar";
-import { failureWords } from "../connection/failureWords";
+import { errorText } from "@/lib/errorText";
 import {
   AppleCalendarPermissionError,
   CalendarDestinationCleanupError,
@@ -129,7 +129,7 @@ export async function exportSavedEvent(
       await removeEventExport(saved, context, previous.external_event_id);
     } catch (failure) {
       // The event stays saved and its record stays, so a later save can remove the copy.
-      context.setWarning(SYNC_FAILED_PREFIX + failureWords(failure, SYNC_FAILED_FALLBACK));
+      context.setWarning(SYNC_FAILED_PREFIX + errorText(failure, SYNC_FAILED_FALLBACK));
     }
     await context.refresh();
     return;
@@ -259,7 +259,7 @@ export async function exportSavedEvent(
         words = `${context.deviceName} access is turned off. Enable ${context.deviceName} Access to continue.`;
         context.setStatus("denied");
       } else {
-        words = failureWords(failure, SYNC_FAILED_FALLBACK);
+        words = errorText(failure, SYNC_FAILED_FALLBACK);
       }
       context.setWarning(SYNC_FAILED_PREFIX + words);
       context.setPanelMessage(words);
@@ -281,7 +281,7 @@ export async function exportSavedEvent(
         });
       } catch (writeFailure) {
         if (orphan.length > 0) await operations.deleteEvent(orphan[0]).catch(() => undefined);
-        if (!disconnected) context.setPanelMessage(failureWords(writeFailure, STATUS_NOT_RECORDED));
+        if (!disconnected) context.setPanelMessage(errorText(writeFailure, STATUS_NOT_RECORDED));
       }
     }
     await context.refresh().catch(() => undefined);
@@ -313,7 +313,7 @@ export async function restoreEventExport(
     });
     context.setWarning(null);
   } catch (failure) {
-    const words = failureWords(failure, RESTORE_FALLBACK);
+    const words = errorText(failure, RESTORE_FALLBACK);
     context.setWarning(RESTORE_FAILED_PREFIX + words);
     try {
       await operations.writeExport(recreated.id, deletedExport.provider, {
@@ -326,7 +326,7 @@ export async function restoreEventExport(
         last_error: createdId ? formatCleanupMarker([createdId]) : words,
       });
     } catch (writeFailure) {
-      context.setPanelMessage(failureWords(writeFailure, RESTORE_NOT_RECORDED));
+      context.setPanelMessage(errorText(writeFailure, RESTORE_NOT_RECORDED));
     }
   }
 }

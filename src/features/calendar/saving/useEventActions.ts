@@ -1,35 +1,32 @@
 /**
- * The calendar page's writes of events: saving the editor (then the external
- * copy), deleting a series with its external copy, and the undo that brings
- * the event and its copy back.
+ * The calendar page's writes of events from the editor: saving (then the
+ * external copy, on its own), deleting a series with its external copy, and the
+ * undo that brings the event and its copy back. Their failures go to the
+ * page's save error (and a deletion's to the warning as well), as the checks
+ * before a save do.
  */
-import { useRef, useState } from "react";
+import { useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/lib/undo";
+import { errorText } from "@/lib/errorText";
 import {
+  CALENDAR_WRITE_REFRESHES,
   type CalendarEvent,
   type CalendarEventExport,
   type CalendarEventInput,
+  calendarEventWrites,
   createCalendarEvent,
-  currentCalendarExport,
-  deleteCalendarEvent,
-  updateCalendarEvent,
 } from "@/records/calendar";
 import type { Business } from "@/records/businesses";
+import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
+import { linkedEventWrites } from "../api/linkedEventWrites";
 import { defaultDestinationId } from "../connection/defaultDestination";
 import type { CalendarSync } from "../connection/useCalendarSyncState";
-import { failureWords } from "../connection/failureWords";
 import { isPositiveId, normalizeEventBusiness } from "../lib/calendarFilters";
-import { invalidateCalendarQueries } from "../lib/invalidateCalendarQueries";
 import type { CalendarPanelState } from "../lib/panelState";
-import { deleteExternalEvent, isCalendarSyncSupported, parseCleanupMarker } from "../sync/calendarSynchronization";
 import { exportSavedEvent, restoreEventExport, type ExportContext } from "./eventExport";
-import { BUSINESS_CONTEXT_MESSAGE, PANEL_UNAVAILABLE_MESSAGE, calendarSaveErrorMessage } from "./saveMessages";
+import { BUSINESS_CONTEXT_MESSAGE, PANEL_UNAVAILABLE_MESSAGE } from "./saveMessages";
 
 export const DELETED_MESSAGE = "Calendar event deleted.";
-export const PROVIDER_UNAVAILABLE_MESSAGE =
-  "This event is linked through Calendar Synchronization, but its provider is unavailable. The VELMORA event was not deleted.";
-export const LINKED_NOT_DELETED_MESSAGE = "The linked calendar event could not be deleted. The VELMORA event was not deleted.";
 export const NOT_RESTORED_MESSAGE = "Calendar event could not be restored.";
 
 export interface EventActionsInput {
@@ -74,13 +71,10 @@ function recreationBody(event: CalendarEvent, businessId: number | null): Calend
 
 export function useEventActions(input: EventActionsInput) {
   const queryClient = useQueryClient();
-  const { registerUndo } = useUndo();
-  const [isSaving, setSaving] = useState(false);
-  const [isDeleting, setDeleting] = useState(false);
   const latest = useRef(input);
   latest.current = input;
 
-  const refresh = () => invalidateCalendarQueries(queryClient);
+  const refresh = () => refreshReads(queryClient, CALENDAR_WRITE_REFRESHES);
   const exportContext = (): ExportContext => {
     const { sync, setWarning, businesses } = latest.current;
     const businessCalendarId = (businessId: number | null) =>
@@ -108,8 +102,48 @@ export function useEventActions(input: EventActionsInput) {
     };
   };
 
+  /** Makes the deleted event again, with its external copy; a failure shows in the warning, as the undo bar is gone. */
+  async function recreate(event: CalendarEvent, deletedExport: CalendarEventExport | null) {
+    const { defaultBusinessId, setWarning } = latest.current;
+    try {
+      const businessId = isPositiveId(event.business_id) ? event.business_id : defaultBusinessId;
+      const body = normalizeEventBusiness(recreationBody(event, businessId), defaultBusinessId);
+      if (!body) throw new Error(NOT_RESTORED_MESSAGE);
+      const recreated = await createCalendarEvent(body);
+      if (deletedExport) await restoreEventExport(recreated, deletedExport, exportContext());
+    } catch (failure) {
+      setWarning(errorText(failure, NOT_RESTORED_MESSAGE));
+    }
+  }
+
+  const save = useResourceWrite(calendarEventWrites.save, {
+    onSuccess: (saved, { eventId }) => {
+      const { closePanel, showSaved } = latest.current;
+      closePanel();
+      showSaved(saved, eventId === null);
+    },
+    onFailure: (text) => latest.current.setSaveError(text),
+  });
+
+  const remove = useResourceWrite(
+    {
+      ...linkedEventWrites.remove,
+      undo: (deletedExport, event) => ({ message: DELETED_MESSAGE, revert: () => recreate(event, deletedExport) }),
+    },
+    {
+      onSuccess: () => {
+        latest.current.setSaveError(null);
+        latest.current.closePanel();
+      },
+      onFailure: (text) => {
+        latest.current.setSaveError(text);
+        latest.current.setWarning(text);
+      },
+    },
+  );
+
   async function savePanelEvent(body: CalendarEventInput) {
-    const { panel, panelEvent, defaultBusinessId, setSaveError, closePanel, showSaved } = latest.current;
+    const { panel, panelEvent, defaultBusinessId, setSaveError } = latest.current;
     setSaveError(null);
     if (!panel) {
       setSaveError(PANEL_UNAVAILABLE_MESSAGE);
@@ -121,63 +155,15 @@ export function useEventActions(input: EventActionsInput) {
       return;
     }
     const before = panel.mode === "edit" ? (panelEvent ?? null) : null;
-    let saved: CalendarEvent;
-    setSaving(true);
-    try {
-      saved = panel.mode === "edit" ? await updateCalendarEvent(panel.eventId, settled) : await createCalendarEvent(settled);
-    } catch (failure) {
-      setSaveError(calendarSaveErrorMessage(failure));
-      return;
-    } finally {
-      setSaving(false);
-    }
-    setSaveError(null);
-    closePanel();
-    showSaved(saved, panel.mode === "create");
-    await refresh();
+    const saved = await save.run({ eventId: panel.mode === "edit" ? panel.eventId : null, body: settled });
     // Runs on its own: its outcome shows in the warning and the refreshed records.
-    void exportSavedEvent(saved, before, exportContext());
+    if (saved.ok) void exportSavedEvent(saved.value, before, exportContext());
   }
 
-  async function undoDelete(event: CalendarEvent, deletedExport: CalendarEventExport | null) {
-    const { defaultBusinessId, setWarning } = latest.current;
-    const businessId = isPositiveId(event.business_id) ? event.business_id : defaultBusinessId;
-    const body = normalizeEventBusiness(recreationBody(event, businessId), defaultBusinessId);
-    if (!body) return;
-    try {
-      const recreated = await createCalendarEvent(body);
-      if (deletedExport) await restoreEventExport(recreated, deletedExport, exportContext());
-    } catch (failure) {
-      setWarning(failureWords(failure, NOT_RESTORED_MESSAGE));
-    }
-    await refresh();
-  }
-
-  async function deletePanelEvent(event: CalendarEvent) {
-    const { setSaveError, setWarning, closePanel } = latest.current;
-    setDeleting(true);
-    try {
-      const linked = currentCalendarExport(event);
-      if (linked?.external_event_id) {
-        if (!isCalendarSyncSupported()) throw new Error(PROVIDER_UNAVAILABLE_MESSAGE);
-        for (const id of [...parseCleanupMarker(linked.last_error), linked.external_event_id]) {
-          const answer = await deleteExternalEvent(id);
-          if (!answer.deleted && !answer.missing) throw new Error(LINKED_NOT_DELETED_MESSAGE);
-        }
-      }
-      await deleteCalendarEvent(event.id);
-      setSaveError(null);
-      closePanel();
-      registerUndo({ message: DELETED_MESSAGE, onUndo: () => undoDelete(event, linked) });
-      await refresh();
-    } catch (failure) {
-      const message = failureWords(failure, LINKED_NOT_DELETED_MESSAGE);
-      setSaveError(message);
-      setWarning(message);
-    } finally {
-      setDeleting(false);
-    }
-  }
-
-  return { savePanelEvent, deletePanelEvent, isSaving, isDeleting };
+  return {
+    savePanelEvent,
+    deletePanelEvent: (event: CalendarEvent) => remove.run(event),
+    isSaving: save.isPending,
+    isDeleting: remove.isPending,
+  };
 }

@@ -34,6 +34,8 @@ beforeEach(() => {
 });
 afterEach(() => vi.unstubAllGlobals());
 
+type Writes = ReturnType<typeof useItemWrites>;
+
 function setup() {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: Infinity } } });
   client.setQueryData(KEY, LIST);
@@ -48,34 +50,59 @@ function setup() {
 }
 
 describe("optimistic ordering", () => {
-  it("shows a reorder at once and puts the snapshot back, without a message, when the service refuses", async () => {
-    const { result, cached, client } = setup();
-    let done!: Promise<boolean>;
-    act(() => void (done = result.current.reorder(2, "today", [3, 1, 2])));
-    await vi.waitFor(() => expect(sent).toHaveLength(1));
-    expect(sent[0]).toEqual({
-      url: expect.stringMatching(/\/command-center\/sections\/today\/reorder\?business_id=2$/),
-      body: { item_ids: [3, 1, 2] },
-    });
-    expect(cached()).toEqual([
-      [3, "today", 0],
-      [1, "today", 1],
-      [2, "today", 2],
-      [4, "waiting", 0],
-    ]);
-    expect(result.current.writing).toBe(false);
+  it.each([
+    [
+      "a reorder",
+      (writes: Writes) => writes.reorder(2, "today", [3, 1, 2]),
+      { url: expect.stringMatching(/\/command-center\/sections\/today\/reorder\?business_id=2$/), body: { item_ids: [3, 1, 2] } },
+      [
+        [3, "today", 0],
+        [1, "today", 1],
+        [2, "today", 2],
+        [4, "waiting", 0],
+      ],
+    ],
+    [
+      "a move",
+      (writes: Writes) => writes.move(2, 3, "waiting", 1),
+      { url: expect.stringMatching(/\/command-center\/items\/3\/move$/), body: { section: "waiting", position: 1 } },
+      [
+        [1, "today", 0],
+        [2, "today", 1],
+        [4, "waiting", 0],
+        [3, "waiting", 1],
+      ],
+    ],
+  ])(
+    "shows %s at once and puts the snapshot back, without a message, when the service refuses",
+    async (_case, send, request, shown) => {
+      const { result, cached, client } = setup();
+      let done!: Promise<boolean>;
+      act(() => void (done = send(result.current)));
+      await vi.waitFor(() => expect(sent).toHaveLength(1));
+      expect(sent[0]).toEqual(request);
+      expect(cached()).toEqual(shown);
 
-    release(json(422, { detail: "List every item of the section exactly once." }));
-    await act(async () => expect(await done).toBe(false));
-    expect(cached()).toEqual([
-      [1, "today", 0],
-      [2, "today", 1],
-      [3, "today", 2],
-      [4, "waiting", 0],
-    ]);
-    expect(result.current.saveError).toBeNull();
-    expect(reads).toBe(0);
-    expect(client.getQueryState(KEY)?.isInvalidated).toBe(false);
+      release(json(422, { detail: "List every item of the section exactly once." }));
+      await act(async () => expect(await done).toBe(false));
+      expect(cached()).toEqual([
+        [1, "today", 0],
+        [2, "today", 1],
+        [3, "today", 2],
+        [4, "waiting", 0],
+      ]);
+      expect(result.current.saveError).toBeNull();
+      expect(result.current.writing).toBe(false);
+      expect(reads).toBe(0);
+      expect(client.getQueryState(KEY)?.isInvalidated).toBe(false);
+    },
+  );
+
+  it("does not count a reorder as saving", async () => {
+    const { result } = setup();
+    act(() => void result.current.reorder(2, "today", [3, 1, 2]));
+    await vi.waitFor(() => expect(sent).toHaveLength(1));
+    expect(result.current.writing).toBe(false);
   });
 
   it("moves an item at once, counts as saving meanwhile, and refreshes the lists once the service agrees", async () => {

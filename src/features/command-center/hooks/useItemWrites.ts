@@ -1,175 +1,177 @@
 /**
  * The page's writes: capture, edit, completion and deletion with their undo,
- * and the order of the lists. Every successful write refreshes the item and
- * series lists of every scope and waits for them. A failed write shows the
- * page's save error; an undo that fails shows nothing, its bar entry being
- * already gone. A reorder or move shows at once in the cached list and goes
- * back, without a message, when the service refuses it.
+ * and the order of the lists, each through its write of
+ * records/commandCenterWrites. The page has one save error: the latest failed
+ * capture, edit, completion, deletion or series edit, cleared when another
+ * starts. A reorder or move shows at once in the cached list and goes back,
+ * without a message, when the service refuses it.
  */
-import { useCallback, useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/lib/undo";
+import { useCallback, useMemo, useState } from "react";
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
 import {
   commandCenterKeys,
   createCommandCenterItem,
-  deleteCommandCenterItem,
-  moveCommandCenterItem,
-  reorderCommandCenterSection,
-  updateCommandCenterItem,
-  updateRecurringSeries,
   type CommandCenterItem,
   type CommandCenterScope,
   type CreateCommandCenterItemBody,
 } from "@/records/commandCenter";
+import { commandCenterWrites, type ItemMove, type SectionOrder } from "@/records/commandCenterWrites";
+import { useResourceWrite, type WriteOptions } from "@/records/resourceWrite";
 import { moveItemLocally, reorderLocally } from "../lib/dragOrdering";
 import { editBody, restoreBody, type ItemDraft } from "../lib/itemBodies";
 
-export const SAVE_FAILED_TEXT = "The item could not be saved. Reload and try again.";
-export const SERIES_SAVE_FAILED_TEXT = "The recurring series could not be saved. Reload and try again.";
+type ListChange<TInput> = (items: CommandCenterItem[], input: TInput) => CommandCenterItem[];
 
-function messageOf(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
+const reordered: ListChange<SectionOrder> = (items, { sectionId, itemIds }) => reorderLocally(items, sectionId, itemIds);
+const moved: ListChange<ItemMove> = (items, { itemId, sectionId, position }) =>
+  moveItemLocally(items, itemId, sectionId, position);
+
+/** A reorder or move written into the scope's cached list before the service answers; put back on refusal. */
+function shownAtOnce<TInput extends { scope: CommandCenterScope }>(
+  options: WriteOptions<TInput, void>,
+  change: ListChange<TInput>,
+): WriteOptions<TInput, void> {
+  return {
+    ...options,
+    optimistic: async (queryClient, input) => {
+      const key = commandCenterKeys.itemsOf(input.scope);
+      // Only a read in flight needs waiting for: its cancellation puts back the state it found, over a write made meanwhile.
+      if (queryClient.isFetching({ queryKey: key }) > 0) await queryClient.cancelQueries({ queryKey: key });
+      const snapshot = queryClient.getQueryData<CommandCenterItem[]>(key);
+      if (snapshot) queryClient.setQueryData(key, change(snapshot, input));
+      return () => queryClient.setQueryData(key, snapshot);
+    },
+  };
+}
+
+const reorderWrite = shownAtOnce(commandCenterWrites.reorder, reordered);
+const moveWrite = shownAtOnce(commandCenterWrites.move, moved);
+
+/** The cached list of a scope as the change leaves it, when no read of it is under way. */
+function changedAtOnce<TInput>(queryClient: QueryClient, scope: CommandCenterScope, change: ListChange<TInput>, input: TInput) {
+  const key = commandCenterKeys.itemsOf(scope);
+  if (queryClient.isFetching({ queryKey: key }) > 0) return null;
+  const items = queryClient.getQueryData<CommandCenterItem[]>(key);
+  return items ? change(items, input) : null;
 }
 
 export function useItemWrites() {
   const queryClient = useQueryClient();
-  const { registerUndo } = useUndo();
-  const [saveError, setSaveError] = useState<string | null>(null);
-  const [inFlight, setInFlight] = useState(0);
   const [localItems, setLocalItems] = useState<{ scope: CommandCenterScope; items: CommandCenterItem[] } | null>(null);
-
-  const refresh = useCallback(
-    () =>
-      Promise.all([
-        queryClient.invalidateQueries({ queryKey: commandCenterKeys.items }),
-        queryClient.invalidateQueries({ queryKey: commandCenterKeys.series }),
-      ]),
-    [queryClient],
-  );
-
-  /** Runs one write and the refresh after it; true when the write went through. */
-  const run = useCallback(
-    async (write: () => Promise<void>, { quiet = false, fallback = SAVE_FAILED_TEXT } = {}) => {
-      if (!quiet) setSaveError(null);
-      setInFlight((count) => count + 1);
-      try {
-        await write();
-      } catch (error) {
-        if (!quiet) setSaveError(messageOf(error, fallback));
-        return false;
-      } finally {
-        setInFlight((count) => count - 1);
-      }
-      await refresh();
-      return true;
-    },
-    [refresh],
-  );
 
   // The items this visit created (a capture, an undone deletion): their cards stay drawn wherever the list is scrolled.
   const [createdIds, setCreatedIds] = useState<ReadonlySet<number>>(() => new Set());
-  const createItem = useCallback(async (body: CreateCommandCenterItemBody) => {
-    const created = await createCommandCenterItem(body);
+  const noteCreated = useCallback((created: CommandCenterItem | undefined) => {
     if (typeof created?.id === "number") setCreatedIds((ids) => new Set(ids).add(created.id));
   }, []);
+  const removeWrite = useMemo(
+    () => ({
+      ...commandCenterWrites.remove,
+      undo: (_result: void, item: CommandCenterItem) => ({
+        message: "Task deleted.",
+        revert: async () => noteCreated(await createCommandCenterItem(restoreBody(item))),
+      }),
+    }),
+    [noteCreated],
+  );
+
+  const creation = useResourceWrite(commandCenterWrites.create, { onSuccess: noteCreated });
+  const edit = useResourceWrite(commandCenterWrites.edit);
+  const completion = useResourceWrite(commandCenterWrites.toggleCompletion);
+  const seriesEdit = useResourceWrite(commandCenterWrites.editSeries);
+  const removal = useResourceWrite(removeWrite);
+  const reorderSection = useResourceWrite(reorderWrite);
+  const moveItem = useResourceWrite(moveWrite);
+
+  const saveWrites = [creation, edit, completion, seriesEdit, removal];
+  const { clearError: clearCreation } = creation;
+  const { clearError: clearEdit } = edit;
+  const { clearError: clearCompletion } = completion;
+  const { clearError: clearSeries } = seriesEdit;
+  const { clearError: clearRemoval } = removal;
+  const clearSaveError = useCallback(() => {
+    for (const clear of [clearCreation, clearEdit, clearCompletion, clearSeries, clearRemoval]) clear();
+  }, [clearCreation, clearEdit, clearCompletion, clearSeries, clearRemoval]);
+  const saveError = creation.error ?? edit.error ?? completion.error ?? seriesEdit.error ?? removal.error;
 
   // Every callback below keeps its identity across renders, so unchanged cards are not drawn again.
-  const create = useCallback((body: CreateCommandCenterItemBody) => run(() => createItem(body)), [run, createItem]);
+  const { run: runCreate } = creation;
+  const create = useCallback(
+    async (body: CreateCommandCenterItemBody) => {
+      clearSaveError();
+      return (await runCreate(body)).ok;
+    },
+    [clearSaveError, runCreate],
+  );
 
+  const { run: runEdit } = edit;
   const saveEdit = useCallback(
-    (item: CommandCenterItem, draft: ItemDraft) => run(() => updateCommandCenterItem(item.id, editBody(item, draft))),
-    [run],
+    async (item: CommandCenterItem, draft: ItemDraft) => {
+      clearSaveError();
+      return (await runEdit({ itemId: item.id, body: editBody(item, draft) })).ok;
+    },
+    [clearSaveError, runEdit],
   );
 
+  const { run: runSeries } = seriesEdit;
   const saveSeries = useCallback(
-    (series: CommandCenterItem, draft: ItemDraft) =>
-      run(() => updateRecurringSeries(series.id, editBody(series, draft)), { fallback: SERIES_SAVE_FAILED_TEXT }),
-    [run],
+    async (series: CommandCenterItem, draft: ItemDraft) => {
+      clearSaveError();
+      return (await runSeries({ seriesId: series.id, body: editBody(series, draft) })).ok;
+    },
+    [clearSaveError, runSeries],
   );
 
+  const { run: runCompletion } = completion;
   const toggleCompletion = useCallback(
-    async (item: CommandCenterItem) => {
-      const completed = !item.is_completed;
-      if (!(await run(() => updateCommandCenterItem(item.id, { is_completed: completed })))) return;
-      if (!completed) return;
-      registerUndo({
-        message: "Task completed.",
-        onUndo: () => run(() => updateCommandCenterItem(item.id, { is_completed: item.is_completed }), { quiet: true }),
-      });
+    (item: CommandCenterItem) => {
+      clearSaveError();
+      void runCompletion(item);
     },
-    [registerUndo, run],
+    [clearSaveError, runCompletion],
   );
 
+  const { run: runRemoval } = removal;
   const remove = useCallback(
-    async (item: CommandCenterItem) => {
-      if (!(await run(() => deleteCommandCenterItem(item.id)))) return;
-      registerUndo({
-        message: "Task deleted.",
-        onUndo: () => run(() => createItem(restoreBody(item)), { quiet: true }),
-      });
+    (item: CommandCenterItem) => {
+      clearSaveError();
+      void runRemoval(item);
     },
-    [registerUndo, run, createItem],
+    [clearSaveError, runRemoval],
   );
 
-  /** Writes `change` into the scope's cached list at once, sends the request and puts the list back on refusal. */
-  const optimistic = useCallback(
-    async (
-      scope: CommandCenterScope,
-      change: (items: CommandCenterItem[]) => CommandCenterItem[],
-      send: () => Promise<void>,
-      counts: boolean,
-    ) => {
-      const key = commandCenterKeys.itemsOf(scope);
-      // Only a read in flight needs waiting for: its cancellation puts back the state it found, over a write made meanwhile.
-      const reading = queryClient.isFetching({ queryKey: key }) > 0;
-      if (reading) await queryClient.cancelQueries({ queryKey: key });
-      const snapshot = queryClient.getQueryData<CommandCenterItem[]>(key);
-      if (snapshot) {
-        const changed = change(snapshot);
-        queryClient.setQueryData(key, changed);
-        if (!reading) {
-          // The cache tells its readers a moment later; the page shows the change with the end of the drag already.
-          setLocalItems({ scope, items: changed });
-          setTimeout(() => setLocalItems(null), 0);
-        }
-      }
-      if (counts) setInFlight((count) => count + 1);
-      try {
-        await send();
-      } catch {
-        queryClient.setQueryData(key, snapshot);
-        return false;
-      } finally {
-        if (counts) setInFlight((count) => count - 1);
-      }
-      await refresh();
-      return true;
+  /** Shows a dropped order before the cache has told its readers, for the render that ends the drag. */
+  const showAtOnce = useCallback(
+    <TInput>(scope: CommandCenterScope, change: ListChange<TInput>, input: TInput) => {
+      const items = changedAtOnce(queryClient, scope, change, input);
+      if (!items) return;
+      setLocalItems({ scope, items });
+      setTimeout(() => setLocalItems(null), 0);
     },
-    [queryClient, refresh],
+    [queryClient],
   );
 
+  const { run: runReorder } = reorderSection;
   const reorder = useCallback(
-    (scope: CommandCenterScope, sectionId: string, itemIds: number[]) =>
-      optimistic(
-        scope,
-        (items) => reorderLocally(items, sectionId, itemIds),
-        () => reorderCommandCenterSection(sectionId, itemIds, scope),
-        false,
-      ),
-    [optimistic],
+    async (scope: CommandCenterScope, sectionId: string, itemIds: number[]) => {
+      const order = { scope, sectionId, itemIds };
+      showAtOnce(scope, reordered, order);
+      return (await runReorder(order)).ok;
+    },
+    [showAtOnce, runReorder],
   );
 
+  const { run: runMove } = moveItem;
   const move = useCallback(
-    (scope: CommandCenterScope, itemId: number, sectionId: string, position: number) =>
-      optimistic(
-        scope,
-        (items) => moveItemLocally(items, itemId, sectionId, position),
-        () => moveCommandCenterItem(itemId, sectionId, position),
-        true,
-      ),
-    [optimistic],
+    async (scope: CommandCenterScope, itemId: number, sectionId: string, position: number) => {
+      const change = { scope, itemId, sectionId, position };
+      showAtOnce(scope, moved, change);
+      return (await runMove(change)).ok;
+    },
+    [showAtOnce, runMove],
   );
 
+  const writing = [...saveWrites, moveItem].some((write) => write.isPending);
   return {
     createdIds,
     create,
@@ -181,6 +183,6 @@ export function useItemWrites() {
     move,
     localItems,
     saveError,
-    writing: inFlight > 0,
+    writing,
   };
 }

@@ -1,9 +1,6 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { businessKeys } from "@/records/businesses";
-import { calendarKeys } from "@/records/calendar";
-import { commandCenterKeys } from "@/records/commandCenter";
-import { projectItemKeys, projectKeys, projectSectionKeys } from "@/records/projects";
-import { type Lead, leadKeys } from "@/records/leads";
+import { refreshReads } from "@/records/resourceWrite";
+import { LEAD_WRITE_REFRESHES, type Lead, leadKeys } from "@/records/leads";
 import { rereadLeadCalendarActivities } from "../calendar-sync/api/leadCalendarActivities";
 
 const leadIdsIn = (queryClient: QueryClient) => queryClient.getQueryData<Lead[]>(leadKeys.all)?.map((lead) => lead.id);
@@ -15,17 +12,7 @@ const leadIdsIn = (queryClient: QueryClient) => queryClient.getQueryData<Lead[]>
  */
 export async function refreshLeadQueries(queryClient: QueryClient, touchedLeadIds: readonly number[] = []): Promise<void> {
   const before = leadIdsIn(queryClient);
-  const prefixes = [
-    leadKeys.all,
-    commandCenterKeys.all,
-    commandCenterKeys.items,
-    calendarKeys.all,
-    projectKeys.all,
-    projectItemKeys.all,
-    projectSectionKeys.all,
-    businessKeys.all,
-  ];
-  await Promise.all(prefixes.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
+  await refreshReads(queryClient, LEAD_WRITE_REFRESHES);
   const after = leadIdsIn(queryClient);
   const known = new Set(before ?? after);
   const added = after?.filter((leadId) => !known.has(leadId)) ?? [];

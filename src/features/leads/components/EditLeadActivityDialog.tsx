@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { DateField, Field, SelectField, TextField, formInputClass, secondaryButtonClass } from "@/components/form";
-import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate, updateLeadActivity } from "@/records/leads";
+import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate, leadWrites } from "@/records/leads";
+import { useResourceWrite } from "@/records/resourceWrite";
 import {
   CANCEL_ACTIVITY_BODY,
   editActivityBody,
@@ -8,7 +9,6 @@ import {
   initialEditActivityValues,
   type EditActivityValues,
 } from "../lib/activityForms";
-import { leadErrorText } from "../lib/leadErrorText";
 import { LEAD_ACTIVITY_TYPES, SCHEDULABLE_ACTIVITY_TYPES } from "../lib/leadVocabulary";
 import { ActivityDialogFrame } from "./ActivityDialogFrame";
 
@@ -27,28 +27,21 @@ const STATUS_CHOICES: ReadonlyArray<{ value: AppointmentStatus; label: string }>
 /** Changes, completes or cancels a scheduled lead activity. */
 export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadActivityDialogProps) {
   const [values, setValues] = useState<EditActivityValues>(() => initialEditActivityValues(activity));
-  const [error, setError] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
+  // What the form itself finds wrong before anything is sent.
+  const [problem, setProblem] = useState<string | null>(null);
+  const update = useResourceWrite(leadWrites.updateActivity, { onSuccess: onSaved });
   const set = <K extends keyof EditActivityValues>(key: K, value: EditActivityValues[K]) =>
     setValues((current) => ({ ...current, [key]: value }));
 
-  async function send(body: LeadActivityUpdate) {
-    setSaving(true);
-    setError(null);
-    try {
-      const updated = await updateLeadActivity(activity.lead_id ?? 0, activity.id, body);
-      setSaving(false);
-      await onSaved(updated);
-    } catch (failure) {
-      setSaving(false);
-      setError(leadErrorText(failure));
-    }
+  function send(body: LeadActivityUpdate) {
+    setProblem(null);
+    void update.run({ leadId: activity.lead_id ?? 0, activityId: activity.id, body });
   }
 
   function save() {
-    const problem = editActivityProblem(values);
-    if (problem) return setError(problem);
-    void send(editActivityBody(activity, values));
+    const found = editActivityProblem(values);
+    if (found) return setProblem(found);
+    send(editActivityBody(activity, values));
   }
 
   const types = LEAD_ACTIVITY_TYPES.filter((type) => SCHEDULABLE_ACTIVITY_TYPES.has(type.value));
@@ -58,8 +51,8 @@ export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadA
       heading="Edit Activity"
       closeLabel="Close activity editor"
       cancelLabel="Close"
-      saving={saving}
-      error={error}
+      saving={update.isPending}
+      error={problem ?? update.error}
       onClose={onClose}
       onSave={save}
       extraActions={
@@ -67,8 +60,8 @@ export function EditLeadActivityDialog({ activity, onClose, onSaved }: EditLeadA
           <button
             type="button"
             className={`${secondaryButtonClass} mr-auto text-red-700`}
-            disabled={saving}
-            onClick={() => void send(CANCEL_ACTIVITY_BODY)}
+            disabled={update.isPending}
+            onClick={() => send(CANCEL_ACTIVITY_BODY)}
           >
             Cancel Scheduled Activity
           </button>

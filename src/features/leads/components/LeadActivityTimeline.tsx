@@ -1,8 +1,7 @@
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
-import { calendarKeys } from "@/records/calendar";
-import { type Lead, type LeadActivity, leadKeys, useLeadActivities } from "@/records/leads";
+import { type Lead, type LeadActivity, useLeadActivities } from "@/records/leads";
 import { rereadLeadCalendarActivities } from "../calendar-sync/api/leadCalendarActivities";
 import { formatLongDate } from "../lib/leadDates";
 import { EditLeadActivityDialog } from "./EditLeadActivityDialog";
@@ -19,13 +18,10 @@ export function LeadActivityTimeline({ lead }: { lead: Lead }) {
   // A lead's history only grows, and Expand All opens many timelines at once: draw a page at a time.
   const { shown, more } = usePagedCount(list.length);
 
+  // The write reads the history and the calendar again once this is done.
   async function saved(activity: LeadActivity) {
     setEditing(null);
-    await Promise.all([
-      queryClient.invalidateQueries({ queryKey: leadKeys.activities(lead.id) }),
-      rereadLeadCalendarActivities(queryClient, [lead.id]),
-      queryClient.invalidateQueries({ queryKey: calendarKeys.all }),
-    ]);
+    await rereadLeadCalendarActivities(queryClient, [lead.id]);
     setNotice(
       activity.appointment_status === "scheduled"
         ? "Activity saved. Scheduled item updated. 1 Calendar Synchronization change pending."

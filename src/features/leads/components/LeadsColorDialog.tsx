@@ -1,10 +1,9 @@
 import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { ColorPicker } from "@/components/ColorPicker";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { calendarKeys } from "@/records/calendar";
-import { leadKeys, saveLeadsColor } from "@/records/leads";
+import { leadWrites } from "@/records/leads";
+import { useResourceWrite } from "@/records/resourceWrite";
 
 export const DEFAULT_LEADS_COLOR = "#d97706";
 
@@ -15,27 +14,15 @@ interface LeadsColorDialogProps {
 }
 
 export function LeadsColorDialog({ token, initial, onClose }: LeadsColorDialogProps) {
-  const queryClient = useQueryClient();
   const [color, setColor] = useState(initial);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const write = useResourceWrite(leadWrites.saveColor);
+  const { isPending: saving, error } = write;
   const close = () => {
     if (!saving) onClose();
   };
 
   async function save() {
-    setSaving(true);
-    setError(null);
-    try {
-      const stored = await saveLeadsColor(color);
-      queryClient.setQueryData(leadKeys.color(token), stored);
-      await queryClient.invalidateQueries({ queryKey: calendarKeys.all });
-      setSaving(false);
-      onClose();
-    } catch (failure) {
-      setSaving(false);
-      setError(failure instanceof Error && failure.message ? failure.message : "Color could not be saved. Try again.");
-    }
+    if ((await write.run({ token, color })).ok) onClose();
   }
 
   return (

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { Checkbox, DateField, Field, SelectField, TextField, formInputClass } from "@/components/form";
-import { type Lead, type LeadActivity, leadKeys, logLeadActivity } from "@/records/leads";
+import { type Lead, type LeadActivity, leadWrites } from "@/records/leads";
+import { useResourceWrite } from "@/records/resourceWrite";
 import {
   CUSTOM_OUTCOME,
   initialLogActivityValues,
@@ -10,7 +10,6 @@ import {
   type LogActivityValues,
 } from "../lib/activityForms";
 import { followUpDateFromChoice, formatLongDate } from "../lib/leadDates";
-import { leadErrorText } from "../lib/leadErrorText";
 import {
   CHOOSABLE_LEAD_STATUSES,
   FOLLOW_UP_CHOICES,
@@ -37,10 +36,10 @@ interface LogLeadActivityDialogProps {
 
 /** Logs what happened with a lead, and moves its follow-up, status or schedules an appointment. */
 export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved }: LogLeadActivityDialogProps) {
-  const queryClient = useQueryClient();
   const [values, setValues] = useState<LogActivityValues>(() => initialLogActivityValues(lead));
-  const [error, setError] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
+  // What the form itself finds wrong before anything is sent.
+  const [problem, setProblem] = useState<string | null>(null);
+  const log = useResourceWrite(leadWrites.logActivity, { onSuccess: (answer) => onSaved(answer.lead, answer.activity) });
   const set = <K extends keyof LogActivityValues>(key: K, value: LogActivityValues[K]) =>
     setValues((current) => ({ ...current, [key]: value }));
 
@@ -49,24 +48,11 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
   const followUpDate = followUpDateFromChoice(values.followUpChoice, values.customFollowUpDate);
 
   async function save() {
-    if (saving) return;
-    const problem = logActivityProblem(values);
-    if (problem) return setError(problem);
-    setSaving(true);
-    try {
-      const answer = await logLeadActivity(lead.id, logActivityBody(lead, values, businessTimezone));
-      setError(null);
-      queryClient.setQueryData<LeadActivity[]>(leadKeys.activities(lead.id), (list) => [answer.activity, ...(list ?? [])]);
-      await Promise.all([
-        queryClient.invalidateQueries({ queryKey: leadKeys.activities(lead.id) }),
-        onSaved(answer.lead, answer.activity),
-      ]);
-      setSaving(false);
-      onClose();
-    } catch (failure) {
-      setSaving(false);
-      setError(leadErrorText(failure));
-    }
+    if (log.isPending) return;
+    const found = logActivityProblem(values);
+    setProblem(found);
+    if (found) return;
+    if ((await log.run({ leadId: lead.id, body: logActivityBody(lead, values, businessTimezone) })).ok) onClose();
   }
 
   return (
@@ -76,8 +62,8 @@ export function LogLeadActivityDialog({ lead, businessTimezone, onClose, onSaved
       subheading={lead.project_name}
       closeLabel="Close activity dialog"
       cancelLabel="Cancel"
-      saving={saving}
-      error={error}
+      saving={log.isPending}
+      error={problem ?? log.error}
       onClose={onClose}
       onSave={() => void save()}
     >

@@ -1,16 +1,5 @@
-import { ApiError } from "@/lib/api";
+import { errorText } from "@/lib/errorText";
+import { LEAD_SAVE_FAILED_TEXT } from "@/records/leads";
 
-/** The message of a failed write: the service's, any error's own, else a general sentence. */
-export function leadErrorText(error: unknown): string {
-  if (error instanceof ApiError && error.message) return error.message;
-  if (error instanceof Error && error.message) return error.message;
-  if (
-    typeof error === "object" &&
-    error !== null &&
-    typeof (error as { message?: unknown }).message === "string" &&
-    (error as { message: string }).message
-  ) {
-    return (error as { message: string }).message;
-  }
-  return "The lead could not be saved.";
-}
+// Public path of a lead failure's text for the lead calendar synchronisation; the text comes from lib/errorText.
+export const leadErrorText = (failure: unknown): string => errorText(failure, LEAD_SAVE_FAILED_TEXT);

@@ -114,7 +114,8 @@ describe("error texts", () => {
     [new ApiError("Lead not found.", 404), "Lead not found."],
     [new Error("boom"), "boom"],
     [{ message: "plain" }, "plain"],
-    ["text", "The lead could not be saved."],
+    ["The desktop bridge is not available", "The desktop bridge is not available"],
+    ["  ", "The lead could not be saved."],
     [new Error(""), "The lead could not be saved."],
   ])("%o", (error, text) => {
     expect(leadErrorText(error)).toBe(text);

@@ -1,7 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 import type { CalendarEvent } from "@/records/calendar";
-import { makeEvent, makeRange, makeTask } from "../testing/calendarFixtures";
+import { makeEvent, makeRange, makeTask } from "@/features/calendar/testing/calendarFixtures";
 import { CalendarDayView } from "./CalendarDayView";
 import type { CalendarViewProps } from "./calendarViewProps";
 

@@ -1,5 +1,5 @@
 import type { CalendarLeadFollowUp } from "@/records/calendar";
-import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
+import { DEFAULT_LEAD_COLOR, leadColorStyle } from "@/features/calendar/lib/calendarColors";
 
 /** A lead follow-up in a grid cell; a click opens the lead. */
 export function CalendarLeadChip({

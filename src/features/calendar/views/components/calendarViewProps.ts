@@ -1,5 +1,5 @@
 import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "@/records/calendar";
-import type { TaskResizePreview } from "../lib/calendarLayout";
+import type { TaskResizePreview } from "@/features/calendar/lib/calendarLayout";
 import type { EventPointerStart } from "./CalendarEventChips";
 import type { TaskPointerStart } from "./CalendarTaskCard";
 

@@ -4,9 +4,9 @@
  */
 import { Plus } from "lucide-react";
 import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
-import { formatClockTime, formatShortDate, weekdayLongName } from "../lib/calendarDates";
-import { useIsDropTarget } from "../drag/dropTargetStore";
-import { CALENDAR_DROP_TIMES, isTaskWorkDay } from "../lib/calendarLayout";
+import { formatClockTime, formatShortDate, weekdayLongName } from "@/features/calendar/lib/calendarDates";
+import { useIsDropTarget } from "@/features/calendar/drag/dropTargetStore";
+import { CALENDAR_DROP_TIMES, isTaskWorkDay } from "@/features/calendar/lib/calendarLayout";
 import { CalendarEventCard } from "./CalendarEventChips";
 import { CalendarTaskCard } from "./CalendarTaskCard";
 import { CalendarDaySection, CalendarDragPreview, CalendarDropZone } from "./CalendarViewParts";

@@ -5,9 +5,9 @@
  */
 import { Plus } from "lucide-react";
 import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
-import { DEFAULT_LEAD_COLOR, leadColorStyle } from "../lib/calendarColors";
-import { formatShortDate } from "../lib/calendarDates";
-import type { AgendaEntry } from "../lib/dailyAgenda";
+import { DEFAULT_LEAD_COLOR, leadColorStyle } from "@/features/calendar/lib/calendarColors";
+import { formatShortDate } from "@/features/calendar/lib/calendarDates";
+import type { AgendaEntry } from "@/features/calendar/lib/dailyAgenda";
 import { CalendarEventCard, type EventPointerStart } from "./CalendarEventChips";
 import { CalendarTaskCard, type TaskPointerStart } from "./CalendarTaskCard";
 import { isDraggedOccurrence } from "./calendarViewProps";

@@ -1,11 +1,11 @@
 import { render, screen, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { datesBetween } from "../lib/calendarDates";
+import { datesBetween } from "@/features/calendar/lib/calendarDates";
 import type { CalendarEvent } from "@/records/calendar";
-import { makeEvent, makeFollowUp, makeRange } from "../testing/calendarFixtures";
+import { makeEvent, makeFollowUp, makeRange } from "@/features/calendar/testing/calendarFixtures";
 import { CalendarGrid, type CalendarGridProps } from "./CalendarGrid";
 import { DailyAgenda } from "./DailyAgenda";
-import { agendaEventEntry } from "../lib/dailyAgenda";
+import { agendaEventEntry } from "@/features/calendar/lib/dailyAgenda";
 
 const noop = () => {};
 

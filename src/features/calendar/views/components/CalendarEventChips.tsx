@@ -2,9 +2,9 @@
 import type { PointerEvent as ReactPointerEvent, ReactNode } from "react";
 import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import type { CalendarEvent } from "@/records/calendar";
-import { eventColorStyle } from "../lib/calendarColors";
-import { isSeriesOccurrence } from "../lib/dailyAgenda";
-import { formatEventTimes } from "../lib/eventTimes";
+import { eventColorStyle } from "@/features/calendar/lib/calendarColors";
+import { isSeriesOccurrence } from "@/features/calendar/lib/dailyAgenda";
+import { formatEventTimes } from "@/features/calendar/lib/eventTimes";
 import { chipIconOf, type ChipIconName } from "./chipIcons";
 import { useEventLock } from "./eventLock";
 

@@ -7,15 +7,15 @@
 import { memo, useMemo, useRef, type CSSProperties } from "react";
 import { normalizeCalendarRange, type CalendarLeadFollowUp, type CalendarEvent, type CalendarRange } from "@/records/calendar";
 import { weakMemo } from "@/lib/weakMemo";
-import { formatShortDate } from "../lib/calendarDates";
-import { layoutTaskBars, type TaskResizePreview } from "../lib/calendarLayout";
-import { gridRowItems, type GridRowItems } from "../lib/gridRowItems";
+import { formatShortDate } from "@/features/calendar/lib/calendarDates";
+import { layoutTaskBars, type TaskResizePreview } from "@/features/calendar/lib/calendarLayout";
+import { gridRowItems, type GridRowItems } from "@/features/calendar/lib/gridRowItems";
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarLeadChip } from "./CalendarLeadChip";
-import { useIsDropTarget } from "../drag/dropTargetStore";
+import { useIsDropTarget } from "@/features/calendar/drag/dropTargetStore";
 import { CalendarDragPreview } from "./CalendarViewParts";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";
-import { useNearViewport } from "./useNearViewport";
+import { useNearViewport } from "../hooks/useNearViewport";
 import { LANE_HEIGHT, WeekRowBars } from "./WeekRowBars";
 
 const WEEKDAYS = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"];

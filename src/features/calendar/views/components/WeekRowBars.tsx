@@ -6,7 +6,7 @@
  */
 import { memo, useMemo } from "react";
 import { useWindowListVirtualizer } from "@/lib/windowListVirtualizer";
-import type { layoutEventBars, layoutTaskBars } from "../lib/calendarLayout";
+import type { layoutEventBars, layoutTaskBars } from "@/features/calendar/lib/calendarLayout";
 import { CalendarEventChip } from "./CalendarEventChips";
 import { CalendarTaskCard } from "./CalendarTaskCard";
 import { isDraggedOccurrence, type CalendarViewProps } from "./calendarViewProps";

@@ -2,8 +2,8 @@
 import type { PointerEvent as ReactPointerEvent } from "react";
 import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import type { CalendarProjectTask } from "@/records/calendar";
-import { taskColorStyle } from "../lib/calendarColors";
-import { statusText } from "../lib/dailyAgenda";
+import { taskColorStyle } from "@/features/calendar/lib/calendarColors";
+import { statusText } from "@/features/calendar/lib/dailyAgenda";
 import { chipIconOf } from "./chipIcons";
 
 export type TaskPressMode = "move" | "resize";

@@ -1,7 +1,7 @@
 /** Small pieces the grid and the day view share: sections, drop zones and drag previews. */
 import type { ReactNode } from "react";
-import { useIsDropTarget } from "../drag/dropTargetStore";
-import { dropTargetKey, type CalendarDropTarget } from "../lib/calendarLayout";
+import { useIsDropTarget } from "@/features/calendar/drag/dropTargetStore";
+import { dropTargetKey, type CalendarDropTarget } from "@/features/calendar/lib/calendarLayout";
 
 export function CalendarDaySection({ title, empty, children }: { title: string; empty?: ReactNode; children?: ReactNode }) {
   const isEmpty =

@@ -36,9 +36,9 @@ import {
   type CalendarEventDraft,
   type DraftErrors,
 } from "../lib/eventDraft";
-import { CalendarSyncSection } from "./CalendarSyncSection";
+import { CalendarSyncSection } from "../connection/CalendarSyncSection";
 import { RecurrenceSection } from "./RecurrenceSection";
-import { ReminderControl } from "./ReminderControl";
+import { ReminderControl } from "../reminders/ReminderControl";
 
 export interface CalendarEventPanelProps {
   mode: "create" | "edit";

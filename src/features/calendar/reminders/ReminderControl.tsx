@@ -4,9 +4,9 @@
  * The service sends the reminders; this control only reports every change.
  */
 import { Field, formInputClass } from "@/components/form";
-import { reminderLabel, reminderMinuteChoices } from "../lib/reminderOptions";
+import { reminderLabel, reminderMinuteChoices } from "./reminderOptions";
 
-export { REMINDER_MINUTE_OPTIONS, reminderLabel, reminderMinuteChoices } from "../lib/reminderOptions";
+export { REMINDER_MINUTE_OPTIONS, reminderLabel, reminderMinuteChoices } from "./reminderOptions";
 
 export interface ReminderControlProps {
   /** Null: no reminder. */
