@@ -1,0 +1,21 @@
+/**
+ * The calendar synchronisation run shared by the projects and leads pages:
+ * they say which events they want and where each link lives; the run writes,
+ * replaces, cleans up and records failures the same way for both.
+ */
+export { runCalendarSync, type SyncStorage } from "./syncRun";
+export { writeWantedEvents, type PassResult } from "./syncPass";
+export { LINKED_EVENT_NOT_FOUND, type SyncOperations } from "./writeWantedEvent";
+export {
+  linkInOrder,
+  type LinkPlace,
+  type MapLinkPlace,
+  type RecordLinkPlace,
+  type SpareLink,
+  type SyncLink,
+  type SyncPlan,
+  type WantedEvent,
+  type WantedGroup,
+  type WrittenLink,
+} from "./syncPlan";
+export type { SyncRunSummary, SyncStateEntry, SyncStateMap } from "../calendarSyncBatch";

@@ -1,0 +1,70 @@
+/**
+ * The write of one wanted event. When the destination or the provider
+ * changed, a replacement: the new event is created, its link stored, and only
+ * then the old one removed. Otherwise the event is updated in place, or
+ * created anew when the destination no longer has it.
+ */
+import { needsExternalReplacement, replaceExternalEvent } from "../externalEvents";
+import type { ExternalDeleteResult, ExternalEventResult, NativeCalendarEventPayload } from "../externalEventTypes";
+
+/** What a device calendar answers for a linked event it no longer has. */
+export const LINKED_EVENT_NOT_FOUND = "Linked Apple Calendar event could not be found.";
+
+/** The external operations of a run; inside a batch the deletions are staged and the creations remembered. */
+export interface SyncOperations {
+  upsertEvent(payload: NativeCalendarEventPayload): Promise<ExternalEventResult>;
+  updateEvent(payload: NativeCalendarEventPayload): Promise<ExternalEventResult>;
+  /** `counted`: the run counts the removal among its successes. */
+  deleteEvent(externalEventId: string, counted?: boolean): Promise<ExternalDeleteResult>;
+}
+
+/** Where the write keeps the new link; `restore` undoes `store` when a replacement fails after it. */
+export interface LinkKeeper {
+  store(result: ExternalEventResult): void;
+  restore(): void;
+}
+
+/** Updates in place; an event that is gone is created anew and the old id removed (uncounted). */
+async function updateOrRecreate(payload: NativeCalendarEventPayload, operations: SyncOperations): Promise<ExternalEventResult> {
+  const previousId = payload.externalEventId;
+  if (!previousId) return operations.upsertEvent(payload);
+  try {
+    const answer = await operations.updateEvent(payload);
+    if (!answer.missing) return answer;
+  } catch (failure) {
+    if (!(failure instanceof Error && failure.message === LINKED_EVENT_NOT_FOUND)) throw failure;
+  }
+  const created = await operations.upsertEvent({ ...payload, externalEventId: null });
+  if (!created.missing && created.externalEventId && created.destinationCalendarId === payload.calendarId) {
+    await operations.deleteEvent(previousId, false);
+  }
+  return created;
+}
+
+/**
+ * Writes the event over the link of `previousCalendarId` and stores the new
+ * link once: a replacement's before its old event goes, any other after the
+ * write. Fails when the event does not land in the payload's calendar.
+ */
+export async function writeWantedEvent(
+  payload: NativeCalendarEventPayload,
+  previousCalendarId: string | null | undefined,
+  operations: SyncOperations,
+  businessName: string,
+  keeper: LinkKeeper,
+): Promise<ExternalEventResult> {
+  const replacing = needsExternalReplacement(payload, previousCalendarId ?? null);
+  const result = replacing
+    ? await replaceExternalEvent(payload, {
+        createEvent: operations.upsertEvent,
+        persistReplacement: async (answer) => keeper.store(answer),
+        restorePrevious: async () => keeper.restore(),
+        deleteEvent: (id) => operations.deleteEvent(id, false),
+      })
+    : await updateOrRecreate(payload, operations);
+  if (result.destinationCalendarId !== payload.calendarId) {
+    throw new Error(`Calendar Synchronization did not preserve the ${businessName} destination assignment.`);
+  }
+  if (!replacing) keeper.store(result);
+  return result;
+}
