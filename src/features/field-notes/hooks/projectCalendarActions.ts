@@ -23,7 +23,8 @@ import {
   updateProjectItem,
 } from "@/records/projects";
 import { hasCalendarLinks } from "../lib/projectLifecycle";
-import { removeProjectCalendarEvents, syncProjectCalendar, type CalendarBusiness } from "../lib/projectCalendarRun";
+import { removeProjectCalendarEvents } from "../lib/projectCalendarRemoval";
+import { syncProjectCalendar, type CalendarBusiness } from "../lib/projectCalendarRun";
 
 export const ACCESS_NOT_GRANTED = "Calendar Synchronization access was not granted or no provider account is connected.";
 export const NO_DESTINATIONS = "No writable calendar destinations are available.";

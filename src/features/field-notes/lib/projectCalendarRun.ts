@@ -3,14 +3,13 @@
  * a dated item's one event is linked on the item; a scheduled task's work days
  * are linked in the project's map, where a day the task no longer has lends
  * its event to a new day. The run itself is the calendar's: nothing of the
- * project's records is written until its batch finishes. The removal of a
- * project's events (before an archive or a delete) writes as it goes.
+ * project's records is written until its batch finishes.
  */
-import { deleteOrFail } from "@/features/calendar/sync/externalEvents";
 import {
   runCalendarSync,
   type RecordLinkPlace,
   type SpareLink,
+  type SyncLink,
   type SyncOperations,
   type SyncRunSummary,
   type SyncStateMap,
@@ -38,15 +37,12 @@ import {
 } from "./projectCalendarEvents";
 
 export const OPERATION_FAILED = "Native calendar operation failed.";
-export const DELETE_FAILED = "Native calendar delete failed.";
 
 export interface ProjectCalendarOperations extends SyncOperations {
   updateItem(itemId: number, changes: ProjectItemChanges): Promise<unknown>;
   updateProject(projectId: number, changes: ProjectChanges): Promise<unknown>;
   now?(): string;
 }
-
-export type RemovalOperations = Pick<ProjectCalendarOperations, "deleteEvent" | "updateItem" | "updateProject">;
 
 export interface CalendarBusiness {
   name: string;
@@ -60,20 +56,23 @@ type LinkFields = Pick<
   "apple_event_id" | "apple_calendar_id" | "calendar_synced_at" | "calendar_sync_error" | "calendar_sync_hash"
 >;
 
-const CLEARED_LINK: LinkFields = {
-  apple_event_id: null,
-  apple_calendar_id: null,
-  calendar_synced_at: null,
-  calendar_sync_error: null,
-  calendar_sync_hash: null,
-};
-
 function linkOf(item: ProjectItem): LinkFields {
   const { apple_event_id, apple_calendar_id, calendar_synced_at, calendar_sync_error, calendar_sync_hash } = item;
   return { apple_event_id, apple_calendar_id, calendar_synced_at, calendar_sync_error, calendar_sync_hash };
 }
 
-function messageOf(failure: unknown, fallback: string): string {
+/** The link an item keeps on its own fields. */
+function linkOnItem(item: ProjectItem): SyncLink {
+  return {
+    externalEventId: item.apple_event_id,
+    calendarId: item.apple_calendar_id,
+    signature: item.calendar_sync_hash,
+    error: item.calendar_sync_error,
+  };
+}
+
+/** The failure's message, else `fallback`. */
+export function messageOf(failure: unknown, fallback: string): string {
   const message =
     failure instanceof Error ? failure.message : failure === undefined || failure === null ? "" : failureMessage(failure);
   return message || fallback;
@@ -110,12 +109,7 @@ function projectGroups(
     });
 
   const itemPlace = (item: ProjectItem): RecordLinkPlace => ({
-    link: {
-      externalEventId: item.apple_event_id,
-      calendarId: item.apple_calendar_id,
-      signature: item.calendar_sync_hash,
-      error: item.calendar_sync_error,
-    },
+    link: linkOnItem(item),
     store: (link) =>
       links.change(item.id, {
         apple_event_id: link.externalEventId,
@@ -136,15 +130,7 @@ function projectGroups(
     const spares: SpareLink[] = ownKeys.filter((key) => !currentKeys.has(key)).map((key) => ({ key, entry: previous[key] }));
     // A task last written as one all-day event lends that event to its first new day.
     if (task.apple_event_id && !ownKeys.some((key) => previous[key].externalEventId === task.apple_event_id)) {
-      spares.unshift({
-        key: "",
-        entry: {
-          externalEventId: task.apple_event_id,
-          calendarId: task.apple_calendar_id,
-          signature: task.calendar_sync_hash,
-          error: task.calendar_sync_error,
-        },
-      });
+      spares.unshift({ key: "", entry: linkOnItem(task) });
     }
     const events = days.map((day) => {
       const date = day.workDate as string;
@@ -179,15 +165,8 @@ function projectGroups(
           task.apple_calendar_id === destinationId &&
           task.calendar_sync_hash === signature &&
           task.calendar_sync_error === null;
-        if (!stored) {
-          links.change(task.id, {
-            apple_event_id: first.externalEventId,
-            apple_calendar_id: destinationId,
-            calendar_synced_at: links.now(),
-            calendar_sync_error: null,
-            calendar_sync_hash: signature,
-          });
-        }
+        if (!stored)
+          itemPlace(task).store({ externalEventId: first.externalEventId, calendarId: destinationId, signature, error: null });
       }
     };
     return { events, spares, done };
@@ -239,7 +218,7 @@ export function syncProjectCalendar(
     },
     {
       operations,
-      recordLinks: items.map((item) => ({ externalEventId: item.apple_event_id, calendarId: item.apple_calendar_id })),
+      recordLinks: items.map(linkOnItem),
       cleanupEntry: (eventId) => {
         const item = items.find((entry) => entry.apple_event_id === eventId);
         const key = Object.keys(previous).find((name) => previous[name].externalEventId === eventId);
@@ -267,53 +246,4 @@ export function syncProjectCalendar(
       },
     },
   );
-}
-
-/**
- * Deletes every event the project links, once per event: its items' events,
- * then the map's. A failed deletion keeps its link (with the error) so that
- * nothing is forgotten; the caller refuses to go on while failures remain.
- */
-export async function removeProjectCalendarEvents(
-  project: Project,
-  items: readonly ProjectItem[],
-  operations: RemovalOperations,
-): Promise<SyncRunSummary> {
-  const state = readSyncState(project.calendar_sync_state);
-  const groups = new Map<string, { items: ProjectItem[]; keys: string[] }>();
-  const groupOf = (eventId: string) => {
-    let group = groups.get(eventId);
-    if (!group) groups.set(eventId, (group = { items: [], keys: [] }));
-    return group;
-  };
-  // Every linked item, also one whose date was cleared since: its event still exists.
-  for (const item of items) if (item.apple_event_id) groupOf(item.apple_event_id).items.push(item);
-  for (const [key, entry] of Object.entries(state)) {
-    if (entry.externalEventId) groupOf(entry.externalEventId).keys.push(key);
-    else delete state[key];
-  }
-  const summary: SyncRunSummary = { successes: 0, failures: [] };
-  for (const [eventId, group] of groups) {
-    try {
-      await deleteOrFail((id) => operations.deleteEvent(id, true), eventId);
-    } catch (failure) {
-      const message = messageOf(failure, DELETE_FAILED);
-      for (const item of group.items) {
-        summary.failures.push(`${item.title}: ${message}`);
-        await operations.updateItem(item.id, { calendar_sync_error: message });
-      }
-      for (const key of group.keys) {
-        summary.failures.push(`${syncKeyLabel(key)}: ${message}`);
-        state[key] = { ...state[key], error: message };
-      }
-      continue;
-    }
-    summary.successes += 1;
-    for (const item of group.items) await operations.updateItem(item.id, { ...CLEARED_LINK });
-    for (const key of group.keys) delete state[key];
-  }
-  const changes: ProjectChanges = { calendar_sync_state: syncStateText(state) };
-  if (summary.failures.length === 0) changes.calendar_synced_at = null;
-  await operations.updateProject(project.id, changes);
-  return summary;
 }

@@ -6,16 +6,5 @@
 export { runCalendarSync, type SyncStorage } from "./syncRun";
 export { writeWantedEvents, type PassResult } from "./syncPass";
 export { LINKED_EVENT_NOT_FOUND, type SyncOperations } from "./writeWantedEvent";
-export {
-  linkInOrder,
-  type LinkPlace,
-  type MapLinkPlace,
-  type RecordLinkPlace,
-  type SpareLink,
-  type SyncLink,
-  type SyncPlan,
-  type WantedEvent,
-  type WantedGroup,
-  type WrittenLink,
-} from "./syncPlan";
+export * from "./syncPlan";
 export type { SyncRunSummary, SyncStateEntry, SyncStateMap } from "../calendarSyncBatch";
