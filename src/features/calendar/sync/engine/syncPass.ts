@@ -34,7 +34,7 @@ interface Pass {
 const isMapPlace = (place: LinkPlace): place is MapLinkPlace => "key" in place;
 
 /** Removes the events of stale entries, once per event (counted); entries without an event just go. */
-async function removeStale({ plan, state, operations }: Pass, summary: SyncRunSummary): Promise<void> {
+async function cleanupStaleSyncEntries({ plan, state, operations }: Pass, summary: SyncRunSummary): Promise<void> {
   const keysByEvent = new Map<string, string[]>();
   for (const [key, entry] of Object.entries(state)) {
     if (!plan.isStale(key)) continue;
@@ -139,7 +139,7 @@ async function writeGroup(pass: Pass, group: WantedGroup, summary: SyncRunSummar
 export async function writeWantedEvents(plan: SyncPlan, operations: SyncOperations): Promise<PassResult> {
   const pass: Pass = { plan, state: { ...plan.previous }, operations };
   const summary: SyncRunSummary = { successes: 0, failures: [] };
-  await removeStale(pass, summary);
+  await cleanupStaleSyncEntries(pass, summary);
   for (const group of plan.groups) await writeGroup(pass, group, summary);
   return { state: pass.state, summary };
 }

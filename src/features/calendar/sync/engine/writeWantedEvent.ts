@@ -25,7 +25,10 @@ export interface LinkKeeper {
 }
 
 /** Updates in place; an event that is gone is created anew and the old id removed (uncounted). */
-async function updateOrRecreate(payload: NativeCalendarEventPayload, operations: SyncOperations): Promise<ExternalEventResult> {
+export async function updateOrRecreateExternalEvent(
+  payload: NativeCalendarEventPayload,
+  operations: SyncOperations,
+): Promise<ExternalEventResult> {
   const previousId = payload.externalEventId;
   if (!previousId) return operations.upsertEvent(payload);
   try {
@@ -41,10 +44,21 @@ async function updateOrRecreate(payload: NativeCalendarEventPayload, operations:
   return created;
 }
 
+/** Fails unless the event landed in the destination. */
+export function assertDestinationPreserved(
+  result: ExternalEventResult,
+  destinationId: string | null,
+  businessName: string,
+): void {
+  if (result.destinationCalendarId !== destinationId) {
+    throw new Error(`Calendar Synchronization did not preserve the ${businessName} destination assignment.`);
+  }
+}
+
 /**
- * Writes the event over the link of `previousCalendarId` and stores the new
- * link once: a replacement's before its old event goes, any other after the
- * write. Fails when the event does not land in the payload's calendar.
+ * Writes the event over a link whose calendar was `previousCalendarId`, and
+ * stores the new link once: a replacement's before its old event goes, any
+ * other after the write. Fails when the event lands outside the payload's calendar.
  */
 export async function writeWantedEvent(
   payload: NativeCalendarEventPayload,
@@ -61,10 +75,8 @@ export async function writeWantedEvent(
         restorePrevious: async () => keeper.restore(),
         deleteEvent: (id) => operations.deleteEvent(id, false),
       })
-    : await updateOrRecreate(payload, operations);
-  if (result.destinationCalendarId !== payload.calendarId) {
-    throw new Error(`Calendar Synchronization did not preserve the ${businessName} destination assignment.`);
-  }
+    : await updateOrRecreateExternalEvent(payload, operations);
+  assertDestinationPreserved(result, payload.calendarId, businessName);
   if (!replacing) keeper.store(result);
   return result;
 }
