@@ -5,6 +5,6 @@
  */
 export { runCalendarSync, type SyncStorage } from "./syncRun";
 export { writeWantedEvents, type PassResult } from "./syncPass";
-export { LINKED_EVENT_NOT_FOUND, type SyncOperations } from "./writeWantedEvent";
+export { LINKED_EVENT_NOT_FOUND, externalEventOperations, type SyncOperations } from "./writeWantedEvent";
 export * from "./syncPlan";
 export type { SyncRunSummary, SyncStateEntry, SyncStateMap } from "../calendarSyncBatch";

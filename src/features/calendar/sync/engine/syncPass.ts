@@ -106,7 +106,8 @@ async function writeEvent(
 async function writeGroup(pass: Pass, group: WantedGroup, summary: SyncRunSummary): Promise<void> {
   const removed = new Set<string>();
   const operations: SyncOperations = {
-    ...pass.operations,
+    upsertEvent: (payload) => pass.operations.upsertEvent(payload),
+    updateEvent: (payload) => pass.operations.updateEvent(payload),
     deleteEvent: async (externalEventId, counted) => {
       const answer = await pass.operations.deleteEvent(externalEventId, counted);
       removed.add(externalEventId);

@@ -4,7 +4,13 @@
  * then the old one removed. Otherwise the event is updated in place, or
  * created anew when the destination no longer has it.
  */
-import { needsExternalReplacement, replaceExternalEvent } from "../externalEvents";
+import {
+  createExternalEvent,
+  deleteExternalEvent,
+  needsExternalReplacement,
+  replaceExternalEvent,
+  updateExternalEvent,
+} from "../externalEvents";
 import type { ExternalDeleteResult, ExternalEventResult, NativeCalendarEventPayload } from "../externalEventTypes";
 
 /** What a device calendar answers for a linked event it no longer has. */
@@ -17,6 +23,13 @@ export interface SyncOperations {
   /** `counted`: the run counts the removal among its successes. */
   deleteEvent(externalEventId: string, counted?: boolean): Promise<ExternalDeleteResult>;
 }
+
+/** The operations on the destinations themselves: Google and Microsoft through the service, a device's through its bridge. */
+export const externalEventOperations: SyncOperations = {
+  upsertEvent: createExternalEvent,
+  updateEvent: updateExternalEvent,
+  deleteEvent: (externalEventId) => deleteExternalEvent(externalEventId),
+};
 
 /** Where the write keeps the new link; `restore` undoes `store` when a replacement fails after it. */
 export interface LinkKeeper {
