@@ -35,19 +35,20 @@ function movesAway(link: SyncLink | undefined, destinationId: string | null): bo
   return needsExternalReplacement({ calendarId: destinationId, externalEventId: link.externalEventId }, link.calendarId ?? null);
 }
 
+/** Runs the plan into its destination and answers what to show: the successes and the failure lines. */
 export async function runCalendarSync(plan: SyncPlan, storage: SyncStorage): Promise<SyncRunSummary> {
   let pass: SyncRunSummary = { successes: 0, failures: [] };
   const batch = new CalendarSyncBatch(
     plan.previous,
-    storage.cleanupEntry,
+    (externalEventId) => storage.cleanupEntry(externalEventId),
     (externalEventId) => storage.operations.deleteEvent(externalEventId),
     (state) => storage.persistState(state, pass),
   );
   const links = [...Object.values(plan.previous).map(linkOfEntry), ...(storage.recordLinks ?? [])];
   const discardOnFailure = links.some((link) => movesAway(link, plan.destinationId));
   const { state, summary } = await writeWantedEvents(plan, {
-    upsertEvent: (payload) => batch.stageCreate(payload, storage.operations.upsertEvent),
-    updateEvent: storage.operations.updateEvent,
+    upsertEvent: (payload) => batch.stageCreate(payload, (staged) => storage.operations.upsertEvent(staged)),
+    updateEvent: (payload) => storage.operations.updateEvent(payload),
     deleteEvent: batch.stageDelete,
   });
   pass = { successes: summary.successes, failures: [...summary.failures] };
