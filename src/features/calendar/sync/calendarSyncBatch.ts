@@ -7,7 +7,7 @@
  */
 import { failureMessage, failureText } from "./calendarSyncErrors";
 import type { ExternalDeleteResult, ExternalEventResult } from "./externalEventTypes";
-import { NOT_DELETED_MESSAGE } from "./externalEvents";
+import { deleteOrFail } from "./externalEvents";
 
 export interface SyncStateEntry {
   externalEventId?: string | null;
@@ -145,8 +145,7 @@ export class CalendarSyncBatch {
     for (const id of pending) {
       const key = this.cleanupKeys.get(id) as string;
       try {
-        const answer = await this.deleteEvent(id);
-        if (!answer.deleted && !answer.missing) throw new Error(NOT_DELETED_MESSAGE);
+        await deleteOrFail(this.deleteEvent, id);
         delete state[key];
         if (this.deletions.get(id)) summary.successes += 1;
       } catch (failure) {

@@ -15,9 +15,9 @@ import {
 } from "@/records/calendar";
 import { calendarIdProvider, decodeProviderId } from "./calendarIds";
 import { AppleCalendarPermissionError } from "./calendarSyncErrors";
-import { readProviderConnections } from "./calendarDestinations";
+import { listCalendarDestinations, readProviderConnections } from "./calendarDestinations";
 import { callBridge, deviceMessages, isDeviceCalendarAvailable, nativeCalendarBridge } from "./deviceCalendar";
-import type { CalendarAccessAnswer, CalendarAccessStatus } from "./externalEventTypes";
+import type { CalendarAccessAnswer, CalendarAccessStatus, CalendarDestination } from "./externalEventTypes";
 
 export * from "./calendarIds";
 export * from "./calendarSyncErrors";
@@ -41,6 +41,7 @@ export {
 export type { ReplacementOperations } from "./externalEvents";
 
 export const DEFAULT_DESTINATION_STORAGE_KEY = "project-velmora-apple-calendar-destination";
+export const ACCESS_NOT_GRANTED_MESSAGE = "Calendar Synchronization access was not granted or no provider account is connected.";
 export const INVALID_AUTHORIZATION_URL_MESSAGE = "The calendar provider returned an invalid sign-in address.";
 
 export function isCalendarSyncSupported(): boolean {
@@ -80,6 +81,13 @@ export async function requestCalendarAccess(): Promise<CalendarAccessAnswer> {
   }
   const status = await getCalendarAccessStatus();
   return { status, granted: GRANTED.includes(status) };
+}
+
+/** The writable destinations of a synchronisation, possibly none; without access, a failure saying so. */
+export async function loadWritableDestinations(): Promise<CalendarDestination[]> {
+  const access = await requestCalendarAccess();
+  if (!access.granted) throw new Error(ACCESS_NOT_GRANTED_MESSAGE);
+  return listCalendarDestinations();
 }
 
 /** True when the id is provider-encoded and the list holds that provider as not connected. */

@@ -112,8 +112,8 @@ export async function deleteExternalEvent(externalEventId: string): Promise<Exte
   return callBridge(() => bridge.deleteEvent({ externalEventId }), deviceMessages().remove);
 }
 
-/** Throws unless the answer says the event is gone. */
-async function deleteOrFail(deleteEvent: (id: string) => Promise<ExternalDeleteResult>, id: string): Promise<void> {
+/** Deletes, and throws unless the answer says the event is gone. */
+export async function deleteOrFail(deleteEvent: (id: string) => Promise<ExternalDeleteResult>, id: string): Promise<void> {
   const answer = await deleteEvent(id);
   if (!answer.deleted && !answer.missing) throw new Error(NOT_DELETED_MESSAGE);
 }

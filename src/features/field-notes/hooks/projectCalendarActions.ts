@@ -6,14 +6,11 @@
  */
 import type { QueryClient } from "@tanstack/react-query";
 import {
-  createExternalEvent,
-  deleteExternalEvent,
-  listCalendarDestinations,
+  loadWritableDestinations,
   requestCalendarAccess,
-  updateExternalEvent,
   type CalendarDestination,
 } from "@/features/calendar/sync/calendarSynchronization";
-import type { SyncRunSummary } from "@/features/calendar/sync/calendarSyncBatch";
+import { externalEventOperations, type SyncRunSummary } from "@/features/calendar/sync/engine";
 import {
   type Project,
   type ProjectItem,
@@ -23,16 +20,14 @@ import {
   updateProjectItem,
 } from "@/records/projects";
 import { hasCalendarLinks } from "../lib/projectLifecycle";
-import { removeProjectCalendarEvents, syncProjectCalendar, type CalendarBusiness } from "../lib/projectCalendarRun";
+import { removeProjectCalendarEvents } from "../lib/projectCalendarRemoval";
+import { syncProjectCalendar, type CalendarBusiness } from "../lib/projectCalendarRun";
 
-export const ACCESS_NOT_GRANTED = "Calendar Synchronization access was not granted or no provider account is connected.";
 export const NO_DESTINATIONS = "No writable calendar destinations are available.";
 
 /** The writable calendars, once access is granted; an empty list is a failure. */
 export async function loadCalendarDestinations(): Promise<CalendarDestination[]> {
-  const access = await requestCalendarAccess();
-  if (!access.granted) throw new Error(ACCESS_NOT_GRANTED);
-  const destinations = await listCalendarDestinations();
+  const destinations = await loadWritableDestinations();
   if (destinations.length === 0) throw new Error(NO_DESTINATIONS);
   return destinations;
 }
@@ -44,9 +39,7 @@ export function runProjectCalendarSync(
   destinationId: string,
 ): Promise<SyncRunSummary> {
   return syncProjectCalendar(project, items, business, destinationId, {
-    deleteEvent: (eventId) => deleteExternalEvent(eventId),
-    updateEvent: updateExternalEvent,
-    upsertEvent: createExternalEvent,
+    ...externalEventOperations,
     updateItem: updateProjectItem,
     updateProject,
   });
@@ -79,7 +72,7 @@ export async function removeLinkedProjectEvents(
   const access = await requestCalendarAccess();
   if (!access.granted) throw new Error(accessRequired);
   const result = await removeProjectCalendarEvents(current, items, {
-    deleteEvent: (eventId) => deleteExternalEvent(eventId),
+    deleteEvent: externalEventOperations.deleteEvent,
     updateItem: updateProjectItem,
     updateProject,
   });

@@ -10,7 +10,8 @@ import {
   taskWorkdayKey,
   workdayEventSignature,
 } from "./projectCalendarEvents";
-import { removeProjectCalendarEvents, syncProjectCalendar, type ProjectCalendarOperations } from "./projectCalendarRun";
+import { removeProjectCalendarEvents } from "./projectCalendarRemoval";
+import { syncProjectCalendar, type ProjectCalendarOperations } from "./projectCalendarRun";
 import { makeItem, makeProject } from "./testRecords";
 
 const CAL_A = encodeProviderCalendarId("google", "crew");

@@ -13,14 +13,8 @@ import {
   type Business,
   type BusinessList,
 } from "@/records/businesses";
-import {
-  createExternalEvent,
-  deleteExternalEvent,
-  listCalendarDestinations,
-  requestCalendarAccess,
-  updateExternalEvent,
-  type CalendarDestination,
-} from "@/features/calendar/sync/calendarSynchronization";
+import { loadWritableDestinations, type CalendarDestination } from "@/features/calendar/sync/calendarSynchronization";
+import { externalEventOperations } from "@/features/calendar/sync/engine";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import { weakMemo } from "@/lib/weakMemo";
 import { useCommandCenterItems, type CommandCenterItem } from "@/records/commandCenter";
@@ -40,7 +34,6 @@ import { countPendingLeadCalendarChanges, leadIdsToSync, type SyncBusiness } fro
 import { runLeadCalendarSync } from "../lib/leadCalendarWrites";
 
 export const BUSINESS_REQUIRED_MESSAGE = "A business is required before lead follow-ups can sync.";
-export const ACCESS_REFUSED_MESSAGE = "Calendar Synchronization access was not granted or no provider account is connected.";
 export const NO_DESTINATIONS_MESSAGE =
   "No writable calendar destinations are available. Connect an account or enable a writable calendar, then try again.";
 export const CHOOSE_AVAILABLE_MESSAGE = "Choose an available destination from the selector beside Sync Lead Calendar.";
@@ -109,9 +102,7 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
 
   /** Access first, then the destinations; the selector opens for the business even when none exist. */
   async function loadLeadCalendarDestinations(businessId: number): Promise<CalendarDestination[]> {
-    const access = await requestCalendarAccess();
-    if (!access.granted) throw new Error(ACCESS_REFUSED_MESSAGE);
-    const list = await listCalendarDestinations();
+    const list = await loadWritableDestinations();
     setDestinations(list);
     setSelectorBusinessId(businessId);
     if (list.length === 0) throw new Error(NO_DESTINATIONS_MESSAGE);
@@ -184,9 +175,7 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
           );
         } else {
           const summary = await runLeadCalendarSync(snapshot.leads, snapshot.items, activities, current, {
-            deleteEvent: deleteExternalEvent,
-            updateEvent: updateExternalEvent,
-            upsertEvent: createExternalEvent,
+            ...externalEventOperations,
             persistState: (text) => updateBusiness(current.id, { lead_calendar_sync_state: text }),
           });
           successes += summary.successes;

@@ -5,6 +5,7 @@
  */
 import type { Business } from "@/records/businesses";
 import type { CommandCenterItem } from "@/records/commandCenter";
+import { linkInOrder } from "@/features/calendar/sync/engine";
 import { syncSignature } from "@/features/calendar/sync/syncSignature";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import type { Lead, LeadActivity } from "@/records/leads";
@@ -110,8 +111,7 @@ export function needsLeadCalendarWrite(
   signature: string,
   destination: string | null | undefined,
 ): boolean {
-  if (!destination || !entry || !entry.externalEventId) return true;
-  return entry.calendarId !== destination || entry.signature !== signature || Boolean(entry.error);
+  return !linkInOrder(entry, signature, destination);
 }
 
 /** The wanted items of a business with their keys and signatures, follow-ups first. */
