@@ -12,11 +12,11 @@ import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { bench, describe } from "vitest";
 import type { FinanceEvent, PriceImportPreview, SupplierProduct } from "../../src/features/finance/api/financeRecords";
-import { FinanceEventHistory } from "../../src/features/finance/components/FinanceEventHistory";
-import { PriceImport } from "../../src/features/finance/components/PriceImport";
-import { PaymentsPanel } from "../../src/features/finance/components/PaymentsPanel";
-import { SupplierLibrary } from "../../src/features/finance/components/SupplierLibrary";
-import { remainingToInvoiceCents } from "../../src/features/finance/lib/invoiceRules";
+import { FinanceEventHistory } from "../../src/features/finance/history/components/FinanceEventHistory";
+import { PriceImport } from "../../src/features/finance/supplier-library/components/PriceImport";
+import { PaymentsPanel } from "../../src/features/finance/payments/components/PaymentsPanel";
+import { SupplierLibrary } from "../../src/features/finance/supplier-library/components/SupplierLibrary";
+import { remainingToInvoiceCents } from "../../src/features/finance/invoices/lib/invoiceRules";
 import { invoice, payment, work } from "../../src/features/finance/testing/invoiceFixtures";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -1,0 +1,246 @@
+import { useCallback } from "react";
+import { Dialog } from "@/components/Dialog";
+import { useConfirmation } from "@/components/ConfirmDialog";
+import { BusyButton, formButtonClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
+import type {
+  Estimate,
+  EstimateApproval,
+  EstimateSnapshot,
+  Supplier,
+  SupplierProduct,
+} from "@/features/finance/api/financeRecords";
+import type { RunFinanceAction, SendFinanceRequest } from "@/features/finance/workspace/hooks/useFinanceActions";
+import type { EstimateState } from "../hooks/useEstimateState";
+import { useLiveCalculation } from "../hooks/useLiveCalculation";
+import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
+import { sortedJson } from "@/features/finance/lib/estimateRules";
+import { formatCents } from "@/records/money";
+import { CustomerApprovalForm } from "./CustomerApprovalForm";
+import { CustomerDocument } from "@/features/finance/printing/components/CustomerDocument";
+import { EstimateEditor } from "./EstimateEditor";
+import { PurchaseListsSection } from "./PurchaseLists";
+import { ShowMore, usePagedCount } from "@/components/ShowMore";
+
+export const DISCARD_QUESTION = "Discard unsaved estimate changes?";
+export const MISSING_PRICES = "Resolve missing supplier prices before opening the print preview.";
+export const UNSAVED_NOTE =
+  "Unsaved changes. Save the draft before recording customer approval. Purchase lists below show the last saved version.";
+
+interface EstimatesTabProps {
+  state: EstimateState;
+  estimates: Estimate[];
+  suppliers: Supplier[];
+  products: SupplierProduct[];
+  businessId: number;
+  canEdit: boolean;
+  today: string;
+  busy: boolean;
+  run: RunFinanceAction;
+  send: SendFinanceRequest;
+  setNotice: (notice: string) => void;
+  onCreateInvoice: (estimateId: number) => void;
+}
+
+const documentNumber = (estimate: Estimate) => `${estimate.kind === "change_order" ? "CO" : "EST"}-${estimate.id}`;
+
+/** The first `shown` estimates, with "Show more" while some remain undrawn. */
+function EstimateList({
+  estimates,
+  canEdit,
+  shown,
+  onMore,
+  onOpen,
+}: {
+  estimates: Estimate[];
+  canEdit: boolean;
+  shown: number;
+  onMore: () => void;
+  onOpen: (estimate: Estimate) => void;
+}) {
+  if (estimates.length === 0) return <p>No estimates yet.{canEdit ? " Choose New Estimate to get started." : ""}</p>;
+  return (
+    <>
+      <ul className="divide-y divide-ink/10">
+        {estimates.slice(0, shown).map((estimate) => (
+          <li key={estimate.id}>
+            <button
+              type="button"
+              className="flex w-full items-center justify-between gap-4 px-2 py-3 text-left hover:bg-ink/5"
+              onClick={() => onOpen(estimate)}
+            >
+              <span>
+                <strong>
+                  {documentNumber(estimate)} · {estimate.snapshot.title}
+                </strong>
+                <span className="block text-sm text-graphite">
+                  {estimate.snapshot.customer} · {estimate.status}
+                  {estimate.parent_id !== null ? ` · from EST-${estimate.parent_id}` : ""}
+                </span>
+              </span>
+              <span>{formatCents(estimate.snapshot.totals.total_cents)}</span>
+            </button>
+          </li>
+        ))}
+      </ul>
+      <ShowMore shown={shown} total={estimates.length} onMore={onMore} />
+    </>
+  );
+}
+
+/** The estimates tab: the list, or the editor with preview, save, approval, revisions and change orders. */
+export function EstimatesTab(props: EstimatesTabProps) {
+  const { state, estimates, suppliers, products, businessId, canEdit, today, busy, run, send, setNotice, onCreateInvoice } =
+    props;
+  const { confirm, confirmation } = useConfirmation();
+  // Every estimate and change order the business ever made: drawn a page at a time. The count lives
+  // here, not in the list, so going back from an estimate opened further down keeps the pages drawn.
+  const listed = usePagedCount(estimates.length);
+  const pressed = usePressedAction<"save" | "revise">(busy);
+  const { current, draft, changed, changeOrderParent, preview, setPreview } = state;
+  const approved = current?.status === "approved";
+  useLiveCalculation(state, businessId, canEdit);
+
+  const askToDiscard = async () => !state.changed || (await confirm(DISCARD_QUESTION));
+  const clearNotice = useCallback(() => setNotice(""), [setNotice]);
+
+  const startNewEstimate = async () => {
+    if (await askToDiscard()) state.openNewDraft();
+  };
+  const backToEstimates = async () => {
+    if (await askToDiscard()) state.closeEditor();
+  };
+
+  const openPreview = () => {
+    if (current && (approved || !canEdit)) {
+      setPreview(current);
+      return;
+    }
+    void run(async () => {
+      const answer = await send<EstimateSnapshot>("/estimates/preview", draft);
+      state.setCalculation(answer);
+      if (current && sortedJson(answer) !== sortedJson(current.snapshot)) state.setChanged(true);
+      if (answer.missing_lines.length > 0) throw new Error(MISSING_PRICES);
+      setPreview({
+        id: current?.id,
+        kind: current?.kind ?? (changeOrderParent !== null ? "change_order" : "estimate"),
+        status: "draft",
+        snapshot: answer,
+      });
+    });
+  };
+
+  const save = () => {
+    pressed.press("save");
+    return run(async () => {
+      const saved =
+        changeOrderParent !== null
+          ? await send<Estimate>(`/estimates/${changeOrderParent}/change-orders`, draft)
+          : current
+            ? await send<Estimate>(`/estimates/${current.id}`, draft, "PUT")
+            : await send<Estimate>("/estimates", draft);
+      state.openEstimate(saved);
+      setNotice("Estimate saved.");
+    });
+  };
+
+  const approve = (approval: EstimateApproval) =>
+    run(async () => {
+      state.openEstimate(await send<Estimate>(`/estimates/${current!.id}/approve`, approval));
+      setNotice("Approval recorded. Prices are frozen.");
+    });
+
+  const revise = () => {
+    pressed.press("revise");
+    return run(async () => state.openEstimate(await send<Estimate>(`/estimates/${current!.id}/revise`)));
+  };
+
+  if (!state.editorOpen) {
+    return (
+      <section className={formPanelClass}>
+        <div className="flex items-center justify-between">
+          <h2 className="text-lg font-semibold">Estimates</h2>
+          {canEdit ? (
+            <button type="button" className={primaryButtonClass} onClick={startNewEstimate}>
+              New Estimate
+            </button>
+          ) : null}
+        </div>
+        <EstimateList
+          estimates={estimates}
+          canEdit={canEdit}
+          shown={listed.shown}
+          onMore={listed.more}
+          onOpen={state.openEstimate}
+        />
+        {confirmation}
+      </section>
+    );
+  }
+
+  return (
+    <section className={formPanelClass}>
+      <button type="button" className={secondaryButtonClass} disabled={busy} onClick={backToEstimates}>
+        Back To Estimates
+      </button>
+      <EstimateEditor
+        state={state}
+        businessId={businessId}
+        canEdit={canEdit}
+        busy={busy}
+        suppliers={suppliers}
+        products={products}
+        onEdit={clearNotice}
+      />
+      <div className="flex flex-wrap gap-2">
+        <button type="button" className={formButtonClass} disabled={busy} onClick={openPreview}>
+          Preview
+        </button>
+        {canEdit && !approved ? (
+          <BusyButton busy={pressed.working("save")} type="button" className={primaryButtonClass} disabled={busy} onClick={save}>
+            Save
+          </BusyButton>
+        ) : null}
+      </div>
+      {current ? (
+        <div className="space-y-3 border-t border-ink/10 pt-3">
+          {changed ? <p className="text-sm">{UNSAVED_NOTE}</p> : null}
+          {canEdit && !approved && !changed ? (
+            <CustomerApprovalForm key={current.id} estimate={current} today={today} busy={busy} onApprove={approve} />
+          ) : null}
+          {canEdit && approved ? (
+            <div className="flex flex-wrap gap-2">
+              <BusyButton
+                busy={pressed.working("revise")}
+                busyLabel="Creating…"
+                type="button"
+                className={formButtonClass}
+                disabled={busy}
+                onClick={revise}
+              >
+                Create revision
+              </BusyButton>
+              {current.kind === "estimate" ? (
+                <button type="button" className={formButtonClass} disabled={busy} onClick={() => state.startChangeOrder(current)}>
+                  New change order
+                </button>
+              ) : null}
+              <button type="button" className={formButtonClass} onClick={() => onCreateInvoice(current.id)}>
+                Create invoice
+              </button>
+            </div>
+          ) : null}
+          <PurchaseListsSection snapshot={current.snapshot} />
+        </div>
+      ) : null}
+      {preview ? (
+        <Dialog title="Estimate Preview" wide onClose={() => setPreview(null)}>
+          {changed || !current ? (
+            <p className="mb-3 text-sm font-medium">Unsaved Preview · Save the estimate to keep these changes.</p>
+          ) : null}
+          <CustomerDocument estimate={preview} inline />
+        </Dialog>
+      ) : null}
+      {confirmation}
+    </section>
+  );
+}
