@@ -1,21 +1,21 @@
 import { useState } from "react";
 import { BusyButton, Field, formInputClass, primaryButtonClass } from "@/components/form";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 import type { Estimate, EstimateApproval } from "@/features/finance/api/financeRecords";
 
 interface CustomerApprovalFormProps {
   estimate: Estimate;
   today: string;
   busy: boolean;
+  /** The approval is being recorded. */
+  approving: boolean;
   onApprove: (approval: EstimateApproval) => void;
 }
 
 /** Records who approved the estimate, with what evidence and when (never after today). */
-export function CustomerApprovalForm({ estimate, today, busy, onApprove }: CustomerApprovalFormProps) {
+export function CustomerApprovalForm({ estimate, today, busy, approving, onApprove }: CustomerApprovalFormProps) {
   const [approvedBy, setApprovedBy] = useState("");
   const [reference, setReference] = useState("");
   const [approvedOn, setApprovedOn] = useState(today);
-  const pressed = usePressedAction<"approve">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Customer Approval</summary>
@@ -23,7 +23,6 @@ export function CustomerApprovalForm({ estimate, today, busy, onApprove }: Custo
         className="mt-2 space-y-3"
         onSubmit={(event) => {
           event.preventDefault();
-          pressed.press("approve");
           onApprove({ expected_version: estimate.version, approved_by: approvedBy, reference, approved_on: approvedOn });
         }}
       >
@@ -49,7 +48,7 @@ export function CustomerApprovalForm({ estimate, today, busy, onApprove }: Custo
             onChange={(event) => setApprovedOn(event.target.value)}
           />
         </Field>
-        <BusyButton busy={pressed.working("approve")} busyLabel="Recording…" className={primaryButtonClass} disabled={busy}>
+        <BusyButton busy={approving} busyLabel="Recording…" className={primaryButtonClass} disabled={busy}>
           Record customer approval
         </BusyButton>
       </form>

@@ -2,19 +2,14 @@ import { useCallback } from "react";
 import { Dialog } from "@/components/Dialog";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { BusyButton, formButtonClass, formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import type {
-  Estimate,
-  EstimateApproval,
-  EstimateSnapshot,
-  Supplier,
-  SupplierProduct,
-} from "@/features/finance/api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "@/features/finance/workspace/hooks/useFinanceActions";
+import type { Estimate, EstimateApproval, Supplier, SupplierProduct } from "@/features/finance/api/financeRecords";
+import type { FinanceWrites } from "@/features/finance/api/financeWrites";
+import { formatCents } from "@/records/money";
+import type { WriteOutcome } from "@/records/resourceWrite";
+import type { estimateWrites } from "../api/estimateWrites";
+import { sortedJson } from "@/features/finance/lib/estimateRules";
 import type { EstimateState } from "../hooks/useEstimateState";
 import { useLiveCalculation } from "../hooks/useLiveCalculation";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
-import { sortedJson } from "@/features/finance/lib/estimateRules";
-import { formatCents } from "@/records/money";
 import { CustomerApprovalForm } from "./CustomerApprovalForm";
 import { CustomerDocument } from "@/features/finance/printing/components/CustomerDocument";
 import { EstimateEditor } from "./EstimateEditor";
@@ -35,9 +30,10 @@ interface EstimatesTabProps {
   canEdit: boolean;
   today: string;
   busy: boolean;
-  run: RunFinanceAction;
-  send: SendFinanceRequest;
+  writes: FinanceWrites<typeof estimateWrites>;
   setNotice: (notice: string) => void;
+  /** Shows a failure found before any write on the workspace's banner. */
+  fail: (text: string) => void;
   onCreateInvoice: (estimateId: number) => void;
 }
 
@@ -89,13 +85,12 @@ function EstimateList({
 
 /** The estimates tab: the list, or the editor with preview, save, approval, revisions and change orders. */
 export function EstimatesTab(props: EstimatesTabProps) {
-  const { state, estimates, suppliers, products, businessId, canEdit, today, busy, run, send, setNotice, onCreateInvoice } =
+  const { state, estimates, suppliers, products, businessId, canEdit, today, busy, writes, setNotice, fail, onCreateInvoice } =
     props;
   const { confirm, confirmation } = useConfirmation();
   // Every estimate and change order the business ever made: drawn a page at a time. The count lives
   // here, not in the list, so going back from an estimate opened further down keeps the pages drawn.
   const listed = usePagedCount(estimates.length);
-  const pressed = usePressedAction<"save" | "revise">(busy);
   const { current, draft, changed, changeOrderParent, preview, setPreview } = state;
   const approved = current?.status === "approved";
   useLiveCalculation(state, businessId, canEdit);
@@ -110,49 +105,40 @@ export function EstimatesTab(props: EstimatesTabProps) {
     if (await askToDiscard()) state.closeEditor();
   };
 
-  const openPreview = () => {
+  const openPreview = async () => {
     if (current && (approved || !canEdit)) {
       setPreview(current);
       return;
     }
-    void run(async () => {
-      const answer = await send<EstimateSnapshot>("/estimates/preview", draft);
-      state.setCalculation(answer);
-      if (current && sortedJson(answer) !== sortedJson(current.snapshot)) state.setChanged(true);
-      if (answer.missing_lines.length > 0) throw new Error(MISSING_PRICES);
-      setPreview({
-        id: current?.id,
-        kind: current?.kind ?? (changeOrderParent !== null ? "change_order" : "estimate"),
-        status: "draft",
-        snapshot: answer,
-      });
+    const calculated = await writes.preview.run(draft);
+    if (!calculated.ok) return;
+    const answer = calculated.value;
+    state.setCalculation(answer);
+    if (current && sortedJson(answer) !== sortedJson(current.snapshot)) state.setChanged(true);
+    if (answer.missing_lines.length > 0) {
+      fail(MISSING_PRICES);
+      return;
+    }
+    setPreview({
+      id: current?.id,
+      kind: current?.kind ?? (changeOrderParent !== null ? "change_order" : "estimate"),
+      status: "draft",
+      snapshot: answer,
     });
   };
 
-  const save = () => {
-    pressed.press("save");
-    return run(async () => {
-      const saved =
-        changeOrderParent !== null
-          ? await send<Estimate>(`/estimates/${changeOrderParent}/change-orders`, draft)
-          : current
-            ? await send<Estimate>(`/estimates/${current.id}`, draft, "PUT")
-            : await send<Estimate>("/estimates", draft);
-      state.openEstimate(saved);
-      setNotice("Estimate saved.");
-    });
+  /** Opens the estimate the service answered with, and shows the notice when there is one. */
+  const openAnswer = async (sent: Promise<WriteOutcome<Estimate>>, notice?: string) => {
+    const outcome = await sent;
+    if (!outcome.ok) return;
+    state.openEstimate(outcome.value);
+    if (notice) setNotice(notice);
   };
-
-  const approve = (approval: EstimateApproval) =>
-    run(async () => {
-      state.openEstimate(await send<Estimate>(`/estimates/${current!.id}/approve`, approval));
-      setNotice("Approval recorded. Prices are frozen.");
-    });
-
-  const revise = () => {
-    pressed.press("revise");
-    return run(async () => state.openEstimate(await send<Estimate>(`/estimates/${current!.id}/revise`)));
-  };
+  const save = () =>
+    openAnswer(writes.save.run({ draft, estimateId: current?.id ?? null, changeOrderParent }), "Estimate saved.");
+  const approve = (estimateId: number, approval: EstimateApproval) =>
+    openAnswer(writes.approve.run({ estimateId, approval }), "Approval recorded. Prices are frozen.");
+  const revise = (estimateId: number) => openAnswer(writes.revise.run(estimateId));
 
   if (!state.editorOpen) {
     return (
@@ -192,11 +178,17 @@ export function EstimatesTab(props: EstimatesTabProps) {
         onEdit={clearNotice}
       />
       <div className="flex flex-wrap gap-2">
-        <button type="button" className={formButtonClass} disabled={busy} onClick={openPreview}>
+        <button type="button" className={formButtonClass} disabled={busy} onClick={() => void openPreview()}>
           Preview
         </button>
         {canEdit && !approved ? (
-          <BusyButton busy={pressed.working("save")} type="button" className={primaryButtonClass} disabled={busy} onClick={save}>
+          <BusyButton
+            busy={writes.save.isPending}
+            type="button"
+            className={primaryButtonClass}
+            disabled={busy}
+            onClick={() => void save()}
+          >
             Save
           </BusyButton>
         ) : null}
@@ -205,17 +197,24 @@ export function EstimatesTab(props: EstimatesTabProps) {
         <div className="space-y-3 border-t border-ink/10 pt-3">
           {changed ? <p className="text-sm">{UNSAVED_NOTE}</p> : null}
           {canEdit && !approved && !changed ? (
-            <CustomerApprovalForm key={current.id} estimate={current} today={today} busy={busy} onApprove={approve} />
+            <CustomerApprovalForm
+              key={current.id}
+              estimate={current}
+              today={today}
+              busy={busy}
+              approving={writes.approve.isPending}
+              onApprove={(approval) => void approve(current.id, approval)}
+            />
           ) : null}
           {canEdit && approved ? (
             <div className="flex flex-wrap gap-2">
               <BusyButton
-                busy={pressed.working("revise")}
+                busy={writes.revise.isPending}
                 busyLabel="Creating…"
                 type="button"
                 className={formButtonClass}
                 disabled={busy}
-                onClick={revise}
+                onClick={() => void revise(current.id)}
               >
                 Create revision
               </BusyButton>

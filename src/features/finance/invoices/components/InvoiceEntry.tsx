@@ -1,7 +1,6 @@
 import { useState } from "react";
 import { formButtonClass } from "@/components/form";
 import type { Invoice } from "@/features/finance/api/financeRecords";
-import type { BillingPanelProps } from "@/features/finance/workspace/hooks/useFinanceActions";
 import { formatFinanceDate } from "@/features/finance/lib/formatFinanceDate";
 import { unreversedPayments } from "@/features/finance/payments/lib/paymentRules";
 import { formatCents } from "@/records/money";
@@ -9,14 +8,20 @@ import { FinanceEventHistory } from "@/features/finance/history/components/Finan
 import { PaymentForm } from "@/features/finance/payments/components/PaymentForm";
 import { customerOf } from "@/features/finance/payments/components/PaymentsPanel";
 import { PaymentReversalForm } from "@/features/finance/payments/components/PaymentReversalForm";
+import type { PaymentWriteSet } from "@/features/finance/payments/api/paymentWrites";
 
-interface InvoiceEntryProps extends BillingPanelProps {
+interface InvoiceEntryProps {
   invoice: Invoice;
+  today: string;
+  busy: boolean;
+  canEdit: boolean;
+  payments: PaymentWriteSet;
+  notice: (text: string) => void;
   onPreview: (invoiceId: number) => void;
 }
 
 /** One invoice: its figures, and once opened its payment form, preview, history and payment corrections. */
-export function InvoiceEntry({ invoice, today, busy, canEdit, send, run, notice, onPreview }: InvoiceEntryProps) {
+export function InvoiceEntry({ invoice, today, busy, canEdit, payments, notice, onPreview }: InvoiceEntryProps) {
   // The inside is drawn once opened: a long list stays light.
   const [opened, setOpened] = useState(false);
   return (
@@ -38,7 +43,9 @@ export function InvoiceEntry({ invoice, today, busy, canEdit, send, run, notice,
         </summary>
         {opened ? (
           <div className="mt-3 space-y-3">
-            {canEdit ? <PaymentForm invoice={invoice} today={today} busy={busy} send={send} run={run} notice={notice} /> : null}
+            {canEdit ? (
+              <PaymentForm invoice={invoice} today={today} busy={busy} record={payments.record} notice={notice} />
+            ) : null}
             <button type="button" className={formButtonClass} onClick={() => onPreview(invoice.id)}>
               Preview
             </button>
@@ -50,7 +57,13 @@ export function InvoiceEntry({ invoice, today, busy, canEdit, send, run, notice,
             </details>
             {canEdit
               ? unreversedPayments(invoice).map((payment) => (
-                  <PaymentReversalForm key={payment.id} invoice={invoice} payment={payment} send={send} run={run} busy={busy} />
+                  <PaymentReversalForm
+                    key={payment.id}
+                    invoice={invoice}
+                    payment={payment}
+                    busy={busy}
+                    reverse={payments.reverse}
+                  />
                 ))
               : null}
           </div>

@@ -4,7 +4,6 @@ import { BILLING_TYPE_LABELS, billingTypes, type InvoiceKind } from "../lib/invo
 import { centsToDecimalText, formatCents } from "@/records/money";
 import { SmallPrintEditor } from "@/features/finance/small-print/components/SmallPrintEditor";
 import { ApprovedWorkSelect, isOfferedWork } from "./ApprovedWorkSelect";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 
 export interface InvoiceFormValues {
   work: string;
@@ -21,6 +20,8 @@ interface InvoiceIssueFormProps {
   offered: Estimate[];
   remainingCents: number;
   busy: boolean;
+  /** The invoice is being issued. */
+  issuing: boolean;
   onWork: (id: string) => void;
   onKind: (kind: InvoiceKind) => void;
   onChange: (fields: Partial<InvoiceFormValues>) => void;
@@ -40,12 +41,12 @@ export function InvoiceIssueForm({
   offered,
   remainingCents,
   busy,
+  issuing,
   onWork,
   onKind,
   onChange,
   onSubmit,
 }: InvoiceIssueFormProps) {
-  const pressed = usePressedAction<"issue">(busy);
   return (
     <form
       className="space-y-3 rounded-lg border border-ink/10 p-4"
@@ -53,7 +54,6 @@ export function InvoiceIssueForm({
         event.preventDefault();
         // The work choice is required: work that is not on offer (a replaced estimate opened from its page) is not sent.
         if (!isOfferedWork(offered, values.work)) return;
-        pressed.press("issue");
         onSubmit();
       }}
     >
@@ -93,7 +93,7 @@ export function InvoiceIssueForm({
           onChange={(event) => onChange({ dueOn: event.target.value })}
         />
       </Field>
-      <BusyButton busy={pressed.working("issue")} busyLabel="Issuing…" className={primaryButtonClass} disabled={busy || !work}>
+      <BusyButton busy={issuing} busyLabel="Issuing…" className={primaryButtonClass} disabled={busy || !work}>
         Issue invoice
       </BusyButton>
       {work ? (

@@ -3,10 +3,12 @@ import { Dialog } from "@/components/Dialog";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Estimate, Invoice } from "@/features/finance/api/financeRecords";
-import type { BillingPanelProps } from "@/features/finance/workspace/hooks/useFinanceActions";
+import type { FinanceWrite } from "@/features/finance/api/financeWrites";
+import type { PaymentWriteSet } from "@/features/finance/payments/api/paymentWrites";
 import { useRequestKey } from "@/features/finance/hooks/useRequestKey";
 import { approvedWork, defaultBillingType, type InvoiceKind, remainingToInvoiceCents } from "../lib/invoiceRules";
 import { centsToDecimalText } from "@/records/money";
+import type { invoiceWrites } from "../api/invoiceWrites";
 import { CustomerDocument } from "@/features/finance/printing/components/CustomerDocument";
 import { InvoiceEntry } from "./InvoiceEntry";
 import { type InvoiceFormValues, InvoiceIssueForm } from "./InvoiceIssueForm";
@@ -14,11 +16,17 @@ import { ShowMore, usePagedCount } from "@/components/ShowMore";
 
 export const DISCARD_INVOICE = "Discard unsaved invoice details?";
 
-export interface InvoicesPanelProps extends BillingPanelProps {
+export interface InvoicesPanelProps {
   businessId: number;
   initialEstimateId: number | null;
   estimates: Estimate[];
   invoices: Invoice[];
+  today: string;
+  busy: boolean;
+  canEdit: boolean;
+  issue: FinanceWrite<typeof invoiceWrites.issue>;
+  payments: PaymentWriteSet;
+  notice: (text: string) => void;
 }
 
 const issuedNotice = (invoice: Invoice) =>
@@ -26,7 +34,7 @@ const issuedNotice = (invoice: Invoice) =>
 
 /** The invoices tab: the invoices with their payments and history, the issue form and the invoice preview. */
 export function InvoicesPanel(props: InvoicesPanelProps) {
-  const { businessId, initialEstimateId, estimates, invoices, today, busy, canEdit, send, run, notice } = props;
+  const { businessId, initialEstimateId, estimates, invoices, today, busy, canEdit, issue, payments, notice } = props;
   const { confirm, confirmation } = useConfirmation();
   // Made when the tab is shown; a later start estimate does not reset it.
   const [start] = useState(() => estimates.find((entry) => entry.id === initialEstimateId));
@@ -71,22 +79,22 @@ export function InvoicesPanel(props: InvoicesPanelProps) {
     resetForm();
   };
 
-  const issue = () =>
-    run(async () => {
-      const invoice = await send<Invoice>("/invoices", {
-        estimate_id: Number(values.work),
-        kind: values.kind,
-        amount: values.amount,
-        due_on: values.dueOn,
-        small_print: values.smallPrint,
-        request_key: requestKey,
-      });
-      setValues((current) => ({ ...current, amount: "" }));
-      renewKey();
-      setChanged(false);
-      setFormOpen(false);
-      notice(issuedNotice(invoice));
+  const issueInvoice = async () => {
+    const outcome = await issue.run({
+      estimate_id: Number(values.work),
+      kind: values.kind,
+      amount: values.amount,
+      due_on: values.dueOn,
+      small_print: values.smallPrint,
+      request_key: requestKey,
     });
+    if (!outcome.ok) return;
+    setValues((current) => ({ ...current, amount: "" }));
+    renewKey();
+    setChanged(false);
+    setFormOpen(false);
+    notice(issuedNotice(outcome.value));
+  };
 
   const showForm = canEdit && formOpen;
   return (
@@ -118,10 +126,11 @@ export function InvoicesPanel(props: InvoicesPanelProps) {
             offered={offered}
             remainingCents={remaining}
             busy={busy}
+            issuing={issue.isPending}
             onWork={chooseWork}
             onKind={chooseKind}
             onChange={edit}
-            onSubmit={() => void issue()}
+            onSubmit={() => void issueInvoice()}
           />
         </div>
       ) : invoices.length === 0 ? (
@@ -136,8 +145,7 @@ export function InvoicesPanel(props: InvoicesPanelProps) {
                 today={today}
                 busy={busy}
                 canEdit={canEdit}
-                send={send}
-                run={run}
+                payments={payments}
                 notice={notice}
                 onPreview={setPreviewId}
               />

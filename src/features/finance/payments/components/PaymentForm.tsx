@@ -1,46 +1,48 @@
 import { useState, type ChangeEvent } from "react";
 import { BusyButton, Field, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { Invoice } from "@/features/finance/api/financeRecords";
-import type { BillingPanelProps } from "@/features/finance/workspace/hooks/useFinanceActions";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 import { useRequestKey } from "@/features/finance/hooks/useRequestKey";
 import { methodLabel, PAYMENT_METHODS } from "../lib/paymentRules";
 import { centsToDecimalText } from "@/records/money";
+import type { PaymentWriteSet } from "../api/paymentWrites";
 
 export const PAYMENT_RECORDED = "Manual payment recorded.";
 
-export interface PaymentFormProps extends Omit<BillingPanelProps, "canEdit"> {
+export interface PaymentFormProps {
   invoice: Invoice;
+  today: string;
+  busy: boolean;
+  record: PaymentWriteSet["record"];
+  notice: (text: string) => void;
 }
 
 /** A manual payment against one invoice: at most its balance, paid no later than today. */
-export function PaymentForm({ invoice, today, busy, send, run, notice }: PaymentFormProps) {
+export function PaymentForm({ invoice, today, busy, record, notice }: PaymentFormProps) {
   const [amount, setAmount] = useState("");
   const [paidOn, setPaidOn] = useState(today);
   const [method, setMethod] = useState<string>("check");
   const [reference, setReference] = useState("");
   const [requestKey, renewKey] = useRequestKey();
-  const pressed = usePressedAction<"record">(busy);
+  const recording = record.pendingInputs.some((input) => input.invoiceId === invoice.id);
 
   const edit = (set: (value: string) => void) => (event: ChangeEvent<HTMLInputElement | HTMLSelectElement>) => {
     set(event.target.value);
     renewKey();
   };
 
-  const submit = (event: React.FormEvent) => {
+  const submit = async (event: React.FormEvent) => {
     event.preventDefault();
-    pressed.press("record");
-    void run(async () => {
-      await send(`/invoices/${invoice.id}/payments`, { amount, paid_on: paidOn, method, reference, request_key: requestKey });
-      setAmount("");
-      setReference("");
-      renewKey();
-      notice(PAYMENT_RECORDED);
-    });
+    const payment = { amount, paid_on: paidOn, method, reference, request_key: requestKey };
+    const outcome = await record.run({ invoiceId: invoice.id, payment });
+    if (!outcome.ok) return;
+    setAmount("");
+    setReference("");
+    renewKey();
+    notice(PAYMENT_RECORDED);
   };
 
   return (
-    <form className="grid gap-3 sm:grid-cols-2" onSubmit={submit}>
+    <form className="grid gap-3 sm:grid-cols-2" onSubmit={(event) => void submit(event)}>
       <Field label="Payment ($)">
         <input
           className={formInputClass}
@@ -70,7 +72,7 @@ export function PaymentForm({ invoice, today, busy, send, run, notice }: Payment
       </Field>
       <div className="sm:col-span-2">
         <BusyButton
-          busy={pressed.working("record")}
+          busy={recording}
           busyLabel="Recording…"
           className={primaryButtonClass}
           disabled={busy || invoice.balance_cents <= 0}

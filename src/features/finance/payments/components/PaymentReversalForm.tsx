@@ -1,28 +1,28 @@
 import { useState } from "react";
 import { BusyButton, dangerButtonClass, formInputClass } from "@/components/form";
 import type { FinanceEvent, Invoice } from "@/features/finance/api/financeRecords";
-import type { FinanceActionProps } from "@/features/finance/workspace/hooks/useFinanceActions";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 import { useRequestKey } from "@/features/finance/hooks/useRequestKey";
 import { formatCents } from "@/records/money";
+import type { PaymentWriteSet } from "../api/paymentWrites";
 
-export interface PaymentReversalFormProps extends FinanceActionProps {
+export interface PaymentReversalFormProps {
   invoice: Invoice;
   payment: FinanceEvent;
+  busy: boolean;
+  reverse: PaymentWriteSet["reverse"];
 }
 
 /**
  * Reverses one recorded payment. Nothing is edited or deleted: the service adds a
  * reversal event. The required reason is the only step before it; there is no prompt.
  */
-export function PaymentReversalForm({ invoice, payment, send, run, busy }: PaymentReversalFormProps) {
+export function PaymentReversalForm({ invoice, payment, busy, reverse }: PaymentReversalFormProps) {
   const [reason, setReason] = useState("");
   const [requestKey, renewKey] = useRequestKey();
-  const pressed = usePressedAction<"reverse">(busy);
+  const reversing = reverse.pendingInputs.some((input) => input.paymentId === payment.id);
   const submit = (event: React.FormEvent) => {
     event.preventDefault();
-    pressed.press("reverse");
-    void run(() => send(`/invoices/${invoice.id}/payments/${payment.id}/reverse`, { reason, request_key: requestKey }));
+    void reverse.run({ invoiceId: invoice.id, paymentId: payment.id, reversal: { reason, request_key: requestKey } });
   };
   return (
     <details className="rounded-lg border border-ink/10 p-3">
@@ -42,7 +42,7 @@ export function PaymentReversalForm({ invoice, payment, send, run, busy }: Payme
             renewKey();
           }}
         />
-        <BusyButton busy={pressed.working("reverse")} busyLabel="Recording…" className={dangerButtonClass} disabled={busy}>
+        <BusyButton busy={reversing} busyLabel="Recording…" className={dangerButtonClass} disabled={busy}>
           Reverse Payment
         </BusyButton>
       </form>

@@ -1,10 +1,10 @@
 import { useMemo, useState } from "react";
 import { formPanelClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Invoice } from "@/features/finance/api/financeRecords";
-import type { BillingPanelProps, FinanceActionProps } from "@/features/finance/workspace/hooks/useFinanceActions";
 import { formatFinanceDate } from "@/features/finance/lib/formatFinanceDate";
 import { methodLabel, paymentsOf, unpaidInvoices, type PaymentEntry } from "../lib/paymentRules";
 import { formatCents } from "@/records/money";
+import type { PaymentWriteSet } from "../api/paymentWrites";
 import { PaymentForm } from "./PaymentForm";
 import { PaymentReversalForm } from "./PaymentReversalForm";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
@@ -12,13 +12,25 @@ import { UnpaidInvoiceSelect } from "./UnpaidInvoiceSelect";
 
 export const NO_UNPAID = "No unpaid invoices. Create an invoice before recording a payment.";
 
-export interface PaymentsPanelProps extends BillingPanelProps {
+export interface PaymentsPanelProps {
   invoices: Invoice[];
+  today: string;
+  busy: boolean;
+  canEdit: boolean;
+  payments: PaymentWriteSet;
+  notice: (text: string) => void;
 }
 
 export const customerOf = (invoice: Invoice) => invoice.snapshot.estimate.customer;
 
-function PaymentRow({ entry, canEdit, busy, send, run }: FinanceActionProps & { entry: PaymentEntry; canEdit: boolean }) {
+interface PaymentRowProps {
+  entry: PaymentEntry;
+  canEdit: boolean;
+  busy: boolean;
+  reverse: PaymentWriteSet["reverse"];
+}
+
+function PaymentRow({ entry, canEdit, busy, reverse }: PaymentRowProps) {
   const { invoice, payment, reversed } = entry;
   const detail = payment.detail;
   // The inside is drawn once opened: thousands of payments stay light.
@@ -42,7 +54,7 @@ function PaymentRow({ entry, canEdit, busy, send, run }: FinanceActionProps & { 
           <div className="mt-2 space-y-2 text-sm">
             <p>Reference: {String(detail.reference ?? "")}</p>
             {canEdit && !reversed ? (
-              <PaymentReversalForm invoice={invoice} payment={payment} send={send} run={run} busy={busy} />
+              <PaymentReversalForm invoice={invoice} payment={payment} busy={busy} reverse={reverse} />
             ) : null}
           </div>
         ) : null}
@@ -52,7 +64,7 @@ function PaymentRow({ entry, canEdit, busy, send, run }: FinanceActionProps & { 
 }
 
 /** Every payment of the business, newest first, and the recording of a new one against an unpaid invoice. */
-export function PaymentsPanel({ invoices, today, busy, canEdit, send, run, notice }: PaymentsPanelProps) {
+export function PaymentsPanel({ invoices, today, busy, canEdit, payments: writes, notice }: PaymentsPanelProps) {
   const [recording, setRecording] = useState(false);
   const [chosen, setChosen] = useState("");
   const payments = useMemo(() => paymentsOf(invoices), [invoices]);
@@ -90,8 +102,7 @@ export function PaymentsPanel({ invoices, today, busy, canEdit, send, run, notic
                   invoice={chosenInvoice}
                   today={today}
                   busy={busy}
-                  send={send}
-                  run={run}
+                  record={writes.record}
                   notice={(text) => {
                     notice(text);
                     stopRecording();
@@ -109,7 +120,7 @@ export function PaymentsPanel({ invoices, today, busy, canEdit, send, run, notic
         <>
           <ul className="space-y-2">
             {payments.slice(0, shown).map((entry) => (
-              <PaymentRow key={entry.payment.id} entry={entry} canEdit={canEdit} busy={busy} send={send} run={run} />
+              <PaymentRow key={entry.payment.id} entry={entry} canEdit={canEdit} busy={busy} reverse={writes.reverse} />
             ))}
           </ul>
           <ShowMore shown={shown} total={payments.length} onMore={more} />

@@ -2,7 +2,6 @@ import { BusyButton, NumberField, TextField, formButtonClass } from "@/component
 import type { Supplier } from "@/features/finance/api/financeRecords";
 import type { ProductEditorState } from "../hooks/useProductEditor";
 import { PRODUCT_FIELDS } from "../lib/productForm";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 
 interface ManualProductFormProps {
   supplier: Supplier;
@@ -13,18 +12,11 @@ interface ManualProductFormProps {
 /** "Add Manual Product", or "Edit Product" once a product's Edit was pressed: it then opens with the product's values. */
 export function ManualProductForm({ supplier, busy, editor }: ManualProductFormProps) {
   const { editing, form } = editor;
-  const pressed = usePressedAction<"save">(busy);
   return (
     // A new key per product opens the section afresh for it, whatever the user did with the last one.
     <details open={editing ? true : undefined} key={editing ? `edit-${editing.id}` : "add"}>
       <summary className="cursor-pointer font-semibold">{editing ? "Edit Product" : "Add Manual Product"}</summary>
-      <form
-        className="mt-2 space-y-2"
-        onSubmit={(event) => {
-          pressed.press("save");
-          editor.save(event, supplier);
-        }}
-      >
+      <form className="mt-2 space-y-2" onSubmit={(event) => void editor.save(event, supplier)}>
         <h3 className="font-semibold">{editing ? "Edit product" : "Add manual product"}</h3>
         {PRODUCT_FIELDS.map((field) => {
           const label = field.replace(/_/g, " ");
@@ -36,7 +28,7 @@ export function ManualProductForm({ supplier, busy, editor }: ManualProductFormP
           );
         })}
         <div className="flex gap-2">
-          <BusyButton busy={pressed.working("save")} className={formButtonClass} disabled={busy}>
+          <BusyButton busy={editor.saving} className={formButtonClass} disabled={busy}>
             Save manual product
           </BusyButton>
           {editing ? (

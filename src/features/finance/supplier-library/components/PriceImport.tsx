@@ -5,7 +5,6 @@ import {
   type PriceImportUpload,
   type Supplier,
 } from "@/features/finance/api/financeRecords";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 import { canApplyImport, changeMapping, errorLines } from "../lib/supplierLibraryRules";
 import { formatCents } from "@/records/money";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
@@ -15,6 +14,10 @@ interface PriceImportProps {
   upload: PriceImportUpload | null;
   preview: PriceImportPreview | null;
   busy: boolean;
+  /** The file is being checked by the service. */
+  previewing: boolean;
+  /** The reviewed import is being applied. */
+  applying: boolean;
   onFile: (file: File) => void;
   onChange: (upload: PriceImportUpload, preview: PriceImportPreview) => void;
   onPreview: (upload: PriceImportUpload) => void;
@@ -27,12 +30,12 @@ const HELP =
   "Required columns: SKU, description, unit, unit price. Optional: equivalence key. Use the same key only for products with verified identical dimensions, grade, pack size and specifications. Quantities belong on estimate lines. Imports update matching SKUs, retain absent products, and preserve manual edits.";
 
 /** Upload, column mapping, preview and the reviewed apply of a supplier's price file. */
-export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview, onApply }: PriceImportProps) {
+export function PriceImport(props: PriceImportProps) {
+  const { upload, preview, busy, previewing, applying, onFile, onChange, onPreview, onApply } = props;
   const errors = preview ? errorLines(preview.errors, preview.error_count) : null;
   // A price file can hold thousands of rows: the review table draws a page at a time.
   const rowCount = preview?.rows.length ?? 0;
   const { shown, more } = usePagedCount(rowCount);
-  const pressed = usePressedAction<"preview" | "apply">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Import Supplier Prices</summary>
@@ -67,15 +70,12 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
           : null}
         {upload ? (
           <BusyButton
-            busy={pressed.working("preview")}
+            busy={previewing}
             busyLabel="Checking…"
             type="button"
             className={formButtonClass}
             disabled={busy}
-            onClick={() => {
-              pressed.press("preview");
-              onPreview(upload);
-            }}
+            onClick={() => onPreview(upload)}
           >
             Preview import
           </BusyButton>
@@ -123,15 +123,12 @@ export function PriceImport({ upload, preview, busy, onFile, onChange, onPreview
         ) : null}
         {upload && preview ? (
           <BusyButton
-            busy={pressed.working("apply")}
+            busy={applying}
             busyLabel="Applying…"
             type="button"
             className={formButtonClass}
             disabled={!canApplyImport(preview, busy)}
-            onClick={() => {
-              pressed.press("apply");
-              onApply(upload, preview.preview_hash);
-            }}
+            onClick={() => onApply(upload, preview.preview_hash)}
           >
             Apply reviewed import
           </BusyButton>

@@ -1,6 +1,5 @@
 import type { FormEvent } from "react";
 import { BusyButton, TextField, formButtonClass } from "@/components/form";
-import { usePressedAction } from "@/features/finance/hooks/usePressedAction";
 import { isBlankText } from "@/lib/blankText";
 import type { Supplier } from "@/features/finance/api/financeRecords";
 
@@ -13,21 +12,16 @@ export interface SupplierFormState {
   setAbbreviation: (abbreviation: string) => void;
   add: (event: FormEvent) => void;
   update: (supplier: Supplier) => void;
+  adding: boolean;
+  updating: boolean;
 }
 
 /** "Add Or Edit Supplier": a new supplier from the name and abbreviation, or the shown one renamed. */
 export function SupplierForm({ selected, busy, form }: { selected: Supplier | null; busy: boolean; form: SupplierFormState }) {
-  const pressed = usePressedAction<"add" | "update">(busy);
   return (
     <details>
       <summary className="cursor-pointer font-semibold">Add Or Edit Supplier</summary>
-      <form
-        className="mt-2 space-y-2"
-        onSubmit={(event) => {
-          pressed.press("add");
-          form.add(event);
-        }}
-      >
+      <form className="mt-2 space-y-2" onSubmit={form.add}>
         <TextField label="Supplier name" required maxLength={200} value={form.name} onChange={form.setName} />
         <TextField
           label="Abbreviation"
@@ -38,20 +32,17 @@ export function SupplierForm({ selected, busy, form }: { selected: Supplier | nu
           onChange={form.setAbbreviation}
         />
         <div className="flex flex-wrap gap-2">
-          <BusyButton busy={pressed.working("add")} busyLabel="Adding…" className={formButtonClass} disabled={busy}>
+          <BusyButton busy={form.adding} busyLabel="Adding…" className={formButtonClass} disabled={busy}>
             Add supplier
           </BusyButton>
           {selected ? (
             <BusyButton
-              busy={pressed.working("update")}
+              busy={form.updating}
               busyLabel="Updating…"
               type="button"
               className={formButtonClass}
               disabled={busy || isBlankText(form.name) || !form.abbreviation.trim()}
-              onClick={() => {
-                pressed.press("update");
-                form.update(selected);
-              }}
+              onClick={() => form.update(selected)}
             >
               Update selected supplier
             </BusyButton>

@@ -1,25 +1,32 @@
 import type { Supplier, SupplierProduct } from "@/features/finance/api/financeRecords";
-import type { RunFinanceAction, SendFinanceRequest } from "@/features/finance/workspace/hooks/useFinanceActions";
+import type { LibraryWorkspace, SupplierWriteSet } from "../api/supplierWrites";
 import { useSupplierLibrary } from "../hooks/useSupplierLibrary";
 import { DeleteSupplierDialog } from "./DeleteSupplierDialog";
 import { SupplierChooser } from "./SupplierChooser";
 import { SupplierPriceList } from "./SupplierPriceList";
 
-export interface SupplierLibraryProps {
-  base: string;
+export interface SupplierLibraryProps extends LibraryWorkspace {
   suppliers: Supplier[];
   products: SupplierProduct[];
   canEdit: boolean;
-  busy: boolean;
-  run: RunFinanceAction;
-  send: SendFinanceRequest;
-  notice: (text: string) => void;
+  writes: SupplierWriteSet;
 }
 
 /** The business's suppliers and their price lists. */
-export function SupplierLibrary({ suppliers, products, canEdit, busy, run, send, notice }: SupplierLibraryProps) {
-  const library = useSupplierLibrary({ suppliers, products, run, send, notice });
+export function SupplierLibrary({
+  suppliers,
+  products,
+  canEdit,
+  writes,
+  notice,
+  fail,
+  begin,
+  ...workspace
+}: SupplierLibraryProps) {
+  const library = useSupplierLibrary({ suppliers, products, writes, notice, fail, begin });
   const { selected, deletion } = library;
+  // While a price file is read, the library waits as for a write.
+  const busy = workspace.busy || library.priceImport.reading;
   return (
     <div className="space-y-4">
       <SupplierChooser

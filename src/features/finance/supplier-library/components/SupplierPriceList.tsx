@@ -30,10 +30,12 @@ export function SupplierPriceList(props: SupplierPriceListProps) {
           upload={priceImport.upload}
           preview={priceImport.preview}
           busy={busy}
-          onFile={priceImport.chooseFile}
+          previewing={priceImport.previewing}
+          applying={priceImport.applying}
+          onFile={(file) => void priceImport.chooseFile(file)}
           onChange={priceImport.change}
-          onPreview={(current) => priceImport.requestPreview(supplier, current)}
-          onApply={(current, hash) => priceImport.apply(supplier, current, hash)}
+          onPreview={(current) => void priceImport.requestPreview(supplier, current)}
+          onApply={(current, hash) => void priceImport.apply(supplier, current, hash)}
         />
       ) : null}
       <TextField label="Search materials, SKU or specification" value={props.search} onChange={props.onSearch} />

@@ -1,15 +1,14 @@
 import { useState, type FormEvent } from "react";
 import type { Supplier, SupplierProduct } from "@/features/finance/api/financeRecords";
+import type { LibraryWorkspace, SupplierWriteSet } from "../api/supplierWrites";
 import { matchingProducts } from "../lib/supplierLibraryRules";
-import type { BillingPanelProps } from "@/features/finance/workspace/hooks/useFinanceActions";
 import { usePriceImport } from "./usePriceImport";
 import { useProductEditor } from "./useProductEditor";
 
-const DELETE_FAILED = "Unable to delete supplier. Please try again.";
-
-interface SupplierLibraryInput extends Pick<BillingPanelProps, "run" | "send" | "notice"> {
+interface SupplierLibraryInput extends Pick<LibraryWorkspace, "notice" | "fail" | "begin"> {
   suppliers: Supplier[];
   products: SupplierProduct[];
+  writes: SupplierWriteSet;
 }
 
 /**
@@ -17,15 +16,14 @@ interface SupplierLibraryInput extends Pick<BillingPanelProps, "run" | "send" | 
  * being confirmed, and the price import and product form of the supplier shown, which start again
  * whenever another supplier is shown.
  */
-export function useSupplierLibrary({ suppliers, products, run, send, notice }: SupplierLibraryInput) {
+export function useSupplierLibrary({ suppliers, products, writes, notice, fail, begin }: SupplierLibraryInput) {
   const [pickedId, setPickedId] = useState<number | null>(null);
   const [name, setName] = useState("");
   const [abbreviation, setAbbreviation] = useState("");
   const [search, setSearch] = useState("");
   const [toDelete, setToDelete] = useState<Supplier | null>(null);
-  const [deleteError, setDeleteError] = useState("");
-  const priceImport = usePriceImport({ run, send, notice });
-  const productEditor = useProductEditor({ run, send, notice });
+  const priceImport = usePriceImport({ writes, notice, fail, begin });
+  const productEditor = useProductEditor({ saveProduct: writes.saveProduct, notice });
 
   const selected = suppliers.find((supplier) => supplier.id === pickedId) ?? suppliers[0] ?? null;
   const matches = selected ? matchingProducts(products, selected.id, search) : [];
@@ -40,52 +38,54 @@ export function useSupplierLibrary({ suppliers, products, run, send, notice }: S
     setAbbreviation("");
   };
 
-  const addSupplier = (event: FormEvent) => {
+  const addSupplier = async (event: FormEvent) => {
     event.preventDefault();
-    void run(async () => {
-      const supplier = await send<Supplier>("/suppliers", { name, abbreviation });
-      show(supplier.id);
-      clearSupplierForm();
-      notice("Supplier created.");
-    });
+    const outcome = await writes.add.run({ name, abbreviation });
+    if (!outcome.ok) return;
+    show(outcome.value.id);
+    clearSupplierForm();
+    notice("Supplier created.");
   };
-  const updateSupplier = (supplier: Supplier) =>
-    void run(async () => {
-      await send(`/suppliers/${supplier.id}`, { name, abbreviation }, "PATCH");
-      notice("Supplier updated. Existing estimate snapshots are preserved.");
-    });
+  const updateSupplier = async (supplier: Supplier) => {
+    const outcome = await writes.update.run({ supplierId: supplier.id, fields: { name, abbreviation } });
+    if (outcome.ok) notice("Supplier updated. Existing estimate snapshots are preserved.");
+  };
   const askToDelete = (supplier: Supplier) => {
-    setDeleteError("");
+    writes.remove.clearError();
     setToDelete(supplier);
   };
-  const deleteSupplier = (supplier: Supplier) =>
-    void run(async () => {
-      try {
-        await send(`/suppliers/${supplier.id}`, undefined, "DELETE");
-      } catch (failure) {
-        // The dialog stays open and tells why; the runner puts the same on the page banner.
-        setDeleteError(failure instanceof Error && failure.message ? failure.message : DELETE_FAILED);
-        throw failure;
-      }
-      setToDelete(null);
-      show(null);
-      setSearch("");
-      clearSupplierForm();
-      notice("Supplier deleted. Existing estimates, invoices, and history were kept.");
-    });
+  // A refusal keeps the dialog open with the write's text inside it; the workspace's banner shows it too.
+  const deleteSupplier = async (supplier: Supplier) => {
+    const outcome = await writes.remove.run(supplier.id);
+    if (!outcome.ok) return;
+    setToDelete(null);
+    show(null);
+    setSearch("");
+    clearSupplierForm();
+    notice("Supplier deleted. Existing estimates, invoices, and history were kept.");
+  };
 
   return {
     selected,
     matches,
     show,
-    supplierForm: { name, abbreviation, setName, setAbbreviation, add: addSupplier, update: updateSupplier },
+    supplierForm: {
+      name,
+      abbreviation,
+      setName,
+      setAbbreviation,
+      add: (event: FormEvent) => void addSupplier(event),
+      update: (supplier: Supplier) => void updateSupplier(supplier),
+      adding: writes.add.isPending,
+      updating: writes.update.isPending,
+    },
     search,
     setSearch,
     deletion: {
       supplier: toDelete,
-      error: deleteError,
+      error: writes.remove.error ?? "",
       ask: askToDelete,
-      confirm: deleteSupplier,
+      confirm: (supplier: Supplier) => void deleteSupplier(supplier),
       cancel: () => setToDelete(null),
     },
     priceImport,

@@ -52,7 +52,7 @@ describe("FinanceWorkspace", () => {
     expect(screen.getByText("2 matching products. Showing the first 100.")).toBeInTheDocument();
   });
 
-  it("adds a supplier through the runner, drops a second action while one runs, and sets the notice that clears itself", async () => {
+  it("adds a supplier through its write, drops a second write while one runs, and sets the notice that clears itself", async () => {
     let release: () => void = () => undefined;
     const { writes } = renderPage({
       writes: {

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { ErrorNotice, formButtonClass } from "@/components/form";
-import { financeBase, financeQueries, useFinanceList } from "@/features/finance/api/financeApi";
+import { financeQueries, useFinanceList } from "@/features/finance/api/financeApi";
 import { useFinanceActions } from "../hooks/useFinanceActions";
 import { useEstimateState } from "@/features/finance/estimates/hooks/useEstimateState";
 import { EstimatesTab } from "@/features/finance/estimates/components/EstimatesTab";
@@ -29,13 +29,13 @@ const MAIN_TABS = [
 export const LOAD_FAILED = "Could not load this workspace. Refresh to retry.";
 export const READ_ONLY = "Read-only access. An administrator manages estimates and billing.";
 
-/** One business's finance: the tabs, the tools, one error banner, one notice and the action runner. */
+/** One business's finance: the tabs, the tools, one error banner, one notice and the writes. */
 export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: FinanceWorkspaceProps) {
   const [tab, setTab] = useState<FinanceTab>("estimates");
   const [invoiceStartEstimate, setInvoiceStartEstimate] = useState<number | null>(null);
   const estimateState = useEstimateState(company, logo);
   const actions = useFinanceActions(businessId);
-  const { busy, error, setError, notice, setNotice, run, send } = actions;
+  const { busy, failure, fail, notice, setNotice, begin } = actions;
 
   const suppliers = useFinanceList(financeQueries.suppliers(businessId));
   const products = useFinanceList(financeQueries.products(businessId));
@@ -50,11 +50,10 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
 
   const switchTab = (next: FinanceTab) => {
     setTab(next);
-    setNotice("");
-    setError("");
+    actions.clearMessages();
     if (next === "invoices") setInvoiceStartEstimate(null);
   };
-  const banner = error || (lists.some((list) => list.isError) ? LOAD_FAILED : "");
+  const banner = failure || (lists.some((list) => list.isError) ? LOAD_FAILED : "");
 
   return (
     <div className="space-y-4">
@@ -95,9 +94,9 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
           canEdit={canEdit}
           today={today}
           busy={busy}
-          run={run}
-          send={send}
+          writes={actions.estimates}
           setNotice={setNotice}
+          fail={fail}
           onCreateInvoice={(estimateId) => {
             switchTab("invoices");
             setInvoiceStartEstimate(estimateId);
@@ -113,8 +112,8 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
           today={today}
           busy={busy}
           canEdit={canEdit}
-          send={send}
-          run={run}
+          issue={actions.issueInvoice}
+          payments={actions.payments}
           notice={setNotice}
         />
       ) : null}
@@ -124,21 +123,20 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
           today={today}
           busy={busy}
           canEdit={canEdit}
-          send={send}
-          run={run}
+          payments={actions.payments}
           notice={setNotice}
         />
       ) : null}
       {tab === "suppliers" ? (
         <SupplierLibrary
-          base={financeBase(businessId)}
           suppliers={suppliers.data ?? []}
           products={products.data ?? []}
           canEdit={canEdit}
           busy={busy}
-          run={run}
-          send={send}
+          writes={actions.suppliers}
           notice={setNotice}
+          fail={fail}
+          begin={begin}
         />
       ) : null}
       {tab === "history" ? (
