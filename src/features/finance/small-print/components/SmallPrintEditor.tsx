@@ -1,9 +1,9 @@
 import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice, Field, formButtonClass, formInputClass, formSelectClass } from "@/components/form";
-import { apiRequest } from "@/lib/api";
 import { isBlankText } from "@/lib/blankText";
-import { financeBase, financeKeys, financeQueries, useFinanceList } from "@/features/finance/api/financeApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { financeQueries, useFinanceList } from "@/features/finance/api/financeApi";
+import { messageWrites } from "../api/messageWrites";
 
 export interface SmallPrintEditorProps {
   businessId: number;
@@ -13,37 +13,20 @@ export interface SmallPrintEditorProps {
   canSave?: boolean;
 }
 
-const SAVE_FAILED = "Unable to save this message.";
-
 /** The small print of an estimate or invoice, with the business's saved messages to pick or add to. */
 export function SmallPrintEditor({ businessId, value, onChange, disabled = false, canSave = true }: SmallPrintEditorProps) {
-  const queryClient = useQueryClient();
   const messages = useFinanceList(financeQueries.messages(businessId));
   const [name, setName] = useState("");
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState("");
   const [status, setStatus] = useState("");
-  const locked = disabled || saving;
-  const chosen = (messages.data ?? []).find((message) => message.body === value);
-
-  // Saved beside the workspace's actions: its own flag, not the runner's.
-  const save = async () => {
-    setSaving(true);
-    setError("");
-    try {
-      await apiRequest(`${financeBase(businessId)}/messages`, {
-        method: "POST",
-        body: JSON.stringify({ title: name.trim(), body: value.trim() }),
-      });
-      await queryClient.invalidateQueries({ queryKey: financeKeys.messages(businessId) });
+  // Saved beside the workspace's writes: its own busy state, not the workspace's.
+  const save = useResourceWrite(messageWrites.save(businessId), {
+    onSuccess: () => {
       setName("");
       setStatus("Message saved.");
-    } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : SAVE_FAILED);
-    } finally {
-      setSaving(false);
-    }
-  };
+    },
+  });
+  const locked = disabled || save.isPending;
+  const chosen = (messages.data ?? []).find((message) => message.body === value);
 
   return (
     <div className="space-y-2">
@@ -98,14 +81,14 @@ export function SmallPrintEditor({ businessId, value, onChange, disabled = false
               type="button"
               className={formButtonClass}
               disabled={locked || isBlankText(name) || !value.trim()}
-              onClick={() => void save()}
+              onClick={() => void save.run({ title: name.trim(), body: value.trim() })}
             >
-              {saving ? "Saving…" : "Save Message"}
+              {save.isPending ? "Saving…" : "Save Message"}
             </button>
           </div>
         </details>
       ) : null}
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {save.error ? <ErrorNotice>{save.error}</ErrorNotice> : null}
       {status ? <p role="status">{status}</p> : null}
     </div>
   );
