@@ -40,9 +40,7 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
     calculation,
     calculating,
     calculationError,
-    setDraft,
-    setChanged,
-    setCalculation,
+    profitAsMarkup,
     patchDraft,
     patchLine: patchOneLine,
   } = state;
@@ -81,12 +79,8 @@ export function EstimateEditor({ state, businessId, canEdit, busy, suppliers, pr
 
   // Older estimates priced profit as a margin; an editable one is moved to markup with the same percent.
   useEffect(() => {
-    if (draft.profit_mode === "margin" && !approved && canEdit) {
-      setDraft((previous) => ({ ...previous, profit_mode: "markup" }));
-      setChanged(true);
-      setCalculation(null);
-    }
-  }, [draft.profit_mode, approved, canEdit, setDraft, setChanged, setCalculation]);
+    if (draft.profit_mode === "margin" && !approved && canEdit) profitAsMarkup();
+  }, [draft.profit_mode, approved, canEdit, profitAsMarkup]);
 
   return (
     <fieldset disabled={approved || busy || !canEdit} className="min-w-0 space-y-4">

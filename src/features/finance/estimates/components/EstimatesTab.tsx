@@ -7,7 +7,6 @@ import type { FinanceWrites } from "@/features/finance/api/financeWrites";
 import { formatCents } from "@/records/money";
 import type { WriteOutcome } from "@/records/resourceWrite";
 import type { estimateWrites } from "../api/estimateWrites";
-import { sortedJson } from "@/features/finance/lib/estimateRules";
 import type { EstimateState } from "../hooks/useEstimateState";
 import { useLiveCalculation } from "../hooks/useLiveCalculation";
 import { CustomerApprovalForm } from "./CustomerApprovalForm";
@@ -113,8 +112,7 @@ export function EstimatesTab(props: EstimatesTabProps) {
     const calculated = await writes.preview.run(draft);
     if (!calculated.ok) return;
     const answer = calculated.value;
-    state.setCalculation(answer);
-    if (current && sortedJson(answer) !== sortedJson(current.snapshot)) state.setChanged(true);
+    state.previewCalculated(answer);
     if (answer.missing_lines.length > 0) {
       fail(MISSING_PRICES);
       return;

@@ -12,18 +12,16 @@ export const CALCULATION_PAUSE_MS = 300;
 export const CALCULATION_FAILED = "Check the amounts to update the total.";
 
 export function useLiveCalculation(state: EstimateState, businessId: number, canEdit: boolean) {
-  const { editorOpen, current, draft, changed, setCalculating, setCalculationError, setCalculation } = state;
+  const { editorOpen, current, draft, changed, dispatch } = state;
   const approved = current?.status === "approved";
 
   useEffect(() => {
     if (!editorOpen || approved || !canEdit || (current !== null && !changed)) {
-      setCalculating(false);
-      setCalculationError("");
+      dispatch({ type: "calculationStopped" });
       return undefined;
     }
     const controller = new AbortController();
-    setCalculating(true);
-    setCalculationError("");
+    dispatch({ type: "calculationStarted" });
     const timer = window.setTimeout(async () => {
       try {
         const answer = await apiRequest<EstimateSnapshot>(`${financeBase(businessId)}/estimates/preview`, {
@@ -31,17 +29,18 @@ export function useLiveCalculation(state: EstimateState, businessId: number, can
           body: JSON.stringify(calculationBody(draft)),
           signal: controller.signal,
         });
-        if (!controller.signal.aborted) setCalculation(answer);
+        if (!controller.signal.aborted) dispatch({ type: "calculated", snapshot: answer });
       } catch (failure) {
         if (!controller.signal.aborted)
-          setCalculationError(failure instanceof Error && failure.message ? failure.message : CALCULATION_FAILED);
-      } finally {
-        if (!controller.signal.aborted) setCalculating(false);
+          dispatch({
+            type: "calculationFailed",
+            error: failure instanceof Error && failure.message ? failure.message : CALCULATION_FAILED,
+          });
       }
     }, CALCULATION_PAUSE_MS);
     return () => {
       window.clearTimeout(timer);
       controller.abort();
     };
-  }, [editorOpen, approved, canEdit, current, changed, draft, businessId, setCalculating, setCalculationError, setCalculation]);
+  }, [editorOpen, approved, canEdit, current, changed, draft, businessId, dispatch]);
 }

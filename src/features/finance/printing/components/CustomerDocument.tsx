@@ -1,8 +1,7 @@
 import { memo, useRef, useState } from "react";
 import { BUILD_PUBLIC_DOMAIN } from "@/lib/buildConfig";
 import { formButtonClass } from "@/components/form";
-import type { EstimateSnapshotLine, Invoice } from "@/features/finance/api/financeRecords";
-import type { PreviewEstimate } from "@/features/finance/estimates/hooks/useEstimateState";
+import type { EstimateSnapshotLine, Invoice, PreviewEstimate } from "@/features/finance/api/financeRecords";
 import { olderCalculationRows } from "../lib/calculationRows";
 import { isCurrentSnapshot, unitPriceCents } from "@/features/finance/lib/estimateRules";
 import { printFinanceDocument } from "../lib/printFinanceDocument";
