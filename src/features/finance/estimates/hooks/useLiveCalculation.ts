@@ -3,6 +3,7 @@
 // a superseded run changes nothing.
 import { useEffect } from "react";
 import { apiRequest } from "@/lib/api";
+import { errorText } from "@/lib/errorText";
 import type { EstimateSnapshot } from "@/features/finance/api/financeRecords";
 import { financeBase } from "@/features/finance/api/financeApi";
 import { calculationBody } from "@/features/finance/lib/estimateRules";
@@ -31,11 +32,7 @@ export function useLiveCalculation(state: EstimateState, businessId: number, can
         });
         if (!controller.signal.aborted) dispatch({ type: "calculated", snapshot: answer });
       } catch (failure) {
-        if (!controller.signal.aborted)
-          dispatch({
-            type: "calculationFailed",
-            error: failure instanceof Error && failure.message ? failure.message : CALCULATION_FAILED,
-          });
+        if (!controller.signal.aborted) dispatch({ type: "calculationFailed", error: errorText(failure, CALCULATION_FAILED) });
       }
     }, CALCULATION_PAUSE_MS);
     return () => {

@@ -1,5 +1,6 @@
 import { memo, useRef, useState } from "react";
 import { BUILD_PUBLIC_DOMAIN } from "@/lib/buildConfig";
+import { errorText } from "@/lib/errorText";
 import { formButtonClass } from "@/components/form";
 import type { EstimateSnapshotLine, Invoice, PreviewEstimate } from "@/features/finance/api/financeRecords";
 import { olderCalculationRows } from "../lib/calculationRows";
@@ -59,6 +60,7 @@ interface CustomerDocumentProps {
 /** The customer's estimate, change order or invoice, with printing. */
 export function CustomerDocument({ estimate, invoice, inline = false }: CustomerDocumentProps) {
   const documentRef = useRef<HTMLElement>(null);
+  // Printing goes through the host's print dialog, not the service: a flag of its own.
   const [printing, setPrinting] = useState(false);
   const [message, setMessage] = useState("");
   const snapshot = invoice ? invoice.snapshot.estimate : estimate?.snapshot;
@@ -76,7 +78,8 @@ export function CustomerDocument({ estimate, invoice, inline = false }: Customer
       const outcome = await printFinanceDocument(documentRef.current, printTitle(estimate, invoice));
       setMessage(OUTCOME_MESSAGES[outcome] ?? "Print dialog closed. Check your saved PDF or printer status.");
     } catch (failure) {
-      setMessage(failure instanceof Error ? failure.message : PRINT_FAILED);
+      // The desktop command fails with the print facility's plain text, which reads as the fixed sentence.
+      setMessage(failure instanceof Error ? errorText(failure, PRINT_FAILED) : PRINT_FAILED);
     } finally {
       setPrinting(false);
     }
