@@ -12,11 +12,13 @@ import { act } from "react";
 import { createRoot } from "react-dom/client";
 import { bench, describe } from "vitest";
 import type { FinanceEvent, PriceImportPreview, SupplierProduct } from "../../src/features/finance/api/financeRecords";
-import { FinanceEventHistory } from "../../src/features/finance/components/FinanceEventHistory";
-import { PriceImport } from "../../src/features/finance/components/PriceImport";
-import { PaymentsPanel } from "../../src/features/finance/components/PaymentsPanel";
-import { SupplierLibrary } from "../../src/features/finance/components/SupplierLibrary";
-import { remainingToInvoiceCents } from "../../src/features/finance/lib/invoiceRules";
+import { FinanceEventHistory } from "../../src/features/finance/history/components/FinanceEventHistory";
+import { PriceImport } from "../../src/features/finance/supplier-library/components/PriceImport";
+import { PaymentsPanel } from "../../src/features/finance/payments/components/PaymentsPanel";
+import type { SupplierWriteSet } from "../../src/features/finance/supplier-library/api/supplierWrites";
+import { SupplierLibrary } from "../../src/features/finance/supplier-library/components/SupplierLibrary";
+import { remainingToInvoiceCents } from "../../src/features/finance/invoices/lib/invoiceRules";
+import { idleWrite } from "../../src/features/finance/testing/idleWrite";
 import { invoice, payment, work } from "../../src/features/finance/testing/invoiceFixtures";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
@@ -75,17 +77,24 @@ function draw(element: React.ReactElement) {
   act(() => root.unmount());
 }
 
-const noop = async () => undefined;
+const idleSupplierWrites: SupplierWriteSet = {
+  add: idleWrite(),
+  update: idleWrite(),
+  remove: idleWrite(),
+  saveProduct: idleWrite(),
+  previewImport: idleWrite(),
+  applyImport: idleWrite(),
+};
 const library = (list: SupplierProduct[]) => (
   <SupplierLibrary
-    base="/finance/businesses/2"
     suppliers={[{ id: 1, name: "S", abbreviation: "S" }]}
     products={list}
     canEdit
     busy={false}
-    run={noop}
-    send={noop as never}
+    writes={idleSupplierWrites}
     notice={() => undefined}
+    fail={() => undefined}
+    begin={() => true}
   />
 );
 
@@ -120,6 +129,8 @@ describe("import preview", () => {
         upload={upload}
         preview={shown}
         busy={false}
+        previewing={false}
+        applying={false}
         onFile={() => undefined}
         onChange={() => undefined}
         onPreview={() => undefined}
@@ -163,8 +174,7 @@ describe("payments tab", () => {
       today="2026-12-13"
       busy={false}
       canEdit
-      send={noop as never}
-      run={noop}
+      payments={{ record: idleWrite(), reverse: idleWrite() }}
       notice={() => undefined}
     />
   );

@@ -4,7 +4,7 @@ import { Field, ErrorNotice, formSelectClass } from "@/components/form";
 import { dateInTimeZone } from "@/lib/businessTimezone";
 import { useCurrentUser } from "@/lib/currentUser";
 import { useBusinesses } from "@/records/businesses";
-import { FinanceWorkspace } from "./components/FinanceWorkspace";
+import { FinanceWorkspace } from "@/features/finance/workspace/components/FinanceWorkspace";
 
 const usableLogo = (logo: string | null) => (logo && (logo.startsWith("https://") || logo.startsWith("data:image/")) ? logo : "");
 

@@ -77,6 +77,14 @@ export interface Estimate {
   snapshot: EstimateSnapshot;
 }
 
+/** An estimate as its customer document shows it: a saved one, or an unsaved calculation without an id. */
+export interface PreviewEstimate {
+  id?: number;
+  kind: string;
+  status: string;
+  snapshot: EstimateSnapshot;
+}
+
 /** The customer's approval of an estimate; the body of the approve request. */
 export interface EstimateApproval {
   expected_version: number;

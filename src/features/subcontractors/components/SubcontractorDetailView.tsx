@@ -1,25 +1,10 @@
 /** Everything about the shown subcontractor: header, actions, totals, compliance, details, documents and payments. */
-import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/lib/undo";
 import type { BadgeBusiness } from "@/components/BusinessBadge";
-import {
-  addSubcontractorDocument,
-  addSubcontractorPayment,
-  deleteSubcontractorDocument,
-  deleteSubcontractorPayment,
-  documentUndoBody,
-  invalidateSubcontractorQueries,
-  paymentUndoBody,
-  updateSubcontractor,
-  updateSubcontractorPayment,
-  useSubcontractorDetail,
-  type SubcontractorDocument,
-  type SubcontractorPayment,
-  type ValueList,
-} from "@/records/subcontractors";
+import type { WriteOutcome } from "@/records/resourceWrite";
+import { subcontractorWrites, useSubcontractorDetail, type ValueList } from "@/records/subcontractors";
 import { detailsBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
+import { useWriteGroup } from "../hooks/useWriteGroup";
 import { ComplianceCard } from "./ComplianceChip";
 import { DetailsForm } from "./DetailsForm";
 import { FormAlert } from "./FormAlert";
@@ -27,6 +12,9 @@ import { SubcontractorActionBar, SubcontractorHeaderCard } from "./Subcontractor
 import { SubcontractorDocumentForm, SubcontractorDocumentList } from "./SubcontractorDocuments";
 import { SubcontractorPaymentForm, SubcontractorPaymentList, type OfferedProject } from "./SubcontractorPayments";
 import { SubcontractorTotalsTiles } from "./Tiles";
+
+/** What an add or edit form is told: the failure's text, or null once the write went through. */
+const failureOf = (outcome: WriteOutcome<unknown>) => (outcome.ok ? null : outcome.error);
 
 export interface LifecycleActions {
   busy: boolean;
@@ -50,94 +38,64 @@ export function SubcontractorDetailView({
   projects: readonly OfferedProject[];
   lifecycle: LifecycleActions;
 }) {
-  const queryClient = useQueryClient();
-  const { registerUndo } = useUndo();
   const detailQuery = useSubcontractorDetail(subcontractorId);
-  const details = useSubcontractorWrite();
-  const documentAdd = useSubcontractorWrite();
-  const paymentAdd = useSubcontractorWrite();
-  const paymentUpdate = useSubcontractorWrite();
-  const removal = useSubcontractorWrite();
-  const [detailsError, setDetailsError] = useState<string | null>(null);
-  const [listError, setListError] = useState<string | null>(null);
+  const details = useSubcontractorWrite(subcontractorWrites.update);
+  const documentAdd = useSubcontractorWrite(subcontractorWrites.addDocument);
+  const paymentAdd = useSubcontractorWrite(subcontractorWrites.addPayment);
+  const paymentUpdate = useSubcontractorWrite(subcontractorWrites.updatePayment);
+  const documentDeletion = useSubcontractorWrite(subcontractorWrites.deleteDocument);
+  const paymentDeletion = useSubcontractorWrite(subcontractorWrites.deletePayment);
+  // The deletions from the lists wait for one another and share the error line above them; each offers its undo.
+  const deletions = useWriteGroup([documentDeletion, paymentDeletion]);
 
   const detail = detailQuery.data;
   if (!detail || detail.subcontractor.id !== subcontractorId) {
     return <p className="text-sm text-graphite">Select a subcontractor to view details.</p>;
   }
   const { subcontractor } = detail;
-  const refresh = () => invalidateSubcontractorQueries(queryClient);
-
-  const deleteDocument = async (document: SubcontractorDocument) => {
-    setListError(null);
-    const { error } = await removal.run(() => deleteSubcontractorDocument(document.id));
-    if (error) return setListError(error);
-    const ownerId = subcontractorId;
-    registerUndo({
-      message: "Document deleted.",
-      onUndo: async () => {
-        await addSubcontractorDocument(ownerId, documentUndoBody(document));
-        await refresh();
-      },
-    });
-  };
-  const deletePayment = async (payment: SubcontractorPayment) => {
-    setListError(null);
-    const { error } = await removal.run(() => deleteSubcontractorPayment(payment.id));
-    if (error) return setListError(error);
-    const ownerId = subcontractorId;
-    registerUndo({
-      message: "Payment deleted.",
-      onUndo: async () => {
-        await addSubcontractorPayment(ownerId, paymentUndoBody(payment));
-        await refresh();
-      },
-    });
-  };
 
   return (
     <div className="space-y-4">
       <SubcontractorHeaderCard subcontractor={subcontractor} business={businesses.get(subcontractor.business_id)} />
       <FormAlert message={lifecycle.error} />
-      <SubcontractorActionBar subcontractor={subcontractor} {...lifecycle} busy={lifecycle.busy || details.pending} />
+      <SubcontractorActionBar subcontractor={subcontractor} {...lifecycle} busy={lifecycle.busy || details.isPending} />
       <SubcontractorTotalsTiles totals={detail.totals} />
       <ComplianceCard subcontractor={subcontractor} />
       <DetailsForm
         key={subcontractor.id}
         subcontractor={subcontractor}
         businessOptions={businessOptions}
-        isSaving={details.pending}
-        error={detailsError}
-        onSave={async (values) => {
-          setDetailsError(null);
-          const { error } = await details.run(() => updateSubcontractor(subcontractor.id, detailsBody(values)));
-          setDetailsError(error);
+        isSaving={details.isPending}
+        error={details.error}
+        onSave={(values) => {
+          if (!details.isPending) void details.run({ subcontractorId: subcontractor.id, changes: detailsBody(values) });
         }}
       />
-      <FormAlert message={listError} />
+      <FormAlert message={deletions.error} />
       <SubcontractorDocumentForm
         key={`documents-${subcontractor.id}`}
-        isSaving={documentAdd.pending}
-        onSubmit={async (body) => (await documentAdd.run(() => addSubcontractorDocument(subcontractor.id, body))).error}
+        isSaving={documentAdd.isPending}
+        onSubmit={async (document) => failureOf(await documentAdd.run({ subcontractorId: subcontractor.id, document }))}
       />
-      <SubcontractorDocumentList documents={detail.documents} onDelete={(document) => void deleteDocument(document)} />
+      <SubcontractorDocumentList
+        documents={detail.documents}
+        onDelete={(document) => void deletions.start(documentDeletion, document)}
+      />
       <SubcontractorPaymentForm
         key={`payments-${subcontractor.id}`}
         subcontractor={subcontractor}
         projects={projects}
         businesses={businesses}
-        isSaving={paymentAdd.pending}
-        onSubmit={async (body) => (await paymentAdd.run(() => addSubcontractorPayment(subcontractor.id, body))).error}
+        isSaving={paymentAdd.isPending}
+        onSubmit={async (payment) => failureOf(await paymentAdd.run({ subcontractorId: subcontractor.id, payment }))}
       />
       <SubcontractorPaymentList
         key={`payment-list-${subcontractor.id}`}
         payments={detail.payments}
         projects={projects}
-        isSaving={paymentUpdate.pending}
-        onSave={async (payment, body) =>
-          (await paymentUpdate.run(() => updateSubcontractorPayment(payment.id, body), "Unable to save this payment.")).error
-        }
-        onDelete={(payment) => void deletePayment(payment)}
+        isSaving={paymentUpdate.isPending}
+        onSave={async (payment, changes) => failureOf(await paymentUpdate.run({ paymentId: payment.id, changes }))}
+        onDelete={(payment) => void deletions.start(paymentDeletion, payment)}
       />
     </div>
   );

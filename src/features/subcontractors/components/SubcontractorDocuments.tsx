@@ -30,7 +30,7 @@ export function SubcontractorDocumentForm({ isSaving, onSubmit }: { isSaving: bo
         onSubmit={async (event) => {
           event.preventDefault();
           const body = documentBody(values);
-          if (body) await submit(body);
+          if (body && !isSaving) await submit(body);
         }}
       >
         <FormAlert message={error} />

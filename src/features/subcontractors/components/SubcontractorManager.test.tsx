@@ -247,6 +247,21 @@ describe("subcontractors page", () => {
     );
   });
 
+  it("reads the subcontractor again when a payment edit is refused as changed meanwhile", async () => {
+    const user = userEvent.setup();
+    const service = renderPage({
+      "PATCH /subcontractors/records/payments/50": () => json(409, { detail: "This payment was changed by someone else." }),
+    });
+    const payments = await screen.findByRole("list", { name: "Payments" });
+    await user.click(within(payments).getByRole("button", { name: "Edit payment from Mar 5, 2026" }));
+    const reads = () => service.sent.filter((request) => request.method === "GET" && request.path === "/subcontractors/1").length;
+    const before = reads();
+    const editor = screen.getByRole("form", { name: "Edit payment from Mar 5, 2026" });
+    await user.click(within(editor).getByRole("button", { name: "Save" }));
+    expect(await within(editor).findByRole("alert")).toHaveTextContent("This payment was changed by someone else.");
+    await waitFor(() => expect(reads()).toBeGreaterThan(before));
+  });
+
   it("offers a window of the business's 3,000 projects for a payment and records the one typed", async () => {
     const projects = Array.from({ length: 3000 }, (_, index) => ({
       id: 100 + index,

@@ -5,14 +5,11 @@
 import { useCallback, useMemo, useState } from "react";
 import { Plus } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
+import type { ResourceWrite } from "@/records/resourceWrite";
 import { useBusinesses } from "@/records/businesses";
 import { useProjects } from "@/records/projects";
 import {
-  archiveSubcontractor,
-  createSubcontractor,
-  deleteSubcontractorPermanently,
-  restoreSubcontractor,
-  updateSubcontractor,
+  subcontractorWrites,
   useSubcontractorPaymentSummary,
   useSubcontractorView,
   type Subcontractor,
@@ -23,6 +20,7 @@ import { subcontractorSummary } from "../lib/compliance";
 import { registerFigures } from "../lib/registerFigures";
 import { newSubcontractorBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
+import { useWriteGroup } from "../hooks/useWriteGroup";
 import { ComplianceIssuesSection } from "./ComplianceIssuesSection";
 import { NewSubcontractorForm } from "./NewSubcontractorForm";
 import { SubcontractorDetailView } from "./SubcontractorDetailView";
@@ -49,10 +47,14 @@ export function SubcontractorManager() {
   const [showArchived, setShowArchived] = useState(false);
   const [selectionMode, setSelectionMode] = useState(false);
   const [selectedIssues, setSelectedIssues] = useState<Set<string>>(() => new Set());
-  const [createError, setCreateError] = useState<string | null>(null);
-  const [lifecycleError, setLifecycleError] = useState<string | null>(null);
-  const create = useSubcontractorWrite();
-  const lifecycle = useSubcontractorWrite();
+  const create = useSubcontractorWrite(subcontractorWrites.create);
+  const preferred = useSubcontractorWrite(subcontractorWrites.update);
+  const archive = useSubcontractorWrite(subcontractorWrites.archive);
+  const restore = useSubcontractorWrite(subcontractorWrites.restore);
+  const deletion = useSubcontractorWrite(subcontractorWrites.deletePermanently);
+  // The shown subcontractor's actions wait for one another and share one error line.
+  const lifecycle = useWriteGroup([preferred, archive, restore, deletion]);
+  const { clearErrors: clearLifecycleErrors } = lifecycle;
 
   const businessesQuery = useBusinesses();
   const businessList = businessesQuery.data;
@@ -76,10 +78,13 @@ export function SubcontractorManager() {
   const summary = useMemo(() => subcontractorSummary(listed, summaryQuery.data?.paid_this_year), [listed, summaryQuery.data]);
   const shown = listed.find((entry) => entry.id === selectedId) ?? listed[0] ?? null;
   // Stable, so the list's rows keep their drawing when the page around them changes.
-  const select = useCallback((id: number | null) => {
-    setSelectedId(id);
-    setLifecycleError(null);
-  }, []);
+  const select = useCallback(
+    (id: number | null) => {
+      setSelectedId(id);
+      clearLifecycleErrors();
+    },
+    [clearLifecycleErrors],
+  );
 
   const chooseWorkspace = (value: string) => {
     const next: SubcontractorWorkspace = value === "all" ? "all" : Number(value);
@@ -93,11 +98,16 @@ export function SubcontractorManager() {
   };
   const newFormBusiness = typeof workspace === "number" ? workspace : (businesses[0]?.id ?? 0);
 
-  const runLifecycle = async (action: () => Promise<unknown>, after: () => void) => {
-    setLifecycleError(null);
-    const { error } = await lifecycle.run(action);
-    if (error) setLifecycleError(error);
-    else after();
+  // What follows a lifecycle write waits for the lists it refreshes, so the selection lands on what they show.
+  const runLifecycle = async <TInput,>(write: ResourceWrite<TInput, unknown>, input: TInput, after?: () => void) => {
+    if (await lifecycle.start(write, input)) after?.();
+  };
+  const addSubcontractor = async (businessId: number, companyName: string, trade: string) => {
+    if (create.isPending) return;
+    const outcome = await create.run(newSubcontractorBody(businessId, companyName, trade));
+    if (!outcome.ok) return;
+    setNewOpen(false);
+    setSelectedId(outcome.value.id);
   };
 
   return (
@@ -150,17 +160,9 @@ export function SubcontractorManager() {
           key={newFormBusiness}
           initialBusinessId={newFormBusiness}
           businessOptions={businessOptions}
-          isSaving={create.pending}
-          error={createError}
-          onCreate={async (businessId, companyName, trade) => {
-            setCreateError(null);
-            const { value, error } = await create.run(() =>
-              createSubcontractor(newSubcontractorBody(businessId, companyName, trade)),
-            );
-            if (error) return setCreateError(error);
-            setNewOpen(false);
-            if (value) setSelectedId(value.id);
-          }}
+          isSaving={create.isPending}
+          error={create.error}
+          onCreate={(businessId, companyName, trade) => void addSubcontractor(businessId, companyName, trade)}
         />
       )}
       <div className="grid gap-6 lg:grid-cols-[360px_minmax(0,1fr)]">
@@ -181,35 +183,23 @@ export function SubcontractorManager() {
               businessOptions={businessOptions}
               projects={projectsQuery.data ?? []}
               lifecycle={{
-                busy: lifecycle.pending,
-                error: lifecycleError,
+                busy: lifecycle.busy,
+                error: lifecycle.error,
                 onTogglePreferred: () =>
-                  void runLifecycle(
-                    () => updateSubcontractor(shown.id, { preferred: !shown.preferred }),
-                    () => {},
-                  ),
+                  void runLifecycle(preferred, { subcontractorId: shown.id, changes: { preferred: !shown.preferred } }),
                 onArchive: () => {
                   if (!window.confirm(`Archive ${shown.company_name}? Payment, document, and project history will be preserved.`))
                     return;
-                  void runLifecycle(
-                    () => archiveSubcontractor(shown.id),
-                    () => setSelectedId(null),
-                  );
+                  void runLifecycle(archive, shown.id, () => setSelectedId(null));
                 },
                 onRestore: () =>
-                  void runLifecycle(
-                    () => restoreSubcontractor(shown.id),
-                    () => {
-                      setShowArchived(false);
-                      setSelectedId(shown.id);
-                    },
-                  ),
+                  void runLifecycle(restore, shown.id, () => {
+                    setShowArchived(false);
+                    setSelectedId(shown.id);
+                  }),
                 onDelete: () => {
                   if (!window.confirm(`Permanently delete ${shown.company_name}? This cannot be undone.`)) return;
-                  void runLifecycle(
-                    () => deleteSubcontractorPermanently(shown.id),
-                    () => setSelectedId(null),
-                  );
+                  void runLifecycle(deletion, shown.id, () => setSelectedId(null));
                 },
               }}
             />

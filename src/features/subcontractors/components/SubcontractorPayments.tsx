@@ -75,7 +75,7 @@ export function SubcontractorPaymentForm({
         onSubmit={async (event) => {
           event.preventDefault();
           const body = paymentBody(values, subcontractor.business_id);
-          if (body) await submit(body);
+          if (body && !isSaving) await submit(body);
         }}
       >
         <FormAlert message={error} />
@@ -123,7 +123,6 @@ function PaymentEditor({
   // The token of the payment as it was when the editor opened.
   const [expected] = useState(payment.updated_at);
   const [error, setError] = useState<string | null>(null);
-  const [saving, setSaving] = useState(false);
   const set = (key: keyof PaymentEditValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
   const offered = projectOptions(projects, payment.business_id);
   const leading = useMemo<ValueList>(
@@ -133,20 +132,17 @@ function PaymentEditor({
         : NO_PROJECT,
     [offered, payment.project_id, payment.project_name],
   );
-  const busy = isSaving || saving;
   return (
     <form
       aria-label={`Edit payment from ${formatDate(payment.payment_date)}`}
       className="space-y-3 rounded-lg border border-pine/40 p-3"
       onSubmit={async (event) => {
         event.preventDefault();
-        if (saving) return;
+        if (isSaving) return;
         const body = paymentChangesBody(values, expected);
         if (!body) return;
         setError(null);
-        setSaving(true);
         const failure = await onSave(payment, body);
-        setSaving(false);
         if (failure) setError(failure);
         else onClose();
       }}
@@ -168,15 +164,14 @@ function PaymentEditor({
       <FormAlert message={error} />
       <div className="flex gap-2">
         <BusyButton
-          busy={busy}
-
-          disabled={busy || !values.date || values.amount.trim() === ""}
+          busy={isSaving}
+          disabled={isSaving || !values.date || values.amount.trim() === ""}
           className={`${primaryButtonClass} disabled:opacity-50`}
         >
           <Save aria-hidden="true" className="h-4 w-4" />
           Save
         </BusyButton>
-        <button type="button" disabled={busy} onClick={onClose} className={formButtonClass}>
+        <button type="button" disabled={isSaving} onClick={onClose} className={formButtonClass}>
           Cancel
         </button>
       </div>

@@ -1,43 +1,22 @@
 /**
- * Runs one kind of write of the subcontractors page: a pending flag that keeps
- * it from starting twice, and on success the refresh of everything a write
- * changes, awaited. Resolves to the failure's message, or null on success.
+ * A write of the subcontractors page through the records' write path. A refusal
+ * because the record changed meanwhile also reads the latest, so that reopening
+ * the record starts from it.
  */
-import { useCallback, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { ApiError } from "@/lib/api";
-import { invalidateSubcontractorQueries } from "@/records/subcontractors";
+import { refreshAfterConflict } from "@/records/subcontractors";
+import { useResourceWrite, type WriteCallbacks, type WriteOptions } from "@/records/resourceWrite";
 
-export const WRITE_FAILED = "The change could not be saved. Please try again.";
-
-export function failureMessage(error: unknown, fallback = WRITE_FAILED): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
-
-export function useSubcontractorWrite() {
+export function useSubcontractorWrite<TInput, TResult>(
+  options: WriteOptions<TInput, TResult>,
+  callbacks: WriteCallbacks<TInput, TResult> = {},
+) {
   const queryClient = useQueryClient();
-  const [pending, setPending] = useState(false);
-  const running = useRef(false);
-  const run = useCallback(
-    async <T>(action: () => Promise<T>, fallback?: string): Promise<{ value?: T; error: string | null }> => {
-      if (running.current) return { error: null };
-      running.current = true;
-      setPending(true);
-      try {
-        const value = await action();
-        await invalidateSubcontractorQueries(queryClient);
-        return { value, error: null };
-      } catch (error) {
-        // A refusal because the record changed meanwhile: fetch the latest, so reopening starts from it.
-        if (error instanceof ApiError && error.status === 409)
-          await invalidateSubcontractorQueries(queryClient).catch(() => undefined);
-        return { error: failureMessage(error, fallback) };
-      } finally {
-        running.current = false;
-        setPending(false);
-      }
+  return useResourceWrite(options, {
+    ...callbacks,
+    onFailure: (text, failure, input) => {
+      void refreshAfterConflict(queryClient, failure);
+      callbacks.onFailure?.(text, failure, input);
     },
-    [queryClient],
-  );
-  return { pending, run };
+  });
 }

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Field, SelectField, TextField, formInputClass, formPanelClass, primaryButtonClass } from "@/components/form";
-import { createTimelineNote, timelineKeys } from "../api/timelineApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { timelineWrites } from "../api/timelineWrites";
 import { parseNoteObjectId } from "../lib/eventDetails";
 import { LISTABLE_OBJECT_TYPES } from "../lib/timelineLabels";
 
@@ -9,30 +9,24 @@ export const NOTE_MAX_LENGTH = 8000;
 
 /** Adds a historical note to one record; the typed note stays when saving fails. */
 export function NoteForm() {
-  const queryClient = useQueryClient();
   const [objectType, setObjectType] = useState<string>("business");
   const [objectId, setObjectId] = useState("");
   const [note, setNote] = useState("");
-  const [error, setError] = useState<string | null>(null);
-  const save = useMutation({ mutationFn: createTimelineNote });
+  const save = useResourceWrite(timelineWrites.addNote, {
+    onSuccess: () => {
+      setObjectId("");
+      setNote("");
+    },
+  });
 
   const canSubmit = note.trim() !== "" && objectId.trim() !== "" && !save.isPending;
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
     const trimmed = note.trim();
     const id = parseNoteObjectId(objectId);
     if (save.isPending || trimmed === "" || id === null) return;
-    setError(null);
-    try {
-      await save.mutateAsync({ object_type: objectType, object_id: id, note: trimmed });
-    } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : "The note could not be added.");
-      return;
-    }
-    setObjectId("");
-    setNote("");
-    await queryClient.invalidateQueries({ queryKey: timelineKeys.all });
+    void save.run({ object_type: objectType, object_id: id, note: trimmed });
   }
 
   return (
@@ -70,9 +64,9 @@ export function NoteForm() {
       >
         {save.isPending ? "Adding…" : "Add note"}
       </button>
-      {error && (
+      {save.error && (
         <p role="alert" className="text-sm text-danger">
-          {error}
+          {save.error}
         </p>
       )}
     </form>
