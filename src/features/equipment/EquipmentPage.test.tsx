@@ -1,7 +1,7 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
-import { OPEN_SECTIONS_KEY } from "./lib/openSections";
+import { OPEN_SECTIONS_KEY } from "./detail/lib/openSections";
 import { detailHeading, fake, listButton, renderPage, installEquipmentPageFake, writes } from "./testing/equipmentPageFake";
 
 installEquipmentPageFake();

@@ -24,22 +24,22 @@ import type {
   EquipmentScope,
   NewEquipmentBody,
 } from "./api/equipmentRecords";
-import { DeleteReservationDialog } from "./components/DeleteReservationDialog";
-import { DiscardDraftDialog } from "./components/DiscardDraftDialog";
-import { EquipmentActionDialog, type EquipmentAction } from "./components/EquipmentActionDialog";
-import { EquipmentDetailPane } from "./components/EquipmentDetailPane";
-import { EquipmentList } from "./components/EquipmentList";
-import { EquipmentPageFrame } from "./components/EquipmentPageFrame";
-import { FleetCountCards } from "./components/FleetCountCards";
-import { NewEquipmentForm } from "./components/NewEquipmentForm";
-import { ReserveEquipmentDialog } from "./components/ReserveEquipmentDialog";
-import { useDeleteWithUndo } from "./hooks/useDeleteWithUndo";
+import { DeleteReservationDialog } from "./reservations/components/DeleteReservationDialog";
+import { DiscardDraftDialog } from "./register/components/DiscardDraftDialog";
+import { EquipmentActionDialog, type EquipmentAction } from "./detail/components/EquipmentActionDialog";
+import { EquipmentDetailPane } from "./detail/components/EquipmentDetailPane";
+import { EquipmentList } from "./register/components/EquipmentList";
+import { EquipmentPageFrame } from "./register/components/EquipmentPageFrame";
+import { FleetCountCards } from "./register/components/FleetCountCards";
+import { NewEquipmentForm } from "./register/components/NewEquipmentForm";
+import { ReserveEquipmentDialog } from "./reservations/components/ReserveEquipmentDialog";
+import { useDeleteWithUndo } from "./logbook/hooks/useDeleteWithUndo";
 import { useRefreshEquipment } from "./hooks/useRefreshEquipment";
-import { useReservationDialogs } from "./hooks/useReservationDialogs";
-import { useUpcomingSelection } from "./hooks/useUpcomingSelection";
+import { useReservationDialogs } from "./reservations/hooks/useReservationDialogs";
+import { useUpcomingSelection } from "./maintenance/hooks/useUpcomingSelection";
 import { errorText } from "./lib/errorText";
-import { fleetCounts } from "./lib/fleetCounts";
-import { readOpenSections, writeOpenSections, type SectionKey } from "./lib/openSections";
+import { fleetCounts } from "./register/lib/fleetCounts";
+import { readOpenSections, writeOpenSections, type SectionKey } from "./detail/lib/openSections";
 
 export { EquipmentPriorityBadge, EquipmentStatusBadge } from "./components/EquipmentBadges";
 

@@ -1,5 +1,5 @@
 import { screen, within } from "@testing-library/react";
-import { OPEN_SECTIONS_KEY } from "./lib/openSections";
+import { OPEN_SECTIONS_KEY } from "./detail/lib/openSections";
 import { detailHeading, fake, listButton, renderPage, installEquipmentPageFake } from "./testing/equipmentPageFake";
 
 installEquipmentPageFake();
