@@ -251,3 +251,74 @@ describe("EquipmentPage", () => {
     });
   });
 });
+
+describe("EquipmentPage logbook deletes", () => {
+  const stamps = { equipment_id: 2, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z" };
+  const seedLogbooks = () => {
+    fake.inspections = [
+      {
+        ...stamps,
+        id: 60,
+        inspection_date: "2026-11-01",
+        location: "Bay 4",
+        hours_miles: null,
+        status: null,
+        greased: false,
+        fluids_ok: false,
+        wear_items: null,
+        safety_items: null,
+        repairs_needed: null,
+        priority: "medium",
+        notes: null,
+      },
+    ];
+    fake.upcoming = [
+      {
+        ...stamps,
+        id: 61,
+        service_item: "Replace belts",
+        due_at_hours_miles: null,
+        due_date: null,
+        current_hours_miles: null,
+        priority: "medium",
+        completed: false,
+        notes: null,
+        due_in: null,
+        is_due: false,
+      },
+    ];
+    fake.repairs = [
+      {
+        ...stamps,
+        id: 62,
+        repair_date: "2026-11-01",
+        issue: "Cracked mirror",
+        resolution: null,
+        parts: null,
+        cost: null,
+        notes: null,
+      },
+    ];
+  };
+
+  it.each([
+    ["inspection", "inspections", /Bay 4$/, "Delete"],
+    ["maintenance record", "maintenance", /Oil change$/, "Delete maintenance record Oil change"],
+    ["upcoming maintenance item", "upcoming", /^Replace belts$/, "Delete"],
+    ["repair record", "repairs", /Cracked mirror$/, "Delete"],
+    ["part reference", "parts", /^Oil filter$/, "Delete"],
+  ])("says why a refused %s delete failed, offers no undo and keeps the entry", async (_entry, logbook, entryText, button) => {
+    localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["inspection", "maintenance", "upcoming", "repairs", "parts"]));
+    seedLogbooks();
+    fake.routes[`DELETE /equipment/records/${logbook}/:id`] = () => json(409, { detail: "The entry is locked by an audit." });
+    const user = renderPage();
+    await detailHeading();
+    const row = screen.getByText(entryText).closest("li")!;
+    await user.click(within(row).getByRole("button", { name: button }));
+
+    expect(await screen.findByRole("alert")).toHaveTextContent("The entry is locked by an audit.");
+    expect(writes().map((request) => request.key)).toEqual([`DELETE /equipment/records/${logbook}/:id`]);
+    expect(screen.queryByRole("button", { name: "Undo" })).toBeNull();
+    expect(screen.getByText(entryText)).toBeInTheDocument();
+  });
+});

@@ -1,13 +1,6 @@
 import { ErrorNotice, dangerButtonClass, secondaryButtonClass } from "@/components/form";
-import type { Equipment } from "@/features/equipment/api/equipmentRecords";
+import type { EquipmentAction } from "@/features/equipment/lib/equipmentPageState";
 import { EquipmentModal } from "@/features/equipment/components/EquipmentModal";
-
-export type EquipmentActionKind = "archive" | "delete";
-
-export interface EquipmentAction {
-  kind: EquipmentActionKind;
-  equipment: Equipment;
-}
 
 const WARNING_BUTTON =
   "flex h-11 items-center gap-2 rounded-lg bg-amber-700 px-4 text-sm font-semibold text-white transition hover:bg-amber-800";

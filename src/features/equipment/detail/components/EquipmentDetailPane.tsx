@@ -1,6 +1,7 @@
 import type { Business } from "@/records/businesses";
 import type { EquipmentReservation } from "@/records/calendar";
-import type { EquipmentDetail, EquipmentDetailsBody, EquipmentQuickUpdateBody } from "@/features/equipment/api/equipmentRecords";
+import type { EquipmentDetail } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { useEquipmentReservations } from "@/features/equipment/reservations/hooks/useEquipmentReservations";
 import type { ReservationDialogs } from "@/features/equipment/reservations/hooks/useReservationDialogs";
 import type { UpcomingSelection } from "@/features/equipment/maintenance/hooks/useUpcomingSelection";
@@ -12,7 +13,6 @@ import { EquipmentHeaderCard } from "./EquipmentHeaderCard";
 import { EquipmentQuickUpdateForm } from "./EquipmentQuickUpdateForm";
 import { EquipmentReservationsPanel } from "@/features/equipment/reservations/components/EquipmentReservationsPanel";
 import { EquipmentSection } from "./EquipmentSection";
-import type { LogbookWrites } from "@/features/equipment/logbook/components/logbookPieces";
 import { InspectionLog } from "@/features/equipment/inspections/components/InspectionLog";
 import { MaintenanceLog } from "@/features/equipment/maintenance/components/MaintenanceLog";
 import { PartsLog } from "@/features/equipment/parts/components/PartsLog";
@@ -34,9 +34,8 @@ interface EquipmentDetailPaneProps {
   onArchive: () => void;
   onDelete: () => void;
   onRestore: () => void;
-  onQuickUpdate: (body: EquipmentQuickUpdateBody) => Promise<void>;
-  onSaveDetails: (body: EquipmentDetailsBody) => Promise<void>;
-  writes: LogbookWrites;
+  /** Where a refused save, add or delete of the pane says why. */
+  banner: ErrorBanner;
   /** Today in the default business zone, worked out at each drawing of the page. */
   today: string;
   reservationDialogs: ReservationDialogs;
@@ -79,7 +78,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
           onEdit={() => props.onJumpToSection("details")}
         />
       )}
-      <EquipmentQuickUpdateForm key={`quick-${equipment.id}`} equipment={equipment} onSave={props.onQuickUpdate} />
+      <EquipmentQuickUpdateForm key={`quick-${equipment.id}`} equipment={equipment} banner={props.banner} />
       <EquipmentReservationsPanel
         reservations={reservations}
         loading={!props.archivedView && reservationsQuery.isPending}
@@ -96,7 +95,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
           key={`details-${equipment.id}`}
           equipment={equipment}
           businesses={props.businesses}
-          onSave={props.onSaveDetails}
+          banner={props.banner}
         />,
       )}
       {section(
@@ -107,7 +106,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
           key={`inspection-${equipment.id}`}
           equipment={equipment}
           records={detail.inspections}
-          writes={props.writes}
+          banner={props.banner}
           shown={openSections.has("inspection")}
         />,
       )}
@@ -119,7 +118,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
           key={`maintenance-${equipment.id}`}
           equipment={equipment}
           records={detail.maintenance_records}
-          writes={props.writes}
+          banner={props.banner}
           shown={openSections.has("maintenance")}
         />,
       )}
@@ -130,7 +129,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         <UpcomingLog
           equipment={equipment}
           items={detail.upcoming_maintenance}
-          writes={props.writes}
+          banner={props.banner}
           selection={props.upcomingSelection}
           shown={openSections.has("upcoming")}
         />,
@@ -142,7 +141,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         <RepairLog
           equipmentId={equipment.id}
           records={detail.repair_records}
-          writes={props.writes}
+          banner={props.banner}
           shown={openSections.has("repairs")}
         />,
       )}
@@ -150,7 +149,7 @@ export function EquipmentDetailPane(props: EquipmentDetailPaneProps) {
         "parts",
         "Parts Reference",
         detail.parts.length,
-        <PartsLog equipmentId={equipment.id} records={detail.parts} writes={props.writes} shown={openSections.has("parts")} />,
+        <PartsLog equipmentId={equipment.id} records={detail.parts} banner={props.banner} shown={openSections.has("parts")} />,
       )}
       {section(
         "documents",

@@ -1,9 +1,11 @@
-import { useState, type FormEvent } from "react";
+import type { FormEvent } from "react";
 import { Save } from "lucide-react";
 import { CheckboxGroup, Field, TextField, formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import type { Business } from "@/records/businesses";
-import type { Equipment, EquipmentDetailsBody } from "@/features/equipment/api/equipmentRecords";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { Equipment } from "@/features/equipment/api/equipmentRecords";
+import { equipmentWrites, type ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { useDraft } from "@/features/equipment/hooks/useDraft";
 import { detailsBody, detailsDraft } from "../lib/detailsDraft";
 import {
@@ -18,27 +20,21 @@ const INSPECTION_ITEM_OPTIONS = DEFAULT_INSPECTION_ITEMS.map((item) => ({ value:
 interface EquipmentDetailsFormProps {
   equipment: Equipment;
   businesses: Business[];
-  /** Resolves once saved and refreshed; rejects on failure (the page shows why). */
-  onSave: (body: EquipmentDetailsBody) => Promise<void>;
+  /** Where a refused save says why; the form keeps what was typed. */
+  banner: ErrorBanner;
 }
 
 /** The record's identification, dates and monthly inspection items. Mounted afresh per record. */
-export function EquipmentDetailsForm({ equipment, businesses, onSave }: EquipmentDetailsFormProps) {
+export function EquipmentDetailsForm({ equipment, businesses, banner }: EquipmentDetailsFormProps) {
   const { draft, change, set } = useDraft(() => detailsDraft(equipment));
-  const [saving, setSaving] = useState(false);
+  const save = useResourceWrite(equipmentWrites.saveDetails, banner);
+  const saving = save.isPending;
   const items = parseInspectionItems(draft.inspectionItems);
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
     if (saving || isBlankText(draft.name)) return;
-    setSaving(true);
-    try {
-      await onSave(detailsBody(draft));
-    } catch {
-      // The page error banner tells why; the form keeps what was typed.
-    } finally {
-      setSaving(false);
-    }
+    void save.run({ id: equipment.id, body: detailsBody(draft) });
   }
 
   return (

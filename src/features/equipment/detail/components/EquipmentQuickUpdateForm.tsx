@@ -1,33 +1,29 @@
-import { useState, type FormEvent } from "react";
+import type { FormEvent } from "react";
 import { Save } from "lucide-react";
 import { formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
-import type { Equipment, EquipmentQuickUpdateBody } from "@/features/equipment/api/equipmentRecords";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { Equipment } from "@/features/equipment/api/equipmentRecords";
+import { equipmentWrites, type ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { useDraft } from "@/features/equipment/hooks/useDraft";
 import { quickUpdateBody, quickUpdateDraft } from "../lib/detailsDraft";
 import { ConditionFields } from "@/features/equipment/components/recordFields";
 
 interface EquipmentQuickUpdateFormProps {
   equipment: Equipment;
-  /** Resolves once saved and refreshed; rejects on failure (the page shows why). */
-  onSave: (body: EquipmentQuickUpdateBody) => Promise<void>;
+  /** Where a refused save says why; the form keeps what was typed. */
+  banner: ErrorBanner;
 }
 
 /** The field values a crew changes most: reading, place, status, priority and a short note. Mounted afresh per record. */
-export function EquipmentQuickUpdateForm({ equipment, onSave }: EquipmentQuickUpdateFormProps) {
+export function EquipmentQuickUpdateForm({ equipment, banner }: EquipmentQuickUpdateFormProps) {
   const { draft, change, set } = useDraft(() => quickUpdateDraft(equipment));
-  const [saving, setSaving] = useState(false);
+  const save = useResourceWrite(equipmentWrites.quickUpdate, banner);
+  const saving = save.isPending;
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
     if (saving) return;
-    setSaving(true);
-    try {
-      await onSave(quickUpdateBody(draft));
-    } catch {
-      // The page error banner tells why; the form keeps what was typed.
-    } finally {
-      setSaving(false);
-    }
+    void save.run({ id: equipment.id, body: quickUpdateBody(draft) });
   }
 
   return (

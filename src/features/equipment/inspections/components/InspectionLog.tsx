@@ -1,35 +1,39 @@
-import { useRef, useState, type FormEvent } from "react";
+import { useRef, type FormEvent } from "react";
 import { Save } from "lucide-react";
 import { Checkbox, DateField, Field, formInputClass, primaryButtonClass, BusyButton } from "@/components/form";
 import { todayInTimeZone } from "@/lib/dates";
-import { addEquipmentInspection, deleteEquipmentInspection } from "@/features/equipment/api/equipmentApi";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { Equipment, EquipmentInspection } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { formatBusinessDate } from "@/features/equipment/lib/equipmentDisplay";
 import { EQUIPMENT_STATUSES, enumLabel } from "@/features/equipment/lib/equipmentEnums";
 import { parseInspectionItems } from "../lib/inspectionItems";
 import { clearedInspection, inspectionBody, inspectionDraft, tickItem } from "../lib/inspectionDraft";
-import { recreateBody } from "@/features/equipment/logbook/lib/recreateBodies";
 import { useDraft } from "@/features/equipment/hooks/useDraft";
 import { ConditionFields } from "@/features/equipment/components/recordFields";
 import { LogEntries } from "@/features/equipment/logbook/components/LogEntries";
-import { LogRow, type LogbookWrites } from "@/features/equipment/logbook/components/logbookPieces";
+import { LogRow } from "@/features/equipment/logbook/components/logbookPieces";
+import { logbookWrites } from "@/features/equipment/logbook/api/logbookWrites";
+import { useDeleteWithUndo } from "@/features/equipment/logbook/hooks/useDeleteWithUndo";
 
 const ESTIMATED_ROW_HEIGHT = 58;
 
 interface InspectionLogProps {
   equipment: Equipment;
   records: EquipmentInspection[];
-  writes: LogbookWrites;
+  banner: ErrorBanner;
   /** Whether its section is open. */
   shown: boolean;
 }
 
 /** "Monthly Inspection": the inspection form (`EquipmentInspectionForm`) above the inspections. Mounted afresh per record. */
-export function InspectionLog({ equipment, records, writes, shown }: InspectionLogProps) {
+export function InspectionLog({ equipment, records, banner, shown }: InspectionLogProps) {
   const { draft, setDraft, change, set } = useDraft(() => inspectionDraft(equipment, todayInTimeZone()));
   const current = useRef(draft);
   current.current = draft;
-  const [saving, setSaving] = useState(false);
+  const addition = useResourceWrite(logbookWrites.addInspection, banner);
+  const saving = addition.isPending;
+  const remove = useDeleteWithUndo(logbookWrites.deleteInspection, equipment.id, banner);
   const items = parseInspectionItems(equipment.inspection_items);
 
   async function submit(event: FormEvent) {
@@ -38,26 +42,21 @@ export function InspectionLog({ equipment, records, writes, shown }: InspectionL
     const sent = current.current;
     const cleared = clearedInspection(sent);
     setDraft(cleared);
-    setSaving(true);
-    try {
-      await writes.write(() => addEquipmentInspection(equipment.id, inspectionBody(sent)), "Inspection could not be saved.");
-    } catch {
-      // The cleared checklist and texts come back unless the user started a new one meanwhile.
-      setDraft((now) =>
-        now.ticked.length === 0 && now.repairsNeeded === "" && now.notes === ""
-          ? {
-              ...now,
-              ticked: sent.ticked,
-              greased: sent.greased,
-              fluidsOk: sent.fluidsOk,
-              repairsNeeded: sent.repairsNeeded,
-              notes: sent.notes,
-            }
-          : now,
-      );
-    } finally {
-      setSaving(false);
-    }
+    const outcome = await addition.run({ equipmentId: equipment.id, body: inspectionBody(sent) });
+    if (outcome.ok) return;
+    // The cleared checklist and texts come back unless the user started a new one meanwhile.
+    setDraft((now) =>
+      now.ticked.length === 0 && now.repairsNeeded === "" && now.notes === ""
+        ? {
+            ...now,
+            ticked: sent.ticked,
+            greased: sent.greased,
+            fluidsOk: sent.fluidsOk,
+            repairsNeeded: sent.repairsNeeded,
+            notes: sent.notes,
+          }
+        : now,
+    );
   }
 
   return (
@@ -106,17 +105,7 @@ export function InspectionLog({ equipment, records, writes, shown }: InspectionL
         shown={shown}
         estimatedHeight={ESTIMATED_ROW_HEIGHT}
         renderRow={(record, place) => (
-          <LogRow
-            key={record.id}
-            place={place}
-            onDelete={() =>
-              writes.deleteWithUndo(
-                "Inspection",
-                () => deleteEquipmentInspection(record.id),
-                () => addEquipmentInspection(equipment.id, recreateBody("inspection", record)),
-              )
-            }
-          >
+          <LogRow key={record.id} place={place} onDelete={() => remove(record)}>
             {formatBusinessDate(record.inspection_date)} ·{" "}
             {record.status ? enumLabel(EQUIPMENT_STATUSES, record.status) : "Inspection"} · {record.location ?? "No location"}
           </LogRow>

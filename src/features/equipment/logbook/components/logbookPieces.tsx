@@ -3,13 +3,6 @@ import type { FormEvent, ReactNode } from "react";
 import { Trash2 } from "lucide-react";
 import { BusyButton, primaryButtonClass } from "@/components/form";
 
-export interface LogbookWrites {
-  /** Runs a write; a failure lands in the page error banner and rejects. Success reads the record again. */
-  write: (request: () => Promise<unknown>, fallback: string) => Promise<void>;
-  /** Deletes an entry and offers to undo it. */
-  deleteWithUndo: (label: string, remove: () => Promise<void>, recreate: () => Promise<unknown>) => Promise<void>;
-}
-
 export function AddRow({
   label,
   busy,

@@ -1,29 +1,13 @@
-import { useCallback } from "react";
-import { useUndo } from "@/lib/undo";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
+import { useResourceWrite, type WriteOptions } from "@/records/resourceWrite";
+import type { LogbookDeletion } from "../api/logbookWrites";
 
 /**
- * Deletes a logbook entry without asking, reads the record again and offers
- * "Undo", which re-creates the entry (under a new id) and reads again. A failed
- * delete registers nothing; a failed undo leaves the entry deleted.
+ * Deletes a logbook entry of the record without asking; the write offers "Undo"
+ * (logbookWrites). A refused delete shows in the page's error banner and the
+ * entry stays listed.
  */
-export function useDeleteWithUndo(refreshEquipment: () => Promise<void>) {
-  const { registerUndo } = useUndo();
-  return useCallback(
-    async (label: string, remove: () => Promise<void>, recreate: () => Promise<unknown>) => {
-      try {
-        await remove();
-      } catch {
-        return;
-      }
-      await refreshEquipment();
-      registerUndo({
-        message: `${label} deleted.`,
-        onUndo: async () => {
-          await recreate();
-          await refreshEquipment();
-        },
-      });
-    },
-    [refreshEquipment, registerUndo],
-  );
+export function useDeleteWithUndo(options: WriteOptions<LogbookDeletion, void>, equipmentId: number, banner: ErrorBanner) {
+  const remove = useResourceWrite(options, { onFailure: banner.onFailure });
+  return (entry: { id: number }) => void remove.run({ equipmentId, entry });
 }

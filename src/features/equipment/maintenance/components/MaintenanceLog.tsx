@@ -3,21 +3,23 @@ import { PencilLine } from "lucide-react";
 import { DateField, NumberField, TextField } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { todayInTimeZone } from "@/lib/dates";
-import { addMaintenanceRecord, deleteMaintenanceRecord } from "@/features/equipment/api/equipmentApi";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { Equipment, MaintenanceRecord } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { formatBusinessDate } from "@/features/equipment/lib/equipmentDisplay";
 import { numberText, numberValue } from "@/features/equipment/lib/formValues";
 import { maintenanceDetails } from "../lib/maintenanceText";
-import { recreateBody } from "@/features/equipment/logbook/lib/recreateBodies";
+import { useDeleteWithUndo } from "@/features/equipment/logbook/hooks/useDeleteWithUndo";
 import { useEntryRow } from "@/features/equipment/logbook/hooks/useEntryRow";
 import { LogEntries } from "@/features/equipment/logbook/components/LogEntries";
-import { AddRow, LogRow, type LogbookWrites } from "@/features/equipment/logbook/components/logbookPieces";
+import { AddRow, LogRow } from "@/features/equipment/logbook/components/logbookPieces";
+import { logbookWrites } from "@/features/equipment/logbook/api/logbookWrites";
 import { MaintenanceRecordEditor } from "./MaintenanceRecordEditor";
 
 interface MaintenanceLogProps {
   equipment: Equipment;
   records: MaintenanceRecord[];
-  writes: LogbookWrites;
+  banner: ErrorBanner;
   /** Whether its section is open. */
   shown: boolean;
 }
@@ -25,28 +27,28 @@ interface MaintenanceLogProps {
 const ESTIMATED_ROW_HEIGHT = 70;
 
 /** "Maintenance History": the add row above the records, newest first, each editable. Mounted afresh per record. */
-export function MaintenanceLog({ equipment, records, writes, shown }: MaintenanceLogProps) {
-  const row = useEntryRow({ date: todayInTimeZone(), hoursMiles: numberText(equipment.current_hours_miles), work: "", cost: "" });
+export function MaintenanceLog({ equipment, records, banner, shown }: MaintenanceLogProps) {
+  const addition = useResourceWrite(logbookWrites.addMaintenance, banner);
+  const row = useEntryRow(
+    { date: todayInTimeZone(), hoursMiles: numberText(equipment.current_hours_miles), work: "", cost: "" },
+    addition,
+  );
+  const remove = useDeleteWithUndo(logbookWrites.deleteMaintenance, equipment.id, banner);
   const [editingId, setEditingId] = useState<number | null>(null);
   const add = () =>
-    row
-      .send(["work", "cost"], (sent) =>
-        writes.write(
-          () =>
-            addMaintenanceRecord(equipment.id, {
-              service_date: sent.date,
-              hours_miles: numberValue(sent.hoursMiles),
-              work_performed: sent.work.trim(),
-              parts_used: null,
-              vendor: null,
-              cost: numberValue(sent.cost),
-              performed_by: null,
-              notes: null,
-            }),
-          "Maintenance record could not be added.",
-        ),
-      )
-      .catch(() => undefined);
+    void row.send(["work", "cost"], (sent) => ({
+      equipmentId: equipment.id,
+      body: {
+        service_date: sent.date,
+        hours_miles: numberValue(sent.hoursMiles),
+        work_performed: sent.work.trim(),
+        parts_used: null,
+        vendor: null,
+        cost: numberValue(sent.cost),
+        performed_by: null,
+        notes: null,
+      },
+    }));
 
   return (
     <>
@@ -72,7 +74,7 @@ export function MaintenanceLog({ equipment, records, writes, shown }: Maintenanc
             <MaintenanceRecordEditor
               key={`${record.id}-${record.updated_at}`}
               record={record}
-              writes={writes}
+              banner={banner}
               onClose={() => setEditingId(null)}
               place={place}
             />
@@ -81,13 +83,7 @@ export function MaintenanceLog({ equipment, records, writes, shown }: Maintenanc
               key={record.id}
               place={place}
               deleteLabel={`Delete maintenance record ${record.work_performed}`}
-              onDelete={() =>
-                writes.deleteWithUndo(
-                  "Maintenance record",
-                  () => deleteMaintenanceRecord(record.id),
-                  () => addMaintenanceRecord(equipment.id, recreateBody("maintenance", record)),
-                )
-              }
+              onDelete={() => remove(record)}
               extra={
                 <button
                   type="button"

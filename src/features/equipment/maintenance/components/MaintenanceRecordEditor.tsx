@@ -11,10 +11,12 @@ import {
   BusyButton,
 } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
-import { updateMaintenanceRecord } from "@/features/equipment/api/equipmentApi";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { MaintenanceRecord } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
+import { logbookWrites } from "@/features/equipment/logbook/api/logbookWrites";
 import { numberText, numberValue, textValue } from "@/features/equipment/lib/formValues";
-import { placedRowProps, type LogbookWrites, type RowPlace } from "@/features/equipment/logbook/components/logbookPieces";
+import { placedRowProps, type RowPlace } from "@/features/equipment/logbook/components/logbookPieces";
 
 function editorValues(record: MaintenanceRecord) {
   return {
@@ -31,45 +33,39 @@ function editorValues(record: MaintenanceRecord) {
 
 interface MaintenanceRecordEditorProps {
   record: MaintenanceRecord;
-  writes: LogbookWrites;
+  banner: ErrorBanner;
   onClose: () => void;
   /** In a drawn-as-scrolled logbook: where the editor sits. */
   place?: RowPlace;
 }
 
 /** Edits one past maintenance record against the version loaded; a refusal keeps the editor open. Keyed by `updated_at`. */
-export function MaintenanceRecordEditor({ record, writes, onClose, place }: MaintenanceRecordEditorProps) {
+export function MaintenanceRecordEditor({ record, banner, onClose, place }: MaintenanceRecordEditorProps) {
   const [values, setValues] = useState(() => editorValues(record));
-  const [saving, setSaving] = useState(false);
+  const update = useResourceWrite(logbookWrites.updateMaintenance, banner);
+  const saving = update.isPending;
   const set = (key: keyof typeof values) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
   const blank = isBlankText(values.workPerformed);
 
   async function save(event: FormEvent) {
     event.preventDefault();
     if (saving || blank) return;
-    setSaving(true);
-    try {
-      await writes.write(
-        () =>
-          updateMaintenanceRecord(record.id, {
-            service_date: values.serviceDate,
-            hours_miles: numberValue(values.hoursMiles),
-            work_performed: values.workPerformed.trim(),
-            parts_used: textValue(values.partsUsed),
-            vendor: textValue(values.vendor),
-            cost: numberValue(values.cost),
-            performed_by: textValue(values.performedBy),
-            notes: textValue(values.notes),
-            expected_updated_at: record.updated_at,
-          }),
-        "Maintenance record could not be saved.",
-      );
-      onClose();
-    } catch {
-      // The page error banner says why; the editor stays open with its values.
-    } finally {
-      setSaving(false);
-    }
+    const outcome = await update.run({
+      recordId: record.id,
+      body: {
+        service_date: values.serviceDate,
+        hours_miles: numberValue(values.hoursMiles),
+        work_performed: values.workPerformed.trim(),
+        parts_used: textValue(values.partsUsed),
+        vendor: textValue(values.vendor),
+        cost: numberValue(values.cost),
+        performed_by: textValue(values.performedBy),
+        notes: textValue(values.notes),
+        expected_updated_at: record.updated_at,
+      },
+    });
+    // A refusal keeps the editor open with its values; the page error banner says why.
+    if (outcome.ok) onClose();
   }
 
   return (

@@ -1,13 +1,15 @@
 import { DateField, TextField } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { todayInTimeZone } from "@/lib/dates";
-import { addRepairRecord, deleteRepairRecord } from "@/features/equipment/api/equipmentApi";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { RepairRecord } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { formatBusinessDate } from "@/features/equipment/lib/equipmentDisplay";
-import { recreateBody } from "@/features/equipment/logbook/lib/recreateBodies";
-import { useEntryRow } from "@/features/equipment/logbook/hooks/useEntryRow";
+import { logbookWrites } from "@/features/equipment/logbook/api/logbookWrites";
 import { LogEntries } from "@/features/equipment/logbook/components/LogEntries";
-import { AddRow, LogRow, type LogbookWrites } from "@/features/equipment/logbook/components/logbookPieces";
+import { AddRow, LogRow } from "@/features/equipment/logbook/components/logbookPieces";
+import { useDeleteWithUndo } from "@/features/equipment/logbook/hooks/useDeleteWithUndo";
+import { useEntryRow } from "@/features/equipment/logbook/hooks/useEntryRow";
 
 const ESTIMATED_ROW_HEIGHT = 58;
 
@@ -15,33 +17,23 @@ const ESTIMATED_ROW_HEIGHT = 58;
 export function RepairLog({
   equipmentId,
   records,
-  writes,
+  banner,
   shown,
 }: {
   equipmentId: number;
   records: RepairRecord[];
-  writes: LogbookWrites;
+  banner: ErrorBanner;
   /** Whether its section is open. */
   shown: boolean;
 }) {
-  const row = useEntryRow({ date: todayInTimeZone(), issue: "" });
+  const addition = useResourceWrite(logbookWrites.addRepair, banner);
+  const row = useEntryRow({ date: todayInTimeZone(), issue: "" }, addition);
+  const remove = useDeleteWithUndo(logbookWrites.deleteRepair, equipmentId, banner);
   const add = () =>
-    row
-      .send(["issue"], (sent) =>
-        writes.write(
-          () =>
-            addRepairRecord(equipmentId, {
-              repair_date: sent.date,
-              issue: sent.issue.trim(),
-              resolution: null,
-              parts: null,
-              cost: null,
-              notes: null,
-            }),
-          "Repair record could not be added.",
-        ),
-      )
-      .catch(() => undefined);
+    void row.send(["issue"], (sent) => ({
+      equipmentId,
+      body: { repair_date: sent.date, issue: sent.issue.trim(), resolution: null, parts: null, cost: null, notes: null },
+    }));
   return (
     <>
       <AddRow label="Add repair record" busy={row.saving} disabled={row.saving || isBlankText(row.values.issue)} onSubmit={add}>
@@ -54,17 +46,7 @@ export function RepairLog({
         shown={shown}
         estimatedHeight={ESTIMATED_ROW_HEIGHT}
         renderRow={(record, place) => (
-          <LogRow
-            key={record.id}
-            place={place}
-            onDelete={() =>
-              writes.deleteWithUndo(
-                "Repair record",
-                () => deleteRepairRecord(record.id),
-                () => addRepairRecord(equipmentId, recreateBody("repair", record)),
-              )
-            }
-          >
+          <LogRow key={record.id} place={place} onDelete={() => remove(record)}>
             {formatBusinessDate(record.repair_date)} · {record.issue}
           </LogRow>
         )}

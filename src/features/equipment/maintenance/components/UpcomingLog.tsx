@@ -2,23 +2,25 @@ import { useState } from "react";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { DateField, NumberField, SelectField, TextField } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
-import { addUpcomingMaintenance, deleteUpcomingMaintenance } from "@/features/equipment/api/equipmentApi";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { Equipment, UpcomingMaintenance } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { EQUIPMENT_PRIORITIES } from "@/features/equipment/lib/equipmentEnums";
 import { numberValue, optionalDateValue } from "@/features/equipment/lib/formValues";
 import { maintenanceDueText } from "../lib/maintenanceDue";
-import { recreateBody } from "@/features/equipment/logbook/lib/recreateBodies";
+import { useDeleteWithUndo } from "@/features/equipment/logbook/hooks/useDeleteWithUndo";
 import { useEntryRow } from "@/features/equipment/logbook/hooks/useEntryRow";
 import type { UpcomingSelection } from "../hooks/useUpcomingSelection";
 import { aiChecklistText, checklistText, copySelectedText, itemsToCopy, openItems } from "../lib/upcomingCopy";
 import { EquipmentPriorityBadge } from "@/features/equipment/components/EquipmentBadges";
 import { LogEntries } from "@/features/equipment/logbook/components/LogEntries";
-import { AddRow, LogRow, type LogbookWrites } from "@/features/equipment/logbook/components/logbookPieces";
+import { AddRow, LogRow } from "@/features/equipment/logbook/components/logbookPieces";
+import { logbookWrites } from "@/features/equipment/logbook/api/logbookWrites";
 
 interface UpcomingLogProps {
   equipment: Equipment;
   items: UpcomingMaintenance[];
-  writes: LogbookWrites;
+  banner: ErrorBanner;
   /** Whether its section is open. */
   shown: boolean;
   selection: UpcomingSelection;
@@ -27,27 +29,24 @@ interface UpcomingLogProps {
 const ESTIMATED_ROW_HEIGHT = 64;
 
 /** "Upcoming Maintenance": the entry row (`UpcomingMaintenanceForm`) above the items, open ones first, due ones in danger colours. */
-export function UpcomingLog({ equipment, items, writes, shown, selection }: UpcomingLogProps) {
-  const row = useEntryRow({ serviceItem: "", dueAt: "", dueDate: "" });
+export function UpcomingLog({ equipment, items, banner, shown, selection }: UpcomingLogProps) {
+  const addition = useResourceWrite(logbookWrites.addUpcoming, banner);
+  const row = useEntryRow({ serviceItem: "", dueAt: "", dueDate: "" }, addition);
+  const remove = useDeleteWithUndo(logbookWrites.deleteUpcoming, equipment.id, banner);
   const [priority, setPriority] = useState("medium");
   const add = () =>
-    row
-      .send(["serviceItem", "dueAt", "dueDate"], (sent) =>
-        writes.write(
-          () =>
-            addUpcomingMaintenance(equipment.id, {
-              service_item: sent.serviceItem.trim(),
-              due_at_hours_miles: numberValue(sent.dueAt),
-              due_date: optionalDateValue(sent.dueDate),
-              current_hours_miles: equipment.current_hours_miles,
-              priority,
-              completed: false,
-              notes: null,
-            }),
-          "Upcoming maintenance could not be added.",
-        ),
-      )
-      .catch(() => undefined);
+    void row.send(["serviceItem", "dueAt", "dueDate"], (sent) => ({
+      equipmentId: equipment.id,
+      body: {
+        service_item: sent.serviceItem.trim(),
+        due_at_hours_miles: numberValue(sent.dueAt),
+        due_date: optionalDateValue(sent.dueDate),
+        current_hours_miles: equipment.current_hours_miles,
+        priority,
+        completed: false,
+        notes: null,
+      },
+    }));
 
   const open = openItems(items);
   const toCopy = itemsToCopy(items, selection.selected);
@@ -98,13 +97,7 @@ export function UpcomingLog({ equipment, items, writes, shown, selection }: Upco
             <LogRow
               key={item.id}
               place={place}
-              onDelete={() =>
-                writes.deleteWithUndo(
-                  "Upcoming maintenance",
-                  () => deleteUpcomingMaintenance(item.id),
-                  () => addUpcomingMaintenance(equipment.id, recreateBody("upcoming", item)),
-                )
-              }
+              onDelete={() => remove(item)}
               extra={<EquipmentPriorityBadge priority={item.priority} />}
             >
               <div className="flex items-start gap-2">

@@ -1,12 +1,14 @@
 import { TextField } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
-import { addEquipmentPart, deleteEquipmentPart } from "@/features/equipment/api/equipmentApi";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { EquipmentPart } from "@/features/equipment/api/equipmentRecords";
+import type { ErrorBanner } from "@/features/equipment/api/equipmentWrites";
 import { textValue } from "@/features/equipment/lib/formValues";
-import { recreateBody } from "@/features/equipment/logbook/lib/recreateBodies";
-import { useEntryRow } from "@/features/equipment/logbook/hooks/useEntryRow";
+import { logbookWrites } from "@/features/equipment/logbook/api/logbookWrites";
 import { LogEntries } from "@/features/equipment/logbook/components/LogEntries";
-import { AddRow, LogRow, type LogbookWrites } from "@/features/equipment/logbook/components/logbookPieces";
+import { AddRow, LogRow } from "@/features/equipment/logbook/components/logbookPieces";
+import { useDeleteWithUndo } from "@/features/equipment/logbook/hooks/useDeleteWithUndo";
+import { useEntryRow } from "@/features/equipment/logbook/hooks/useEntryRow";
 
 const ESTIMATED_ROW_HEIGHT = 64;
 
@@ -14,35 +16,32 @@ const ESTIMATED_ROW_HEIGHT = 64;
 export function PartsLog({
   equipmentId,
   records,
-  writes,
+  banner,
   shown,
 }: {
   equipmentId: number;
   records: EquipmentPart[];
-  writes: LogbookWrites;
+  banner: ErrorBanner;
   /** Whether its section is open. */
   shown: boolean;
 }) {
-  const row = useEntryRow({ part: "", partNumber: "", vendor: "" });
+  const addition = useResourceWrite(logbookWrites.addPart, banner);
+  const row = useEntryRow({ part: "", partNumber: "", vendor: "" }, addition);
+  const remove = useDeleteWithUndo(logbookWrites.deletePart, equipmentId, banner);
   const add = () =>
-    row
-      .send(["part", "partNumber", "vendor"], (sent) =>
-        writes.write(
-          () =>
-            addEquipmentPart(equipmentId, {
-              part: sent.part.trim(),
-              part_number: textValue(sent.partNumber),
-              vendor: textValue(sent.vendor),
-              source_url: null,
-              last_cost: null,
-              quantity_on_hand: null,
-              reorder: false,
-              notes: null,
-            }),
-          "Part reference could not be added.",
-        ),
-      )
-      .catch(() => undefined);
+    void row.send(["part", "partNumber", "vendor"], (sent) => ({
+      equipmentId,
+      body: {
+        part: sent.part.trim(),
+        part_number: textValue(sent.partNumber),
+        vendor: textValue(sent.vendor),
+        source_url: null,
+        last_cost: null,
+        quantity_on_hand: null,
+        reorder: false,
+        notes: null,
+      },
+    }));
   return (
     <>
       <AddRow label="Add part reference" busy={row.saving} disabled={row.saving || isBlankText(row.values.part)} onSubmit={add}>
@@ -58,17 +57,7 @@ export function PartsLog({
         renderRow={(record, place) => {
           const reference = [record.part_number, record.vendor].filter(Boolean).join(" · ");
           return (
-            <LogRow
-              key={record.id}
-              place={place}
-              onDelete={() =>
-                writes.deleteWithUndo(
-                  "Part reference",
-                  () => deleteEquipmentPart(record.id),
-                  () => addEquipmentPart(equipmentId, recreateBody("part", record)),
-                )
-              }
-            >
+            <LogRow key={record.id} place={place} onDelete={() => remove(record)}>
               <strong className="block">{record.part}</strong>
               <span className="text-graphite">{reference || "No reference details"}</span>
             </LogRow>

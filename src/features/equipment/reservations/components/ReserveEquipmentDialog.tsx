@@ -20,16 +20,16 @@ const PROJECTS_KEY = ["projects", "equipment-reservation"] as const;
 interface ReserveEquipmentDialogProps {
   equipment: Equipment;
   today: string;
+  /** The reservation is being sent. */
+  saving: boolean;
   error: string | null;
-  /** Sends the reservation; resolves once it has settled (the page keeps the error). */
-  onReserve: (values: ReserveValues) => Promise<void>;
+  onReserve: (values: ReserveValues) => void;
   onCancel: () => void;
 }
 
 /** The reservation form of one record; built afresh for each record it opens for. */
-export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onCancel }: ReserveEquipmentDialogProps) {
+export function ReserveEquipmentDialog({ equipment, today, saving, error, onReserve, onCancel }: ReserveEquipmentDialogProps) {
   const [values, setValues] = useState<ReserveValues>({ projectId: "", startDate: today, endDate: today, notes: "" });
-  const [saving, setSaving] = useState(false);
   const projectsQuery = useQuery({ queryKey: PROJECTS_KEY, queryFn: () => getProjects("all") });
   // A grown business has thousands of projects: the choice draws only the options in view.
   const projectSections = useMemo<WindowedSelectSection[]>(
@@ -51,15 +51,9 @@ export function ReserveEquipmentDialog({ equipment, today, error, onReserve, onC
   const dateError = reservationDateError(values.startDate, values.endDate);
   const set = (key: keyof ReserveValues) => (value: string) => setValues((current) => ({ ...current, [key]: value }));
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
-    if (dateError || saving) return;
-    setSaving(true);
-    try {
-      await onReserve(values);
-    } finally {
-      setSaving(false);
-    }
+    if (!dateError && !saving) onReserve(values);
   }
 
   return (

@@ -1,81 +1,55 @@
 /**
- * The page's reservation state: the record of the open reserve dialog, the
- * reservation of the open delete dialog, the one reservation error both show,
- * and a guard that lets one deletion run at a time.
+ * The page's reservation dialogs: the record of the open reserve dialog and the
+ * reservation of the open delete dialog, each with its write. One deletion runs
+ * at a time: every delete button waits while one runs, and its dialog stays.
  */
-import { useRef, useState } from "react";
-import { createEquipmentReservation, deleteEquipmentReservation, type EquipmentReservation } from "@/records/calendar";
+import { useState } from "react";
+import type { EquipmentReservation } from "@/records/calendar";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { Equipment } from "@/features/equipment/api/equipmentRecords";
-import { errorText } from "@/features/equipment/lib/errorText";
+import { reservationWrites } from "../api/reservationWrites";
 import { reservationBody, type ReserveValues } from "../lib/reservationTexts";
-import { useReservationRefresh } from "./useEquipmentReservations";
 
 export function useReservationDialogs() {
-  const { refresh, forget } = useReservationRefresh();
   const [reserveFor, setReserveFor] = useState<Equipment | null>(null);
   const [toDelete, setToDelete] = useState<EquipmentReservation | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [deleting, setDeleting] = useState(false);
-  const deletionRunning = useRef(false);
+  const create = useResourceWrite(reservationWrites.create, { onSuccess: () => setReserveFor(null) });
+  const remove = useResourceWrite(reservationWrites.remove, { onSuccess: () => setToDelete(null) });
 
   function openReserve(equipment: Equipment) {
-    setError(null);
+    create.clearError();
     setReserveFor(equipment);
   }
 
   function closeReserve() {
-    setError(null);
+    create.clearError();
     setReserveFor(null);
   }
 
-  async function reserve(values: ReserveValues) {
-    if (!reserveFor) return;
-    try {
-      await createEquipmentReservation(reservationBody(reserveFor, values));
-    } catch (failure) {
-      setError(errorText(failure, "Equipment could not be reserved."));
-      return;
-    }
-    setError(null);
-    setReserveFor(null);
-    await refresh();
+  function reserve(values: ReserveValues) {
+    if (reserveFor && !create.isPending) void create.run(reservationBody(reserveFor, values));
   }
 
   function closeDelete() {
-    if (deletionRunning.current) return;
-    setError(null);
+    if (remove.isPending) return;
+    remove.clearError();
     setToDelete(null);
   }
 
-  async function confirmDelete() {
-    const reservation = toDelete;
-    if (deletionRunning.current || !reservation) return;
-    deletionRunning.current = true;
-    setDeleting(true);
-    setError(null);
-    try {
-      await deleteEquipmentReservation(reservation.id);
-    } catch (failure) {
-      setError(errorText(failure, "The reservation could not be deleted."));
-      return;
-    } finally {
-      deletionRunning.current = false;
-      setDeleting(false);
-    }
-    setError(null);
-    setToDelete(null);
-    forget(reservation.id);
-    await refresh();
+  function confirmDelete() {
+    if (toDelete && !remove.isPending) void remove.run(toDelete.id);
   }
 
   return {
     reserveFor,
-    toDelete,
-    error,
-    deleting,
+    reserving: create.isPending,
+    reserveError: create.error,
     openReserve,
     closeReserve,
     reserve,
+    toDelete,
+    deleting: remove.isPending,
+    deleteError: remove.error,
     openDelete: setToDelete,
     closeDelete,
     confirmDelete,
