@@ -2,7 +2,15 @@ import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import { OPEN_SECTIONS_KEY } from "./detail/lib/openSections";
-import { detailHeading, fake, listButton, renderPage, installEquipmentPageFake, writes } from "./testing/equipmentPageFake";
+import {
+  detailHeading,
+  fake,
+  listButton,
+  logged,
+  renderPage,
+  installEquipmentPageFake,
+  writes,
+} from "./testing/equipmentPageFake";
 
 installEquipmentPageFake();
 
@@ -134,40 +142,10 @@ describe("EquipmentPage", () => {
 
   it("draws long inspection, repair and parts logbooks from their first rows and deletes a drawn entry", async () => {
     localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["inspection", "repairs", "parts"]));
-    const stamps = { equipment_id: 2, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z" };
-    const many = <T,>(make: (index: number) => T) =>
-      Array.from({ length: 200 }, (_, index) => ({ id: 300 + index, ...stamps, ...make(index) }));
-    fake.inspections = many((index) => ({
-      inspection_date: "2026-11-01",
-      location: `Bay ${index + 1}`,
-      hours_miles: null,
-      status: null,
-      greased: false,
-      fluids_ok: false,
-      wear_items: null,
-      safety_items: null,
-      repairs_needed: null,
-      priority: "medium",
-      notes: null,
-    }));
-    fake.repairs = many((index) => ({
-      repair_date: "2026-11-01",
-      issue: `Issue ${index + 1}`,
-      resolution: null,
-      parts: null,
-      cost: null,
-      notes: null,
-    }));
-    fake.parts = many((index) => ({
-      part: `Part ${index + 1}`,
-      part_number: null,
-      vendor: null,
-      source_url: null,
-      last_cost: null,
-      quantity_on_hand: null,
-      reorder: false,
-      notes: null,
-    }));
+    const many = (make: (index: number) => Record<string, unknown>) => Array.from({ length: 200 }, (_, index) => make(index));
+    fake.inspections = many((index) => logged.inspection(300 + index, { location: `Bay ${index + 1}` }));
+    fake.repairs = many((index) => logged.repair(300 + index, { issue: `Issue ${index + 1}` }));
+    fake.parts = many((index) => logged.part(300 + index, { part: `Part ${index + 1}` }));
     const user = renderPage();
     await detailHeading();
     const section = (key: string) => within(document.getElementById(`equipment-section-${key}`) as HTMLElement);
@@ -253,52 +231,10 @@ describe("EquipmentPage", () => {
 });
 
 describe("EquipmentPage logbook deletes", () => {
-  const stamps = { equipment_id: 2, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z" };
   const seedLogbooks = () => {
-    fake.inspections = [
-      {
-        ...stamps,
-        id: 60,
-        inspection_date: "2026-11-01",
-        location: "Bay 4",
-        hours_miles: null,
-        status: null,
-        greased: false,
-        fluids_ok: false,
-        wear_items: null,
-        safety_items: null,
-        repairs_needed: null,
-        priority: "medium",
-        notes: null,
-      },
-    ];
-    fake.upcoming = [
-      {
-        ...stamps,
-        id: 61,
-        service_item: "Replace belts",
-        due_at_hours_miles: null,
-        due_date: null,
-        current_hours_miles: null,
-        priority: "medium",
-        completed: false,
-        notes: null,
-        due_in: null,
-        is_due: false,
-      },
-    ];
-    fake.repairs = [
-      {
-        ...stamps,
-        id: 62,
-        repair_date: "2026-11-01",
-        issue: "Cracked mirror",
-        resolution: null,
-        parts: null,
-        cost: null,
-        notes: null,
-      },
-    ];
+    fake.inspections = [logged.inspection(60, { location: "Bay 4" })];
+    fake.upcoming = [logged.upcoming(61, { service_item: "Replace belts" })];
+    fake.repairs = [logged.repair(62, { issue: "Cracked mirror" })];
   };
 
   it.each([
