@@ -1,15 +1,16 @@
 // The company documents page: folders on the left, one page of documents on
 // the right; administrators upload and delete, the download right saves files.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { FolderLock, Pencil, Trash2, Upload, X } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { ErrorNotice, Notice, formButtonClass, formPanelClass, primaryButtonClass } from "@/components/form";
 import { useCurrentUser } from "@/lib/currentUser";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { documentWrites } from "./api/documentWrites";
 import { DOCUMENT_PAGE_SIZE, useDocumentFolders, type Document, type OpenFolder } from "./api/documentsApi";
-import { uploadCompanyDocument } from "./api/uploadCompanyDocument";
-import { invalidateDocumentLists, useDocumentActions } from "./hooks/useDocumentActions";
+import { useDocumentActions } from "./hooks/useDocumentActions";
 import { FolderColumn } from "./components/FolderColumn";
 import { UploadForm } from "./components/UploadForm";
 import { DocumentList, DocumentRowIcons, type DocumentRights } from "./components/DocumentList";
@@ -25,7 +26,6 @@ import { isNoLongerShown } from "./lib/accessChanged";
 import { DROP_TARGET_ATTRIBUTE, dropTargetValue } from "./lib/dropTargets";
 
 export function CompanyDocumentsPage() {
-  const queryClient = useQueryClient();
   const { data: user } = useCurrentUser();
   const rights: DocumentRights = {
     manage: user?.role === "admin",
@@ -35,8 +35,7 @@ export function CompanyDocumentsPage() {
   const [openFolder, setOpenFolder] = useState<OpenFolder>(null);
   const [offset, setOffset] = useState(0);
   const [uploadShown, setUploadShown] = useState(false);
-  const [uploading, setUploading] = useState(false);
-  const [errorText, setErrorText] = useState("");
+  const [pageError, setPageError] = useState("");
   const [statusText, setStatusText] = useState("");
   const [viewing, setViewing] = useState<Document | null>(null);
   const { confirm, confirmation } = useConfirmation();
@@ -48,13 +47,16 @@ export function CompanyDocumentsPage() {
   const isOwner = user?.is_owner === true;
   usePdfRendererWarmUp(page.data?.some((document) => document.media_type === "application/pdf") ?? false);
 
+  const upload = useResourceWrite(documentWrites.upload, { onSuccess: () => setStatusText("Document uploaded.") });
+
   function openEntry(folderId: OpenFolder) {
     setOpenFolder(folderId);
     setOffset(0);
-    setErrorText("");
+    setPageError("");
+    upload.clearError();
     setStatusText("");
   }
-  const lostAccess = useLostAccess({ openFolder, openEntry, setErrorText });
+  const lostAccess = useLostAccess({ openFolder, openEntry, setErrorText: setPageError });
   const actions = useDocumentActions(confirm, lostAccess.explainDocumentFailure);
 
   // The names of folders as last listed, so that a folder the user may no longer open is named.
@@ -75,9 +77,8 @@ export function CompanyDocumentsPage() {
   const folderIds = useMemo(() => (folders.data ?? []).map((folder) => folder.id), [folders.data]);
   const moves = useDocumentMoves({
     manage: rights.manage,
-    uploading,
-    setUploading,
-    setErrorText,
+    uploading: upload.isPending,
+    setErrorText: setPageError,
     setStatusText,
     folderIds,
     shown: page.data,
@@ -85,24 +86,15 @@ export function CompanyDocumentsPage() {
   const dialog = folderDialogs.dialog;
   const iconButton = `${formButtonClass} inline-flex items-center`;
 
-  async function upload(file: File, title: string): Promise<boolean> {
-    setUploading(true);
-    setErrorText("");
+  const uploading = upload.isPending || moves.uploadingDropped;
+
+  async function uploadFile(file: File, title: string): Promise<boolean> {
+    setPageError("");
     setStatusText("");
-    try {
-      await uploadCompanyDocument(file, title, openFolder);
-      setStatusText("Document uploaded.");
-      void invalidateDocumentLists(queryClient);
-      return true;
-    } catch (failure) {
-      setErrorText((failure instanceof Error && failure.message) || "Upload failed.");
-      return false;
-    } finally {
-      setUploading(false);
-    }
+    return (await upload.run({ file, title, folderId: openFolder })).ok;
   }
 
-  const banner = errorText || actions.downloadError || actions.deleteError || moves.moveError;
+  const banner = pageError || upload.error || actions.downloadError || actions.deleteError || moves.moveError;
   return (
     <PageFrame
       title="Documents"
@@ -171,7 +163,7 @@ export function CompanyDocumentsPage() {
               <X aria-hidden="true" className="h-4 w-4" />
             </button>
           </div>
-          <UploadForm uploading={uploading} onUpload={upload} onRefuse={setErrorText} />
+          <UploadForm uploading={uploading} onUpload={uploadFile} onRefuse={setPageError} />
         </section>
       )}
       {banner && <ErrorNotice>{banner}</ErrorNotice>}
@@ -231,7 +223,7 @@ export function CompanyDocumentsPage() {
           key={viewing.id}
           document={viewing}
           onClose={() => setViewing(null)}
-          explain={(failure, fallback) => lostAccess.explainDocumentFailure(viewing, failure, fallback)}
+          explain={(failure, fallback) => lostAccess.explainDocumentFailure(viewing, failure) ?? errorText(failure, fallback)}
         />
       )}
       {(dialog?.kind === "add" || dialog?.kind === "rename") && (

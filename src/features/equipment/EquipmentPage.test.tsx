@@ -1,8 +1,16 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
-import { OPEN_SECTIONS_KEY } from "./lib/openSections";
-import { detailHeading, fake, listButton, renderPage, installEquipmentPageFake, writes } from "./testing/equipmentPageFake";
+import { OPEN_SECTIONS_KEY } from "./detail/lib/openSections";
+import {
+  detailHeading,
+  fake,
+  listButton,
+  logged,
+  renderPage,
+  installEquipmentPageFake,
+  writes,
+} from "./testing/equipmentPageFake";
 
 installEquipmentPageFake();
 
@@ -134,40 +142,10 @@ describe("EquipmentPage", () => {
 
   it("draws long inspection, repair and parts logbooks from their first rows and deletes a drawn entry", async () => {
     localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["inspection", "repairs", "parts"]));
-    const stamps = { equipment_id: 2, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z" };
-    const many = <T,>(make: (index: number) => T) =>
-      Array.from({ length: 200 }, (_, index) => ({ id: 300 + index, ...stamps, ...make(index) }));
-    fake.inspections = many((index) => ({
-      inspection_date: "2026-11-01",
-      location: `Bay ${index + 1}`,
-      hours_miles: null,
-      status: null,
-      greased: false,
-      fluids_ok: false,
-      wear_items: null,
-      safety_items: null,
-      repairs_needed: null,
-      priority: "medium",
-      notes: null,
-    }));
-    fake.repairs = many((index) => ({
-      repair_date: "2026-11-01",
-      issue: `Issue ${index + 1}`,
-      resolution: null,
-      parts: null,
-      cost: null,
-      notes: null,
-    }));
-    fake.parts = many((index) => ({
-      part: `Part ${index + 1}`,
-      part_number: null,
-      vendor: null,
-      source_url: null,
-      last_cost: null,
-      quantity_on_hand: null,
-      reorder: false,
-      notes: null,
-    }));
+    const many = (make: (index: number) => Record<string, unknown>) => Array.from({ length: 200 }, (_, index) => make(index));
+    fake.inspections = many((index) => logged.inspection(300 + index, { location: `Bay ${index + 1}` }));
+    fake.repairs = many((index) => logged.repair(300 + index, { issue: `Issue ${index + 1}` }));
+    fake.parts = many((index) => logged.part(300 + index, { part: `Part ${index + 1}` }));
     const user = renderPage();
     await detailHeading();
     const section = (key: string) => within(document.getElementById(`equipment-section-${key}`) as HTMLElement);
@@ -249,5 +227,34 @@ describe("EquipmentPage", () => {
       cost: 0,
       expected_updated_at: "2026-11-02T10:00:00Z",
     });
+  });
+});
+
+describe("EquipmentPage logbook deletes", () => {
+  const seedLogbooks = () => {
+    fake.inspections = [logged.inspection(60, { location: "Bay 4" })];
+    fake.upcoming = [logged.upcoming(61, { service_item: "Replace belts" })];
+    fake.repairs = [logged.repair(62, { issue: "Cracked mirror" })];
+  };
+
+  it.each([
+    ["inspection", "inspections", /Bay 4$/, "Delete"],
+    ["maintenance record", "maintenance", /Oil change$/, "Delete maintenance record Oil change"],
+    ["upcoming maintenance item", "upcoming", /^Replace belts$/, "Delete"],
+    ["repair record", "repairs", /Cracked mirror$/, "Delete"],
+    ["part reference", "parts", /^Oil filter$/, "Delete"],
+  ])("says why a refused %s delete failed, offers no undo and keeps the entry", async (_entry, logbook, entryText, button) => {
+    localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["inspection", "maintenance", "upcoming", "repairs", "parts"]));
+    seedLogbooks();
+    fake.routes[`DELETE /equipment/records/${logbook}/:id`] = () => json(409, { detail: "The entry is locked by an audit." });
+    const user = renderPage();
+    await detailHeading();
+    const row = screen.getByText(entryText).closest("li")!;
+    await user.click(within(row).getByRole("button", { name: button }));
+
+    expect(await screen.findByRole("alert")).toHaveTextContent("The entry is locked by an audit.");
+    expect(writes().map((request) => request.key)).toEqual([`DELETE /equipment/records/${logbook}/:id`]);
+    expect(screen.queryByRole("button", { name: "Undo" })).toBeNull();
+    expect(screen.getByText(entryText)).toBeInTheDocument();
   });
 });

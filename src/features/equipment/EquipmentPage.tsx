@@ -2,44 +2,32 @@
  * The equipment register of one business or of all: fleet counts, the list of
  * active or archived records, the new-record form and the selected record's
  * detail. Every write ends by reading the register, the details and the
- * timeline again.
+ * timeline again; a refused one says why in the page's error banner (inside
+ * the archive or delete question while that is open).
  */
-import { useMemo, useState } from "react";
+import { useMemo, useReducer } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice } from "@/components/form";
 import { useBusinesses, type Business } from "@/records/businesses";
+import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
 import { todayInTimeZone } from "@/lib/dates";
-import {
-  archiveEquipment,
-  createEquipment,
-  deleteEquipmentPermanently,
-  quickUpdateEquipment,
-  restoreEquipment,
-  updateEquipment,
-} from "./api/equipmentApi";
 import { useEquipmentDetail, useEquipmentList } from "./api/equipmentQueries";
-import type {
-  Equipment,
-  EquipmentDetailsBody,
-  EquipmentQuickUpdateBody,
-  EquipmentScope,
-  NewEquipmentBody,
-} from "./api/equipmentRecords";
-import { DeleteReservationDialog } from "./components/DeleteReservationDialog";
-import { DiscardDraftDialog } from "./components/DiscardDraftDialog";
-import { EquipmentActionDialog, type EquipmentAction } from "./components/EquipmentActionDialog";
-import { EquipmentDetailPane } from "./components/EquipmentDetailPane";
-import { EquipmentList } from "./components/EquipmentList";
-import { EquipmentPageFrame } from "./components/EquipmentPageFrame";
-import { FleetCountCards } from "./components/FleetCountCards";
-import { NewEquipmentForm } from "./components/NewEquipmentForm";
-import { ReserveEquipmentDialog } from "./components/ReserveEquipmentDialog";
-import { useDeleteWithUndo } from "./hooks/useDeleteWithUndo";
-import { useRefreshEquipment } from "./hooks/useRefreshEquipment";
-import { useReservationDialogs } from "./hooks/useReservationDialogs";
-import { useUpcomingSelection } from "./hooks/useUpcomingSelection";
-import { errorText } from "./lib/errorText";
-import { fleetCounts } from "./lib/fleetCounts";
-import { readOpenSections, writeOpenSections, type SectionKey } from "./lib/openSections";
+import type { Equipment, EquipmentScope, NewEquipmentBody } from "./api/equipmentRecords";
+import { EQUIPMENT_READS, RefusedAfterArchive, equipmentWrites, type ErrorBanner } from "./api/equipmentWrites";
+import { EquipmentActionDialog } from "./detail/components/EquipmentActionDialog";
+import { EquipmentDetailPane } from "./detail/components/EquipmentDetailPane";
+import { useOpenSections } from "./detail/hooks/useOpenSections";
+import { equipmentPageReducer, initialEquipmentPageState } from "./lib/equipmentPageState";
+import { useUpcomingSelection } from "./maintenance/hooks/useUpcomingSelection";
+import { DiscardDraftDialog } from "./register/components/DiscardDraftDialog";
+import { EquipmentList } from "./register/components/EquipmentList";
+import { EquipmentPageFrame } from "./register/components/EquipmentPageFrame";
+import { FleetCountCards } from "./register/components/FleetCountCards";
+import { NewEquipmentForm } from "./register/components/NewEquipmentForm";
+import { fleetCounts } from "./register/lib/fleetCounts";
+import { DeleteReservationDialog } from "./reservations/components/DeleteReservationDialog";
+import { ReserveEquipmentDialog } from "./reservations/components/ReserveEquipmentDialog";
+import { useReservationDialogs } from "./reservations/hooks/useReservationDialogs";
 
 export { EquipmentPriorityBadge, EquipmentStatusBadge } from "./components/EquipmentBadges";
 
@@ -47,161 +35,60 @@ const NO_BUSINESSES: Business[] = [];
 const NO_EQUIPMENT: Equipment[] = [];
 
 export function EquipmentPage() {
-  const refreshEquipment = useRefreshEquipment();
-  const deleteWithUndo = useDeleteWithUndo(refreshEquipment);
+  const queryClient = useQueryClient();
   const businessesQuery = useBusinesses();
   const businesses = businessesQuery.data?.businesses ?? NO_BUSINESSES;
-
-  const [workspaceChoice, setWorkspaceChoice] = useState<EquipmentScope | null>(null);
-  const [archivedView, setArchivedView] = useState(false);
-  const [selectedId, setSelectedId] = useState<number | null>(null);
-  const [creating, setCreating] = useState(false);
-  const [idBeforeCreating, setIdBeforeCreating] = useState<number | null>(null);
-  const [discardOpen, setDiscardOpen] = useState(false);
-  const [formGeneration, setFormGeneration] = useState(0);
-  const [saving, setSaving] = useState(false);
-  const [pageError, setPageError] = useState<string | null>(null);
-  const [action, setAction] = useState<EquipmentAction | null>(null);
-  const [actionRunning, setActionRunning] = useState(false);
-  const [openSections, setOpenSections] = useState(() => readOpenSections());
+  const [state, dispatch] = useReducer(equipmentPageReducer, initialEquipmentPageState);
+  const { archivedView, creating, action } = state;
+  const sections = useOpenSections();
   const reservationDialogs = useReservationDialogs();
   const upcomingSelection = useUpcomingSelection();
   // Worked out at each drawing, so the reservations' key moves on after midnight in the default zone.
   const today = todayInTimeZone();
 
-  const scope: EquipmentScope = workspaceChoice ?? businessesQuery.data?.primary_business_id ?? "all";
+  const banner = useMemo<ErrorBanner>(
+    () => ({ onSuccess: () => dispatch({ type: "errorCleared" }), onFailure: (text) => dispatch({ type: "failed", text }) }),
+    [],
+  );
+  const create = useResourceWrite(equipmentWrites.create, {
+    onSuccess: (record) => dispatch({ type: "created", id: record.id }),
+    onFailure: banner.onFailure,
+  });
+  const actionDone = { onSuccess: () => dispatch({ type: "actionDone" }), onFailure: banner.onFailure };
+  const archive = useResourceWrite(equipmentWrites.archive, actionDone);
+  const deletePermanently = useResourceWrite(equipmentWrites.deletePermanently, {
+    ...actionDone,
+    onFailure: (text, failure) => {
+      banner.onFailure(text);
+      if (!(failure instanceof RefusedAfterArchive)) return;
+      // The record is archived now: the dialog says so, a retry only deletes, and the lists show the truth.
+      dispatch({ type: "archivedBeforeRefusal", at: new Date().toISOString() });
+      void refreshReads(queryClient, EQUIPMENT_READS);
+    },
+  });
+  const restore = useResourceWrite(equipmentWrites.restore, { onFailure: banner.onFailure });
+  const actionRunning = archive.isPending || deletePermanently.isPending || restore.isPending;
+
+  const scope: EquipmentScope = state.workspaceChoice ?? businessesQuery.data?.primary_business_id ?? "all";
   const listQuery = useEquipmentList(scope, archivedView, { enabled: businessesQuery.isSuccess });
   const list = listQuery.data ?? NO_EQUIPMENT;
   const shown = useMemo(() => list.filter((record) => (record.archived_at !== null) === archivedView), [list, archivedView]);
   const counts = useMemo(() => fleetCounts(shown), [shown]);
   const businessesById = useMemo(() => new Map(businesses.map((business) => [business.id, business])), [businesses]);
-  const selected = creating ? null : (shown.find((record) => record.id === selectedId) ?? shown[0] ?? null);
+  const selected = creating ? null : (shown.find((record) => record.id === state.selectedId) ?? shown[0] ?? null);
   const detailQuery = useEquipmentDetail(selected?.id ?? null);
   const detail = selected && detailQuery.data?.equipment.id === selected.id ? detailQuery.data : null;
   const defaultBusinessId = typeof scope === "number" ? scope : (businesses[0]?.id ?? null);
 
-  function changeScope(next: EquipmentScope) {
-    setWorkspaceChoice(next);
-    setSelectedId(null);
-  }
-
-  function changeView(archived: boolean) {
-    setArchivedView(archived);
-    setCreating(false);
-    setDiscardOpen(false);
-    setSelectedId(null);
-  }
-
-  function selectRecord(id: number) {
-    setCreating(false);
-    setDiscardOpen(false);
-    setSelectedId(id);
-  }
-
-  function startNew() {
-    setPageError(null);
-    setIdBeforeCreating(selected?.id ?? null);
-    setCreating(true);
-    setDiscardOpen(false);
-    setFormGeneration((generation) => generation + 1);
-  }
-
-  function leaveForm() {
-    setCreating(false);
-    setDiscardOpen(false);
-    setSelectedId(idBeforeCreating);
-    setIdBeforeCreating(null);
-    setPageError(null);
-  }
-
-  async function create(body: NewEquipmentBody) {
-    setSaving(true);
-    try {
-      const record = await createEquipment(body);
-      setPageError(null);
-      setCreating(false);
-      setIdBeforeCreating(null);
-      setSelectedId(record.id);
-      await refreshEquipment();
-    } catch (error) {
-      setPageError(errorText(error, "Equipment could not be created."));
-    } finally {
-      setSaving(false);
-    }
-  }
-
-  async function confirmAction() {
+  function confirmAction() {
     if (!action || actionRunning) return;
-    const { kind, equipment } = action;
-    setPageError(null);
-    setActionRunning(true);
-    let archivedNow = false;
-    try {
-      if (kind === "archive" || equipment.archived_at === null) {
-        await archiveEquipment(equipment.id);
-        archivedNow = true;
-      }
-      if (kind === "delete") await deleteEquipmentPermanently(equipment.id);
-      setPageError(null);
-      setAction(null);
-      setSelectedId(null);
-      await refreshEquipment();
-    } catch (error) {
-      setPageError(
-        errorText(error, kind === "archive" ? "Equipment could not be archived." : "Equipment could not be permanently deleted."),
-      );
-      if (kind === "delete" && archivedNow) {
-        // The record is archived now: the dialog says so, a retry only deletes, and the lists show the truth.
-        setAction({ kind, equipment: { ...equipment, archived_at: new Date().toISOString(), is_archived: true } });
-        await refreshEquipment();
-      }
-    } finally {
-      setActionRunning(false);
-    }
+    dispatch({ type: "errorCleared" });
+    void (action.kind === "archive" ? archive : deletePermanently).run(action.equipment);
   }
 
-  async function restore(equipment: Equipment) {
-    setPageError(null);
-    setActionRunning(true);
-    try {
-      await restoreEquipment(equipment.id);
-      await refreshEquipment();
-      setArchivedView(false);
-    } catch (error) {
-      setPageError(errorText(error, "Equipment could not be restored."));
-    } finally {
-      setActionRunning(false);
-    }
-  }
-
-  /** Runs a record write; a failure lands in the page error banner and rejects, so the form keeps its values. */
-  async function saveRecord(write: () => Promise<unknown>, fallback: string) {
-    try {
-      await write();
-    } catch (error) {
-      setPageError(errorText(error, fallback));
-      throw error;
-    }
-    setPageError(null);
-    await refreshEquipment();
-  }
-
-  function storeSections(next: Set<SectionKey>) {
-    setOpenSections(next);
-    writeOpenSections(next);
-  }
-
-  function toggleSection(key: SectionKey) {
-    const next = new Set(openSections);
-    if (!next.delete(key)) next.add(key);
-    storeSections(next);
-  }
-
-  function jumpToSection(key: SectionKey) {
-    if (!openSections.has(key)) storeSections(new Set(openSections).add(key));
-    requestAnimationFrame(() =>
-      document.getElementById(`equipment-section-${key}`)?.scrollIntoView?.({ behavior: "smooth", block: "start" }),
-    );
+  async function restoreRecord(equipment: Equipment) {
+    dispatch({ type: "errorCleared" });
+    if ((await restore.run(equipment)).ok) dispatch({ type: "restored" });
   }
 
   return (
@@ -210,20 +97,20 @@ export function EquipmentPage() {
       scope={scope}
       archived={archivedView}
       showNew={!archivedView && !creating}
-      onNew={startNew}
-      onScopeChange={changeScope}
-      onArchivedChange={changeView}
+      onNew={() => dispatch({ type: "newStarted", shownId: selected?.id ?? null })}
+      onScopeChange={(next) => dispatch({ type: "scopeChosen", scope: next })}
+      onArchivedChange={(archived) => dispatch({ type: "viewChosen", archived })}
     >
-      {pageError && !action ? <ErrorNotice>{pageError}</ErrorNotice> : null}
+      {state.pageError && !action ? <ErrorNotice>{state.pageError}</ErrorNotice> : null}
       <FleetCountCards counts={counts} />
       {creating && (
         <NewEquipmentForm
-          key={formGeneration}
+          key={state.formGeneration}
           businesses={businesses}
           defaultBusinessId={defaultBusinessId}
-          saving={saving}
-          onCreate={create}
-          onLeave={(changed) => (changed ? setDiscardOpen(true) : leaveForm())}
+          saving={create.isPending}
+          onCreate={(body: NewEquipmentBody) => void create.run(body)}
+          onLeave={(changed) => dispatch({ type: changed ? "discardAsked" : "formLeft" })}
         />
       )}
       <div className="grid items-start gap-6 lg:grid-cols-[360px_minmax(0,1fr)]">
@@ -232,7 +119,7 @@ export function EquipmentPage() {
           archived={archivedView}
           selectedId={selected?.id ?? null}
           businessesById={businessesById}
-          onSelect={selectRecord}
+          onSelect={(id) => dispatch({ type: "recordChosen", id })}
         />
         {detail ? (
           <EquipmentDetailPane
@@ -241,19 +128,13 @@ export function EquipmentPage() {
             businessesById={businessesById}
             archivedView={archivedView}
             actionRunning={actionRunning}
-            openSections={openSections}
-            onToggleSection={toggleSection}
-            onJumpToSection={jumpToSection}
-            onArchive={() => setAction({ kind: "archive", equipment: detail.equipment })}
-            onDelete={() => setAction({ kind: "delete", equipment: detail.equipment })}
-            onRestore={() => restore(detail.equipment)}
-            onQuickUpdate={(body: EquipmentQuickUpdateBody) =>
-              saveRecord(() => quickUpdateEquipment(detail.equipment.id, body), "Equipment could not be updated.")
-            }
-            onSaveDetails={(body: EquipmentDetailsBody) =>
-              saveRecord(() => updateEquipment(detail.equipment.id, body), "Equipment details could not be saved.")
-            }
-            writes={{ write: saveRecord, deleteWithUndo }}
+            openSections={sections.open}
+            onToggleSection={sections.toggle}
+            onJumpToSection={sections.jumpTo}
+            onArchive={() => dispatch({ type: "actionAsked", action: { kind: "archive", equipment: detail.equipment } })}
+            onDelete={() => dispatch({ type: "actionAsked", action: { kind: "delete", equipment: detail.equipment } })}
+            onRestore={() => void restoreRecord(detail.equipment)}
+            banner={banner}
             today={today}
             reservationDialogs={reservationDialogs}
             upcomingSelection={upcomingSelection}
@@ -264,13 +145,18 @@ export function EquipmentPage() {
           </p>
         )}
       </div>
-      {discardOpen && <DiscardDraftDialog onKeepEditing={() => setDiscardOpen(false)} onDiscard={leaveForm} />}
+      {state.discardOpen && (
+        <DiscardDraftDialog
+          onKeepEditing={() => dispatch({ type: "discardDeclined" })}
+          onDiscard={() => dispatch({ type: "formLeft" })}
+        />
+      )}
       {action && (
         <EquipmentActionDialog
           action={action}
           running={actionRunning}
-          error={pageError}
-          onCancel={() => (actionRunning ? undefined : setAction(null))}
+          error={state.pageError}
+          onCancel={() => (actionRunning ? undefined : dispatch({ type: "actionCancelled" }))}
           onConfirm={confirmAction}
         />
       )}
@@ -279,7 +165,8 @@ export function EquipmentPage() {
           key={reservationDialogs.reserveFor.id}
           equipment={reservationDialogs.reserveFor}
           today={today}
-          error={reservationDialogs.error}
+          saving={reservationDialogs.reserving}
+          error={reservationDialogs.reserveError}
           onReserve={reservationDialogs.reserve}
           onCancel={reservationDialogs.closeReserve}
         />
@@ -288,7 +175,7 @@ export function EquipmentPage() {
         <DeleteReservationDialog
           reservation={reservationDialogs.toDelete}
           deleting={reservationDialogs.deleting}
-          error={reservationDialogs.error}
+          error={reservationDialogs.deleteError}
           onCancel={reservationDialogs.closeDelete}
           onConfirm={reservationDialogs.confirmDelete}
         />

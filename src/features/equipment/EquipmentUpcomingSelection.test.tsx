@@ -1,25 +1,12 @@
 import { screen, within } from "@testing-library/react";
-import { OPEN_SECTIONS_KEY } from "./lib/openSections";
-import { detailHeading, fake, listButton, renderPage, installEquipmentPageFake } from "./testing/equipmentPageFake";
+import { OPEN_SECTIONS_KEY } from "./detail/lib/openSections";
+import { detailHeading, fake, listButton, logged, renderPage, installEquipmentPageFake } from "./testing/equipmentPageFake";
 
 installEquipmentPageFake();
 
 describe("EquipmentPage upcoming maintenance selection", () => {
-  const entry = (id: number, equipmentId: number, serviceItem: string, completed = false) => ({
-    id,
-    equipment_id: equipmentId,
-    service_item: serviceItem,
-    due_at_hours_miles: null,
-    due_date: null,
-    current_hours_miles: null,
-    priority: "medium",
-    completed,
-    notes: null,
-    due_in: null,
-    is_due: false,
-    created_at: "2026-11-01T00:00:00Z",
-    updated_at: "2026-11-01T00:00:00Z",
-  });
+  const entry = (id: number, equipmentId: number, serviceItem: string, completed = false) =>
+    logged.upcoming(id, { equipment_id: equipmentId, service_item: serviceItem, completed });
 
   it("keeps the selection across records and copies the shown record's open items", async () => {
     localStorage.setItem(OPEN_SECTIONS_KEY, JSON.stringify(["upcoming"]));

@@ -5,6 +5,6 @@ export { equipmentKeys } from "./api/equipmentQueries";
 export * from "./lib/equipmentEnums";
 export * from "./lib/formValues";
 export * from "./lib/equipmentDisplay";
-export { DEFAULT_INSPECTION_ITEMS, parseInspectionItems } from "./lib/inspectionItems";
+export { DEFAULT_INSPECTION_ITEMS, parseInspectionItems } from "./inspections/lib/inspectionItems";
 export { compareNatural, sortEquipment, sortDetail } from "./lib/naturalOrder";
 export { normalizeNumber } from "./lib/normalizeNumbers";

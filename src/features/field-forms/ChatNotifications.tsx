@@ -8,20 +8,15 @@ import { useEffect, useRef, useState } from "react";
 import { useNavigate } from "react-router";
 import { formButtonClass } from "@/components/form";
 import { useBusinesses } from "@/records/businesses";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { apiRequest } from "@/lib/api";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasDesktopBridge } from "@/lib/desktop/bridge";
 import { onAction } from "@/lib/desktop/notifications";
 import { useAuthStore } from "@/lib/tokenStore";
 import { CHAT_ALERTS_EVENT, alertsKey, notificationsOn, safeNotificationUrl } from "./chat/notificationAddress";
-import {
-  DEFAULT_BODY,
-  disableNotifications,
-  enableNotifications,
-  focusAppWindow,
-  hasNotificationFacility,
-  showSystemNotification,
-} from "./chat/notificationDelivery";
+import { DEFAULT_BODY, focusAppWindow, hasNotificationFacility, showSystemNotification } from "./chat/notificationDelivery";
+import { notificationWrites } from "./chat/notificationWrites";
 import { NotificationPoller, POLL_INTERVAL_MS, type NotificationItem, type NotificationPage } from "./chat/notificationPoller";
 import { pushShowsNotifications } from "./chat/pushRoads";
 import { startPushSession } from "./chat/pushSession";
@@ -35,55 +30,46 @@ export {
   showSystemNotification,
 } from "./chat/notificationDelivery";
 
-const FALLBACK_FAILURE = "Unable to change notification settings.";
-
-function failureText(failure: unknown): string {
-  return failure instanceof Error && failure.message ? failure.message : FALLBACK_FAILURE;
-}
-
 /** The switch for notifications on this device, kept per e-mail. */
 export function ChatNotificationToggle() {
   const user = useCurrentUser();
   const businesses = useBusinesses();
   const email = user.data?.email;
   const [on, setOn] = useState(false);
-  const [working, setWorking] = useState(false);
   const [status, setStatus] = useState("");
+  const enable = useResourceWrite(notificationWrites.enable, {
+    onSuccess: (message) => {
+      if (email) window.localStorage.setItem(alertsKey(email), "true");
+      setOn(true);
+      setStatus(message);
+      window.dispatchEvent(new Event(CHAT_ALERTS_EVENT));
+    },
+    onFailure: setStatus,
+  });
+  const disable = useResourceWrite(notificationWrites.disable, {
+    onSuccess: () => setStatus("Notifications disabled"),
+    onFailure: setStatus,
+  });
+  const working = enable.isPending || disable.isPending;
 
   useEffect(() => setOn(email ? notificationsOn(email) : false), [email]);
 
-  async function toggle() {
+  function toggle() {
     if (!email || !businesses.data) return;
-    setWorking(true);
-    try {
-      if (on) {
-        window.localStorage.removeItem(alertsKey(email));
-        setOn(false);
-        window.dispatchEvent(new Event(CHAT_ALERTS_EVENT));
-        await disableNotifications();
-        setStatus("Notifications disabled");
-      } else {
-        const message = await enableNotifications(businesses.data.businesses.map((business) => business.id));
-        window.localStorage.setItem(alertsKey(email), "true");
-        setOn(true);
-        setStatus(message);
-        window.dispatchEvent(new Event(CHAT_ALERTS_EVENT));
-      }
-    } catch (failure) {
-      setStatus(failureText(failure));
-    } finally {
-      setWorking(false);
+    if (!on) {
+      void enable.run(businesses.data.businesses.map((business) => business.id));
+      return;
     }
+    // Off on this device at once; the service and the push road are told after.
+    window.localStorage.removeItem(alertsKey(email));
+    setOn(false);
+    window.dispatchEvent(new Event(CHAT_ALERTS_EVENT));
+    void disable.run();
   }
 
   return (
     <div className="flex flex-col items-end gap-1">
-      <button
-        type="button"
-        className={formButtonClass}
-        disabled={working || !email || !businesses.data}
-        onClick={() => void toggle()}
-      >
+      <button type="button" className={formButtonClass} disabled={working || !email || !businesses.data} onClick={toggle}>
         {working ? "Updating…" : on ? "Disable Notifications" : "Enable Notifications"}
       </button>
       {status && (

@@ -3,5 +3,5 @@ export { ReportEditor, type ReportEditorProps } from "./reports/ReportEditor";
 export { ProjectPhotos, type ProjectPhotosProps } from "./reports/ProjectPhotos";
 export { ProjectPhotoCard } from "./reports/ProjectPhotoCard";
 export { preparePhoto } from "./lib/preparePhoto";
-export type { PendingPhoto } from "./reports/usePhotoAttachment";
+export type { PendingPhoto } from "./api/fieldFormWrites";
 export type { FieldReport } from "./api/fieldFormsApi";

@@ -1,22 +1,26 @@
 // Download and deletion of listed documents: one of each at a time, each
 // failure kept until that action is tried again.
 import { useState, type ReactNode } from "react";
-import { useQueryClient } from "@tanstack/react-query";
+import { errorText } from "@/lib/errorText";
 import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
-import { deleteDocument, documentKeys, downloadDocument, type Document } from "../api/documentsApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { documentWrites } from "../api/documentWrites";
+import { downloadDocument, type Document } from "../api/documentsApi";
 import { safeFileName } from "../lib/safeFileName";
 
 export const SAVE_TITLE = "Company Document";
 
-/** The message of a failed action on a document (the page's, which knows when access changed). */
-export type ExplainDocumentFailure = (document: Document, failure: unknown, fallback: string) => string;
+/** What a failed action on a listed document says when the user's access changed, else null (the page's). */
+export type ExplainDocumentFailure = (document: Document, failure: unknown) => string | null;
 
 export function useDocumentActions(confirm: (question: ReactNode) => Promise<boolean>, explain: ExplainDocumentFailure) {
-  const queryClient = useQueryClient();
+  // A download reads the file and saves it on the device, no write: its progress is kept here.
   const [downloadingId, setDownloadingId] = useState<number | null>(null);
-  const [deletingId, setDeletingId] = useState<number | null>(null);
   const [downloadError, setDownloadError] = useState("");
-  const [deleteError, setDeleteError] = useState("");
+  const deletion = useResourceWrite({
+    ...documentWrites.remove,
+    explainFailure: (failure, document) => explain(document, failure),
+  });
 
   async function download(document: Document) {
     if (downloadingId !== null) return;
@@ -27,33 +31,23 @@ export function useDocumentActions(confirm: (question: ReactNode) => Promise<boo
       // The name was chosen by whoever uploaded the file: only a plain base name reaches the dialog.
       await saveBlobToDevice(file, safeFileName(document.filename), SAVE_TITLE);
     } catch (failure) {
-      setDownloadError(explain(document, failure, "Download failed."));
+      setDownloadError(explain(document, failure) ?? errorText(failure, "Download failed."));
     } finally {
       setDownloadingId(null);
     }
   }
 
   async function remove(document: Document) {
-    if (deletingId !== null) return;
-    if (!(await confirm(`Delete ${document.title}?`))) return;
-    setDeletingId(document.id);
-    setDeleteError("");
-    try {
-      await deleteDocument(document.id);
-      await invalidateDocumentLists(queryClient);
-    } catch (failure) {
-      setDeleteError(explain(document, failure, "Delete failed."));
-    } finally {
-      setDeletingId(null);
-    }
+    if (deletion.isPending || !(await confirm(`Delete ${document.title}?`))) return;
+    void deletion.run(document);
   }
 
-  return { download, remove, downloadingId, deletingId, downloadError, deleteError };
-}
-
-export function invalidateDocumentLists(queryClient: ReturnType<typeof useQueryClient>) {
-  return Promise.all([
-    queryClient.invalidateQueries({ queryKey: documentKeys.all }),
-    queryClient.invalidateQueries({ queryKey: documentKeys.folders }),
-  ]);
+  return {
+    download,
+    remove,
+    downloadingId,
+    deletingId: deletion.pendingInputs[0]?.id ?? null,
+    downloadError,
+    deleteError: deletion.error ?? "",
+  };
 }

@@ -1,17 +1,16 @@
 // Filing documents into folders (mouse drag, keyboard cut and paste) and
 // uploading files dropped from outside, one move or batch at a time.
 import { useEffect, useRef, useState, type DragEvent, type KeyboardEvent, type PointerEvent } from "react";
-import { useQueryClient } from "@tanstack/react-query";
-import { DOCUMENT_DRAG_TYPE, moveDocument, type Document, type OpenFolder } from "../api/documentsApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { documentWrites } from "../api/documentWrites";
+import { DOCUMENT_DRAG_TYPE, type Document, type OpenFolder } from "../api/documentsApi";
 import { createDocumentPointerDrag } from "../lib/documentPointerDrag";
-import { uploadCompanyDocument } from "../api/uploadCompanyDocument";
-import { parseDroppedDocumentId, runDropUpload } from "../lib/dropTargets";
-import { invalidateDocumentLists } from "./useDocumentActions";
+import { parseDroppedDocumentId } from "../lib/dropTargets";
 
 interface MoveOptions {
   manage: boolean;
+  /** A file of the upload form is being sent: nothing moves or drops meanwhile. */
   uploading: boolean;
-  setUploading: (uploading: boolean) => void;
   setErrorText: (text: string) => void;
   setStatusText: (text: string) => void;
   /** The folders of the folder list and the documents of the page shown, read by the pointer drag. */
@@ -22,46 +21,24 @@ interface MoveOptions {
 const isCommand = (event: KeyboardEvent, letter: string) =>
   (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === letter;
 
-export function useDocumentMoves({
-  manage,
-  uploading,
-  setUploading,
-  setErrorText,
-  setStatusText,
-  folderIds,
-  shown,
-}: MoveOptions) {
-  const queryClient = useQueryClient();
-  const [moving, setMoving] = useState(false);
-  const [moveError, setMoveError] = useState("");
+export function useDocumentMoves({ manage, uploading, setErrorText, setStatusText, folderIds, shown }: MoveOptions) {
+  const moving = useResourceWrite(documentWrites.move);
+  const dropUpload = useResourceWrite(documentWrites.uploadDropped, {
+    onSuccess: (outcome) => {
+      setStatusText(outcome.status);
+      setErrorText(outcome.error);
+    },
+  });
   const [cutId, setCutId] = useState<number | null>(null);
   const [targetInView, setTargetInView] = useState<OpenFolder | undefined>(undefined);
-  const busy = uploading || moving;
+  const busy = uploading || dropUpload.isPending || moving.isPending;
 
-  async function move(documentId: number, folderId: OpenFolder): Promise<boolean> {
-    setMoving(true);
-    setMoveError("");
-    try {
-      await moveDocument(documentId, folderId);
-      void invalidateDocumentLists(queryClient);
-      return true;
-    } catch (failure) {
-      setMoveError((failure instanceof Error && failure.message) || "Move failed.");
-      return false;
-    } finally {
-      setMoving(false);
-    }
-  }
+  const move = (documentId: number, folderId: OpenFolder) => moving.run({ documentId, folderId });
 
-  async function uploadDropped(files: File[], folderId: OpenFolder) {
-    setUploading(true);
+  function uploadDropped(files: File[], folderId: OpenFolder) {
     setErrorText("");
     setStatusText("");
-    const outcome = await runDropUpload(files, (file) => uploadCompanyDocument(file, file.name, folderId));
-    setStatusText(outcome.status);
-    setErrorText(outcome.error);
-    setUploading(false);
-    void invalidateDocumentLists(queryClient);
+    void dropUpload.run({ files, folderId });
   }
 
   // The pointer drag outlives renders: it reads the latest page state through a ref.
@@ -123,7 +100,7 @@ export function useDocumentMoves({
         ? (event: KeyboardEvent) => {
             if (!manage || cutId === null || !isCommand(event, "v")) return;
             event.preventDefault();
-            void move(cutId, folderId).then((moved) => moved && setCutId(null));
+            void move(cutId, folderId).then((moved) => moved.ok && setCutId(null));
           }
         : undefined,
     };
@@ -148,5 +125,13 @@ export function useDocumentMoves({
     };
   }
 
-  return { busy, moveError, targetInView, dropTargetProps, entryProps, handleProps };
+  return {
+    busy,
+    uploadingDropped: dropUpload.isPending,
+    moveError: moving.error ?? "",
+    targetInView,
+    dropTargetProps,
+    entryProps,
+    handleProps,
+  };
 }

@@ -1,16 +1,10 @@
-// Which folder dialog is open, the saving flag and dialog error they share,
-// and what each success does to the page.
+// Which folder dialog is open, the writes behind them with the saving state
+// and dialog error they share, and what each success does to the page.
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import {
-  createDocumentFolder,
-  deleteDocumentFolder,
-  renameDocumentFolder,
-  setDocumentFolderAccess,
-  type DocumentFolder,
-  type OpenFolder,
-} from "../api/documentsApi";
-import { invalidateDocumentLists } from "./useDocumentActions";
+import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
+import { DOCUMENT_LISTS, documentWrites } from "../api/documentWrites";
+import type { DocumentFolder, OpenFolder } from "../api/documentsApi";
 
 export type FolderDialogState =
   | { kind: "add" }
@@ -22,50 +16,49 @@ export type FolderDialogState =
 export function useFolderDialogs(openFolder: OpenFolder, openEntry: (folderId: OpenFolder) => void) {
   const queryClient = useQueryClient();
   const [dialog, setDialog] = useState<FolderDialogState>(null);
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState("");
+  const nameSave = useResourceWrite(documentWrites.saveFolderName, {
+    onSuccess: (saved) => {
+      openEntry(saved.id);
+      setDialog(null);
+    },
+  });
+  const deletion = useResourceWrite(documentWrites.deleteFolder, {
+    onSuccess: (_answer, { folder }) => {
+      if (openFolder === folder.id) openEntry(null);
+      setDialog(null);
+    },
+    // A refused deletion usually means the folder changed: the next opening shows the fresh count.
+    onFailure: () => void refreshReads(queryClient, DOCUMENT_LISTS),
+  });
+  const accessSave = useResourceWrite(documentWrites.saveFolderAccess, { onSuccess: () => setDialog(null) });
+  const writes = [nameSave, deletion, accessSave];
+  const saving = writes.some((write) => write.isPending);
 
   const open = (next: FolderDialogState) => {
-    setError("");
+    for (const write of writes) write.clearError();
     setDialog(next);
   };
 
-  async function run(action: () => Promise<void>, fallback: string, refreshOnFailure = false) {
-    if (saving) return;
-    setSaving(true);
-    setError("");
-    try {
-      await action();
-      setDialog(null);
-      void invalidateDocumentLists(queryClient);
-    } catch (failure) {
-      setError((failure instanceof Error && failure.message) || fallback);
-      // A refused deletion usually means the folder changed: the next opening shows the fresh count.
-      if (refreshOnFailure) void invalidateDocumentLists(queryClient);
-    } finally {
-      setSaving(false);
-    }
-  }
+  const saveName = (name: string) => {
+    if (!saving) void nameSave.run({ folderId: dialog?.kind === "rename" ? dialog.folder.id : null, name });
+  };
 
-  const saveName = (name: string) =>
-    run(async () => {
-      const saved =
-        dialog?.kind === "rename" ? await renameDocumentFolder(dialog.folder.id, name) : await createDocumentFolder(name);
-      openEntry(saved.id);
-    }, "Unable to save folder.");
+  const deleteFolder = (folder: DocumentFolder, deleteContents: boolean) => {
+    if (!saving) void deletion.run({ folder, deleteContents });
+  };
 
-  const deleteFolder = (folder: DocumentFolder, deleteContents: boolean) =>
-    run(
-      async () => {
-        await deleteDocumentFolder(folder, deleteContents);
-        if (openFolder === folder.id) openEntry(null);
-      },
-      "Unable to delete folder.",
-      true,
-    );
+  const saveAccess = (folder: DocumentFolder, ids: number[] | null) => {
+    if (!saving) void accessSave.run({ folderId: folder.id, allowedUserIds: ids });
+  };
 
-  const saveAccess = (folder: DocumentFolder, ids: number[] | null) =>
-    run(() => setDocumentFolderAccess(folder.id, ids), "Unable to save access.");
-
-  return { dialog, saving, error, open, close: () => !saving && setDialog(null), saveName, deleteFolder, saveAccess };
+  return {
+    dialog,
+    saving,
+    error: nameSave.error ?? deletion.error ?? accessSave.error ?? "",
+    open,
+    close: () => !saving && setDialog(null),
+    saveName,
+    deleteFolder,
+    saveAccess,
+  };
 }

@@ -6,9 +6,8 @@ import { dropFromCachedLists } from "@/lib/cachedLists";
 import { currentUserKeys } from "@/lib/currentUser";
 import { documentKeys, type Document, type DocumentFolder, type OpenFolder } from "../api/documentsApi";
 import { documentAccessChanged, folderAccessChanged, isNoLongerShown, isRefused } from "../lib/accessChanged";
-import { invalidateDocumentLists } from "./useDocumentActions";
-
-const messageOf = (failure: unknown, fallback: string) => (failure instanceof Error && failure.message) || fallback;
+import { refreshReads } from "@/records/resourceWrite";
+import { DOCUMENT_LISTS } from "../api/documentWrites";
 
 interface LostAccessOptions {
   openFolder: OpenFolder;
@@ -29,8 +28,11 @@ export function useLostAccess({ openFolder, openEntry, setErrorText }: LostAcces
     setErrorText(folderAccessChanged(folder.name));
   }
 
-  /** The message for a failed request on a listed document; one no longer shown leaves the lists. */
-  function explainDocumentFailure(document: Pick<Document, "id" | "title">, failure: unknown, fallback: string): string {
+  /**
+   * What a failed request on a listed document says when the user's access changed (one no longer shown
+   * leaves the lists), or null for the failure's own text.
+   */
+  function explainDocumentFailure(document: Pick<Document, "id" | "title">, failure: unknown): string | null {
     if (isNoLongerShown(failure)) {
       void dropFromCachedLists<Document>(queryClient, documentKeys.all, (entry) => entry.id === document.id);
       // The folder counts change with it.
@@ -39,9 +41,9 @@ export function useLostAccess({ openFolder, openEntry, setErrorText }: LostAcces
     }
     if (isRefused(failure)) {
       refreshRights();
-      void invalidateDocumentLists(queryClient);
+      void refreshReads(queryClient, DOCUMENT_LISTS);
     }
-    return messageOf(failure, fallback);
+    return null;
   }
 
   return { folderLost, explainDocumentFailure, refreshRights };

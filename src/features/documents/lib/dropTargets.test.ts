@@ -52,8 +52,12 @@ describe("drop targets", () => {
     expect(tried).toEqual(sent);
   });
 
-  it("names a failure without a message as a failed upload", async () => {
-    expect(await runDropUpload([new File(["x"], "a.pdf")], () => Promise.reject("offline"))).toEqual({
+  it.each([
+    ["an error without text", new Error("")],
+    ["a blank shell error", "  "],
+    ["nothing at all", undefined],
+  ])("names %s as a failed upload", async (_case, failure) => {
+    expect(await runDropUpload([new File(["x"], "a.pdf")], () => Promise.reject(failure))).toEqual({
       status: "",
       error: "Upload failed.",
     });

@@ -1,5 +1,6 @@
 // Where a dragged document or dropped file lands: elements marked with
 // `data-document-drop-target` name a folder id, or "unfiled" for out of any folder.
+import { errorText } from "@/lib/errorText";
 
 export const DROP_TARGET_ATTRIBUTE = "data-document-drop-target";
 export const UNFILED_TARGET = "unfiled";
@@ -40,7 +41,7 @@ export async function runDropUpload(
     try {
       await upload(file);
     } catch (error) {
-      return dropUploadOutcome(count, (error instanceof Error && error.message) || "Upload failed.");
+      return dropUploadOutcome(count, errorText(error, "Upload failed."));
     }
     count += 1;
   }

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { Dialog } from "@/components/Dialog";
+import { errorText } from "@/lib/errorText";
 import { viewDocument, type Document } from "../api/documentsApi";
 import { DocumentPreview } from "./DocumentPreview";
 import { preparePdfRenderer } from "./pdfRenderer";
@@ -10,7 +11,7 @@ export const VIEW_FAILED = "Unable to view this file.";
 export function DocumentViewer({
   document,
   onClose,
-  explain = (failure, fallback) => (failure instanceof Error && failure.message) || fallback,
+  explain = errorText,
 }: {
   document: Pick<Document, "id" | "title" | "media_type">;
   onClose: () => void;

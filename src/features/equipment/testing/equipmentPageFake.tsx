@@ -57,6 +57,67 @@ export function equipment(id: number, name: string, fields: Partial<Record<keyof
   };
 }
 
+const LOGGED = { equipment_id: 2, created_at: "2026-11-01T00:00:00Z", updated_at: "2026-11-01T00:00:00Z" };
+type Fields = Record<string, unknown>;
+
+/** Logbook entries of "truck 2" as the service answers them, with the given fields. */
+export const logged = {
+  inspection: (id: number, fields: Fields = {}) => ({
+    ...LOGGED,
+    id,
+    inspection_date: "2026-11-01",
+    location: null,
+    hours_miles: null,
+    status: null,
+    greased: false,
+    fluids_ok: false,
+    wear_items: null,
+    safety_items: null,
+    repairs_needed: null,
+    priority: "medium",
+    notes: null,
+    ...fields,
+  }),
+  upcoming: (id: number, fields: Fields = {}) => ({
+    ...LOGGED,
+    id,
+    service_item: "",
+    due_at_hours_miles: null,
+    due_date: null,
+    current_hours_miles: null,
+    priority: "medium",
+    completed: false,
+    notes: null,
+    due_in: null,
+    is_due: false,
+    ...fields,
+  }),
+  repair: (id: number, fields: Fields = {}) => ({
+    ...LOGGED,
+    id,
+    repair_date: "2026-11-01",
+    issue: "",
+    resolution: null,
+    parts: null,
+    cost: null,
+    notes: null,
+    ...fields,
+  }),
+  part: (id: number, fields: Fields = {}) => ({
+    ...LOGGED,
+    id,
+    part: "",
+    part_number: null,
+    vendor: null,
+    source_url: null,
+    last_cost: null,
+    quantity_on_hand: null,
+    reorder: false,
+    notes: null,
+    ...fields,
+  }),
+};
+
 /** What each test reads and changes: the fake service's records, answers and the requests it saw. */
 export const fake = {
   records: [] as ReturnType<typeof equipment>[],

@@ -1,8 +1,8 @@
 /**
  * The field-forms endpoints below /field-forms: records, query keys, fetchers
- * and the invalidations that follow writes.
+ * and the reads' options (the writes are in fieldFormWrites.ts).
  */
-import { queryOptions, type QueryClient } from "@tanstack/react-query";
+import { queryOptions } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import { getProjects, type Project } from "@/records/projects";
 
@@ -72,7 +72,10 @@ export const PHOTO_PAGE_SIZE = 50;
 export const FORMS_REFETCH_MS = 60_000;
 
 export const fieldFormKeys = {
+  allTemplates: ["field-templates"] as const,
   templates: (businessId: number) => ["field-templates", businessId] as const,
+  allSchedules: ["field-schedules"] as const,
+  businessSchedules: (businessId: number) => ["field-schedules", businessId] as const,
   schedules: (businessId: number, projectId: number | null) => ["field-schedules", businessId, projectId] as const,
   reports: ["field-reports"] as const,
   pendingReports: (businessId: number, projectId: number | null, offset: number) =>
@@ -238,18 +241,4 @@ export function projectPhotosQueryOptions(projectId: number, reportId: number | 
 /** Every project of every business, archived ones included: the forms page's project candidates. */
 export function formProjectsQueryOptions() {
   return queryOptions<Project[]>({ queryKey: fieldFormKeys.projects, queryFn: () => getProjects("all", true) });
-}
-
-/** After a save or submission: every report list. */
-export function invalidateReports(queryClient: QueryClient) {
-  return queryClient.invalidateQueries({ queryKey: fieldFormKeys.reports });
-}
-
-/** After an attachment: the new photo heads the report's first cached page, then the project's pages are read again. */
-export function storeAttachedPhoto(queryClient: QueryClient, photo: ReportPhoto, projectId: number, reportId: number) {
-  queryClient.setQueryData<ReportPhoto[]>(fieldFormKeys.photoPage(projectId, reportId, 0), (photos = []) => [
-    photo,
-    ...photos.filter((entry) => entry.id !== photo.id),
-  ]);
-  return queryClient.invalidateQueries({ queryKey: fieldFormKeys.projectPhotos(projectId) });
 }

@@ -1,16 +1,10 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { ErrorNotice, formButtonClass, formInputClass, formPanelClass } from "@/components/form";
 import { titleCase } from "@/components/UnsavedWork";
-import {
-  CHAT_PAGE_SIZE,
-  CHAT_POLL_MS,
-  chatPageQueryOptions,
-  conversationKey,
-  sendChatMessage,
-  type ChatConversation,
-  type ChatMessage,
-} from "./chatApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { CHAT_PAGE_SIZE, CHAT_POLL_MS, chatPageQueryOptions, type ChatConversation, type ChatMessage } from "./chatApi";
+import { chatWrites } from "./chatWrites";
 
 export const MAX_MESSAGE_LENGTH = 4000;
 const RETRY_SENTENCE = "Your message is still here. Reconnect to Wi-Fi and retry.";
@@ -51,17 +45,22 @@ export function ChatThread({
   readOnly = false,
   onDirtyChange,
 }: ChatThreadProps) {
-  const queryClient = useQueryClient();
   const conversation: ChatConversation = projectId !== undefined ? { projectId } : { businessId: businessId as number, peerId };
   const isBusiness = projectId === undefined;
   const [draft, setDraft] = useState("");
   const [requestKey, setRequestKey] = useState(() => crypto.randomUUID());
-  const [sending, setSending] = useState(false);
-  const [error, setError] = useState("");
   const [before, setBefore] = useState<number | null>(null);
   const stickRef = useRef(true);
   const logRef = useRef<HTMLDivElement>(null);
-  const sendingRef = useRef(false);
+  const sendMessage = useResourceWrite(chatWrites.send, {
+    onSuccess: () => {
+      setDraft("");
+      setRequestKey(crypto.randomUUID());
+      stickRef.current = true;
+      setBefore(null);
+    },
+  });
+  const sending = sendMessage.isPending;
 
   const page = useQuery({
     ...chatPageQueryOptions(conversation, before),
@@ -88,32 +87,15 @@ export function ChatThread({
       ? "Everyone can see and use this chat."
       : "Private conversation";
 
-  async function send() {
-    if (sendingRef.current || draft.trim() === "") return;
-    sendingRef.current = true;
-    setSending(true);
-    setError("");
-    try {
-      await sendChatMessage(conversation, draft, requestKey);
-      setDraft("");
-      setRequestKey(crypto.randomUUID());
-      stickRef.current = true;
-      setBefore(null);
-      await queryClient.invalidateQueries({ queryKey: conversationKey(conversation) });
-    } catch (failure) {
-      // The text and its request key stay, so a retry is recognised by the service.
-      const message = failure instanceof Error && failure.message ? failure.message : "Message not sent.";
-      setError(`${message} ${RETRY_SENTENCE}`);
-    } finally {
-      sendingRef.current = false;
-      setSending(false);
-    }
+  function send() {
+    // A refused message keeps its text and request key, so that a retry is recognised by the service.
+    if (!sending && draft.trim() !== "") void sendMessage.run({ conversation, body: draft, requestKey });
   }
 
   function onKeyDown(event: KeyboardEvent<HTMLTextAreaElement>) {
     if (!isBusiness || event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing) return;
     event.preventDefault();
-    void send();
+    send();
   }
 
   const heading = titleCase(title);
@@ -165,7 +147,7 @@ export function ChatThread({
           className="space-y-2"
           onSubmit={(event) => {
             event.preventDefault();
-            void send();
+            send();
           }}
         >
           <label className="block text-sm font-medium">
@@ -184,7 +166,7 @@ export function ChatThread({
               onKeyDown={onKeyDown}
             />
           </label>
-          {error && <ErrorNotice>{error}</ErrorNotice>}
+          {sendMessage.error && <ErrorNotice>{`${sendMessage.error} ${RETRY_SENTENCE}`}</ErrorNotice>}
           <button type="submit" aria-label="Send Message" className={formButtonClass} disabled={sending || draft.trim() === ""}>
             {sending ? "Sending…" : "Send"}
           </button>

@@ -1,11 +1,12 @@
-import { useEffect, useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery } from "@tanstack/react-query";
 import { titleCase } from "@/components/UnsavedWork";
 import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import { getProjectAssignments, type Project } from "@/records/projects";
 import { todayInTimeZone } from "@/lib/dates";
 import { randomUuid } from "@/lib/randomUuid";
-import { createSchedule, fieldFormKeys, type FormTemplate } from "../api/fieldFormsApi";
+import type { ResourceWrite } from "@/records/resourceWrite";
+import type { FormTemplate, NewSchedule } from "../api/fieldFormsApi";
 import {
   assignmentDays,
   canAssign,
@@ -26,12 +27,8 @@ export interface AssignFormDialogProps {
   templates: readonly FormTemplate[];
   companyWorkDays: readonly number[];
   businessTimeZone: string;
-  onBusyChange: (busy: boolean) => void;
-  onAssigned: (message: string) => void;
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Unable to assign form.";
+  /** The assignment of the dialogs, which stay open while it runs and close once it went through. */
+  assignForm: ResourceWrite<NewSchedule, void>;
 }
 
 /** Gives one form to one employee of a project, repeating on chosen weekdays. */
@@ -41,10 +38,8 @@ export function AssignFormDialog({
   templates,
   companyWorkDays,
   businessTimeZone,
-  onBusyChange,
-  onAssigned,
+  assignForm,
 }: AssignFormDialogProps) {
-  const queryClient = useQueryClient();
   const [draft, setDraft] = useState<AssignmentDraft>(() => ({
     projectId: projectId === null ? "" : String(projectId),
     formId: "",
@@ -53,8 +48,7 @@ export function AssignFormDialog({
     daysOverride: null,
     requestKey: randomUuid(),
   }));
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
+  const busy = assignForm.isPending;
   const people = useQuery({
     queryKey: ["project-assignments", draft.projectId],
     queryFn: () => getProjectAssignments(Number(draft.projectId)),
@@ -64,34 +58,19 @@ export function AssignFormDialog({
   const days = assignmentDays(draft, templates, companyWorkDays);
   const change = (next: AssignmentChange) => setDraft((current) => changeAssignment(current, next, randomUuid));
 
-  useEffect(() => onBusyChange(busy), [busy, onBusyChange]);
-
   async function assign() {
     const form = chosenForm(draft, templates);
     if (!form || !canAssign(draft, templates, days, busy)) return;
-    setBusy(true);
-    setError("");
-    try {
-      await createSchedule({
-        template_id: form.id,
-        project_id: Number(draft.projectId),
-        assignee_auth_user_id: draft.employeeId,
-        starts_on: draft.startsOn,
-        required_days: draft.daysOverride,
-        request_key: draft.requestKey,
-      });
-    } catch (failure) {
-      // The same key goes with a retry, so the service makes the schedule once.
-      setError(messageOf(failure));
-      setBusy(false);
-      return;
-    }
-    change({ kind: "assigned" });
-    void queryClient.invalidateQueries({ queryKey: fieldFormKeys.reports });
-    void queryClient.invalidateQueries({ queryKey: ["field-schedules"] });
-    void queryClient.invalidateQueries({ queryKey: ["field-templates"] });
-    setBusy(false);
-    onAssigned(ASSIGNED_MESSAGE);
+    const outcome = await assignForm.run({
+      template_id: form.id,
+      project_id: Number(draft.projectId),
+      assignee_auth_user_id: draft.employeeId,
+      starts_on: draft.startsOn,
+      required_days: draft.daysOverride,
+      request_key: draft.requestKey,
+    });
+    // A refused assignment keeps its key, so that a retry is recognised; an assigned one asks for a new key.
+    if (outcome.ok) change({ kind: "assigned" });
   }
 
   const peopleReady = draft.projectId !== "" && people.isSuccess;
@@ -158,7 +137,7 @@ export function AssignFormDialog({
           {busy ? "Assigning…" : "Assign Form"}
         </button>
       </div>
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {assignForm.error ? <ErrorNotice>{assignForm.error}</ErrorNotice> : null}
     </div>
   );
 }

@@ -2,7 +2,9 @@ import { useEffect, useState } from "react";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { UnsavedWorkGuard } from "@/components/UnsavedWork";
 import { ErrorNotice, formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { createTemplate, updateTemplate, type FormField, type FormFieldType, type FormTemplate } from "../api/fieldFormsApi";
+import type { ResourceWrite } from "@/records/resourceWrite";
+import type { FormField, FormFieldType, FormTemplate } from "../api/fieldFormsApi";
+import type { FormSave } from "../lib/formDraft";
 import {
   ANSWER_TYPES,
   MAX_FORM_FIELDS,
@@ -24,36 +26,28 @@ export const DISCARD_FORM_QUESTION = "Discard changes to this form?";
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
 const smallButton = "rounded-lg border border-ink/15 px-3 py-1 text-sm font-semibold text-ink hover:bg-ink/5" + DISABLED;
 
-export interface BuilderState {
-  dirty: boolean;
-  busy: boolean;
-}
-
 export interface FormBuilderProps {
   businessId: number;
   /** The form being edited; none for a new one. */
   template: FormTemplate | null;
   companyWorkDays: readonly number[];
-  /** Called after a successful save and on cancel. */
+  /** The save of the dialogs, which stay open while it runs and close the builder once it went through. */
+  saveForm: ResourceWrite<{ businessId: number; save: FormSave }, void>;
+  /** Called on cancel. */
   done: () => void;
-  onStateChange: (state: BuilderState) => void;
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Unable to save form.";
+  onDirtyChange: (dirty: boolean) => void;
 }
 
 /** Edits one report form: its days, name and fields. */
-export function FormBuilder({ businessId, template, companyWorkDays, done, onStateChange }: FormBuilderProps) {
+export function FormBuilder({ businessId, template, companyWorkDays, saveForm, done, onDirtyChange }: FormBuilderProps) {
   const [start] = useState(() => draftOf(template));
   const [draft, setDraft] = useState<FormDraft>(start);
-  const [error, setError] = useState("");
-  const [saving, setSaving] = useState(false);
+  const saving = saveForm.isPending;
   const { confirm, confirmation } = useConfirmation();
   const dirty = isDirty(draft, start);
   const days = effectiveDays(draft.required_days, companyWorkDays);
 
-  useEffect(() => onStateChange({ dirty, busy: saving }), [dirty, saving, onStateChange]);
+  useEffect(() => onDirtyChange(dirty), [dirty, onDirtyChange]);
 
   const setFields = (fields: FormField[]) => setDraft((current) => ({ ...current, fields }));
   const changeField = (index: number, change: Partial<FormField>) =>
@@ -62,21 +56,8 @@ export function FormBuilder({ businessId, template, companyWorkDays, done, onSta
       fields: current.fields.map((field, at) => (at === index ? { ...field, ...change } : field)),
     }));
 
-  async function save() {
-    if (!canSaveForm(draft, days, saving)) return;
-    setSaving(true);
-    setError("");
-    const request = formSave(draft, template);
-    try {
-      if (request.method === "PUT") await updateTemplate(request.templateId, request.body);
-      else await createTemplate(businessId, request.body);
-    } catch (failure) {
-      setError(messageOf(failure));
-      setSaving(false);
-      return;
-    }
-    setSaving(false);
-    done();
+  function save() {
+    if (canSaveForm(draft, days, saving)) void saveForm.run({ businessId, save: formSave(draft, template) });
   }
 
   async function cancel() {
@@ -163,7 +144,7 @@ export function FormBuilder({ businessId, template, companyWorkDays, done, onSta
         Add Field
       </button>
       <p className="text-sm text-graphite">Every report requires at least one photo. Photos stay with the project.</p>
-      {error ? <ErrorNotice>{error}</ErrorNotice> : null}
+      {saveForm.error ? <ErrorNotice>{saveForm.error}</ErrorNotice> : null}
       <div className="flex flex-wrap justify-end gap-2">
         <button type="button" className={secondaryButtonClass + DISABLED} disabled={saving} onClick={() => void cancel()}>
           Cancel
@@ -172,7 +153,7 @@ export function FormBuilder({ businessId, template, companyWorkDays, done, onSta
           type="button"
           className={primaryButtonClass + DISABLED}
           disabled={!canSaveForm(draft, days, saving)}
-          onClick={() => void save()}
+          onClick={save}
         >
           {saving ? "Saving…" : "Save Form"}
         </button>

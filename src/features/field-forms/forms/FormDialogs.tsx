@@ -1,19 +1,19 @@
-import { useCallback, useRef, useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useCallback, useState } from "react";
+import { useQuery } from "@tanstack/react-query";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
 import type { Project } from "@/records/projects";
-import { deleteTemplate, fieldFormKeys, templatesQueryOptions, type FormTemplate } from "../api/fieldFormsApi";
-import { AssignFormDialog } from "./AssignFormDialog";
-import { DISCARD_FORM_QUESTION, FormBuilder, type BuilderState } from "./FormBuilder";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { fieldFormWrites } from "../api/fieldFormWrites";
+import { templatesQueryOptions, type FormTemplate } from "../api/fieldFormsApi";
+import { ASSIGNED_MESSAGE, AssignFormDialog } from "./AssignFormDialog";
+import { DISCARD_FORM_QUESTION, FormBuilder } from "./FormBuilder";
 import { FormLibrary } from "./FormLibrary";
 
 export type FormDialog = "library" | "assignment";
 
 /** The form being edited: a new one, or a stored or offered template. */
 type Editing = { template: FormTemplate | null } | null;
-
-const CLEAN: BuilderState = { dirty: false, busy: false };
 
 export interface FormDialogsProps {
   dialog: FormDialog;
@@ -43,56 +43,37 @@ export function FormDialogs({
   onClose,
   onAssigned,
 }: FormDialogsProps) {
-  const queryClient = useQueryClient();
   const templates = useQuery(templatesQueryOptions(businessId));
   const [editing, setEditing] = useState<Editing>(null);
-  const [builder, setBuilder] = useState<BuilderState>(CLEAN);
-  const [assigning, setAssigning] = useState(false);
-  const [deletingId, setDeletingId] = useState<number | null>(null);
-  const deletingRef = useRef(false);
-  const [deleteError, setDeleteError] = useState("");
+  const [builderDirty, setBuilderDirty] = useState(false);
   const { confirm, confirmation } = useConfirmation();
-  const busy = deletingId !== null || builder.busy || assigning;
 
   const endEditing = useCallback(() => {
     setEditing(null);
-    setBuilder(CLEAN);
+    setBuilderDirty(false);
   }, []);
+  const saveForm = useResourceWrite(fieldFormWrites.saveForm, { onSuccess: endEditing });
+  const deleteForm = useResourceWrite(fieldFormWrites.deleteForm);
+  const assignForm = useResourceWrite(fieldFormWrites.assignForm, { onSuccess: () => onAssigned(ASSIGNED_MESSAGE) });
+  const busy = deleteForm.isPending || saveForm.isPending || assignForm.isPending;
+
+  function edit(template: FormTemplate | null) {
+    saveForm.clearError();
+    setEditing({ template });
+  }
 
   async function requestClose() {
     if (busy) return;
-    if (
-      editing &&
-      builder.dirty &&
-      !(await confirm(DISCARD_FORM_QUESTION, { title: "Discard Changes", confirmLabel: "Discard" }))
-    )
+    if (editing && builderDirty && !(await confirm(DISCARD_FORM_QUESTION, { title: "Discard Changes", confirmLabel: "Discard" })))
       return;
     endEditing();
     onClose();
   }
 
-  const builderDone = useCallback(() => {
-    endEditing();
-    void queryClient.invalidateQueries({ queryKey: fieldFormKeys.templates(businessId) });
-  }, [endEditing, queryClient, businessId]);
-
   async function remove(template: FormTemplate) {
-    if (deletingRef.current || !(await confirm("Are you sure?", { title: "Delete Form", confirmLabel: "Delete", danger: true })))
+    if (deleteForm.isPending || !(await confirm("Are you sure?", { title: "Delete Form", confirmLabel: "Delete", danger: true })))
       return;
-    if (deletingRef.current) return;
-    deletingRef.current = true;
-    setDeletingId(template.id);
-    setDeleteError("");
-    try {
-      await deleteTemplate(businessId, template);
-      await queryClient.invalidateQueries({ queryKey: fieldFormKeys.templates(businessId) });
-      await queryClient.invalidateQueries({ queryKey: ["field-schedules", businessId] });
-    } catch (failure) {
-      setDeleteError(failure instanceof Error && failure.message ? failure.message : "Unable to delete form.");
-    } finally {
-      deletingRef.current = false;
-      setDeletingId(null);
-    }
+    void deleteForm.run({ businessId, template });
   }
 
   let body;
@@ -105,8 +86,7 @@ export function FormDialogs({
         templates={(templates.data ?? []).filter((template) => template.id !== 0)}
         companyWorkDays={companyWorkDays}
         businessTimeZone={businessTimeZone}
-        onBusyChange={setAssigning}
-        onAssigned={onAssigned}
+        assignForm={assignForm}
       />
     );
   } else if (editing) {
@@ -115,18 +95,19 @@ export function FormDialogs({
         businessId={businessId}
         template={editing.template}
         companyWorkDays={companyWorkDays}
-        done={builderDone}
-        onStateChange={setBuilder}
+        saveForm={saveForm}
+        done={endEditing}
+        onDirtyChange={setBuilderDirty}
       />
     );
   } else {
     body = (
       <FormLibrary
         templates={templates}
-        deleting={deletingId !== null}
-        deleteError={deleteError}
-        onCreate={() => setEditing({ template: null })}
-        onEdit={(template) => setEditing({ template })}
+        deleting={deleteForm.isPending}
+        deleteError={deleteForm.error ?? ""}
+        onCreate={() => edit(null)}
+        onEdit={edit}
         onDelete={(template) => void remove(template)}
       />
     );

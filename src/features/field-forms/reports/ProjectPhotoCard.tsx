@@ -1,13 +1,10 @@
 import { useEffect, useState } from "react";
+import { errorText } from "@/lib/errorText";
 import { saveBlobToDevice } from "@/lib/saveBlobToDevice";
 import { secondaryButtonClass } from "@/components/form";
 import { downloadPhoto, type ReportPhoto } from "../api/fieldFormsApi";
 import { formatInstant } from "../lib/instants";
 import { photoFileName } from "../lib/photoFiles";
-
-function messageOf(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
 
 /**
  * One photo of the gallery: fetched as a file, shown through an object URL, saved to the device on
@@ -45,7 +42,7 @@ export function ProjectPhotoCard({ photo, timeZone }: { photo: ReportPhoto; time
     try {
       await saveBlobToDevice(await downloadPhoto(photo.id), photoFileName(photo), "Project photo");
     } catch (error) {
-      setSaveError(messageOf(error, "Unable to save photo."));
+      setSaveError(errorText(error, "Unable to save photo."));
     }
   }
 

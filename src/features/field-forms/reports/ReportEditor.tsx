@@ -1,16 +1,12 @@
-import { useRef, useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useState } from "react";
+import { useQuery } from "@tanstack/react-query";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { titleCase, UnsavedWorkGuard } from "@/components/UnsavedWork";
 import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
-import {
-  invalidateReports,
-  projectPhotosQueryOptions,
-  saveReport,
-  type FieldReport,
-  type ReportAnswer,
-} from "../api/fieldFormsApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { fieldFormWrites } from "../api/fieldFormWrites";
+import { projectPhotosQueryOptions, type FieldReport, type ReportAnswer } from "../api/fieldFormsApi";
 import { formatInstant, reportZone } from "../lib/instants";
 import { hasUnsavedAnswers, isReportLocked, type Answers } from "../lib/reportAnswers";
 import { AnswerControl } from "./AnswerControl";
@@ -27,11 +23,8 @@ export interface ReportEditorProps {
 
 export const SUBMIT_QUESTION = "Submit this report? Submitted reports cannot be edited.";
 const ENTRIES_KEPT = "Your entries are still here. Retry before leaving.";
+const PHOTO_REQUIRED = "Add at least one photo before submitting.";
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
-
-function messageOf(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
 
 /** One field report: its answers, photos, draft saving and submission; read-only once submitted. */
 export function ReportEditor({
@@ -40,51 +33,52 @@ export function ReportEditor({
   readOnly = false,
   businessTimeZone = DEFAULT_BUSINESS_TIMEZONE,
 }: ReportEditorProps) {
-  const queryClient = useQueryClient();
   const { confirm, confirmation } = useConfirmation();
   const locked = isReportLocked(report, readOnly);
   const [draft, setDraft] = useState<Answers>(() => ({ ...report.answers }));
   const [saved, setSaved] = useState<Answers>(() => ({ ...report.answers }));
-  const [busy, setBusyState] = useState(false);
-  // Which save runs, so that its button reads as working (a photo being attached also makes the editor busy).
-  const [saving, setSaving] = useState<"draft" | "submit" | null>(null);
-  const busyRef = useRef(false);
-  const attachingRef = useRef(false);
-  const [error, setError] = useState("");
+  // A submission refused before any request: no photo yet.
+  const [photoRequired, setPhotoRequired] = useState(false);
   const [status, setStatus] = useState("");
-  const setBusy = (value: boolean) => {
-    busyRef.current = value;
-    setBusyState(value);
-  };
-  const photo = usePhotoAttachment(report, locked, { attaching: attachingRef, busy: busyRef, setBusy, setError, setStatus });
-  const firstPhotos = useQuery({ ...projectPhotosQueryOptions(report.project_id, report.id, 0), enabled: !locked });
-  const hasPhoto = !locked && (firstPhotos.data?.length ?? 0) > 0;
-  const unsaved = !locked && hasUnsavedAnswers(draft, saved);
-
-  async function save(submit: boolean) {
-    if (busyRef.current || locked) return;
-    if (submit && !(await confirm(SUBMIT_QUESTION, { title: "Submit Report", confirmLabel: "Submit Report" }))) return;
-    if (submit && !hasPhoto) {
-      setError("Add at least one photo before submitting.");
-      return;
-    }
-    setBusy(true);
-    setSaving(submit ? "submit" : "draft");
-    setError("");
-    setStatus("");
-    try {
-      const answer = await saveReport(report.id, { version: report.version, answers: draft, submit });
+  const save = useResourceWrite(fieldFormWrites.saveReport, {
+    onSuccess: (answer, { body }) => {
       setDraft({ ...answer.answers });
       setSaved({ ...answer.answers });
       onSaved?.(answer);
-      setStatus(submit ? "Report submitted." : "Draft saved.");
-      void invalidateReports(queryClient);
-    } catch (failure) {
-      setError(`${messageOf(failure, "Unable to save report.")} ${ENTRIES_KEPT}`);
-    } finally {
-      setBusy(false);
-      setSaving(null);
-    }
+      setStatus(body.submit ? "Report submitted." : "Draft saved.");
+    },
+  });
+  const photo = usePhotoAttachment(report, locked, {
+    saving: save.isPending,
+    onStart: () => {
+      save.clearError();
+      setPhotoRequired(false);
+      setStatus("");
+    },
+    onAttached: () => setStatus("Photo attached to this report."),
+  });
+  const busy = save.isPending || photo.attaching;
+  // Which save runs, so that its button reads as working.
+  const submitting = save.pendingInputs.some((input) => input.body.submit);
+  const firstPhotos = useQuery({ ...projectPhotosQueryOptions(report.project_id, report.id, 0), enabled: !locked });
+  const hasPhoto = !locked && (firstPhotos.data?.length ?? 0) > 0;
+  const unsaved = !locked && hasUnsavedAnswers(draft, saved);
+  const error = photoRequired ? PHOTO_REQUIRED : save.error ? `${save.error} ${ENTRIES_KEPT}` : photo.error;
+
+  async function saveAnswers(submit: boolean) {
+    if (busy || locked) return;
+    if (submit && !(await confirm(SUBMIT_QUESTION, { title: "Submit Report", confirmLabel: "Submit Report" }))) return;
+    photo.clearError();
+    setPhotoRequired(submit && !hasPhoto);
+    if (submit && !hasPhoto) return;
+    setStatus("");
+    void save.run({ reportId: report.id, body: { version: report.version, answers: draft, submit } });
+  }
+
+  function discardPhoto() {
+    photo.discard();
+    save.clearError();
+    setPhotoRequired(false);
   }
 
   const setAnswer = (fieldId: string, value: ReportAnswer) => setDraft((current) => ({ ...current, [fieldId]: value }));
@@ -136,7 +130,7 @@ export function ReportEditor({
               <button type="button" className={secondaryButtonClass} onClick={photo.retry}>
                 Retry Photo
               </button>
-              <button type="button" className={secondaryButtonClass} onClick={photo.discard}>
+              <button type="button" className={secondaryButtonClass} onClick={discardPhoto}>
                 Discard Photo
               </button>
             </div>
@@ -166,21 +160,21 @@ export function ReportEditor({
           </p>
           <div className="flex flex-wrap gap-2">
             <BusyButton
-              busy={saving === "draft"}
+              busy={save.isPending && !submitting}
               type="button"
               className={secondaryButtonClass + DISABLED}
               disabled={busy}
-              onClick={() => void save(false)}
+              onClick={() => void saveAnswers(false)}
             >
               Save Draft
             </BusyButton>
             <BusyButton
-              busy={saving === "submit"}
+              busy={submitting}
               busyLabel="Submitting…"
               type="button"
               className={primaryButtonClass + DISABLED}
               disabled={busy || photo.pending !== null || !hasPhoto}
-              onClick={() => void save(true)}
+              onClick={() => void saveAnswers(true)}
             >
               Submit Report
             </BusyButton>
