@@ -1,0 +1,60 @@
+import { useMutation, useQueryClient } from "@tanstack/react-query";
+import type { ConsoleImprovement } from "@/features/console/api/consoleRecords";
+import { deleteConsoleImprovement } from "@/features/console/api/consoleApi";
+import { afterConsoleWrite } from "@/features/console/api/consoleQueries";
+import { ConsoleDialog } from "@/features/console/components/ConsoleDialog";
+import {
+  consoleDangerButtonClass,
+  consoleSecondaryButtonClass,
+  dangerBoxClass,
+} from "@/features/console/components/consoleStyles";
+
+export interface DeleteImprovementDialogProps {
+  improvement: ConsoleImprovement;
+  onClose: () => void;
+  onDeleted: () => void;
+}
+
+/** Deletes one submission for good; it closes once the inbox and the customers' open counts were read again. */
+export function DeleteImprovementDialog({ improvement, onClose, onDeleted }: DeleteImprovementDialogProps) {
+  const client = useQueryClient();
+  const deletion = useMutation({
+    mutationFn: async () => {
+      await deleteConsoleImprovement(improvement.id);
+      await afterConsoleWrite(client, "deleteConsoleImprovement");
+    },
+    onSuccess: onDeleted,
+  });
+  const running = deletion.isPending;
+  const close = () => {
+    if (!running) onClose();
+  };
+
+  return (
+    <ConsoleDialog
+      title="Delete Improvement"
+      eyebrow="Irreversible action"
+      danger
+      onClose={close}
+      blocked={running}
+      closeDisabled={running}
+    >
+      <p className="text-sm break-words text-ink">
+        Permanently delete “<strong>{improvement.title}</strong>”? This removes only this Console submission and cannot be undone.
+      </p>
+      {deletion.isError && (
+        <p role="alert" className={`mt-4 ${dangerBoxClass}`}>
+          {deletion.error.message}
+        </p>
+      )}
+      <div className="mt-5 flex flex-wrap justify-end gap-2">
+        <button type="button" className={consoleSecondaryButtonClass} onClick={close} disabled={running}>
+          Cancel
+        </button>
+        <button type="button" className={consoleDangerButtonClass} onClick={() => deletion.mutate()} disabled={running}>
+          {running ? "Deleting…" : `Delete “${improvement.title}”`}
+        </button>
+      </div>
+    </ConsoleDialog>
+  );
+}
