@@ -1,9 +1,10 @@
 import { useReducer, type FormEvent } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice, Field, Notice, formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import type { AnnouncementCategory, AnnouncementTarget, NewConsoleAnnouncement } from "@/features/console/api/consoleRecords";
-import { createConsoleAnnouncement } from "@/features/console/api/consoleApi";
-import { afterConsoleWrite, useConsoleCustomers } from "@/features/console/api/consoleQueries";
+import { useConsoleCustomers } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
 import {
   ANNOUNCEMENT_CATEGORIES,
   MESSAGE_MAX_LENGTH,
@@ -24,7 +25,6 @@ const AUDIENCES: { target: AnnouncementTarget; label: string }[] = [
 ];
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
-const failure = (error: Error) => error.message || "Please try again.";
 
 /**
  * The announcement form: the operator reviews a summary first and confirms
@@ -32,22 +32,16 @@ const failure = (error: Error) => error.message || "Please try again.";
  * submission id, so confirming again repeats the very same submission.
  */
 export function AnnouncementForm() {
-  const client = useQueryClient();
   const customersQuery = useConsoleCustomers();
   const customers = customersQuery.data ?? [];
   const [form, dispatch] = useReducer(announcementFormReducer, undefined, () => initialAnnouncementForm(newSubmissionId()));
-  const send = useMutation({
-    mutationFn: async (request: NewConsoleAnnouncement) => {
-      await createConsoleAnnouncement(request);
-      // The send counts as running until the history on screen shows it.
-      await afterConsoleWrite(client, "createConsoleAnnouncement");
-    },
-  });
+  // The send counts as running until the history on screen shows it.
+  const send = useResourceWrite(consoleWrites.createConsoleAnnouncement);
   const pending = send.isPending;
   const submittable = canSubmitAnnouncement(form);
 
   const edit = (change: AnnouncementFormEdit) => {
-    send.reset();
+    send.clearError();
     dispatch({ type: "edit", edit: change, submissionId: newSubmissionId() });
   };
 
@@ -58,7 +52,11 @@ export function AnnouncementForm() {
       dispatch({ type: "review" });
       return;
     }
-    send.mutate(announcementRequest(form), { onSuccess: () => dispatch({ type: "sent", submissionId: newSubmissionId() }) });
+    void sendReviewed(announcementRequest(form));
+  };
+
+  const sendReviewed = async (request: NewConsoleAnnouncement) => {
+    if ((await send.run(request)).ok) dispatch({ type: "sent", submissionId: newSubmissionId() });
   };
 
   return (
@@ -141,9 +139,9 @@ export function AnnouncementForm() {
         {pending ? "Sending…" : form.reviewing ? "Confirm send" : "Review announcement"}
       </button>
 
-      {send.isSuccess && <Notice>Announcement saved.</Notice>}
-      {customersQuery.isError && <ErrorNotice>{failure(customersQuery.error)}</ErrorNotice>}
-      {send.isError && <ErrorNotice>{failure(send.error)}</ErrorNotice>}
+      {form.saved && <Notice>Announcement saved.</Notice>}
+      {customersQuery.isError && <ErrorNotice>{errorText(customersQuery.error, "Please try again.")}</ErrorNotice>}
+      {send.error && <ErrorNotice>{send.error}</ErrorNotice>}
     </form>
   );
 }

@@ -50,7 +50,7 @@ describe("the submission id through review and send", () => {
   });
 
   it.each<[string, AnnouncementFormAction[], Partial<AnnouncementFormState>]>([
-    ["review keeps the id", [{ type: "review" }], { submissionId: "id-0", reviewing: true }],
+    ["review keeps the id", [{ type: "review" }], { submissionId: "id-0", reviewing: true, saved: false }],
     [
       "a change of type under review ends it with a new id",
       [{ type: "review" }, { type: "edit", edit: { category: "billing" }, submissionId: "id-1" }],
@@ -87,7 +87,17 @@ describe("the submission id through review and send", () => {
         target: "customers",
         submissionId: "id-2",
         reviewing: false,
+        saved: true,
       },
+    ],
+    [
+      "the next change takes the saved line away",
+      [
+        { type: "review" },
+        { type: "sent", submissionId: "id-1" },
+        { type: "edit", edit: { title: "Next" }, submissionId: "id-2" },
+      ],
+      { saved: false, reviewing: false },
     ],
   ])("%s", (_name, actions, expected) => {
     expect(actions.reduce(announcementFormReducer, start())).toMatchObject(expected);

@@ -20,6 +20,8 @@ export interface AnnouncementFormState {
   body: string;
   submissionId: string;
   reviewing: boolean;
+  /** The last send went through: "Announcement saved." shows until the next change. */
+  saved: boolean;
 }
 
 export type AnnouncementFormEdit = Partial<Pick<AnnouncementFormState, "target" | "category" | "title" | "body">> & {
@@ -33,7 +35,16 @@ export type AnnouncementFormAction =
   | { type: "sent"; submissionId: string };
 
 export function initialAnnouncementForm(submissionId: string): AnnouncementFormState {
-  return { target: "customers", customerIds: [], category: "optional", title: "", body: "", submissionId, reviewing: false };
+  return {
+    target: "customers",
+    customerIds: [],
+    category: "optional",
+    title: "",
+    body: "",
+    submissionId,
+    reviewing: false,
+    saved: false,
+  };
 }
 
 function toggled(ids: readonly ConsoleId[], id: ConsoleId): ConsoleId[] {
@@ -46,13 +57,13 @@ export function announcementFormReducer(state: AnnouncementFormState, action: An
       // Any change ends the review: what was reviewed is no longer what would be sent.
       const { toggleCustomer, ...fields } = action.edit;
       const customerIds = toggleCustomer === undefined ? state.customerIds : toggled(state.customerIds, toggleCustomer);
-      return { ...state, ...fields, customerIds, submissionId: action.submissionId, reviewing: false };
+      return { ...state, ...fields, customerIds, submissionId: action.submissionId, reviewing: false, saved: false };
     }
     case "review":
       return { ...state, reviewing: true };
     case "sent":
       // Audience, customers and notice type stay for the next announcement.
-      return { ...state, title: "", body: "", submissionId: action.submissionId, reviewing: false };
+      return { ...state, title: "", body: "", submissionId: action.submissionId, reviewing: false, saved: true };
   }
 }
 

@@ -1,9 +1,9 @@
 import { useCallback, useDeferredValue, useEffect, useMemo, useState } from "react";
 import { Search } from "lucide-react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { ConsoleCustomer } from "@/features/console/api/consoleRecords";
-import { setCustomerEnabled } from "@/features/console/api/consoleApi";
-import { afterConsoleWrite, useConsoleCustomers } from "@/features/console/api/consoleQueries";
+import { useConsoleCustomers } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
 import { prepareConsoleDateFormatters } from "@/features/console/lib/consoleDates";
 import { customerCountLine, matchesCustomerSearch } from "../lib/customerList";
 import { CustomerAccessDialog } from "./CustomerAccessDialog";
@@ -18,7 +18,6 @@ const NO_CUSTOMERS: ConsoleCustomer[] = [];
 
 /** Every customer account, filtered by a search text, with the record and the two guarded actions. */
 export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: string }) {
-  const client = useQueryClient();
   const [search, setSearch] = useState(initialSearch);
   const [dialog, setDialog] = useState<OpenDialog>(null);
   const customersQuery = useConsoleCustomers();
@@ -37,11 +36,7 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
     [customers, deferredSearch],
   );
 
-  const access = useMutation({
-    mutationFn: (customer: ConsoleCustomer) => setCustomerEnabled(customer.id, customer.access_suspended_by_admin, customer.name),
-    // Also after the dialog was closed: the card must show the new state.
-    onSuccess: () => afterConsoleWrite(client, "setCustomerEnabled"),
-  });
+  const access = useResourceWrite(consoleWrites.setCustomerEnabled, { onSuccess: () => setDialog(null) });
 
   const open = useCallback(
     (kind: "record" | "access" | "delete") => (customer: ConsoleCustomer) => setDialog({ kind, customer }),
@@ -52,9 +47,12 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
   const onDelete = useMemo(() => open("delete"), [open]);
   const close = () => setDialog(null);
   const closeAccess = () => {
-    access.reset();
+    access.clearError();
     setDialog(null);
   };
+  // A deletion may end after its dialog was closed: it closes only its own dialog.
+  const closeDeletion = (customer: ConsoleCustomer) =>
+    setDialog((current) => (current?.kind === "delete" && current.customer === customer ? null : current));
 
   return (
     <section aria-labelledby="console-customers-title">
@@ -100,12 +98,14 @@ export function ConsoleCustomers({ initialSearch = "" }: { initialSearch?: strin
         <CustomerAccessDialog
           customer={dialog.customer}
           pending={access.isPending}
-          error={access.error?.message ?? null}
+          error={access.error}
           onClose={closeAccess}
-          onConfirm={() => access.mutate(dialog.customer, { onSuccess: () => setDialog(null) })}
+          onConfirm={() => void access.run(dialog.customer)}
         />
       )}
-      {dialog?.kind === "delete" && <CustomerDeletionDialog customer={dialog.customer} onClose={close} onDeleted={close} />}
+      {dialog?.kind === "delete" && (
+        <CustomerDeletionDialog customer={dialog.customer} onClose={close} onDeleted={() => closeDeletion(dialog.customer)} />
+      )}
     </section>
   );
 }

@@ -1,9 +1,9 @@
 import { useId, useState } from "react";
 import { AlertTriangle } from "lucide-react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { ConsoleCustomer } from "@/features/console/api/consoleRecords";
-import { deleteConsoleCustomer } from "@/features/console/api/consoleApi";
-import { afterConsoleWrite, useCustomerDeletionPreview } from "@/features/console/api/consoleQueries";
+import { useCustomerDeletionPreview } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
 import { canConfirmDeletion } from "../lib/deletionRule";
 import { ConsoleDialog } from "@/features/console/components/ConsoleDialog";
 import { ErrorNotice, formInputClass } from "@/components/form";
@@ -23,16 +23,12 @@ export interface CustomerDeletionDialogProps {
 
 /** Deletes a customer for good, after the service's preview and the customer's name typed exactly. */
 export function CustomerDeletionDialog({ customer, onClose, onDeleted }: CustomerDeletionDialogProps) {
-  const client = useQueryClient();
   const fieldId = useId();
   const [typedName, setTypedName] = useState("");
   const [skipBackup, setSkipBackup] = useState(false);
   const { data: preview } = useCustomerDeletionPreview(customer.id);
-  const deletion = useMutation({
-    mutationFn: ({ name, skip }: { name: string; skip: boolean }) => deleteConsoleCustomer(customer.id, name, skip),
-    // Runs even when the dialog was closed meanwhile: the list must lose the customer.
-    onSuccess: () => afterConsoleWrite(client, "deleteConsoleCustomer"),
-  });
+  // Its refresh runs even when the dialog was closed meanwhile: the list must lose the customer.
+  const deletion = useResourceWrite(consoleWrites.deleteConsoleCustomer, { onSuccess: onDeleted });
   const canSkipBackup = preview?.can_skip_backup === true;
   const enabled = canConfirmDeletion({ preview, typedName, customerName: customer.name, deleting: deletion.isPending });
 
@@ -44,7 +40,7 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
 
   const submit = () => {
     if (!enabled) return;
-    deletion.mutate({ name: typedName, skip: canSkipBackup && skipBackup }, { onSuccess: onDeleted });
+    void deletion.run({ customerId: customer.id, confirmationName: typedName, skipBackup: canSkipBackup && skipBackup });
   };
 
   return (
@@ -131,7 +127,7 @@ export function CustomerDeletionDialog({ customer, onClose, onDeleted }: Custome
 
         {deletion.error && (
           <div className="mt-4">
-            <ErrorNotice>{deletion.error.message}</ErrorNotice>
+            <ErrorNotice>{deletion.error}</ErrorNotice>
           </div>
         )}
 

@@ -1,8 +1,9 @@
 import { useId, useState } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
-import type { ConsoleAccountDeletionRequest, ConsoleId } from "@/features/console/api/consoleRecords";
-import { approveAccountDeletionRequest, denyAccountDeletionRequest } from "@/features/console/api/consoleApi";
-import { accountDeletionRequestsQuery, afterConsoleWrite } from "@/features/console/api/consoleQueries";
+import { useQuery } from "@tanstack/react-query";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { ConsoleAccountDeletionRequest } from "@/features/console/api/consoleRecords";
+import { accountDeletionRequestsQuery } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
 import { formatMediumDateTime } from "@/features/console/lib/consoleDates";
 import { ApproveDeletionDialog } from "./ApproveDeletionDialog";
 import { ConsoleSectionHeading } from "@/features/console/components/ConsoleSectionHeading";
@@ -60,32 +61,23 @@ function RequestCard({
 
 /** Customers' account deletion requests: denied at once, or approved after a question. */
 export function ConsoleDeletionRequests({ onOpenCustomer }: ConsoleDeletionRequestsProps) {
-  const client = useQueryClient();
   const requests = useQuery(accountDeletionRequestsQuery());
   const [approving, setApproving] = useState<ConsoleAccountDeletionRequest | null>(null);
 
   // Each decision counts as running until the list shows the request as the service now reports it.
-  const approval = useMutation({
-    mutationFn: async (id: ConsoleId) => {
-      await approveAccountDeletionRequest(id);
-      await afterConsoleWrite(client, "approveAccountDeletionRequest");
-    },
-  });
-  const denial = useMutation({
-    mutationFn: async (id: ConsoleId) => {
-      await denyAccountDeletionRequest(id);
-      await afterConsoleWrite(client, "denyAccountDeletionRequest");
-    },
-  });
+  const approval = useResourceWrite(consoleWrites.approveAccountDeletionRequest);
+  const denial = useResourceWrite(consoleWrites.denyAccountDeletionRequest);
   const busy = approval.isPending || denial.isPending;
-  const errorLine = approval.error?.message ?? denial.error?.message ?? requests.error?.message ?? null;
+  const errorLine = approval.error ?? denial.error ?? requests.error?.message ?? null;
 
   const closeApproval = () => {
-    approval.reset();
+    approval.clearError();
     setApproving(null);
   };
-  const approve = (request: ConsoleAccountDeletionRequest) =>
-    approval.mutate(request.id, { onSuccess: () => setApproving(null) });
+  const approve = async (request: ConsoleAccountDeletionRequest) => {
+    // The run ends once the list was read again: only then does the dialog close.
+    if ((await approval.run(request.id)).ok) setApproving(null);
+  };
   const handOff = (request: ConsoleAccountDeletionRequest) => {
     closeApproval();
     onOpenCustomer(request);
@@ -109,7 +101,7 @@ export function ConsoleDeletionRequests({ onOpenCustomer }: ConsoleDeletionReque
             key={request.id}
             request={request}
             busy={busy}
-            onDeny={() => denial.mutate(request.id)}
+            onDeny={() => void denial.run(request.id)}
             onApprove={() => setApproving(request)}
           />
         ))}
@@ -118,9 +110,9 @@ export function ConsoleDeletionRequests({ onOpenCustomer }: ConsoleDeletionReque
         <ApproveDeletionDialog
           request={approving}
           approving={approval.isPending}
-          error={approval.error?.message ?? null}
+          error={approval.error}
           onCancel={closeApproval}
-          onApprove={() => approve(approving)}
+          onApprove={() => void approve(approving)}
           onOpenCustomer={() => handOff(approving)}
         />
       )}

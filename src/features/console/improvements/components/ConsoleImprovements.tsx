@@ -1,10 +1,11 @@
 import { useCallback, useMemo, useState } from "react";
 import { Search } from "lucide-react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { formInputClass, formSelectClass } from "@/components/form";
 import type { ConsoleImprovement, ImprovementStatus } from "@/features/console/api/consoleRecords";
-import { updateImprovementStatus } from "@/features/console/api/consoleApi";
-import { afterConsoleWrite, consoleImprovementsQuery } from "@/features/console/api/consoleQueries";
+import { consoleImprovementsQuery } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { IMPROVEMENT_STATUSES, STATUS_FILTER_LABELS, filterImprovements, indexImprovements } from "../lib/improvementFilter";
 import { ConsoleSectionHeading } from "@/features/console/components/ConsoleSectionHeading";
 import { DeleteImprovementDialog } from "./DeleteImprovementDialog";
@@ -12,7 +13,6 @@ import { ImprovementList } from "./ImprovementList";
 
 /** Every customer's improvement suggestions: searched, filtered by status, moved on and deleted. */
 export function ConsoleImprovements() {
-  const client = useQueryClient();
   const [search, setSearch] = useState("");
   const [status, setStatus] = useState<ImprovementStatus | "">("");
   const [deleting, setDeleting] = useState<ConsoleImprovement | null>(null);
@@ -22,14 +22,11 @@ export function ConsoleImprovements() {
   // the keystroke itself: deferring it would only add a second drawing per key.
   const shown = useMemo(() => filterImprovements(indexed, search, status), [indexed, search, status]);
 
-  const statusChange = useMutation({
-    mutationFn: ({ id, next }: { id: ConsoleImprovement["id"]; next: ImprovementStatus }) => updateImprovementStatus(id, next),
-    // The change ends with the answer; the list follows when read again.
-    onSuccess: () => afterConsoleWrite(client, "updateImprovementStatus"),
-  });
-  const { mutate: changeStatus } = statusChange;
+  // The change ends with the answer; the list follows when read again.
+  const statusChange = useResourceWrite(consoleWrites.updateImprovementStatus);
+  const { run: changeStatus } = statusChange;
   const onStatusChange = useCallback(
-    (improvement: ConsoleImprovement, next: ImprovementStatus) => changeStatus({ id: improvement.id, next }),
+    (improvement: ConsoleImprovement, status: ImprovementStatus) => void changeStatus({ improvementId: improvement.id, status }),
     [changeStatus],
   );
   const onDelete = useCallback((improvement: ConsoleImprovement) => setDeleting(improvement), []);
@@ -73,7 +70,7 @@ export function ConsoleImprovements() {
       <div className="mt-6 space-y-3">
         {improvements.isPending && <p className="text-sm text-graphite">Loading improvements…</p>}
         {improvements.isError && <p className="text-sm text-danger">Improvements could not load.</p>}
-        {statusChange.isError && (
+        {statusChange.error && (
           <p role="alert" className="text-sm text-danger">
             Status could not be updated. Please try again.
           </p>

@@ -1,7 +1,6 @@
-import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useResourceWrite } from "@/records/resourceWrite";
 import type { ConsoleImprovement } from "@/features/console/api/consoleRecords";
-import { deleteConsoleImprovement } from "@/features/console/api/consoleApi";
-import { afterConsoleWrite } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
 import { ConsoleDialog } from "@/features/console/components/ConsoleDialog";
 import {
   consoleDangerButtonClass,
@@ -17,17 +16,14 @@ export interface DeleteImprovementDialogProps {
 
 /** Deletes one submission for good; it closes once the inbox and the customers' open counts were read again. */
 export function DeleteImprovementDialog({ improvement, onClose, onDeleted }: DeleteImprovementDialogProps) {
-  const client = useQueryClient();
-  const deletion = useMutation({
-    mutationFn: async () => {
-      await deleteConsoleImprovement(improvement.id);
-      await afterConsoleWrite(client, "deleteConsoleImprovement");
-    },
-    onSuccess: onDeleted,
-  });
+  const deletion = useResourceWrite(consoleWrites.deleteConsoleImprovement);
   const running = deletion.isPending;
   const close = () => {
     if (!running) onClose();
+  };
+  const remove = async () => {
+    // The run ends once both lists were read again: only then does the dialog close.
+    if ((await deletion.run(improvement.id)).ok) onDeleted();
   };
 
   return (
@@ -42,16 +38,16 @@ export function DeleteImprovementDialog({ improvement, onClose, onDeleted }: Del
       <p className="text-sm break-words text-ink">
         Permanently delete “<strong>{improvement.title}</strong>”? This removes only this Console submission and cannot be undone.
       </p>
-      {deletion.isError && (
+      {deletion.error && (
         <p role="alert" className={`mt-4 ${dangerBoxClass}`}>
-          {deletion.error.message}
+          {deletion.error}
         </p>
       )}
       <div className="mt-5 flex flex-wrap justify-end gap-2">
         <button type="button" className={consoleSecondaryButtonClass} onClick={close} disabled={running}>
           Cancel
         </button>
-        <button type="button" className={consoleDangerButtonClass} onClick={() => deletion.mutate()} disabled={running}>
+        <button type="button" className={consoleDangerButtonClass} onClick={() => void remove()} disabled={running}>
           {running ? "Deleting…" : `Delete “${improvement.title}”`}
         </button>
       </div>

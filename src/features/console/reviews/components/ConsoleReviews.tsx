@@ -1,10 +1,11 @@
 import { useId } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { ReviewStars } from "@/components/ReviewStars";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import type { ConsoleReview } from "@/features/console/api/consoleRecords";
-import { setReviewPublished } from "@/features/console/api/consoleApi";
-import { afterConsoleWrite, consoleReviewsQuery } from "@/features/console/api/consoleQueries";
+import { consoleReviewsQuery } from "@/features/console/api/consoleQueries";
+import { consoleWrites } from "@/features/console/api/consoleWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { reviewPublicationAction } from "../lib/reviewModeration";
 import { ConsoleSectionHeading } from "@/features/console/components/ConsoleSectionHeading";
 import { ErrorNotice } from "@/components/form";
@@ -57,20 +58,14 @@ function ReviewCard({
 
 /** Customers' reviews: private until an operator approves a consented one for the website. */
 export function ConsoleReviews() {
-  const client = useQueryClient();
   const reviews = useQuery(consoleReviewsQuery());
   // The service sends every customer's reviews in one answer: the cards are drawn a page at a time.
   const list = reviews.data ?? [];
   const { shown, more } = usePagedCount(list.length);
   // Counts as running until the list was read again, so the next click starts from the new state.
-  const change = useMutation({
-    mutationFn: async (review: ConsoleReview) => {
-      await setReviewPublished(review.id, !review.published);
-      await afterConsoleWrite(client, "setReviewPublished");
-    },
-  });
+  const change = useResourceWrite(consoleWrites.setReviewPublished);
   const onChange = (review: ConsoleReview) => {
-    if (!change.isPending) change.mutate(review);
+    if (!change.isPending) void change.run(review);
   };
 
   return (
@@ -81,7 +76,7 @@ export function ConsoleReviews() {
       <div className="mb-4 space-y-2">
         {reviews.isPending && <p className="text-sm text-graphite">Loading reviews…</p>}
         {reviews.error && <ErrorNotice>{reviews.error.message}</ErrorNotice>}
-        {change.error && <ErrorNotice>{change.error.message}</ErrorNotice>}
+        {change.error && <ErrorNotice>{change.error}</ErrorNotice>}
         {reviews.isSuccess && reviews.data.length === 0 && <p className="text-sm text-graphite">No reviews submitted yet.</p>}
       </div>
       <div className="space-y-4">
