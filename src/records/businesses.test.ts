@@ -1,11 +1,9 @@
-import { QueryClient } from "@tanstack/react-query";
-import {
-  businessKeys,
-  businessesApi,
-  businessesQueryOptions,
-  deletedBusinessesQueryOptions,
-  invalidateBusinessDependents,
-} from "./businesses";
+import { createElement, type ReactNode } from "react";
+import { act, renderHook } from "@testing-library/react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { businessKeys, businessesApi, businessesQueryOptions, deletedBusinessesQueryOptions } from "./businesses";
+import { businessWrites } from "./businessWrites";
+import { useResourceWrite, type WriteOptions } from "./resourceWrite";
 import { getApiBaseUrl } from "@/lib/api";
 
 const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>();
@@ -75,24 +73,46 @@ describe("business queries", () => {
   });
 });
 
+const DEPENDENT = [
+  ["businesses"],
+  ["personal-workspace", "token-a"],
+  ["contacts", 3],
+  ["deleted-businesses"],
+  ["current-user"],
+  ["command-center-items", { view: "today" }],
+  ["field-notes", "projects"],
+  ["calendar", "2026-12"],
+];
+const UNRELATED = [["equipment"], ["timekeeping", "week"], ["app-settings"]];
+
+/** Runs the write once against a cache holding both lists; answers which keys it left invalidated. */
+async function invalidatedBy<TInput, TResult>(options: WriteOptions<TInput, TResult>, input: TInput) {
+  const client = new QueryClient();
+  for (const key of [...DEPENDENT, ...UNRELATED]) client.setQueryData(key, "cached");
+  const wrapper = ({ children }: { children: ReactNode }) => createElement(QueryClientProvider, { client }, children);
+  const { result } = renderHook(() => useResourceWrite(options), { wrapper });
+  await act(() => result.current.run(input));
+  return [...DEPENDENT, ...UNRELATED].filter((key) => client.getQueryState(key)?.isInvalidated);
+}
+
 describe("after a business write", () => {
-  it("invalidates every business-dependent key as a prefix, and nothing else", async () => {
-    const client = new QueryClient();
-    const dependent = [
+  it.each([
+    ["a creation", () => invalidatedBy(businessWrites.create, newBusiness)],
+    ["an edit", () => invalidatedBy(businessWrites.update, { businessId: 7, changes: { color: "#000000" } })],
+    ["an activation", () => invalidatedBy(businessWrites.activate, 7)],
+    ["a deletion", () => invalidatedBy(businessWrites.remove, 7)],
+  ])("%s invalidates every business-dependent key as a prefix, and nothing else", async (_write, run) => {
+    expect(await run()).toEqual(DEPENDENT);
+  });
+
+  it("a restore invalidates every read", async () => {
+    expect(await invalidatedBy(businessWrites.restore, 7)).toEqual([...DEPENDENT, ...UNRELATED]);
+  });
+
+  it("switching class-code tracking invalidates the businesses and the timekeeping reads", async () => {
+    expect(await invalidatedBy(businessWrites.setClassCodeTracking, { businessId: 7, enabled: true })).toEqual([
       ["businesses"],
-      ["personal-workspace", "token-a"],
-      ["contacts", 3],
-      ["deleted-businesses"],
-      ["current-user"],
-      ["command-center-items", { view: "today" }],
-      ["field-notes", "projects"],
-      ["calendar", "2026-12"],
-    ];
-    const unrelated = [["equipment"], ["timekeeping", "week"], ["app-settings"]];
-    for (const key of [...dependent, ...unrelated]) client.setQueryData(key, "cached");
-    await invalidateBusinessDependents(client);
-    const invalidated = (key: unknown[]) => client.getQueryState(key)?.isInvalidated;
-    expect(dependent.filter((key) => !invalidated(key))).toEqual([]);
-    expect(unrelated.filter(invalidated)).toEqual([]);
+      ["timekeeping", "week"],
+    ]);
   });
 });

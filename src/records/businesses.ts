@@ -4,7 +4,7 @@
  * `businessKeys.all` (read through `useBusinesses` or `businessesQueryOptions`)
  * so one request serves the whole interface.
  */
-import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import { takeEntryRead } from "@/lib/entryReads";
 import { currentUserKeys } from "@/lib/currentUser";
@@ -128,7 +128,7 @@ export function useDeletedBusinesses(options: QueryReaderOptions<Business[], typ
 
 /**
  * What other pages keep per business (each key a prefix): read again after a
- * business is created, edited, deleted or activated.
+ * business is created, edited, deleted or activated (businessWrites.ts).
  */
 export const BUSINESS_DEPENDENT_KEYS = [
   businessKeys.all,
@@ -140,8 +140,3 @@ export const BUSINESS_DEPENDENT_KEYS = [
   projectItemKeys.all,
   calendarKeys.all,
 ] as const;
-
-/** Invalidates every business-dependent key at once and settles when all have. */
-export async function invalidateBusinessDependents(queryClient: QueryClient): Promise<void> {
-  await Promise.all(BUSINESS_DEPENDENT_KEYS.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
-}

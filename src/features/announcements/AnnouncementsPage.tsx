@@ -1,19 +1,14 @@
 // The announcements inbox: a page of its own and, floating, the shell's popover.
 import { useState } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { X } from "lucide-react";
 import { ErrorNotice, secondaryButtonClass } from "@/components/form";
 import { PageFrame } from "@/components/PageFrame";
-import {
-  ANNOUNCEMENTS_QUERY_KEY,
-  announcementPreferencesQueryOptions,
-  announcementsQueryOptions,
-  setAnnouncementReceipt,
-  updateAnnouncementPreferences,
-  type Announcement,
-  type AnnouncementReceiptAction,
-} from "./api/announcementsApi";
-import { failureText, nextOffset, previousOffset } from "./lib/announcementView";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { announcementPreferencesQueryOptions, announcementsQueryOptions } from "./api/announcementsApi";
+import { TRY_AGAIN, announcementWrites } from "./api/announcementWrites";
+import { nextOffset, previousOffset } from "./lib/announcementView";
 import { AnnouncementCard } from "./components/AnnouncementCard";
 import { AnnouncementPreferencesCard } from "./components/AnnouncementPreferencesCard";
 
@@ -30,32 +25,24 @@ export {
 } from "./api/announcementsApi";
 
 export function AnnouncementsPage({ floating = false, onClose }: { floating?: boolean; onClose?: () => void }) {
-  const queryClient = useQueryClient();
   const [history, setHistory] = useState(false);
   const [offset, setOffset] = useState(0);
 
   const list = useQuery(announcementsQueryOptions(history, offset));
   const preferences = useQuery({ ...announcementPreferencesQueryOptions(), enabled: !history });
 
-  // Every write refreshes the whole prefix: the shell's unread dot follows at once.
-  const refreshAll = () => queryClient.invalidateQueries({ queryKey: ANNOUNCEMENTS_QUERY_KEY });
-  const receipt = useMutation({
-    mutationFn: ({ id, action }: { id: Announcement["id"]; action: AnnouncementReceiptAction }) =>
-      setAnnouncementReceipt(id, action),
-    onSuccess: refreshAll,
-  });
-  const preferenceChange = useMutation({ mutationFn: updateAnnouncementPreferences, onSuccess: refreshAll });
+  const receipt = useResourceWrite(announcementWrites.receipt);
+  const preferenceChange = useResourceWrite(announcementWrites.preferences);
 
   const switchView = () => {
     setHistory((value) => !value);
     setOffset(0);
   };
 
-  // One line per failed operation; a failure without an error object still shows.
-  const failures = [list, receipt, ...(history ? [] : [preferences]), preferenceChange];
-  const errors = failures.flatMap((operation, index) =>
-    operation.isError ? [{ key: index, text: failureText(operation.error) }] : [],
-  );
+  // One line per failed operation, in this order; a failure without a text of its own still shows.
+  const readFailure = (read: { isError: boolean; error: unknown }) => (read.isError ? errorText(read.error, TRY_AGAIN) : null);
+  const failures = [readFailure(list), receipt.error, history ? null : readFailure(preferences), preferenceChange.error];
+  const errors = failures.flatMap((text, index) => (text === null ? [] : [{ key: index, text }]));
   const page = list.data ?? [];
   const previous = previousOffset(offset);
   const next = list.data ? nextOffset(offset, page.length) : null;
@@ -65,7 +52,7 @@ export function AnnouncementsPage({ floating = false, onClose }: { floating?: bo
       heading={!floating}
       preferences={preferences.data}
       saving={preferenceChange.isPending}
-      onChange={(value) => preferenceChange.mutate(value)}
+      onChange={(value) => void preferenceChange.run(value)}
     />
   );
 
@@ -106,7 +93,7 @@ export function AnnouncementsPage({ floating = false, onClose }: { floating?: bo
               key={announcement.id}
               announcement={announcement}
               saving={receipt.isPending}
-              onReceipt={(action) => receipt.mutate({ id: announcement.id, action })}
+              onReceipt={(action) => void receipt.run({ id: announcement.id, action })}
               onNavigate={onClose}
             />
           ))}

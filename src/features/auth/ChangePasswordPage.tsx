@@ -6,11 +6,13 @@
 import { useRef, type FormEvent } from "react";
 import { KeyRound } from "lucide-react";
 import { Navigate, useNavigate } from "react-router";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { FullPageLoader } from "../../components/FullPageLoader";
 import { useCurrentUser } from "../../lib/currentUser";
 import { useAuthStore } from "../../lib/tokenStore";
-import { changePassword, type PasswordChange } from "./api/authApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { accountWrites } from "./api/accountWrites";
+import type { PasswordChange } from "./api/authApi";
 import { endNativeSession, hasToken } from "./session/nativeSession";
 import { PasswordInput } from "@/components/PasswordInput";
 import { PASSWORD_MAX_LENGTH, PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "@/lib/passwordRules";
@@ -22,10 +24,6 @@ const PASSWORD_CHANGED_PATH = "/login?passwordChanged=1";
 const inputClass = "h-12 w-full rounded-lg border border-ink/10 px-4";
 const labelClass = "mb-2 block text-sm font-medium";
 
-function failureMessage(error: unknown): string {
-  return error instanceof Error ? error.message : "Password could not be changed.";
-}
-
 export function ChangePasswordPage() {
   const token = useAuthStore((state) => state.token);
   const signedIn = hasToken(token);
@@ -36,8 +34,7 @@ export function ChangePasswordPage() {
 
   const userQuery = useCurrentUser({ enabled: signedIn });
 
-  const mutation = useMutation({
-    mutationFn: (change: PasswordChange) => changePassword(change),
+  const mutation = useResourceWrite(accountWrites.changePassword, {
     onSuccess: async () => {
       try {
         await endNativeSession();
@@ -66,7 +63,7 @@ export function ChangePasswordPage() {
       confirm_new_password: String(data.get("confirm-password") ?? ""),
     };
     if (change.new_password !== change.confirm_new_password) {
-      mutation.reset();
+      mutation.clearError();
       const confirm = event.currentTarget.elements.namedItem("confirm-password");
       if (confirm instanceof HTMLInputElement) {
         confirm.setCustomValidity("New passwords do not match.");
@@ -76,7 +73,7 @@ export function ChangePasswordPage() {
       }
       return;
     }
-    mutation.mutate(change);
+    void mutation.run(change);
   }
 
   const running = mutation.isPending;
@@ -144,10 +141,8 @@ export function ChangePasswordPage() {
             visibilityLabel="new password confirmation"
             className={`${inputClass} mb-5`}
           />
-          {mutation.isError && (
-            <div className="mb-5 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
-              {failureMessage(mutation.error)}
-            </div>
+          {mutation.error && (
+            <div className="mb-5 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">{mutation.error}</div>
           )}
           <button
             type="submit"

@@ -7,12 +7,12 @@ import { ArrowLeft } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
 import type { ConsoleAccountDeletionRequest } from "./api/consoleRecords";
 import { CONSOLE_HOME, CONSOLE_SECTIONS, sectionForPath, type ConsoleSectionKey } from "./lib/consoleSections";
-import { handoffSearchText } from "./lib/customerHandoff";
-import { ConsoleAnnouncements } from "./components/ConsoleAnnouncements";
-import { ConsoleCustomers } from "./components/ConsoleCustomers";
-import { ConsoleDeletionRequests } from "./components/ConsoleDeletionRequests";
-import { ConsoleImprovements } from "./components/ConsoleImprovements";
-import { ConsoleReviews } from "./components/ConsoleReviews";
+import { handoffSearchText } from "./deletionRequests/lib/customerHandoff";
+import { ConsoleAnnouncements } from "./announcements/components/ConsoleAnnouncements";
+import { ConsoleCustomers } from "./customers/components/ConsoleCustomers";
+import { ConsoleDeletionRequests } from "./deletionRequests/components/ConsoleDeletionRequests";
+import { ConsoleImprovements } from "./improvements/components/ConsoleImprovements";
+import { ConsoleReviews } from "./reviews/components/ConsoleReviews";
 import { ConsoleScroller } from "./components/ConsoleScroller";
 import { MissionControl } from "./components/MissionControl";
 

@@ -1,16 +1,20 @@
 // Improvements: every user sends requests to the VELMORA team; administrators
 // also see the account's improvements, edit, complete, archive, restore, delete
 // them for good and copy them.
-import { useEffect, useState } from "react";
+import { useEffect, useReducer } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { PageFrame, useConfirmation } from "@/components";
 import { SelectionToolbar, copyText } from "@/components/copyForAi";
 import { ErrorNotice } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { useCurrentUser } from "@/lib/currentUser";
-import { improvementsQueryOptions, submitImprovement, type Improvement } from "./api/feedbackApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { improvementsQueryOptions, type Improvement } from "./api/feedbackApi";
+import { improvementWrites } from "./api/improvementWrites";
+import { submissionOf } from "./lib/captureForm";
+import { feedbackPageReducer, initialFeedbackPage, type FeedbackView } from "./lib/feedbackPageState";
 import { aiText, checklistText, copyItems, prepareAiBlocks, selectedTitlesText } from "./lib/improvementCopy";
-import { EMPTY_CAPTURE, QuickCapture, submissionOf } from "./components/QuickCapture";
+import { QuickCapture } from "./components/QuickCapture";
 import { ImprovementCard } from "./components/ImprovementCard";
 import { ImprovementList } from "./components/ImprovementList";
 import { useImprovementWrites } from "./hooks/useImprovementWrites";
@@ -19,8 +23,6 @@ export type { Improvement } from "./api/feedbackApi";
 export { IMPROVEMENT_MODULES } from "./lib/improvementLabels";
 export { formatImprovementForAi } from "./lib/improvementCopy";
 export { ImprovementCard } from "./components/ImprovementCard";
-
-type View = "active" | "archived";
 
 const tabClass = (on: boolean) =>
   `h-9 px-3 text-sm font-semibold ${on ? "bg-pine text-icon-inverse" : "bg-surface text-graphite hover:bg-linen"}`;
@@ -42,16 +44,14 @@ export function FeedbackPage() {
   const user = useCurrentUser();
   // Until the current user has loaded, everyone sees what an employee sees.
   const admin = user.data?.role === "admin";
-  const [view, setView] = useState<View>("active");
-  const [form, setForm] = useState(EMPTY_CAPTURE);
-  const [sending, setSending] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [success, setSuccess] = useState<string | null>(null);
-  const [editingId, setEditingId] = useState<number | null>(null);
-  const [selecting, setSelecting] = useState(false);
-  const [selected, setSelected] = useState<ReadonlySet<number>>(new Set());
+  const [state, dispatch] = useReducer(feedbackPageReducer, initialFeedbackPage);
+  const { view, form, error, success, editingId, selecting, selected } = state;
   const { confirm, confirmation } = useConfirmation();
-  const writes = useImprovementWrites({ setError });
+  const writes = useImprovementWrites(dispatch);
+  const submission = useResourceWrite(improvementWrites.submit, {
+    onSuccess: () => dispatch({ type: "submitted" }),
+    onFailure: (text) => dispatch({ type: "submitFailed", text }),
+  });
 
   const list = useQuery({ ...improvementsQueryOptions(view === "archived"), enabled: admin });
   const shown = (list.data ?? []).filter((item) => (view === "archived" ? item.archived_at !== null : item.archived_at === null));
@@ -59,41 +59,16 @@ export function FeedbackPage() {
   const completeCount = loaded.filter((item) => item.status === "complete").length;
   useEffect(() => (list.data ? prepareAiBlocks(list.data) : undefined), [list.data]);
 
-  const submit = async () => {
+  const submit = () => {
     if (isBlankText(form.title)) {
-      setError("Enter a title before adding the improvement.");
+      dispatch({ type: "titleMissing" });
       return;
     }
-    setError(null);
-    setSuccess(null);
-    setSending(true);
-    try {
-      await submitImprovement(submissionOf(form));
-      setError(null);
-      setSuccess("Thank you! Your improvement has been submitted.");
-      setForm(EMPTY_CAPTURE);
-    } catch (failure) {
-      setSuccess(null);
-      setError(failure instanceof Error && failure.message ? failure.message : "Improvement could not be created.");
-    } finally {
-      setSending(false);
-    }
+    dispatch({ type: "submitting" });
+    void submission.run(submissionOf(form));
   };
 
-  const switchView = (next: View) => {
-    setView(next);
-    setSelected(new Set());
-  };
-  const toggleSelecting = () => {
-    setSelecting((on) => !on);
-    setSelected(new Set());
-  };
-  const toggleSelected = (id: number) =>
-    setSelected((current) => {
-      const next = new Set(current);
-      if (!next.delete(id)) next.add(id);
-      return next;
-    });
+  const switchView = (next: FeedbackView) => dispatch({ type: "switchView", view: next });
 
   const items = copyItems(shown, selected);
   const copyActions = [
@@ -113,11 +88,7 @@ export function FeedbackPage() {
       confirmLabel: "Delete",
       danger: true,
     });
-    if (yes) await writes.remove(improvement);
-  };
-
-  const restore = async (improvement: Improvement) => {
-    if (await writes.restore(improvement)) setView("active");
+    if (yes) await writes.removeForGood(improvement);
   };
 
   const errorLine = error ? <ErrorNotice>{error}</ErrorNotice> : null;
@@ -159,9 +130,9 @@ export function FeedbackPage() {
             enabled={selecting}
             selectedCount={selected.size}
             totalCount={shown.length}
-            onToggleEnabled={toggleSelecting}
-            onSelectAll={() => setSelected(new Set(shown.map((item) => item.id)))}
-            onClear={() => setSelected(new Set())}
+            onToggleEnabled={() => dispatch({ type: "toggleSelecting" })}
+            onSelectAll={() => dispatch({ type: "select", ids: shown.map((item) => item.id) })}
+            onClear={() => dispatch({ type: "select", ids: [] })}
             copyActions={copyActions}
           />
         </div>
@@ -169,9 +140,9 @@ export function FeedbackPage() {
       {showCapture ? (
         <QuickCapture
           form={form}
-          onChange={setForm}
-          onSubmit={() => void submit()}
-          sending={sending}
+          onChange={(next) => dispatch({ type: "changeForm", form: next })}
+          onSubmit={submit}
+          sending={submission.isPending}
           success={success}
           errorLine={errorLine}
         />
@@ -195,16 +166,14 @@ export function FeedbackPage() {
                   improvement={improvement}
                   selecting={selecting}
                   selected={selected.has(improvement.id)}
-                  onToggleSelected={() => toggleSelected(improvement.id)}
+                  onToggleSelected={() => dispatch({ type: "toggleSelected", id: improvement.id })}
                   editing={editingId === improvement.id}
-                  onEdit={() => setEditingId(improvement.id)}
-                  onCancelEdit={() => setEditingId(null)}
-                  onSave={async (changes) => {
-                    if (await writes.save(improvement, changes)) setEditingId(null);
-                  }}
+                  onEdit={() => dispatch({ type: "edit", id: improvement.id })}
+                  onCancelEdit={() => dispatch({ type: "edit", id: null })}
+                  onSave={(changes) => writes.save(improvement, changes)}
                   archivedView={view === "archived"}
-                  onArchive={() => void writes.archive(improvement)}
-                  onRestore={() => void restore(improvement)}
+                  onArchive={() => writes.archive(improvement)}
+                  onRestore={() => writes.restore(improvement)}
                   onDelete={() => void deleteForGood(improvement)}
                   busy={writes.busy}
                 />

@@ -2,7 +2,6 @@
 // the review form, version and support, each section shown to those who may use it.
 import { useEffect, useState } from "react";
 import { useLocation } from "react-router";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import {
   Archive,
   Building2,
@@ -18,7 +17,8 @@ import {
   UserX,
 } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
-import { currentUserKeys, useCurrentUser } from "@/lib/currentUser";
+import { useCurrentUser } from "@/lib/currentUser";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { PersonalWorkspaceCard } from "./businesses/PersonalWorkspaceCard";
 import { SettingsSection } from "./components/SettingsSection";
 import { ProfileSettings } from "./account/ProfileSettings";
@@ -34,7 +34,7 @@ import { ActiveWorkspaceIndicator } from "./businesses/ActiveWorkspaceIndicator"
 import { DeletedBusinesses } from "./businesses/DeletedBusinesses";
 import { ClassCodeSettings } from "./classCodes/ClassCodeSettings";
 import { DataExportSettings } from "./export/DataExportSettings";
-import { updateCurrentUser, type ProfileChanges } from "./api/profileApi";
+import { profileWrites } from "./api/profileWrites";
 import { REVIEW_ANCHOR_HASH, SETTINGS_ANCHORS, sectionAccess } from "./lib/settingsSections";
 
 const anchorClass = "scroll-mt-24";
@@ -54,7 +54,6 @@ function useScrollToAnchor(hash: string, navigation: string, ready: boolean) {
 
 export function SettingsPage() {
   const location = useLocation();
-  const queryClient = useQueryClient();
   const user = useCurrentUser();
   const access = sectionAccess(user.data);
   // Open at first drawing for its hash; a later navigation to that hash opens it again, and no
@@ -63,10 +62,7 @@ export function SettingsPage() {
   const reviewRequest = location.hash === REVIEW_ANCHOR_HASH ? location.key : null;
   useScrollToAnchor(location.hash, location.key, user.isSuccess);
 
-  const profile = useMutation({
-    mutationFn: (changes: ProfileChanges) => updateCurrentUser(changes),
-    onSuccess: () => queryClient.invalidateQueries({ queryKey: currentUserKeys.all }),
-  });
+  const profile = useResourceWrite(profileWrites.save);
 
   return (
     <PageFrame title="Velmora Settings">
@@ -77,8 +73,8 @@ export function SettingsPage() {
               <ProfileSettings
                 user={user.data}
                 isSaving={profile.isPending}
-                onSave={(changes) => profile.mutate(changes)}
-                error={profile.error?.message}
+                onSave={(changes) => void profile.run(changes)}
+                error={profile.error ?? undefined}
               />
             </SettingsSection>
             <SettingsSection icon={Moon} title="Appearance">

@@ -1,4 +1,5 @@
 /** Texts of the update notice: release-note lines and install failure messages. */
+import { errorText } from "@/lib/errorText";
 
 export const UPDATE_TEXT = {
   localQa: "Updates are disabled in this local QA copy.",
@@ -26,7 +27,7 @@ export function releaseNoteLines(body: string | null | undefined): string[] {
 
 /** What to tell the user after a failed download, install or restart. */
 export function updateFailureMessage(error: unknown): string {
-  const text = (error instanceof Error ? error.message : String(error)).toLowerCase();
+  const text = errorText(error, String(error)).toLowerCase();
   if (text.includes("signature") || text.includes("minisign") || text.includes("verify")) {
     return "The update signature could not be verified. Nothing was installed.";
   }

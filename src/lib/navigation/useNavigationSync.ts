@@ -2,6 +2,7 @@
 // carries an arrangement made on this device before the service stored one over to it once.
 import { useEffect, useRef } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { errorText } from "@/lib/errorText";
 import { refetchUnlessFresh } from "../freshOnMount";
 import { useAuthStore } from "../tokenStore";
 import {
@@ -23,10 +24,6 @@ const migration = { inFlight: false, attemptedFingerprint: null as string | null
 
 function fingerprintOf(preferences: NavigationPreferences): string {
   return JSON.stringify({ order: preferences.order, hiddenIds: preferences.hiddenIds });
-}
-
-function errorMessage(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Unknown error";
 }
 
 /**
@@ -102,7 +99,7 @@ export function useNavigationSync(email: string | null | undefined): { loading: 
         .catch((error: unknown) => {
           console.warn("VELMORA navigation preferences migration failed; using local cache fallback", {
             source: useNavigationPreferences.getState().source,
-            error: errorMessage(error),
+            error: errorText(error, "Unknown error"),
           });
         })
         .finally(() => {
@@ -124,7 +121,7 @@ export function useNavigationSync(email: string | null | undefined): { loading: 
     if (!query.isError) return;
     console.warn("VELMORA navigation preferences using local cache fallback", {
       source: useNavigationPreferences.getState().source,
-      error: errorMessage(query.error),
+      error: errorText(query.error, "Unknown error"),
     });
   }, [query.isError, query.error, query.errorUpdatedAt]);
 

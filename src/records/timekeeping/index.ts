@@ -3,3 +3,4 @@ export * from "./timekeepingApi";
 export * from "./timekeepingRecords";
 export * from "./timekeepingQueries";
 export * from "./loadAllTimeEntries";
+export * from "./classCodeWrites";

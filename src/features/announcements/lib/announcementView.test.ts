@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
-import { announcementLinks, announcementStatusWord, failureText, nextOffset, previousOffset } from "./announcementView";
+import { announcementLinks, announcementStatusWord, nextOffset, previousOffset } from "./announcementView";
 
 describe("announcement view rules", () => {
   it.each([
@@ -41,11 +41,5 @@ describe("announcement view rules", () => {
     [100, 0, null],
   ])("next of offset %i with a page of %i is %j", (offset, length, next) => {
     expect(nextOffset(offset, length)).toBe(next);
-  });
-
-  it("names a failure by its message, or asks to try again without one", () => {
-    expect(failureText(new Error("Service down"))).toBe("Service down");
-    expect(failureText(null)).toBe("Please try again.");
-    expect(failureText("text")).toBe("Please try again.");
   });
 });

@@ -34,9 +34,3 @@ export function formatAnnouncementDate(instant: string): string {
   if (Number.isNaN(date.getTime())) return instant;
   return date.toLocaleDateString(undefined, { month: "short", day: "numeric", year: "numeric" });
 }
-
-/** The text of an error line: the error's message, or a general one when there is none. */
-export function failureText(error: unknown): string {
-  if (error instanceof Error && error.message) return error.message;
-  return "Please try again.";
-}

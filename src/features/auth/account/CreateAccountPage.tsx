@@ -7,12 +7,12 @@
 import { useRef, useState, type FormEvent, type SyntheticEvent } from "react";
 import { ArrowRight, MailCheck } from "lucide-react";
 import { Link, useSearchParams } from "react-router";
-import { useMutation } from "@tanstack/react-query";
 import { ApiError } from "../../../lib/api";
 import { isDesktopShellRuntime } from "../../../lib/runtime";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
-import { registerAccount, type RegistrationProfile } from "../api/authApi";
-import { EULA_URL, LEGAL_CONSENT, PRIVACY_URL, TERMS_URL } from "../lib/legal";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { accountWrites } from "../api/accountWrites";
+import { EULA_URL, PRIVACY_URL, TERMS_URL } from "../lib/legal";
 import { PasswordInput } from "@/components/PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { SignupDesktopPreview } from "./SignupDesktopPreview";
@@ -23,12 +23,6 @@ export const COMPROMISED_PASSWORD_MESSAGE =
   "Choose a different password. This password is known to be compromised or too common.";
 
 type ErrorField = "email" | "password";
-
-interface Registration extends RegistrationProfile {
-  email: string;
-  password: string;
-  nativeFlow: string | null;
-}
 
 function fieldMessage(field: ErrorField, input: HTMLInputElement): string | null {
   const validity = input.validity;
@@ -54,17 +48,15 @@ export function CreateAccountPage() {
   const firstInvalid = useRef<HTMLElement | null>(null);
   const funnel = useSignupFunnel({ isCompromisedPassword: isCompromisedPasswordAnswer });
 
-  const mutation = useMutation({
-    mutationFn: (input: Registration) =>
-      funnel.trackRequest(() =>
-        registerAccount(input.email, input.password, input.nativeFlow, LEGAL_CONSENT, {
-          full_name: input.full_name,
-          company_name: input.company_name,
-          phone_number: input.phone_number,
-        }),
-      ),
-    onError: (error) => {
-      if (!isCompromisedPasswordAnswer(error)) return;
+  const [created, setCreated] = useState(false);
+  // Whether the last refusal was of the password alone: it shows under the field, not above the button.
+  const [passwordRefused, setPasswordRefused] = useState(false);
+  const mutation = useResourceWrite(accountWrites.register, {
+    onSuccess: () => setCreated(true),
+    onFailure: (_text, failure) => {
+      const compromised = isCompromisedPasswordAnswer(failure);
+      setPasswordRefused(compromised);
+      if (!compromised) return;
       marked.current.add("password");
       setErrors((current) => ({ ...current, password: COMPROMISED_PASSWORD_MESSAGE }));
     },
@@ -109,7 +101,8 @@ export function CreateAccountPage() {
     funnel.onValidSubmit(event.currentTarget);
     const data = new FormData(event.currentTarget);
     const text = (name: string) => String(data.get(name) ?? "");
-    mutation.mutate({
+    void mutation.run({
+      track: funnel.trackRequest,
       email: text("email"),
       password: text("password"),
       full_name: text("full_name"),
@@ -127,7 +120,7 @@ export function CreateAccountPage() {
         {errors[field]}
       </p>
     ) : null;
-  const generalError = mutation.isError && !isCompromisedPasswordAnswer(mutation.error) ? mutation.error : null;
+  const generalError = passwordRefused ? null : mutation.error;
 
   return (
     <AccountAccessLayout
@@ -140,7 +133,7 @@ export function CreateAccountPage() {
       }
       desktopContent={<SignupDesktopPreview />}
     >
-      {mutation.isSuccess && (
+      {created && (
         <Notice>
           <MailCheck className="mr-2 inline h-4 w-4" aria-hidden="true" />
           Check your email to continue setting up your VELMORA account.
@@ -225,12 +218,12 @@ export function CreateAccountPage() {
           </Field>
           {fieldError("password")}
         </div>
-        {generalError && <ErrorNotice>{generalError.message}</ErrorNotice>}
+        {generalError && <ErrorNotice>{generalError}</ErrorNotice>}
         <button
           type="submit"
           data-signup-diagnostic="create-account"
           className={authButtonClass}
-          disabled={mutation.isPending || mutation.isSuccess}
+          disabled={mutation.isPending || created}
           onClick={() => {
             // A new attempt: its first invalid field gets the focus.
             firstInvalid.current = null;

@@ -1,8 +1,9 @@
 /** Asks the service for a password-reset, account-recovery or verification e-mail. */
-import type { FormEvent } from "react";
-import { useMutation } from "@tanstack/react-query";
+import { useState, type FormEvent } from "react";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
-import { requestAccountLink, type AccountLinkMode } from "../api/authApi";
+import { accountWrites } from "../api/accountWrites";
+import type { AccountLinkMode } from "../api/authApi";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { BusyButton } from "@/components/form";
 
@@ -28,21 +29,24 @@ const PAGES: Record<AccountRequestMode, { title: string; description: string; bu
 
 export function RequestAccountPage({ mode }: { mode: AccountRequestMode }) {
   const page = PAGES[mode];
-  const mutation = useMutation({ mutationFn: (email: string) => requestAccountLink(mode, email) });
+  // The service's answer to the last request; a new request takes it away.
+  const [answer, setAnswer] = useState<string | null>(null);
+  const mutation = useResourceWrite(accountWrites.requestLink, { onSuccess: ({ message }) => setAnswer(message) });
 
   function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    mutation.mutate(String(new FormData(event.currentTarget).get("email") ?? ""));
+    setAnswer(null);
+    void mutation.run({ mode, email: String(new FormData(event.currentTarget).get("email") ?? "") });
   }
 
   return (
     <AccountAccessLayout title={page.title} description={page.description}>
-      {mutation.isSuccess && <Notice>{mutation.data.message}</Notice>}
+      {answer !== null && <Notice>{answer}</Notice>}
       <form className="space-y-4" onSubmit={submit}>
         <Field label="Email">
           <input name="email" type="email" autoComplete="email" required className={authInputClass} />
         </Field>
-        {mutation.isError && <ErrorNotice>{mutation.error.message}</ErrorNotice>}
+        {mutation.error && <ErrorNotice>{mutation.error}</ErrorNotice>}
         <BusyButton busy={mutation.isPending} busyLabel="Sending…" className={authButtonClass} disabled={mutation.isPending}>
           {page.button}
         </BusyButton>

@@ -2,11 +2,11 @@
  * Choosing a new password from a reset link. The service checks everything
  * (equality, length, letters, known passwords) and its refusal is shown as is.
  */
-import type { FormEvent } from "react";
+import { useState, type FormEvent } from "react";
 import { useLocation, useSearchParams } from "react-router";
-import { useMutation } from "@tanstack/react-query";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { ErrorNotice, Field, Notice, authButtonClass, authInputClass } from "../components/AuthLayout";
-import { resetPassword } from "../api/authApi";
+import { accountWrites } from "../api/accountWrites";
 import { PASSWORD_MIN_LENGTH, PASSWORD_REQUIREMENTS } from "@/lib/passwordRules";
 import { PasswordInput } from "@/components/PasswordInput";
 import { AccountAccessLayout } from "./AccountAccessLayout";
@@ -19,15 +19,14 @@ export function ResetPasswordPage() {
   const location = useLocation();
   const token = searchParams.get("token") ?? "";
   const fromAccountLink = location.hash === ACCOUNT_LINK_FRAGMENT;
-  const mutation = useMutation({
-    mutationFn: ({ password, confirmation }: { password: string; confirmation: string }) =>
-      resetPassword(token, password, confirmation),
-  });
+  // The service's answer replaces the form.
+  const [answer, setAnswer] = useState<string | null>(null);
+  const mutation = useResourceWrite(accountWrites.resetPassword, { onSuccess: ({ message }) => setAnswer(message) });
 
   function submit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     const data = new FormData(event.currentTarget);
-    mutation.mutate({ password: String(data.get("password") ?? ""), confirmation: String(data.get("confirm") ?? "") });
+    void mutation.run({ token, password: String(data.get("password") ?? ""), confirmation: String(data.get("confirm") ?? "") });
   }
 
   return (
@@ -35,8 +34,8 @@ export function ResetPasswordPage() {
       title="Choose a new password"
       description="This secure link expires automatically and can be used only once."
     >
-      {mutation.isSuccess ? (
-        <Notice>{mutation.data.message}</Notice>
+      {answer !== null ? (
+        <Notice>{answer}</Notice>
       ) : (
         <form className="space-y-4" onSubmit={submit}>
           <Field label="New Password">
@@ -63,7 +62,7 @@ export function ResetPasswordPage() {
               className={authInputClass}
             />
           </Field>
-          {mutation.isError && <ErrorNotice>{mutation.error.message}</ErrorNotice>}
+          {mutation.error && <ErrorNotice>{mutation.error}</ErrorNotice>}
           <BusyButton
             busy={mutation.isPending}
             busyLabel="Updating…"

@@ -6,44 +6,20 @@
  */
 import { useEffect, useRef, useState } from "react";
 import { useLocation, useNavigate, useSearchParams } from "react-router";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { ApiError, CONNECTION_FAILED_MESSAGE } from "../../../lib/api";
+import { useQueryClient } from "@tanstack/react-query";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { isDesktopShellRuntime } from "../../../lib/runtime";
 import { useAuthStore } from "../../../lib/tokenStore";
 import { ErrorNotice, Notice, authButtonClass } from "../components/AuthLayout";
-import { submitEmailVerification, type EmailVerificationAnswer } from "../api/authApi";
+import { accountWrites } from "../api/accountWrites";
 import { removeUrlParams, takeNativeVerificationCallback } from "./accountWindow";
 import { AccountAccessLayout } from "./AccountAccessLayout";
 import { ACCOUNT_LINK_FRAGMENT } from "./ResetPasswordPage";
 
 export const COMPANION_WELCOME_KEY = "project-velmora-companion-welcome";
-/** A verification without any answer by then is reported as a connection failure. */
-export const VERIFICATION_TIMEOUT_MS = 30_000;
-
 const CALLBACK_USED = "This verification callback is invalid or has already been used.";
 const CALLBACK_INVALID = "This verification callback is invalid.";
-
-interface Submission {
-  token: string;
-  native: boolean;
-}
-
-/** The service's answer, or a connection failure once the wait is over. */
-function verifyWithin(submission: Submission, timeoutMs: number): Promise<EmailVerificationAnswer> {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new ApiError(CONNECTION_FAILED_MESSAGE, 0, "timeout")), timeoutMs);
-    submitEmailVerification(submission.token, submission.native).then(
-      (answer) => {
-        clearTimeout(timer);
-        resolve(answer);
-      },
-      (error: unknown) => {
-        clearTimeout(timer);
-        reject(error);
-      },
-    );
-  });
-}
 
 export function VerifyEmailPage() {
   const [searchParams] = useSearchParams();
@@ -53,14 +29,16 @@ export function VerifyEmailPage() {
   const token = searchParams.get("token") ?? "";
   const fromAccountLink = location.hash === ACCOUNT_LINK_FRAGMENT;
   const nativeCallback = isDesktopShellRuntime() && searchParams.get("native-callback") === "1";
+  // Kept here, not by the write: it covers the start before the verification, and the shell's stored token read first.
   const [busy, setBusy] = useState(token !== "" || fromAccountLink || nativeCallback);
+  const [verified, setVerified] = useState(false);
   const [callbackError, setCallbackError] = useState<string | null>(null);
   const [signingIn, setSigningIn] = useState(false);
   const started = useRef(false);
 
-  const mutation = useMutation({
-    mutationFn: (submission: Submission) => verifyWithin(submission, VERIFICATION_TIMEOUT_MS),
+  const mutation = useResourceWrite(accountWrites.verifyEmail, {
     onSuccess: (answer, submission) => {
+      setVerified(true);
       removeUrlParams("token");
       if (
         typeof answer?.access_token === "string" &&
@@ -76,9 +54,8 @@ export function VerifyEmailPage() {
         navigate("/app", { replace: true });
       }
     },
-    onSettled: () => setBusy(false),
   });
-  const { mutate } = mutation;
+  const { run } = mutation;
 
   useEffect(() => {
     if (started.current) return;
@@ -91,10 +68,11 @@ export function VerifyEmailPage() {
             setBusy(false);
             return;
           }
-          mutate({ token: stored, native: true });
+          void run({ token: stored, native: true }).finally(() => setBusy(false));
         },
         (error: unknown) => {
-          setCallbackError(error instanceof Error ? error.message : CALLBACK_INVALID);
+          // Only an error object speaks for itself: a refused shell command reads as an invalid callback.
+          setCallbackError(error instanceof Error ? errorText(error, CALLBACK_INVALID) : CALLBACK_INVALID);
           setBusy(false);
         },
       );
@@ -105,9 +83,9 @@ export function VerifyEmailPage() {
     queueMicrotask(() => {
       if (started.current) return;
       started.current = true;
-      mutate({ token, native: false });
+      void run({ token, native: false }).finally(() => setBusy(false));
     });
-  }, [nativeCallback, token, fromAccountLink, mutate]);
+  }, [nativeCallback, token, fromAccountLink, run]);
 
   if (signingIn) {
     return (
@@ -122,7 +100,7 @@ export function VerifyEmailPage() {
       title="Verify your email"
       description="Verification links are secure, expire automatically, and work only once."
     >
-      {mutation.isSuccess ? (
+      {verified ? (
         <Notice>Your email is verified.</Notice>
       ) : (
         <button type="button" disabled className={authButtonClass}>
@@ -134,9 +112,9 @@ export function VerifyEmailPage() {
           <ErrorNotice>{callbackError}</ErrorNotice>
         </div>
       )}
-      {mutation.isError && (
+      {mutation.error && (
         <div className="mt-4">
-          <ErrorNotice>{mutation.error.message}</ErrorNotice>
+          <ErrorNotice>{mutation.error}</ErrorNotice>
         </div>
       )}
     </AccountAccessLayout>

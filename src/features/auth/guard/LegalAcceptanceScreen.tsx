@@ -2,21 +2,19 @@
  * Blocks the application until the user accepts the agreement versions shown.
  * There is no way to dismiss it without accepting.
  */
-import { useEffect, useRef, useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
+import { useEffect, useRef } from "react";
 import { useFocusReturn } from "@/components/focus";
-import { isLegalAcceptanceRequiredError } from "../../../lib/api";
-import { CURRENT_USER_QUERY_KEY, type CurrentUser } from "../../../lib/currentUser";
-import { acceptLegalVersions } from "../api/authApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { CurrentUser } from "../../../lib/currentUser";
+import { accountWrites } from "../api/accountWrites";
 import { EULA_URL, PRIVACY_URL, TERMS_URL } from "../lib/legal";
 
 const documentLinkClass =
   "rounded-lg border border-ink/10 whitespace-nowrap px-1 py-2 text-center text-xs font-semibold text-pine transition hover:border-pine hover:bg-pine/5";
 
 export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser; onAccepted?: () => void }) {
-  const queryClient = useQueryClient();
-  const [recording, setRecording] = useState(false);
-  const [failed, setFailed] = useState(false);
+  const acceptance = useResourceWrite(accountWrites.acceptLegal, { onSuccess: () => onAccepted?.() });
+  const recording = acceptance.isPending;
   const dialogRef = useRef<HTMLDivElement>(null);
   // The dialog takes focus so the keyboard reaches it, and gives it back when it closes.
   useFocusReturn(true, dialogRef);
@@ -24,21 +22,8 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
     if (!dialogRef.current?.contains(document.activeElement)) dialogRef.current?.focus();
   }, []);
 
-  const accept = async () => {
-    if (recording) return;
-    setRecording(true);
-    setFailed(false);
-    try {
-      const updated = await acceptLegalVersions(user);
-      // Pages refused for want of acceptance load afresh.
-      queryClient.removeQueries({ predicate: (query) => isLegalAcceptanceRequiredError(query.state.error) });
-      queryClient.setQueryData(CURRENT_USER_QUERY_KEY, updated);
-      onAccepted?.();
-    } catch {
-      setFailed(true);
-    } finally {
-      setRecording(false);
-    }
+  const accept = () => {
+    if (!recording) void acceptance.run(user);
   };
 
   return (
@@ -73,7 +58,7 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
             {`EULA · ${user.eula_version ?? ""}`}
           </a>
         </nav>
-        {failed ? (
+        {acceptance.error ? (
           <p role="alert" className="mt-5 rounded-lg border border-red-200 bg-red-50 px-4 py-3 text-sm text-red-700">
             Acceptance could not be recorded. Please try again.
           </p>
@@ -82,7 +67,7 @@ export function LegalAcceptanceScreen({ user, onAccepted }: { user: CurrentUser;
           type="button"
           className="mt-6 flex h-12 w-full items-center justify-center rounded-lg border border-transparent bg-auth-panel px-4 text-sm font-semibold text-auth-panel-foreground transition hover:bg-auth-panel/90 disabled:cursor-not-allowed disabled:opacity-60 dark:border-ink/40"
           disabled={recording}
-          onClick={() => void accept()}
+          onClick={accept}
         >
           {recording ? "Recording acceptance…" : "Accept & Continue"}
         </button>

@@ -4,6 +4,7 @@
  * end it, acknowledge a take-over and import it into the token store before the
  * first render. In a plain browser each of them does nothing.
  */
+import { errorText } from "@/lib/errorText";
 import { invoke, listen } from "../../../lib/desktop/bridge";
 import { MOBILE_SHELL_SCHEME, getMobileShellBridge, isDesktopShellRuntime, type MobileShellBridge } from "../../../lib/runtime";
 import { useAuthStore } from "../../../lib/tokenStore";
@@ -150,8 +151,7 @@ export async function subscribeNativeSessionChanges(
 }
 
 export function logNativeSessionFailure(error: unknown, context: string): void {
-  const message = error instanceof Error ? error.message : String(error);
-  console.error("VELMORA native session bootstrap failed", { context, error: message });
+  console.error("VELMORA native session bootstrap failed", { context, error: errorText(error, String(error)) });
 }
 
 export function hasToken(token: string | null | undefined): token is string {

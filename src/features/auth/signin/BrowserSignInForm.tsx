@@ -3,6 +3,7 @@ import { useState, type FormEvent } from "react";
 import { Link } from "react-router";
 import { useQueryClient } from "@tanstack/react-query";
 import { ArrowRight, ShieldCheck } from "lucide-react";
+import { errorText } from "@/lib/errorText";
 import { ApiError, getApiBaseUrl } from "../../../lib/api";
 import { useAuthStore } from "../../../lib/tokenStore";
 import { ErrorNotice, Field, authButtonClass, authInputClass } from "../components/AuthLayout";
@@ -20,6 +21,7 @@ interface BrowserSignInFormProps {
 export function BrowserSignInForm({ remember, onRememberChange }: BrowserSignInFormProps) {
   const queryClient = useQueryClient();
   const setToken = useAuthStore((state) => state.setToken);
+  // Kept here, not by a write: signing in starts a session rather than changing a record.
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<{ message: string; offline: boolean } | null>(null);
 
@@ -37,7 +39,7 @@ export function BrowserSignInForm({ remember, onRememberChange }: BrowserSignInF
       setToken(answer.access_token, remember);
     } catch (error) {
       setFailure({
-        message: error instanceof Error ? error.message : "Unable to sign in.",
+        message: errorText(error, "Unable to sign in."),
         offline: error instanceof ApiError && error.status === 0,
       });
     } finally {

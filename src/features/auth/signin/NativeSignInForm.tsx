@@ -3,6 +3,7 @@
  * natively and keeps the session; the page then imports the shell's token.
  */
 import { useRef, useState, type FormEvent } from "react";
+import { errorText } from "@/lib/errorText";
 import { invoke } from "../../../lib/desktop/bridge";
 import { AuthLayout, ErrorNotice, Field, authButtonClass, authInputClass } from "../components/AuthLayout";
 import { importNativeSession } from "../session/nativeSession";
@@ -11,14 +12,9 @@ import { PasswordChangedNotice } from "./PasswordChangedNotice";
 
 const FALLBACK_ERROR = "Unable to sign in. Please try again.";
 
-function signInErrorText(reason: unknown): string {
-  if (typeof reason === "string") return reason;
-  if (reason instanceof Error && reason.message) return reason.message;
-  return FALLBACK_ERROR;
-}
-
 export function NativeSignInForm() {
   const inFlight = useRef(false);
+  // Kept here, not by a write: the sign-in is the shell's native command, then the import of its session.
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
@@ -42,7 +38,7 @@ export function NativeSignInForm() {
       // The change event brings the token in as well; whichever comes first stores it.
       await importNativeSession();
     } catch (reason) {
-      setError(signInErrorText(reason));
+      setError(errorText(reason, FALLBACK_ERROR));
     } finally {
       inFlight.current = false;
       setBusy(false);

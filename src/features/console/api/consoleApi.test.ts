@@ -1,9 +1,7 @@
-import { QueryClient, QueryObserver } from "@tanstack/react-query";
 import { installFakeShell } from "../../../lib/desktop/testing";
 import { base64ToBytes } from "../../../lib/desktop/base64";
 import { useAuthStore } from "../../../lib/tokenStore";
 import * as api from "./consoleApi";
-import { afterConsoleWrite, consoleKeys } from "./consoleQueries";
 
 const ok = () => new Response(JSON.stringify([]), { status: 200 });
 
@@ -113,64 +111,5 @@ describe("console requests", () => {
     const body = new TextDecoder().decode(base64ToBytes(fetchCall.args.body as string));
     expect(JSON.parse(body)).toEqual({ confirmation_name: "Sandbox Builders", skip_backup: false });
     expect(fetchCall.args.headers).toContainEqual(["content-type", "application/json"]);
-  });
-});
-
-describe("afterConsoleWrite", () => {
-  function clientWithLists() {
-    const client = new QueryClient();
-    for (const key of [
-      consoleKeys.customers(),
-      consoleKeys.improvements(),
-      consoleKeys.announcements(0),
-      consoleKeys.announcements(100),
-    ]) {
-      client.setQueryData(key, []);
-    }
-    return client;
-  }
-  const invalid = (client: QueryClient, key: readonly unknown[]) => client.getQueryState(key)?.isInvalidated;
-
-  it("deleting an improvement refreshes the improvements and the customers' open counts", async () => {
-    const client = clientWithLists();
-    await afterConsoleWrite(client, "deleteConsoleImprovement");
-    expect(invalid(client, consoleKeys.improvements())).toBe(true);
-    expect(invalid(client, consoleKeys.customers())).toBe(true);
-    expect(invalid(client, consoleKeys.announcements(0))).toBe(false);
-  });
-
-  it("a new announcement refreshes every history page", async () => {
-    const client = clientWithLists();
-    await afterConsoleWrite(client, "createConsoleAnnouncement");
-    expect(invalid(client, consoleKeys.announcements(0))).toBe(true);
-    expect(invalid(client, consoleKeys.announcements(100))).toBe(true);
-    expect(invalid(client, consoleKeys.customers())).toBe(false);
-  });
-
-  it.each([
-    ["setReviewPublished", consoleKeys.reviews(), true],
-    ["updateImprovementStatus", consoleKeys.improvements(), false],
-  ] as const)("%s waits for the on-screen list's re-read: %s", async (write, key, waits) => {
-    const client = new QueryClient();
-    let release = () => undefined as void;
-    let reads = 0;
-    const observer = new QueryObserver(client, {
-      queryKey: key,
-      queryFn: () => {
-        reads += 1;
-        // The first read answers at once; the re-read only when released.
-        return reads === 1 ? Promise.resolve([]) : new Promise<never[]>((resolve) => (release = () => resolve([])));
-      },
-    });
-    const unsubscribe = observer.subscribe(() => undefined);
-    await vi.waitFor(() => expect(observer.getCurrentResult().isSuccess).toBe(true));
-    let settled = false;
-    const done = afterConsoleWrite(client, write).then(() => (settled = true));
-    await new Promise((resolve) => setTimeout(resolve, 20));
-    expect(settled).toBe(!waits);
-    release();
-    await done;
-    expect(reads).toBe(2);
-    unsubscribe();
   });
 });

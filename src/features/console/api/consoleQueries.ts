@@ -1,5 +1,5 @@
-// Query keys, query options and the invalidation table of the operator console.
-import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
+// Query keys and query options of the operator console.
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import type { ConsoleId } from "./consoleRecords";
 import {
   getAccountDeletionRequests,
@@ -68,36 +68,3 @@ export const consoleReviewsQuery = () => queryOptions({ queryKey: consoleKeys.re
 
 export const consoleImprovementsQuery = () =>
   queryOptions({ queryKey: consoleKeys.improvements(), queryFn: getConsoleImprovements, staleTime: IMPROVEMENTS_STALE_MS });
-
-export type ConsoleWrite =
-  | "setCustomerEnabled"
-  | "deleteConsoleCustomer"
-  | "approveAccountDeletionRequest"
-  | "denyAccountDeletionRequest"
-  | "createConsoleAnnouncement"
-  | "setReviewPublished"
-  | "updateImprovementStatus"
-  | "deleteConsoleImprovement";
-
-/**
- * What each successful write invalidates (a key covers every key it begins
- * with), and whether the write counts as running until the lists on screen
- * have been read again, so that the next click starts from the new state.
- */
-export const CONSOLE_INVALIDATION: Record<ConsoleWrite, { keys: readonly (readonly unknown[])[]; awaitReread: boolean }> = {
-  setCustomerEnabled: { keys: [consoleKeys.customers()], awaitReread: false },
-  deleteConsoleCustomer: { keys: [consoleKeys.customers()], awaitReread: false },
-  approveAccountDeletionRequest: { keys: [consoleKeys.accountDeletionRequests()], awaitReread: true },
-  denyAccountDeletionRequest: { keys: [consoleKeys.accountDeletionRequests()], awaitReread: true },
-  createConsoleAnnouncement: { keys: [consoleKeys.allAnnouncements()], awaitReread: true },
-  setReviewPublished: { keys: [consoleKeys.reviews()], awaitReread: true },
-  updateImprovementStatus: { keys: [consoleKeys.improvements()], awaitReread: false },
-  deleteConsoleImprovement: { keys: [consoleKeys.improvements(), consoleKeys.customers()], awaitReread: true },
-};
-
-/** Invalidates a write's lists; resolves once they were read again when the write waits for that. */
-export async function afterConsoleWrite(client: QueryClient, write: ConsoleWrite): Promise<void> {
-  const { keys, awaitReread } = CONSOLE_INVALIDATION[write];
-  const reread = Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
-  if (awaitReread) await reread;
-}

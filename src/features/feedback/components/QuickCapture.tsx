@@ -2,37 +2,9 @@ import type { FormEvent, ReactNode } from "react";
 import { Lightbulb } from "lucide-react";
 import { Notice, formPanelClass, primaryButtonClass } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
-import type { ImprovementSubmission } from "../api/feedbackApi";
+import type { CaptureForm } from "../lib/captureForm";
 import { ImprovementSelects } from "./ImprovementSelects";
 import { DetailsArea, TitleInput } from "./ImprovementTextFields";
-
-export interface CaptureForm {
-  title: string;
-  description: string;
-  feedback_type: string;
-  priority: string;
-  related_module: string;
-}
-
-export const EMPTY_CAPTURE: CaptureForm = {
-  title: "",
-  description: "",
-  feedback_type: "feature",
-  priority: "medium",
-  related_module: "other",
-};
-
-/** The body sent for a filled form: trimmed texts, blank details as null. */
-export function submissionOf(form: CaptureForm): ImprovementSubmission {
-  const description = form.description.trim();
-  return {
-    title: form.title.trim(),
-    description: description || null,
-    feedback_type: form.feedback_type,
-    priority: form.priority,
-    related_module: form.related_module,
-  };
-}
 
 export interface QuickCaptureProps {
   form: CaptureForm;

@@ -1,29 +1,20 @@
 import { useState } from "react";
 import { useAppearance } from "@/lib/navigation/appearance";
 import { formButtonClass } from "@/components/form";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { APPEARANCE_NOT_SAVED, appearanceWrites } from "../api/appearanceWrites";
 import { SettingsSwitch } from "../components/SettingsSwitch";
 
 /** The dark-mode switch, kept per e-mail address on the service and on this device. */
 export function AppearanceSettings({ account }: { account: string | undefined }) {
   const { appearance, query, save } = useAppearance(account);
-  const [saving, setSaving] = useState(false);
-  const [saveFailed, setSaveFailed] = useState(false);
   // When a save last succeeded: a failed read older than that is no longer worth a message.
   const [savedAt, setSavedAt] = useState(0);
+  const change = useResourceWrite(appearanceWrites.save, { onSuccess: () => setSavedAt(Date.now()) });
+  const saving = change.isPending;
   const dark = appearance === "dark";
 
-  const toggle = async () => {
-    setSaving(true);
-    setSaveFailed(false);
-    try {
-      await save(dark ? "light" : "dark");
-      setSavedAt(Date.now());
-    } catch {
-      setSaveFailed(true);
-    } finally {
-      setSaving(false);
-    }
-  };
+  const toggle = () => void change.run({ save, appearance: dark ? "light" : "dark" });
 
   return (
     <div className="space-y-3">
@@ -36,14 +27,14 @@ export function AppearanceSettings({ account }: { account: string | undefined })
           checked={dark}
           aria-labelledby="dark-mode-label"
           disabled={!account || saving}
-          onClick={() => void toggle()}
+          onClick={toggle}
           className="ml-auto"
         />
       </div>
       {saving ? <p className="text-sm text-graphite">Saving appearance…</p> : null}
-      {saveFailed ? (
+      {change.error ? (
         <p role="alert" className="text-sm text-red-700">
-          Appearance could not be saved. Please try again.
+          {APPEARANCE_NOT_SAVED}
         </p>
       ) : null}
       {query.isError && query.errorUpdatedAt > savedAt ? (

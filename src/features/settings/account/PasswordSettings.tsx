@@ -1,14 +1,16 @@
 import { useState, type FormEvent } from "react";
 import { useNavigate } from "react-router";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
-import { changePassword, type PasswordChange } from "@/features/auth/authApi";
+import { useQueryClient } from "@tanstack/react-query";
+import type { PasswordChange } from "@/features/auth/authApi";
 import { PasswordInput } from "@/components/PasswordInput";
 import { PASSWORD_MAX_LENGTH, PASSWORD_MIN_LENGTH } from "@/lib/passwordRules";
 import { signOutOfSession } from "@/features/auth/signOut";
 import { currentUserKeys, type CurrentUser } from "@/lib/currentUser";
 import { ErrorNotice, formInputClass } from "@/components/form";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { passwordWrites } from "../api/passwordWrites";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
-import { PASSWORD_MISMATCH, passwordErrorText } from "../lib/passwordError";
+import { PASSWORD_MISMATCH } from "../lib/passwordError";
 
 const PASSWORD_CHANGED_PATH = "/login?passwordChanged=1";
 
@@ -30,8 +32,7 @@ export function PasswordSettings() {
   const [localError, setLocalError] = useState<string | null>(null);
   const email = queryClient.getQueryData<CurrentUser>(currentUserKeys.all)?.email ?? "";
 
-  const mutation = useMutation({
-    mutationFn: (change: PasswordChange) => changePassword(change),
+  const mutation = useResourceWrite(passwordWrites.change, {
     onSuccess: () => {
       // The shell is asked to end its session; the token and every cached answer go at once,
       // whatever it answers, and the sign-in guard around this page leaves for the same place.
@@ -44,7 +45,7 @@ export function PasswordSettings() {
     // First of all: the passwords must never travel form-encoded to the page's origin.
     event.preventDefault();
     setLocalError(null);
-    mutation.reset();
+    mutation.clearError();
     const data = new FormData(event.currentTarget);
     const value = (name: string) => {
       const entry = data.get(name);
@@ -59,10 +60,11 @@ export function PasswordSettings() {
       setLocalError(PASSWORD_MISMATCH);
       return;
     }
-    mutation.mutate(change);
+    void mutation.run(change);
   };
 
-  const error = passwordErrorText(localError, mutation.error);
+  // A mismatch found here goes before the service's answer.
+  const error = localError ?? mutation.error;
   return (
     <form
       id="settings-change-password-form"

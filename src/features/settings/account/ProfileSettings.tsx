@@ -3,6 +3,7 @@ import { UserRound } from "lucide-react";
 import type { CurrentUser } from "@/lib/currentUser";
 import { ErrorNotice, Field, formButtonClass, formInputClass, BusyButton } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
+import { errorText } from "@/lib/errorText";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 import { prepareCompanyLogo } from "@/lib/companyLogo";
 import type { ProfileChanges } from "../api/profileApi";
@@ -23,6 +24,7 @@ export function ProfileSettings({ user, isSaving, onSave, error }: ProfileSettin
   const [name, setName] = useState(user?.full_name ?? "");
   const [photo, setPhoto] = useState<string | null>(user?.profile_photo_url ?? null);
   const [photoError, setPhotoError] = useState("");
+  // Not a write's state: the chosen picture is made small here, before any save.
   const [preparing, setPreparing] = useState(false);
 
   // The server's values replace the form's whenever they change.
@@ -39,7 +41,7 @@ export function ProfileSettings({ user, isSaving, onSave, error }: ProfileSettin
     try {
       setPhoto(await prepareCompanyLogo(file));
     } catch (failure) {
-      setPhotoError(failure instanceof Error && failure.message ? failure.message : "Unable to prepare this logo.");
+      setPhotoError(errorText(failure, "Unable to prepare this logo."));
     } finally {
       setPreparing(false);
     }

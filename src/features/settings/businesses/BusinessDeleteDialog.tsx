@@ -1,13 +1,12 @@
 import { Dialog } from "@/components/Dialog";
 import { dangerButtonClass, secondaryButtonClass } from "@/components/form";
 import type { Business } from "@/records/businesses";
-import { BUSINESS_DELETE_FAILED } from "./businessTexts";
 
 interface BusinessDeleteDialogProps {
   business: Business;
   isDeleting: boolean;
-  /** The failure of the last attempt, if any. */
-  error: Error | null;
+  /** Why the last attempt failed, if it did. */
+  error: string | null;
   onConfirm: () => void;
   onClose: () => void;
 }
@@ -26,7 +25,7 @@ export function BusinessDeleteDialog({ business, isDeleting, error, onConfirm, o
         </p>
         {error ? (
           <p role="alert" className="text-sm text-danger">
-            {error.message || BUSINESS_DELETE_FAILED}
+            {error}
           </p>
         ) : null}
         <div className="flex justify-end gap-2">

@@ -156,6 +156,16 @@ describe("BusinessManager", () => {
     );
   });
 
+  it("says why an activation failed and leaves the active workspace as it was", async () => {
+    const user = userEvent.setup({ delay: null });
+    renderWith(<BusinessManager />, {
+      "POST /businesses/3/activate": () => json(409, { detail: "This business is suspended." }),
+    });
+    await user.click(within(await screen.findByRole("article", { name: "Canyon Remodeling" })).getByText("Click to activate"));
+    expect(await screen.findByRole("alert")).toHaveTextContent("This business is suspended.");
+    expect(card("Summit Roofing")).toHaveTextContent("Active workspace");
+  });
+
   it("returns an edit to view mode at once and, when it is refused, back to edit mode with what was typed and why", async () => {
     const user = userEvent.setup({ delay: null });
     let answer: (response: Response) => void = () => undefined;

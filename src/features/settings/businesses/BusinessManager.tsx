@@ -1,25 +1,16 @@
 import { useState } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { ErrorNotice } from "@/components/form";
-import {
-  activateBusiness,
-  createBusiness,
-  deleteBusiness,
-  invalidateBusinessDependents,
-  updateBusiness,
-  useBusinesses,
-  type Business,
-  type NewBusiness,
-} from "@/records/businesses";
+import { useBusinesses, type Business, type NewBusiness } from "@/records/businesses";
+import { BUSINESS_SAVE_FAILED, businessWrites, type BusinessEdit } from "@/records/businessWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { BusinessCard } from "./BusinessCard";
 import { BusinessDeleteDialog } from "./BusinessDeleteDialog";
 import { newBusinessDraft, type BusinessDraft } from "./businessDraft";
-import { BUSINESS_SAVE_FAILED, BUSINESSES_LOAD_FAILED } from "./businessTexts";
+import { BUSINESSES_LOAD_FAILED } from "./businessTexts";
 import { NewBusinessForm } from "./NewBusinessForm";
 
-interface BusinessEdit {
-  businessId: number;
-  changes: NewBusiness;
+/** An edit sent, with the values it was made from (kept in case the service refuses it). */
+interface TypedEdit extends BusinessEdit {
   typed: BusinessDraft;
 }
 
@@ -32,49 +23,31 @@ interface RefusedEdit {
 
 /** The administrator's businesses: the create form, one card per business, and the deletion dialog. */
 export function BusinessManager() {
-  const queryClient = useQueryClient();
   const list = useBusinesses();
   const [draft, setDraft] = useState(newBusinessDraft);
   const [editingId, setEditingId] = useState<number | null>(null);
   const [refused, setRefused] = useState<RefusedEdit | null>(null);
   const [toDelete, setToDelete] = useState<Business | null>(null);
-  const refresh = () => invalidateBusinessDependents(queryClient);
 
-  const create = useMutation({
-    mutationFn: (business: NewBusiness) => createBusiness(business),
-    onSuccess: () => {
-      setDraft(newBusinessDraft());
-      return refresh();
-    },
-  });
+  const create = useResourceWrite(businessWrites.create, { onSuccess: () => setDraft(newBusinessDraft()) });
 
-  const update = useMutation({
-    mutationFn: ({ businessId, changes }: BusinessEdit) => updateBusiness(businessId, changes),
-    onSuccess: (_answer, { businessId }) => {
-      setRefused((current) => (current?.businessId === businessId ? null : current));
-      return refresh();
-    },
+  const update = useResourceWrite<TypedEdit, void>(businessWrites.update, {
+    onSuccess: (_answer, { businessId }) => setRefused((current) => (current?.businessId === businessId ? null : current)),
     // The card left edit mode when the edit was sent: it comes back with what was typed,
     // unless the user has meanwhile opened another card.
-    onError: (error, { businessId, typed }) => {
-      setRefused({ businessId, typed, message: error.message || BUSINESS_SAVE_FAILED });
+    onFailure: (message, _failure, { businessId, typed }) => {
+      setRefused({ businessId, typed, message });
       setEditingId((current) => current ?? businessId);
     },
   });
 
-  const activate = useMutation({ mutationFn: (businessId: number) => activateBusiness(businessId), onSuccess: refresh });
+  const activate = useResourceWrite(businessWrites.activate);
 
-  const remove = useMutation({
-    mutationFn: (businessId: number) => deleteBusiness(businessId),
-    onSuccess: () => {
-      setToDelete(null);
-      return refresh();
-    },
-  });
+  const remove = useResourceWrite(businessWrites.remove, { onSuccess: () => setToDelete(null) });
 
   const save = (businessId: number, changes: NewBusiness, typed: BusinessDraft) => {
     setEditingId(null);
-    update.mutate({ businessId, changes, typed });
+    void update.run({ businessId, changes, typed });
   };
 
   const cancelEdit = (businessId: number) => {
@@ -83,21 +56,22 @@ export function BusinessManager() {
   };
 
   const askToDelete = (business: Business) => {
-    remove.reset();
+    remove.clearError();
     setToDelete(business);
   };
 
-  const saveFailed = create.isError || update.isError;
+  const saveFailed = create.error !== null || update.error !== null;
 
   return (
     <div className="space-y-4">
       <NewBusinessForm
         draft={draft}
         onChange={setDraft}
-        onCreate={(business) => create.mutate(business)}
+        onCreate={(business) => void create.run(business)}
         isCreating={create.isPending}
       />
       {saveFailed ? <ErrorNotice>{BUSINESS_SAVE_FAILED}</ErrorNotice> : null}
+      {activate.error ? <ErrorNotice>{activate.error}</ErrorNotice> : null}
       {list.isError ? <ErrorNotice>{BUSINESSES_LOAD_FAILED}</ErrorNotice> : null}
       {list.data ? (
         <div className="grid gap-4 md:grid-cols-2">
@@ -107,7 +81,7 @@ export function BusinessManager() {
               business={business}
               isActive={business.id === list.data.active_business_id}
               isEditing={business.id === editingId}
-              onActivate={() => activate.mutate(business.id)}
+              onActivate={() => void activate.run(business.id)}
               onEdit={() => setEditingId(business.id)}
               onCancelEdit={() => cancelEdit(business.id)}
               onSave={(changes, typed) => save(business.id, changes, typed)}
@@ -124,7 +98,7 @@ export function BusinessManager() {
           business={toDelete}
           isDeleting={remove.isPending}
           error={remove.error}
-          onConfirm={() => remove.mutate(toDelete.id)}
+          onConfirm={() => void remove.run(toDelete.id)}
           onClose={() => setToDelete(null)}
         />
       ) : null}

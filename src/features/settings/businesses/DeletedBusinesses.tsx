@@ -1,20 +1,15 @@
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { formButtonClass } from "@/components/form";
-import { restoreBusiness, useDeletedBusinesses } from "@/records/businesses";
-import { TRY_AGAIN } from "./businessTexts";
-
-const messageOf = (error: Error | null) => (error ? error.message || TRY_AGAIN : null);
+import { errorText } from "@/lib/errorText";
+import { useDeletedBusinesses } from "@/records/businesses";
+import { businessWrites } from "@/records/businessWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
 
 /** Businesses deleted recoverably, each with its restore button. */
 export function DeletedBusinesses() {
-  const queryClient = useQueryClient();
   const deleted = useDeletedBusinesses();
-  const restore = useMutation({
-    mutationFn: (businessId: number) => restoreBusiness(businessId),
-    // The restored business's records come back on every page, so nothing cached is kept.
-    onSuccess: () => queryClient.invalidateQueries(),
-  });
-  const failure = messageOf(restore.error) ?? messageOf(deleted.error);
+  // The restored business's records come back on every page, so nothing cached is kept.
+  const restore = useResourceWrite(businessWrites.restore);
+  const failure = restore.error ?? (deleted.isError ? errorText(deleted.error, "Please try again.") : null);
 
   return (
     <div className="space-y-3">
@@ -35,10 +30,10 @@ export function DeletedBusinesses() {
                 type="button"
                 aria-label={`Restore ${business.name}`}
                 disabled={restore.isPending}
-                onClick={() => restore.mutate(business.id)}
+                onClick={() => void restore.run(business.id)}
                 className={formButtonClass}
               >
-                {restore.isPending && restore.variables === business.id ? "Restoring…" : "Restore"}
+                {restore.pendingInputs.includes(business.id) ? "Restoring…" : "Restore"}
               </button>
             </li>
           ))}

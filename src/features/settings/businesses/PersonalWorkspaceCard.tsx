@@ -1,18 +1,12 @@
 /** The settings card of the personal workspace, with its edit dialog. */
 import { useState, type FormEvent } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Pencil } from "lucide-react";
 import { Dialog } from "@/components/Dialog";
 import { ColorPicker } from "@/components/ColorPicker";
 import { isBlankText } from "@/lib/blankText";
-import { businessKeys } from "@/records/businesses";
-import { calendarKeys } from "@/records/calendar";
-import {
-  PERSONAL_WORKSPACE_NAME_MAX,
-  updatePersonalWorkspace,
-  usePersonalWorkspace,
-  type PersonalWorkspace,
-} from "@/records/personalWorkspace";
+import { PERSONAL_WORKSPACE_NAME_MAX, usePersonalWorkspace, type PersonalWorkspace } from "@/records/personalWorkspace";
+import { personalWorkspaceWrites } from "@/records/personalWorkspaceWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
 
 const LOAD_FAILED_TEXT = "Personal settings could not load. Refresh and try again.";
 const LOAD_FAILED_IN_DIALOG_TEXT = "Personal settings could not load. Close and try again.";
@@ -51,20 +45,10 @@ export function PersonalWorkspaceCard() {
 }
 
 export function PersonalWorkspaceDialog({ onClose }: { onClose: () => void }) {
-  const queryClient = useQueryClient();
   const { workspace, queryKey, isError: loadFailed, isFetching } = usePersonalWorkspace();
   const [values, setValues] = useState<PersonalWorkspace>(() => ({ ...workspace }));
 
-  const save = useMutation({
-    mutationFn: (next: PersonalWorkspace) => updatePersonalWorkspace(next),
-    onSuccess: async (saved) => {
-      queryClient.setQueryData(queryKey, saved);
-      for (const key of [calendarKeys.all, businessKeys.all, ["contacts"]]) {
-        await queryClient.invalidateQueries({ queryKey: key });
-      }
-      onClose();
-    },
-  });
+  const save = useResourceWrite(personalWorkspaceWrites.save);
 
   const saving = save.isPending;
   const trimmedName = values.name.trim();
@@ -73,11 +57,16 @@ export function PersonalWorkspaceDialog({ onClose }: { onClose: () => void }) {
   function submit(event: FormEvent) {
     event.preventDefault();
     if (!canSave) return;
-    save.mutate({ ...values, name: trimmedName });
+    void saveAndClose({ ...values, name: trimmedName });
+  }
+
+  // The dialog closes once the lists that show the workspace were read again.
+  async function saveAndClose(next: PersonalWorkspace) {
+    if ((await save.run({ values: next, queryKey })).ok) onClose();
   }
 
   let alertText: string | null = null;
-  if (save.isError) alertText = save.error instanceof Error ? save.error.message : LOAD_FAILED_IN_DIALOG_TEXT;
+  if (save.error) alertText = save.error;
   else if (loadFailed) alertText = LOAD_FAILED_IN_DIALOG_TEXT;
 
   return (

@@ -1,5 +1,4 @@
 import { useState, type FormEvent } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import {
   dangerButtonClass,
   ErrorNotice,
@@ -10,7 +9,8 @@ import {
   BusyButton,
 } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
-import { deleteClassCode, saveClassCode, timekeepingKeys, type ClassCode } from "@/records/timekeeping";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { classCodeWrites, type ClassCode } from "@/records/timekeeping";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 
 interface ClassCodeFormProps {
@@ -21,29 +21,19 @@ interface ClassCodeFormProps {
 
 /** Adds a class code to a business, or edits or deletes one. */
 export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
-  const queryClient = useQueryClient();
   const [codeText, setCodeText] = useState(code?.code ?? "");
   const [description, setDescription] = useState(code?.description ?? "");
   const [confirming, setConfirming] = useState(false);
   const [added, setAdded] = useState(false);
-  const refresh = () => queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
-
-  const save = useMutation({
-    mutationFn: () =>
-      saveClassCode(code?.business_id ?? business.id, { code: codeText.trim(), description: description.trim() }, code?.id),
-    onSuccess: async () => {
-      if (!code) {
-        setCodeText("");
-        setDescription("");
-        setAdded(true);
-      }
-      await refresh();
+  const save = useResourceWrite(classCodeWrites.save, {
+    onSuccess: () => {
+      if (code) return;
+      setCodeText("");
+      setDescription("");
+      setAdded(true);
     },
   });
-  const remove = useMutation({
-    mutationFn: () => deleteClassCode(code!.id),
-    onSuccess: refresh,
-  });
+  const remove = useResourceWrite(classCodeWrites.remove);
   const busy = save.isPending || remove.isPending;
   const blank = isBlankText(codeText) || isBlankText(description);
 
@@ -51,8 +41,12 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
     event.preventDefault();
     if (busy || blank) return;
     setAdded(false);
-    remove.reset();
-    save.mutate();
+    remove.clearError();
+    void save.run({
+      businessId: code?.business_id ?? business.id,
+      body: { code: codeText.trim(), description: description.trim() },
+      classCodeId: code?.id,
+    });
   };
   const failure = save.error ?? remove.error;
   const label = code ? `Edit class code ${code.code}` : "Add class code";
@@ -102,8 +96,8 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
               type="button"
               disabled={remove.isPending}
               onClick={() => {
-                save.reset();
-                remove.mutate();
+                save.clearError();
+                void remove.run(code.id);
               }}
               className={dangerButtonClass}
             >
@@ -116,7 +110,7 @@ export function ClassCodeForm({ business, code }: ClassCodeFormProps) {
         </div>
       ) : null}
       {added ? <Notice>Class code added.</Notice> : null}
-      {failure ? <ErrorNotice>{failure.message}</ErrorNotice> : null}
+      {failure ? <ErrorNotice>{failure}</ErrorNotice> : null}
     </form>
   );
 }

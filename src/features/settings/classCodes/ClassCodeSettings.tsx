@@ -1,8 +1,10 @@
 import { useState, type ReactNode } from "react";
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery } from "@tanstack/react-query";
 import { ErrorNotice, Field, formSelectClass } from "@/components/form";
-import { businessKeys, updateBusiness, useBusinesses } from "@/records/businesses";
-import { timekeepingKeys, timekeepingQueries } from "@/records/timekeeping";
+import { useBusinesses } from "@/records/businesses";
+import { businessWrites } from "@/records/businessWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { timekeepingQueries } from "@/records/timekeeping";
 import { ClassCodeForm } from "./ClassCodeForm";
 import { activeClassCodes, chosenBusinessId, classCodeStatusText } from "./classCodeStatus";
 
@@ -13,7 +15,6 @@ interface ClassCodeSettingsProps {
 
 /** The owner's workers' compensation class codes: tracking per business and the business's codes. */
 export function ClassCodeSettings({ renderSection }: ClassCodeSettingsProps) {
-  const queryClient = useQueryClient();
   const businesses = useBusinesses();
   const [choice, setChoice] = useState<number | null>(null);
   const businessId = chosenBusinessId(businesses.data, choice);
@@ -21,13 +22,7 @@ export function ClassCodeSettings({ renderSection }: ClassCodeSettingsProps) {
   const codes = useQuery({ ...timekeepingQueries.allClassCodes(businessId ?? 0), enabled: businessId !== null });
   const active = activeClassCodes(codes.data);
 
-  const tracking = useMutation({
-    mutationFn: (enabled: boolean) => updateBusiness(businessId!, { workers_comp_tracking_enabled: enabled }),
-    onSuccess: async () => {
-      await queryClient.invalidateQueries({ queryKey: businessKeys.all });
-      await queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
-    },
-  });
+  const tracking = useResourceWrite(businessWrites.setClassCodeTracking);
 
   const failed = businesses.isError || (businessId !== null && codes.isError);
   const status = classCodeStatusText({
@@ -49,7 +44,7 @@ export function ClassCodeSettings({ renderSection }: ClassCodeSettingsProps) {
           value={businessId ?? ""}
           onChange={(event) => {
             setChoice(Number(event.target.value));
-            tracking.reset();
+            tracking.clearError();
           }}
         >
           {businesses.data?.businesses.map((entry) => (
@@ -65,12 +60,12 @@ export function ClassCodeSettings({ renderSection }: ClassCodeSettingsProps) {
             type="checkbox"
             checked={business.workers_comp_tracking_enabled}
             disabled={tracking.isPending}
-            onChange={(event) => tracking.mutate(event.target.checked)}
+            onChange={(event) => void tracking.run({ businessId: business.id, enabled: event.target.checked })}
           />
           Enable Workers’ Comp class-code tracking
         </label>
       ) : null}
-      {tracking.error ? <ErrorNotice>{tracking.error.message}</ErrorNotice> : null}
+      {tracking.error ? <ErrorNotice>{tracking.error}</ErrorNotice> : null}
       <p className="text-graphite">
         When enabled, every new Clock In requires a class code. Turning tracking off preserves recorded classifications.
       </p>

@@ -2,12 +2,13 @@
 // permanent deletion, which an operator approves or denies later. Nothing is
 // deleted here.
 import { useId, useRef, useState } from "react";
-import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { Trash2 } from "lucide-react";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, dangerButtonClass, formInputClass, secondaryButtonClass } from "@/components/form";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
-import { accountDeletionKeys, requestAccountDeletion, useAccountDeletionRequest } from "../api/accountDeletionApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useAccountDeletionRequest } from "../api/accountDeletionApi";
+import { accountDeletionWrites } from "../api/accountDeletionWrites";
 import { canSubmitDeletionRequest, DELETION_CONFIRMATION_WORD, isDeletionPending } from "../lib/deletionConfirmation";
 
 const DISABLED = " disabled:cursor-not-allowed disabled:opacity-60";
@@ -18,7 +19,6 @@ function requestedAt(instant: string): string {
 }
 
 export function AccountDeletionSettings() {
-  const client = useQueryClient();
   const fieldId = useId();
   const request = useAccountDeletionRequest();
   const [dialogOpen, setDialogOpen] = useState(false);
@@ -26,12 +26,18 @@ export function AccountDeletionSettings() {
   const [submitted, setSubmitted] = useState(false);
   // Set from the click until the request settles, so a second click in between sends nothing.
   const guard = useRef(false);
-  const submission = useMutation({ mutationFn: requestAccountDeletion });
+  const submission = useResourceWrite(accountDeletionWrites.request, {
+    onSuccess: () => {
+      setDialogOpen(false);
+      setTyped("");
+      setSubmitted(true);
+    },
+  });
   const sending = submission.isPending;
   const pending = isDeletionPending(request.data);
 
   const open = () => {
-    submission.reset();
+    submission.clearError();
     setSubmitted(false);
     setDialogOpen(true);
   };
@@ -40,27 +46,17 @@ export function AccountDeletionSettings() {
     if (sending) return;
     setDialogOpen(false);
     setTyped("");
-    submission.reset();
+    submission.clearError();
   };
   useAndroidBackLayer(dialogOpen, sending ? null : close);
 
   const submit = () => {
     if (!canSubmitDeletionRequest(typed, sending) || guard.current || pending) return;
     guard.current = true;
-    submission.mutate(undefined, {
-      onSuccess: () => {
-        setDialogOpen(false);
-        setTyped("");
-        setSubmitted(true);
-        void client.invalidateQueries({ queryKey: accountDeletionKeys.request });
-      },
-      onSettled: () => {
-        guard.current = false;
-      },
-    });
+    void submission.run().finally(() => (guard.current = false));
   };
 
-  const errorLine = submission.error?.message ?? request.error?.message ?? null;
+  const errorLine = submission.error ?? request.error?.message ?? null;
 
   return (
     <div className="space-y-4">
@@ -115,7 +111,7 @@ export function AccountDeletionSettings() {
           />
           {submission.error ? (
             <div className="mt-4">
-              <ErrorNotice>{submission.error.message}</ErrorNotice>
+              <ErrorNotice>{submission.error}</ErrorNotice>
             </div>
           ) : null}
           <div className="mt-6 flex flex-wrap justify-end gap-2">

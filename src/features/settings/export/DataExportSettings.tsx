@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
 import { ErrorNotice, Notice } from "@/components/form";
+import { errorText } from "@/lib/errorText";
 import { isMobileShellRuntime } from "@/lib/runtime";
 import { DEFAULT_SAVE_FILE_NAME, DEFAULT_SAVE_TITLE, saveBlobToDevice, type SaveBlobResult } from "@/lib/saveBlobToDevice";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
@@ -16,6 +17,7 @@ const RESULT_TEXT: Record<SaveBlobResult, string> = {
 
 /** The owner's export: the service builds the archive, the device saves it; a cancelled save keeps it for the next try. */
 export function DataExportSettings() {
+  // Kept here, not by a write: the export is a read of the service and a save on the device.
   const [busy, setBusy] = useState(false);
   const [status, setStatus] = useState("");
   const [error, setError] = useState("");
@@ -41,7 +43,7 @@ export function DataExportSettings() {
       if (result !== "cancelled") setHeld(null);
     } catch (failure) {
       setStatus("");
-      setError(failure instanceof Error && failure.message ? failure.message : FALLBACK_FAILURE);
+      setError(errorText(failure, FALLBACK_FAILURE));
     } finally {
       running.current = false;
       setBusy(false);

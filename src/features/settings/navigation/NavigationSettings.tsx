@@ -16,10 +16,12 @@ import {
   type NavSectionId,
 } from "@/lib/navigation/navigationPreferences";
 import { formButtonClass, formSelectClass } from "@/components/form";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { navigationWrites } from "./navigationWrites";
+import { showNavigationChange } from "./saveNavigation";
 import { SettingsSwitch } from "../components/SettingsSwitch";
 import { NavigationSourceStatus } from "./NavigationSourceStatus";
 import { isNavItemLocked, isNavItemShown, listedNavItems, moveOnto, shiftInOrder, withVisibility } from "./navigationRows";
-import { saveNavigation, useNavigationSaveStatus } from "./saveNavigation";
 
 /** Every move of a pressed handle counts: there is no threshold. */
 const DRAG_THRESHOLD_PX = 0;
@@ -43,14 +45,16 @@ export function NavigationSettings() {
   const loadedFromBackend = useNavigationPreferences((state) => state.loadedFromBackend);
   const loadedAt = useNavigationPreferences((state) => state.loadedAt);
   const sections = useMenuSections((state) => state.sections);
-  const { saving, failed } = useNavigationSaveStatus();
+  // Busy while any save is on its way; failed when the newest one was refused.
+  const navigationSave = useResourceWrite(navigationWrites.save);
+  const { run: runSave } = navigationSave;
   const [dragged, setDragged] = useState<NavItemId | null>(null);
   const pointerDrag = usePointerDrag();
 
   const save = useCallback(
     (next: { order: readonly NavItemId[]; hiddenIds: readonly NavItemId[] }) =>
-      void saveNavigation({ order: [...next.order], hiddenIds: [...next.hiddenIds] }, queryClient),
-    [queryClient],
+      void runSave(showNavigationChange({ order: [...next.order], hiddenIds: [...next.hiddenIds] }, queryClient)),
+    [queryClient, runSave],
   );
 
   const moveDraggedOver = useCallback(
@@ -108,8 +112,8 @@ export function NavigationSettings() {
         source={source}
         loadedFromBackend={loadedFromBackend}
         loadedAt={loadedAt}
-        isSaving={saving}
-        error={failed}
+        isSaving={navigationSave.isPending}
+        error={navigationSave.error !== null}
       />
       <ul className="divide-y divide-ink/10 rounded-lg border border-ink/10">
         {items.map((item) => {

@@ -2,9 +2,11 @@
 // at once; saves run one after another, so the service ends on the newest arrangement.
 // Only the newest save's outcome touches the menu: a refused earlier save leaves a newer
 // pending change alone, and a refused newest save rolls back to what the service last
-// confirmed (not to a draft that was never stored).
+// confirmed (not to a draft that was never stored) and fails. The editor shows a change
+// itself and sends it as a write (navigationWrites.ts), which keeps the busy state and
+// the failure.
 import type { QueryClient } from "@tanstack/react-query";
-import { create } from "zustand";
+import { errorText } from "@/lib/errorText";
 import {
   NAVIGATION_PREFERENCES_QUERY_KEY,
   saveNavigationPreferences,
@@ -19,15 +21,8 @@ import {
 
 type Snapshot = Pick<NavigationPreferencesState, "order" | "hiddenIds" | "source" | "loadedFromBackend" | "loadedAt">;
 
-export type NavigationSaveOutcome = "saved" | "failed" | "superseded";
-
-interface NavigationSaveStatus {
-  saving: boolean;
-  /** The newest save was refused; cleared when the next save starts. */
-  failed: boolean;
-}
-
-export const useNavigationSaveStatus = create<NavigationSaveStatus>()(() => ({ saving: false, failed: false }));
+/** A newer change still on its way makes an earlier save's outcome moot, whichever it was. */
+export type NavigationSaveOutcome = "saved" | "superseded";
 
 let chain: Promise<unknown> = Promise.resolve();
 let newest = 0;
@@ -46,31 +41,34 @@ function restore(snapshot: Snapshot): void {
   else store.applyCachedPreferences(preferences);
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Unknown error";
+/** A change the menu already shows, waiting for its save. */
+export interface NavigationChange {
+  preferences: NavigationPreferences;
+  /** Counts the changes: only the newest one's outcome touches the menu. */
+  generation: number;
+  queryClient: QueryClient;
 }
 
-export function saveNavigation(preferences: NavigationPreferences, queryClient: QueryClient): Promise<NavigationSaveOutcome> {
+/** Shows a change in the menu at once; `sendNavigationChange` then stores it. */
+export function showNavigationChange(preferences: NavigationPreferences, queryClient: QueryClient): NavigationChange {
   const normalized = normalizeNavigationPreferences(preferences);
   // A read still running would bring back the arrangement from before this change.
   void queryClient.cancelQueries({ queryKey: NAVIGATION_PREFERENCES_QUERY_KEY });
   const store = useNavigationPreferences.getState();
   if (pending === 0) confirmed = snapshotOf(store);
   pending += 1;
-  const generation = ++newest;
   store.applyDraftPreferences(normalized);
-  useNavigationSaveStatus.setState({ saving: true, failed: false });
+  return { preferences: normalized, generation: ++newest, queryClient };
+}
 
-  const request = chain.then(() => saveNavigationPreferences(normalized));
+/** Stores a shown change once the changes before it are answered; fails when it is the newest and refused. */
+export function sendNavigationChange({ preferences, generation, queryClient }: NavigationChange): Promise<NavigationSaveOutcome> {
+  const request = chain.then(() => saveNavigationPreferences(preferences));
   chain = request.catch(() => undefined);
-  const settle = () => {
-    pending -= 1;
-    if (pending === 0) useNavigationSaveStatus.setState({ saving: false });
-  };
 
   return request.then(
     (saved): NavigationSaveOutcome => {
-      settle();
+      pending -= 1;
       confirmed = { ...saved, source: "backend", loadedFromBackend: true, loadedAt: new Date().toISOString() };
       if (generation !== newest) return "superseded";
       const applied = useNavigationPreferences.getState().applyBackendPreferences(saved);
@@ -86,18 +84,17 @@ export function saveNavigation(preferences: NavigationPreferences, queryClient: 
       return "saved";
     },
     (error: unknown): NavigationSaveOutcome => {
-      settle();
+      pending -= 1;
       // A newer change is still on its way: it carries the whole arrangement the user wants.
       if (generation !== newest) return "superseded";
       const previous = confirmed;
       if (previous) restore(previous);
-      useNavigationSaveStatus.setState({ failed: true });
       void queryClient.invalidateQueries({ queryKey: NAVIGATION_PREFERENCES_QUERY_KEY });
       console.warn("VELMORA navigation preferences save failed; restored previous settings", {
         source: previous?.source ?? "unknown",
-        error: messageOf(error),
+        error: errorText(error, "Unknown error"),
       });
-      return "failed";
+      throw error;
     },
   );
 }

@@ -1,8 +1,8 @@
 import { useEffect, useState, type FormEvent } from "react";
-import { useMutation } from "@tanstack/react-query";
 import { ErrorNotice, Field, formInputClass, formSelectClass } from "@/components/form";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
-import { createReview, type NewReview } from "../api/reviewsApi";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { reviewWrites } from "../api/reviewWrites";
 import { newSubmissionId, reviewPlatform } from "../lib/reviewSubmission";
 
 const RATINGS = [5, 4, 3, 2, 1];
@@ -13,13 +13,14 @@ export function ReviewForm({ name }: { name: string }) {
   const [submissionId] = useState(newSubmissionId);
   const [displayName, setDisplayName] = useState(name);
   const [nameTyped, setNameTyped] = useState(false);
-  const send = useMutation({ mutationFn: (review: NewReview) => createReview(review) });
+  const [sent, setSent] = useState(false);
+  const send = useResourceWrite(reviewWrites.send, { onSuccess: () => setSent(true) });
 
   useEffect(() => {
     if (!nameTyped) setDisplayName(name);
   }, [name, nameTyped]);
 
-  if (send.isSuccess) {
+  if (sent) {
     return (
       <p role="status" className="text-sm text-ink">
         Thank you. Your review was sent to VELMORA for review. It will appear on the website only with your permission and
@@ -32,7 +33,7 @@ export function ReviewForm({ name }: { name: string }) {
     event.preventDefault();
     if (send.isPending) return;
     const data = new FormData(event.currentTarget);
-    send.mutate({
+    void send.run({
       rating: Number(data.get("rating")),
       body: String(data.get("body") ?? ""),
       display_name: String(data.get("display_name") ?? ""),
@@ -77,7 +78,7 @@ export function ReviewForm({ name }: { name: string }) {
         <input type="checkbox" name="publication_consent" className="mt-1" />
         You may publish this review with my display name and company on the VELMORA website. (Optional)
       </label>
-      {send.isError ? <ErrorNotice>{send.error.message}</ErrorNotice> : null}
+      {send.error ? <ErrorNotice>{send.error}</ErrorNotice> : null}
       <button type="submit" className={settingsPrimaryButtonClass} disabled={send.isPending}>
         {send.isPending ? "Sending…" : "Send Review"}
       </button>
