@@ -74,6 +74,31 @@ describe("useResourceWrite", () => {
     expect(result.current.error).toBeNull();
   });
 
+  it("ends with the service's answer when it need not wait for its refresh", async () => {
+    const { client, wrapper } = setup();
+    const reread = deferred<Note[]>();
+    // The list is held already; only the refresh reads it, slowly.
+    const useSlowReader = () => useQuery({ queryKey: NOTES, queryFn: () => reread.promise });
+    const options = writeOptions({
+      write: () => Promise.resolve("saved"),
+      failureText: "Not saved.",
+      refreshes: [NOTES],
+      awaitRefresh: false,
+    });
+    const { result } = renderHook(() => useWrite(options, useSlowReader), { wrapper });
+
+    let outcome: unknown;
+    await act(async () => {
+      outcome = await result.current.run(undefined);
+    });
+
+    expect(outcome).toEqual({ ok: true, value: "saved" });
+    expect(result.current.isPending).toBe(false);
+    expect(client.isFetching({ queryKey: NOTES })).toBe(1);
+    reread.resolve([{ id: 9, text: "read again" }]);
+    await waitFor(() => expect(client.getQueryData(NOTES)).toEqual([{ id: 9, text: "read again" }]));
+  });
+
   it.each([
     ["the service's own sentence", new ApiError("Name is required.", 422, []), undefined, "Name is required."],
     ["a lost connection", new ApiError(CONNECTION_FAILED_MESSAGE, 0), undefined, CONNECTION_FAILED_MESSAGE],

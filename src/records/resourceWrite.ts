@@ -42,6 +42,8 @@ export interface WriteOptions<TInput, TResult> {
    * another state than the page believes (a punch refused because the shift was already closed).
    */
   refreshOnFailure?: boolean;
+  /** `false`: the write ends with the service's answer, and its reads are refreshed behind it. */
+  awaitRefresh?: boolean;
   /** Puts the service's answer into the cache at once, ahead of the refresh. */
   storeAnswer?: (queryClient: QueryClient, result: TResult, input: TInput) => void;
   /** Shows the change in the cache before the service answers; returns what puts it back on a refusal. */
@@ -162,7 +164,8 @@ export function useResourceWrite<TInput = void, TResult = unknown>(
       } catch (sideFailure) {
         console.error("A step after a successful write failed.", sideFailure);
       }
-      await refreshReads(queryClient, keys);
+      const refresh = refreshReads(queryClient, keys);
+      if (options.awaitRefresh !== false) await refresh;
       return result;
     },
   });

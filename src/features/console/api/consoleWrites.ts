@@ -5,7 +5,7 @@
  * with the service's answer and the lists follow.
  */
 import type { QueryKey } from "@tanstack/react-query";
-import { refreshReads, writeOptions, type WriteOptions } from "@/records/resourceWrite";
+import { writeOptions, type WriteOptions } from "@/records/resourceWrite";
 import {
   approveAccountDeletionRequest,
   createConsoleAnnouncement,
@@ -33,13 +33,12 @@ export const CONSOLE_INVALIDATION = {
 
 export type ConsoleWrite = keyof typeof CONSOLE_INVALIDATION;
 
-type Refresh = Pick<WriteOptions<unknown, unknown>, "refreshes" | "storeAnswer">;
+type Refresh = Pick<WriteOptions<unknown, unknown>, "refreshes" | "awaitRefresh">;
 
 /** The write's refresh: waited for, or only started as the answer arrives. */
 function refreshAfter(write: ConsoleWrite): Refresh {
   const { keys, awaitReread } = CONSOLE_INVALIDATION[write];
-  if (awaitReread) return { refreshes: keys };
-  return { storeAnswer: (queryClient) => void refreshReads(queryClient, keys) };
+  return { refreshes: keys, awaitRefresh: awaitReread };
 }
 
 export interface CustomerDeletion {

@@ -7,6 +7,7 @@ export function idleWrite<TInput, TResult = unknown>(pendingInputs: TInput[] = [
     isPending: pendingInputs.length > 0,
     pendingInputs,
     error: null,
+    failure: undefined,
     clearError: () => undefined,
   };
 }
