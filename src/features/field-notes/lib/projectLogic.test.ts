@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { parseProjectId } from "./parseProjectId";
 import { buildProjectGroups, groupCountLine, groupKindLine } from "./projectGroups";
-import { deletedRecordsText, preservedRecordsText } from "./deletionImpactText";
+import { deletedRecordsText, preservedRecordsText } from "../project-page/lib/deletionImpactText";
 import { makeItem, makeProject } from "./testRecords";
 
 describe("parseProjectId", () => {

@@ -8,9 +8,15 @@ import {
   toggleExpandedSection,
   withExpandedSection,
   writeExpandedSections,
-} from "./expandedSections";
+} from "../sections/lib/expandedSections";
 import { markDeletedItemCleanup } from "./markDeletedItemCleanup";
-import { createItemBody, editDraftsOf, editItemBody, undoDeleteBody, EMPTY_PROJECT_ITEM_DRAFT } from "./projectItemBodies";
+import {
+  createItemBody,
+  editDraftsOf,
+  editItemBody,
+  undoDeleteBody,
+  EMPTY_PROJECT_ITEM_DRAFT,
+} from "../sections/lib/projectItemBodies";
 import { indexProjectSections, mergeSectionOrder, projectSectionCategories, sectionEntryId } from "./projectSections";
 import { makeItem, makeProject } from "./testRecords";
 
