@@ -2,9 +2,12 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it, vi } from "vitest";
 import type { ProjectItem } from "@/records/projects";
+import type { WriteOutcome } from "@/records/resourceWrite";
 import { makeItem } from "@/features/field-notes/lib/testRecords";
 import { ProjectItemRow } from "./ProjectItemRow";
 import type { ReorderHandles } from "./ReorderableProjectList";
+
+const SAVED = { ok: true, value: undefined } as const;
 
 const reorder = {
   canMoveUp: false,
@@ -16,7 +19,7 @@ const reorder = {
 
 function renderRow(
   item: ProjectItem,
-  onSave = vi.fn(async () => {}),
+  onSave = vi.fn(async (): Promise<WriteOutcome<unknown>> => SAVED),
   projectTasks: readonly ProjectItem[] = [item, makeItem({ id: 2, title: "Pour footing" })],
 ) {
   render(
@@ -62,7 +65,7 @@ describe("ProjectItemRow", () => {
     const user = userEvent.setup();
     const onSave = renderRow(
       makeItem({ id: 1, title: "Frame walls" }),
-      vi.fn().mockRejectedValue(new Error("Someone else changed this item.")),
+      vi.fn().mockResolvedValue({ ok: false, error: "Someone else changed this item." }),
     );
     fireEvent.click(screen.getByRole("button", { name: "Edit project item hours" }));
     expect(screen.getByText("Historical average: 6 hrs")).toBeInTheDocument();
@@ -100,7 +103,7 @@ describe("ProjectItemRow", () => {
           predecessor_id: index === 0 ? stored : null,
         }),
       );
-      const onSave = vi.fn(async () => {});
+      const onSave = vi.fn(async (): Promise<WriteOutcome<unknown>> => SAVED);
       renderRow(tasks[0], onSave, tasks);
       await user.click(screen.getByRole("button", { name: "Edit project item hours" }));
       const predecessor = screen.getByRole("combobox", { name: "Predecessor" });

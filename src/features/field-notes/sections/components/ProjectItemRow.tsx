@@ -5,6 +5,7 @@ import { isBlankText } from "@/lib/blankText";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
 import type { Business } from "@/records/businesses";
+import type { WriteOutcome } from "@/records/resourceWrite";
 import { itemCalendarChip, layoutOf, type ItemCalendarChip } from "@/features/field-notes/lib/projectCalendarEvents";
 import { editDraftsOf, editItemBody, effectiveTaskStatus, taskHoursError, type ItemEditDrafts } from "../lib/projectItemBodies";
 import { formatProjectDate } from "@/features/field-notes/lib/progressFormats";
@@ -22,8 +23,8 @@ export const TASK_STATUS_LABELS: Record<TaskStatus, string> = {
 export interface ProjectItemRowProps {
   item: ProjectItem;
   onToggleComplete: () => void;
-  /** Resolves after a successful save; rejects with the failure, which the row shows. */
-  onSave: (changes: ProjectItemChanges) => Promise<void>;
+  /** Answers whether the change was saved; a failure's text shows with the row. */
+  onSave: (changes: ProjectItemChanges) => Promise<WriteOutcome<unknown>>;
   onDelete: () => void;
   /** Historical average estimate by normalised task title. */
   taskAverages: ReadonlyMap<string, number>;
@@ -94,9 +95,10 @@ export function ProjectItemRow({
     if (hoursProblem) return setSaveError(hoursProblem);
     setEditing(false);
     setSaveError(null);
-    onSave(editItemBody(item, drafts)).catch((failure: unknown) => {
+    void onSave(editItemBody(item, drafts)).then((outcome) => {
+      if (outcome.ok) return;
       // A failed save brings the form back with what was typed.
-      setSaveError(failure instanceof Error && failure.message ? failure.message : "The project item could not be saved.");
+      setSaveError(outcome.error);
       setEditing(true);
     });
   }
@@ -393,7 +395,7 @@ export function actionItemRow(
 
 interface ProjectItemRowActions {
   toggleCompletion: (item: ProjectItem) => Promise<void>;
-  saveItem: (item: ProjectItem, changes: ProjectItemChanges) => Promise<void>;
+  saveItem: (item: ProjectItem, changes: ProjectItemChanges) => Promise<WriteOutcome<unknown>>;
   deleteItem: (item: ProjectItem) => Promise<void>;
   isUpdating: boolean;
   completionErrors: ReadonlyMap<number, string>;

@@ -2,7 +2,7 @@ import { memo, useMemo } from "react";
 import type { Business } from "@/records/businesses";
 import { Plus } from "lucide-react";
 import { groupBy } from "@/lib/groupBy";
-import { type Project, type ProjectItem, type ProjectSection, reorderProjectSections } from "@/records/projects";
+import { projectItemWrites, projectSectionWrites, type Project, type ProjectItem, type ProjectSection } from "@/records/projects";
 import type { ProjectItemActions } from "../hooks/useProjectItemActions";
 import type { ProjectSchedule } from "@/features/field-notes/schedule/hooks/useProjectSchedule";
 import { isSectionExpanded } from "../lib/expandedSections";
@@ -65,19 +65,17 @@ export function ProjectSectionList({
   const itemsByCategory = useMemo(() => groupBy(items, (item) => item.category), [items]);
   const tasks = itemsByCategory.get("project_tasks") ?? NO_ITEMS;
 
-  async function saveSectionOrder(ids: number[]) {
+  /** The whole order of the project's sections, the hidden ones kept in their places, for the shown ones in this order. */
+  function sectionOrder(ids: number[]) {
     const byId = new Map(entries.map((entry) => [entry.id, entry.category.id]));
     const shown = ids.map((id) => byId.get(id)).filter((category): category is string => category !== undefined);
     const hidden = new Set(categories.filter((category) => isHidden(category.id)).map((category) => category.id));
-    await reorderProjectSections(
-      project.id,
-      mergeSectionOrder(
-        categories.map((category) => category.id),
-        hidden,
-        shown,
-      ),
+    const categoryIds = mergeSectionOrder(
+      categories.map((category) => category.id),
+      hidden,
+      shown,
     );
-    return ids.map((id) => ({ id }));
+    return { projectId: project.id, categories: categoryIds };
   }
 
   const { create } = actions;
@@ -146,11 +144,8 @@ export function ProjectSectionList({
         entries.map((entry) => <div key={entry.id}>{renderSection(entry)}</div>)
       ) : (
         <ReorderableProjectList
-          category="sections"
-          projectId={project.id}
           items={entries}
-          onRefresh={actions.refresh}
-          saveOrder={saveSectionOrder}
+          order={{ write: projectSectionWrites.reorder, input: sectionOrder }}
           orderLabel="section"
           renderItem={(entry, handles) => renderSection(entry, handles)}
         />
@@ -188,12 +183,14 @@ const SectionItems = memo(function SectionItems({
   business,
 }: SectionItemsProps) {
   const pinnedIds = useMemo(() => (focusedTaskId === null ? undefined : [focusedTaskId]), [focusedTaskId]);
+  const order = useMemo(
+    () => ({ write: projectItemWrites.reorder, input: (itemIds: number[]) => ({ projectId, category, itemIds }) }),
+    [projectId, category],
+  );
   return (
     <ReorderableProjectList
-      category={category}
-      projectId={projectId}
       items={items}
-      onRefresh={actions.refresh}
+      order={order}
       pinnedIds={pinnedIds}
       renderItem={(item, handles) =>
         actionItemRow(item, actions, { taskAverages, projectTasks: tasks, reorder: handles, schedule, business })

@@ -1,21 +1,12 @@
 import { useState, type FormEvent } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { Pencil, Plus, X } from "lucide-react";
 import { ConfirmDialog } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
 import { formInputClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { useAndroidBackLayer } from "@/lib/mobile/androidBackLayers";
-import {
-  createProjectSection,
-  deleteProjectSection,
-  type Project,
-  type ProjectItem,
-  type ProjectSection,
-  updateProjectSection,
-} from "@/records/projects";
-import { refreshProjectData } from "@/features/field-notes/hooks/refreshProjectData";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
+import { projectSectionWrites, type Project, type ProjectItem, type ProjectSection } from "@/records/projects";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { isCustomCategory, sectionKey, type SectionCategory } from "@/features/field-notes/lib/projectSections";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
 
@@ -30,87 +21,59 @@ export interface ProjectSectionSetupProps {
 
 type NameDialog = { mode: "add" } | { mode: "rename"; category: string; name: string };
 
-const SAVE_FAILED = "Section could not be saved.";
-
 /** The "Sections" block of the setup panel: show, hide, rename, add and delete the project's sections. */
 export function ProjectSectionSetup({ project, categories, sectionIndex, items, onSectionCreated }: ProjectSectionSetupProps) {
-  const queryClient = useQueryClient();
-  const [running, setRunning] = useState(false);
-  const [error, setError] = useState<string | null>(null);
   const [nameDialog, setNameDialog] = useState<NameDialog | null>(null);
   const [name, setName] = useState("");
-  const [dialogError, setDialogError] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<{ section: ProjectSection; count: number } | null>(null);
-  const refresh = () => refreshProjectData(queryClient);
+  const setVisibility = useResourceWrite(projectSectionWrites.setVisible);
+  const saveName = useResourceWrite(projectSectionWrites.name, {
+    onSuccess: (created) => {
+      if (created) onSectionCreated(created.project_id ?? project.id, created.category);
+      setNameDialog(null);
+    },
+  });
+  const deleteSection = useResourceWrite(projectSectionWrites.delete, { onSuccess: () => setDeleting(null) });
+  const running = setVisibility.isPending || saveName.isPending || deleteSection.isPending;
   const sectionOf = (category: string) => sectionIndex.get(sectionKey(project.id, category));
   // The mobile back action closes an open dialog, but never while its request runs.
   useAndroidBackLayer(nameDialog !== null || deleting !== null, running ? null : () => closeDialogs());
 
+  // A dialog shows the failure of its own write; a dialog opened anew starts without one.
+  const dialogError = saveName.error ?? deleteSection.error;
+  function clearDialogError() {
+    saveName.clearError();
+    deleteSection.clearError();
+  }
+
   function closeDialogs() {
     setNameDialog(null);
     setDeleting(null);
-    setDialogError(null);
+    clearDialogError();
   }
 
-  async function setVisible(category: SectionCategory, visible: boolean) {
-    setError(null);
-    setRunning(true);
-    try {
-      const section = sectionOf(category.id);
-      if (section) await updateProjectSection(section.id, { is_visible: visible });
-      else
-        await createProjectSection({ project_id: project.id, category: category.id, title: category.label, is_visible: visible });
-      await refresh();
-    } catch (failure) {
-      setError(errorMessage(failure, SAVE_FAILED));
-    } finally {
-      setRunning(false);
-    }
+  function setVisible(category: SectionCategory, visible: boolean) {
+    const section = sectionOf(category.id);
+    void setVisibility.run({ projectId: project.id, section, category: category.id, title: category.label, visible });
   }
 
   function openNameDialog(dialog: NameDialog) {
     setNameDialog(dialog);
     setName(dialog.mode === "rename" ? dialog.name : "");
-    setDialogError(null);
+    clearDialogError();
   }
 
-  async function saveName(event: FormEvent) {
+  function submitName(event: FormEvent) {
     event.preventDefault();
     const title = name.trim();
     if (!nameDialog || isBlankText(title) || running) return;
-    setRunning(true);
-    try {
-      const section = nameDialog.mode === "rename" ? sectionOf(nameDialog.category) : undefined;
-      if (section) {
-        await updateProjectSection(section.id, { title });
-      } else {
-        const category = nameDialog.mode === "rename" ? nameDialog.category : undefined;
-        const created = await createProjectSection({ project_id: project.id, title, ...(category ? { category } : {}) });
-        onSectionCreated(created.project_id ?? project.id, created.category);
-      }
-      setNameDialog(null);
-      setDialogError(null);
-      await refresh();
-    } catch (failure) {
-      setDialogError(errorMessage(failure, SAVE_FAILED));
-    } finally {
-      setRunning(false);
-    }
+    const category = nameDialog.mode === "rename" ? nameDialog.category : undefined;
+    const section = category === undefined ? undefined : sectionOf(category);
+    void saveName.run({ projectId: project.id, section, category, title });
   }
 
-  async function confirmDelete() {
-    if (!deleting) return;
-    setRunning(true);
-    try {
-      await deleteProjectSection(deleting.section.id, deleting.count);
-      setDeleting(null);
-      setDialogError(null);
-      await refresh();
-    } catch (failure) {
-      setDialogError(errorMessage(failure, "Section could not be deleted."));
-    } finally {
-      setRunning(false);
-    }
+  function confirmDelete() {
+    if (deleting) void deleteSection.run({ sectionId: deleting.section.id, expectedItemCount: deleting.count });
   }
 
   return (
@@ -152,7 +115,7 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
                   aria-label={`Delete Section: ${title}`}
                   title="Delete Section"
                   onClick={() => {
-                    setDialogError(null);
+                    clearDialogError();
                     setDeleting({
                       section,
                       count: items.filter((item) => item.project_id === project.id && item.category === section.category).length,
@@ -167,14 +130,14 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
           );
         })}
       </ul>
-      {!nameDialog && <FormAlert message={error} />}
+      {!nameDialog && <FormAlert message={setVisibility.error} />}
       {nameDialog && (
         <Dialog
           title={nameDialog.mode === "rename" ? "Edit Name" : "Add Section"}
           busy={running}
           onClose={() => (running ? undefined : setNameDialog(null))}
         >
-          <form onSubmit={(event) => void saveName(event)} className="flex flex-col gap-4">
+          <form onSubmit={submitName} className="flex flex-col gap-4">
             <label className="flex flex-col gap-1 text-sm font-medium text-graphite">
               Section Name
               <input
@@ -194,7 +157,7 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
                 disabled={running}
                 onClick={() => {
                   setNameDialog(null);
-                  setDialogError(null);
+                  clearDialogError();
                 }}
               >
                 Cancel
@@ -214,7 +177,7 @@ export function ProjectSectionSetup({ project, categories, sectionIndex, items, 
           danger
           busy={running}
           error={dialogError}
-          onConfirm={() => void confirmDelete()}
+          onConfirm={confirmDelete}
           onCancel={() => setDeleting(null)}
         />
       )}

@@ -1,5 +1,9 @@
+import type { ReactElement } from "react";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { projectItemKeys, projectItemWrites } from "@/records/projects";
+import { writeOptions } from "@/records/resourceWrite";
 import { ReorderableProjectList } from "./ReorderableProjectList";
 
 const ROW_HEIGHT = 40;
@@ -16,14 +20,31 @@ function deferred<T>() {
   return { promise, resolve, reject };
 }
 
-function renderList(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>, onRefresh = vi.fn(async () => {})) {
-  render(
+type SaveOrder = (ids: number[]) => Promise<Array<{ id: number }>>;
+
+/** The items' order write with its own failure text and refresh, over a fake of the request. */
+function itemOrder(saveOrder: SaveOrder) {
+  const { failureText } = projectItemWrites.reorder;
+  return {
+    write: writeOptions({ write: saveOrder, failureText, refreshes: [projectItemKeys.all] }),
+    input: (ids: number[]) => ids,
+  };
+}
+
+/** Draws the list over a query client of its own; answers the client's refresh, spied on (and failing when asked). */
+function renderWithClient(list: ReactElement, { refreshFails = false } = {}) {
+  const client = new QueryClient();
+  const refreshed = vi.spyOn(client, "invalidateQueries");
+  if (refreshFails) refreshed.mockRejectedValue(new Error("offline"));
+  render(<QueryClientProvider client={client}>{list}</QueryClientProvider>);
+  return refreshed;
+}
+
+function renderList(saveOrder: SaveOrder, options?: { refreshFails?: boolean }) {
+  return renderWithClient(
     <ReorderableProjectList
-      category="materials"
-      projectId={7}
       items={entries}
-      onRefresh={onRefresh}
-      saveOrder={saveOrder}
+      order={itemOrder(saveOrder)}
       renderItem={(entry, handles) => (
         <div data-row={entry.title}>
           <button
@@ -38,8 +59,8 @@ function renderList(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>
         </div>
       )}
     />,
+    options,
   );
-  return onRefresh;
 }
 
 const documentOrder = () => [...document.querySelectorAll("[data-row]")].map((row) => row.getAttribute("data-row"));
@@ -103,7 +124,7 @@ describe("ReorderableProjectList", () => {
 
   it("drags by the pointer's height over the rows, scrolls near the window's edge and saves once on release", async () => {
     const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
-    const onRefresh = renderList(saveOrder);
+    const refreshed = renderList(saveOrder);
     // The browser takes the pointer capture from a handle whose element leaves the document, even to be put back elsewhere.
     const removals = new MutationObserver(() => {});
     removals.observe(document.body, { childList: true, subtree: true });
@@ -129,7 +150,7 @@ describe("ReorderableProjectList", () => {
     removals.disconnect();
     expect(handle("Alpha")).toHaveAttribute("aria-pressed", "false");
     expect(documentOrder()).toEqual(["Bravo", "Charlie", "Alpha"]);
-    await waitFor(() => expect(onRefresh).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(refreshed).toHaveBeenCalledTimes(1));
     expect(saveOrder).toHaveBeenCalledTimes(1);
     expect(saveOrder).toHaveBeenCalledWith([1, 2, 3]);
   });
@@ -137,13 +158,10 @@ describe("ReorderableProjectList", () => {
   it("draws again only the rows whose place changed when a row moves", async () => {
     const drawn: string[] = [];
     const saveOrder = vi.fn(async (ids: number[]) => ids.map((id) => ({ id })));
-    render(
+    renderWithClient(
       <ReorderableProjectList
-        category="materials"
-        projectId={7}
         items={entries}
-        onRefresh={async () => {}}
-        saveOrder={saveOrder}
+        order={itemOrder(saveOrder)}
         renderItem={(entry, handles) => {
           drawn.push(entry.title);
           return <button type="button" onClick={() => handles.onMove(1)}>{`Down ${entry.title}`}</button>;
@@ -201,18 +219,18 @@ describe("ReorderableProjectList", () => {
     [new Error("Every item must belong to this section, once."), "Every item must belong to this section, once."],
     [new Error(""), "Project item order could not be saved."],
   ])("falls back to the service's order with the message of a failed save (%#)", async (failure, text) => {
-    const onRefresh = renderList(vi.fn().mockRejectedValue(failure), vi.fn().mockRejectedValue(new Error("offline")));
+    const refreshed = renderList(vi.fn().mockRejectedValue(failure), { refreshFails: true });
     fireEvent.click(screen.getByRole("button", { name: "Down Alpha" }));
     expect(await screen.findByRole("alert")).toHaveTextContent(text);
     expect(shownOrder()).toEqual(["Alpha", "Bravo", "Charlie"]);
     await waitFor(() => expect(screen.queryByRole("status")).not.toBeInTheDocument());
-    expect(onRefresh).toHaveBeenCalled();
+    expect(refreshed).toHaveBeenCalledWith({ queryKey: projectItemKeys.all });
   });
 
   describe("a long list", () => {
     const many = Array.from({ length: 200 }, (_, index) => ({ id: index + 1, position: index + 1, title: `Row ${index + 1}` }));
 
-    function renderLong(saveOrder: (ids: number[]) => Promise<Array<{ id: number }>>, pinnedIds: number[] = []) {
+    function renderLong(saveOrder: SaveOrder, pinnedIds: number[] = []) {
       // Rows stand at 40-pixel steps by their place in the whole list, rendered or not.
       vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(ROW_HEIGHT);
       vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
@@ -229,13 +247,10 @@ describe("ReorderableProjectList", () => {
           toJSON: () => ({}),
         };
       });
-      render(
+      renderWithClient(
         <ReorderableProjectList
-          category="project_tasks"
-          projectId={7}
           items={many}
-          onRefresh={async () => {}}
-          saveOrder={saveOrder}
+          order={itemOrder(saveOrder)}
           pinnedIds={pinnedIds}
           renderItem={(entry, handles) => (
             <div data-row={entry.title}>

@@ -1,6 +1,6 @@
 import { memo, useCallback, useMemo, useRef, useState, type ReactNode } from "react";
 import { ErrorNotice } from "@/components/form";
-import { useReorderableOrder, type OrderEntry } from "../hooks/useReorderableOrder";
+import { useReorderableOrder, type OrderEntry, type OrderWrite, type StoredOrder } from "../hooks/useReorderableOrder";
 import { VirtualSlots } from "@/features/field-notes/components/VirtualSlots";
 
 export type DragHandleProps = ReturnType<ReturnType<typeof useReorderableOrder>["dragHandlePropsFor"]>;
@@ -15,13 +15,11 @@ export interface ReorderHandles {
   keepRendered?: (keep: boolean) => void;
 }
 
-export interface ReorderableProjectListProps<Entry extends OrderEntry> {
-  category: string;
+export interface ReorderableProjectListProps<Entry extends OrderEntry, Input, Answer extends StoredOrder> {
   items: readonly Entry[];
-  onRefresh: () => Promise<unknown>;
-  projectId: number;
+  /** How the list stores a new order. */
+  order: OrderWrite<Input, Answer>;
   renderItem: (entry: Entry, handles: ReorderHandles) => ReactNode;
-  saveOrder?: (ids: number[]) => Promise<Array<{ id: number }>>;
   /** "item" or "section": names what is saved in the status and the failure text. */
   orderLabel?: string;
   /** Entries rendered even when far from the window (the task the address focuses). */
@@ -34,17 +32,14 @@ export const VIRTUAL_LIST_FROM = 120;
 const NO_PINS: readonly number[] = [];
 
 /** The items of one section, or the sections of one project, put in order by dragging, keys or move buttons. */
-export function ReorderableProjectList<Entry extends OrderEntry>({
-  category,
+export function ReorderableProjectList<Entry extends OrderEntry, Input, Answer extends StoredOrder>({
   items,
-  onRefresh,
-  projectId,
+  order: orderWrite,
   renderItem,
-  saveOrder,
   orderLabel = "item",
   pinnedIds = NO_PINS,
-}: ReorderableProjectListProps<Entry>) {
-  const order = useReorderableOrder(items, { category, projectId, onRefresh, saveOrder, orderLabel });
+}: ReorderableProjectListProps<Entry, Input, Answer>) {
+  const order = useReorderableOrder(items, orderWrite);
   const byId = useMemo(() => new Map(items.map((entry) => [entry.id, entry])), [items]);
   const shown = useMemo(() => order.displayed.filter((id) => byId.has(id)), [order.displayed, byId]);
   const [kept, setKept] = useState<ReadonlySet<number>>(new Set());

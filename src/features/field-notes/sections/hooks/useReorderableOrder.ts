@@ -1,21 +1,22 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import { usePointerDrag } from "@/lib/usePointerDrag";
-import { reorderSectionItems } from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
+import { PROJECT_DATA_KEYS } from "@/records/projects";
+import { refreshReads, useResourceWrite, type WriteOptions } from "@/records/resourceWrite";
 
 export interface OrderEntry {
   id: number;
   position: number;
 }
 
-export interface OrderSaveInputs {
-  category: string;
-  projectId: number;
-  onRefresh: () => Promise<unknown>;
-  /** Saves the ids in their new order and answers the stored order; items of the section by default. */
-  saveOrder?: (ids: number[]) => Promise<Array<{ id: number }>>;
-  orderLabel: string;
+/** The stored order a write answers (the records in it), or nothing when the order sent is the one stored. */
+export type StoredOrder = readonly { id: number }[] | void;
+
+/** How one list stores its order: the write, and its input for the ids in their new order. */
+export interface OrderWrite<Input, Answer extends StoredOrder> {
+  write: WriteOptions<Input, Answer>;
+  input: (ids: number[]) => Input;
 }
 
 /** Every move of a pressed handle moves the entry: there is no threshold. */
@@ -34,12 +35,18 @@ export function sortedIds(entries: readonly OrderEntry[]): number[] {
  * after another, only the newest save's answer or failure changes the order, and
  * the service's order is adopted only while nothing is saving or being dragged.
  */
-export function useReorderableOrder(entries: readonly OrderEntry[], inputs: OrderSaveInputs) {
+export function useReorderableOrder<Input, Answer extends StoredOrder>(
+  entries: readonly OrderEntry[],
+  order: OrderWrite<Input, Answer>,
+) {
+  const queryClient = useQueryClient();
+  const { run } = useResourceWrite(order.write);
   const serverIds = useMemo(() => sortedIds(entries), [entries]);
   const serverKey = serverIds.join(",");
   const [displayed, setDisplayedState] = useState<number[]>(serverIds);
   const working = useRef(displayed);
   const latestServer = useRef(serverIds);
+  // Saves wait their turn in a chain, so those queued behind the one running are no write's state yet.
   const [pending, setPending] = useState(0);
   const [lastError, setLastError] = useState<string | null>(null);
   // The dragged entry and the order the gesture began with (the order its rows keep in the document).
@@ -48,8 +55,8 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
   const chain = useRef<Promise<void>>(Promise.resolve());
   const sequence = useRef(0);
   const elements = useRef(new Map<number, HTMLElement>());
-  const latestInputs = useRef(inputs);
-  latestInputs.current = inputs;
+  const latestOrder = useRef(order);
+  latestOrder.current = order;
 
   const setDisplayed = useCallback((ids: number[]) => {
     working.current = ids;
@@ -68,27 +75,24 @@ export function useReorderableOrder(entries: readonly OrderEntry[], inputs: Orde
       const mine = sequence.current;
       setPending((count) => count + 1);
       setLastError(null);
-      const { category, projectId, saveOrder, orderLabel } = latestInputs.current;
+      const input = latestOrder.current.input(ids);
       chain.current = chain.current.then(async () => {
-        try {
-          const answer = saveOrder ? await saveOrder(ids) : await reorderSectionItems(projectId, category, ids);
-          if (mine === sequence.current) setDisplayed(answer.map((record) => record.id));
-        } catch (error) {
-          if (mine === sequence.current) {
-            setDisplayed(latestServer.current);
-            setLastError(errorMessage(error, `Project ${orderLabel} order could not be saved.`));
-          }
+        const outcome = await run(input);
+        if (mine === sequence.current) {
+          if (outcome.ok) setDisplayed(outcome.value ? outcome.value.map((record) => record.id) : ids);
+          else setDisplayed(latestServer.current);
+          setLastError(outcome.ok ? null : outcome.error);
         }
-        try {
-          await latestInputs.current.onRefresh();
-        } catch {
-          // The lists refresh again with the next write or visit.
-        } finally {
-          setPending((count) => Math.max(0, count - 1));
+        // A refused order is read again too: the lists may have changed meanwhile.
+        if (!outcome.ok) {
+          await refreshReads(queryClient, PROJECT_DATA_KEYS).catch(() => {
+            // The lists refresh again with the next write or visit.
+          });
         }
+        setPending((count) => Math.max(0, count - 1));
       });
     },
-    [setDisplayed],
+    [queryClient, run, setDisplayed],
   );
 
   /** Puts the entry at the index (clamped); false when nothing changed. */
