@@ -3,7 +3,7 @@ import { Dialog } from "@/components/Dialog";
 import type { ProjectDeletionImpact } from "@/records/projects";
 import { deletedRecordsText, preservedRecordsText } from "../lib/deletionImpactText";
 import type { ProjectActionKind } from "../lib/projectLifecycle";
-import type { ProjectAction } from "../hooks/useProjectLifecycle";
+import type { ProjectAction } from "../lib/projectDialogs";
 import { dangerButtonClass, primaryButtonClass, secondaryButtonClass } from "@/components/form";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
 

@@ -2,6 +2,7 @@ import type { ReactNode } from "react";
 import { BusinessBadge } from "@/components/BusinessBadge";
 import type { Business } from "@/records/businesses";
 import type { Project } from "@/records/projects";
+import type { WriteOutcome } from "@/records/resourceWrite";
 import type { ProjectGroup } from "@/features/field-notes/lib/projectGroups";
 import { ProjectNameEditor } from "./ProjectNameEditor";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
@@ -11,7 +12,7 @@ export interface ProjectCardProps {
   business: Business | undefined;
   isSavingName: boolean;
   notice: string | null;
-  onRename: (project: Project, name: string) => Promise<void>;
+  onRename: (project: Project, name: string) => Promise<WriteOutcome<unknown>>;
   /** The project's panels; none for a group without a project. */
   panels?: ReactNode;
   /** The project's sections and items. */
@@ -30,7 +31,7 @@ export function ProjectCard({ group, business, isSavingName, notice, onRename, p
           project={project}
           fallbackName={group.name}
           isSaving={isSavingName}
-          onSave={(name) => (project ? onRename(project, name) : Promise.resolve())}
+          onSave={onRename}
         />
       </header>
       <FormAlert message={notice} />

@@ -31,8 +31,6 @@ export interface ProjectCardPanelsProps {
   stats: ProjectLaborStats;
   subcontractors: readonly Subcontractor[];
   assignedSubcontractors: readonly Subcontractor[];
-  isAssigning: boolean;
-  onAssign: (project: Project, ids: number[]) => void;
   lifecycle: ProjectLifecycle;
   schedule: ProjectSchedule;
   calendar: ProjectCalendarSync;
@@ -54,7 +52,7 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
         <ProjectSetupPanel
           project={project}
           isSaving={lifecycle.isUpdating}
-          onTypeChange={(projectType) => void lifecycle.changeProjectType(project, projectType)}
+          onTypeChange={(projectType) => lifecycle.changeProjectType(project, projectType)}
           jobSite={props.jobSite}
           sectionSetup={props.sectionSetup}
         />
@@ -90,7 +88,7 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
               isStartSaving={lifecycle.isUpdating || schedule.isSavingStart}
               isGenerating={schedule.isGenerating}
               onSave={(changes) => schedule.saveStart(project, changes)}
-              onGenerate={() => void schedule.generate(project)}
+              onGenerate={() => schedule.generate(project)}
             />
           )}
           <ProjectCalendarSyncPanel
@@ -115,8 +113,8 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
             (entry) => entry.business_id === project.business_id && !entry.is_archived,
           )}
           assignedSubcontractors={props.assignedSubcontractors}
-          isSaving={props.isAssigning}
-          onAssign={(ids) => props.onAssign(project, ids)}
+          isSaving={lifecycle.isAssigning}
+          onAssign={(ids) => lifecycle.assignSubcontractors(project, ids)}
         />
       ),
     });
@@ -137,7 +135,7 @@ export function ProjectCardPanels(props: ProjectCardPanelsProps) {
           archivedMode={props.archivedMode}
           isSavingTemplate={lifecycle.isSavingTemplate}
           runningAction={lifecycle.action.running}
-          onSaveAsTemplate={() => void lifecycle.saveAsTemplate(project)}
+          onSaveAsTemplate={() => lifecycle.saveAsTemplate(project)}
           onAction={(kind) => lifecycle.action.open(kind, project)}
         />
       ),

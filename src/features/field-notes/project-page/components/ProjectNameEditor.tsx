@@ -1,7 +1,7 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { Check, Pencil, X } from "lucide-react";
 import type { Project } from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
+import type { WriteOutcome } from "@/records/resourceWrite";
 import { MAX_PROJECT_NAME_LENGTH } from "../lib/projectLifecycle";
 import { formInputClass, BusyButton, BusySpinner } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
@@ -12,8 +12,8 @@ export interface ProjectNameEditorProps {
   /** The name of a group without a project, which cannot be edited. */
   fallbackName: string;
   isSaving: boolean;
-  /** Rejects when the name was not saved; the typed name then stays. */
-  onSave: (name: string) => Promise<void>;
+  /** Answers whether the name was saved; when it was not, the typed name stays with the failure's text. */
+  onSave: (project: Project, name: string) => Promise<WriteOutcome<unknown>>;
 }
 
 const iconButtonClass =
@@ -32,12 +32,9 @@ export function ProjectNameEditor({ project, fallbackName, isSaving, onSave }: P
     const name = text.trim();
     if (isBlankText(name) || !project || isSaving) return;
     setError(null);
-    try {
-      await onSave(name);
-      setEditing(false);
-    } catch (failure) {
-      setError(errorMessage(failure, "The project could not be renamed."));
-    }
+    const outcome = await onSave(project, name);
+    if (outcome.ok) setEditing(false);
+    else setError(outcome.error);
   }
 
   if (!editing) {

@@ -1,40 +1,25 @@
 /**
- * Creating, renaming, copying into a template, archiving, restoring and
- * permanently deleting projects, with the state of their dialogs.
+ * Creating, renaming, retyping, copying into a template, assigning
+ * subcontractors to, archiving, restoring and permanently deleting projects,
+ * with the state of their dialogs.
  */
-import { useRef, useState, type FormEvent } from "react";
+import { useReducer, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { useUndo } from "@/lib/undo";
+import { errorText } from "@/lib/errorText";
 import { isBlankText } from "@/lib/blankText";
-import { createProjectFromTemplate, saveProjectAsTemplate } from "@/records/projectTemplates";
 import {
-  archiveProject,
-  createProject,
   getProjectDeletionImpact,
-  hardDeleteProject,
+  PROJECT_DATA_KEYS,
+  projectWrites,
+  type NewProjectRequest,
   type Project,
-  type ProjectDeletionImpact,
-  restoreProject,
-  updateProject,
   type WorkspaceScope,
 } from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
-import {
-  ACTION_FAILURE_FALLBACKS,
-  CALENDAR_ACCESS_REQUIRED,
-  NEW_PROJECT_DEFAULTS,
-  effectiveTemplateId,
-  successorProject,
-  type NewProjectDraft,
-  type ProjectActionKind,
-} from "../lib/projectLifecycle";
-import { freshProjectLists, removeLinkedProjectEvents } from "@/features/field-notes/hooks/projectCalendarActions";
-import { refreshProjectData } from "@/features/field-notes/hooks/refreshProjectData";
-
-export interface ProjectAction {
-  kind: ProjectActionKind;
-  project: Project;
-}
+import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
+import { freshProjectLists } from "@/features/field-notes/hooks/projectCalendarActions";
+import { projectLeaveWrites } from "../api/projectLeaveWrites";
+import { NO_PROJECT_DIALOGS, projectDialogsReducer } from "../lib/projectDialogs";
+import { effectiveTemplateId, successorProject, type ProjectActionKind } from "../lib/projectLifecycle";
 
 interface LifecycleInputs {
   workspace: WorkspaceScope;
@@ -49,197 +34,143 @@ interface LifecycleInputs {
 
 export function useProjectLifecycle(inputs: LifecycleInputs) {
   const queryClient = useQueryClient();
-  const { registerUndo } = useUndo();
-  const refresh = () => refreshProjectData(queryClient);
+  const [dialogs, dispatch] = useReducer(projectDialogsReducer, NO_PROJECT_DIALOGS);
 
-  const [draft, setDraft] = useState<NewProjectDraft | null>(null);
-  const [isCreating, setIsCreating] = useState(false);
-  const [createError, setCreateError] = useState<string | null>(null);
+  const create = useResourceWrite(projectWrites.create, {
+    onSuccess: (project) => {
+      inputs.rememberProject(project.id);
+      dispatch({ type: "close-new-project" });
+    },
+  });
+  const rename = useResourceWrite(projectWrites.rename);
+  const changeType = useResourceWrite(projectWrites.changeType);
+  const saveAsTemplate = useResourceWrite(projectWrites.saveAsTemplate);
+  const assign = useResourceWrite(projectWrites.assignSubcontractors);
+  const actionWrites = {
+    archive: useResourceWrite(projectLeaveWrites.archive),
+    delete: useResourceWrite(projectLeaveWrites.delete),
+    restore: useResourceWrite(projectWrites.restore),
+  };
+  const runningAction = (["archive", "delete", "restore"] as const).find((kind) => actionWrites[kind].isPending) ?? null;
 
-  const [isUpdating, setIsUpdating] = useState(false);
-  const [isSavingTemplate, setIsSavingTemplate] = useState(false);
-  const [notice, setNotice] = useState<string | null>(null);
-
-  const [action, setAction] = useState<ProjectAction | null>(null);
-  const [impact, setImpact] = useState<ProjectDeletionImpact | null>(null);
-  const [isLoadingImpact, setIsLoadingImpact] = useState(false);
-  const [actionError, setActionError] = useState<string | null>(null);
-  const [runningAction, setRunningAction] = useState<ProjectActionKind | null>(null);
-  const running = useRef(false);
+  // The card's one notice line tells the latest failure of these writes; starting one puts the line out.
+  const noticeWrites = [changeType, saveAsTemplate, assign];
+  const clearNotice = () => noticeWrites.forEach((write) => write.clearError());
 
   function openNewProject() {
     if (typeof inputs.workspace !== "number") return;
-    setCreateError(null);
-    setDraft(NEW_PROJECT_DEFAULTS);
+    create.clearError();
+    dispatch({ type: "open-new-project" });
   }
 
   async function submitNewProject(event: FormEvent) {
     event.preventDefault();
     const businessId = inputs.workspace;
-    if (!draft || typeof businessId !== "number" || isCreating) return;
+    const draft = dialogs.newProject;
+    if (!draft || typeof businessId !== "number" || create.isPending) return;
     const name = draft.name.trim();
     if (isBlankText(name)) return;
-    let request: () => Promise<Project>;
+    let request: NewProjectRequest;
     if (draft.mode === "template") {
       const templateId = Number(effectiveTemplateId(draft, inputs.templates));
       if (!Number.isFinite(templateId) || templateId <= 0) return;
-      request = () => createProjectFromTemplate(templateId, { name });
+      request = { templateId, name };
     } else {
-      request = () => createProject({ business_id: businessId, name, project_type: draft.project_type });
+      request = { blank: { business_id: businessId, name, project_type: draft.project_type } };
     }
-    setIsCreating(true);
-    setCreateError(null);
-    try {
-      const project = await request();
-      inputs.rememberProject(project.id);
-      setDraft(null);
-      // The lists learn of the project first, so the address naming it is not taken for a stale link.
-      await refresh();
-      inputs.openProject(project);
-    } catch (error) {
-      // The dialog stays open with what was typed.
-      setCreateError(errorMessage(error, "The project could not be created."));
-    } finally {
-      setIsCreating(false);
-    }
+    // On a failure the dialog stays open with what was typed.
+    const outcome = await create.run(request);
+    // The lists have learnt of the project by now, so the address naming it is not taken for a stale link.
+    if (outcome.ok) inputs.openProject(outcome.value);
   }
 
-  /** Sends a change of the project; answers whether it was saved. */
-  async function changeProject(
-    project: Project,
-    changes: Parameters<typeof updateProject>[1],
-    fallback: string,
-  ): Promise<boolean> {
-    setIsUpdating(true);
-    setNotice(null);
-    try {
-      await updateProject(project.id, changes);
-      await refresh();
-      return true;
-    } catch (error) {
-      setNotice(errorMessage(error, fallback));
-      return false;
-    } finally {
-      setIsUpdating(false);
-    }
+  function changeProjectType(project: Project, projectType: Project["project_type"]) {
+    clearNotice();
+    void changeType.run({ projectId: project.id, projectType });
   }
 
-  /** Throws on failure so that the name editor keeps the typed name. */
-  async function renameProject(project: Project, name: string) {
-    const before = project.name;
-    setIsUpdating(true);
-    try {
-      await updateProject(project.id, { name });
-      if (name !== before) {
-        registerUndo({
-          message: "Project renamed.",
-          onUndo: async () => {
-            await updateProject(project.id, { name: before });
-            await refresh();
-          },
-        });
-      }
-      await refresh();
-    } finally {
-      setIsUpdating(false);
-    }
-  }
-
-  async function saveAsTemplate(project: Project) {
-    if (isSavingTemplate) return;
+  function saveProjectAsTemplate(project: Project) {
+    if (saveAsTemplate.isPending) return;
     const answer = window.prompt("Template name", `${project.name} Template`);
     const name = answer?.trim();
     if (!name || isBlankText(name)) return;
-    setIsSavingTemplate(true);
-    setNotice(null);
-    try {
-      await saveProjectAsTemplate({ project_id: project.id, name });
-      await refresh();
-    } catch (error) {
-      setNotice(errorMessage(error, "The template could not be saved."));
-    } finally {
-      setIsSavingTemplate(false);
-    }
+    clearNotice();
+    void saveAsTemplate.run({ project_id: project.id, name });
+  }
+
+  function assignSubcontractors(project: Project, subcontractorIds: number[]) {
+    clearNotice();
+    void assign.run({ projectId: project.id, subcontractorIds });
   }
 
   function openAction(kind: ProjectActionKind, project: Project) {
-    setActionError(null);
-    setAction({ kind, project });
+    for (const write of Object.values(actionWrites)) write.clearError();
+    dispatch({ type: "open-action", action: { kind, project } });
     if (kind !== "delete") return;
-    setImpact(null);
-    setIsLoadingImpact(true);
-    getProjectDeletionImpact(project.id)
-      .then(setImpact)
-      .catch((error: unknown) => setActionError(errorMessage(error, "The deletion impact could not be loaded.")))
-      .finally(() => setIsLoadingImpact(false));
+    getProjectDeletionImpact(project.id).then(
+      (impact) => dispatch({ type: "impact-read", projectId: project.id, impact }),
+      (failure: unknown) =>
+        dispatch({
+          type: "impact-failed",
+          projectId: project.id,
+          text: errorText(failure, "The deletion impact could not be loaded."),
+        }),
+    );
   }
 
   function closeAction() {
-    if (running.current) return;
-    setAction(null);
-    setImpact(null);
-    setActionError(null);
+    if (runningAction !== null) return;
+    for (const write of Object.values(actionWrites)) write.clearError();
+    dispatch({ type: "close-action" });
   }
 
   async function confirmAction() {
-    if (!action || running.current) return;
+    const action = dialogs.action;
+    if (!action || runningAction !== null) return;
     const { kind, project } = action;
-    running.current = true;
-    setRunningAction(kind);
-    setActionError(null);
-    const successor = successorProject(project, inputs.allWorkspaceProjects);
-    try {
-      if (kind === "restore") {
-        const restored = await restoreProject(project.id);
-        await refresh();
-        setAction(null);
-        inputs.openProject(restored ?? { ...project, archived_at: null });
-        return;
-      }
-      // Linked external events go first. When they are removed and the archive
-      // or deletion then fails, the project stays with its events gone: the
-      // next synchronisation writes them again.
-      await removeLinkedProjectEvents(project, await freshProjectLists(queryClient), CALENDAR_ACCESS_REQUIRED);
-      if (kind === "archive") await archiveProject(project.id);
-      else await hardDeleteProject(project.id);
-      await refresh();
-      setAction(null);
-      setImpact(null);
-      if (successor) inputs.openProject(successor);
-      else inputs.overviewOf(project.business_id);
-    } catch (error) {
-      setActionError(errorMessage(error, ACTION_FAILURE_FALLBACKS[kind]));
-      // A clean-up may have changed links before the failure.
-      if (kind !== "restore") await refresh().catch(() => undefined);
-    } finally {
-      running.current = false;
-      setRunningAction(null);
+    if (kind === "restore") {
+      const outcome = await actionWrites.restore.run(project.id);
+      if (!outcome.ok) return;
+      dispatch({ type: "close-action" });
+      inputs.openProject(outcome.value ?? { ...project, archived_at: null });
+      return;
     }
+    const successor = successorProject(project, inputs.allWorkspaceProjects);
+    const outcome = await actionWrites[kind].run({ project, readLists: () => freshProjectLists(queryClient) });
+    if (!outcome.ok) {
+      // A clean-up may have changed links before the failure.
+      await refreshReads(queryClient, PROJECT_DATA_KEYS);
+      return;
+    }
+    dispatch({ type: "close-action" });
+    if (successor) inputs.openProject(successor);
+    else inputs.overviewOf(project.business_id);
   }
 
   return {
     newProject: {
-      draft,
-      isCreating,
-      error: createError,
+      draft: dialogs.newProject,
+      isCreating: create.isPending,
+      error: create.error,
       open: openNewProject,
-      change: setDraft,
-      close: () => setDraft(null),
+      change: (draft: NonNullable<typeof dialogs.newProject>) => dispatch({ type: "change-new-project", draft }),
+      close: () => dispatch({ type: "close-new-project" }),
       submit: submitNewProject,
     },
-    isUpdating,
-    isSavingTemplate,
-    notice,
-    renameProject,
-    changeProjectType: (project: Project, projectType: Project["project_type"]) =>
-      changeProject(project, { project_type: projectType }, "The project type could not be changed."),
-    saveAsTemplate,
-    setNotice,
+    isUpdating: rename.isPending || changeType.isPending,
+    isSavingTemplate: saveAsTemplate.isPending,
+    isAssigning: assign.isPending,
+    notice: changeType.error ?? saveAsTemplate.error ?? assign.error,
+    /** Answers whether the name was saved, with the failure's text for the name editor. */
+    renameProject: (project: Project, name: string) => rename.run({ project, name }),
+    changeProjectType,
+    saveAsTemplate: saveProjectAsTemplate,
+    assignSubcontractors,
     action: {
-      current: action,
-      impact,
-      isLoadingImpact,
-      error: actionError,
+      current: dialogs.action,
+      impact: dialogs.impact,
+      isLoadingImpact: dialogs.isLoadingImpact,
+      error: (dialogs.action && actionWrites[dialogs.action.kind].error) ?? dialogs.impactError,
       running: runningAction,
       open: openAction,
       close: closeAction,

@@ -45,9 +45,3 @@ export function hasCalendarLinks(project: Project, everyItem: readonly ProjectIt
 export function successorProject(project: Project, sameStateProjects: readonly Project[]): Project | null {
   return sameStateProjects.find((entry) => entry.business_id === project.business_id && entry.id !== project.id) ?? null;
 }
-
-export const ACTION_FAILURE_FALLBACKS: Record<ProjectActionKind, string> = {
-  archive: "The project could not be archived.",
-  delete: "The project could not be permanently deleted.",
-  restore: "The project could not be restored.",
-};

@@ -1,16 +1,12 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
+import { useCallback, useEffect, useMemo, useRef } from "react";
 import { Plus } from "lucide-react";
 import { PageFrame } from "@/components/PageFrame";
-import { setProjectSubcontractors } from "@/records/subcontractors";
 import type { Project, ProjectItem } from "@/records/projects";
-import { refreshProjectData } from "@/features/field-notes/hooks/refreshProjectData";
 import { useProjectLifecycle } from "@/features/field-notes/project-page/hooks/useProjectLifecycle";
 import { useProjectResolution, useProjectSelection } from "../hooks/useProjectSelection";
 import { useProjectsViewData } from "../hooks/useProjectsViewData";
 import { useBusinesses, type Business } from "@/records/businesses";
 import { weakMemo } from "@/lib/weakMemo";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
 import { indexProjectLabor, laborStatsFor } from "@/features/field-notes/lib/laborStats";
 import { buildProjectGroups, projectGroupKey, type ProjectGroup } from "@/features/field-notes/lib/projectGroups";
 import { NewProjectDialog } from "@/features/field-notes/project-page/components/NewProjectDialog";
@@ -52,7 +48,6 @@ const ARCHIVED_BANNER = "Archived Projects is read-only. Restore a project befor
 
 /** The owner's and administrator's projects page: workspace overview, opened projects and their life cycle. */
 export function ProjectsManagementView({ account, canViewReports }: ProjectsManagementViewProps) {
-  const queryClient = useQueryClient();
   const businessQuery = useBusinesses();
   const businessList = businessQuery.data;
   const selection = useProjectSelection(account, businessList);
@@ -73,7 +68,6 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     openProject: actions.openProject,
     overviewOf: actions.overviewOf,
   });
-  const [isAssigning, setIsAssigning] = useState(false);
 
   const activeProject = data.viewProjects.find((project) => project.id === state.activeProjectId) ?? null;
   const defaultProject = activeProject ?? data.viewProjects[0] ?? null;
@@ -136,19 +130,6 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
     if (searchParams.get("photos") === "1") return "photos";
     if (canViewReports && searchParams.get("reports") === "1") return "reports";
     return null;
-  }
-
-  async function assign(project: Project, ids: number[]) {
-    setIsAssigning(true);
-    lifecycle.setNotice(null);
-    try {
-      await setProjectSubcontractors(project.id, ids);
-      await refreshProjectData(queryClient);
-    } catch (error) {
-      lifecycle.setNotice(errorMessage(error, "The subcontractors could not be assigned."));
-    } finally {
-      setIsAssigning(false);
-    }
   }
 
   // Stable for the memoised overview; it reads the newest lists through a ref.
@@ -228,8 +209,6 @@ export function ProjectsManagementView({ account, canViewReports }: ProjectsMana
                   stats={stats}
                   subcontractors={data.subcontractors}
                   assignedSubcontractors={data.assignedSubcontractors}
-                  isAssigning={isAssigning}
-                  onAssign={(project, ids) => void assign(project, ids)}
                   lifecycle={lifecycle}
                   schedule={schedule}
                   calendar={calendar}
