@@ -1,7 +1,7 @@
 import { useEffect, useState, type FormEvent } from "react";
 import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
 import type { Project, ProjectChanges } from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
+import type { WriteOutcome } from "@/records/resourceWrite";
 import { formatProjectDate } from "@/features/field-notes/lib/progressFormats";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
 
@@ -10,8 +10,8 @@ export interface ProjectSchedulePanelProps {
   /** An update of the project runs (the start date, a rename or a type change). */
   isStartSaving: boolean;
   isGenerating: boolean;
-  /** Resolves after a successful save; rejects with the failure, shown here with the draft kept. */
-  onSave: (changes: ProjectChanges) => Promise<void>;
+  /** Answers whether the date was saved; a failure's text shows here with the draft kept. */
+  onSave: (changes: ProjectChanges) => Promise<WriteOutcome<unknown>>;
   onGenerate: () => void;
 }
 
@@ -26,9 +26,7 @@ export function ProjectSchedulePanel({ project, isStartSaving, isGenerating, onS
   function save(event: FormEvent) {
     event.preventDefault();
     setError(null);
-    onSave({ start_date: draft || null }).catch((failure: unknown) =>
-      setError(errorMessage(failure, "The start date could not be saved.")),
-    );
+    void onSave({ start_date: draft || null }).then((outcome) => setError(outcome.ok ? null : outcome.error));
   }
 
   return (

@@ -1,15 +1,6 @@
-import { useCallback, useRef, useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
-import {
-  generateProjectSchedule,
-  type Project,
-  type ProjectChanges,
-  type ProjectItem,
-  unlockTask,
-  updateProject,
-} from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
-import { refreshProjectData } from "@/features/field-notes/hooks/refreshProjectData";
+import { useRef, useState } from "react";
+import { projectWrites, type Project, type ProjectChanges, type ProjectItem } from "@/records/projects";
+import { useResourceWrite } from "@/records/resourceWrite";
 
 /**
  * The schedule work of the page: the start date save, the generation, the
@@ -17,67 +8,52 @@ import { refreshProjectData } from "@/features/field-notes/hooks/refreshProjectD
  * line they write for the selected project.
  */
 export function useProjectSchedule() {
-  const queryClient = useQueryClient();
   const [message, setMessage] = useState<{ projectId: number; text: string } | null>(null);
-  const [isSavingStart, setIsSavingStart] = useState(false);
-  const [isGenerating, setIsGenerating] = useState(false);
-  const [unlocking, setUnlocking] = useState<ReadonlySet<number>>(new Set());
   // Filled before the request starts, so a second click in the same moment is dropped.
   const unlockGuard = useRef(new Set<number>());
-  const refresh = useCallback(() => refreshProjectData(queryClient), [queryClient]);
-
-  /** Rejects with the failure, which the panel shows beside the kept draft. */
-  async function saveStart(project: Project, changes: ProjectChanges) {
-    setIsSavingStart(true);
-    try {
-      await updateProject(project.id, changes);
-    } finally {
-      setIsSavingStart(false);
-    }
-    await refresh();
-  }
-
-  async function generate(project: Project) {
-    setIsGenerating(true);
-    try {
-      const answer = await generateProjectSchedule(project.id);
+  const saveStartWrite = useResourceWrite(projectWrites.saveStart);
+  const generateWrite = useResourceWrite(projectWrites.generateSchedule, {
+    onSuccess: (answer, projectId) => {
       const warnings = answer.warnings ?? [];
-      setMessage({ projectId: project.id, text: warnings.length > 0 ? warnings.join(" ") : "Schedule generated." });
-      await refresh();
-    } catch (error) {
-      setMessage({ projectId: project.id, text: errorMessage(error, "Schedule could not be generated.") });
-    } finally {
-      setIsGenerating(false);
-    }
+      setMessage({ projectId, text: warnings.length > 0 ? warnings.join(" ") : "Schedule generated." });
+    },
+    onFailure: (text, _failure, projectId) => setMessage({ projectId, text }),
+  });
+  const unlockWrite = useResourceWrite(projectWrites.unlockTask, {
+    onSuccess: (_answer, task) =>
+      setMessage({
+        projectId: task.project_id ?? 0,
+        text: "Task unlocked. It can move the next time the schedule is generated.",
+      }),
+    onFailure: (text, _failure, task) => setMessage({ projectId: task.project_id ?? 0, text }),
+  });
+
+  /** Answers whether the date was saved; the panel shows a failure beside the kept draft. */
+  function saveStart(project: Project, changes: ProjectChanges) {
+    return saveStartWrite.run({ projectId: project.id, changes });
   }
 
-  const markUnlocking = (taskId: number, busy: boolean) =>
-    setUnlocking((current) => {
-      const next = new Set(current);
-      if (busy) next.add(taskId);
-      else next.delete(taskId);
-      return next;
-    });
+  function generate(project: Project) {
+    void generateWrite.run(project.id);
+  }
 
   async function unlock(task: ProjectItem) {
     if (unlockGuard.current.has(task.id)) return;
     unlockGuard.current.add(task.id);
-    markUnlocking(task.id, true);
     setMessage(null);
-    const projectId = task.project_id ?? 0;
-    try {
-      await unlockTask(task.id, task.manual_start ?? null, task.manual_finish ?? null);
-      setMessage({ projectId, text: "Task unlocked. It can move the next time the schedule is generated." });
-      await refresh();
-    } catch (error) {
-      setMessage({ projectId, text: errorMessage(error, "Project task could not be unlocked.") });
-    } finally {
-      unlockGuard.current.delete(task.id);
-      markUnlocking(task.id, false);
-    }
+    await unlockWrite.run(task);
+    unlockGuard.current.delete(task.id);
   }
 
-  return { message, isSavingStart, isGenerating, unlocking, saveStart, generate, unlock };
+  return {
+    message,
+    isSavingStart: saveStartWrite.isPending,
+    isGenerating: generateWrite.isPending,
+    unlocking: new Set(unlockWrite.pendingInputs.map((task) => task.id)) as ReadonlySet<number>,
+    saveStart,
+    generate,
+    unlock,
+  };
 }
 
 export type ProjectSchedule = ReturnType<typeof useProjectSchedule>;
