@@ -1,86 +1,56 @@
-import { useId, useState, type FormEvent } from "react";
-import { useQueryClient } from "@tanstack/react-query";
+import { useId, useReducer, type FormEvent } from "react";
 import { formInputClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
-import {
-  searchJobSiteAddress,
-  setJobSite,
-  timekeepingKeys,
-  type JobSiteCandidate,
-  type TimekeepingProject,
-} from "@/records/timekeeping";
-import { projectKeys } from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
-import {
-  MAX_RADIUS_FEET,
-  MIN_RADIUS_FEET,
-  canSaveJobSite,
-  canSearchAddress,
-  radiusFeetDraft,
-  radiusMeters,
-} from "../lib/jobSite";
+import { errorText } from "@/lib/errorText";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { searchJobSiteAddress, type TimekeepingProject } from "@/records/timekeeping";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
+import { jobSiteWrites } from "../api/jobSiteWrites";
+import { MAX_RADIUS_FEET, MIN_RADIUS_FEET, canSaveJobSite, canSearchAddress, radiusMeters } from "../lib/jobSite";
+import { initialJobSiteForm, jobSiteFormReducer, type JobSiteFormEvent } from "../lib/jobSiteForm";
 
 /** Find and confirm a street address, set the radius in feet, or clear the location; then save. */
 export function JobSiteForm({ project }: { project: TimekeepingProject }) {
-  const queryClient = useQueryClient();
   const groupName = useId();
-  const [address, setAddress] = useState(project.address ?? "");
-  const [selected, setSelected] = useState<JobSiteCandidate | null>(null);
-  const [radius, setRadius] = useState(() => radiusFeetDraft(project.radius_meters));
-  const [clear, setClear] = useState(false);
-  const [addressEdited, setAddressEdited] = useState(false);
-  const [matches, setMatches] = useState<JobSiteCandidate[] | null>(null);
-  const [isSearching, setIsSearching] = useState(false);
-  const [isSaving, setIsSaving] = useState(false);
-  const [searchError, setSearchError] = useState<string | null>(null);
-  const [saveResult, setSaveResult] = useState<{ ok: true } | { ok: false; message: string } | null>(null);
-  const state = { address, selectedToken: selected?.token ?? null, clear, addressEdited, isSearching, isSaving };
+  const [draft, dispatch] = useReducer(jobSiteFormReducer, project, initialJobSiteForm);
+  const save = useResourceWrite(jobSiteWrites.save);
+  const { address, selected, clear, matches, isSearching } = draft;
+  const state = {
+    address,
+    selectedToken: selected?.token ?? null,
+    clear,
+    addressEdited: draft.addressEdited,
+    isSearching,
+    isSaving: save.isPending,
+  };
 
+  /** A change of the form, which puts out what was said about the last save. */
+  function edit(event: JobSiteFormEvent) {
+    save.clearError();
+    dispatch(event);
+  }
+
+  // The address search only reads: its busy state and failure are the form's own, not a write's.
   async function search() {
-    setSelected(null);
-    setIsSearching(true);
-    setSearchError(null);
+    dispatch({ type: "search-started" });
     try {
-      setMatches(await searchJobSiteAddress(project.id, address));
-    } catch (error) {
-      setMatches(null);
-      setSearchError(errorMessage(error, "The address could not be searched."));
-    } finally {
-      setIsSearching(false);
+      dispatch({ type: "search-answered", matches: await searchJobSiteAddress(project.id, address) });
+    } catch (failure) {
+      dispatch({ type: "search-failed", text: errorText(failure, "The address could not be searched.") });
     }
   }
 
-  async function save(event: FormEvent) {
+  async function submit(event: FormEvent) {
     event.preventDefault();
     if (!canSaveJobSite(state)) return;
-    setIsSaving(true);
-    setSaveResult(null);
-    try {
-      await setJobSite(project.id, {
-        address_token: selected?.token ?? null,
-        radius_meters: radiusMeters(radius),
-        clear_location: clear,
-      });
-      if (clear) setAddress("");
-      else if (selected) setAddress(selected.address);
-      setClear(false);
-      setAddressEdited(false);
-      setSelected(null);
-      setMatches(null);
-      setSearchError(null);
-      await queryClient.invalidateQueries({ queryKey: timekeepingKeys.all });
-      await queryClient.invalidateQueries({ queryKey: projectKeys.all });
-      setSaveResult({ ok: true });
-    } catch (error) {
-      setSaveResult({ ok: false, message: errorMessage(error, "The job site could not be saved.") });
-    } finally {
-      setIsSaving(false);
-    }
+    dispatch({ type: "save-started" });
+    const update = { address_token: selected?.token ?? null, radius_meters: radiusMeters(draft.radius), clear_location: clear };
+    const outcome = await save.run({ projectId: project.id, update });
+    // A cleared location has no address; a confirmed match stores its own.
+    if (outcome.ok) dispatch({ type: "saved", address: clear ? "" : (selected?.address ?? null) });
   }
 
-  const failure = saveResult && !saveResult.ok ? saveResult.message : searchError;
   return (
-    <form onSubmit={(event) => void save(event)} className="flex flex-col gap-3">
+    <form onSubmit={(event) => void submit(event)} className="flex flex-col gap-3">
       <div className="flex flex-wrap items-end gap-2">
         <label className="flex min-w-64 flex-1 flex-col gap-1 text-sm font-medium text-graphite">
           Street address
@@ -91,14 +61,7 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
             maxLength={500}
             disabled={clear || isSearching}
             value={address}
-            onChange={(event) => {
-              setAddress(event.target.value);
-              setAddressEdited(true);
-              setSelected(null);
-              setMatches(null);
-              setSearchError(null);
-              setSaveResult(null);
-            }}
+            onChange={(event) => edit({ type: "address-typed", address: event.target.value })}
           />
         </label>
         <button type="button" className={secondaryButtonClass} disabled={!canSearchAddress(state)} onClick={() => void search()}>
@@ -119,10 +82,7 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
                   type="radio"
                   name={groupName}
                   checked={selected?.token === match.token}
-                  onChange={() => {
-                    setSelected(match);
-                    setSaveResult(null);
-                  }}
+                  onChange={() => edit({ type: "match-chosen", match })}
                 />
                 {match.address}
               </label>
@@ -139,11 +99,8 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
           max={MAX_RADIUS_FEET}
           step="any"
           className={formInputClass}
-          value={radius}
-          onChange={(event) => {
-            setRadius(event.target.value);
-            setSaveResult(null);
-          }}
+          value={draft.radius}
+          onChange={(event) => edit({ type: "radius-typed", radius: event.target.value })}
         />
       </label>
       <p className="text-xs text-graphite">
@@ -153,13 +110,7 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
         <input
           type="checkbox"
           checked={clear}
-          onChange={(event) => {
-            setClear(event.target.checked);
-            setSelected(null);
-            setMatches(null);
-            setSearchError(null);
-            setSaveResult(null);
-          }}
+          onChange={(event) => edit({ type: "clear-toggled", clear: event.target.checked })}
         />
         Clear job-site location. Clock punches will need review until a location is set.
       </label>
@@ -168,12 +119,12 @@ export function JobSiteForm({ project }: { project: TimekeepingProject }) {
           Save job site
         </BusyButton>
       </div>
-      {saveResult?.ok && (
+      {draft.saved && (
         <p role="status" className="text-sm text-graphite">
           Job site saved.
         </p>
       )}
-      <FormAlert message={failure} />
+      <FormAlert message={save.error ?? draft.searchError} />
       <p className="text-xs text-graphite">
         This product uses the Census Bureau Data API but is not endorsed or certified by the Census Bureau.
       </p>
