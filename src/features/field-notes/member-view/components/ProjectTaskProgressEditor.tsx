@@ -1,9 +1,8 @@
 import { memo, useEffect, useState, type FormEvent } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import { hoursInputError } from "@/lib/taskHours";
-import { type ProjectItem, projectItemKeys, projectKeys, type TaskStatus, updateProjectItem } from "@/records/projects";
-import { errorMessage } from "@/features/field-notes/lib/errorMessage";
+import { projectItemWrites, type ProjectItem, type ProjectItemChanges, type TaskStatus } from "@/records/projects";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { effectiveTaskStatus } from "@/features/field-notes/sections/lib/projectItemBodies";
 import { isProgressChanged, progressChanges, progressDraftsOf, type ProgressDrafts } from "../lib/taskProgress";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
@@ -27,9 +26,10 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
   readOnly,
   onDirtyChange,
 }: ProjectTaskProgressEditorProps) {
-  const queryClient = useQueryClient();
   const [drafts, setDrafts] = useState<ProgressDrafts>(() => progressDraftsOf(task));
-  const [isSaving, setIsSaving] = useState(false);
+  const progress = useResourceWrite(projectItemWrites.recordProgress);
+  const isSaving = progress.isPending;
+  // "Task updated." once the service took a change, or why a save was refused before anything was sent.
   const [status, setStatus] = useState<{ ok: boolean; text: string } | null>(null);
   const stored = progressDraftsOf(task);
   // Only a changed stored value replaces its draft.
@@ -38,26 +38,20 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
   const changed = isProgressChanged(task, drafts);
   useEffect(() => onDirtyChange?.(task.id, changed), [onDirtyChange, task.id, changed]);
 
-  async function write(changes: Parameters<typeof updateProjectItem>[1]) {
-    setIsSaving(true);
+  async function write(changes: ProjectItemChanges) {
     setStatus(null);
-    try {
-      await updateProjectItem(task.id, changes);
-      await queryClient.invalidateQueries({ queryKey: projectItemKeys.all });
-      await queryClient.invalidateQueries({ queryKey: projectKeys.all });
-      setStatus({ ok: true, text: "Task updated." });
-    } catch (error) {
-      setStatus({ ok: false, text: errorMessage(error, "The task could not be updated.") });
-    } finally {
-      setIsSaving(false);
-    }
+    const outcome = await progress.run({ itemId: task.id, changes });
+    if (outcome.ok) setStatus({ ok: true, text: "Task updated." });
   }
 
   function save(event: FormEvent) {
     event.preventDefault();
     if (readOnly || isSaving || !changed) return;
     const hoursProblem = hoursInputError(drafts.actual_hours, "Actual hours");
-    if (hoursProblem) return setStatus({ ok: false, text: hoursProblem });
+    if (hoursProblem) {
+      progress.clearError();
+      return setStatus({ ok: false, text: hoursProblem });
+    }
     void write(progressChanges(task, drafts));
   }
 
@@ -137,7 +131,7 @@ export const ProjectTaskProgressEditor = memo(function ProjectTaskProgressEditor
           {status.text}
         </p>
       )}
-      <FormAlert message={status && !status.ok ? status.text : null} />
+      <FormAlert message={status && !status.ok ? status.text : progress.error} />
     </div>
   );
 });
