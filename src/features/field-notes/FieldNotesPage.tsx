@@ -1,8 +1,8 @@
 import { PageFrame } from "@/components/PageFrame";
 import { useCurrentUser } from "@/lib/currentUser";
 import { hasAreaAccess } from "@/lib/permissions";
-import { MemberProjectsView } from "./components/MemberProjectsView";
-import { ProjectsManagementView } from "./components/ProjectsManagementView";
+import { MemberProjectsView } from "./member-view/components/MemberProjectsView";
+import { ProjectsManagementView } from "./projects-list/components/ProjectsManagementView";
 
 /** The projects page: members get their reading view, owners and administrators the full one. */
 export function FieldNotesPage() {

@@ -244,6 +244,19 @@ describe("project templates page", () => {
     ]);
   });
 
+  it("shows a refused deletion beside its own row, and forgets it when another template is chosen", async () => {
+    const user = userEvent.setup();
+    renderPage({ fail: new Set(["DELETE /project-templates/tasks/12"]) });
+    await within(library$()).findByText("Deck");
+    await user.click(screen.getByRole("button", { name: "Delete Stain" }));
+    const stain = (await screen.findByText("Refused DELETE /project-templates/tasks/12")).closest("li")!;
+    expect(stain).toHaveTextContent("Stain");
+    expect(screen.getByText("Frame").closest("li")).not.toHaveTextContent("Refused");
+    await user.click(within(library$()).getByText("Starter: Kitchen"));
+    await user.click(within(library$()).getByText("Deck"));
+    expect(screen.queryByText("Refused DELETE /project-templates/tasks/12")).toBeNull();
+  });
+
   it("draws a template saved from a long project a page of rows at a time, each page still editable", async () => {
     const user = userEvent.setup();
     const tasks = Array.from({ length: 250 }, (_, index) =>

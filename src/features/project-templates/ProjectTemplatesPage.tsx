@@ -1,7 +1,6 @@
 import { useMemo, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { copyText, SelectionToolbar } from "@/components/copyForAi";
-import { ErrorNotice } from "@/components/form";
 import { PageFrame } from "@/components/PageFrame";
 import { useBusinesses } from "@/records/businesses";
 import { templateLibraryQueryOptions, type ProjectTemplateTask } from "@/records/projectTemplates";
@@ -128,7 +127,6 @@ export function ProjectTemplatesPage() {
         </>
       }
     >
-      {actions.undoError && <ErrorNotice>{actions.undoError}</ErrorNotice>}
       <div className="grid gap-6 xl:grid-cols-[360px_minmax(0,1fr)]">
         <div className="space-y-6">
           {canCreate ? (

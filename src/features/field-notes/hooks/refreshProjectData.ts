@@ -1,16 +1,9 @@
 import type { QueryClient } from "@tanstack/react-query";
+import { PROJECT_DATA_KEYS } from "@/records/projects";
+import { refreshReads } from "@/records/resourceWrite";
 
-/** Every list a project write can change, the activity timeline included. */
-export const PROJECT_DATA_PREFIXES = [
-  ["field-notes"],
-  ["field-note-sections"],
-  ["projects"],
-  ["project-subcontractors"],
-  ["project-templates"],
-  ["timeline-events"],
-] as const;
-
-/** The common refresh after every write of the projects page: all prefixes at once, awaited together. */
-export async function refreshProjectData(queryClient: QueryClient): Promise<void> {
-  await Promise.all(PROJECT_DATA_PREFIXES.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
+// Kept for the project calendar synchronisation, which still refreshes by hand; the page's writes declare PROJECT_DATA_KEYS.
+/** The common refresh after every write of the projects page: all its lists at once, awaited together. */
+export function refreshProjectData(queryClient: QueryClient): Promise<void> {
+  return refreshReads(queryClient, PROJECT_DATA_KEYS);
 }

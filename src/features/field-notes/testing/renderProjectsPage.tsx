@@ -6,7 +6,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { UndoProvider } from "@/components/UndoProvider";
 import { Where } from "@/test/Where";
 import { FieldNotesPage } from "../FieldNotesPage";
-import { installProjectsService, type ServiceFixtures, type WriteHandler } from "../components/testProjectsService";
+import { installProjectsService, type ServiceFixtures, type WriteHandler } from "./testProjectsService";
 
 // The page waits on several lists; a loaded machine answers slower than the one-second default.
 configure({ asyncUtilTimeout: 5000 });

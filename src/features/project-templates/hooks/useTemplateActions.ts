@@ -1,26 +1,14 @@
 /**
- * The actions of the templates page with their drafts. Drafts are reset only
- * after a success; a failure leaves them as typed and shows its message beside
- * the action (see useTemplateWrites). Archiving and task deletion offer undo.
+ * The actions of the templates page with their drafts. Each action is a write
+ * of its own, so only its own button waits and its failure shows beside it
+ * until it is tried again. Drafts are reset only after a success; a failure
+ * leaves them as typed. Archiving and task deletion offer undo.
  */
-import { useRef, useState } from "react";
-import { useUndo } from "@/lib/undo";
+import { useState } from "react";
 import { isBlankText } from "@/lib/blankText";
-import {
-  addTemplateTask,
-  archiveProjectTemplate,
-  createProjectFromTemplate,
-  createProjectTemplate,
-  deleteProjectTemplatePermanently,
-  deleteTemplateTask,
-  duplicateProjectTemplate,
-  restoreProjectTemplate,
-  updateProjectTemplate,
-  updateTemplateTask,
-  type ProjectTemplate,
-  type ProjectTemplateTask,
-  type TemplateTaskFields,
-} from "@/records/projectTemplates";
+import { useResourceWrite } from "@/records/resourceWrite";
+import type { ProjectTemplate, ProjectTemplateTask, TemplateTaskFields } from "@/records/projectTemplates";
+import { projectTemplateWrites } from "@/records/projectTemplateWrites";
 import {
   EMPTY_TASK_DRAFT,
   EMPTY_TEMPLATE_DRAFT,
@@ -32,24 +20,20 @@ import {
   type TemplateFields,
 } from "../lib/templateBodies";
 import type { TemplateScope } from "../lib/templateWorkspace";
-import { useTemplateWrites } from "./useTemplateWrites";
-
-export const ARCHIVED_MESSAGE = "Template archived.";
-export const TASK_DELETED_MESSAGE = "Template task deleted.";
 
 /** The question before a permanent deletion. */
 export function permanentDeleteQuestion(name: string): string {
   return `Permanently delete "${name}"? This cannot be undone.`;
 }
 
-/** A task write, or its refusal with the reason beside the action when the hours are more than a task may hold. */
-function checkedTaskWrite<T>(body: TemplateTaskFields, write: () => Promise<T>): Promise<T> {
-  const problem = taskHoursError(body);
-  return problem ? Promise.reject(new Error(problem)) : write();
+/** Sets or drops one row's line in a map of texts by task id. */
+function withTaskText(texts: ReadonlyMap<number, string>, taskId: number, text: string | null): ReadonlyMap<number, string> {
+  if (text === null && !texts.has(taskId)) return texts;
+  const next = new Map(texts);
+  if (text === null) next.delete(taskId);
+  else next.set(taskId, text);
+  return next;
 }
-
-// Messages that belong to the page rather than to the current template.
-const PAGE_ERRORS = new Set(["create", "undo"]);
 
 export function useTemplateActions({
   scope,
@@ -64,21 +48,47 @@ export function useTemplateActions({
   onTaskSaved: () => void;
   onRestored: (id: number) => void;
 }) {
-  const { registerUndo } = useUndo();
-  const writes = useTemplateWrites();
-  const { run } = writes;
   const [templateDraft, setTemplateDraft] = useState(EMPTY_TEMPLATE_DRAFT);
   const [taskDraft, setTaskDraft] = useState(EMPTY_TASK_DRAFT);
   const [projectName, setProjectName] = useState("");
-  const undoCount = useRef(0);
+  // More hours than a task may hold are refused before anything is sent, beside the form that holds them.
+  const [addTaskRefusal, setAddTaskRefusal] = useState<string | null>(null);
+  // Each row's last refusal or failure, kept until that row's next save or deletion.
+  const [taskLines, setTaskLines] = useState<ReadonlyMap<number, string>>(new Map());
+  const setTaskLine = (taskId: number, text: string | null) => setTaskLines((lines) => withTaskText(lines, taskId, text));
 
-  /** An undo entry whose revert shows its failure like any other write. */
-  const offerUndo = (message: string, revert: () => Promise<unknown>) =>
-    registerUndo({ message, onUndo: () => run("undo", revert, `undo:${(undoCount.current += 1)}`) });
+  const create = useResourceWrite(projectTemplateWrites.create);
+  const save = useResourceWrite(projectTemplateWrites.save);
+  const duplicate = useResourceWrite(projectTemplateWrites.duplicate);
+  const archive = useResourceWrite(projectTemplateWrites.archive);
+  const restore = useResourceWrite(projectTemplateWrites.restore);
+  const deletePermanently = useResourceWrite(projectTemplateWrites.deletePermanently);
+  const addTaskWrite = useResourceWrite(projectTemplateWrites.addTask);
+  const updateTask = useResourceWrite(projectTemplateWrites.updateTask, {
+    onFailure: (text, _failure, { taskId }) => setTaskLine(taskId, text),
+  });
+  const deleteTaskWrite = useResourceWrite(projectTemplateWrites.deleteTask, {
+    onFailure: (text, _failure, { taskId }) => setTaskLine(taskId, text),
+  });
+  const createProjectWrite = useResourceWrite(projectTemplateWrites.createProject);
+
+  const writes = {
+    create,
+    save,
+    duplicate,
+    archive,
+    restore,
+    delete: deletePermanently,
+    addTask: addTaskWrite,
+    updateTask,
+    createProject: createProjectWrite,
+  };
+  type ActionKey = keyof typeof writes;
+  const isAction = (key: string): key is ActionKey => key in writes;
 
   const createTemplate = async () => {
     if (typeof scope !== "number" || isBlankText(templateDraft.name)) return;
-    const outcome = await run("create", () => createProjectTemplate(newTemplateBody(scope, templateDraft)));
+    const outcome = await create.run(newTemplateBody(scope, templateDraft));
     if (!outcome.ok) return;
     onTemplateChosen(outcome.value.id);
     setTemplateDraft(EMPTY_TEMPLATE_DRAFT);
@@ -86,64 +96,76 @@ export function useTemplateActions({
 
   const saveTemplate = (fields: TemplateFields) => {
     if (!template || template.is_system || template.archived_at) return;
-    void run("save", () => updateProjectTemplate(template.id, templateChangesBody(fields)));
+    void save.run({ templateId: template.id, changes: templateChangesBody(fields) });
   };
 
   const duplicateTemplate = async () => {
     if (!template) return;
-    const outcome = await run("duplicate", () => duplicateProjectTemplate(template.id));
+    const outcome = await duplicate.run(template.id);
     if (outcome.ok) onTemplateChosen(outcome.value.id);
   };
 
-  const archiveTemplate = async () => {
-    if (!template) return;
-    const { id } = template;
-    const outcome = await run("archive", () => archiveProjectTemplate(id));
-    if (outcome.ok) offerUndo(ARCHIVED_MESSAGE, () => restoreProjectTemplate(id));
+  const archiveTemplate = () => {
+    if (template) void archive.run(template.id);
   };
 
   const restoreTemplate = async () => {
     if (!template) return;
     const { id } = template;
-    const outcome = await run("restore", () => restoreProjectTemplate(id));
+    const outcome = await restore.run(id);
     if (outcome.ok) onRestored(id);
   };
 
   const deleteTemplate = async () => {
     if (!template || !window.confirm(permanentDeleteQuestion(template.name))) return;
-    const { id } = template;
-    const outcome = await run("delete", () => deleteProjectTemplatePermanently(id));
+    const outcome = await deletePermanently.run(template.id);
     if (outcome.ok) onTemplateChosen(null);
   };
 
   const addTask = async () => {
     if (!template || isBlankText(taskDraft.title)) return;
-    const body = newTaskBody(taskDraft);
-    const outcome = await run("addTask", () => checkedTaskWrite(body, () => addTemplateTask(template.id, body)));
+    const task = newTaskBody(taskDraft);
+    const refusal = taskHoursError(task);
+    addTaskWrite.clearError();
+    setAddTaskRefusal(refusal);
+    if (refusal) return;
+    const outcome = await addTaskWrite.run({ templateId: template.id, task });
     if (outcome.ok) setTaskDraft(EMPTY_TASK_DRAFT);
   };
 
-  const saveTask = async (task: ProjectTemplateTask, body: TemplateTaskFields) => {
-    const outcome = await run(
-      `task:${task.id}`,
-      () => checkedTaskWrite(body, () => updateTemplateTask(task.id, body)),
-      "updateTask",
-    );
+  const saveTask = async (task: ProjectTemplateTask, fields: TemplateTaskFields) => {
+    const refusal = taskHoursError(fields);
+    setTaskLine(task.id, refusal);
+    if (refusal) return;
+    const outcome = await updateTask.run({ taskId: task.id, fields });
     if (outcome.ok) onTaskSaved();
   };
 
-  const deleteTask = async (task: ProjectTemplateTask) => {
-    if (!template) return;
-    const templateId = template.id;
-    const outcome = await run(`task:${task.id}`, () => deleteTemplateTask(task.id), `deleteTask:${task.id}`);
-    if (outcome.ok) offerUndo(TASK_DELETED_MESSAGE, () => addTemplateTask(templateId, restoredTaskBody(task)));
+  const deleteTask = (task: ProjectTemplateTask) => {
+    if (!template || deleteTaskWrite.pendingInputs.some((deletion) => deletion.taskId === task.id)) return;
+    setTaskLine(task.id, null);
+    void deleteTaskWrite.run({ taskId: task.id, templateId: template.id, restored: restoredTaskBody(task) });
   };
 
   const createProject = async () => {
     const name = projectName.trim();
     if (!template || isBlankText(name)) return;
-    const outcome = await run("createProject", () => createProjectFromTemplate(template.id, { name }));
+    const outcome = await createProjectWrite.run({ templateId: template.id, name });
     if (outcome.ok) setProjectName("");
+  };
+
+  /** The failure shown beside an action ("save", "addTask" …) or a task row ("task:<id>"). */
+  const errorOf = (key: string): string | null => {
+    if (key.startsWith("task:")) return taskLines.get(Number(key.slice("task:".length))) ?? null;
+    if (key === "addTask") return addTaskRefusal ?? addTaskWrite.error;
+    return isAction(key) ? writes[key].error : null;
+  };
+
+  /** Drops what was said about the template left behind; the create form's failure belongs to the page. */
+  const forgetTemplateErrors = () => {
+    for (const [key, write] of Object.entries(writes)) if (key !== "create") write.clearError();
+    setAddTaskRefusal(null);
+    setTaskLines(new Map());
   };
 
   return {
@@ -153,10 +175,9 @@ export function useTemplateActions({
     setTaskDraft,
     projectName,
     setProjectName,
-    isPending: writes.isPending,
-    errorOf: writes.errorOf,
-    undoError: writes.errorOf("undo"),
-    forgetTemplateErrors: () => writes.clearErrors((key) => PAGE_ERRORS.has(key)),
+    isPending: (key: string) => isAction(key) && writes[key].isPending,
+    errorOf,
+    forgetTemplateErrors,
     createTemplate,
     saveTemplate,
     duplicateTemplate,
