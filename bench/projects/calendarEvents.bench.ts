@@ -16,7 +16,7 @@ import {
   taskWorkdayKey,
   workdayEventSignature,
   type ProjectCalendarSyncState,
-} from "../../src/features/field-notes/lib/projectCalendarEvents";
+} from "../../src/features/field-notes/calendar-sync/lib/projectCalendarEvents";
 import { makeItem, makeProject } from "../../src/features/field-notes/lib/testRecords";
 
 const ZONE = "America/Denver";

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from "vitest";
 import type { ProjectSection } from "@/records/projects";
-import { markDeletedItemCleanup } from "./markDeletedItemCleanup";
+import { markDeletedItemCleanup } from "../calendar-sync/lib/markDeletedItemCleanup";
 import { indexProjectSections, mergeSectionOrder, projectSectionCategories, sectionEntryId } from "./projectSections";
 import { makeItem } from "./testRecords";
 

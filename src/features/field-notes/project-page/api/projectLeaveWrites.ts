@@ -6,7 +6,7 @@
  */
 import { archiveProject, hardDeleteProject, PROJECT_DATA_KEYS, type Project, type ProjectItem } from "@/records/projects";
 import { writeOptions } from "@/records/resourceWrite";
-import { removeLinkedProjectEvents } from "@/features/field-notes/hooks/projectCalendarActions";
+import { removeLinkedProjectEvents } from "@/features/field-notes/calendar-sync/hooks/projectCalendarActions";
 import { CALENDAR_ACCESS_REQUIRED } from "../lib/projectLifecycle";
 
 export interface ProjectLeaving {

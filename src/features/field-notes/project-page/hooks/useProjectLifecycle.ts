@@ -16,7 +16,7 @@ import {
   type WorkspaceScope,
 } from "@/records/projects";
 import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
-import { freshProjectLists } from "@/features/field-notes/hooks/projectCalendarActions";
+import { freshProjectLists } from "@/features/field-notes/calendar-sync/hooks/projectCalendarActions";
 import { projectLeaveWrites } from "../api/projectLeaveWrites";
 import { NO_PROJECT_DIALOGS, projectDialogsReducer } from "../lib/projectDialogs";
 import { effectiveTemplateId, successorProject, type ProjectActionKind } from "../lib/projectLifecycle";

@@ -21,7 +21,7 @@ import { ProjectSectionList } from "@/features/field-notes/sections/components/P
 import { ProjectSectionSetup } from "@/features/field-notes/sections/components/ProjectSectionSetup";
 import { useProjectItemActions } from "@/features/field-notes/sections/hooks/useProjectItemActions";
 import { useProjectSchedule } from "@/features/field-notes/schedule/hooks/useProjectSchedule";
-import { useProjectCalendarSync } from "@/features/field-notes/hooks/useProjectCalendarSync";
+import { useProjectCalendarSync } from "@/features/field-notes/calendar-sync/hooks/useProjectCalendarSync";
 import { isSectionExpanded } from "@/features/field-notes/sections/lib/expandedSections";
 import { parseProjectId } from "@/features/field-notes/lib/parseProjectId";
 import { indexProjectSections, projectSectionCategories } from "@/features/field-notes/lib/projectSections";

@@ -14,7 +14,7 @@ import {
   type ProjectItem,
 } from "@/records/projects";
 import { writeOptions } from "@/records/resourceWrite";
-import { markDeletedItemCleanup } from "@/features/field-notes/lib/markDeletedItemCleanup";
+import { markDeletedItemCleanup } from "@/features/field-notes/calendar-sync/lib/markDeletedItemCleanup";
 import { undoDeleteBody } from "../lib/projectItemBodies";
 
 export interface ItemRemoval {

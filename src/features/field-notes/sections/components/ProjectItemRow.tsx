@@ -6,7 +6,11 @@ import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
 import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
 import type { Business } from "@/records/businesses";
 import type { WriteOutcome } from "@/records/resourceWrite";
-import { itemCalendarChip, layoutOf, type ItemCalendarChip } from "@/features/field-notes/lib/projectCalendarEvents";
+import {
+  itemCalendarChip,
+  layoutOf,
+  type ItemCalendarChip,
+} from "@/features/field-notes/calendar-sync/lib/projectCalendarEvents";
 import { editDraftsOf, editItemBody, effectiveTaskStatus, taskHoursError, type ItemEditDrafts } from "../lib/projectItemBodies";
 import { formatProjectDate } from "@/features/field-notes/lib/progressFormats";
 import type { ReorderHandles } from "./ReorderableProjectList";

@@ -6,7 +6,8 @@ import { deleteOrFail } from "@/features/calendar/sync/externalEvents";
 import type { SyncRunSummary } from "@/features/calendar/sync/engine";
 import type { Project, ProjectChanges, ProjectItem } from "@/records/projects";
 import { readSyncState, syncKeyLabel, syncStateText } from "./projectCalendarEvents";
-import { messageOf, type ProjectCalendarOperations } from "./projectCalendarRun";
+import { errorText } from "@/lib/errorText";
+import type { ProjectCalendarOperations } from "./projectCalendarRun";
 
 export const DELETE_FAILED = "Native calendar delete failed.";
 
@@ -48,7 +49,7 @@ export async function removeProjectCalendarEvents(
     try {
       await deleteOrFail((id) => operations.deleteEvent(id, true), eventId);
     } catch (failure) {
-      const message = messageOf(failure, DELETE_FAILED);
+      const message = errorText(failure, DELETE_FAILED);
       for (const item of group.items) {
         summary.failures.push(`${item.title}: ${message}`);
         await operations.updateItem(item.id, { calendar_sync_error: message });

@@ -16,7 +16,8 @@ import {
   type WantedGroup,
   type WrittenLink,
 } from "@/features/calendar/sync/engine";
-import { failureMessage, type NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
+import type { NativeCalendarEventPayload } from "@/features/calendar/sync/calendarSynchronization";
+import { errorText } from "@/lib/errorText";
 import { DEFAULT_BUSINESS_TIMEZONE } from "@/lib/businessTimezone";
 import type { Project, ProjectChanges, ProjectItem, ProjectItemChanges } from "@/records/projects";
 import {
@@ -69,13 +70,6 @@ function linkOnItem(item: ProjectItem): SyncLink {
     signature: item.calendar_sync_hash,
     error: item.calendar_sync_error,
   };
-}
-
-/** The failure's message, else `fallback`. */
-export function messageOf(failure: unknown, fallback: string): string {
-  const message =
-    failure instanceof Error ? failure.message : failure === undefined || failure === null ? "" : failureMessage(failure);
-  return message || fallback;
 }
 
 /** Whether a stored map still holds something a later run must finish. */
@@ -214,7 +208,7 @@ export function syncProjectCalendar(
       businessName: business.name,
       isStale: (key) => isStaleSyncKey(key, taskIds),
       groups,
-      failureMessage: (failure) => messageOf(failure, OPERATION_FAILED),
+      failureMessage: (failure) => errorText(failure, OPERATION_FAILED),
     },
     {
       operations,

@@ -4,7 +4,7 @@ import { businessKeys, updateBusiness, type Business } from "@/records/businesse
 import type { CalendarDestination } from "@/features/calendar/sync/calendarSynchronization";
 import { requestCalendarAccess } from "@/features/calendar/sync/calendarSynchronization";
 import type { Project, ProjectItem } from "@/records/projects";
-import { errorMessage } from "../lib/errorMessage";
+import { errorText } from "@/lib/errorText";
 import {
   formatSyncTime,
   freshProjectLists,
@@ -12,7 +12,7 @@ import {
   removeLinkedProjectEvents,
   runProjectCalendarSync,
 } from "./projectCalendarActions";
-import { refreshProjectData } from "./refreshProjectData";
+import { refreshProjectData } from "../../hooks/refreshProjectData";
 
 export const DISABLE_ACCESS_REQUIRED =
   "Calendar Synchronization access is required to remove linked project events before disabling synchronization.";
@@ -44,7 +44,7 @@ export function useProjectCalendarSync(businesses: readonly Business[]) {
     try {
       await destinationsOf(business);
     } catch (error) {
-      setStatus({ projectId: project.id, text: errorMessage(error, "Calendar destinations could not be loaded.") });
+      setStatus({ projectId: project.id, text: errorText(error, "Calendar destinations could not be loaded.") });
     } finally {
       setIsLoading(false);
     }
@@ -78,7 +78,7 @@ export function useProjectCalendarSync(businesses: readonly Business[]) {
       });
       if (!destinationId) await refreshProjectData(queryClient);
     } catch (error) {
-      setStatus({ projectId: project.id, text: errorMessage(error, "The business Calendar assignment could not be saved.") });
+      setStatus({ projectId: project.id, text: errorText(error, "The business Calendar assignment could not be saved.") });
       await refreshProjectData(queryClient).catch(() => undefined);
     } finally {
       busy.current.choose = false;
@@ -105,7 +105,7 @@ export function useProjectCalendarSync(businesses: readonly Business[]) {
           : `Calendar synced ${formatSyncTime(new Date())}`;
       setStatus({ projectId: project.id, text });
     } catch (error) {
-      setStatus({ projectId: project.id, text: errorMessage(error, "Calendar synchronization failed.") });
+      setStatus({ projectId: project.id, text: errorText(error, "Calendar synchronization failed.") });
     } finally {
       busy.current.sync = false;
       setSyncingProject(null);

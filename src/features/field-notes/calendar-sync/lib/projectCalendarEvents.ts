@@ -11,7 +11,7 @@ import { addMinutesToWallClock, type WallClockTime } from "@/lib/dates";
 import { readHours } from "@/lib/taskHours";
 import { groupBy } from "@/lib/groupBy";
 import type { Project, ProjectItem } from "@/records/projects";
-import { workdayAllocations } from "./workdayAllocations";
+import { workdayAllocations } from "../../lib/workdayAllocations";
 
 export { markDeletedItemCleanup } from "./markDeletedItemCleanup";
 

@@ -12,7 +12,7 @@ import {
 } from "./projectCalendarEvents";
 import { removeProjectCalendarEvents } from "./projectCalendarRemoval";
 import { syncProjectCalendar, type ProjectCalendarOperations } from "./projectCalendarRun";
-import { makeItem, makeProject } from "./testRecords";
+import { makeItem, makeProject } from "../../lib/testRecords";
 
 const CAL_A = encodeProviderCalendarId("google", "crew");
 const CAL_B = encodeProviderCalendarId("google", "family");

@@ -14,7 +14,7 @@ import {
   taskWorkdayKey,
   workdayEventSignature,
 } from "./projectCalendarEvents";
-import { makeItem, makeProject } from "./testRecords";
+import { makeItem, makeProject } from "../../lib/testRecords";
 
 /** FNV-1a written out with BigInt over a list of numbers, as a yardstick. */
 function referenceFnv(units: number[]): string {
