@@ -58,6 +58,26 @@ export default defineConfig(
     },
   },
   {
+    // Every save, create, delete and send runs through the records' write path
+    // (src/records/resourceWrite.ts), which owns the busy state, the failure's
+    // text, the refresh and the undo; see CONTRIBUTING.md, "Resource writes".
+    files: ["src/features/**/*.{ts,tsx}", "src/components/**/*.{ts,tsx}", "src/app/**/*.{ts,tsx}"],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          paths: [
+            {
+              name: "@tanstack/react-query",
+              importNames: ["useMutation"],
+              message: "Declare the write beside its reads and run it with useResourceWrite (@/records/resourceWrite).",
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
     plugins: { "import-x": importX },
     settings: {
       // Resolves "@/" as tsconfig.json's paths do, and everything else as Node does.
