@@ -18,7 +18,8 @@ import { externalEventOperations } from "@/features/calendar/sync/engine";
 import { todayInTimeZone } from "@/lib/calendarDate";
 import { weakMemo } from "@/lib/weakMemo";
 import { useCommandCenterItems, type CommandCenterItem } from "@/records/commandCenter";
-import type { Lead } from "@/records/leads";
+import { LEAD_SAVE_FAILED_TEXT, type Lead } from "@/records/leads";
+import { useResourceWrite, writeOptions } from "@/records/resourceWrite";
 import { refreshLeadQueries } from "../../api/refreshLeadQueries";
 import { useLeadList } from "../../api/routeLeadList";
 import { leadErrorText } from "../../lib/leadErrorText";
@@ -73,8 +74,6 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
   // Read by a run, not on open: see leadCalendarActivities.
   const activitiesQuery = useLeadCalendarActivities();
 
-  const [running, setRunning] = useState(false);
-  const [savingDestination, setSavingDestination] = useState(false);
   const [destinations, setDestinations] = useState<CalendarDestination[]>([]);
   const [selectorBusinessId, setSelectorBusinessId] = useState<number | null>(null);
 
@@ -119,6 +118,15 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
     }
   }
 
+  const destinationWrite = useResourceWrite(
+    writeOptions({
+      write: ({ businessId, destination }: { businessId: number; destination: CalendarDestination }) =>
+        updateBusiness(businessId, { apple_calendar_id: destination.id, apple_calendar_name: destination.title }),
+      failureText: LEAD_SAVE_FAILED_TEXT,
+      refreshes: [businessKeys.all],
+    }),
+  );
+
   async function chooseLeadCalendarDestination(destinationId: string) {
     const destination = destinations.find((candidate) => candidate.id === destinationId);
     if (!business || !destination) {
@@ -126,77 +134,78 @@ export function useLeadCalendarSync(setNotice: (notice: string | null) => void) 
       return;
     }
     setNotice(null);
-    setSavingDestination(true);
-    try {
-      await updateBusiness(business.id, { apple_calendar_id: destination.id, apple_calendar_name: destination.title });
-      await queryClient.invalidateQueries({ queryKey: businessKeys.all });
-      setNotice(`${business.name} will sync project timeline tasks and lead calendar items to ${destination.title}.`);
-    } catch (failure) {
-      setNotice(leadErrorText(failure));
-    } finally {
-      setSavingDestination(false);
-    }
+    const outcome = await destinationWrite.run({ businessId: business.id, destination });
+    setNotice(
+      outcome.ok
+        ? `${business.name} will sync project timeline tasks and lead calendar items to ${destination.title}.`
+        : outcome.error,
+    );
   }
 
+  // A run writes the business's events and its link map, then reads the lead lists again; it answers the notice.
+  const runWrite = useResourceWrite(
+    writeOptions({
+      write: (snapshot: { leads: Lead[]; items: CommandCenterItem[] }) => runSync(snapshot),
+      failureText: LEAD_SAVE_FAILED_TEXT,
+    }),
+  );
+
   async function syncLeadCalendar() {
-    // The run works on the lists cached now; the business is read again below.
-    const snapshot = { leads, items };
     setNotice(null);
-    setRunning(true);
-    try {
-      if (!business) throw new Error(BUSINESS_REQUIRED_MESSAGE);
-      const available = await loadLeadCalendarDestinations(business.id);
-      // Another window or user may have stored a newer link map or destination
-      // since the list was cached: run on the service's current business.
-      const freshList = await getBusinesses();
-      queryClient.setQueryData(businessKeys.all, freshList);
-      const current = freshList.businesses.find((candidate) => candidate.id === business.id);
-      if (!current) throw new Error(BUSINESS_REQUIRED_MESSAGE);
-      const destination = current.apple_calendar_id;
-      const writable = Boolean(destination) && available.some((candidate) => candidate.id === destination);
-      // The appointments are read now, for this business's live leads only, a few requests at a time;
-      // not when the run can write nothing and what is known already shows something pending.
-      const knownPending = countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, [], current, new Date(), false) > 0;
-      const activities =
-        !writable && knownPending
-          ? []
-          : activitiesInLeadOrder(
-              await readLeadCalendarActivities(queryClient, leadIdsToSync(snapshot.leads, current)),
-              snapshot.leads,
-            );
-      let successes = 0;
-      const failures: string[] = [];
-      if (knownPending || countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, activities, current) > 0) {
-        if (!destination) {
-          failures.push(`${current.name}: Use the destination selector beside Sync Lead Calendar to choose a calendar.`);
-        } else if (!available.some((candidate) => candidate.id === destination)) {
-          failures.push(
-            `${current.name}: The selected calendar destination is no longer available. Use the selector beside Sync Lead Calendar to choose another.`,
+    // The run works on the lists cached now; the business is read again in it.
+    const outcome = await runWrite.run({ leads, items });
+    setNotice(outcome.ok ? outcome.value : outcome.error);
+  }
+
+  async function runSync(snapshot: { leads: Lead[]; items: CommandCenterItem[] }): Promise<string> {
+    if (!business) throw new Error(BUSINESS_REQUIRED_MESSAGE);
+    const available = await loadLeadCalendarDestinations(business.id);
+    // Another window or user may have stored a newer link map or destination
+    // since the list was cached: run on the service's current business.
+    const freshList = await getBusinesses();
+    queryClient.setQueryData(businessKeys.all, freshList);
+    const current = freshList.businesses.find((candidate) => candidate.id === business.id);
+    if (!current) throw new Error(BUSINESS_REQUIRED_MESSAGE);
+    const destination = current.apple_calendar_id;
+    const writable = Boolean(destination) && available.some((candidate) => candidate.id === destination);
+    // The appointments are read now, for this business's live leads only, a few requests at a time;
+    // not when the run can write nothing and what is known already shows something pending.
+    const knownPending = countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, [], current, new Date(), false) > 0;
+    const activities =
+      !writable && knownPending
+        ? []
+        : activitiesInLeadOrder(
+            await readLeadCalendarActivities(queryClient, leadIdsToSync(snapshot.leads, current)),
+            snapshot.leads,
           );
-        } else {
-          const summary = await runLeadCalendarSync(snapshot.leads, snapshot.items, activities, current, {
-            ...externalEventOperations,
-            persistState: (text) => updateBusiness(current.id, { lead_calendar_sync_state: text }),
-          });
-          successes += summary.successes;
-          failures.push(...summary.failures);
-        }
+    let successes = 0;
+    const failures: string[] = [];
+    if (knownPending || countPendingLeadCalendarChanges(snapshot.leads, snapshot.items, activities, current) > 0) {
+      if (!destination) {
+        failures.push(`${current.name}: Use the destination selector beside Sync Lead Calendar to choose a calendar.`);
+      } else if (!available.some((candidate) => candidate.id === destination)) {
+        failures.push(
+          `${current.name}: The selected calendar destination is no longer available. Use the selector beside Sync Lead Calendar to choose another.`,
+        );
+      } else {
+        const summary = await runLeadCalendarSync(snapshot.leads, snapshot.items, activities, current, {
+          ...externalEventOperations,
+          persistState: (text) => updateBusiness(current.id, { lead_calendar_sync_state: text }),
+        });
+        successes += summary.successes;
+        failures.push(...summary.failures);
       }
-      await refreshLeadQueries(queryClient);
-      setNotice(calendarSyncResultMessage(successes, failures));
-    } catch (failure) {
-      setNotice(leadErrorText(failure));
-    } finally {
-      setRunning(false);
     }
+    await refreshLeadQueries(queryClient);
+    return calendarSyncResultMessage(successes, failures);
   }
 
   return {
     business,
     pending,
     loading,
-    running,
-    savingDestination,
+    running: runWrite.isPending,
+    savingDestination: destinationWrite.isPending,
     destinations,
     selectorOpen: business !== null && selectorBusinessId === business.id,
     openDestinations,
