@@ -9,7 +9,9 @@
  *   feature, except the application shell in components/layout/, which puts
  *   the features together;
  * - a feature imports another feature only through the services listed in
- *   CROSS_FEATURE_SERVICES, and no circle of imports runs between features.
+ *   CROSS_FEATURE_SERVICES, and no circle of imports runs between features,
+ *   nor between the sub-areas of one feature (its folders other than
+ *   components/, hooks/, lib/, api/ and testing/, which its areas share).
  */
 import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join, posix, sep } from "node:path";
@@ -106,18 +108,47 @@ function violation(file: string, target: string): string | null {
 
 type ImportGraph = ReadonlyArray<{ file: string; targets: ReadonlyArray<{ target: string }> }>;
 
-/** For each feature, the features it imports, each with the file-to-file imports that tie them. */
-function featureTies(graph: ImportGraph): Map<string, Map<string, string[]>> {
+/** A test, or a helper that only tests use. */
+const isTestCode = (path: string) => /\.test\.tsx?$/.test(path) || path.split("/").includes("testing");
+
+/** The unit a file belongs to for the circle checks, or null when it is outside them. */
+type UnitOf = (path: string) => string | null;
+
+/** The folders of a feature that its sub-areas share, as its files at the top do. */
+const SHARED_FOLDERS = new Set(["components", "hooks", "lib", "api", "testing"]);
+
+const featureOf: UnitOf = (path) => {
+  const layer = layerOf(path);
+  return layer.kind === "feature" ? layer.name : null;
+};
+
+/**
+ * "feature/area" for a file of a sub-area, "feature (shared)" for the folders the areas share, and
+ * "feature (top)" for the files at the feature's top: the pages and public paths, which put the areas together.
+ */
+const areaOf: UnitOf = (path) => {
+  const [top, feature, folder, ...rest] = path.split("/");
+  if (top !== "features" || !feature || !folder) return null;
+  if (rest.length === 0) return `${feature} (top)`;
+  return SHARED_FOLDERS.has(folder) ? `${feature} (shared)` : `${feature}/${folder}`;
+};
+
+/** For each unit, the units it imports (one feature's areas with one another only), with the imports that tie them. */
+function unitTies(graph: ImportGraph, unitOf: UnitOf): Map<string, Map<string, string[]>> {
   const ties = new Map<string, Map<string, string[]>>();
+  const sameFeature = (a: string, b: string) => a.split(/[/ ]/)[0] === b.split(/[/ ]/)[0];
   for (const { file, targets } of graph) {
-    const from = layerOf(file);
-    if (from.kind !== "feature") continue;
+    const from = unitOf(file);
+    // What a test reaches for says nothing of how the feature's code is built.
+    if (from === null || (unitOf === areaOf && isTestCode(file))) continue;
     for (const { target } of targets) {
-      const to = layerOf(target);
-      if (to.kind !== "feature" || to.name === from.name) continue;
-      const byFeature = ties.get(from.name) ?? new Map<string, string[]>();
-      byFeature.set(to.name, [...(byFeature.get(to.name) ?? []), `src/${file} -> src/${target}`]);
-      ties.set(from.name, byFeature);
+      // A stylesheet is not code that could import back.
+      const to = target.endsWith(".css") ? null : unitOf(target);
+      if (to === null || to === from) continue;
+      if (unitOf === areaOf && !sameFeature(from, to)) continue;
+      const byUnit = ties.get(from) ?? new Map<string, string[]>();
+      byUnit.set(to, [...(byUnit.get(to) ?? []), `src/${file} -> src/${target}`]);
+      ties.set(from, byUnit);
     }
   }
   return ties;
@@ -127,13 +158,13 @@ function featureTies(graph: ImportGraph): Map<string, Map<string, string[]>> {
 const SHOWN_TIES = 3;
 
 /**
- * Every circle of imports between features, told once for each group of
- * features that reach one another: the shortest way from the group's first
- * feature back to it, then each file-to-file import that ties one feature to
- * the next.
+ * Every circle of imports between units (features, or one feature's areas),
+ * told once for each group of units that reach one another: the shortest way
+ * from the group's first unit back to it, then each file-to-file import that
+ * ties one unit to the next.
  */
-function featureCircles(graph: ImportGraph): string[] {
-  const ties = featureTies(graph);
+function circles(graph: ImportGraph, unitOf: UnitOf): string[] {
+  const ties = unitTies(graph, unitOf);
   const next = (feature: string) => [...(ties.get(feature)?.keys() ?? [])].sort();
   const reachable = (start: string) => {
     const seen = new Set<string>();
@@ -163,7 +194,7 @@ function featureCircles(graph: ImportGraph): string[] {
     return [start, ...way];
   };
   const told = new Set<string>();
-  const circles: string[] = [];
+  const found: string[] = [];
   for (const start of [...ties.keys()].sort()) {
     if (told.has(start)) continue;
     const way = wayBack(start);
@@ -174,10 +205,13 @@ function featureCircles(graph: ImportGraph): string[] {
       const more = imports.length > SHOWN_TIES ? [`  … and ${imports.length - SHOWN_TIES} more`] : [];
       return [...imports.slice(0, SHOWN_TIES).map((tie) => `  ${tie}`), ...more];
     });
-    circles.push([way.join(" → "), ...links].join("\n"));
+    found.push([way.join(" → "), ...links].join("\n"));
   }
-  return circles;
+  return found;
 }
+
+const featureCircles = (graph: ImportGraph) => circles(graph, featureOf);
+const areaCircles = (graph: ImportGraph) => circles(graph, areaOf);
 
 describe("import direction", () => {
   const graph = sourceFiles().map((file) => {
@@ -206,6 +240,10 @@ describe("import direction", () => {
 
   it("lets no circle of imports run between features", () => {
     expect(featureCircles(graph)).toEqual([]);
+  });
+
+  it("lets no circle of imports run between the areas of a feature", () => {
+    expect(areaCircles(graph)).toEqual([]);
   });
 
   it("lists only services that another feature uses", () => {
@@ -312,6 +350,68 @@ describe("import direction", () => {
     ],
   ])("finds the circles between features when %s", (_case, graph, circles) => {
     expect(featureCircles(graph)).toEqual(circles);
+  });
+
+  it.each([
+    [
+      "areas that import only shared folders",
+      [node("features/f/a/A.ts", "features/f/lib/x"), node("features/f/b/B.ts", "features/f/components/C")],
+      [],
+    ],
+    [
+      "the page imports its areas",
+      [node("features/f/Page.tsx", "features/f/a/A", "features/f/b/B"), node("features/f/a/A.ts", "features/f/b/B")],
+      [],
+    ],
+    [
+      "two areas import each other",
+      [node("features/f/a/components/A.tsx", "features/f/b/lib/y"), node("features/f/b/lib/y.ts", "features/f/a/lib/x")],
+      [
+        [
+          "f/a → f/b → f/a",
+          "  src/features/f/a/components/A.tsx -> src/features/f/b/lib/y",
+          "  src/features/f/b/lib/y.ts -> src/features/f/a/lib/x",
+        ].join("\n"),
+      ],
+    ],
+    [
+      "a shared folder imports an area that imports it back",
+      [node("features/f/lib/x.ts", "features/f/a/A"), node("features/f/a/A.ts", "features/f/lib/x")],
+      [
+        [
+          "f (shared) → f/a → f (shared)",
+          "  src/features/f/lib/x.ts -> src/features/f/a/A",
+          "  src/features/f/a/A.ts -> src/features/f/lib/x",
+        ].join("\n"),
+      ],
+    ],
+    [
+      "an area imports the page that puts it together",
+      [node("features/f/Page.tsx", "features/f/a/A"), node("features/f/a/A.ts", "features/f/Page")],
+      [
+        [
+          "f (top) → f/a → f (top)",
+          "  src/features/f/Page.tsx -> src/features/f/a/A",
+          "  src/features/f/a/A.ts -> src/features/f/Page",
+        ].join("\n"),
+      ],
+    ],
+    [
+      "a test of one area reaches into another, or a stylesheet at the top",
+      [
+        node("features/f/a/A.test.ts", "features/f/b/B"),
+        node("features/f/b/B.ts", "features/f/a/A", "features/f/Page.css"),
+        node("features/f/Page.tsx", "features/f/b/B"),
+      ],
+      [],
+    ],
+    [
+      "areas of two features, which the feature check covers",
+      [node("features/f/a/A.ts", "features/g/b/B"), node("features/g/b/B.ts", "features/f/a/A")],
+      [],
+    ],
+  ])("finds the circles between a feature's areas when %s", (_case, graph, found) => {
+    expect(areaCircles(graph)).toEqual(found);
   });
 
   it.each([

@@ -10,7 +10,7 @@ import { flushSync } from "react-dom";
 import { usePointerDrag } from "@/lib/usePointerDrag";
 import type { CalendarEvent } from "@/records/calendar";
 import { dropTargetKey } from "../lib/calendarLayout";
-import type { EventPointerStart } from "../views/components/CalendarEventChips";
+import type { EventPointerStart } from "./pointerStarts";
 import { hitTestCalendarTarget } from "./dropTarget";
 import { DRAG_THRESHOLD_PX, heldCapture } from "./dragThreshold";
 import { setDropTarget, type DropTargetStore } from "./dropTargetStore";

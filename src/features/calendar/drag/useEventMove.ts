@@ -6,7 +6,7 @@
 import { useRef, useState } from "react";
 import { type CalendarEvent, calendarEventWrites } from "@/records/calendar";
 import { useResourceWrite } from "@/records/resourceWrite";
-import { linkedEventWrites } from "../api/linkedEventWrites";
+import { linkedEventMove } from "./linkedEventMove";
 import type { CalendarSync } from "../connection/useCalendarSyncState";
 import type { EventDropTarget } from "./movedEvent";
 
@@ -30,7 +30,7 @@ export function useEventMove(input: EventMoveInput) {
   latest.current = input;
   const [pendingSeries, setPendingSeries] = useState<PendingSeriesMove | null>(null);
 
-  const move = useResourceWrite(linkedEventWrites.move, {
+  const move = useResourceWrite(linkedEventMove, {
     onSuccess: (saved) => {
       latest.current.setWarning(null);
       latest.current.showMoved(saved);

@@ -10,7 +10,7 @@ import { flushSync } from "react-dom";
 import { usePointerDrag } from "@/lib/usePointerDrag";
 import type { CalendarProjectTask } from "@/records/calendar";
 import { dropTargetKey, type TaskResizePreview } from "../lib/calendarLayout";
-import type { TaskPointerStart, TaskPressMode } from "../views/components/CalendarTaskCard";
+import type { TaskPointerStart, TaskPressMode } from "./pointerStarts";
 import { hitTestCalendarTarget } from "./dropTarget";
 import { DRAG_THRESHOLD_PX, heldCapture } from "./dragThreshold";
 import { setDropTarget, type DropTargetStore } from "./dropTargetStore";

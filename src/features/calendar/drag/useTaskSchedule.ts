@@ -8,7 +8,8 @@ import { useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { CALENDAR_WRITE_REFRESHES, type CalendarProjectTask, calendarEventWrites } from "@/records/calendar";
 import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
-import { isTaskScheduleLocked, type TaskPressMode } from "../views/components/CalendarTaskCard";
+import { isTaskScheduleLocked } from "../lib/taskScheduleLock";
+import type { TaskPressMode } from "./pointerStarts";
 
 export const FINISH_BEFORE_START_MESSAGE = "Project task finish cannot be before its start.";
 export const CONFIRM_DOWNSTREAM = "Confirm the downstream";

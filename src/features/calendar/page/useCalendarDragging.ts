@@ -6,7 +6,7 @@
  */
 import { useEffect, useRef, useState } from "react";
 import { calendarEventKey, type CalendarRange } from "@/records/calendar";
-import { isTaskScheduleLocked } from "../views/components/CalendarTaskCard";
+import { isTaskScheduleLocked } from "../lib/taskScheduleLock";
 import { createDropTargetStore } from "../drag/dropTargetStore";
 import { useEventDrag } from "../drag/useEventDrag";
 import { useEventMove, type EventMoveInput } from "../drag/useEventMove";

@@ -18,7 +18,7 @@ import {
 } from "@/records/calendar";
 import type { Business } from "@/records/businesses";
 import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
-import { linkedEventWrites } from "../api/linkedEventWrites";
+import { linkedEventDelete } from "./linkedEventDelete";
 import { defaultDestinationId } from "../connection/defaultDestination";
 import type { CalendarSync } from "../connection/useCalendarSyncState";
 import { isPositiveId, normalizeEventBusiness } from "../lib/calendarFilters";
@@ -127,7 +127,7 @@ export function useEventActions(input: EventActionsInput) {
 
   const remove = useResourceWrite(
     {
-      ...linkedEventWrites.remove,
+      ...linkedEventDelete,
       undo: (deletedExport, event) => ({ message: DELETED_MESSAGE, revert: () => recreate(event, deletedExport) }),
     },
     {

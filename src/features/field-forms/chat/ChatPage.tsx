@@ -6,7 +6,7 @@ import { ErrorNotice, formSelectClass } from "@/components/form";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { UnsavedWorkGuard } from "@/components/UnsavedWork";
 import { useBusinesses } from "@/records/businesses";
-import { ChatNotificationToggle } from "../ChatNotifications";
+import { ChatNotificationToggle } from "./ChatNotifications";
 import { chatNotificationQueryOptions } from "./chatApi";
 import { ChatWorkspace } from "./ChatWorkspace";
 import { PreviousProjectConversation } from "./PreviousProjectConversation";

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import type { EstimateDraftLine, SupplierProduct } from "../api/financeRecords";
-import { newEstimateDraft, newEstimateLine } from "../types";
+import { newEstimateDraft, newEstimateLine } from "./estimateDraft";
 import {
   calculationBody,
   candidateProducts,

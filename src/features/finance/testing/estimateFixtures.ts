@@ -1,6 +1,6 @@
 // A saved estimate and its snapshot for the estimate editor's tests.
 import type { Estimate, EstimateSnapshot } from "../api/financeRecords";
-import { newEstimateDraft, newEstimateLine } from "../types";
+import { newEstimateDraft, newEstimateLine } from "../lib/estimateDraft";
 
 export const totals = (total: number) => ({
   cost_cents: total,

@@ -1,7 +1,7 @@
 // Small finance records for the invoice and payment tests: approved work, its
 // invoices and the payment events of their histories.
 import type { Estimate, EstimateSnapshot, FinanceEvent, Invoice } from "../api/financeRecords";
-import { newEstimateLine } from "../types";
+import { newEstimateLine } from "../lib/estimateDraft";
 import { snapshot, totals } from "./estimateFixtures";
 
 export function workSnapshot(totalCents: number, fields: Partial<EstimateSnapshot> = {}): EstimateSnapshot {

@@ -12,7 +12,7 @@ import { useAuthStore } from "@/lib/tokenStore";
 import { json, routeKey, type Handler } from "@/test/fakeApi";
 import type { Lead } from "@/records/leads";
 import { LeadsPage } from "../LeadsPage";
-import { LEAD_ACTIVITY_READS_AT_ONCE } from "./api/leadCalendarActivities";
+import { LEAD_ACTIVITY_READS_AT_ONCE } from "../api/leadCalendarActivities";
 import { appointment, lead, openItem } from "./testing/leadCalendarFixtures";
 
 const CREW = encodeProviderCalendarId("google", "crew");

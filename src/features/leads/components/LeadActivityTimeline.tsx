@@ -2,7 +2,7 @@ import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { ShowMore, usePagedCount } from "@/components/ShowMore";
 import { type Lead, type LeadActivity, useLeadActivities } from "@/records/leads";
-import { rereadLeadCalendarActivities } from "../calendar-sync/api/leadCalendarActivities";
+import { rereadLeadCalendarActivities } from "../api/leadCalendarActivities";
 import { formatLongDate } from "../lib/leadDates";
 import { EditLeadActivityDialog } from "./EditLeadActivityDialog";
 import { LeadActivityItem } from "./LeadActivityItem";

@@ -7,8 +7,7 @@ import { isSeriesOccurrence } from "@/features/calendar/lib/dailyAgenda";
 import { formatEventTimes } from "@/features/calendar/lib/eventTimes";
 import { chipIconOf, type ChipIconName } from "./chipIcons";
 import { useEventLock } from "./eventLock";
-
-export type EventPointerStart = (event: CalendarEvent, pointer: ReactPointerEvent<HTMLElement>, resize: boolean) => void;
+import type { EventPointerStart } from "../../drag/pointerStarts";
 
 const UNSELECTABLE = "select-none touch-none";
 

@@ -2,16 +2,11 @@
 import type { PointerEvent as ReactPointerEvent } from "react";
 import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import type { CalendarProjectTask } from "@/records/calendar";
+import type { TaskPointerStart, TaskPressMode } from "../../drag/pointerStarts";
+import { isTaskScheduleLocked } from "../../lib/taskScheduleLock";
 import { taskColorStyle } from "@/features/calendar/lib/calendarColors";
 import { statusText } from "@/features/calendar/lib/dailyAgenda";
 import { chipIconOf } from "./chipIcons";
-
-export type TaskPressMode = "move" | "resize";
-export type TaskPointerStart = (task: CalendarProjectTask, pointer: ReactPointerEvent<HTMLElement>, mode: TaskPressMode) => void;
-
-export function isTaskScheduleLocked(task: CalendarProjectTask): boolean {
-  return task.manual_start !== null || task.manual_finish !== null;
-}
 
 export interface CalendarTaskCardProps {
   task: CalendarProjectTask;

@@ -8,8 +8,9 @@ import type { CalendarEvent, CalendarProjectTask } from "@/records/calendar";
 import { DEFAULT_LEAD_COLOR, leadColorStyle } from "@/features/calendar/lib/calendarColors";
 import { formatShortDate } from "@/features/calendar/lib/calendarDates";
 import type { AgendaEntry } from "@/features/calendar/lib/dailyAgenda";
-import { CalendarEventCard, type EventPointerStart } from "./CalendarEventChips";
-import { CalendarTaskCard, type TaskPointerStart } from "./CalendarTaskCard";
+import type { EventPointerStart, TaskPointerStart } from "../../drag/pointerStarts";
+import { CalendarEventCard } from "./CalendarEventChips";
+import { CalendarTaskCard } from "./CalendarTaskCard";
 import { isDraggedOccurrence } from "./calendarViewProps";
 import { WindowedItemList } from "./WindowedItemList";
 

@@ -1,7 +1,6 @@
 import type { CalendarEvent, CalendarProjectTask, CalendarRange } from "@/records/calendar";
 import type { TaskResizePreview } from "@/features/calendar/lib/calendarLayout";
-import type { EventPointerStart } from "./CalendarEventChips";
-import type { TaskPointerStart } from "./CalendarTaskCard";
+import type { EventPointerStart, TaskPointerStart } from "../../drag/pointerStarts";
 
 /** What the page hands both views. */
 export interface CalendarViewProps {

@@ -19,7 +19,7 @@ import {
   updateProject,
   updateProjectItem,
 } from "@/records/projects";
-import { hasCalendarLinks } from "../../project-page/lib/projectLifecycle";
+import { hasCalendarLinks } from "../lib/hasCalendarLinks";
 import { removeProjectCalendarEvents } from "../lib/projectCalendarRemoval";
 import { syncProjectCalendar, type CalendarBusiness } from "../lib/projectCalendarRun";
 

@@ -1,6 +1,6 @@
 /** Pure rules of the project life cycle: the new-project form and what an archive or deletion needs first. */
 import { isBlankText } from "@/lib/blankText";
-import type { Project, ProjectItem, ProjectType } from "@/records/projects";
+import type { Project, ProjectType } from "@/records/projects";
 
 export interface NewProjectDraft {
   mode: "blank" | "template";
@@ -34,12 +34,6 @@ export type ProjectActionKind = "archive" | "restore" | "delete";
 
 export const CALENDAR_ACCESS_REQUIRED =
   "Calendar Synchronization access is required to remove linked events before deleting this project.";
-
-/** Whether the project has copies in an external calendar that an archive or deletion must remove first. */
-export function hasCalendarLinks(project: Project, everyItem: readonly ProjectItem[]): boolean {
-  if (project.calendar_sync_state) return true;
-  return everyItem.some((item) => item.project_id === project.id && Boolean(item.apple_event_id));
-}
 
 /** The project to open after this one leaves the list: the first other one of its business. */
 export function successorProject(project: Project, sameStateProjects: readonly Project[]): Project | null {

@@ -4,7 +4,7 @@ import { CompanyLogoUpload } from "@/components/CompanyLogoUpload";
 import type { EstimateDraft, EstimateDraftLine, Supplier, SupplierProduct } from "@/features/finance/api/financeRecords";
 import { useAddedLines } from "../hooks/useDrawnLines";
 import type { EstimateState } from "../hooks/useEstimateState";
-import { newEstimateLine } from "@/features/finance/types";
+import { newEstimateLine } from "@/features/finance/lib/estimateDraft";
 import { EstimateCalculation } from "@/features/finance/printing/components/EstimateCalculation";
 import { EstimateLineTable } from "./EstimateLineTable";
 import { FinanceProjectSelect } from "./FinanceProjectSelect";

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { json } from "@/test/fakeApi";
 import { estimate, snapshot } from "@/features/finance/testing/estimateFixtures";
 import { renderPage, type Sent } from "@/features/finance/testing/renderFinancePage";
-import { newEstimateLine } from "@/features/finance/types";
+import { newEstimateLine } from "@/features/finance/lib/estimateDraft";
 
 configure({ asyncUtilTimeout: 5000 });
 

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import type { EstimateSnapshotLine } from "@/features/finance/api/financeRecords";
 import { workSnapshot } from "@/features/finance/testing/invoiceFixtures";
-import { newEstimateLine } from "@/features/finance/types";
+import { newEstimateLine } from "@/features/finance/lib/estimateDraft";
 import { PurchaseListsSection } from "./PurchaseLists";
 
 const copied = vi.hoisted(() => vi.fn(async (_text: string) => undefined));

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { estimate, snapshot, totals } from "@/features/finance/testing/estimateFixtures";
-import { newEstimateLine } from "@/features/finance/types";
+import { newEstimateLine } from "@/features/finance/lib/estimateDraft";
 import { estimateEditor, initialEditorState, type EstimateEditorAction, type EstimateEditorState } from "./estimateEditor";
 
 const LOGO = "https://cdn.example.test/logo.png";

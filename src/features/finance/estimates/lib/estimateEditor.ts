@@ -9,7 +9,7 @@ import type {
   PreviewEstimate,
 } from "@/features/finance/api/financeRecords";
 import { sortedJson } from "@/features/finance/lib/estimateRules";
-import { estimateDraftFromSnapshot, newEstimateDraft, newEstimateLine } from "@/features/finance/types";
+import { estimateDraftFromSnapshot, newEstimateDraft, newEstimateLine } from "@/features/finance/lib/estimateDraft";
 
 export interface EstimateEditorState {
   editorOpen: boolean;

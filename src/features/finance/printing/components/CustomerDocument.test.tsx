@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { installFakeShell } from "@/lib/desktop/testing";
 import type { EstimateSnapshot, EstimateSnapshotLine } from "@/features/finance/api/financeRecords";
-import { newEstimateDraft, newEstimateLine } from "@/features/finance/types";
+import { newEstimateDraft, newEstimateLine } from "@/features/finance/lib/estimateDraft";
 import { CustomerDocument } from "./CustomerDocument";
 
 const line = (fields: Partial<EstimateSnapshotLine>): EstimateSnapshotLine => ({

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import type { EstimateSnapshot, EstimateSnapshotLine } from "@/features/finance/api/financeRecords";
-import { newEstimateDraft, newEstimateLine } from "@/features/finance/types";
+import { newEstimateDraft, newEstimateLine } from "@/features/finance/lib/estimateDraft";
 import { calculationRows, olderCalculationRows } from "./calculationRows";
 import { purchaseGroups, purchaseLineText, purchaseListsText } from "@/features/finance/estimates/lib/purchaseLists";
 

@@ -29,7 +29,7 @@ import {
   readLeadCalendarActivities,
   useLeadCalendarActivities,
   type LeadActivitiesByLead,
-} from "../api/leadCalendarActivities";
+} from "../../api/leadCalendarActivities";
 import { calendarSyncResultMessage } from "../lib/calendarSyncResultMessage";
 import { countPendingLeadCalendarChanges, leadIdsToSync, type SyncBusiness } from "../lib/leadCalendarItems";
 import { runLeadCalendarSync } from "../lib/leadCalendarWrites";

@@ -19,7 +19,7 @@ import { apiRequest } from "@/lib/api";
 import { useAuthStore } from "@/lib/tokenStore";
 import { startStandIn } from "@/test/standIn";
 import { getLeads } from "@/records/leads";
-import { activitiesInLeadOrder, readActivitiesByLead } from "../api/leadCalendarActivities";
+import { activitiesInLeadOrder, readActivitiesByLead } from "../../api/leadCalendarActivities";
 import { countPendingLeadCalendarChanges, wantedLeadCalendarItems } from "./leadCalendarItems";
 import { parseLeadCalendarSyncState } from "./leadCalendarSyncState";
 import { runLeadCalendarSync } from "./leadCalendarWrites";

@@ -1,7 +1,7 @@
 // @vitest-environment node
-import type { Estimate } from "./api/financeRecords";
-import { estimateDraftFromSnapshot, newEstimateDraft, newEstimateLine } from "./types";
-import { formatFinanceDate } from "./lib/formatFinanceDate";
+import type { Estimate } from "../api/financeRecords";
+import { estimateDraftFromSnapshot, newEstimateDraft, newEstimateLine } from "./estimateDraft";
+import { formatFinanceDate } from "./formatFinanceDate";
 
 describe("dates", () => {
   it.each([

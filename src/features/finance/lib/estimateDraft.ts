@@ -1,7 +1,7 @@
 // Estimate draft defaults and a saved estimate back into a draft; money display comes from records/money.
-import type { Estimate, EstimateDraft, EstimateDraftLine } from "./api/financeRecords";
+import type { Estimate, EstimateDraft, EstimateDraftLine } from "../api/financeRecords";
 
-export type { EstimateDraft, EstimateDraftLine } from "./api/financeRecords";
+export type { EstimateDraft, EstimateDraftLine } from "../api/financeRecords";
 
 export function newEstimateLine(kind: string): EstimateDraftLine {
   return {
