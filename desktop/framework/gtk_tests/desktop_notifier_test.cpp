@@ -41,19 +41,20 @@ class FakeNotificationService {
     GError* error = nullptr;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     connection_ = g_dbus_connection_new_for_address_sync(
-        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);
     g_free(address);
     GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, &error);
     static const GDBusInterfaceVTable vtable = {&FakeNotificationService::on_call, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications", info->interfaces[0], &vtable,
-                                      this, nullptr, &error);
+    g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications", info->interfaces[0], &vtable, this,
+                                      nullptr, &error);
     g_dbus_node_info_unref(info);
-    GVariant* owned = g_dbus_connection_call_sync(
-        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        &error);
+    GVariant* owned = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "RequestName",
+                                                  g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
     if (owned) g_variant_unref(owned);
   }
   ~FakeNotificationService() { g_object_unref(connection_); }
@@ -131,7 +132,8 @@ TEST(DesktopNotifier, ShowsReplacesAndReportsClicks) {
     ASSERT_TRUE(notifier->show(chat).ok());
     ASSERT_TRUE(spin_until([&] { return service.calls.size() == 2; }));
     EXPECT_EQ(service.calls[1].replaces, service.next_id);
-    EXPECT_EQ(service.calls[1].body, "Another &lt;b&gt;message&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;more&lt;/a&gt;");
+    EXPECT_EQ(service.calls[1].body,
+              "Another &lt;b&gt;message&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;more&lt;/a&gt;");
 
     service.click(service.next_id);
     ASSERT_TRUE(spin_until([&] { return clicked.has_value(); }));

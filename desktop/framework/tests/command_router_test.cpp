@@ -74,9 +74,7 @@ struct RouterFixture : ::testing::Test {
     RouterDeps deps;
     deps.access_table = table;
     deps.local_origin = kOrigin;
-    deps.find_plugin = [this](const std::string& facility) -> Plugin* {
-      return facility == "fac" ? &plugin : nullptr;
-    };
+    deps.find_plugin = [this](const std::string& facility) -> Plugin* { return facility == "fac" ? &plugin : nullptr; };
     deps.app_command_handler = [this](AppHandle&, const InvokeRequest& request, Resolver resolver) {
       app_calls.push_back(request);
       if (app_handler_action) app_handler_action();

@@ -11,9 +11,14 @@ using testing::FakeAppHandle;
 
 TEST(DeepLinks, OnlyArgumentsOfTheConfiguredSchemesCount) {
   const std::vector<std::string> schemes{"velmora-app"};
-  const std::vector<std::string> args{
-      "velmora-app://authenticate?intent=abc", "--gtk-module=/tmp/x.so", "VELMORA-APP://verify-email?flow=1",
-      "https://example.com/", "velmora-appx://authenticate", "", ":nothing", "velmora-app:"};
+  const std::vector<std::string> args{"velmora-app://authenticate?intent=abc",
+                                      "--gtk-module=/tmp/x.so",
+                                      "VELMORA-APP://verify-email?flow=1",
+                                      "https://example.com/",
+                                      "velmora-appx://authenticate",
+                                      "",
+                                      ":nothing",
+                                      "velmora-app:"};
   EXPECT_EQ(filter_deep_links(args, schemes),
             (std::vector<std::string>{"velmora-app://authenticate?intent=abc", "VELMORA-APP://verify-email?flow=1",
                                       "velmora-app:"}));

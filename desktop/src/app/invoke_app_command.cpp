@@ -49,8 +49,8 @@ void settle(Resolver& resolver, const fw::Result<Json>& answer) {
   else resolver.reject(answer.error());
 }
 
-#define VELMORA_TAKE(var, expr)             \
-  auto var = (expr);                        \
+#define VELMORA_TAKE(var, expr) \
+  auto var = (expr);            \
   if (!var) return resolver.reject(var.error())
 
 void sign_in_windows_body(AppHandle& app, const InvokeRequest& request, Resolver& resolver, const AppCommandServices&) {

@@ -32,7 +32,6 @@ void complete_browser_handoff(fw::AppHandle& app, NativeSession& session, const 
 void end_failed_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
                         const std::string& result, bool final_answer);
 // Forgets the hand-off in memory (and its file, if asked) when it is the current one.
-void release_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
-                     bool remove_file);
+void release_handoff(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record, bool remove_file);
 
 }  // namespace velmora

@@ -58,8 +58,8 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
     g_variant_iter_free(actions);
     g_variant_unref(hints);
     const guint32 id = replaces != 0 ? replaces : next_id++;
-    print_line(nlohmann::json{{"id", id}, {"app", app}, {"replaces", replaces}, {"summary", summary}, {"body", body},
-                              {"actions", listed}}
+    print_line(nlohmann::json{
+        {"id", id}, {"app", app}, {"replaces", replaces}, {"summary", summary}, {"body", body}, {"actions", listed}}
                    .dump());
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
   } else if (name == "GetCapabilities") {
@@ -74,11 +74,12 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
 
 gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer loop) {
   gchar* line = nullptr;
-  if ((condition & G_IO_IN) && g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) == G_IO_STATUS_NORMAL) {
+  if ((condition & G_IO_IN) &&
+      g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) == G_IO_STATUS_NORMAL) {
     guint32 id = 0;
     if (line && std::sscanf(line, "invoke %u", &id) == 1) {
-      g_dbus_connection_emit_signal(connection, nullptr, kPath, kName, "ActionInvoked", g_variant_new("(us)", id, "default"),
-                                    nullptr);
+      g_dbus_connection_emit_signal(connection, nullptr, kPath, kName, "ActionInvoked",
+                                    g_variant_new("(us)", id, "default"), nullptr);
       g_dbus_connection_flush_sync(connection, nullptr, nullptr);
     }
     g_free(line);

@@ -213,10 +213,8 @@ FakeStep FakeService::next_step(const std::string& path) {
   auto it = scripts_.find(path);
   if (it == scripts_.end() || it->second.empty()) return FakeStep::json(404, R"({"detail":"Not found"})");
   FakeStep step = it->second.front();
-  if (it->second.size() > 1)
-    it->second.erase(it->second.begin());
-  else
-    served_last_[path] = true;
+  if (it->second.size() > 1) it->second.erase(it->second.begin());
+  else served_last_[path] = true;
   return step;
 }
 

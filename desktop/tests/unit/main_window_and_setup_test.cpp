@@ -103,9 +103,7 @@ class SetupHook : public ::testing::Test {
     auto plugin = fw::make_deep_link_plugin(std::move(links), {"velmora-app"});
     ASSERT_TRUE(plugin->init(app).ok());
   }
-  void write_pending(const std::string& text) {
-    std::ofstream(dir.path() / "pending-native-handoff.json") << text;
-  }
+  void write_pending(const std::string& text) { std::ofstream(dir.path() / "pending-native-handoff.json") << text; }
 };
 
 TEST_F(SetupHook, WithNeitherLinkNorRecordTheWindowIsShownAgain) {

@@ -83,7 +83,8 @@ void upload_read(GObject* source, GAsyncResult* result, gpointer data);
 
 void read_more(std::unique_ptr<UploadRead> read) {
   // Reads go into the room left, which doubles once it runs out.
-  if (read->bytes.size() == read->filled) read->bytes.resize(std::max(read->bytes.size() * 2, std::size_t{kUploadReadBytes}));
+  if (read->bytes.size() == read->filled)
+    read->bytes.resize(std::max(read->bytes.size() * 2, std::size_t{kUploadReadBytes}));
   UploadRead* raw = read.release();
   g_input_stream_read_async(raw->body.get(), raw->bytes.data() + raw->filled, raw->bytes.size() - raw->filled,
                             G_PRIORITY_DEFAULT, nullptr, upload_read, raw);
@@ -148,8 +149,8 @@ struct FileWriteRead {
 
 void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
   auto* body = new std::string(text);
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes));
   finish(request, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes)), status, "text/plain",
          {{"Cache-Control", "no-store"}});
@@ -163,7 +164,8 @@ void finish_file_write(WebKitURISchemeRequest* request, fw::RequestBodyWriter& w
   if (end.error) return finish_text(request, 500, *end.error);
   if (end.next_address.empty()) return finish_empty(request, 204);
   auto empty = adopt_gobject(g_memory_input_stream_new());
-  finish(request, empty.get(), 0, 204, "text/plain", {{"Cache-Control", "no-store"}, {kNextAddressHeader, end.next_address}});
+  finish(request, empty.get(), 0, 204, "text/plain",
+         {{"Cache-Control", "no-store"}, {kNextAddressHeader, end.next_address}});
 }
 
 void file_write_read(GObject* source, GAsyncResult* result, gpointer data) {
@@ -192,8 +194,9 @@ void serve_file_write(WebKitURISchemeRequest* request, std::shared_ptr<fw::Reque
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   goffset length = headers ? soup_message_headers_get_content_length(headers) : 0;
   // One byte over the announced length, so that its end is seen in the same read.
-  gsize room = length > 0 ? std::clamp<gsize>(static_cast<gsize>(length) + 1, kFileWriteReadMinBytes, kFileWriteReadBytes)
-                          : kFileWriteReadBytes;
+  gsize room = length > 0
+                   ? std::clamp<gsize>(static_cast<gsize>(length) + 1, kFileWriteReadMinBytes, kFileWriteReadBytes)
+                   : kFileWriteReadBytes;
   auto* read = new FileWriteRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(writer),
                                  std::string(room, '\0')};
   g_input_stream_read_async(read->body.get(), read->buffer.data(), read->buffer.size(), G_PRIORITY_DEFAULT, nullptr,
@@ -249,8 +252,8 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
 #endif
   fw::ServedAsset asset = context.assets->serve(path);
   auto* body = new std::string(std::move(asset.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes));
   finish(request, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes)), asset.status, asset.mime.c_str(),
          asset.headers);
@@ -258,7 +261,8 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
 }
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server, GtkAppHandle& app) {
+void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server,
+                           GtkAppHandle& app) {
   auto* holder = new SchemeContext{std::move(server), &app};
   webkit_web_context_register_uri_scheme(context, kAssetScheme, serve_request, holder,
                                          [](gpointer p) { delete static_cast<SchemeContext*>(p); });

@@ -28,7 +28,8 @@ std::string executable_folder() {
   return error ? std::string() : self.parent_path().string();
 }
 
-void reply(WebKitUserMessage* message, const char* outcome, GVariant* parameters = nullptr, GUnixFDList* fds = nullptr) {
+void reply(WebKitUserMessage* message, const char* outcome, GVariant* parameters = nullptr,
+           GUnixFDList* fds = nullptr) {
   webkit_user_message_send_reply(message, webkit_user_message_new_with_fd_list(outcome, parameters, fds));
 }
 
@@ -118,13 +119,12 @@ void enable_body_carrier(WebKitWebContext* context) {
     return;
   }
   auto* path = new std::string(extensions.string());
-  g_signal_connect_data(context, "initialize-web-extensions",
-                        G_CALLBACK(+[](WebKitWebContext* c, gpointer data) {
-                          webkit_web_context_set_web_extensions_directory(c, static_cast<std::string*>(data)->c_str());
-                          webkit_web_context_set_web_extensions_initialization_user_data(c, g_variant_new_string(kAssetOrigin));
-                        }),
-                        path, [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); },
-                        static_cast<GConnectFlags>(0));
+  g_signal_connect_data(
+      context, "initialize-web-extensions", G_CALLBACK(+[](WebKitWebContext* c, gpointer data) {
+        webkit_web_context_set_web_extensions_directory(c, static_cast<std::string*>(data)->c_str());
+        webkit_web_context_set_web_extensions_initialization_user_data(c, g_variant_new_string(kAssetOrigin));
+      }),
+      path, [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); }, static_cast<GConnectFlags>(0));
 }
 
 void attach_body_carrier(NativeWindow& window) {

@@ -121,12 +121,12 @@ void read_async(GInputStream* stream, void* buffer, gsize count, int priority, G
     // The page stopped the load while this read waits: drop the transfer now
     // rather than when its next bytes arrive.
     call->cancellable = cancellable;
-    call->cancel_handler = g_cancellable_connect(
-        cancellable, G_CALLBACK(+[](GCancellable*, gpointer data) {
-          (*static_cast<std::shared_ptr<BodyState>*>(data))->source->cancel();
-        }),
-        new std::shared_ptr<BodyState>(state),
-        [](gpointer data) { delete static_cast<std::shared_ptr<BodyState>*>(data); });
+    call->cancel_handler = g_cancellable_connect(cancellable, G_CALLBACK(+[](GCancellable*, gpointer data) {
+                                                   (*static_cast<std::shared_ptr<BodyState>*>(data))->source->cancel();
+                                                 }),
+                                                 new std::shared_ptr<BodyState>(state), [](gpointer data) {
+                                                   delete static_cast<std::shared_ptr<BodyState>*>(data);
+                                                 });
   }
   GMainContext* context = g_task_get_context(task);
   state->source->read([state, call, context, priority](velmora::fw::RawBodyPiece piece) {

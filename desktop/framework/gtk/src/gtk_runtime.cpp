@@ -93,7 +93,8 @@ fw::Result<void> GtkAppHandle::init() {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
-  auto server = std::make_shared<const fw::AssetServer>(app_->context().assets, app_->context().content_security_policy);
+  auto server =
+      std::make_shared<const fw::AssetServer>(app_->context().assets, app_->context().content_security_policy);
   register_asset_scheme(web_context_, server, *this);
   enable_body_carrier(web_context_);
   app_->context().assets->setup();
@@ -194,8 +195,8 @@ void GtkAppHandle::window_drawn() {
         auto* self = static_cast<GtkAppHandle*>(data);
         const fw::RgbaImage& image = *self->app_->context().default_window_icon;
         GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
-        auto icon = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width,
-                                                            image.height, image.width * 4));
+        auto icon = adopt_gobject(
+            gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height, image.width * 4));
         g_bytes_unref(bytes);
         // GTK keeps references of its own. A window realised without a default
         // icon does not take one set later: each open window is given it.
@@ -341,7 +342,8 @@ bool GtkAppHandle::post_to_main(std::function<void()> fn) {
 void GtkAppHandle::spawn(std::function<void()> fn) { executor_.spawn(std::move(fn)); }
 void GtkAppHandle::spawn_blocking(std::function<void()> fn) { executor_.spawn_blocking(std::move(fn)); }
 
-fw::Result<std::unique_ptr<GtkRuntime>> build_gtk_runtime(std::unique_ptr<fw::Application> app, RuntimeOptions options) {
+fw::Result<std::unique_ptr<GtkRuntime>> build_gtk_runtime(std::unique_ptr<fw::Application> app,
+                                                          RuntimeOptions options) {
   auto handle = std::make_unique<GtkAppHandle>(std::move(app), options);
   auto ready = handle->init();
   if (!ready) return fw::make_error(ready.error());

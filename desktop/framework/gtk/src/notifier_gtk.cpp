@@ -51,7 +51,8 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
     };
     auto* call = new Call{weak_from_this(), notification};
     g_dbus_connection_call(
-        bus_.get(), kService, kPath, kService, "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        bus_.get(), kService, kPath, kService, "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000,
+        nullptr,
         [](GObject* source, GAsyncResult* result, gpointer user) {
           std::unique_ptr<Call> call(static_cast<Call*>(user));
           GError* error = nullptr;
@@ -86,9 +87,9 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
       g_clear_error(&error);
       return false;
     }
-    subscription_ = g_dbus_connection_signal_subscribe(bus_.get(), kService, kService, nullptr, kPath, nullptr,
-                                                       G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifier::on_signal, this,
-                                                       nullptr);
+    subscription_ =
+        g_dbus_connection_signal_subscribe(bus_.get(), kService, kService, nullptr, kPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifier::on_signal, this, nullptr);
     return true;
   }
 

@@ -19,9 +19,7 @@ void deliver_afterprint(WebKitWebView* view) {
 }
 
 // A print that ran (to a printer or a file) ends with "finished", also after a failure.
-void on_print_finished(WebKitPrintOperation*, gpointer data) {
-  deliver_afterprint(WEBKIT_WEB_VIEW(data));
-}
+void on_print_finished(WebKitPrintOperation*, gpointer data) { deliver_afterprint(WEBKIT_WEB_VIEW(data)); }
 
 #ifdef VELMORA_TEST_BUILD
 // Test builds: VELMORA_TEST_PRINT_TO_PDF names a PDF file that a print goes to
@@ -76,9 +74,7 @@ gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer data
 
 }  // namespace
 
-void attach_print_handling(NativeWindow& w) {
-  g_signal_connect(w.webview, "print", G_CALLBACK(on_print), &w);
-}
+void attach_print_handling(NativeWindow& w) { g_signal_connect(w.webview, "print", G_CALLBACK(on_print), &w); }
 
 void print_web_view(NativeWindow& w) {
   WebKitPrintOperation* operation = webkit_print_operation_new(w.webview);

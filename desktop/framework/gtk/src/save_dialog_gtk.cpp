@@ -52,8 +52,8 @@ class GtkSaveDialog : public fw::SaveDialogBackend {
  public:
   void show_save_dialog(const fw::SaveDialogRequest& request, Done done) override {
     const std::string title = request.title.empty() ? "Save File" : request.title;
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title.c_str(), active_window(),
-                                                                GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(title.c_str(), active_window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
     GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);

@@ -56,7 +56,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 void on_emit_done(GObject* source, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
   // The function's value is not needed; the holder gives it back.
-  auto value = adopt_gobject(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
+  auto value =
+      adopt_gobject(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
   if (error) g_error_free(error);  // a page without the bridge (yet) simply misses the event
 }
 }  // namespace

@@ -112,7 +112,8 @@ Result<ResolvedAccess> resolve_capabilities(const std::vector<Json>& capabilitie
 
   // Expands a reference ("allow-x" of the own manifest, "<manifest>:<id>" of
   // another, "<manifest>:default") into the command permissions it stands for.
-  std::function<Result<void>(const std::string&, const std::string&, std::vector<std::pair<const PermissionManifest*, const CommandPermission*>>&, int)>
+  std::function<Result<void>(const std::string&, const std::string&,
+                             std::vector<std::pair<const PermissionManifest*, const CommandPermission*>>&, int)>
       expand = [&](const std::string& context_manifest, const std::string& reference,
                    std::vector<std::pair<const PermissionManifest*, const CommandPermission*>>& out,
                    int depth) -> Result<void> {

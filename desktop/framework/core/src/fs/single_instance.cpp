@@ -103,8 +103,7 @@ std::optional<std::string> hand_over(const std::string& dir, const std::string& 
   if (!peer_is_this_user(fd)) error = path + " belongs to another user";
   else if (!write_all(fd, Json{{"links", links}}.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n"))
     error = os_error("cannot write to " + path);
-  else if (!read_line(fd, answer) || answer != "ok")
-    error = "the running VELMORA did not answer on " + path;
+  else if (!read_line(fd, answer) || answer != "ok") error = "the running VELMORA did not answer on " + path;
   ::close(fd);
   return error;
 }

@@ -132,7 +132,8 @@ Json FetchRequest::take_chunk_locked(bool& done) {
     chunks_.pop_front();
   } else {
     std::size_t total = 0;
-    for (auto it = chunks_.begin(); it != chunks_.end() && total + it->size() <= kMaxReadBytes; ++it) total += it->size();
+    for (auto it = chunks_.begin(); it != chunks_.end() && total + it->size() <= kMaxReadBytes; ++it)
+      total += it->size();
     bytes.reserve(total);
     while (!chunks_.empty() && bytes.size() + chunks_.front().size() <= kMaxReadBytes) {
       bytes += chunks_.front();

@@ -31,8 +31,7 @@ class DeepLinkPlugin : public Plugin {
     return {};
   }
 
-  void handle(AppHandle&, const std::string& command, const InvokeRequest&, const Json&,
-              Resolver resolver) override {
+  void handle(AppHandle&, const std::string& command, const InvokeRequest&, const Json&, Resolver resolver) override {
     if (command == "get_current") {
       resolver.resolve(links_.empty() ? Json(nullptr) : Json(links_));
       return;
@@ -52,7 +51,8 @@ std::vector<std::string> filter_deep_links(const std::vector<std::string>& argum
     std::size_t colon = arg.find(':');
     if (colon == std::string::npos || colon == 0) continue;
     std::string scheme = lower(arg.substr(0, colon));
-    bool accepted = std::any_of(schemes.begin(), schemes.end(), [&](const std::string& s) { return lower(s) == scheme; });
+    bool accepted =
+        std::any_of(schemes.begin(), schemes.end(), [&](const std::string& s) { return lower(s) == scheme; });
     if (accepted) out.push_back(arg);
   }
   return out;

@@ -68,8 +68,9 @@ class BodyAddressRegistry {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::seconds kDefaultLifetime{30};
 
-  explicit BodyAddressRegistry(std::chrono::milliseconds lifetime = kDefaultLifetime,
-                               Clock clock = [] { return std::chrono::steady_clock::now(); });
+  explicit BodyAddressRegistry(
+      std::chrono::milliseconds lifetime = kDefaultLifetime,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // A fresh id for `endpoint`; throws std::runtime_error without randomness.
   std::string issue(BodyDirection direction, BodyAddressOwner owner, std::shared_ptr<BodyEndpoint> endpoint);
@@ -102,8 +103,8 @@ class BodyAddressRegistry {
 // One piece of a response body read raw.
 struct RawBodyPiece {
   std::string bytes;
-  bool done = false;                  // nothing follows
-  std::optional<std::string> error;   // the body failed or was cancelled; nothing follows
+  bool done = false;                 // nothing follows
+  std::optional<std::string> error;  // the body failed or was cancelled; nothing follows
 };
 
 // A response body streamed to a page through its address.
