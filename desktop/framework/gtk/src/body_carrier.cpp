@@ -11,7 +11,6 @@
 #include <iostream>
 #include <string>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 #include "velmora/framework/sealed_body.h"
 
@@ -53,7 +52,7 @@ std::optional<fw::BodyClaim> claim_of(NativeWindow& w, WebKitUserMessage* messag
 }
 
 void hand_over_download(GtkAppHandle& app, WebKitUserMessage* message, std::shared_ptr<fw::RawBodySource> source) {
-  auto held = std::make_shared<GObjectRef<WebKitUserMessage>>(GObjectRef<WebKitUserMessage>::share(message));
+  auto held = std::make_shared<GObjectRef<WebKitUserMessage>>(share_gobject(message));
   fw::collect_sealed_body(std::move(source), [&app, held](fw::Result<fw::OwnedFd> file) {
     auto shared = std::make_shared<fw::Result<fw::OwnedFd>>(std::move(file));
     bool posted = app.post_to_main([held, shared] {

@@ -10,13 +10,13 @@
 #include <mutex>
 #include <string>
 
-#include "gobject_ref.h"
 #include "velmora/framework/app_builder.h"
 #include "velmora/framework/assets.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/event_listeners.h"
 #include "velmora/framework/executor.h"
 #include "velmora/framework/window_state.h"
+#include "velmora/gtk/glib_holders.h"
 #include "velmora/gtk/gtk_runtime.h"
 
 namespace velmora::gtk {

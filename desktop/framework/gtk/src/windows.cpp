@@ -2,7 +2,6 @@
 // permission requests, title, and the remembered geometry.
 #include <cstdio>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 
 namespace velmora::gtk {
@@ -35,11 +34,9 @@ void open_externally(const std::string& uri) {
     return;
   }
 #endif
-  GError* error = nullptr;
+  // Without a handler for the address nothing opens, and nobody is told.
   auto context = adopt_gobject(new_launch_context());
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &error)) {
-    if (error) g_error_free(error);
-  }
+  g_app_info_launch_default_for_uri(uri.c_str(), context.get(), nullptr);
 }
 
 // The page stays on the embedded origin: navigations elsewhere (a dropped file,
@@ -188,10 +185,10 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
   for (const std::string& source :
        {fw::bridge_init_script(fw::bridge_key(), spec.label, kAssetOrigin), spec.init_script}) {
     if (source.empty()) continue;
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager.get(), script);
-    webkit_user_script_unref(script);
+    GOwned<WebKitUserScript, webkit_user_script_unref> script(
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager.get(), script.get());
   }
   attach_script_bridge(*w, manager.get());
 
