@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int answers = 0;
   std::string page = size > 2 && (data[1] & 1) ? "https://svc.example/p" : "velmora-ui://localhost/index.html";
   router->on_message(app, raw, CallerInfo{size > 3 && (data[2] & 1) ? "account" : "main", "main", page},
-                     Resolver([&answers](bool, Json) { ++answers; }));
+                     Resolver([&answers](bool, const Json&) { ++answers; }));
   if (answers != 1) __builtin_trap();
   return 0;
 }

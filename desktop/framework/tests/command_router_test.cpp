@@ -83,10 +83,10 @@ struct RouterFixture : ::testing::Test {
     return make_command_router(std::move(deps));
   }
 
-  Answer send(const Json& message, std::string window = "main", std::string page = kPage,
+  Answer send(const Json& message, const std::string& window = "main", std::string page = kPage,
               const CommandAccessTable* table = &test_table()) {
     Answer answer;
-    router(table)->on_message(app, message.dump(), CallerInfo{window, window, page}, capture(answer));
+    router(table)->on_message(app, message.dump(), CallerInfo{window, window, std::move(page)}, capture(answer));
     EXPECT_EQ(answer.count, 1) << message.dump();
     return answer;
   }

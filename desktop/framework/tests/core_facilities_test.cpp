@@ -25,7 +25,7 @@ struct CoreFacilities : ::testing::Test {
     throw std::runtime_error("no facility " + name);
   }
 
-  FacilityAnswer call(const std::string& key, Json args = Json::object(), std::string window = "main") {
+  FacilityAnswer call(const std::string& key, Json args = Json::object(), const std::string& window = "main") {
     auto dot = key.find('.');
     InvokeRequest request;
     request.command = key;

@@ -36,14 +36,14 @@ TEST(DeepLinks, StartLinksAreOfferedOnceThePluginIsInitialised) {
   EXPECT_EQ(*links, std::vector<std::string>{"velmora-app://authenticate?intent=abc"});
 
   Json answer;
-  plugin->handle(app, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = v; }));
+  plugin->handle(app, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = std::move(v); }));
   EXPECT_EQ(answer, Json::array({"velmora-app://authenticate?intent=abc"}));
 
   FakeAppHandle other;
   auto empty = make_deep_link_plugin({}, {"velmora-app"});
   ASSERT_TRUE(empty->init(other).ok());
   EXPECT_TRUE(deep_link_start_links(other)->empty());
-  empty->handle(other, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = v; }));
+  empty->handle(other, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = std::move(v); }));
   EXPECT_TRUE(answer.is_null());
 }
 

@@ -30,7 +30,8 @@ std::span<const std::uint8_t> bytes(const std::string& s) {
 // Builds generated-style table data in memory, as the build step would.
 class TableFixture {
  public:
-  explicit TableFixture(std::map<std::string, std::string> files, std::map<std::string, std::string> raw = {}) {
+  explicit TableFixture(const std::map<std::string, std::string>& files,
+                        const std::map<std::string, std::string>& raw = {}) {
     for (auto& [key, content] : files) add(key, compress(content), content);
     for (auto& [key, stored] : raw) add(key, stored, "");
     auto layout = build_perfect_hash(keys_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <string>
 
 #include "plugin_call.h"
 #include "support/fake_app_handle.h"
@@ -19,6 +20,7 @@ namespace velmora::testing {
 namespace {
 
 using fw::Json;
+using namespace std::string_literals;
 
 class ScriptedSaveDialog : public fw::SaveDialogBackend {
  public:
@@ -48,7 +50,7 @@ class SaveAndWrite : public ::testing::Test {
 
 TEST_F(SaveAndWrite, WritesOnlyWhereTheSaveDialogPointed) {
   const std::string chosen = path("export.zip");
-  const std::string content("PK\x03\x04\0\xff binary", 14);
+  const std::string content = "PK\x03\x04\0\xff binary"s;
   std::ofstream(path("victim.txt")) << "keep me";
 
   // Before the dialog nothing is writable, not even the later choice.

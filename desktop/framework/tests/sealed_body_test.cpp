@@ -123,7 +123,7 @@ fw::Result<fw::OwnedFd> collected(std::shared_ptr<fw::RawBodySource> source, std
   std::promise<fw::Result<fw::OwnedFd>> done;
   auto result = done.get_future();
   fw::collect_sealed_body(
-      source, [&](fw::Result<fw::OwnedFd> file) { done.set_value(std::move(file)); }, limit);
+      std::move(source), [&](fw::Result<fw::OwnedFd> file) { done.set_value(std::move(file)); }, limit);
   EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
   return result.get();
 }

@@ -133,7 +133,7 @@ SignInOutcome read_login_response(bool success, const std::string& body) {
 }
 
 std::optional<std::string> sign_in_windows(fw::AppHandle& app, const std::string& window_label,
-                                           NativeSessionPtr session, std::string email, std::string password) {
+                                           const NativeSessionPtr& session, std::string email, std::string password) {
   std::string trimmed_email;
   try {
     trimmed_email = trim_unicode(email);

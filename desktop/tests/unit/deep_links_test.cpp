@@ -219,7 +219,7 @@ TEST_F(DeepLinkHandling, NoRandomnessAbandonsTheHandoff) {
 }
 
 TEST_F(DeepLinkHandling, NoThreadAbandonsTheHandoff) {
-  runtime->start_detached = [](std::function<void()>) -> bool {
+  runtime->start_detached = [](const std::function<void()>&) -> bool {
     throw std::system_error(EAGAIN, std::generic_category());
   };
   handle({auth_link()});

@@ -71,7 +71,8 @@ struct Dispatcher : ::testing::Test {
     EXPECT_TRUE(app.create_window(main_window).ok());
   }
 
-  fw::InvokeRequest request(const std::string& command, Json args = Json::object(), std::string window = "main") {
+  fw::InvokeRequest request(const std::string& command, Json args = Json::object(),
+                            const std::string& window = "main") {
     fw::InvokeRequest r;
     r.command = command;
     r.args = std::move(args);
@@ -89,8 +90,9 @@ struct Dispatcher : ::testing::Test {
     app.join_spawned();
     return answer;
   }
-  std::pair<bool, Json> call(const std::string& command, Json args = Json::object(), std::string window = "main") {
-    return call(request(command, std::move(args), std::move(window)));
+  std::pair<bool, Json> call(const std::string& command, Json args = Json::object(),
+                             const std::string& window = "main") {
+    return call(request(command, std::move(args), window));
   }
 };
 

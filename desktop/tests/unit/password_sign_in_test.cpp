@@ -33,7 +33,7 @@ class PasswordSignInTest : public ::testing::Test {
   }
 
   std::optional<std::string> sign_in(std::string email = "owner@example.com", std::string password = "secret",
-                                     std::string window = "main") {
+                                     const std::string& window = "main") {
     return sign_in_windows(app, window, session, std::move(email), std::move(password));
   }
 

@@ -65,7 +65,7 @@ void hand_over_download(GtkAppHandle& app, WebKitUserMessage* message, std::shar
   });
 }
 
-void take_upload(WebKitUserMessage* message, std::shared_ptr<fw::RequestBodySink> sink) {
+void take_upload(WebKitUserMessage* message, const std::shared_ptr<fw::RequestBodySink>& sink) {
   GUnixFDList* fds = webkit_user_message_get_fd_list(message);
   int fd = fds && g_unix_fd_list_get_length(fds) == 1 ? g_unix_fd_list_get(fds, 0, nullptr) : -1;
   if (fd < 0) {
@@ -99,7 +99,7 @@ gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer da
     if (auto source = server->claim_download(*claim)) hand_over_download(app, message, std::move(source));
     else reply(message, "refused");
   } else {
-    if (auto sink = server->claim_upload(*claim)) take_upload(message, std::move(sink));
+    if (auto sink = server->claim_upload(*claim)) take_upload(message, sink);
     else reply(message, "refused");
   }
   return TRUE;

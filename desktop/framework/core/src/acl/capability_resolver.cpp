@@ -177,7 +177,8 @@ Result<ResolvedAccess> resolve_capabilities(const std::vector<Json>& capabilitie
       if (!r) return make_error("capability " + name + ": " + r.error());
 
       for (const auto& [manifest, permission] : resolved) {
-        auto key_of = [&](const std::string& c) {
+        // An init-capture: clang before 16, which the code checks parse with, captures no structured binding.
+        auto key_of = [manifest = manifest](const std::string& c) {
           return manifest->facility.empty() ? c : manifest->facility + "." + c;
         };
         auto add_rows = [&](const std::string& command, bool denied) {

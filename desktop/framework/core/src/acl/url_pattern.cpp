@@ -162,7 +162,7 @@ bool UrlPattern::Component::matches(std::string_view value) const {
           ok = p < n && (separator_ == 0 || value[p] != separator_) && (next[p + 1] || cur[p + 1]);
           break;
       }
-      cur[p] = ok;
+      cur[p] = static_cast<char>(ok);
     }
     std::swap(next, cur);
     std::fill(cur.begin(), cur.end(), 0);

@@ -130,7 +130,7 @@ void InstanceListener::listen(Handler handler) {
   thread_ = std::thread([this, handler = std::move(handler)] { serve(handler); });
 }
 
-void InstanceListener::serve(Handler handler) {
+void InstanceListener::serve(const Handler& handler) {
   for (;;) {
     pollfd fds[2] = {{socket_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {

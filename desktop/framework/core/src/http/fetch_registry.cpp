@@ -193,7 +193,7 @@ void FetchRequest::read_raw(std::function<void(RawBodyPiece)> deliver, std::func
     } else if (pending_read_) {
       piece.error = "A read of this response body is already pending";
     } else {
-      pending_read_ = PendingRead{Resolver([](bool, Json) {}), std::move(drained), std::move(deliver)};
+      pending_read_ = PendingRead{Resolver([](bool, const Json&) {}), std::move(drained), std::move(deliver)};
       return;
     }
   }

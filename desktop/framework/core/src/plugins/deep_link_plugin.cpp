@@ -21,7 +21,7 @@ std::string lower(std::string text) {
 
 class DeepLinkPlugin : public Plugin {
  public:
-  DeepLinkPlugin(std::vector<std::string> start_links, std::vector<std::string> schemes)
+  DeepLinkPlugin(const std::vector<std::string>& start_links, const std::vector<std::string>& schemes)
       : links_(filter_deep_links(start_links, schemes)) {}
 
   std::string name() const override { return "deep-link"; }
@@ -62,8 +62,9 @@ Result<void> deliver_deep_links(AppHandle& app, const std::vector<std::string>& 
   return app.emit(kDeepLinkEvent, Json(urls));
 }
 
-std::unique_ptr<Plugin> make_deep_link_plugin(std::vector<std::string> start_links, std::vector<std::string> schemes) {
-  return std::make_unique<DeepLinkPlugin>(std::move(start_links), std::move(schemes));
+std::unique_ptr<Plugin> make_deep_link_plugin(const std::vector<std::string>& start_links,
+                                              const std::vector<std::string>& schemes) {
+  return std::make_unique<DeepLinkPlugin>(start_links, schemes);
 }
 
 Result<std::vector<std::string>> deep_link_start_links(AppHandle& app) {

@@ -105,7 +105,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
   }
 
   // The head answer gains the address of the body when the body is better read raw.
-  Resolver offering_body_address(Resolver inner, std::shared_ptr<FetchRequest> entry, BodyAddressOwner owner) {
+  Resolver offering_body_address(Resolver inner, const std::shared_ptr<FetchRequest>& entry,
+                                 const BodyAddressOwner& owner) {
     std::weak_ptr<FetchRegistry> registry = registry_;
     return Resolver([inner, entry, owner, registry, addresses = addresses_](bool ok, Json value) mutable {
       if (!ok) return inner.reject(value.is_string() ? value.get<std::string>() : value.dump());

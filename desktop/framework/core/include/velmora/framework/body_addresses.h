@@ -125,6 +125,7 @@ class RequestBodySink {
   virtual void deliver(std::string body) = 0;
   // The body as bytes held elsewhere (a sealed memory file the page handed
   // over), which the sink may keep and read in place rather than copy.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the interface's signature; an override keeps the bytes.
   virtual void deliver_shared(SharedBytes body) { deliver(std::string(body.bytes)); }
   // The body could not be received: the request fails.
   virtual void fail(const std::string& why) = 0;
