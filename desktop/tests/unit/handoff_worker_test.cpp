@@ -305,5 +305,38 @@ TEST(HandoffErrorCode, Names) {
   for (const auto& c : cases) EXPECT_EQ(handoff_error_code(c.error), c.code) << c.error.status;
 }
 
+// Which status answers keep the worker asking, which let it exchange, and how
+// the others end the hand-off: logged as what, and whether its file goes.
+TEST(HandoffStatusStep, EachAnswerDecidesTheNextStep) {
+  using K = NativeAuthError::Kind;
+  using Next = StatusStep::Next;
+  struct Case {
+    const char* name;
+    HandoffResult<std::string> answer;
+    Next next;
+    HandoffEnd end;
+  } cases[] = {
+      {"unreachable", NativeAuthError{K::Transport, 0}, Next::ask_again, {}},
+      {"created", std::string("created"), Next::ask_again, {}},
+      {"registered", std::string("native_registered"), Next::ask_again, {}},
+      {"authorized", std::string("authorized"), Next::exchange, {}},
+      {"expired", std::string("expired"), Next::end, {"expired", true}},
+      {"exchanged already", std::string("exchanged"), Next::end, {"terminal_state", true}},
+      {"another case", std::string("Authorized"), Next::end, {"terminal_state", true}},
+      {"unreadable", NativeAuthError{K::InvalidResponse, 0}, Next::end, {"invalid_response", true}},
+      {"unknown", NativeAuthError{K::Http, 404}, Next::end, {"http_404", true}},
+      {"refused", NativeAuthError{K::Http, 403}, Next::end, {"http_403", true}},
+      {"busy", NativeAuthError{K::Http, 429}, Next::end, {"http_429", false}},
+      {"slow", NativeAuthError{K::Http, 408}, Next::end, {"http_other", false}},
+      {"failing", NativeAuthError{K::Http, 503}, Next::end, {"http_other", false}},
+  };
+  for (const auto& c : cases) {
+    const StatusStep step = step_after_status(c.answer);
+    EXPECT_EQ(step.next, c.next) << c.name;
+    EXPECT_EQ(step.end.result, c.end.result) << c.name;
+    EXPECT_EQ(step.end.final_answer, c.end.final_answer) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velmora
