@@ -21,7 +21,7 @@ VELMORA_WERROR ?=
 
 APT_PACKAGES := cmake ninja-build g++ make pkg-config git libwebkit2gtk-4.1-dev libcurl4-openssl-dev libx11-dev libxtst-dev \
   nlohmann-json3-dev libbrotli-dev libssl-dev libgtest-dev libgmock-dev xvfb xauth \
-  webkit2gtk-driver chromium chromium-headless-shell clang libclang-rt-14-dev
+  webkit2gtk-driver chromium chromium-headless-shell clang libclang-rt-14-dev clang-format clang-tidy
 
 .PHONY: all deps apt-deps npm-deps web desktop-configure client desktop run test lint desktop-and-lint \
   test-web test-desktop test-fuzz \
@@ -82,8 +82,9 @@ desktop-configure: web
 client: desktop-configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target velmora
 
+DESKTOP_BUILD = cmake --build $(BUILD_DIR) -j$(JOBS)
 desktop: desktop-configure
-	cmake --build $(BUILD_DIR) -j$(JOBS)
+	$(DESKTOP_BUILD)
 
 run: deps client
 	@./scripts/run-client.sh $(BUILD_DIR)/src/velmora $(SERVICE_PORT)
@@ -113,20 +114,36 @@ test-web: npm-deps
 	npx vitest run
 
 # The code checks, check-only: ESLint, Prettier, and tsc over the web code and
-# over the JavaScript (see scripts/lint.mjs). LINT_DIRS limits them to some
-# folders or files, e.g. `make lint LINT_DIRS="bench e2e"`; empty is all.
+# over the JavaScript; clang-format and clang-tidy over the C++ of desktop/ (see
+# scripts/lint.mjs). LINT_DIRS limits them to some folders or files, e.g.
+# `make lint LINT_DIRS="bench e2e"`; empty is all. clang-tidy reads the
+# compilation database of the desktop build: a build folder without one is
+# configured first.
 LINT_DIRS ?=
-lint: npm-deps
-	@node scripts/lint.mjs $(LINT_DIRS)
+LINT_CPP := $(if $(LINT_DIRS),$(filter desktop desktop/% . ./,$(LINT_DIRS)),desktop)
+lint: npm-deps $(if $(LINT_CPP),$(BUILD_DIR)/compile_commands.json)
+	@BUILD_DIR=$(BUILD_DIR) node scripts/lint.mjs $(LINT_DIRS)
+
+$(BUILD_DIR)/compile_commands.json:
+	@$(MAKE) --no-print-directory desktop-configure
 
 # The code checks add a little to the compilers' load rather than a phase of
-# their own, and nothing timed runs beside them; both must pass. The compilers
-# use every processor, so each check keeps to one run (the least work in all).
+# their own, and nothing timed runs beside them; all must pass. The compilers
+# use every processor, so each check keeps to one run (the least work in all)
+# and starts at once; but clang-tidy, which reads the compilation database,
+# starts once the build folder is configured and runs beside the compilers
+# (a translation unit that passed and has not changed since is not checked again).
 desktop-and-lint: npm-deps
-	@mkdir -p build; LINT_THREADS=1 $(MAKE) --no-print-directory lint > build/lint-run.log 2>&1 & lint=$$!; \
-	status=0; $(MAKE) --no-print-directory desktop || status=$$?; \
+	@mkdir -p build; rm -f build/clang-tidy-run.log; \
+	LINT_THREADS=1 node scripts/lint.mjs --no-tidy > build/lint-run.log 2>&1 & lint=$$!; \
+	status=0; $(MAKE) --no-print-directory desktop-configure || status=$$?; \
+	if [ $$status -eq 0 ]; then \
+	  BUILD_DIR=$(BUILD_DIR) node scripts/clang-tidy.mjs > build/clang-tidy-run.log 2>&1 & tidy=$$!; \
+	  $(DESKTOP_BUILD) || status=$$?; \
+	  wait $$tidy || status=1; \
+	fi; \
 	wait $$lint || status=1; \
-	echo "── lint"; cat build/lint-run.log; exit $$status
+	echo "── lint"; cat build/lint-run.log build/clang-tidy-run.log 2>/dev/null; exit $$status
 
 # libFuzzer targets (clang) on the committed corpus, a few seconds each; new
 # inputs go to build/fuzz/work, never into the committed corpus.

@@ -1,22 +1,28 @@
 // The code checks, check-only: ESLint, Prettier, and the TypeScript compiler
-// over the web code and over the JavaScript run by Node. The tools run side by
-// side; each one's output follows in a fixed order with its wall time.
+// over the web code and over the JavaScript run by Node; clang-format and
+// clang-tidy over the shell's C++ (desktop/). The tools run side by side; each
+// one's output follows in a fixed order with its wall time.
 //
 //   node scripts/lint.mjs [path…]            every checked folder, or only these
-//   node scripts/lint.mjs --format [path…]   lays the code out with Prettier instead
+//   node scripts/lint.mjs --format [path…]   lays the code out with Prettier and clang-format instead
+//   node scripts/lint.mjs --no-tidy [path…]  all but clang-tidy
 //
 // With paths, tsc runs only for the configurations that cover them, and the
 // JavaScript check reports only errors in files under them (a file imported
-// from elsewhere is checked, not reported).
+// from elsewhere is checked, not reported); clang-tidy likewise checks the
+// translation units with files under them (see scripts/clang-tidy.mjs, which
+// also says what it needs of the desktop build).
 //
-// LINT_THREADS (default: half the processors) is how many runs of ESLint and
-// Prettier may go side by side; 1 keeps each tool to one run, the least
-// processor time in all, for a run beside other work.
+// LINT_THREADS (default: half the processors) is how many runs of ESLint,
+// Prettier and clang-format may go side by side; 1 keeps each tool to one run,
+// the least processor time in all, for a run beside other work.
 import { spawn } from "node:child_process";
 import { readdirSync, statSync } from "node:fs";
 import { availableParallelism } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+
+import { clangTidy, cppFiles } from "./clang-tidy.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const bin = (name) => path.join(root, "node_modules", ".bin", name);
@@ -36,10 +42,14 @@ const EVERY_PATH = [
 ];
 const WEB_PATHS = ["src", "web-build", "vite.config.ts"];
 const NODE_PATHS = ["local-service", "e2e", "bench", "scripts", "desktop/tests/gui"];
+// The shell's C++; of desktop/, the JavaScript tools see the GUI tests alone.
+const CPP_ROOT = "desktop";
+const GUI_TESTS = "desktop/tests/gui";
 
 const args = process.argv.slice(2);
 const format = args.includes("--format");
-const given = args.filter((arg) => arg !== "--format").map((arg) => path.relative(root, path.resolve(arg)) || ".");
+const tidy = !args.includes("--no-tidy");
+const given = args.filter((arg) => !arg.startsWith("--")).map((arg) => path.relative(root, path.resolve(arg)) || ".");
 const paths = given.length > 0 ? given : EVERY_PATH;
 const threads = Math.max(1, Number(process.env.LINT_THREADS) || Math.floor(availableParallelism() / 2));
 const started = Date.now();
@@ -121,29 +131,49 @@ function errorsWithin(scope) {
   };
 }
 
+const jsPaths = paths.flatMap((entry) => {
+  if (entry === CPP_ROOT) return [GUI_TESTS];
+  const cppOnly = within(entry, [CPP_ROOT]) && !within(entry, [GUI_TESTS]) && !within(GUI_TESTS, [entry]);
+  return cppOnly ? [] : [entry];
+});
+const cppScope = given.length > 0 ? covered([CPP_ROOT]) : [CPP_ROOT];
+
 // Prettier has one thread: the paths are dealt out to one run per thread.
 const prettier = (mode) =>
-  shards(paths, threads).map((shard) => [
+  shards(jsPaths, threads).map((shard) => [
     bin("prettier"),
     [mode, "--no-error-on-unmatched-pattern", "--log-level", "warn", ...shard],
   ]);
+// clang-format likewise, over a share of the files each.
+const clangFormat = (mode) => {
+  const files = cppFiles(cppScope);
+  const count = Math.min(threads, files.length);
+  return Array.from({ length: count }, (_, i) => ["clang-format", [...mode, ...files.filter((_, j) => j % count === i)]]);
+};
 const checks = [];
 if (format) {
-  checks.push(check("prettier --write", prettier("--write")));
+  if (jsPaths.length > 0) checks.push(check("prettier --write", prettier("--write")));
+  if (cppScope.length > 0) checks.push(check("clang-format -i", clangFormat(["-i"])));
 } else {
   // ESLint's own threads do not pay here: each builds the import graph for
   // import-x/no-cycle again. Two runs do, the web code beside the rest.
-  const web = paths.filter((entry) => within(entry, ["src"]));
-  const eslintRuns = threads > 1 ? [web, paths.filter((entry) => !web.includes(entry))] : [paths];
+  const web = jsPaths.filter((entry) => within(entry, ["src"]));
+  const eslintRuns = threads > 1 ? [web, jsPaths.filter((entry) => !web.includes(entry))] : [jsPaths];
   const eslint = (group) => [bin("eslint"), ["--max-warnings", "0", ...group]];
-  checks.push(check("eslint", eslintRuns.filter((group) => group.length > 0).map(eslint)));
-  checks.push(check("prettier --check", prettier("--check")));
+  if (jsPaths.length > 0) {
+    checks.push(check("eslint", eslintRuns.filter((group) => group.length > 0).map(eslint)));
+    checks.push(check("prettier --check", prettier("--check")));
+  }
   if (covered(WEB_PATHS).length > 0) checks.push(check("tsc (web)", [[tsc, ["-p", "tsconfig.json", "--pretty", "false"]]]));
   if (covered(["bench"]).length > 0)
     checks.push(check("tsc (bench TypeScript)", [[tsc, ["-p", "tsconfig.bench.json", "--pretty", "false"]]]));
   const nodeScope = covered(NODE_PATHS);
   if (nodeScope.length > 0) {
     checks.push(check("tsc (JavaScript)", [[tsc, ["-p", "tsconfig.node.json", "--pretty", "false"]]], errorsWithin(nodeScope)));
+  }
+  if (cppScope.length > 0) {
+    checks.push(check("clang-format", clangFormat(["--dry-run", "--Werror"])));
+    if (tidy) checks.push(clangTidy(cppScope));
   }
 }
 

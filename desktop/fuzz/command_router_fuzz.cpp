@@ -62,9 +62,10 @@ const CommandAccessTable& table() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static NullApp app;
   static EchoPlugin plugin;
-  static auto router = make_command_router(RouterDeps{
-      &table(), "velmora-ui://localhost", [](const std::string& f) -> Plugin* { return f == "fac" ? &plugin : nullptr; },
-      [](AppHandle&, const InvokeRequest& request, Resolver r) { r.resolve(request.args); }});
+  static auto router = make_command_router(
+      RouterDeps{&table(), "velmora-ui://localhost",
+                 [](const std::string& f) -> Plugin* { return f == "fac" ? &plugin : nullptr; },
+                 [](AppHandle&, const InvokeRequest& request, Resolver r) { r.resolve(request.args); }});
 
   std::string raw(reinterpret_cast<const char*>(data), size);
   if (size > 0 && (data[0] & 1)) {
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int answers = 0;
   std::string page = size > 2 && (data[1] & 1) ? "https://svc.example/p" : "velmora-ui://localhost/index.html";
   router->on_message(app, raw, CallerInfo{size > 3 && (data[2] & 1) ? "account" : "main", "main", page},
-                     Resolver([&answers](bool, Json) { ++answers; }));
+                     Resolver([&answers](bool, const Json&) { ++answers; }));
   if (answers != 1) __builtin_trap();
   return 0;
 }

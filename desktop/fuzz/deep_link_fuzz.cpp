@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (velmora::parse_verify_email(*url)) __builtin_trap();
     }
     if (auto link = velmora::parse_verify_email(*url)) {
-      if (!velmora::is_uuid_text(link->flow) || link->token.size() < 20 || link->token.size() > 1024)
-        __builtin_trap();
+      if (!velmora::is_uuid_text(link->flow) || link->token.size() < 20 || link->token.size() > 1024) __builtin_trap();
     }
   } else {
     auto read = velmora::parse_pending_handoff(input);

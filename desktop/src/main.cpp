@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
 
   // 2.–8. The builder: managed state, deep links, the own commands, the hook, the plugins in order.
   fw::AppBuilder builder;
-  assemble_app(builder, session, std::move(arguments),
-               PlatformBackends{gtk::make_gio_mail_launcher(), gtk::make_desktop_notifier(), gtk::make_gtk_save_dialog()});
+  assemble_app(
+      builder, session, arguments,
+      PlatformBackends{gtk::make_gio_mail_launcher(), gtk::make_desktop_notifier(), gtk::make_gtk_save_dialog()});
 
   // The toolkit's start is the longest step before the window; a display that
   // cannot be opened is reported when the runtime is built.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "velmora/gtk/facility_backends_gtk.h"
+#include "velmora/gtk/glib_holders.h"
 
 namespace velmora::gtk {
 namespace {
@@ -38,31 +39,27 @@ struct Received {
 class FakeNotificationService {
  public:
   FakeNotificationService() {
-    GError* error = nullptr;
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                   G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(address);
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, &error);
+    GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    connection_.reset(g_dbus_connection_new_for_address_sync(
+        address.get(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr));
+    GOwned<GDBusNodeInfo, g_dbus_node_info_unref> info(g_dbus_node_info_new_for_xml(kIntrospection, nullptr));
     static const GDBusInterfaceVTable vtable = {&FakeNotificationService::on_call, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications", info->interfaces[0], &vtable,
-                                      this, nullptr, &error);
-    g_dbus_node_info_unref(info);
-    GVariant* owned = g_dbus_connection_call_sync(
-        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
-        &error);
-    if (owned) g_variant_unref(owned);
+    g_dbus_connection_register_object(connection_.get(), "/org/freedesktop/Notifications", info->interfaces[0], &vtable,
+                                      this, nullptr, nullptr);
+    GVariantRef owned(g_dbus_connection_call_sync(connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "RequestName",
+                                                  g_variant_new("(su)", "org.freedesktop.Notifications", 0u), nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   }
-  ~FakeNotificationService() { g_object_unref(connection_); }
 
   void click(guint32 id) {
-    g_dbus_connection_emit_signal(connection_, nullptr, "/org/freedesktop/Notifications",
+    g_dbus_connection_emit_signal(connection_.get(), nullptr, "/org/freedesktop/Notifications",
                                   "org.freedesktop.Notifications", "ActionInvoked",
                                   g_variant_new("(us)", id, "default"), nullptr);
-    g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
+    g_dbus_connection_flush_sync(connection_.get(), nullptr, nullptr);
   }
 
   std::vector<Received> calls;
@@ -74,24 +71,24 @@ class FakeNotificationService {
     auto* self = static_cast<FakeNotificationService*>(user);
     Received r;
     const gchar *app, *icon, *summary, *body;
-    GVariantIter* actions;
-    GVariant* hints;
+    GVariantIter* action_list;
+    GVariant* hint_dictionary;
     gint32 timeout;
-    g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &r.replaces, &icon, &summary, &body, &actions, &hints,
-                  &timeout);
+    g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &r.replaces, &icon, &summary, &body, &action_list,
+                  &hint_dictionary, &timeout);
+    GOwned<GVariantIter, g_variant_iter_free> actions(action_list);
+    GVariantRef hints(hint_dictionary);
     r.app_name = app;
     r.summary = summary;
     r.body = body;
     const gchar* action;
-    while (g_variant_iter_next(actions, "&s", &action)) r.actions.emplace_back(action);
-    g_variant_iter_free(actions);
-    g_variant_unref(hints);
+    while (g_variant_iter_next(actions.get(), "&s", &action)) r.actions.emplace_back(action);
     self->calls.push_back(r);
     guint32 id = r.replaces != 0 ? r.replaces : ++self->next_id;
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
   }
 
-  GDBusConnection* connection_ = nullptr;
+  GObjectRef<GDBusConnection> connection_;
 };
 
 bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
@@ -105,9 +102,9 @@ bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds lim
 }
 
 TEST(DesktopNotifier, ShowsReplacesAndReportsClicks) {
-  if (!g_find_program_in_path("dbus-daemon")) GTEST_SKIP() << "dbus-daemon is not installed";
-  GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-  g_test_dbus_up(bus);
+  if (!GCharPtr(g_find_program_in_path("dbus-daemon"))) GTEST_SKIP() << "dbus-daemon is not installed";
+  auto bus = adopt_gobject(g_test_dbus_new(G_TEST_DBUS_NONE));
+  g_test_dbus_up(bus.get());
   {
     FakeNotificationService service;
     auto notifier = make_desktop_notifier();
@@ -131,7 +128,8 @@ TEST(DesktopNotifier, ShowsReplacesAndReportsClicks) {
     ASSERT_TRUE(notifier->show(chat).ok());
     ASSERT_TRUE(spin_until([&] { return service.calls.size() == 2; }));
     EXPECT_EQ(service.calls[1].replaces, service.next_id);
-    EXPECT_EQ(service.calls[1].body, "Another &lt;b&gt;message&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;more&lt;/a&gt;");
+    EXPECT_EQ(service.calls[1].body,
+              "Another &lt;b&gt;message&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;more&lt;/a&gt;");
 
     service.click(service.next_id);
     ASSERT_TRUE(spin_until([&] { return clicked.has_value(); }));
@@ -145,8 +143,7 @@ TEST(DesktopNotifier, ShowsReplacesAndReportsClicks) {
     spin_until([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_FALSE(clicked.has_value());
   }
-  g_test_dbus_down(bus);
-  g_object_unref(bus);
+  g_test_dbus_down(bus.get());
 }
 
 }  // namespace

@@ -113,9 +113,10 @@ TEST(BodyAddresses, ClearAbandonsEverything) {
 TEST(BodyAddresses, OnlyWellFormedPathsNameAnId) {
   const std::string id(32, 'a');
   EXPECT_EQ(body_address_id("/__velmora/body/" + id), id);
-  for (const std::string& path : {"/__velmora/body/" + std::string(31, 'a'), "/__velmora/body/" + id + "/",
-                                  "/__velmora/body/" + std::string(32, 'A'), "/__velmora/body/" + id + "0",
-                                  std::string("/__velmora/body/"), "/app/__velmora/body/" + id, "/__velmora/body/../" + id})
+  for (const std::string& path :
+       {"/__velmora/body/" + std::string(31, 'a'), "/__velmora/body/" + id + "/",
+        "/__velmora/body/" + std::string(32, 'A'), "/__velmora/body/" + id + "0", std::string("/__velmora/body/"),
+        "/app/__velmora/body/" + id, "/__velmora/body/../" + id})
     EXPECT_FALSE(body_address_id(path)) << path;
 }
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/node_runner.h"
 #include "support/temp_dir.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/json.h"
-#include "support/node_runner.h"
 
 namespace {
 
@@ -92,12 +92,19 @@ TEST(BridgeBodyCarrier, WholeBodiesOfBytesGoThroughTheCarrierAndEverythingElseTh
   for (const auto& c : carried) EXPECT_EQ(c["key"], key);
   EXPECT_EQ(carried[0]["id"], std::string(32, 'a'));
   // A view of another element type goes over as its bytes.
-  EXPECT_EQ(carried[3], (Json{{"way", "send"}, {"id", std::string(32, 'a')}, {"key", key}, {"type", "Uint8Array"}, {"bytes", {1, 2, 3, 4}}}));
+  EXPECT_EQ(carried[3], (Json{{"way", "send"},
+                              {"id", std::string(32, 'a')},
+                              {"key", key},
+                              {"type", "Uint8Array"},
+                              {"bytes", {1, 2, 3, 4}}}));
 
   const Json& fetched = r["fetched"];
   ASSERT_EQ(fetched.size(), 2u) << fetched;
-  EXPECT_EQ(fetched[0], (Json{{"url", "velmora-ui://localhost" + std::string("/__velmora/body/") + std::string(32, 'a')},
-                              {"method", "GET"}, {"key", key}, {"body", nullptr}}));
+  EXPECT_EQ(fetched[0],
+            (Json{{"url", "velmora-ui://localhost" + std::string("/__velmora/body/") + std::string(32, 'a')},
+                  {"method", "GET"},
+                  {"key", key},
+                  {"body", nullptr}}));
   EXPECT_EQ(fetched[1]["method"], "POST");
   EXPECT_EQ(fetched[1]["body"], "Blob");
 }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/node_runner.h"
 #include "support/temp_dir.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/json.h"
-#include "support/node_runner.h"
 
 namespace {
 

@@ -115,10 +115,12 @@ TEST(CapabilityResolver, ReportsWhatItCannotResolve) {
 }
 
 TEST(CompiledTable, ABadPatternStopsTheBuild) {
-  EXPECT_THROW(build_access_table(CompiledAccessData{true, {"x"}, {{"x", false, false, nullptr, {"[oops"}, {}, 0}}, {}}),
-               std::runtime_error);
-  EXPECT_THROW(build_access_table(CompiledAccessData{true, {"x"}, {{"x", false, true, "no pattern", {"a"}, {}, 0}}, {}}),
-               std::runtime_error);
+  EXPECT_THROW(
+      build_access_table(CompiledAccessData{true, {"x"}, {{"x", false, false, nullptr, {"[oops"}, {}, 0}}, {}}),
+      std::runtime_error);
+  EXPECT_THROW(
+      build_access_table(CompiledAccessData{true, {"x"}, {{"x", false, true, "no pattern", {"a"}, {}, 0}}, {}}),
+      std::runtime_error);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ struct Read {
 template <typename T>
 Read read_of(const fw::Result<T>& result) {
   if (!result) return {false, nullptr, result.error()};
-  if constexpr (std::is_same_v<T, std::optional<std::string>>) return {true, result->has_value() ? Json(**result) : Json(nullptr), ""};
+  if constexpr (std::is_same_v<T, std::optional<std::string>>)
+    return {true, result->has_value() ? Json(**result) : Json(nullptr), ""};
   else return {true, Json(*result), ""};
 }
 
@@ -43,6 +44,10 @@ TEST(CommandArgs, EachReaderOnAbsentNullAndWrongValues) {
   const Reader flag = [](const auto& r) { return read_of(fw::flag_arg(r, "k")); };
   const Reader rid = [](const auto& r) { return read_of(fw::resource_id_arg(r, "k")); };
   const std::string missing = kPrefix + "command http.fetch missing required key k";
+  const std::string an_id = "a non-negative integer";
+  auto wrong = [](const std::string& given, const std::string& expected) {
+    return Read{false, nullptr, kPrefix + "invalid type: " + given + ", expected " + expected};
+  };
 
   struct Case {
     const char* name;
@@ -52,23 +57,23 @@ TEST(CommandArgs, EachReaderOnAbsentNullAndWrongValues) {
   } cases[] = {
       {"text given", text, {{"k", "a"}}, {true, "a", ""}},
       {"text absent", text, Json::object(), {false, nullptr, missing}},
-      {"text null is the wrong type", text, {{"k", nullptr}}, {false, nullptr, kPrefix + "invalid type: null, expected a string"}},
-      {"text number", text, {{"k", 5}}, {false, nullptr, kPrefix + "invalid type: integer `5`, expected a string"}},
+      {"text null is the wrong type", text, {{"k", nullptr}}, wrong("null", "a string")},
+      {"text number", text, {{"k", 5}}, wrong("integer `5`", "a string")},
       {"optional text given", optional_text, {{"k", ""}}, {true, "", ""}},
       {"optional text absent", optional_text, Json::object(), {true, nullptr, ""}},
       {"optional text null", optional_text, {{"k", nullptr}}, {true, nullptr, ""}},
-      {"optional text list", optional_text, {{"k", Json::array()}}, {false, nullptr, kPrefix + "invalid type: sequence, expected a string"}},
+      {"optional text list", optional_text, {{"k", Json::array()}}, wrong("sequence", "a string")},
       {"flag true", flag, {{"k", true}}, {true, true, ""}},
       {"flag absent", flag, Json::object(), {true, false, ""}},
       {"flag null", flag, {{"k", nullptr}}, {true, false, ""}},
-      {"flag as text", flag, {{"k", "true"}}, {false, nullptr, kPrefix + "invalid type: string \"true\", expected a boolean"}},
+      {"flag as text", flag, {{"k", "true"}}, wrong("string \"true\"", "a boolean")},
       {"id integer", rid, {{"k", 7}}, {true, 7, ""}},
       {"id whole float", rid, {{"k", 7.0}}, {true, 7, ""}},
       {"id absent", rid, Json::object(), {false, nullptr, missing}},
-      {"id negative", rid, {{"k", -1}}, {false, nullptr, kPrefix + "invalid type: integer `-1`, expected a non-negative integer"}},
-      {"id fraction", rid, {{"k", 1.5}}, {false, nullptr, kPrefix + "invalid type: floating point `1.5`, expected a non-negative integer"}},
-      {"id beyond 2^53", rid, {{"k", 9007199254740992.0}}, {false, nullptr, kPrefix + "invalid type: floating point `9.0072e+15`, expected a non-negative integer"}},
-      {"id as text", rid, {{"k", "7"}}, {false, nullptr, kPrefix + "invalid type: string \"7\", expected a non-negative integer"}},
+      {"id negative", rid, {{"k", -1}}, wrong("integer `-1`", an_id)},
+      {"id fraction", rid, {{"k", 1.5}}, wrong("floating point `1.5`", an_id)},
+      {"id beyond 2^53", rid, {{"k", 9007199254740992.0}}, wrong("floating point `9.0072e+15`", an_id)},
+      {"id as text", rid, {{"k", "7"}}, wrong("string \"7\"", an_id)},
   };
   for (const auto& c : cases) {
     Read got = c.reader(request_with(c.args));

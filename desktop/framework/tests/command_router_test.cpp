@@ -74,9 +74,7 @@ struct RouterFixture : ::testing::Test {
     RouterDeps deps;
     deps.access_table = table;
     deps.local_origin = kOrigin;
-    deps.find_plugin = [this](const std::string& facility) -> Plugin* {
-      return facility == "fac" ? &plugin : nullptr;
-    };
+    deps.find_plugin = [this](const std::string& facility) -> Plugin* { return facility == "fac" ? &plugin : nullptr; };
     deps.app_command_handler = [this](AppHandle&, const InvokeRequest& request, Resolver resolver) {
       app_calls.push_back(request);
       if (app_handler_action) app_handler_action();
@@ -85,10 +83,10 @@ struct RouterFixture : ::testing::Test {
     return make_command_router(std::move(deps));
   }
 
-  Answer send(const Json& message, std::string window = "main", std::string page = kPage,
+  Answer send(const Json& message, const std::string& window = "main", std::string page = kPage,
               const CommandAccessTable* table = &test_table()) {
     Answer answer;
-    router(table)->on_message(app, message.dump(), CallerInfo{window, window, page}, capture(answer));
+    router(table)->on_message(app, message.dump(), CallerInfo{window, window, std::move(page)}, capture(answer));
     EXPECT_EQ(answer.count, 1) << message.dump();
     return answer;
   }

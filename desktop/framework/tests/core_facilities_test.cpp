@@ -25,7 +25,7 @@ struct CoreFacilities : ::testing::Test {
     throw std::runtime_error("no facility " + name);
   }
 
-  FacilityAnswer call(const std::string& key, Json args = Json::object(), std::string window = "main") {
+  FacilityAnswer call(const std::string& key, Json args = Json::object(), const std::string& window = "main") {
     auto dot = key.find('.');
     InvokeRequest request;
     request.command = key;
@@ -78,7 +78,8 @@ TEST_F(CoreFacilities, EmitReachesEveryListenerThroughTheApplication) {
   EXPECT_EQ(emitted[1].payload, nullptr);
 
   // The page cannot forge a link handed over by the operating system.
-  EXPECT_EQ(call("event.emit", {{"event", "deep-link://new-url"}, {"payload", {"velmora-app://authenticate?intent=x"}}}).value,
+  EXPECT_EQ(call("event.emit", {{"event", "deep-link://new-url"}, {"payload", {"velmora-app://authenticate?intent=x"}}})
+                .value,
             "The event deep-link://new-url is raised by the application only");
   EXPECT_FALSE(call("event.emit_to", {{"target", "main"}, {"event", "deep-link://new-url"}}).ok);
   EXPECT_EQ(app.emitted().size(), 2u);
@@ -117,8 +118,7 @@ TEST_F(CoreFacilities, WindowOperationsActOnTheCallingWindow) {
   EXPECT_TRUE(call("window.show", {{"label", "other"}}).ok);
   EXPECT_TRUE(call("window.unminimize").ok);
   EXPECT_TRUE(call("window.set_focus").ok);
-  EXPECT_EQ(app.window_ops(),
-            (std::vector<std::string>{"create:main", "show:main", "unminimize:main", "focus:main"}));
+  EXPECT_EQ(app.window_ops(), (std::vector<std::string>{"create:main", "show:main", "unminimize:main", "focus:main"}));
   EXPECT_EQ(call("window.show", {}, "gone").value, "window not found: gone");
   EXPECT_EQ(call("window.title").value, "Command window.title not found");
 }

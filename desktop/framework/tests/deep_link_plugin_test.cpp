@@ -11,9 +11,14 @@ using testing::FakeAppHandle;
 
 TEST(DeepLinks, OnlyArgumentsOfTheConfiguredSchemesCount) {
   const std::vector<std::string> schemes{"velmora-app"};
-  const std::vector<std::string> args{
-      "velmora-app://authenticate?intent=abc", "--gtk-module=/tmp/x.so", "VELMORA-APP://verify-email?flow=1",
-      "https://example.com/", "velmora-appx://authenticate", "", ":nothing", "velmora-app:"};
+  const std::vector<std::string> args{"velmora-app://authenticate?intent=abc",
+                                      "--gtk-module=/tmp/x.so",
+                                      "VELMORA-APP://verify-email?flow=1",
+                                      "https://example.com/",
+                                      "velmora-appx://authenticate",
+                                      "",
+                                      ":nothing",
+                                      "velmora-app:"};
   EXPECT_EQ(filter_deep_links(args, schemes),
             (std::vector<std::string>{"velmora-app://authenticate?intent=abc", "VELMORA-APP://verify-email?flow=1",
                                       "velmora-app:"}));
@@ -31,14 +36,14 @@ TEST(DeepLinks, StartLinksAreOfferedOnceThePluginIsInitialised) {
   EXPECT_EQ(*links, std::vector<std::string>{"velmora-app://authenticate?intent=abc"});
 
   Json answer;
-  plugin->handle(app, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = v; }));
+  plugin->handle(app, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = std::move(v); }));
   EXPECT_EQ(answer, Json::array({"velmora-app://authenticate?intent=abc"}));
 
   FakeAppHandle other;
   auto empty = make_deep_link_plugin({}, {"velmora-app"});
   ASSERT_TRUE(empty->init(other).ok());
   EXPECT_TRUE(deep_link_start_links(other)->empty());
-  empty->handle(other, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = v; }));
+  empty->handle(other, "get_current", InvokeRequest{}, Json(), Resolver([&](bool, Json v) { answer = std::move(v); }));
   EXPECT_TRUE(answer.is_null());
 }
 

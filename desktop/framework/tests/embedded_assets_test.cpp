@@ -30,7 +30,8 @@ std::span<const std::uint8_t> bytes(const std::string& s) {
 // Builds generated-style table data in memory, as the build step would.
 class TableFixture {
  public:
-  explicit TableFixture(std::map<std::string, std::string> files, std::map<std::string, std::string> raw = {}) {
+  explicit TableFixture(const std::map<std::string, std::string>& files,
+                        const std::map<std::string, std::string>& raw = {}) {
     for (auto& [key, content] : files) add(key, compress(content), content);
     for (auto& [key, stored] : raw) add(key, stored, "");
     auto layout = build_perfect_hash(keys_);
@@ -43,8 +44,9 @@ class TableFixture {
     }
     std::sort(script_hashes_.begin(), script_hashes_.end());
     for (const auto& h : script_hashes_) script_ptrs_.push_back(h.c_str());
-    data_.asset_map = {layout_.seed, layout_.displacements.data(), static_cast<std::uint32_t>(layout_.displacements.size() / 2),
-                       entries_.data(), static_cast<std::uint32_t>(entries_.size())};
+    data_.asset_map = {layout_.seed, layout_.displacements.data(),
+                       static_cast<std::uint32_t>(layout_.displacements.size() / 2), entries_.data(),
+                       static_cast<std::uint32_t>(entries_.size())};
     data_.files = files_.data();
     data_.blob = reinterpret_cast<const std::uint8_t*>(blob_.data());
     data_.script_hashes = {script_ptrs_.data(), script_ptrs_.size()};
@@ -75,8 +77,7 @@ class TableFixture {
 const char* kPage =
     "<!doctype html><html><head><style nonce=\"__VELMORA_STYLE_NONCE__\">body{}</style></head>"
     "<body><div id=\"root\"></div></body></html>";
-const char* kPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'";
+const char* kPolicy = "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'";
 
 std::map<std::string, std::string> site() {
   return {
@@ -188,8 +189,13 @@ TEST(EmbeddedAssetTable, FilesDecodedAheadAreTheSameAndHandedOutOnce) {
   ahead.table->setup();  // once only
   // Asked for twice each, from two threads at once: the same answers as without
   // decoding ahead, whether a copy was waiting, being decoded or handed out already.
-  const char* keys[] = {"/index.html", "/app-assets/index-AbCd1234.js", "/app-assets/chunk.js", "/app-assets/index.css",
-                        "/icon.svg",   "/broken.js",                    "/missing.js"};
+  const char* keys[] = {"/index.html",
+                        "/app-assets/index-AbCd1234.js",
+                        "/app-assets/chunk.js",
+                        "/app-assets/index.css",
+                        "/icon.svg",
+                        "/broken.js",
+                        "/missing.js"};
   auto ask = [&] {
     for (int round = 0; round < 2; ++round)
       for (const char* key : keys) EXPECT_EQ(ahead.table->get(key), plain.table->get(key)) << key << " round " << round;
@@ -243,12 +249,14 @@ TEST(AssetServer, HtmlCarriesTheCompletedPolicyWithAFreshNoncePerResponse) {
 }
 
 TEST(Csp, EveryPlaceholderGetsItsOwnNonceInTheDirectiveItNames) {
-  std::string html = "<style nonce=\"__VELMORA_STYLE_NONCE__\"></style><style nonce=\"__VELMORA_STYLE_NONCE__\">"
-                     "</style><script nonce=\"__VELMORA_SCRIPT_NONCE__\"></script>";
+  std::string html =
+      "<style nonce=\"__VELMORA_STYLE_NONCE__\"></style><style nonce=\"__VELMORA_STYLE_NONCE__\">"
+      "</style><script nonce=\"__VELMORA_SCRIPT_NONCE__\"></script>";
   CompletedPage page = complete_csp("default-src 'self'", html, {"'sha256-abc='"});
   std::regex nonce_re("nonce=\"(\\d+)\"");
   std::vector<std::string> nonces;
-  for (auto it = std::sregex_iterator(page.html.begin(), page.html.end(), nonce_re); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(page.html.begin(), page.html.end(), nonce_re); it != std::sregex_iterator();
+       ++it) {
     nonces.push_back((*it)[1]);
   }
   ASSERT_EQ(nonces.size(), 3u);

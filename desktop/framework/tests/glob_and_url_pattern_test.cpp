@@ -12,13 +12,27 @@ TEST(GlobPattern, MatchesLabels) {
     const char* label;
     bool match;
   } cases[] = {
-      {"main", "main", true},        {"main", "Main", false},      {"main", "main2", false},
-      {"main", "", false},           {"*", "", true},              {"*", "account", true},
-      {"acc*", "account", true},     {"acc*", "ac", false},        {"*ount", "account", true},
-      {"a*c*t", "account", true},    {"a*c*x", "account", false},  {"ma?n", "main", true},
-      {"ma?n", "man", false},        {"[ab]x", "bx", true},        {"[ab]x", "cx", false},
-      {"[!ab]x", "cx", true},        {"[!ab]x", "ax", false},      {"w[0-9]", "w7", true},
-      {"w[0-9]", "wa", false},       {"[]]", "]", true},           {"**main", "main", true},
+      {"main", "main", true},
+      {"main", "Main", false},
+      {"main", "main2", false},
+      {"main", "", false},
+      {"*", "", true},
+      {"*", "account", true},
+      {"acc*", "account", true},
+      {"acc*", "ac", false},
+      {"*ount", "account", true},
+      {"a*c*t", "account", true},
+      {"a*c*x", "account", false},
+      {"ma?n", "main", true},
+      {"ma?n", "man", false},
+      {"[ab]x", "bx", true},
+      {"[ab]x", "cx", false},
+      {"[!ab]x", "cx", true},
+      {"[!ab]x", "ax", false},
+      {"w[0-9]", "w7", true},
+      {"w[0-9]", "wa", false},
+      {"[]]", "]", true},
+      {"**main", "main", true},
   };
   for (const auto& c : cases) {
     auto glob = GlobPattern::parse(c.pattern);
@@ -116,8 +130,8 @@ TEST(UrlPattern, NamedGroupsStopAtTheSegmentSeparator) {
 }
 
 TEST(UrlPattern, RefusesWhatItDoesNotSupport) {
-  for (const char* bad : {"", "no-scheme", "https://h.example/(\\d+)", "https://h.example/{a}", "https://h.example/:",
-                          "https://[::1/x", "https://h.example/a\\"})
+  for (const char* bad : {"", "no-scheme", "https://h.example/(\\d+)", "https://h.example/{a}",
+                          "https://h.example/:", "https://[::1/x", "https://h.example/a\\"})
     EXPECT_FALSE(UrlPattern::parse(bad)) << bad;
 }
 

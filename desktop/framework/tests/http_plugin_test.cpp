@@ -4,13 +4,13 @@
 #include <future>
 #include <string>
 
-#include "support/fake_app_handle.h"
 #include "loopback_http_server.h"
 #include "plugin_call.h"
+#include "support/fake_app_handle.h"
+#include "support/test_bytes.h"
 #include "velmora/framework/byte_base64.h"
 #include "velmora/framework/executor.h"
 #include "velmora/framework/standard_plugins.h"
-#include "support/test_bytes.h"
 
 namespace velmora::testing {
 namespace {
@@ -59,7 +59,8 @@ TEST_F(HttpFacility, BinaryBodiesRoundTripByteForByteWithHeaders) {
   const std::string upload = all_byte_values(70000);
   const std::string download = all_byte_values(300001);
   start([&](const ReceivedRequest&) {
-    return ScriptedResponse{201, "Created", {{"Content-Type", "application/zip"}, {"X-Trace", "a"}, {"X-Trace", "b"}}, download};
+    return ScriptedResponse{
+        201, "Created", {{"Content-Type", "application/zip"}, {"X-Trace", "a"}, {"X-Trace", "b"}}, download};
   });
 
   auto rid = fetch({{"method", "post"},
@@ -73,9 +74,11 @@ TEST_F(HttpFacility, BinaryBodiesRoundTripByteForByteWithHeaders) {
   EXPECT_EQ(head.value["statusText"], "Created");
   EXPECT_EQ(head.value["url"], api("/exports?kind=all"));
   EXPECT_EQ(head.value["rid"], rid);
-  Json expected_headers = Json::array({Json::array({"content-type", "application/zip"}),
-                                       Json::array({"x-trace", "a"}), Json::array({"x-trace", "b"})});
-  for (const auto& h : expected_headers) EXPECT_NE(std::find(head.value["headers"].begin(), head.value["headers"].end(), h), head.value["headers"].end()) << h;
+  Json expected_headers = Json::array(
+      {Json::array({"content-type", "application/zip"}), Json::array({"x-trace", "a"}), Json::array({"x-trace", "b"})});
+  for (const auto& h : expected_headers)
+    EXPECT_NE(std::find(head.value["headers"].begin(), head.value["headers"].end(), h), head.value["headers"].end())
+        << h;
 
   EXPECT_EQ(read_whole_body(*http, app, rid), download);
 
@@ -96,7 +99,9 @@ TEST_F(HttpFacility, LargeBodiesBothWays) {
   const std::string upload = all_byte_values(8 * 1024 * 1024 + 5);
   const std::string download = all_byte_values(40 * 1024 * 1024 + 3);
   start([&](const ReceivedRequest& r) {
-    return ScriptedResponse{200, "OK", {{"Content-Type", "application/octet-stream"}},
+    return ScriptedResponse{200,
+                            "OK",
+                            {{"Content-Type", "application/octet-stream"}},
                             r.body == upload ? download : std::string("mismatch")};
   });
   auto rid = fetch({{"method", "PUT"}, {"url", api("/documents/1")}, {"body", fw::base64_encode(upload)}});
@@ -154,7 +159,10 @@ TEST_F(HttpFacility, TimeoutAndConnectionFailureRejectTheSend) {
 
   // A port that nothing listens on any more.
   std::string closed_origin;
-  { LoopbackHttpServer gone([](const ReceivedRequest&) { return ScriptedResponse{}; }); closed_origin = gone.origin(); }
+  {
+    LoopbackHttpServer gone([](const ReceivedRequest&) { return ScriptedResponse{}; });
+    closed_origin = gone.origin();
+  }
   auto other = fw::make_http_plugin(facility_options(closed_origin + "/api/v1", "", 2000ms));
   auto rid2 = call(*other, app, "fetch", {{"url", closed_origin + "/api/v1/x"}}).value.get<std::uint64_t>();
   auto refused = call(*other, app, "fetch_send", {{"rid", rid2}});
@@ -165,7 +173,7 @@ TEST_F(HttpFacility, TimeoutAndConnectionFailureRejectTheSend) {
 TEST_F(HttpFacility, RefusedUrlsSendNothingAndAreNamed) {
   start([](const ReceivedRequest&) { return ScriptedResponse{}; });
   for (const std::string& url : {"http://127.0.0.2:" + std::to_string(server->port()) + "/api/v1/x", api("/../../etc"),
-                                server->origin() + "/admin", api("/%2e%2e/admin")}) {
+                                 server->origin() + "/admin", api("/%2e%2e/admin")}) {
     auto answer = call(*http, app, "fetch", {{"url", url}});
     EXPECT_FALSE(answer.ok) << url;
     EXPECT_NE(answer.error().find(url), std::string::npos) << answer.error();
@@ -352,7 +360,8 @@ TEST(HttpFacilityStarvation, HungServersHoldUpNeitherNewRequestsNorOtherWork) {
     return answer.ok ? answer.value.get<std::uint64_t>() : 0;
   };
   std::vector<PendingCall> hung;
-  for (int i = 0; i < 70; ++i) hung.push_back(start_call(*http, app, "fetch_send", {{"rid", fetch("/hang/" + std::to_string(i))}}));
+  for (int i = 0; i < 70; ++i)
+    hung.push_back(start_call(*http, app, "fetch_send", {{"rid", fetch("/hang/" + std::to_string(i))}}));
 
   auto rid = fetch("/ok");
   auto head = start_call(*http, app, "fetch_send", {{"rid", rid}}).get(5s);
@@ -386,7 +395,8 @@ TEST(HttpFacilityStarvation, WithoutALimitOfItsOwnAHungRequestFailsAfterTheDefau
   options.default_idle_timeout = 60000ms;
   http = fw::make_http_plugin(options);
   started = std::chrono::steady_clock::now();
-  rid = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1/x"}, {"timeoutMs", 300}}).value.get<std::uint64_t>();
+  rid = call(*http, app, "fetch", {{"url", server.origin() + "/api/v1/x"}, {"timeoutMs", 300}})
+            .value.get<std::uint64_t>();
   head = call(*http, app, "fetch_send", {{"rid", rid}});
   EXPECT_NE(head.error().find("timed out"), std::string::npos) << head.error();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);

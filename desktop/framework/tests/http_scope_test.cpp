@@ -33,17 +33,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Below /api/v1/ on the service host: allowed, at any depth.
         ScopeCase{"https://api.velmora.test/api/v1/auth/me", "https://api.velmora.test/api/v1/auth/me"},
-        ScopeCase{"https://api.velmora.test/api/v1/a/b/c/d?offset=100", "https://api.velmora.test/api/v1/a/b/c/d?offset=100"},
+        ScopeCase{"https://api.velmora.test/api/v1/a/b/c/d?offset=100",
+                  "https://api.velmora.test/api/v1/a/b/c/d?offset=100"},
         ScopeCase{"https://API.Velmora.TEST/api/v1/x", "https://api.velmora.test/api/v1/x"},
         ScopeCase{"https://api.velmora.test:443/api/v1/x", "https://api.velmora.test/api/v1/x"},
         ScopeCase{"https://api.velmora.test/api/v1/", "https://api.velmora.test/api/v1/"},
         ScopeCase{"https://api.velmora.test/api/v1/projects/", "https://api.velmora.test/api/v1/projects/"},
         ScopeCase{"https://api.velmora.test/api/v1/a/../b", "https://api.velmora.test/api/v1/b"},
-        ScopeCase{"https://api.velmora.test/api/v1/search?q=a%2Fb%2e%5C", "https://api.velmora.test/api/v1/search?q=a%2Fb%2e%5C"},
+        ScopeCase{"https://api.velmora.test/api/v1/search?q=a%2Fb%2e%5C",
+                  "https://api.velmora.test/api/v1/search?q=a%2Fb%2e%5C"},
         ScopeCase{"https://api.velmora.test/api/v1/x#part", "https://api.velmora.test/api/v1/x"},
         // Scheme, host and port.
-        ScopeCase{"http://api.velmora.test/api/v1/x", nullptr},
-        ScopeCase{"https://evil.test/api/v1/x", nullptr},
+        ScopeCase{"http://api.velmora.test/api/v1/x", nullptr}, ScopeCase{"https://evil.test/api/v1/x", nullptr},
         ScopeCase{"https://api.velmora.test.evil.test/api/v1/x", nullptr},
         ScopeCase{"https://velmora.test/api/v1/x", nullptr},
         ScopeCase{"https://api.velmora.test:8443/api/v1/x", nullptr},
@@ -53,11 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"https://user@api.velmora.test/api/v1/x", nullptr},
         ScopeCase{"https://api.velmora.test@evil.test/api/v1/x", nullptr},
         // Paths outside /api/v1/.
-        ScopeCase{"https://api.velmora.test/api/v1", nullptr},
-        ScopeCase{"https://api.velmora.test/api/v10/x", nullptr},
+        ScopeCase{"https://api.velmora.test/api/v1", nullptr}, ScopeCase{"https://api.velmora.test/api/v10/x", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1x/y", nullptr},
-        ScopeCase{"https://api.velmora.test/API/V1/x", nullptr},
-        ScopeCase{"https://api.velmora.test/", nullptr},
+        ScopeCase{"https://api.velmora.test/API/V1/x", nullptr}, ScopeCase{"https://api.velmora.test/", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1/../admin", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1/x/../../v2/y", nullptr},
         // Encoded dot segments and slashes, in any case.
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScopeCase{"https://api.velmora.test/api/v1/a%5Cb", nullptr},
         ScopeCase{"https://api.velmora.test/api/v1%2F..%2Fadmin", nullptr},
         // Not an absolute URL at all.
-        ScopeCase{"/api/v1/x", nullptr},
-        ScopeCase{"api.velmora.test/api/v1/x", nullptr}));
+        ScopeCase{"/api/v1/x", nullptr}, ScopeCase{"api.velmora.test/api/v1/x", nullptr}));
 
 TEST(HttpScope, AllowListMustAlsoMatchWhenGiven) {
   const std::string url = "https://api.velmora.test/api/v1/x";
@@ -109,17 +107,19 @@ TEST(HttpScope, BaseUrlRules) {
   EXPECT_TRUE(check_scoped_url("http://127.0.0.1:8787/api/v1/auth/me", *local, table_entry).ok());
   EXPECT_FALSE(check_scoped_url("http://127.0.0.1:8787/api/v2/x", *local, table_entry).ok());
   EXPECT_FALSE(check_scoped_url("http://127.0.0.1:8787/api/v1/x", *local,
-                                Json::array({{{"url", "https://127.0.0.2/api/v1/**"}}})).ok());
+                                Json::array({{{"url", "https://127.0.0.2/api/v1/**"}}}))
+                   .ok());
   // The release host gets no such allowance.
   EXPECT_FALSE(check_scoped_url("https://api.velmora.test/api/v1/x", release_rule(),
-                                Json::array({{{"url", "http://api.velmora.test/api/v1/**"}}})).ok());
+                                Json::array({{{"url", "http://api.velmora.test/api/v1/**"}}}))
+                   .ok());
 
   EXPECT_TRUE(scope_rule_from_base_url("http://localhost:8787/api/v1/").ok());
   EXPECT_TRUE(scope_rule_from_base_url("http://[::1]:8787/api/v1").ok());
   // Plain http only for loopback; no user-info, other schemes or queries.
-  for (const char* bad : {"http://api.velmora.test/api/v1", "http://localhost.evil.test/api/v1",
-                          "https://u:p@api.velmora.test/api/v1", "ftp://api.velmora.test/api/v1",
-                          "https://api.velmora.test/api/v1?x=1", "not a url", ""}) {
+  for (const char* bad :
+       {"http://api.velmora.test/api/v1", "http://localhost.evil.test/api/v1", "https://u:p@api.velmora.test/api/v1",
+        "ftp://api.velmora.test/api/v1", "https://api.velmora.test/api/v1?x=1", "not a url", ""}) {
     EXPECT_FALSE(scope_rule_from_base_url(bad).ok()) << bad;
   }
 }

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
+#include <string>
 
 #include "plugin_call.h"
 #include "support/fake_app_handle.h"
@@ -19,6 +20,7 @@ namespace velmora::testing {
 namespace {
 
 using fw::Json;
+using namespace std::string_literals;
 
 class ScriptedSaveDialog : public fw::SaveDialogBackend {
  public:
@@ -48,7 +50,7 @@ class SaveAndWrite : public ::testing::Test {
 
 TEST_F(SaveAndWrite, WritesOnlyWhereTheSaveDialogPointed) {
   const std::string chosen = path("export.zip");
-  const std::string content("PK\x03\x04\0\xff binary", 14);
+  const std::string content = "PK\x03\x04\0\xff binary"s;
   std::ofstream(path("victim.txt")) << "keep me";
 
   // Before the dialog nothing is writable, not even the later choice.
@@ -78,7 +80,8 @@ TEST_F(SaveAndWrite, WritesOnlyWhereTheSaveDialogPointed) {
   EXPECT_EQ(read_file(chosen), "new");
 
   // Other paths stay refused, including ones that lead to the same folder.
-  for (const std::string& other : {path("victim.txt"), chosen + "/../victim.txt", path("./export.zip"), std::string("export.zip")}) {
+  for (const std::string& other :
+       {path("victim.txt"), chosen + "/../victim.txt", path("./export.zip"), std::string("export.zip")}) {
     auto refused = call(*fs, app, "write_file", {{"path", other}, {"data", fw::base64_encode("pwned")}});
     EXPECT_FALSE(refused.ok) << other;
     auto opened = call(*fs, app, "open", {{"path", other}, {"options", {{"write", true}}}});
@@ -106,7 +109,8 @@ TEST_F(SaveAndWrite, AWriteAddressWritesTheChosenFileWholeOrNotAtAll) {
   auto claim = [](const std::string& id) { return fw::BodyClaim{id, fw::BodyDirection::Upload, {"main", 0}, true}; };
   auto folder = [&] {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.insert(entry.path().filename().string());
     return names;
   };
 
@@ -160,7 +164,8 @@ TEST_F(SaveAndWrite, AnAnnouncedFileComesInPiecesThroughOneTimeAddresses) {
   };
   auto folder = [&] {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.insert(entry.path().filename().string());
     return names;
   };
   const std::string head("PK\x03\x04\0\xff", 6), middle(3 << 20, '\x7f'), tail("end");
@@ -193,30 +198,29 @@ TEST_F(SaveAndWrite, AnAnnouncedFileComesInPiecesThroughOneTimeAddresses) {
     const char* what;
     std::function<void(const std::string& next)> cut;
   };
-  const std::vector<CutShort> cuts = {
-      {"the next address claimed from another window, then by the page",
-       [&](const std::string& next) {
-         EXPECT_EQ(files->claim_file_write(claim(next, "account")), nullptr);
-         EXPECT_EQ(files->claim_file_write(claim(next)), nullptr);
-       }},
-      {"the next piece longer than announced",
-       [&](const std::string& next) {
-         auto writer = files->claim_file_write(claim(next));
-         ASSERT_NE(writer, nullptr);
-         EXPECT_NE(writer->write(middle + tail + "x"), std::nullopt);
-       }},
-      {"an empty piece before the end",
-       [&](const std::string& next) {
-         auto writer = files->claim_file_write(claim(next));
-         ASSERT_NE(writer, nullptr);
-         EXPECT_NE(writer->finish().error, std::nullopt);
-       }},
-      {"the next piece failing on the way", [&](const std::string& next) {
-         auto writer = files->claim_file_write(claim(next));
-         ASSERT_NE(writer, nullptr);
-         EXPECT_EQ(writer->write("half"), std::nullopt);
-         writer->fail();
-       }}};
+  const std::vector<CutShort> cuts = {{"the next address claimed from another window, then by the page",
+                                       [&](const std::string& next) {
+                                         EXPECT_EQ(files->claim_file_write(claim(next, "account")), nullptr);
+                                         EXPECT_EQ(files->claim_file_write(claim(next)), nullptr);
+                                       }},
+                                      {"the next piece longer than announced",
+                                       [&](const std::string& next) {
+                                         auto writer = files->claim_file_write(claim(next));
+                                         ASSERT_NE(writer, nullptr);
+                                         EXPECT_NE(writer->write(middle + tail + "x"), std::nullopt);
+                                       }},
+                                      {"an empty piece before the end",
+                                       [&](const std::string& next) {
+                                         auto writer = files->claim_file_write(claim(next));
+                                         ASSERT_NE(writer, nullptr);
+                                         EXPECT_NE(writer->finish().error, std::nullopt);
+                                       }},
+                                      {"the next piece failing on the way", [&](const std::string& next) {
+                                         auto writer = files->claim_file_write(claim(next));
+                                         ASSERT_NE(writer, nullptr);
+                                         EXPECT_EQ(writer->write("half"), std::nullopt);
+                                         writer->fail();
+                                       }}};
   for (const auto& [what, cut] : cuts) {
     auto writer = files->claim_file_write(claim(first_address(size)));
     ASSERT_NE(writer, nullptr) << what;
@@ -321,7 +325,8 @@ TEST(Notifications, ShowAndActOnANotification) {
   EXPECT_EQ(call(*plugin, app, "request_permission").value, "granted");
 
   const Json extra = {{"url", "/app/chat?notificationId=0f8fad5b-d9cb-469f-a165-70867728950e"}};
-  auto sent = call(*plugin, app, "notify", {{"id", 440920331}, {"title", "VELMORA"}, {"body", "New Chat message"}, {"extra", extra}});
+  auto sent = call(*plugin, app, "notify",
+                   {{"id", 440920331}, {"title", "VELMORA"}, {"body", "New Chat message"}, {"extra", extra}});
   ASSERT_TRUE(sent.ok) << sent.error();
   ASSERT_EQ(backend->shown.size(), 1u);
   EXPECT_EQ(backend->shown[0].id, 440920331);
@@ -345,8 +350,9 @@ TEST(Notifications, RefusalsAndBadInput) {
   auto backend = std::make_shared<FakeNotifier>();
   auto plugin = fw::make_notification_plugin("main", backend);
   ASSERT_TRUE(plugin->init(app).ok());
-  for (const Json& bad : {Json{{"body", "x"}}, Json{{"title", "t"}, {"id", -1}}, Json{{"title", "t"}, {"id", 2147483648LL}},
-                          Json{{"title", "t"}, {"id", 1.5}}, Json{{"title", "t"}, {"extra", "url"}}}) {
+  for (const Json& bad :
+       {Json{{"body", "x"}}, Json{{"title", "t"}, {"id", -1}}, Json{{"title", "t"}, {"id", 2147483648LL}},
+        Json{{"title", "t"}, {"id", 1.5}}, Json{{"title", "t"}, {"extra", "url"}}}) {
     EXPECT_FALSE(call(*plugin, app, "notify", bad).ok) << bad;
   }
   EXPECT_TRUE(backend->shown.empty());

@@ -49,13 +49,14 @@ inline PendingCall start_call(fw::Plugin& plugin, fw::AppHandle& app, const std:
   request.webview_label = window;
   request.is_local = true;
   request.document = document;
-  plugin.handle(app, command, request, scope_allow,
-                fw::Resolver([promise](bool ok, fw::Json v) { promise->set_value(CallAnswer{ok, std::move(v)}); }));
+  plugin.handle(app, command, request, scope_allow, fw::Resolver([promise](bool ok, fw::Json v) {
+                  promise->set_value(CallAnswer{ok, std::move(v)});
+                }));
   return pending;
 }
 
-inline CallAnswer call(fw::Plugin& plugin, fw::AppHandle& app, const std::string& command, fw::Json args = fw::Json::object(),
-                       const fw::Json& scope_allow = nullptr) {
+inline CallAnswer call(fw::Plugin& plugin, fw::AppHandle& app, const std::string& command,
+                       fw::Json args = fw::Json::object(), const fw::Json& scope_allow = nullptr) {
   return start_call(plugin, app, command, std::move(args), scope_allow).get();
 }
 

@@ -26,12 +26,8 @@ enum class Odd { Fifo, Directory, Socket, LinkToFile };
 
 void make_odd(const fs::path& path, Odd kind, const fs::path& target) {
   switch (kind) {
-    case Odd::Fifo:
-      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-      break;
-    case Odd::Directory:
-      fs::create_directory(path);
-      break;
+    case Odd::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case Odd::Directory: fs::create_directory(path); break;
     case Odd::Socket: {
       int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
       sockaddr_un address{};

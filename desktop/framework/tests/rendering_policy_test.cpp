@@ -34,8 +34,12 @@ TEST(RenderingPolicy, DecidesFromTheMachineUnlessTheSettingForcesIt) {
       {"GPU on Wayland", with(gpu_machine(), [](auto& f) { f.x_server_direct_rendering.reset(); }), true, false},
       {"no render node", with(gpu_machine(), [](auto& f) { f.render_node_drivers.clear(); }), false, false},
       {"only vgem", with(gpu_machine(), [](auto& f) { f.render_node_drivers = {"vgem"}; }), false, false},
-      {"vkms beside a GPU", with(gpu_machine(), [](auto& f) { f.render_node_drivers = {"amdgpu", "vkms"}; }), true,
-       false},
+      {"vkms beside a GPU",
+       with(gpu_machine(),
+            [](auto& f) {
+              f.render_node_drivers = {"amdgpu", "vkms"};
+            }),
+       true, false},
       {"Xvfb on a GPU machine", with(gpu_machine(), [](auto& f) { f.x_server_direct_rendering = false; }), false,
        false},
       {"llvmpipe asked for", with(gpu_machine(), [](auto& f) { f.gallium_driver = "llvmpipe"; }), false, false},

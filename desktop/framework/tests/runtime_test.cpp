@@ -37,7 +37,8 @@ TEST(ThreadPool, BlockedJobsDoNotStarveTheRest) {
   }
   pool.post([&] { ++done; });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (done == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (done == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_EQ(done, 1) << "a fifth thread picks up the job while four wait";
   release = true;
 }
@@ -74,14 +75,16 @@ TEST(ContextThread, StartedJobRunsBesideTheCallerUntilTheJoin) {
   std::shared_future<void> went_on = caller_went_on.get_future().share();
   auto pending = start_on_context_thread<std::string>("ctx", [went_on] {
     return went_on.wait_for(std::chrono::seconds(30)) == std::future_status::ready ? std::string("beside")
-                                                                                    : std::string("blocked");
+                                                                                   : std::string("blocked");
   });
   caller_went_on.set_value();
   EXPECT_EQ(pending.join(), "beside");
 
   // A thread never joined by hand is joined when it goes away.
   std::atomic<bool> ran{false};
-  { StartedThread thread("ctx", kContextThreadStack, [&ran] { ran = true; }); }
+  {
+    StartedThread thread("ctx", kContextThreadStack, [&ran] { ran = true; });
+  }
   EXPECT_TRUE(ran);
 }
 

@@ -14,9 +14,9 @@
 #include "loopback_http_server.h"
 #include "plugin_call.h"
 #include "support/fake_app_handle.h"
+#include "support/test_bytes.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/standard_plugins.h"
-#include "support/test_bytes.h"
 
 namespace velmora::testing {
 namespace {
@@ -122,15 +122,18 @@ class ScriptedSource : public fw::RawBodySource {
 fw::Result<fw::OwnedFd> collected(std::shared_ptr<fw::RawBodySource> source, std::size_t limit = fw::kSealedBodyLimit) {
   std::promise<fw::Result<fw::OwnedFd>> done;
   auto result = done.get_future();
-  fw::collect_sealed_body(source, [&](fw::Result<fw::OwnedFd> file) { done.set_value(std::move(file)); }, limit);
+  fw::collect_sealed_body(
+      std::move(source), [&](fw::Result<fw::OwnedFd> file) { done.set_value(std::move(file)); }, limit);
   EXPECT_EQ(result.wait_for(10s), std::future_status::ready);
   return result.get();
 }
 
 TEST(SealedBodies, AStreamedBodyIsCollectedWholeOrFailsWhole) {
-  auto piece = [](std::string bytes, bool done = false) { return fw::RawBodyPiece{std::move(bytes), done, std::nullopt}; };
-  auto whole = std::make_shared<ScriptedSource>(
-      std::vector<fw::RawBodyPiece>{piece("abc"), piece(""), piece("defg"), piece(all_byte_values(70000)), piece("z", true)});
+  auto piece = [](std::string bytes, bool done = false) {
+    return fw::RawBodyPiece{std::move(bytes), done, std::nullopt};
+  };
+  auto whole = std::make_shared<ScriptedSource>(std::vector<fw::RawBodyPiece>{
+      piece("abc"), piece(""), piece("defg"), piece(all_byte_values(70000)), piece("z", true)});
   auto file = collected(whole);
   ASSERT_TRUE(file) << file.error();
   EXPECT_EQ(content_of(file->get()).value(), "abcdefg" + all_byte_values(70000) + "z");
@@ -142,7 +145,8 @@ TEST(SealedBodies, AStreamedBodyIsCollectedWholeOrFailsWhole) {
   EXPECT_EQ(failed.error(), "Connection reset");
 
   // Past the limit the transfer is dropped rather than held.
-  auto endless = std::make_shared<ScriptedSource>(std::vector<fw::RawBodyPiece>{piece("12345"), piece("67890"), piece("x", true)});
+  auto endless =
+      std::make_shared<ScriptedSource>(std::vector<fw::RawBodyPiece>{piece("12345"), piece("67890"), piece("x", true)});
   EXPECT_FALSE(collected(endless, 8));
   EXPECT_EQ(endless->cancelled, 1);
 }
@@ -219,17 +223,22 @@ TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
   };
   for (const auto& s : strangers) {
     std::string id = address_of_body();
-    EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, s.requester, s.key)), nullptr)
+    EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, s.requester, s.key)),
+              nullptr)
         << s.name;
     // Spent by the refused claim.
-    EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key())), nullptr)
+    EXPECT_EQ(
+        f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key())),
+        nullptr)
         << s.name;
   }
 
   std::string id = address_of_body();
-  EXPECT_EQ(f.bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, f.page, fw::bridge_key())), nullptr);
+  EXPECT_EQ(f.bodies->claim_upload(fw::carried_body_claim(id, fw::BodyDirection::Upload, f.page, fw::bridge_key())),
+            nullptr);
   id = address_of_body();
-  auto source = f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key()));
+  auto source =
+      f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key()));
   ASSERT_NE(source, nullptr);
   auto file = collected(source);
   ASSERT_TRUE(file) << file.error();
@@ -237,7 +246,8 @@ TEST(SealedBodies, AFacilityBodyIsHandedOverWholeOnceToItsOwnPageOnly) {
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(body->size(), download.size());
   EXPECT_TRUE(*body == download);
-  EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key())), nullptr);
+  EXPECT_EQ(f.bodies->claim_download(fw::carried_body_claim(id, fw::BodyDirection::Download, f.page, fw::bridge_key())),
+            nullptr);
   f.http->on_exit(f.app);
 }
 
@@ -263,8 +273,11 @@ TEST(SealedBodies, AnUploadHandedOverAsASealedFileReachesTheServerByteForByte) {
       {"empty", ""},
   };
   for (const auto& c : cases) {
-    Json args{{"method", "PUT"}, {"url", f.api("/files/1")}, {"headers", Json::array({Json::array({"content-type", "application/octet-stream"})})},
-              {"body", nullptr}, {"bodyAddress", true}};
+    Json args{{"method", "PUT"},
+              {"url", f.api("/files/1")},
+              {"headers", Json::array({Json::array({"content-type", "application/octet-stream"})})},
+              {"body", nullptr},
+              {"bodyAddress", true}};
     auto started = call(*f.http, f.app, "fetch", args);
     ASSERT_TRUE(started.ok) << started.error();
     std::string id = address_id(started);

@@ -24,45 +24,37 @@ TEST_P(UrlHref, SerialisesAsTheStandardSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UrlHref,
-    ::testing::Values(
-        // special schemes: case, default port, slashes, dot segments
-        HrefCase{"HTTPS://API.Example.COM:443/api/v1/x", "https://api.example.com/api/v1/x"},
-        HrefCase{"https://api.example.com", "https://api.example.com/"},
-        HrefCase{"https:\\\\api.example.com\\a\\b", "https://api.example.com/a/b"},
-        HrefCase{"https:api.example.com/x", "https://api.example.com/x"},
-        HrefCase{"https://h/api/v1/../../etc", "https://h/etc"},
-        HrefCase{"https://h/api/%2e%2E/x/./y/.", "https://h/x/y/"},
-        HrefCase{"https://h/a b?c d#e f", "https://h/a%20b?c%20d#e%20f"},
-        HrefCase{"https://h/?it's", "https://h/?it%27s"},
-        HrefCase{"http://127.0.0.1:8787/api/v1/", "http://127.0.0.1:8787/api/v1/"},
-        HrefCase{"http://0x7f.1/", "http://127.0.0.1/"},
-        HrefCase{"http://2130706433/", "http://127.0.0.1/"},
-        HrefCase{"http://[0:0:0:0:0:0:0:1]:80/", "http://[::1]/"},
-        HrefCase{"http://[2001:db8::1:0:0:1]/", "http://[2001:db8::1:0:0:1]/"},
-        HrefCase{"https://user:pa ss@h/", "https://user:pa%20ss@h/"},
-        HrefCase{"  \thttps://h/\n  ", "https://h/"},
-        HrefCase{"https://h:/", "https://h/"},
-        HrefCase{"https://h:65536/", nullptr},
-        HrefCase{"https://h:8a/", nullptr},
-        HrefCase{"https:///", nullptr},
-        HrefCase{"https://a b/", nullptr},
-        HrefCase{"https://h%2Fx/", nullptr},
-        HrefCase{"https://256.0.0.1/", nullptr},
-        HrefCase{"https://h\xC3\xA9.com/", nullptr},
-        HrefCase{"http://[::1/", nullptr},
-        // non-special schemes: opaque hosts keep their case, paths may be empty
-        HrefCase{"velmora-app://authenticate?intent=abc", "velmora-app://authenticate?intent=abc"},
-        HrefCase{"VELMORA-APP://Authenticate/?x=1", "velmora-app://Authenticate/?x=1"},
-        HrefCase{"velmora-app:///path", "velmora-app:///path"},
-        HrefCase{"velmora-app://host:99/", "velmora-app://host:99/"},
-        HrefCase{"mailto:support@example.com?subject=VELMORA%20support",
-                 "mailto:support@example.com?subject=VELMORA%20support"},
-        HrefCase{"velmora-app://a b/", nullptr},
-        HrefCase{"1http://h/", nullptr},
-        HrefCase{"no-colon", nullptr},
-        HrefCase{"", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Cases, UrlHref,
+                         ::testing::Values(
+                             // special schemes: case, default port, slashes, dot segments
+                             HrefCase{"HTTPS://API.Example.COM:443/api/v1/x", "https://api.example.com/api/v1/x"},
+                             HrefCase{"https://api.example.com", "https://api.example.com/"},
+                             HrefCase{"https:\\\\api.example.com\\a\\b", "https://api.example.com/a/b"},
+                             HrefCase{"https:api.example.com/x", "https://api.example.com/x"},
+                             HrefCase{"https://h/api/v1/../../etc", "https://h/etc"},
+                             HrefCase{"https://h/api/%2e%2E/x/./y/.", "https://h/x/y/"},
+                             HrefCase{"https://h/a b?c d#e f", "https://h/a%20b?c%20d#e%20f"},
+                             HrefCase{"https://h/?it's", "https://h/?it%27s"},
+                             HrefCase{"http://127.0.0.1:8787/api/v1/", "http://127.0.0.1:8787/api/v1/"},
+                             HrefCase{"http://0x7f.1/", "http://127.0.0.1/"},
+                             HrefCase{"http://2130706433/", "http://127.0.0.1/"},
+                             HrefCase{"http://[0:0:0:0:0:0:0:1]:80/", "http://[::1]/"},
+                             HrefCase{"http://[2001:db8::1:0:0:1]/", "http://[2001:db8::1:0:0:1]/"},
+                             HrefCase{"https://user:pa ss@h/", "https://user:pa%20ss@h/"},
+                             HrefCase{"  \thttps://h/\n  ", "https://h/"}, HrefCase{"https://h:/", "https://h/"},
+                             HrefCase{"https://h:65536/", nullptr}, HrefCase{"https://h:8a/", nullptr},
+                             HrefCase{"https:///", nullptr}, HrefCase{"https://a b/", nullptr},
+                             HrefCase{"https://h%2Fx/", nullptr}, HrefCase{"https://256.0.0.1/", nullptr},
+                             HrefCase{"https://h\xC3\xA9.com/", nullptr}, HrefCase{"http://[::1/", nullptr},
+                             // non-special schemes: opaque hosts keep their case, paths may be empty
+                             HrefCase{"velmora-app://authenticate?intent=abc", "velmora-app://authenticate?intent=abc"},
+                             HrefCase{"VELMORA-APP://Authenticate/?x=1", "velmora-app://Authenticate/?x=1"},
+                             HrefCase{"velmora-app:///path", "velmora-app:///path"},
+                             HrefCase{"velmora-app://host:99/", "velmora-app://host:99/"},
+                             HrefCase{"mailto:support@example.com?subject=VELMORA%20support",
+                                      "mailto:support@example.com?subject=VELMORA%20support"},
+                             HrefCase{"velmora-app://a b/", nullptr}, HrefCase{"1http://h/", nullptr},
+                             HrefCase{"no-colon", nullptr}, HrefCase{"", nullptr}));
 
 TEST(Url, ExposesItsComponents) {
   auto url = parse_url("velmora-app://verify-email?flow=f&token=t#frag");
@@ -95,8 +87,8 @@ TEST(Url, EmptyQueryAndFragmentAreKeptApartFromAbsentOnes) {
 TEST(FormUrlencoded, DecodesPairsAsBrowsersDo) {
   auto pairs = parse_form_urlencoded("intent=a%2Bb&x=1+2&&flag&empty=&dup=1&dup=2&bad=%zz&u=%C3%A9&v=%FF");
   std::vector<std::pair<std::string, std::string>> expected = {
-      {"intent", "a+b"}, {"x", "1 2"}, {"flag", ""}, {"empty", ""}, {"dup", "1"}, {"dup", "2"},
-      {"bad", "%zz"},    {"u", "\xC3\xA9"}, {"v", "\xEF\xBF\xBD"}};
+      {"intent", "a+b"}, {"x", "1 2"},   {"flag", ""},      {"empty", ""},        {"dup", "1"},
+      {"dup", "2"},      {"bad", "%zz"}, {"u", "\xC3\xA9"}, {"v", "\xEF\xBF\xBD"}};
   EXPECT_EQ(pairs, expected);
   EXPECT_TRUE(parse_form_urlencoded("").empty());
 }

@@ -9,10 +9,10 @@
 
 namespace velmora {
 
-void assemble_app(fw::AppBuilder& builder, const NativeSessionPtr& session, std::vector<std::string> arguments,
+void assemble_app(fw::AppBuilder& builder, const NativeSessionPtr& session, const std::vector<std::string>& arguments,
                   PlatformBackends backends) {
   builder.manage(session);
-  builder.plugin(fw::make_deep_link_plugin(std::move(arguments), configured_deep_link_schemes()));
+  builder.plugin(fw::make_deep_link_plugin(arguments, configured_deep_link_schemes()));
   builder.invoke_handler(make_app_command_handler(AppCommandServices{std::move(backends.mail_launcher)}));
   builder.setup(make_setup_hook(session));
   builder.plugin(fw::make_notification_plugin(kMainWindowLabel, std::move(backends.notifier)));

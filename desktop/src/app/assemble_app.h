@@ -22,7 +22,7 @@ struct PlatformBackends {
 };
 
 // `arguments` are the command line without the program name: candidate deep links only.
-void assemble_app(fw::AppBuilder& builder, const NativeSessionPtr& session, std::vector<std::string> arguments,
+void assemble_app(fw::AppBuilder& builder, const NativeSessionPtr& session, const std::vector<std::string>& arguments,
                   PlatformBackends backends);
 
 }  // namespace velmora

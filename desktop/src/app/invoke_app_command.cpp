@@ -49,9 +49,11 @@ void settle(Resolver& resolver, const fw::Result<Json>& answer) {
   else resolver.reject(answer.error());
 }
 
-#define VELMORA_TAKE(var, expr)             \
-  auto var = (expr);                        \
+// NOLINTBEGIN(bugprone-macro-parentheses): `var` names the variable the macro declares.
+#define VELMORA_TAKE(var, expr) \
+  auto var = (expr);            \
   if (!var) return resolver.reject(var.error())
+// NOLINTEND(bugprone-macro-parentheses)
 
 void sign_in_windows_body(AppHandle& app, const InvokeRequest& request, Resolver& resolver, const AppCommandServices&) {
   // app and window need no taking; the rest in the order of the command's signature.
@@ -206,7 +208,7 @@ bool invoke_app_command(AppHandle& app, const InvokeRequest& request, Resolver r
 }
 
 fw::AppCommandHandler make_app_command_handler(AppCommandServices services) {
-  return [services](AppHandle& app, const InvokeRequest& request, Resolver resolver) {
+  return [services = std::move(services)](AppHandle& app, const InvokeRequest& request, Resolver resolver) {
     if (!invoke_app_command(app, request, resolver, services))
       resolver.reject(fw::command_not_found_text(request.command));
   };

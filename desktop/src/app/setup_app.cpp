@@ -26,7 +26,7 @@ void answer_later_starts(fw::AppHandle& app) {
 
 }  // namespace
 
-fw::Result<void> setup_app(fw::AppHandle& app, NativeSessionPtr session) {
+fw::Result<void> setup_app(fw::AppHandle& app, const NativeSessionPtr& session) {
   auto opened = ensure_main_window(app);
   if (!opened) return opened;
   answer_later_starts(app);
@@ -40,7 +40,7 @@ fw::Result<void> setup_app(fw::AppHandle& app, NativeSessionPtr session) {
 fw::SetupHook make_setup_hook(NativeSessionPtr session) {
   return [session = std::move(session)](fw::AppHandle& app) mutable {
     NativeSessionPtr held = std::move(session);
-    return setup_app(app, std::move(held));
+    return setup_app(app, held);
   };
 }
 

@@ -8,7 +8,7 @@ namespace velmora {
 // Opens the window "main", then, stopping at the first that succeeds: hands
 // the start-up links to the sign-in code, resumes a pending browser hand-off,
 // or shows the main window again. Fails only when the window cannot be opened.
-fw::Result<void> setup_app(fw::AppHandle& app, NativeSessionPtr session);
+fw::Result<void> setup_app(fw::AppHandle& app, const NativeSessionPtr& session);
 
 // The hook as installed in the builder; it holds its own session reference
 // and releases it after running.

@@ -12,15 +12,15 @@ namespace velmora {
 
 struct ApplicationConfig {
   // Identity.
-  std::string product_name;   // "VELMORA"
-  std::string version;        // "2.4.4"
-  std::string identifier;     // "com.velmora.operations": names the per-user folders
+  std::string product_name;  // "VELMORA"
+  std::string version;       // "2.4.4"
+  std::string identifier;    // "com.velmora.operations": names the per-user folders
 
   // Application section.
-  fw::Json windows = fw::Json::array();   // empty: the shell creates its window itself
-  std::string content_security_policy;    // ten directives joined by "; "
+  fw::Json windows = fw::Json::array();                    // empty: the shell creates its window itself
+  std::string content_security_policy;                     // ten directives joined by "; "
   std::optional<std::string> dev_content_security_policy;  // none: development uses the same
-  bool complete_csp = true;               // hashes and nonces added per HTML response
+  bool complete_csp = true;                                // hashes and nonces added per HTML response
   bool freeze_prototype = false;
   bool asset_protocol = false;            // no local-file protocol, empty scope
   std::vector<std::string> capabilities;  // "default", "native-account", "windows-sign-in"

@@ -17,9 +17,9 @@ ApplicationContext build_application_context(std::unique_ptr<fw::AssetProvider> 
   context.package = build_package_information(context.config);
   // 5.–7. Access authority: the compiled-in manifests and access table (its
   // label globs and URL patterns are parsed here; a failure ends this thread).
-  context.access_authority = AccessAuthority{
-      std::make_shared<const fw::CommandAccessTable>(build_compiled_access_table()),
-      compiled_permission_manifests_json()};
+  context.access_authority =
+      AccessAuthority{std::make_shared<const fw::CommandAccessTable>(build_compiled_access_table()),
+                      compiled_permission_manifests_json()};
   return context;
 }
 

@@ -19,8 +19,8 @@ struct SemanticVersion {
 fw::Result<SemanticVersion> parse_semantic_version(const std::string& text);
 
 struct PackageInformation {
-  std::string name;          // "VELMORA"
-  SemanticVersion version;   // 2.4.4
+  std::string name;         // "VELMORA"
+  SemanticVersion version;  // 2.4.4
   std::string authors;
   std::string description;   // "VELMORA native macOS client"
   std::string package_name;  // "velmora"

@@ -10,11 +10,11 @@
 namespace velmora {
 
 struct ServiceEndpoint {
-  std::string base_url;  // "https://host/api/v1", without a trailing slash
-  std::string scheme;    // "https", or "http" for a loopback host
-  std::string host;      // "api.example.com", "127.0.0.1"
+  std::string base_url;          // "https://host/api/v1", without a trailing slash
+  std::string scheme;            // "https", or "http" for a loopback host
+  std::string host;              // "api.example.com", "127.0.0.1"
   std::optional<unsigned> port;  // explicit non-default port
-  std::string origin;    // "https://host" (with ":port" when one is given)
+  std::string origin;            // "https://host" (with ":port" when one is given)
 };
 
 // Parses and checks a base URL: http(s) only, plain http only for a loopback

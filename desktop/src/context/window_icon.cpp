@@ -4,10 +4,12 @@
 #include <limits>
 
 // icons/icon.ico, pulled in whole at build time (the path comes from the build).
-__asm__(".section .rodata\n.balign 16\n.global velmora_window_icon_ico\n.hidden velmora_window_icon_ico\n"
-        "velmora_window_icon_ico:\n.incbin \"" VELMORA_ICON_FILE "\"\n"
-        ".global velmora_window_icon_ico_end\n.hidden velmora_window_icon_ico_end\n"
-        "velmora_window_icon_ico_end:\n.previous\n");
+__asm__(
+    ".section .rodata\n.balign 16\n.global velmora_window_icon_ico\n.hidden velmora_window_icon_ico\n"
+    "velmora_window_icon_ico:\n.incbin \"" VELMORA_ICON_FILE
+    "\"\n"
+    ".global velmora_window_icon_ico_end\n.hidden velmora_window_icon_ico_end\n"
+    "velmora_window_icon_ico_end:\n.previous\n");
 extern "C" const std::uint8_t velmora_window_icon_ico[];
 extern "C" const std::uint8_t velmora_window_icon_ico_end[];
 

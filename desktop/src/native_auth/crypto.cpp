@@ -87,14 +87,10 @@ bool is_uuid_text(std::string_view t) {
       for (char c : t)
         if (!is_hex(c)) return false;
       return true;
-    case 36:
-      return is_hyphenated(t);
-    case 38:
-      return t.front() == '{' && t.back() == '}' && is_hyphenated(t.substr(1, 36));
-    case 45:
-      return t.substr(0, 9) == "urn:uuid:" && is_hyphenated(t.substr(9));
-    default:
-      return false;
+    case 36: return is_hyphenated(t);
+    case 38: return t.front() == '{' && t.back() == '}' && is_hyphenated(t.substr(1, 36));
+    case 45: return t.substr(0, 9) == "urn:uuid:" && is_hyphenated(t.substr(9));
+    default: return false;
   }
 }
 

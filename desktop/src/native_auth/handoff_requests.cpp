@@ -34,8 +34,8 @@ std::string object_of(std::initializer_list<std::pair<const char*, const std::st
 
 // POSTs the body to "<base>/auth/native-handoff/<step>" and reads the string
 // member `member` of a 2xx answer.
-HandoffResult<std::string> post_native_handoff(const NativeApiConfig& config, const std::string& step,
-                                               std::string body, const std::string& member) {
+HandoffResult<std::string> post_native_handoff(const NativeApiConfig& config, const std::string& step, std::string body,
+                                               const std::string& member) {
   ServiceRequest request;
   request.method = "POST";
   request.url = config.base_url + "/auth/native-handoff/" + step;
@@ -60,16 +60,18 @@ HandoffResult<std::string> post_native_handoff(const NativeApiConfig& config, co
 
 std::string handoff_error_code(const NativeAuthError& error) {
   switch (error.kind) {
-    case NativeAuthError::Kind::Transport:
-      return "transport_error";
-    case NativeAuthError::Kind::InvalidResponse:
-      return "invalid_response";
+    case NativeAuthError::Kind::Transport: return "transport_error";
+    case NativeAuthError::Kind::InvalidResponse: return "invalid_response";
     case NativeAuthError::Kind::Http:
       switch (error.status) {
-        case 400: case 401: case 403: case 404: case 409: case 410: case 429:
-          return "http_" + std::to_string(error.status);
-        default:
-          return "http_other";
+        case 400:
+        case 401:
+        case 403:
+        case 404:
+        case 409:
+        case 410:
+        case 429: return "http_" + std::to_string(error.status);
+        default: return "http_other";
       }
   }
   return "http_other";
@@ -89,7 +91,7 @@ std::string exchange_body(const PendingBrowserHandoff& record) {
 }
 
 HandoffResult<BrowserHandoffStatusResponse> register_handoff_intent(const NativeApiConfig& config,
-                                                                   const PendingBrowserHandoff& record) {
+                                                                    const PendingBrowserHandoff& record) {
   auto result = post_native_handoff(config, "register", register_body(record), "status");
   if (auto* error = std::get_if<NativeAuthError>(&result)) return *error;
   return BrowserHandoffStatusResponse{std::get<std::string>(std::move(result))};
@@ -99,8 +101,7 @@ HandoffResult<std::string> fetch_handoff_status(const NativeApiConfig& config, c
   return post_native_handoff(config, "status", status_body(record), "status");
 }
 
-HandoffResult<std::string> exchange_handoff_token(const NativeApiConfig& config,
-                                                  const PendingBrowserHandoff& record) {
+HandoffResult<std::string> exchange_handoff_token(const NativeApiConfig& config, const PendingBrowserHandoff& record) {
   auto result = post_native_handoff(config, "exchange", exchange_body(record), "access_token");
   if (auto* token = std::get_if<std::string>(&result); token && is_blank(*token))
     return NativeAuthError{NativeAuthError::Kind::InvalidResponse};

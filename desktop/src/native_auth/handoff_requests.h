@@ -31,7 +31,7 @@ std::string status_body(const PendingBrowserHandoff& record);
 std::string exchange_body(const PendingBrowserHandoff& record);
 
 HandoffResult<BrowserHandoffStatusResponse> register_handoff_intent(const NativeApiConfig& config,
-                                                                   const PendingBrowserHandoff& record);
+                                                                    const PendingBrowserHandoff& record);
 HandoffResult<std::string> fetch_handoff_status(const NativeApiConfig& config, const PendingBrowserHandoff& record);
 // An empty or blank access token is an invalid response.
 HandoffResult<std::string> exchange_handoff_token(const NativeApiConfig& config, const PendingBrowserHandoff& record);

@@ -3,6 +3,8 @@
 #include <openssl/crypto.h>
 
 #include <mutex>
+#include <optional>
+#include <variant>
 
 #include "native_auth/handoff_log.h"
 #include "native_auth/handoff_requests.h"
@@ -29,54 +31,74 @@ bool is_final_answer(const NativeAuthError& error) {
   return error.status < 500 && error.status != 408 && error.status != 429;
 }
 
-void fail_request(fw::AppHandle& app, NativeSession& session, const PendingBrowserHandoff& record,
-                  const NativeAuthError& error) {
-  end_failed_handoff(app, session, record, handoff_error_code(error), is_final_answer(error));
+HandoffEnd end_of(const NativeAuthError& error) { return {handoff_error_code(error), is_final_answer(error)}; }
+
+// What every step of one hand-off works with.
+struct Handoff {
+  fw::AppHandle& app;
+  NativeSession& session;
+  const PendingBrowserHandoff& record;
+  HandoffRuntime runtime;
+  NativeApiConfig config;
+};
+
+void fail(const Handoff& handoff, const HandoffEnd& end) {
+  end_failed_handoff(handoff.app, handoff.session, handoff.record, end.result, end.final_answer);
 }
 
-void run_worker_steps(HandoffWorkerContext& context) {
-  fw::AppHandle& app = *context.app;
-  NativeSession& session = *context.session;
-  const PendingBrowserHandoff& record = context.record;
-  const HandoffRuntime runtime = handoff_runtime(app);
-  const NativeApiConfig config = native_api_config(app);
-
-  if (context.register_intent) {
-    auto registered = register_handoff_intent(config, record);
-    if (auto* error = std::get_if<NativeAuthError>(&registered)) return fail_request(app, session, record, *error);
-    append_handoff_log(app, "api_registration", "complete");
+// Registers a new hand-off with the service; false when that failed and ended it.
+bool register_intent(const Handoff& handoff) {
+  auto registered = register_handoff_intent(handoff.config, handoff.record);
+  if (auto* error = std::get_if<NativeAuthError>(&registered)) {
+    fail(handoff, end_of(*error));
+    return false;
   }
+  append_handoff_log(handoff.app, "api_registration", "complete");
+  return true;
+}
 
-  const auto polling_started = runtime.now();
+// Asks for the status, a pause apart, until the browser authorized the
+// hand-off; false when it ended instead (a failure, the time limit, or another
+// hand-off or a sign-out took its place).
+bool wait_for_authorization(const Handoff& handoff) {
+  const auto started = handoff.runtime.now();
   for (;;) {
-    if (runtime.now() - polling_started >= runtime.poll_limit) {
+    if (handoff.runtime.now() - started >= handoff.runtime.poll_limit) {
       // The service may still answer a later start: the record stays on disk.
-      return end_failed_handoff(app, session, record, "timeout", false);
+      fail(handoff, {"timeout", false});
+      return false;
     }
-    if (!is_current(session, record)) return;
-
-    auto status = fetch_handoff_status(config, record);
-    if (auto* error = std::get_if<NativeAuthError>(&status)) {
-      if (error->kind == NativeAuthError::Kind::Transport) {
-        runtime.sleep(runtime.poll_pause);
-        continue;
-      }
-      return fail_request(app, session, record, *error);
+    if (!is_current(handoff.session, handoff.record)) return false;
+    const StatusStep step = step_after_status(fetch_handoff_status(handoff.config, handoff.record));
+    switch (step.next) {
+      case StatusStep::Next::ask_again: handoff.runtime.sleep(handoff.runtime.poll_pause); break;
+      case StatusStep::Next::exchange:
+        append_handoff_log(handoff.app, "browser_authorization", "complete");
+        return true;
+      case StatusStep::Next::end: fail(handoff, step.end); return false;
     }
-    const std::string& text = std::get<std::string>(status);
-    if (text == "created" || text == "native_registered") {
-      runtime.sleep(runtime.poll_pause);
-      continue;
-    }
-    if (text == "authorized") break;
-    return end_failed_handoff(app, session, record, text == "expired" ? "expired" : "terminal_state", true);
   }
+}
 
-  append_handoff_log(app, "browser_authorization", "complete");
-  auto exchanged = exchange_handoff_token(config, record);
-  if (auto* error = std::get_if<NativeAuthError>(&exchanged)) return fail_request(app, session, record, *error);
-  append_handoff_log(app, "api_exchange", "complete");
-  complete_browser_handoff(app, session, record, std::get<std::string>(std::move(exchanged)));
+// Exchanges the verifier for the session token; nothing when that failed and ended the hand-off.
+std::optional<std::string> exchange_token(const Handoff& handoff) {
+  auto exchanged = exchange_handoff_token(handoff.config, handoff.record);
+  if (auto* error = std::get_if<NativeAuthError>(&exchanged)) {
+    fail(handoff, end_of(*error));
+    return std::nullopt;
+  }
+  append_handoff_log(handoff.app, "api_exchange", "complete");
+  return std::get<std::string>(std::move(exchanged));
+}
+
+void carry_handoff(HandoffWorkerContext& context) {
+  const Handoff handoff{*context.app, *context.session, context.record, handoff_runtime(*context.app),
+                        native_api_config(*context.app)};
+  if (context.register_intent && !register_intent(handoff)) return;
+  if (!wait_for_authorization(handoff)) return;
+  if (auto token = exchange_token(handoff)) {
+    complete_browser_handoff(handoff.app, handoff.session, handoff.record, std::move(*token));
+  }
 }
 
 void wipe_record(PendingBrowserHandoff& record) {
@@ -86,9 +108,21 @@ void wipe_record(PendingBrowserHandoff& record) {
 
 }  // namespace
 
+StatusStep step_after_status(const HandoffResult<std::string>& answer) {
+  if (auto* error = std::get_if<NativeAuthError>(&answer)) {
+    // Unreachable for now: the next request may get through.
+    if (error->kind == NativeAuthError::Kind::Transport) return {StatusStep::Next::ask_again, {}};
+    return {StatusStep::Next::end, end_of(*error)};
+  }
+  const std::string& status = std::get<std::string>(answer);
+  if (status == "created" || status == "native_registered") return {StatusStep::Next::ask_again, {}};
+  if (status == "authorized") return {StatusStep::Next::exchange, {}};
+  return {StatusStep::Next::end, {status == "expired" ? "expired" : "terminal_state", true}};
+}
+
 void run_handoff_worker(HandoffWorkerContext context) {
   try {
-    run_worker_steps(context);
+    carry_handoff(context);
   } catch (...) {
     // Nothing may escape a detached thread; the hand-off simply ends here.
   }

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "velmora/framework/private_files.h"
 #include "native_auth/strict_json.h"
+#include "velmora/framework/private_files.h"
 
 namespace velmora {
 

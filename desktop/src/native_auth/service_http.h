@@ -18,7 +18,7 @@ struct ServiceRequest {
   std::string method = "POST";  // "POST" or "GET"
   std::string url;
   fw::HeaderList headers;
-  std::string_view body;  // not copied; the caller owns (and wipes) it
+  std::string_view body;                         // not copied; the caller owns (and wipes) it
   std::chrono::milliseconds connect_timeout{0};  // 0: the library's default
   std::chrono::milliseconds total_timeout{0};    // 0: none
   std::string ca_file;

@@ -10,10 +10,8 @@ namespace velmora {
 
 std::string serialize_native_session_snapshot(const NativeSessionSnapshot& snapshot) {
   fw::Json value = fw::Json::object();
-  if (snapshot.access_token)
-    value["accessToken"] = *snapshot.access_token;
-  else
-    value["accessToken"] = nullptr;
+  if (snapshot.access_token) value["accessToken"] = *snapshot.access_token;
+  else value["accessToken"] = nullptr;
   return value.dump(-1, ' ', false, fw::Json::error_handler_t::replace);
 }
 

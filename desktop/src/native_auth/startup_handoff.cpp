@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kDeepLinkOpenEvent = "deep-link://new-url";
 }  // namespace
 
-bool handle_startup_deep_links(fw::AppHandle& app, NativeSessionPtr session) {
+bool handle_startup_deep_links(fw::AppHandle& app, const NativeSessionPtr& session) {
   try {
     fw::AppHandle* handle = &app;
     app.listen(kDeepLinkOpenEvent,

@@ -10,7 +10,7 @@ namespace velmora {
 
 // Registers the "deep-link://new-url" listener, then handles the start links.
 // True when at least one start link is a valid sign-in hand-off link.
-bool handle_startup_deep_links(fw::AppHandle& app, NativeSessionPtr session);
+bool handle_startup_deep_links(fw::AppHandle& app, const NativeSessionPtr& session);
 
 // The part of handle_startup_deep_links after the listener is registered, for
 // the links the deep-link facility answered (or its error).

@@ -124,7 +124,8 @@ SignInOutcome read_login_response(bool success, const std::string& body) {
     if (trim_unicode(token).empty()) return SignInFailure{kNotValid};
     return SignInToken{std::move(token)};
   }
-  if (!parsed || !parsed->value.is_object() || parsed->has_repeated("detail")) return SignInFailure{kInvalidCredentials};
+  if (!parsed || !parsed->value.is_object() || parsed->has_repeated("detail"))
+    return SignInFailure{kInvalidCredentials};
   auto it = parsed->value.find("detail");
   if (it == parsed->value.end() || it->is_null()) return SignInFailure{kInvalidCredentials};
   if (!it->is_string()) return SignInFailure{kInvalidCredentials};
@@ -132,7 +133,7 @@ SignInOutcome read_login_response(bool success, const std::string& body) {
 }
 
 std::optional<std::string> sign_in_windows(fw::AppHandle& app, const std::string& window_label,
-                                           NativeSessionPtr session, std::string email, std::string password) {
+                                           const NativeSessionPtr& session, std::string email, std::string password) {
   std::string trimmed_email;
   try {
     trimmed_email = trim_unicode(email);

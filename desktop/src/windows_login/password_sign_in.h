@@ -13,7 +13,7 @@ namespace velmora {
 // Nothing on success (token stored, "velmora-native-session-changed" emitted),
 // otherwise one user-readable sentence.
 std::optional<std::string> sign_in_windows(fw::AppHandle& app, const std::string& window_label,
-                                           NativeSessionPtr session, std::string email, std::string password);
+                                           const NativeSessionPtr& session, std::string email, std::string password);
 
 // The attempt guard: at most one attempt at a time, none while a session exists
 // or a browser hand-off is active; a logout in between cancels the attempt.

@@ -11,7 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "velmora/gtk/glib_holders.h"
+
 namespace {
+
+using velmora::gtk::GCharPtr;
+using velmora::gtk::GErrorPtr;
+using velmora::gtk::GObjectRef;
+using velmora::gtk::GOwned;
+using velmora::gtk::GVariantRef;
+using velmora::gtk::out_ptr;
 
 constexpr const char* kName = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
@@ -33,7 +42,7 @@ constexpr const char* kIntrospection = R"(
   </interface>
 </node>)";
 
-GDBusConnection* connection = nullptr;
+GObjectRef<GDBusConnection> connection;
 guint32 next_id = 1;
 
 void print_line(const std::string& line) {
@@ -47,19 +56,19 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
   if (name == "Notify") {
     const gchar *app, *icon, *summary, *body;
     guint32 replaces = 0;
-    GVariantIter* actions = nullptr;
-    GVariant* hints = nullptr;
+    GVariantIter* action_list = nullptr;
+    GVariant* hint_dictionary = nullptr;
     gint32 timeout = 0;
-    g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &actions, &hints,
-                  &timeout);
+    g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &summary, &body, &action_list,
+                  &hint_dictionary, &timeout);
+    GOwned<GVariantIter, g_variant_iter_free> actions(action_list);
+    GVariantRef hints(hint_dictionary);
     nlohmann::json listed = nlohmann::json::array();
     const gchar* action = nullptr;
-    while (g_variant_iter_next(actions, "&s", &action)) listed.push_back(action);
-    g_variant_iter_free(actions);
-    g_variant_unref(hints);
+    while (g_variant_iter_next(actions.get(), "&s", &action)) listed.push_back(action);
     const guint32 id = replaces != 0 ? replaces : next_id++;
-    print_line(nlohmann::json{{"id", id}, {"app", app}, {"replaces", replaces}, {"summary", summary}, {"body", body},
-                              {"actions", listed}}
+    print_line(nlohmann::json{
+        {"id", id}, {"app", app}, {"replaces", replaces}, {"summary", summary}, {"body", body}, {"actions", listed}}
                    .dump());
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
   } else if (name == "GetCapabilities") {
@@ -73,18 +82,17 @@ void on_call(GDBusConnection*, const gchar*, const gchar*, const gchar*, const g
 }
 
 gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer loop) {
-  gchar* line = nullptr;
-  if ((condition & G_IO_IN) && g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) == G_IO_STATUS_NORMAL) {
+  GCharPtr line;
+  if ((condition & G_IO_IN) &&
+      g_io_channel_read_line(channel, out_ptr(line), nullptr, nullptr, nullptr) == G_IO_STATUS_NORMAL) {
     guint32 id = 0;
-    if (line && std::sscanf(line, "invoke %u", &id) == 1) {
-      g_dbus_connection_emit_signal(connection, nullptr, kPath, kName, "ActionInvoked", g_variant_new("(us)", id, "default"),
-                                    nullptr);
-      g_dbus_connection_flush_sync(connection, nullptr, nullptr);
+    if (line && std::sscanf(line.get(), "invoke %u", &id) == 1) {
+      g_dbus_connection_emit_signal(connection.get(), nullptr, kPath, kName, "ActionInvoked",
+                                    g_variant_new("(us)", id, "default"), nullptr);
+      g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
     }
-    g_free(line);
     return TRUE;
   }
-  g_free(line);
   g_main_loop_quit(static_cast<GMainLoop*>(loop));
   return FALSE;
 }
@@ -92,35 +100,29 @@ gboolean on_input(GIOChannel* channel, GIOCondition condition, gpointer loop) {
 }  // namespace
 
 int main() {
-  GError* error = nullptr;
-  connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  GErrorPtr error;
+  connection.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, out_ptr(error)));
   if (!connection) {
     std::fprintf(stderr, "no session bus: %s\n", error ? error->message : "?");
     return 1;
   }
-  GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, &error);
+  GOwned<GDBusNodeInfo, g_dbus_node_info_unref> info(g_dbus_node_info_new_for_xml(kIntrospection, nullptr));
   static const GDBusInterfaceVTable vtable = {&on_call, nullptr, nullptr, {}};
-  g_dbus_connection_register_object(connection, kPath, info->interfaces[0], &vtable, nullptr, nullptr, &error);
-  g_dbus_node_info_unref(info);
-  GVariant* owned = g_dbus_connection_call_sync(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+  g_dbus_connection_register_object(connection.get(), kPath, info->interfaces[0], &vtable, nullptr, nullptr, nullptr);
+  GVariantRef owned(g_dbus_connection_call_sync(connection.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                 "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", kName, 4u),
-                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
   guint32 reply = 0;
-  if (owned) {
-    g_variant_get(owned, "(u)", &reply);
-    g_variant_unref(owned);
-  }
+  if (owned) g_variant_get(owned.get(), "(u)", &reply);
   if (reply != 1) {
     std::fprintf(stderr, "could not own %s\n", kName);
     return 1;
   }
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  GIOChannel* input = g_io_channel_unix_new(0);
-  g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &on_input, loop);
+  GOwned<GMainLoop, g_main_loop_unref> loop(g_main_loop_new(nullptr, FALSE));
+  GOwned<GIOChannel, g_io_channel_unref> input(g_io_channel_unix_new(0));
+  g_io_add_watch(input.get(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &on_input, loop.get());
   print_line("ready");
-  g_main_loop_run(loop);
-  g_io_channel_unref(input);
-  g_main_loop_unref(loop);
-  g_object_unref(connection);
+  g_main_loop_run(loop.get());
+  connection.reset();
   return 0;
 }

@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     XSizeHints hints{};
     long supplied = 0;
     XGetWMNormalHints(d, w, &hints, &supplied);
-    std::printf("%d %d\n", (hints.flags & PMinSize) ? hints.min_width : 0, (hints.flags & PMinSize) ? hints.min_height : 0);
+    std::printf("%d %d\n", (hints.flags & PMinSize) ? hints.min_width : 0,
+                (hints.flags & PMinSize) ? hints.min_height : 0);
   } else if (cmd == "icons") {
     // _NET_WM_ICON: width, height and width × height pixels, for each icon in turn.
     Atom type;

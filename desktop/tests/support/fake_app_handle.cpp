@@ -23,13 +23,13 @@ Result<void> FakeAppHandle::create_window(const fw::WindowSpec& spec) {
   return {};
 }
 
-#define VELMORA_FAKE_WINDOW_OP(method, op)                               \
-  Result<void> FakeAppHandle::method(const std::string& label) {         \
-    std::lock_guard lock(mutex_);                                        \
-    window_ops_.push_back(std::string(op) + ":" + label);                \
-    if (!window_error_.empty()) return Error{window_error_};             \
+#define VELMORA_FAKE_WINDOW_OP(method, op)                                  \
+  Result<void> FakeAppHandle::method(const std::string& label) {            \
+    std::lock_guard lock(mutex_);                                           \
+    window_ops_.push_back(std::string(op) + ":" + label);                   \
+    if (!window_error_.empty()) return Error{window_error_};                \
     if (!windows_.count(label)) return Error{"window not found: " + label}; \
-    return {};                                                           \
+    return {};                                                              \
   }
 VELMORA_FAKE_WINDOW_OP(show_window, "show")
 VELMORA_FAKE_WINDOW_OP(hide_window, "hide")

@@ -48,7 +48,7 @@ class FakeAppHandle : public fw::AppHandle {
   fw::StateRegistry& state() override { return state_; }
 
   // Test controls.
-  void fail_window_ops(std::string error);      // every window op answers this error
+  void fail_window_ops(std::string error);  // every window op answers this error
   void fail_emit(std::string error);
   void fail_paths(std::string error);
   void set_loop_ended(bool ended) { loop_ended_ = ended; }

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 namespace velmora::testing {
 
@@ -183,7 +185,8 @@ int FakeService::unused_port() {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    throw std::system_error(errno, std::generic_category(), "no free loopback port");
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);
@@ -213,10 +216,8 @@ FakeStep FakeService::next_step(const std::string& path) {
   auto it = scripts_.find(path);
   if (it == scripts_.end() || it->second.empty()) return FakeStep::json(404, R"({"detail":"Not found"})");
   FakeStep step = it->second.front();
-  if (it->second.size() > 1)
-    it->second.erase(it->second.begin());
-  else
-    served_last_[path] = true;
+  if (it->second.size() > 1) it->second.erase(it->second.begin());
+  else served_last_[path] = true;
   return step;
 }
 
@@ -253,7 +254,7 @@ void FakeService::serve(int fd) {
     return;
   }
   std::string head = "HTTP/1.1 " + std::to_string(step.status) + " " + reason(step.status) + "\r\n";
-  for (const auto& [name, value] : step.headers) head += name + ": " + value + "\r\n";
+  for (const auto& [name, value] : step.headers) head.append(name).append(": ").append(value).append("\r\n");
   std::size_t announced = step.truncate_body ? step.body.size() + 100 : step.body.size();
   head += "Content-Length: " + std::to_string(announced) + "\r\nConnection: close\r\n\r\n";
   if (send_all(fd, head)) send_all(fd, step.body);

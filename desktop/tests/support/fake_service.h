@@ -36,7 +36,7 @@ struct FakeStep {
 
 struct RecordedRequest {
   std::string method;
-  std::string path;  // request target as sent
+  std::string path;                            // request target as sent
   std::map<std::string, std::string> headers;  // names lower-cased
   std::string body;
 };

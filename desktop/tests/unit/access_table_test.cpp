@@ -27,7 +27,7 @@ std::string service_host() {
 
 const char* kLocalPage = "velmora-ui://localhost/index.html";
 
-InvokeRequest call(std::string command, std::string window, std::string page_url, bool is_local) {
+InvokeRequest call(std::string command, const std::string& window, std::string page_url, bool is_local) {
   InvokeRequest request;
   request.command = std::move(command);
   request.window_label = window;

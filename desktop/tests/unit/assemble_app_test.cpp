@@ -27,8 +27,8 @@ TEST(AssembleApp, SessionCommandsHookAndPluginsInTheirOrder) {
   context.assets = std::make_shared<NoAssets>();
   auto app = builder.build(std::move(context));
   ASSERT_TRUE(app.ok()) << app.error();
-  EXPECT_EQ((*app)->plugin_names(), (std::vector<std::string>{"deep-link", "notification", "http", "dialog", "fs",
-                                                              "process", "window-state"}));
+  EXPECT_EQ((*app)->plugin_names(),
+            (std::vector<std::string>{"deep-link", "notification", "http", "dialog", "fs", "process", "window-state"}));
   EXPECT_EQ((*app)->state().get<NativeSession>(), session);
 
   testing::FakeAppHandle handle;

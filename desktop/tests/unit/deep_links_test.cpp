@@ -122,16 +122,15 @@ class DeepLinkHandling : public testing::HandoffFixture {
   std::optional<PendingBrowserHandoff> pending() { return *session->pending_handoff.read(); }
   // Status answers that keep a worker polling until the test ends it.
   void keep_polling() {
-    service.script("/api/v1/auth/native-handoff/register", testing::FakeStep::json(200, R"({"status":"native_registered"})"));
+    service.script("/api/v1/auth/native-handoff/register",
+                   testing::FakeStep::json(200, R"({"status":"native_registered"})"));
     service.script("/api/v1/auth/native-handoff/status", testing::FakeStep::json(200, R"({"status":"created"})"));
   }
   void end_workers() {
     logout_native_session(app, session);
     EXPECT_TRUE(wait_workers());
   }
-  std::string auth_link(const std::string& intent = kIntent43) {
-    return "velmora-app://authenticate?intent=" + intent;
-  }
+  std::string auth_link(const std::string& intent = kIntent43) { return "velmora-app://authenticate?intent=" + intent; }
   std::string verify_link(const std::string& token = kToken20) {
     return "velmora-app://verify-email?flow=" + kFlow + "&token=" + token;
   }
@@ -220,7 +219,9 @@ TEST_F(DeepLinkHandling, NoRandomnessAbandonsTheHandoff) {
 }
 
 TEST_F(DeepLinkHandling, NoThreadAbandonsTheHandoff) {
-  runtime->start_detached = [](std::function<void()>) -> bool { throw std::system_error(EAGAIN, std::generic_category()); };
+  runtime->start_detached = [](const std::function<void()>&) -> bool {
+    throw std::system_error(EAGAIN, std::generic_category());
+  };
   handle({auth_link()});
   EXPECT_TRUE(wait_workers());
   EXPECT_TRUE(service.requests().empty());
@@ -273,9 +274,9 @@ TEST_F(DeepLinkHandling, StartLinksAnswer) {
 TEST_F(DeepLinkHandling, ListenerTakesOnlyAnArrayOfAbsoluteUrls) {
   keep_polling();
   ASSERT_FALSE(handle_startup_deep_links(app, session));  // registers the listener
-  for (const fw::Json& bad : {fw::Json("not json"), fw::Json(auth_link()), fw::Json::object(),
-                              fw::Json::array({auth_link(), 7}), fw::Json::array({auth_link(), "relative/path"}),
-                              fw::Json("[\"" + auth_link() + "\"] x")}) {
+  for (const fw::Json& bad :
+       {fw::Json("not json"), fw::Json(auth_link()), fw::Json::object(), fw::Json::array({auth_link(), 7}),
+        fw::Json::array({auth_link(), "relative/path"}), fw::Json("[\"" + auth_link() + "\"] x")}) {
     app.emit("deep-link://new-url", bad);
     EXPECT_FALSE(pending()) << bad.dump();
   }

@@ -55,7 +55,8 @@ TEST(HandoffLog, ConcurrentWritersProduceWholeLines) {
   std::istringstream in(read_text(dir.path() / "logs" / "native-handoff.log"));
   int lines = 0;
   for (std::string line; std::getline(in, line); ++lines)
-    ASSERT_TRUE(std::regex_match(line, std::regex("timestamp=[0-9]+ stage=api_handoff_failure result=transport_error")));
+    ASSERT_TRUE(
+        std::regex_match(line, std::regex("timestamp=[0-9]+ stage=api_handoff_failure result=transport_error")));
   EXPECT_EQ(lines, 200);
 }
 

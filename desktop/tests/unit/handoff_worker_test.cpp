@@ -119,33 +119,34 @@ TEST_F(HandoffWorker, FailureRows) {
     std::vector<std::string> log_tail;
     bool file_stays;
   };
+  auto failed = [](const std::string& result) { return "api_handoff_failure " + result; };
+  const std::string authorized = "browser_authorization complete";
+  const std::string unreadable = failed("invalid_response");
+  const FakeStep authorizes = status("authorized");
+  const FakeStep blank_token = FakeStep::json(200, R"({"access_token":" "})");
   std::vector<Case> cases = {
-      {"register 500", true, {FakeStep::json(500, "oops")}, {}, {}, {"api_handoff_failure http_other"}, true},
-      {"register dropped", true, {dropped}, {}, {}, {"api_handoff_failure transport_error"}, true},
-      {"register 410 forgets", true, {FakeStep::json(410, "")}, {}, {}, {"api_handoff_failure http_410"}, false},
-      {"expired", false, {}, {status("created"), status("expired")}, {}, {"api_handoff_failure expired"}, false},
-      {"capital Authorized", false, {}, {status("Authorized")}, {}, {"api_handoff_failure terminal_state"}, false},
-      {"exchanged", false, {}, {status("exchanged")}, {}, {"api_handoff_failure terminal_state"}, false},
-      {"status 404 forgets", false, {}, {FakeStep::json(404, "{}")}, {}, {"api_handoff_failure http_404"}, false},
-      {"status 409", false, {}, {FakeStep::json(409, "{}")}, {}, {"api_handoff_failure http_409"}, false},
-      {"status 400", false, {}, {FakeStep::json(400, "{}")}, {}, {"api_handoff_failure http_400"}, false},
-      {"status 401", false, {}, {FakeStep::json(401, "{}")}, {}, {"api_handoff_failure http_401"}, false},
-      {"status 403", false, {}, {FakeStep::json(403, "{}")}, {}, {"api_handoff_failure http_403"}, false},
-      {"status 408", false, {}, {FakeStep::json(408, "{}")}, {}, {"api_handoff_failure http_other"}, true},
-      {"status 429", false, {}, {FakeStep::json(429, "{}")}, {}, {"api_handoff_failure http_429"}, true},
-      {"status 503", false, {}, {FakeStep::json(503, "")}, {}, {"api_handoff_failure http_other"}, true},
-      {"status numeric", false, {}, {FakeStep::json(200, R"({"status":1})")}, {}, {"api_handoff_failure invalid_response"}, false},
-      {"status null", false, {}, {FakeStep::json(200, "null")}, {}, {"api_handoff_failure invalid_response"}, false},
-      {"status empty", false, {}, {FakeStep::json(200, "")}, {}, {"api_handoff_failure invalid_response"}, false},
-      {"status trailing", false, {}, {FakeStep::json(200, R"({"status":"created"}!)")}, {}, {"api_handoff_failure invalid_response"}, false},
-      {"exchange 409", false, {}, {status("authorized")}, {FakeStep::json(409, "{}")},
-       {"browser_authorization complete", "api_handoff_failure http_409"}, false},
-      {"exchange 502", false, {}, {status("authorized")}, {FakeStep::json(502, "{}")},
-       {"browser_authorization complete", "api_handoff_failure http_other"}, true},
-      {"exchange blank token", false, {}, {status("authorized")}, {FakeStep::json(200, R"({"access_token":" "})")},
-       {"browser_authorization complete", "api_handoff_failure invalid_response"}, false},
-      {"exchange dropped", false, {}, {status("authorized")}, {dropped},
-       {"browser_authorization complete", "api_handoff_failure transport_error"}, true},
+      {"register 500", true, {FakeStep::json(500, "oops")}, {}, {}, {failed("http_other")}, true},
+      {"register dropped", true, {dropped}, {}, {}, {failed("transport_error")}, true},
+      {"register 410 forgets", true, {FakeStep::json(410, "")}, {}, {}, {failed("http_410")}, false},
+      {"expired", false, {}, {status("created"), status("expired")}, {}, {failed("expired")}, false},
+      {"capital Authorized", false, {}, {status("Authorized")}, {}, {failed("terminal_state")}, false},
+      {"exchanged", false, {}, {status("exchanged")}, {}, {failed("terminal_state")}, false},
+      {"status 404 forgets", false, {}, {FakeStep::json(404, "{}")}, {}, {failed("http_404")}, false},
+      {"status 409", false, {}, {FakeStep::json(409, "{}")}, {}, {failed("http_409")}, false},
+      {"status 400", false, {}, {FakeStep::json(400, "{}")}, {}, {failed("http_400")}, false},
+      {"status 401", false, {}, {FakeStep::json(401, "{}")}, {}, {failed("http_401")}, false},
+      {"status 403", false, {}, {FakeStep::json(403, "{}")}, {}, {failed("http_403")}, false},
+      {"status 408", false, {}, {FakeStep::json(408, "{}")}, {}, {failed("http_other")}, true},
+      {"status 429", false, {}, {FakeStep::json(429, "{}")}, {}, {failed("http_429")}, true},
+      {"status 503", false, {}, {FakeStep::json(503, "")}, {}, {failed("http_other")}, true},
+      {"status numeric", false, {}, {FakeStep::json(200, R"({"status":1})")}, {}, {unreadable}, false},
+      {"status null", false, {}, {FakeStep::json(200, "null")}, {}, {unreadable}, false},
+      {"status empty", false, {}, {FakeStep::json(200, "")}, {}, {unreadable}, false},
+      {"status trailing", false, {}, {FakeStep::json(200, R"({"status":"created"}!)")}, {}, {unreadable}, false},
+      {"exchange 409", false, {}, {authorizes}, {FakeStep::json(409, "{}")}, {authorized, failed("http_409")}, false},
+      {"exchange 502", false, {}, {authorizes}, {FakeStep::json(502, "{}")}, {authorized, failed("http_other")}, true},
+      {"exchange blank token", false, {}, {authorizes}, {blank_token}, {authorized, unreadable}, false},
+      {"exchange dropped", false, {}, {authorizes}, {dropped}, {authorized, failed("transport_error")}, true},
   };
   int n = 0;
   for (auto& c : cases) {
@@ -294,14 +295,47 @@ TEST(HandoffErrorCode, Names) {
     std::string code;
   } cases[] = {
       {{K::Transport, 0}, "transport_error"}, {{K::InvalidResponse, 0}, "invalid_response"},
-      {{K::Http, 400}, "http_400"},          {{K::Http, 401}, "http_401"},
-      {{K::Http, 403}, "http_403"},          {{K::Http, 404}, "http_404"},
-      {{K::Http, 409}, "http_409"},          {{K::Http, 410}, "http_410"},
-      {{K::Http, 429}, "http_429"},          {{K::Http, 402}, "http_other"},
-      {{K::Http, 408}, "http_other"},        {{K::Http, 302}, "http_other"},
-      {{K::Http, 500}, "http_other"},        {{K::Http, 503}, "http_other"},
+      {{K::Http, 400}, "http_400"},           {{K::Http, 401}, "http_401"},
+      {{K::Http, 403}, "http_403"},           {{K::Http, 404}, "http_404"},
+      {{K::Http, 409}, "http_409"},           {{K::Http, 410}, "http_410"},
+      {{K::Http, 429}, "http_429"},           {{K::Http, 402}, "http_other"},
+      {{K::Http, 408}, "http_other"},         {{K::Http, 302}, "http_other"},
+      {{K::Http, 500}, "http_other"},         {{K::Http, 503}, "http_other"},
   };
   for (const auto& c : cases) EXPECT_EQ(handoff_error_code(c.error), c.code) << c.error.status;
+}
+
+// Which status answers keep the worker asking, which let it exchange, and how
+// the others end the hand-off: logged as what, and whether its file goes.
+TEST(HandoffStatusStep, EachAnswerDecidesTheNextStep) {
+  using K = NativeAuthError::Kind;
+  using Next = StatusStep::Next;
+  struct Case {
+    const char* name;
+    HandoffResult<std::string> answer;
+    Next next;
+    HandoffEnd end;
+  } cases[] = {
+      {"unreachable", NativeAuthError{K::Transport, 0}, Next::ask_again, {}},
+      {"created", std::string("created"), Next::ask_again, {}},
+      {"registered", std::string("native_registered"), Next::ask_again, {}},
+      {"authorized", std::string("authorized"), Next::exchange, {}},
+      {"expired", std::string("expired"), Next::end, {"expired", true}},
+      {"exchanged already", std::string("exchanged"), Next::end, {"terminal_state", true}},
+      {"another case", std::string("Authorized"), Next::end, {"terminal_state", true}},
+      {"unreadable", NativeAuthError{K::InvalidResponse, 0}, Next::end, {"invalid_response", true}},
+      {"unknown", NativeAuthError{K::Http, 404}, Next::end, {"http_404", true}},
+      {"refused", NativeAuthError{K::Http, 403}, Next::end, {"http_403", true}},
+      {"busy", NativeAuthError{K::Http, 429}, Next::end, {"http_429", false}},
+      {"slow", NativeAuthError{K::Http, 408}, Next::end, {"http_other", false}},
+      {"failing", NativeAuthError{K::Http, 503}, Next::end, {"http_other", false}},
+  };
+  for (const auto& c : cases) {
+    const StatusStep step = step_after_status(c.answer);
+    EXPECT_EQ(step.next, c.next) << c.name;
+    EXPECT_EQ(step.end.result, c.end.result) << c.name;
+    EXPECT_EQ(step.end.final_answer, c.end.final_answer) << c.name;
+  }
 }
 
 }  // namespace

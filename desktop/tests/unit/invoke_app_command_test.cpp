@@ -71,7 +71,8 @@ struct Dispatcher : ::testing::Test {
     EXPECT_TRUE(app.create_window(main_window).ok());
   }
 
-  fw::InvokeRequest request(const std::string& command, Json args = Json::object(), std::string window = "main") {
+  fw::InvokeRequest request(const std::string& command, Json args = Json::object(),
+                            const std::string& window = "main") {
     fw::InvokeRequest r;
     r.command = command;
     r.args = std::move(args);
@@ -89,8 +90,9 @@ struct Dispatcher : ::testing::Test {
     app.join_spawned();
     return answer;
   }
-  std::pair<bool, Json> call(const std::string& command, Json args = Json::object(), std::string window = "main") {
-    return call(request(command, std::move(args), std::move(window)));
+  std::pair<bool, Json> call(const std::string& command, Json args = Json::object(),
+                             const std::string& window = "main") {
+    return call(request(command, std::move(args), window));
   }
 };
 
@@ -123,7 +125,8 @@ TEST_F(Dispatcher, SessionCommandsAnswerInline) {
   session->session_token.write(std::string("tok-123"));
   EXPECT_EQ(call("get_native_session", {{"accessToken", "ignored"}}),
             (std::pair<bool, Json>{true, Json{{"accessToken", "tok-123"}}}));
-  EXPECT_EQ(call("take_native_verification_callback", Json::object(), "account"), (std::pair<bool, Json>{true, nullptr}));
+  EXPECT_EQ(call("take_native_verification_callback", Json::object(), "account"),
+            (std::pair<bool, Json>{true, nullptr}));
   EXPECT_EQ(call("complete_native_session_hydration"), (std::pair<bool, Json>{true, nullptr}));
   EXPECT_EQ(call("return_to_native_login"), (std::pair<bool, Json>{true, nullptr}));
   EXPECT_EQ(call("logout_native_session"), (std::pair<bool, Json>{true, nullptr}));
@@ -136,14 +139,16 @@ TEST_F(Dispatcher, WithoutTheManagedSessionTheBodyDoesNotRun) {
   FakeAppHandle bare;
   Answers local;
   EXPECT_TRUE(invoke_app_command(bare, request("get_native_session"), local.resolver(), {}));
-  EXPECT_EQ(local.wait_one(),
-            (std::pair<bool, Json>{false, "invalid args `session` for command `get_native_session`: state not managed"}));
+  EXPECT_EQ(
+      local.wait_one(),
+      (std::pair<bool, Json>{false, "invalid args `session` for command `get_native_session`: state not managed"}));
 }
 
 TEST_F(Dispatcher, SignInArgumentsAreCheckedBeforeTheBody) {
   EXPECT_EQ(call("sign_in_windows", {{"email", "a@b.c"}}),
-            (std::pair<bool, Json>{false, "invalid args `password` for command `sign_in_windows`: command "
-                                          "sign_in_windows missing required key password"}));
+            (std::pair<bool, Json>{false,
+                                   "invalid args `password` for command `sign_in_windows`: command "
+                                   "sign_in_windows missing required key password"}));
   EXPECT_EQ(call("sign_in_windows", {{"password", "pw"}}).second,
             "invalid args `email` for command `sign_in_windows`: command sign_in_windows missing required key email");
   EXPECT_EQ(call("sign_in_windows", {{"email", 5}, {"password", "pw"}}).second,
@@ -155,9 +160,14 @@ TEST_F(Dispatcher, SignInArgumentsAreCheckedBeforeTheBody) {
 }
 
 TEST_F(Dispatcher, CalendarCommandsReadTheirPayloadThenRefuse) {
-  const Json valid = {{"calendarId", nullptr}, {"externalEventId", nullptr}, {"title", "Site visit"},
-                      {"notes", nullptr},      {"allDay", false},            {"startDate", "2026-03-02T09:00[America/Denver]"},
-                      {"endDate", "2026-03-02T10:00[America/Denver]"},       {"timezone", "America/Denver"},
+  const Json valid = {{"calendarId", nullptr},
+                      {"externalEventId", nullptr},
+                      {"title", "Site visit"},
+                      {"notes", nullptr},
+                      {"allDay", false},
+                      {"startDate", "2026-03-02T09:00[America/Denver]"},
+                      {"endDate", "2026-03-02T10:00[America/Denver]"},
+                      {"timezone", "America/Denver"},
                       {"recurrenceRule", nullptr}};
   const std::string prefix = "invalid args `payload` for command `native_calendar_upsert_event`: ";
   Json minimal = valid;

@@ -20,7 +20,8 @@ using Ops = std::vector<std::string>;
 // Fails only the one window operation named.
 class FailingOpHandle : public FakeAppHandle {
  public:
-  FailingOpHandle(std::string op, fw::AppPaths paths = {}) : FakeAppHandle(std::move(paths)), op_(std::move(op)) {}
+  explicit FailingOpHandle(std::string op, fw::AppPaths paths = {})
+      : FakeAppHandle(std::move(paths)), op_(std::move(op)) {}
   fw::Result<void> create_window(const fw::WindowSpec& spec) override {
     if (op_ == "create") return fw::make_error("no display for the web view");
     return FakeAppHandle::create_window(spec);
@@ -99,13 +100,11 @@ class SetupHook : public ::testing::Test {
   FakeAppHandle app{fw::AppPaths{dir.str(), (dir.path() / "logs").string()}};
   NativeSessionPtr session = std::make_shared<NativeSession>();
 
-  void start_links(std::vector<std::string> links) {
-    auto plugin = fw::make_deep_link_plugin(std::move(links), {"velmora-app"});
+  void start_links(const std::vector<std::string>& links) {
+    auto plugin = fw::make_deep_link_plugin(links, {"velmora-app"});
     ASSERT_TRUE(plugin->init(app).ok());
   }
-  void write_pending(const std::string& text) {
-    std::ofstream(dir.path() / "pending-native-handoff.json") << text;
-  }
+  void write_pending(const std::string& text) { std::ofstream(dir.path() / "pending-native-handoff.json") << text; }
 };
 
 TEST_F(SetupHook, WithNeitherLinkNorRecordTheWindowIsShownAgain) {

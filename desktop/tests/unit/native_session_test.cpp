@@ -7,9 +7,9 @@
 #include "app/main_window.h"
 #include "native_auth/session_commands.h"
 #include "native_auth/session_state.h"
-#include "windows_login/password_sign_in.h"
 #include "support/fake_app_handle.h"
 #include "support/temp_dir.h"
+#include "windows_login/password_sign_in.h"
 
 namespace velmora {
 namespace {
@@ -126,7 +126,8 @@ TEST_F(SessionCommandsTest, HydrationAcknowledgesOnlyANewlyCommittedSession) {
   complete_native_session_hydration(app, session);
   EXPECT_EQ(session->session_changed.read(), false);
   EXPECT_FALSE(is_browser_handoff_active(*session));
-  EXPECT_EQ(log_pairs(dir.path() / "logs"), std::vector<std::string>{"stage=frontend_session_hydration result=complete"});
+  EXPECT_EQ(log_pairs(dir.path() / "logs"),
+            std::vector<std::string>{"stage=frontend_session_hydration result=complete"});
 
   // Without session_changed the hand-off flag is left as it is.
   session->browser_handoff_active.write(true);

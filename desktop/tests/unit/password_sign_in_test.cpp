@@ -33,7 +33,7 @@ class PasswordSignInTest : public ::testing::Test {
   }
 
   std::optional<std::string> sign_in(std::string email = "owner@example.com", std::string password = "secret",
-                                     std::string window = "main") {
+                                     const std::string& window = "main") {
     return sign_in_windows(app, window, session, std::move(email), std::move(password));
   }
 
@@ -76,7 +76,8 @@ TEST_F(PasswordSignInTest, PostsTrimmedEmailAndExactPasswordThenCommitsAndAnnoun
 TEST_F(PasswordSignInTest, EscapesCredentialsAsJsonStrings) {
   service.script(kLogin, FakeStep::json(200, R"({"access_token":"t"})"));
   EXPECT_EQ(sign_in("a\"b@example.com", "p\\w\n\xC3\xA9"), std::nullopt);
-  EXPECT_EQ(service.requests_to(kLogin).at(0).body, "{\"email\":\"a\\\"b@example.com\",\"password\":\"p\\\\w\\n\xC3\xA9\"}");
+  EXPECT_EQ(service.requests_to(kLogin).at(0).body,
+            "{\"email\":\"a\\\"b@example.com\",\"password\":\"p\\\\w\\n\xC3\xA9\"}");
 }
 
 TEST_F(PasswordSignInTest, InputIsCheckedBeforeTheWindow) {
@@ -90,7 +91,8 @@ TEST_F(PasswordSignInTest, InputIsCheckedBeforeTheWindow) {
       {"owner@example.com", "secret", "account", "Sign-in is only available in the VELMORA main window."},
       {"owner@example.com", "secret", "Main", "Sign-in is only available in the VELMORA main window."},
   };
-  for (const auto& c : cases) EXPECT_EQ(sign_in(c.email, c.password, c.window), c.expected) << c.email << "/" << c.window;
+  for (const auto& c : cases)
+    EXPECT_EQ(sign_in(c.email, c.password, c.window), c.expected) << c.email << "/" << c.window;
   EXPECT_TRUE(service.requests().empty());
   EXPECT_EQ(session->password_attempt.read()->attempt, 0u);
 }

@@ -34,8 +34,8 @@ TEST(PendingRecord, ParseTable) {
     std::string text;
     PendingParse outcome;
   } cases[] = {
-      {"\n { \"verifier\":\"" + kVerifier + "\",\r\n\t\"state\" : \"" + kState + "\", \"x\": [1, {}], \"intent_id\":\"" +
-           kPendingIntent + "\" } \n",
+      {"\n { \"verifier\":\"" + kVerifier + "\",\r\n\t\"state\" : \"" + kState +
+           "\", \"x\": [1, {}], \"intent_id\":\"" + kPendingIntent + "\" } \n",
        PendingParse::Valid},
       {"[\"" + kPendingIntent + "\",\"" + kState + "\",\"" + kVerifier + "\"]", PendingParse::Valid},
       {object(kPendingIntent, std::string(43, 'a'), std::string(128, 'b')), PendingParse::Valid},
@@ -119,10 +119,12 @@ TEST_F(PendingRestore, NamedPipeIsAbsentAndNeverBlocksTheStart) {
 
 TEST_F(PendingRestore, StartLinkWinsOverTheFile) {
   write(pending_file(), object(kPendingIntent, kState, kVerifier));
-  service.script("/api/v1/auth/native-handoff/register", testing::FakeStep::json(200, R"({"status":"native_registered"})"));
+  service.script("/api/v1/auth/native-handoff/register",
+                 testing::FakeStep::json(200, R"({"status":"native_registered"})"));
   service.script("/api/v1/auth/native-handoff/status", testing::FakeStep::json(200, R"({"status":"created"})"));
   std::string intent(50, 'L');
-  EXPECT_TRUE(handle_start_links(app, session, std::vector<std::string>{"velmora-app://authenticate?intent=" + intent}));
+  EXPECT_TRUE(
+      handle_start_links(app, session, std::vector<std::string>{"velmora-app://authenticate?intent=" + intent}));
   auto text = read(pending_file());
   EXPECT_NE(text.find(intent), std::string::npos);
   logout_native_session(app, session);

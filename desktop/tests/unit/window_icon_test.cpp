@@ -65,10 +65,12 @@ std::array<std::uint8_t, 4> rgba_at(const fw::RgbaImage& img, int x, int y) {
 
 TEST(WindowIcon, SwapsToRgbaKeepsRowsAndOwnAlpha) {
   // Blue-green-red-alpha with a distinct top row; one pixel with alpha 0.
-  auto ico = make_ico({{4, 32, [](int x, int y) -> std::array<std::uint8_t, 4> {
+  auto ico = make_ico({{4, 32,
+                        [](int x, int y) -> std::array<std::uint8_t, 4> {
                           if (x == 0 && y == 0) return {0, 0, 0, 0};
                           return {10, 20, static_cast<std::uint8_t>(y == 0 ? 200 : 30), 128};
-                        }, [](int, int) { return true; }}});
+                        },
+                        [](int, int) { return true; }}});
   auto img = decode_ico(ico, 4);
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 4);
@@ -78,7 +80,10 @@ TEST(WindowIcon, SwapsToRgbaKeepsRowsAndOwnAlpha) {
 }
 
 TEST(WindowIcon, AllZeroAlphaTakesTheAlphaFromTheMask) {
-  auto ico = make_ico({{8, 32, [](int, int) -> std::array<std::uint8_t, 4> { return {1, 2, 3, 0}; },
+  auto ico = make_ico({{8, 32,
+                        [](int, int) -> std::array<std::uint8_t, 4> {
+                          return {1, 2, 3, 0};
+                        },
                         [](int x, int) { return x < 2; }}});
   auto img = decode_ico(ico, 8);
   ASSERT_TRUE(img);
@@ -89,9 +94,7 @@ TEST(WindowIcon, AllZeroAlphaTakesTheAlphaFromTheMask) {
 }
 
 TEST(WindowIcon, PicksTheBestFittingImageAndRefusesWhatItCannotRead) {
-  auto solid = [](std::uint8_t v) {
-    return [v](int, int) -> std::array<std::uint8_t, 4> { return {v, v, v, 255}; };
-  };
+  auto solid = [](std::uint8_t v) { return [v](int, int) -> std::array<std::uint8_t, 4> { return {v, v, v, 255}; }; };
   auto ico = make_ico({{16, 32, solid(16)}, {32, 32, solid(32)}, {48, 32, solid(48)}});
   const std::pair<int, int> picks[] = {{32, 32}, {20, 32}, {16, 16}, {8, 16}, {256, 48}};
   for (const auto& [asked, got] : picks) {

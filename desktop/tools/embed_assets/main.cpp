@@ -32,7 +32,7 @@ namespace {
 using velmora::tools::c_literal;
 
 struct SourceFile {
-  std::string key;   // "/index.html"
+  std::string key;  // "/index.html"
   fs::path path;
   std::string content;
   std::string compressed;
@@ -189,8 +189,7 @@ int main(int argc, char** argv) {
         << "blob hash " << csp_sha256_source(blob) << "\n"
         << "#include <cstdint>\n\n#include \"velmora/framework/assets.h\"\n\n"
         << "__asm__(\".section .rodata\\n.balign 16\\n.global velmora_embedded_assets_blob\\n"
-        << ".hidden velmora_embedded_assets_blob\\nvelmora_embedded_assets_blob:\\n.incbin \\\""
-        << blob_path_literal
+        << ".hidden velmora_embedded_assets_blob\\nvelmora_embedded_assets_blob:\\n.incbin \\\"" << blob_path_literal
         << "\\\"\\n.byte 0\\n.previous\\n\");\n"
         << "extern \"C\" const std::uint8_t velmora_embedded_assets_blob[];\n\n"
         << "namespace velmora::generated {\nnamespace fw = velmora::fw;\nnamespace {\n\n";

@@ -53,7 +53,8 @@ std::string literal_list(const std::vector<std::string>& items) {
 
 int main(int argc, char** argv) try {
   if (argc != 6) {
-    std::cerr << "usage: velmora_gen_access_table <capabilities> <permissions> <app-commands.json> <api-base-url> <out.cpp>\n";
+    std::cerr << "usage: velmora_gen_access_table <capabilities> <permissions> <app-commands.json> <api-base-url> "
+                 "<out.cpp>\n";
     return 2;
   }
   const fs::path capabilities_dir = argv[1], permissions_dir = argv[2], app_commands = argv[3];

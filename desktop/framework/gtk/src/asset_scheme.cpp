@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "body_stream.h"
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 #include "velmora/framework/http_client.h"
 
@@ -83,7 +82,8 @@ void upload_read(GObject* source, GAsyncResult* result, gpointer data);
 
 void read_more(std::unique_ptr<UploadRead> read) {
   // Reads go into the room left, which doubles once it runs out.
-  if (read->bytes.size() == read->filled) read->bytes.resize(std::max(read->bytes.size() * 2, std::size_t{kUploadReadBytes}));
+  if (read->bytes.size() == read->filled)
+    read->bytes.resize(std::max(read->bytes.size() * 2, std::size_t{kUploadReadBytes}));
   UploadRead* raw = read.release();
   g_input_stream_read_async(raw->body.get(), raw->bytes.data() + raw->filled, raw->bytes.size() - raw->filled,
                             G_PRIORITY_DEFAULT, nullptr, upload_read, raw);
@@ -91,10 +91,8 @@ void read_more(std::unique_ptr<UploadRead> read) {
 
 void upload_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<UploadRead> read(static_cast<UploadRead*>(data));
-  GError* error = nullptr;
-  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr);
   if (n < 0) {
-    g_error_free(error);
     read->sink->fail("The request body could not be read");
     return finish_empty(read->request.get(), 500);
   }
@@ -114,8 +112,8 @@ void serve_upload(WebKitURISchemeRequest* request, std::shared_ptr<fw::RequestBo
     sink->deliver(std::string());
     return finish_empty(request, 204);
   }
-  auto read = std::unique_ptr<UploadRead>(
-      new UploadRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(sink), {}, 0});
+  auto read =
+      std::unique_ptr<UploadRead>(new UploadRead{share_gobject(request), std::move(body), std::move(sink), {}, 0});
   // Room for the whole body at once when the page said how long it is (a
   // page cannot make it reserve more than the cap; more is read all the same).
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
@@ -146,14 +144,17 @@ struct FileWriteRead {
   std::string buffer;
 };
 
+// Bytes over a text, which they keep until the stream reading them is done.
+GBytesRef bytes_of(std::string text) {
+  auto* body = new std::string(std::move(text));
+  return GBytesRef(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+}
+
 void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text) {
-  auto* body = new std::string(text);
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes));
-  finish(request, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes)), status, "text/plain",
+  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes_of(text).get()));
+  finish(request, stream.get(), static_cast<gint64>(text.size()), status, "text/plain",
          {{"Cache-Control", "no-store"}});
-  g_bytes_unref(bytes);
 }
 
 // Answers the end of a file's body: kept (204), more awaited at the next
@@ -163,15 +164,14 @@ void finish_file_write(WebKitURISchemeRequest* request, fw::RequestBodyWriter& w
   if (end.error) return finish_text(request, 500, *end.error);
   if (end.next_address.empty()) return finish_empty(request, 204);
   auto empty = adopt_gobject(g_memory_input_stream_new());
-  finish(request, empty.get(), 0, 204, "text/plain", {{"Cache-Control", "no-store"}, {kNextAddressHeader, end.next_address}});
+  finish(request, empty.get(), 0, 204, "text/plain",
+         {{"Cache-Control", "no-store"}, {kNextAddressHeader, end.next_address}});
 }
 
 void file_write_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<FileWriteRead> read(static_cast<FileWriteRead*>(data));
-  GError* error = nullptr;
-  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, nullptr);
   if (n < 0) {
-    g_error_free(error);
     read->writer->fail();
     return finish_text(read->request.get(), 500, "The file could not be written: its content did not arrive");
   }
@@ -192,10 +192,10 @@ void serve_file_write(WebKitURISchemeRequest* request, std::shared_ptr<fw::Reque
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   goffset length = headers ? soup_message_headers_get_content_length(headers) : 0;
   // One byte over the announced length, so that its end is seen in the same read.
-  gsize room = length > 0 ? std::clamp<gsize>(static_cast<gsize>(length) + 1, kFileWriteReadMinBytes, kFileWriteReadBytes)
-                          : kFileWriteReadBytes;
-  auto* read = new FileWriteRead{GObjectRef<WebKitURISchemeRequest>::share(request), std::move(body), std::move(writer),
-                                 std::string(room, '\0')};
+  gsize room = length > 0
+                   ? std::clamp<gsize>(static_cast<gsize>(length) + 1, kFileWriteReadMinBytes, kFileWriteReadBytes)
+                   : kFileWriteReadBytes;
+  auto* read = new FileWriteRead{share_gobject(request), std::move(body), std::move(writer), std::string(room, '\0')};
   g_input_stream_read_async(read->body.get(), read->buffer.data(), read->buffer.size(), G_PRIORITY_DEFAULT, nullptr,
                             file_write_read, read);
 }
@@ -248,17 +248,14 @@ void serve_request(WebKitURISchemeRequest* request, gpointer data) {
   }
 #endif
   fw::ServedAsset asset = context.assets->serve(path);
-  auto* body = new std::string(std::move(asset.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes));
-  finish(request, stream.get(), static_cast<gint64>(g_bytes_get_size(bytes)), asset.status, asset.mime.c_str(),
-         asset.headers);
-  g_bytes_unref(bytes);
+  const auto length = static_cast<gint64>(asset.body.size());
+  auto stream = adopt_gobject(g_memory_input_stream_new_from_bytes(bytes_of(std::move(asset.body)).get()));
+  finish(request, stream.get(), length, asset.status, asset.mime.c_str(), asset.headers);
 }
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server, GtkAppHandle& app) {
+void register_asset_scheme(WebKitWebContext* context, std::shared_ptr<const fw::AssetServer> server,
+                           GtkAppHandle& app) {
   auto* holder = new SchemeContext{std::move(server), &app};
   webkit_web_context_register_uri_scheme(context, kAssetScheme, serve_request, holder,
                                          [](gpointer p) { delete static_cast<SchemeContext*>(p); });

@@ -11,7 +11,6 @@
 #include <iostream>
 #include <string>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 #include "velmora/framework/sealed_body.h"
 
@@ -28,7 +27,8 @@ std::string executable_folder() {
   return error ? std::string() : self.parent_path().string();
 }
 
-void reply(WebKitUserMessage* message, const char* outcome, GVariant* parameters = nullptr, GUnixFDList* fds = nullptr) {
+void reply(WebKitUserMessage* message, const char* outcome, GVariant* parameters = nullptr,
+           GUnixFDList* fds = nullptr) {
   webkit_user_message_send_reply(message, webkit_user_message_new_with_fd_list(outcome, parameters, fds));
 }
 
@@ -52,7 +52,7 @@ std::optional<fw::BodyClaim> claim_of(NativeWindow& w, WebKitUserMessage* messag
 }
 
 void hand_over_download(GtkAppHandle& app, WebKitUserMessage* message, std::shared_ptr<fw::RawBodySource> source) {
-  auto held = std::make_shared<GObjectRef<WebKitUserMessage>>(GObjectRef<WebKitUserMessage>::share(message));
+  auto held = std::make_shared<GObjectRef<WebKitUserMessage>>(share_gobject(message));
   fw::collect_sealed_body(std::move(source), [&app, held](fw::Result<fw::OwnedFd> file) {
     auto shared = std::make_shared<fw::Result<fw::OwnedFd>>(std::move(file));
     bool posted = app.post_to_main([held, shared] {
@@ -65,7 +65,7 @@ void hand_over_download(GtkAppHandle& app, WebKitUserMessage* message, std::shar
   });
 }
 
-void take_upload(WebKitUserMessage* message, std::shared_ptr<fw::RequestBodySink> sink) {
+void take_upload(WebKitUserMessage* message, const std::shared_ptr<fw::RequestBodySink>& sink) {
   GUnixFDList* fds = webkit_user_message_get_fd_list(message);
   int fd = fds && g_unix_fd_list_get_length(fds) == 1 ? g_unix_fd_list_get(fds, 0, nullptr) : -1;
   if (fd < 0) {
@@ -99,7 +99,7 @@ gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer da
     if (auto source = server->claim_download(*claim)) hand_over_download(app, message, std::move(source));
     else reply(message, "refused");
   } else {
-    if (auto sink = server->claim_upload(*claim)) take_upload(message, std::move(sink));
+    if (auto sink = server->claim_upload(*claim)) take_upload(message, sink);
     else reply(message, "refused");
   }
   return TRUE;
@@ -118,13 +118,12 @@ void enable_body_carrier(WebKitWebContext* context) {
     return;
   }
   auto* path = new std::string(extensions.string());
-  g_signal_connect_data(context, "initialize-web-extensions",
-                        G_CALLBACK(+[](WebKitWebContext* c, gpointer data) {
-                          webkit_web_context_set_web_extensions_directory(c, static_cast<std::string*>(data)->c_str());
-                          webkit_web_context_set_web_extensions_initialization_user_data(c, g_variant_new_string(kAssetOrigin));
-                        }),
-                        path, [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); },
-                        static_cast<GConnectFlags>(0));
+  g_signal_connect_data(
+      context, "initialize-web-extensions", G_CALLBACK(+[](WebKitWebContext* c, gpointer data) {
+        webkit_web_context_set_web_extensions_directory(c, static_cast<std::string*>(data)->c_str());
+        webkit_web_context_set_web_extensions_initialization_user_data(c, g_variant_new_string(kAssetOrigin));
+      }),
+      path, [](gpointer data, GClosure*) { delete static_cast<std::string*>(data); }, static_cast<GConnectFlags>(0));
 }
 
 void attach_body_carrier(NativeWindow& window) {

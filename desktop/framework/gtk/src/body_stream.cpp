@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "velmora/gtk/glib_holders.h"
+
 namespace velmora::gtk {
 
 namespace {
@@ -57,7 +59,7 @@ void store(BodyState& state, fw::RawBodyPiece piece) {
 }
 
 struct ReadCall {
-  GTask* task;
+  GObjectRef<GTask> task;
   void* buffer;
   gsize count;
   GCancellable* cancellable = nullptr;
@@ -81,7 +83,11 @@ struct _VelmoraBodyStream {
 G_DEFINE_TYPE(VelmoraBodyStream, velmora_body_stream, G_TYPE_INPUT_STREAM)
 
 namespace {
+using velmora::gtk::adopt_gobject;
 using velmora::gtk::BodyState;
+using velmora::gtk::GErrorPtr;
+using velmora::gtk::GOwned;
+using velmora::gtk::out_ptr;
 using velmora::gtk::ReadCall;
 
 std::shared_ptr<BodyState> state_of(GInputStream* stream) { return *VELMORA_BODY_STREAM(stream)->state; }
@@ -89,12 +95,13 @@ std::shared_ptr<BodyState> state_of(GInputStream* stream) { return *VELMORA_BODY
 // Runs in the reader's main context: the caller's buffer is only ever written there.
 gboolean complete_read(gpointer data) {
   auto* call = static_cast<ReadCall*>(data);
-  if (!g_task_return_error_if_cancelled(call->task)) {
-    GError* error = nullptr;
-    gssize n = velmora::gtk::serve(*state_of(G_INPUT_STREAM(g_task_get_source_object(call->task))), call->buffer,
-                                   call->count, &error);
-    if (n < 0) g_task_return_error(call->task, error);
-    else g_task_return_int(call->task, n);
+  GTask* task = call->task.get();
+  if (!g_task_return_error_if_cancelled(task)) {
+    GErrorPtr error;
+    gssize n = velmora::gtk::serve(*state_of(G_INPUT_STREAM(g_task_get_source_object(task))), call->buffer, call->count,
+                                   out_ptr(error));
+    if (n < 0) g_task_return_error(task, error.release());  // the task takes the error
+    else g_task_return_int(task, n);
   }
   return G_SOURCE_REMOVE;
 }
@@ -102,16 +109,14 @@ gboolean complete_read(gpointer data) {
 void free_read(gpointer data) {
   auto* call = static_cast<ReadCall*>(data);
   if (call->cancel_handler) g_cancellable_disconnect(call->cancellable, call->cancel_handler);
-  g_object_unref(call->task);
   delete call;
 }
 
 void read_async(GInputStream* stream, void* buffer, gsize count, int priority, GCancellable* cancellable,
                 GAsyncReadyCallback callback, gpointer user_data) {
-  GTask* task = g_task_new(stream, cancellable, callback, user_data);
-  g_task_set_priority(task, priority);
+  auto* call = new ReadCall{adopt_gobject(g_task_new(stream, cancellable, callback, user_data)), buffer, count};
+  g_task_set_priority(call->task.get(), priority);
   auto state = state_of(stream);
-  auto* call = new ReadCall{task, buffer, count};
   if (velmora::gtk::has_answer(*state)) {
     complete_read(call);
     free_read(call);
@@ -121,22 +126,21 @@ void read_async(GInputStream* stream, void* buffer, gsize count, int priority, G
     // The page stopped the load while this read waits: drop the transfer now
     // rather than when its next bytes arrive.
     call->cancellable = cancellable;
-    call->cancel_handler = g_cancellable_connect(
-        cancellable, G_CALLBACK(+[](GCancellable*, gpointer data) {
-          (*static_cast<std::shared_ptr<BodyState>*>(data))->source->cancel();
-        }),
-        new std::shared_ptr<BodyState>(state),
-        [](gpointer data) { delete static_cast<std::shared_ptr<BodyState>*>(data); });
+    call->cancel_handler = g_cancellable_connect(cancellable, G_CALLBACK(+[](GCancellable*, gpointer data) {
+                                                   (*static_cast<std::shared_ptr<BodyState>*>(data))->source->cancel();
+                                                 }),
+                                                 new std::shared_ptr<BodyState>(state), [](gpointer data) {
+                                                   delete static_cast<std::shared_ptr<BodyState>*>(data);
+                                                 });
   }
-  GMainContext* context = g_task_get_context(task);
+  GMainContext* context = g_task_get_context(call->task.get());
   state->source->read([state, call, context, priority](velmora::fw::RawBodyPiece piece) {
     velmora::gtk::store(*state, std::move(piece));
     // Always deferred: this may run inside the cancellable's own handler.
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, priority);
-    g_source_set_callback(source, complete_read, call, free_read);
-    g_source_attach(source, context);
-    g_source_unref(source);
+    GOwned<GSource, g_source_unref> source(g_idle_source_new());
+    g_source_set_priority(source.get(), priority);
+    g_source_set_callback(source.get(), complete_read, call, free_read);
+    g_source_attach(source.get(), context);
   });
 }
 

@@ -10,13 +10,13 @@
 #include <mutex>
 #include <string>
 
-#include "gobject_ref.h"
 #include "velmora/framework/app_builder.h"
 #include "velmora/framework/assets.h"
 #include "velmora/framework/command_bridge.h"
 #include "velmora/framework/event_listeners.h"
 #include "velmora/framework/executor.h"
 #include "velmora/framework/window_state.h"
+#include "velmora/gtk/glib_holders.h"
 #include "velmora/gtk/gtk_runtime.h"
 
 namespace velmora::gtk {
@@ -29,8 +29,8 @@ struct NativeWindow {
   GtkWindow* window = nullptr;
   WebKitWebView* webview = nullptr;
   GtkAppHandle* owner = nullptr;
-  fw::WindowState state;  // last seen geometry
-  std::uint64_t document = 0;  // counts the page loads of the web view (main thread only)
+  fw::WindowState state;                                // last seen geometry
+  std::uint64_t document = 0;                           // counts the page loads of the web view (main thread only)
   std::vector<fw::PagePermission> granted_permissions;  // from the window's spec
 };
 
@@ -126,7 +126,7 @@ class GtkAppHandle : public fw::AppHandle, public GtkRuntime {
   std::atomic<bool> loop_ended_{false};
   bool accelerated_compositing_ = true;
   bool icon_pending_ = false;  // the application has an icon, not yet handed to GTK
-  std::mutex windows_mutex_;  // guards the map's shape; windows are used on the main thread
+  std::mutex windows_mutex_;   // guards the map's shape; windows are used on the main thread
   std::map<std::string, std::unique_ptr<NativeWindow>> windows_;
 };
 

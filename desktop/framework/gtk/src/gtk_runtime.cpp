@@ -10,7 +10,6 @@
 #include <iostream>
 #include <vector>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 #include "velmora/framework/exit_codes.h"
 #include "velmora/framework/private_files.h"
@@ -33,6 +32,10 @@ gboolean run_posted(gpointer data) {
 }
 
 void free_posted(gpointer data) { delete static_cast<PostedJob*>(data); }
+
+#ifdef VELMORA_TEST_BUILD
+using ApplicationInfo = GOwned<WebKitApplicationInfo, webkit_application_info_unref>;
+#endif
 
 fw::Result<fw::AppPaths> resolve_paths(const std::string& identifier) {
   std::string folder = app_data_folder(identifier);
@@ -93,7 +96,8 @@ fw::Result<void> GtkAppHandle::init() {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
-  auto server = std::make_shared<const fw::AssetServer>(app_->context().assets, app_->context().content_security_policy);
+  auto server =
+      std::make_shared<const fw::AssetServer>(app_->context().assets, app_->context().content_security_policy);
   register_asset_scheme(web_context_, server, *this);
   enable_body_carrier(web_context_);
   app_->context().assets->setup();
@@ -104,10 +108,9 @@ fw::Result<void> GtkAppHandle::init() {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
     g_signal_connect(web_context_, "automation-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-                       WebKitApplicationInfo* info = webkit_application_info_new();
-                       webkit_application_info_set_name(info, "VELMORA");
-                       webkit_automation_session_set_application_info(session, info);
-                       webkit_application_info_unref(info);
+                       ApplicationInfo info(webkit_application_info_new());
+                       webkit_application_info_set_name(info.get(), "VELMORA");
+                       webkit_automation_session_set_application_info(session, info.get());
                        g_signal_connect(session, "create-web-view",
                                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer d) -> WebKitWebView* {
                                           auto* self = static_cast<GtkAppHandle*>(d);
@@ -193,10 +196,9 @@ void GtkAppHandle::window_drawn() {
       [](gpointer data) -> gboolean {
         auto* self = static_cast<GtkAppHandle*>(data);
         const fw::RgbaImage& image = *self->app_->context().default_window_icon;
-        GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
-        auto icon = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width,
+        GBytesRef bytes(g_bytes_new(image.pixels.data(), image.pixels.size()));
+        auto icon = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8, image.width,
                                                             image.height, image.width * 4));
-        g_bytes_unref(bytes);
         // GTK keeps references of its own. A window realised without a default
         // icon does not take one set later: each open window is given it.
         gtk_window_set_default_icon(icon.get());
@@ -341,7 +343,8 @@ bool GtkAppHandle::post_to_main(std::function<void()> fn) {
 void GtkAppHandle::spawn(std::function<void()> fn) { executor_.spawn(std::move(fn)); }
 void GtkAppHandle::spawn_blocking(std::function<void()> fn) { executor_.spawn_blocking(std::move(fn)); }
 
-fw::Result<std::unique_ptr<GtkRuntime>> build_gtk_runtime(std::unique_ptr<fw::Application> app, RuntimeOptions options) {
+fw::Result<std::unique_ptr<GtkRuntime>> build_gtk_runtime(std::unique_ptr<fw::Application> app,
+                                                          RuntimeOptions options) {
   auto handle = std::make_unique<GtkAppHandle>(std::move(app), options);
   auto ready = handle->init();
   if (!ready) return fw::make_error(ready.error());

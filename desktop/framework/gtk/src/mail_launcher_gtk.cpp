@@ -2,7 +2,6 @@
 // (x-scheme-handler/mailto). Without one, GIO reports an error.
 #include <gio/gio.h>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 #include "velmora/gtk/mail_launcher_gtk.h"
 
@@ -14,12 +13,10 @@ class GioMailLauncher : public fw::MailLauncher {
  public:
   fw::Result<void> open_mail_url(const std::string& url) override {
     if (url.rfind("mailto:", 0) != 0) return fw::make_error("not a mailto: URL");
-    GError* error = nullptr;
+    GErrorPtr error;
     auto context = adopt_gobject(new_launch_context());
-    if (g_app_info_launch_default_for_uri(url.c_str(), context.get(), &error)) return {};
-    std::string message = error && error->message ? error->message : "the launch failed";
-    if (error) g_error_free(error);
-    return fw::make_error(message);
+    if (g_app_info_launch_default_for_uri(url.c_str(), context.get(), out_ptr(error))) return {};
+    return fw::make_error(error && error->message ? error->message : "the launch failed");
   }
 };
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "gobject_ref.h"
 #include "velmora/gtk/facility_backends_gtk.h"
+#include "velmora/gtk/glib_holders.h"
 
 namespace velmora::gtk {
 
@@ -42,7 +42,7 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
     g_variant_builder_add(&hints, "{sv}", "urgency", g_variant_new_byte(1));
 
     // Notification servers may read the body as markup; the text is shown as it is, tags and all.
-    std::unique_ptr<gchar, decltype(&g_free)> body(g_markup_escape_text(notification.body.c_str(), -1), &g_free);
+    GCharPtr body(g_markup_escape_text(notification.body.c_str(), -1));
     GVariant* args = g_variant_new("(susssasa{sv}i)", "VELMORA", replaces, "", notification.title.c_str(), body.get(),
                                    &actions, &hints, -1);
     struct Call {
@@ -51,18 +51,15 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
     };
     auto* call = new Call{weak_from_this(), notification};
     g_dbus_connection_call(
-        bus_.get(), kService, kPath, kService, "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        bus_.get(), kService, kPath, kService, "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000,
+        nullptr,
         [](GObject* source, GAsyncResult* result, gpointer user) {
           std::unique_ptr<Call> call(static_cast<Call*>(user));
-          GError* error = nullptr;
-          GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-          if (!reply) {
-            g_clear_error(&error);
-            return;
-          }
+          // Without an answer the notification cannot be replaced or clicked: nothing more to do.
+          GVariantRef reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
+          if (!reply) return;
           guint32 server_id = 0;
-          g_variant_get(reply, "(u)", &server_id);
-          g_variant_unref(reply);
+          g_variant_get(reply.get(), "(u)", &server_id);
           if (auto self = call->self.lock()) {
             self->server_ids_[call->notification.id] = server_id;
             self->shown_[server_id] = std::move(call->notification);
@@ -80,15 +77,11 @@ class DesktopNotifier : public fw::NotifierBackend, public std::enable_shared_fr
   bool connect() {
     if (tried_) return static_cast<bool>(bus_);
     tried_ = true;
-    GError* error = nullptr;
-    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
-    if (!bus_) {
-      g_clear_error(&error);
-      return false;
-    }
-    subscription_ = g_dbus_connection_signal_subscribe(bus_.get(), kService, kService, nullptr, kPath, nullptr,
-                                                       G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifier::on_signal, this,
-                                                       nullptr);
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (!bus_) return false;
+    subscription_ =
+        g_dbus_connection_signal_subscribe(bus_.get(), kService, kService, nullptr, kPath, nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, &DesktopNotifier::on_signal, this, nullptr);
     return true;
   }
 

@@ -19,9 +19,7 @@ void deliver_afterprint(WebKitWebView* view) {
 }
 
 // A print that ran (to a printer or a file) ends with "finished", also after a failure.
-void on_print_finished(WebKitPrintOperation*, gpointer data) {
-  deliver_afterprint(WEBKIT_WEB_VIEW(data));
-}
+void on_print_finished(WebKitPrintOperation*, gpointer data) { deliver_afterprint(WEBKIT_WEB_VIEW(data)); }
 
 #ifdef VELMORA_TEST_BUILD
 // Test builds: VELMORA_TEST_PRINT_TO_PDF names a PDF file that a print goes to
@@ -30,15 +28,13 @@ void on_print_finished(WebKitPrintOperation*, gpointer data) {
 bool print_to_test_file(WebKitPrintOperation* operation) {
   const char* path = g_getenv("VELMORA_TEST_PRINT_TO_PDF");
   if (!path || !*path) return false;
-  GtkPrintSettings* settings = gtk_print_settings_new();
-  gchar* uri = g_filename_to_uri(path, nullptr, nullptr);
-  gtk_print_settings_set_printer(settings, "Print to File");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  webkit_print_operation_set_print_settings(operation, settings);
+  auto settings = adopt_gobject(gtk_print_settings_new());
+  GCharPtr uri(g_filename_to_uri(path, nullptr, nullptr));
+  gtk_print_settings_set_printer(settings.get(), "Print to File");
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  webkit_print_operation_set_print_settings(operation, settings.get());
   webkit_print_operation_print(operation);
-  g_free(uri);
-  g_object_unref(settings);
   std::cout << "velmora-test: printing to " << path << std::endl;
   return true;
 }
@@ -76,14 +72,11 @@ gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer data
 
 }  // namespace
 
-void attach_print_handling(NativeWindow& w) {
-  g_signal_connect(w.webview, "print", G_CALLBACK(on_print), &w);
-}
+void attach_print_handling(NativeWindow& w) { g_signal_connect(w.webview, "print", G_CALLBACK(on_print), &w); }
 
 void print_web_view(NativeWindow& w) {
-  WebKitPrintOperation* operation = webkit_print_operation_new(w.webview);
-  run_print(w, operation);
-  g_object_unref(operation);
+  auto operation = adopt_gobject(webkit_print_operation_new(w.webview));
+  run_print(w, operation.get());
 }
 
 }  // namespace velmora::gtk

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "gobject_ref.h"
 #include "velmora/gtk/facility_backends_gtk.h"
+#include "velmora/gtk/glib_holders.h"
 
 namespace velmora::gtk {
 
@@ -14,8 +14,8 @@ namespace {
 
 GtkWindow* active_window() {
   GtkWindow* fallback = nullptr;
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* it = windows; it; it = it->next) {
+  GListPtr windows(gtk_window_list_toplevels());
+  for (GList* it = windows.get(); it; it = it->next) {
     GtkWindow* w = GTK_WINDOW(it->data);
     if (gtk_window_get_window_type(w) != GTK_WINDOW_TOPLEVEL || !gtk_widget_get_visible(GTK_WIDGET(w))) continue;
     if (gtk_window_is_active(w)) {
@@ -24,7 +24,6 @@ GtkWindow* active_window() {
     }
     if (!fallback) fallback = w;
   }
-  g_list_free(windows);
   return fallback;
 }
 
@@ -38,10 +37,7 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer user) {
   std::unique_ptr<PendingDialog> pending(static_cast<PendingDialog*>(user));
   std::optional<std::string> path;
   if (response == GTK_RESPONSE_ACCEPT) {
-    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      path = name;
-      g_free(name);
-    }
+    if (GCharPtr name{gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))}) path = name.get();
   }
   auto done = std::move(pending->done);
   pending.reset();
@@ -52,22 +48,19 @@ class GtkSaveDialog : public fw::SaveDialogBackend {
  public:
   void show_save_dialog(const fw::SaveDialogRequest& request, Done done) override {
     const std::string title = request.title.empty() ? "Save File" : request.title;
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title.c_str(), active_window(),
-                                                                GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(title.c_str(), active_window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
     GtkFileChooser* fc = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
 
     const std::string& def = request.default_path;
     if (!def.empty()) {
-      gchar* base = g_path_get_basename(def.c_str());
       if (g_path_is_absolute(def.c_str())) {
-        gchar* dir = g_path_get_dirname(def.c_str());
-        if (g_file_test(dir, G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fc, dir);
-        g_free(dir);
+        GCharPtr dir(g_path_get_dirname(def.c_str()));
+        if (g_file_test(dir.get(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fc, dir.get());
       }
-      gtk_file_chooser_set_current_name(fc, base);
-      g_free(base);
+      gtk_file_chooser_set_current_name(fc, GCharPtr(g_path_get_basename(def.c_str())).get());
     }
     for (const auto& filter : request.filters) {
       GtkFileFilter* f = gtk_file_filter_new();

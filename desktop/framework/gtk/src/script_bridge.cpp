@@ -5,23 +5,14 @@
 
 #include <iostream>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 
 namespace velmora::gtk {
 
 namespace {
 std::string message_text(JSCValue* value) {
-  if (jsc_value_is_string(value)) {
-    gchar* s = jsc_value_to_string(value);
-    std::string out = s ? s : "";
-    g_free(s);
-    return out;
-  }
-  gchar* json = jsc_value_to_json(value, 0);
-  std::string out = json ? json : "";
-  g_free(json);
-  return out;
+  GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
+  return text ? text.get() : "";
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
@@ -30,9 +21,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   const char* uri = webkit_web_view_get_uri(window->webview);
   fw::CallerInfo caller{window->label, window->label, uri ? uri : "", window->document};
 
+  // The reply's reference is given back by hand with the answer, on the main
+  // loop: a holder shared with the resolver could drop it on whichever thread
+  // settles the call, and the engine's reply is the main thread's alone.
   webkit_script_message_reply_ref(reply);
   // Shared by the answer below, which may outlive this call.
-  auto js = std::make_shared<GObjectRef<JSCContext>>(GObjectRef<JSCContext>::share(jsc_value_get_context(value)));
+  auto js = std::make_shared<GObjectRef<JSCContext>>(share_gobject(jsc_value_get_context(value)));
   // The answer may come from any thread; it is handed to the page on the main loop.
   fw::Resolver resolver([&app, reply, js](bool ok, fw::Json value_or_error) {
     fw::Json answer = ok ? fw::Json{{"ok", true}, {"value", std::move(value_or_error)}}
@@ -54,10 +48,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }
 
 void on_emit_done(GObject* source, GAsyncResult* result, gpointer) {
-  GError* error = nullptr;
-  // The function's value is not needed; the holder gives it back.
-  auto value = adopt_gobject(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error));
-  if (error) g_error_free(error);  // a page without the bridge (yet) simply misses the event
+  // The function's value is not needed; the holder gives it back. A page
+  // without the bridge (yet) simply misses the event: its error is not asked for.
+  adopt_gobject(webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
 }
 }  // namespace
 

@@ -13,11 +13,9 @@ void prepare_session_bus() {
   if (const char* address = g_getenv(fw::kSessionBusVariable)) {
     facts.address = address;
   } else {
-    std::unique_ptr<gchar, decltype(&g_free)> socket(g_build_filename(g_get_user_runtime_dir(), "bus", nullptr),
-                                                     &g_free);
+    GCharPtr socket(g_build_filename(g_get_user_runtime_dir(), "bus", nullptr));
     facts.bus_socket_in_runtime_dir = g_file_test(socket.get(), G_FILE_TEST_EXISTS);
-    std::unique_ptr<gchar, decltype(&g_free)> launcher(g_find_program_in_path("dbus-launch"), &g_free);
-    facts.autolaunch_program = launcher != nullptr;
+    facts.autolaunch_program = GCharPtr(g_find_program_in_path("dbus-launch")) != nullptr;
   }
   if (fw::session_bus_unreachable(facts)) set_for_engine(fw::kSessionBusVariable, fw::kNoSessionBusAddress);
 }

@@ -2,15 +2,12 @@
 // permission requests, title, and the remembered geometry.
 #include <cstdio>
 
-#include "gobject_ref.h"
 #include "gtk_internal.h"
 
 namespace velmora::gtk {
 
 namespace {
-bool parse_colour(const std::string& text, GdkRGBA& out) {
-  return !text.empty() && gdk_rgba_parse(&out, text.c_str());
-}
+bool parse_colour(const std::string& text, GdkRGBA& out) { return !text.empty() && gdk_rgba_parse(&out, text.c_str()); }
 
 std::string uri_origin(const char* uri) {
   if (!uri) return {};
@@ -37,11 +34,9 @@ void open_externally(const std::string& uri) {
     return;
   }
 #endif
-  GError* error = nullptr;
+  // Without a handler for the address nothing opens, and nobody is told.
   auto context = adopt_gobject(new_launch_context());
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &error)) {
-    if (error) g_error_free(error);
-  }
+  g_app_info_launch_default_for_uri(uri.c_str(), context.get(), nullptr);
 }
 
 // The page stays on the embedded origin: navigations elsewhere (a dropped file,
@@ -79,7 +74,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // spec lists are granted to its own embedded page, everything else is refused.
 gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
   auto* w = static_cast<NativeWindow*>(data);
-  const auto kind = WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) ? fw::PagePermission::geolocation : fw::PagePermission::other;
+  const auto kind =
+      WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request) ? fw::PagePermission::geolocation : fw::PagePermission::other;
   const char* uri = webkit_web_view_get_uri(view);
   if (fw::grants_permission(w->granted_permissions, kind, uri ? uri : "", kAssetOrigin)) {
     webkit_permission_request_allow(request);
@@ -110,8 +106,6 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
   if (uri && opens_externally(uri)) open_externally(uri);
   return nullptr;  // pages open no windows of their own
 }
-
-
 
 void record_state(NativeWindow* w) {
   fw::WindowStateStore* store = w->owner->window_state_store();
@@ -188,12 +182,13 @@ fw::Result<NativeWindow*> create_native_window(GtkAppHandle& app, const fw::Wind
 
   auto manager = adopt_gobject(webkit_user_content_manager_new());
   // The bridge comes first, then the window's own script; top frame only, before page scripts.
-  for (const std::string& source : {fw::bridge_init_script(fw::bridge_key(), spec.label, kAssetOrigin), spec.init_script}) {
+  for (const std::string& source :
+       {fw::bridge_init_script(fw::bridge_key(), spec.label, kAssetOrigin), spec.init_script}) {
     if (source.empty()) continue;
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager.get(), script);
-    webkit_user_script_unref(script);
+    GOwned<WebKitUserScript, webkit_user_script_unref> script(
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager.get(), script.get());
   }
   attach_script_bridge(*w, manager.get());
 

@@ -22,11 +22,20 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "velmora/framework/body_addresses.h"
+#include "velmora/gtk/glib_holders.h"
 
 namespace {
+
+using velmora::gtk::adopt_gobject;
+using velmora::gtk::GCharPtr;
+using velmora::gtk::GErrorPtr;
+using velmora::gtk::GObjectRef;
+using velmora::gtk::out_ptr;
+using velmora::gtk::share_gobject;
 
 constexpr const char* kCarrierName = velmora::fw::kBodyCarrierName;
 constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
@@ -34,29 +43,26 @@ constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE;
 std::string g_origin;  // the embedded pages' origin, from the shell
 
 struct PendingCall {
-  JSCValue* callback;
+  GObjectRef<JSCValue> callback;
 };
 
 void answer(JSCValue* callback, const char* outcome, JSCValue* value) {
   JSCContext* context = jsc_value_get_context(callback);
-  JSCValue* kind = jsc_value_new_string(context, outcome);
-  JSCValue* arg = value ? static_cast<JSCValue*>(g_object_ref(value)) : jsc_value_new_undefined(context);
-  JSCValue* result = jsc_value_function_call(callback, JSC_TYPE_VALUE, kind, JSC_TYPE_VALUE, arg, G_TYPE_NONE);
-  if (result) g_object_unref(result);
-  g_object_unref(arg);
-  g_object_unref(kind);
+  auto kind = adopt_gobject(jsc_value_new_string(context, outcome));
+  auto arg = value ? share_gobject(value) : adopt_gobject(jsc_value_new_undefined(context));
+  // The function's value is not needed; the holder gives it back.
+  adopt_gobject(jsc_value_function_call(callback, JSC_TYPE_VALUE, kind.get(), JSC_TYPE_VALUE, arg.get(), G_TYPE_NONE));
 }
 
 void fail(JSCValue* callback, const std::string& why) {
-  JSCValue* text = jsc_value_new_string(jsc_value_get_context(callback), why.c_str());
-  answer(callback, "failed", text);
-  g_object_unref(text);
+  auto text = adopt_gobject(jsc_value_new_string(jsc_value_get_context(callback), why.c_str()));
+  answer(callback, "failed", text.get());
 }
 
 // The bytes of a sealed memory file, copied once into a fresh ArrayBuffer of
 // the page. (A buffer over the mapped file itself is not possible: the engine
 // allows array buffers only inside its own memory cage.)
-JSCValue* array_buffer_from(JSCContext* context, int fd, std::string& error) {
+GObjectRef<JSCValue> array_buffer_from(JSCContext* context, int fd, std::string& error) {
   struct stat st {};
   int seals = fcntl(fd, F_GET_SEALS);
   if (seals < 0 || (seals & kSeals) != kSeals || fstat(fd, &st) != 0 || st.st_size < 0) {
@@ -64,73 +70,62 @@ JSCValue* array_buffer_from(JSCContext* context, int fd, std::string& error) {
     return nullptr;
   }
   auto size = static_cast<gsize>(st.st_size);
-  JSCValue* bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, size);
+  auto bytes = adopt_gobject(jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, size));
   gsize length = 0;
-  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, nullptr));
-  length = jsc_value_typed_array_get_size(bytes);
+  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes.get(), nullptr));
+  length = jsc_value_typed_array_get_size(bytes.get());
   gsize filled = 0;
   while (filled < length) {
     ssize_t n = pread(fd, data + filled, length - filled, static_cast<off_t>(filled));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      g_object_unref(bytes);
       error = "The response body could not be read";
       return nullptr;
     }
     filled += static_cast<gsize>(n);
   }
-  JSCValue* buffer = jsc_value_typed_array_get_buffer(bytes);
-  g_object_unref(bytes);
-  return buffer;
+  return adopt_gobject(jsc_value_typed_array_get_buffer(bytes.get()));
 }
 
 void on_reply(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* call = static_cast<PendingCall*>(data);
-  GError* error = nullptr;
-  WebKitUserMessage* reply = webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, &error);
+  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
+  JSCValue* callback = call->callback.get();
+  GErrorPtr error;
+  auto reply =
+      adopt_gobject(webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, out_ptr(error)));
   if (!reply) {
-    fail(call->callback, error ? error->message : "The shell did not answer");
-    if (error) g_error_free(error);
+    fail(callback, error ? error->message : "The shell did not answer");
   } else {
-    std::string outcome = webkit_user_message_get_name(reply);
-    GUnixFDList* fds = webkit_user_message_get_fd_list(reply);
+    std::string outcome = webkit_user_message_get_name(reply.get());
+    GUnixFDList* fds = webkit_user_message_get_fd_list(reply.get());
     if (outcome == "ok" && fds && g_unix_fd_list_get_length(fds) == 1) {
       int fd = g_unix_fd_list_get(fds, 0, nullptr);
       std::string why;
-      JSCValue* buffer = fd >= 0 ? array_buffer_from(jsc_value_get_context(call->callback), fd, why) : nullptr;
+      auto buffer = fd >= 0 ? array_buffer_from(jsc_value_get_context(callback), fd, why) : nullptr;
       if (fd >= 0) close(fd);
-      if (buffer) {
-        answer(call->callback, "ok", buffer);
-        g_object_unref(buffer);
-      } else {
-        fail(call->callback, why.empty() ? "The response body could not be read" : why);
-      }
+      if (buffer) answer(callback, "ok", buffer.get());
+      else fail(callback, why.empty() ? "The response body could not be read" : why);
     } else if (outcome == "ok" || outcome == "refused") {
-      answer(call->callback, outcome.c_str(), nullptr);
+      answer(callback, outcome.c_str(), nullptr);
     } else {
-      GVariant* parameters = webkit_user_message_get_parameters(reply);
+      GVariant* parameters = webkit_user_message_get_parameters(reply.get());
       const char* why = parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING)
                             ? g_variant_get_string(parameters, nullptr)
                             : "The body could not be handed over";
-      fail(call->callback, why);
+      fail(callback, why);
     }
-    g_object_unref(reply);
   }
-  g_object_unref(call->callback);
-  delete call;
 }
 
 bool is_text(JSCValue* value) { return value && jsc_value_is_string(value); }
 
 std::string text_of(JSCValue* value) {
-  gchar* text = jsc_value_to_string(value);
-  std::string out = text ? text : "";
-  g_free(text);
-  return out;
+  GCharPtr text(jsc_value_to_string(value));
+  return text ? text.get() : "";
 }
 
 void send_to_shell(WebKitWebPage* page, WebKitUserMessage* message, JSCValue* callback) {
-  auto* call = new PendingCall{static_cast<JSCValue*>(g_object_ref(callback))};
+  auto* call = new PendingCall{share_gobject(callback)};
   webkit_web_page_send_message_to_view(page, message, nullptr, on_reply, call);
 }
 
@@ -179,10 +174,9 @@ void send(JSCValue* id, JSCValue* key, JSCValue* bytes, JSCValue* callback, gpoi
   std::string why;
   int fd = sealed_file_of(bytes, why);
   if (fd < 0) return fail(callback, why);
-  GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
+  auto fds = adopt_gobject(g_unix_fd_list_new_from_array(&fd, 1));  // takes the descriptor
   GVariant* parameters = g_variant_new("(ss)", text_of(id).c_str(), text_of(key).c_str());
-  WebKitUserMessage* message = webkit_user_message_new_with_fd_list("velmora-body-send", parameters, fds);
-  g_object_unref(fds);
+  WebKitUserMessage* message = webkit_user_message_new_with_fd_list("velmora-body-send", parameters, fds.get());
   send_to_shell(WEBKIT_WEB_PAGE(page), message, callback);
 }
 
@@ -195,22 +189,18 @@ bool on_embedded_origin(const char* uri) {
 
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
   if (!webkit_frame_is_main_frame(frame) || !on_embedded_origin(webkit_frame_get_uri(frame))) return;
-  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
-  JSCValue* carrier = jsc_value_new_object(context, nullptr, nullptr);
-  JSCValue* take_fn = jsc_value_new_function(context, "take", G_CALLBACK(take), page, nullptr, G_TYPE_NONE, 3,
-                                             JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  JSCValue* send_fn = jsc_value_new_function(context, "send", G_CALLBACK(send), page, nullptr, G_TYPE_NONE, 4,
-                                             JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  jsc_value_object_set_property(carrier, "take", take_fn);
-  jsc_value_object_set_property(carrier, "send", send_fn);
-  JSCValue* global = jsc_context_get_global_object(context);
+  auto context = adopt_gobject(webkit_frame_get_js_context_for_script_world(frame, world));
+  auto carrier = adopt_gobject(jsc_value_new_object(context.get(), nullptr, nullptr));
+  auto take_fn = adopt_gobject(jsc_value_new_function(context.get(), "take", G_CALLBACK(take), page, nullptr,
+                                                      G_TYPE_NONE, 3, JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE));
+  auto send_fn =
+      adopt_gobject(jsc_value_new_function(context.get(), "send", G_CALLBACK(send), page, nullptr, G_TYPE_NONE, 4,
+                                           JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE));
+  jsc_value_object_set_property(carrier.get(), "take", take_fn.get());
+  jsc_value_object_set_property(carrier.get(), "send", send_fn.get());
+  auto global = adopt_gobject(jsc_context_get_global_object(context.get()));
   // Configurable, so that the bridge can take it away from the page.
-  jsc_value_object_define_property_data(global, kCarrierName, JSC_VALUE_PROPERTY_CONFIGURABLE, carrier);
-  g_object_unref(global);
-  g_object_unref(send_fn);
-  g_object_unref(take_fn);
-  g_object_unref(carrier);
-  g_object_unref(context);
+  jsc_value_object_define_property_data(global.get(), kCarrierName, JSC_VALUE_PROPERTY_CONFIGURABLE, carrier.get());
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ CommandAccessTable build_access_table(const CompiledAccessData& data) {
     grant.context = row.remote ? CallContext::Remote : CallContext::Local;
     if (row.remote) {
       auto pattern = UrlPattern::parse(row.remote_url ? row.remote_url : "");
-      if (!pattern) throw std::runtime_error(std::string("invalid URL pattern: ") + (row.remote_url ? row.remote_url : ""));
+      if (!pattern)
+        throw std::runtime_error(std::string("invalid URL pattern: ") + (row.remote_url ? row.remote_url : ""));
       grant.remote_url = std::move(*pattern);
     }
     grant.window_labels = globs(row.window_labels);

@@ -112,7 +112,8 @@ Result<ResolvedAccess> resolve_capabilities(const std::vector<Json>& capabilitie
 
   // Expands a reference ("allow-x" of the own manifest, "<manifest>:<id>" of
   // another, "<manifest>:default") into the command permissions it stands for.
-  std::function<Result<void>(const std::string&, const std::string&, std::vector<std::pair<const PermissionManifest*, const CommandPermission*>>&, int)>
+  std::function<Result<void>(const std::string&, const std::string&,
+                             std::vector<std::pair<const PermissionManifest*, const CommandPermission*>>&, int)>
       expand = [&](const std::string& context_manifest, const std::string& reference,
                    std::vector<std::pair<const PermissionManifest*, const CommandPermission*>>& out,
                    int depth) -> Result<void> {
@@ -176,7 +177,8 @@ Result<ResolvedAccess> resolve_capabilities(const std::vector<Json>& capabilitie
       if (!r) return make_error("capability " + name + ": " + r.error());
 
       for (const auto& [manifest, permission] : resolved) {
-        auto key_of = [&](const std::string& c) {
+        // An init-capture: clang before 16, which the code checks parse with, captures no structured binding.
+        auto key_of = [manifest = manifest](const std::string& c) {
           return manifest->facility.empty() ? c : manifest->facility + "." + c;
         };
         auto add_rows = [&](const std::string& command, bool denied) {

@@ -49,10 +49,8 @@ bool GlobPattern::matches(std::string_view text) const {
   // linear in practice and never exponential.
   auto one = [&](const Token& token, char c) {
     switch (token.kind) {
-      case Token::Literal:
-        return token.literal == c;
-      case Token::AnyOne:
-        return true;
+      case Token::Literal: return token.literal == c;
+      case Token::AnyOne: return true;
       case Token::Set: {
         bool in = false;
         auto u = static_cast<unsigned char>(c);
@@ -60,8 +58,7 @@ bool GlobPattern::matches(std::string_view text) const {
           if (u >= static_cast<unsigned char>(low) && u <= static_cast<unsigned char>(high)) in = true;
         return in != token.negated;
       }
-      case Token::AnyRun:
-        return false;
+      case Token::AnyRun: return false;
     }
     return false;
   };

@@ -111,7 +111,7 @@ std::optional<Parts> split_constructor_string(std::string_view in) {
 }  // namespace
 
 std::optional<UrlPattern::Component> UrlPattern::Component::compile(std::string_view pattern, char separator,
-                                                                     bool lower_case) {
+                                                                    bool lower_case) {
   Component component;
   component.source_ = std::string(pattern);
   component.separator_ = separator;
@@ -156,17 +156,13 @@ bool UrlPattern::Component::matches(std::string_view value) const {
     for (std::size_t p = n + 1; p-- > 0;) {
       bool ok = false;
       switch (token.kind) {
-        case Token::Literal:
-          ok = value.substr(p).starts_with(token.literal) && next[p + token.literal.size()];
-          break;
-        case Token::FullWildcard:
-          ok = next[p] || (p < n && cur[p + 1]);
-          break;
+        case Token::Literal: ok = value.substr(p).starts_with(token.literal) && next[p + token.literal.size()]; break;
+        case Token::FullWildcard: ok = next[p] || (p < n && cur[p + 1]); break;
         case Token::SegmentWildcard:
           ok = p < n && (separator_ == 0 || value[p] != separator_) && (next[p + 1] || cur[p + 1]);
           break;
       }
-      cur[p] = ok;
+      cur[p] = static_cast<char>(ok);
     }
     std::swap(next, cur);
     std::fill(cur.begin(), cur.end(), 0);

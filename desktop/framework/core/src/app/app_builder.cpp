@@ -87,10 +87,10 @@ Result<std::unique_ptr<Application>> AppBuilder::build(FrameworkContext context)
   app->context_ = std::move(context);
   app->plugins_ = std::move(plugins_);
   app->setup_ = std::move(setup_);
-  app->handler_ = handler_ ? std::move(handler_) : AppCommandHandler([](AppHandle&, const InvokeRequest& request,
-                                                                        Resolver resolver) {
-    resolver.reject("Command " + request.command + " not found");
-  });
+  app->handler_ = handler_ ? std::move(handler_)
+                           : AppCommandHandler([](AppHandle&, const InvokeRequest& request, Resolver resolver) {
+                               resolver.reject("Command " + request.command + " not found");
+                             });
   return app;
 }
 

@@ -10,9 +10,7 @@ std::string build_failure_line(std::string_view error) {
   return std::string(kBuildFailurePrefix) + ": " + std::string(error);
 }
 
-std::string setup_failure_line(std::string_view error) {
-  return std::string(kSetupFailurePrefix) + std::string(error);
-}
+std::string setup_failure_line(std::string_view error) { return std::string(kSetupFailurePrefix) + std::string(error); }
 
 void exit_startup_failure(std::string_view line) {
   std::cerr << line << std::endl;

@@ -117,7 +117,8 @@ std::vector<AssetEntry> EmbeddedAssetTable::entries() const {
   for (std::uint32_t i = 0; i < data_.asset_map.entry_count; ++i) {
     const PerfectHashEntry& e = data_.asset_map.entries[i];
     const EmbeddedFile& file = data_.files[e.value];
-    out.push_back({std::string_view(e.key, e.key_size), {data_.blob + file.offset, static_cast<std::size_t>(file.size)}});
+    out.push_back(
+        {std::string_view(e.key, e.key_size), {data_.blob + file.offset, static_cast<std::size_t>(file.size)}});
   }
   return out;
 }

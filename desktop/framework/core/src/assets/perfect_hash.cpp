@@ -47,8 +47,7 @@ std::uint32_t perfect_hash_slot(std::string_view key, std::uint64_t seed, const 
 
 std::optional<std::uint32_t> perfect_hash_lookup(const PerfectHashTable& table, std::string_view key) {
   if (table.entry_count == 0 || table.bucket_count == 0) return std::nullopt;
-  std::uint32_t slot =
-      perfect_hash_slot(key, table.seed, table.displacements, table.bucket_count, table.entry_count);
+  std::uint32_t slot = perfect_hash_slot(key, table.seed, table.displacements, table.bucket_count, table.entry_count);
   const PerfectHashEntry& entry = table.entries[slot];
   if (std::string_view(entry.key, entry.key_size) != key) return std::nullopt;
   return entry.value;
@@ -69,8 +68,7 @@ std::optional<PerfectHashLayout> build_perfect_hash(const std::vector<std::strin
     }
     std::vector<std::uint32_t> order(buckets);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](auto a, auto b) { return members[a].size() > members[b].size(); });
+    std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return members[a].size() > members[b].size(); });
 
     std::vector<bool> taken(n, false);
     std::vector<std::uint32_t> disp(2 * buckets, 0);

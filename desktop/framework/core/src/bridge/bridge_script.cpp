@@ -180,9 +180,11 @@ std::string bridge_init_script(const std::string& key, const std::string& window
                                const std::string& local_origin) {
   std::string body = kScriptBody;
   body = replace_token(body, "var bodyOrigin = BODY_ORIGIN;", "var bodyOrigin = " + script_string(local_origin) + ";");
-  body = replace_token(body, "headers[BODY_HEADER] = bodyKey;", "headers[" + script_string(kBodyClaimHeader) + "] = bodyKey;");
+  body = replace_token(body, "headers[BODY_HEADER] = bodyKey;",
+                       "headers[" + script_string(kBodyClaimHeader) + "] = bodyKey;");
   body = replace_token(body, "var bodyKey = BODY_KEY;", "var bodyKey = " + script_string(key) + ";");
-  body = replace_token(body, "var carrier = window[CARRIER];", "var carrier = window[" + script_string(kBodyCarrierName) + "];");
+  body = replace_token(body, "var carrier = window[CARRIER];",
+                       "var carrier = window[" + script_string(kBodyCarrierName) + "];");
   body = replace_token(body, "if (carrier) delete window[CARRIER];",
                        "if (carrier) delete window[" + script_string(kBodyCarrierName) + "];");
   body = replace_token(body, "[HANDLER]", "[" + script_string(kBridgeHandlerName) + "]");

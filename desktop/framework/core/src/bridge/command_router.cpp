@@ -65,8 +65,7 @@ class Router : public CommandRouter {
     AccessDecision decision;
     if (deps_.access_table) decision = decide_access(*deps_.access_table, request);
     if (decision.verdict == AccessVerdict::NotFound) return resolver.reject(command_not_found_text(request.command));
-    if (decision.verdict != AccessVerdict::Allowed)
-      return resolver.reject(command_not_allowed_text(request.command));
+    if (decision.verdict != AccessVerdict::Allowed) return resolver.reject(command_not_allowed_text(request.command));
 
     // A handler that throws still answers the page exactly once.
     Resolver guard = resolver;
@@ -99,6 +98,8 @@ class Router : public CommandRouter {
 
 }  // namespace
 
-std::shared_ptr<CommandRouter> make_command_router(RouterDeps deps) { return std::make_shared<Router>(std::move(deps)); }
+std::shared_ptr<CommandRouter> make_command_router(RouterDeps deps) {
+  return std::make_shared<Router>(std::move(deps));
+}
 
 }  // namespace velmora::fw

@@ -103,8 +103,7 @@ std::optional<std::string> hand_over(const std::string& dir, const std::string& 
   if (!peer_is_this_user(fd)) error = path + " belongs to another user";
   else if (!write_all(fd, Json{{"links", links}}.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n"))
     error = os_error("cannot write to " + path);
-  else if (!read_line(fd, answer) || answer != "ok")
-    error = "the running VELMORA did not answer on " + path;
+  else if (!read_line(fd, answer) || answer != "ok") error = "the running VELMORA did not answer on " + path;
   ::close(fd);
   return error;
 }
@@ -131,7 +130,7 @@ void InstanceListener::listen(Handler handler) {
   thread_ = std::thread([this, handler = std::move(handler)] { serve(handler); });
 }
 
-void InstanceListener::serve(Handler handler) {
+void InstanceListener::serve(const Handler& handler) {
   for (;;) {
     pollfd fds[2] = {{socket_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {

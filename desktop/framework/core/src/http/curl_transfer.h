@@ -29,7 +29,7 @@ struct CurlTransfer {
 
   HttpTransferObserver* observer = nullptr;
   std::string url;
-  std::optional<std::string> body;  // libcurl reads it in place while the transfer runs
+  std::optional<std::string> body;         // libcurl reads it in place while the transfer runs
   std::optional<SharedBytes> shared_body;  // instead of `body`: held by its owner, read in place too
   HttpResponseHead head;
   bool in_block = false;

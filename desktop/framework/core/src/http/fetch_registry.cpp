@@ -132,7 +132,8 @@ Json FetchRequest::take_chunk_locked(bool& done) {
     chunks_.pop_front();
   } else {
     std::size_t total = 0;
-    for (auto it = chunks_.begin(); it != chunks_.end() && total + it->size() <= kMaxReadBytes; ++it) total += it->size();
+    for (auto it = chunks_.begin(); it != chunks_.end() && total + it->size() <= kMaxReadBytes; ++it)
+      total += it->size();
     bytes.reserve(total);
     while (!chunks_.empty() && bytes.size() + chunks_.front().size() <= kMaxReadBytes) {
       bytes += chunks_.front();
@@ -192,7 +193,7 @@ void FetchRequest::read_raw(std::function<void(RawBodyPiece)> deliver, std::func
     } else if (pending_read_) {
       piece.error = "A read of this response body is already pending";
     } else {
-      pending_read_ = PendingRead{Resolver([](bool, Json) {}), std::move(drained), std::move(deliver)};
+      pending_read_ = PendingRead{Resolver([](bool, const Json&) {}), std::move(drained), std::move(deliver)};
       return;
     }
   }

@@ -59,7 +59,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
       auto second_space = rest.find(' ');
       std::string code(rest.substr(0, second_space));
       t->head.status = std::atoi(code.c_str());
-      if (second_space != std::string_view::npos) t->head.status_text = std::string(trim(rest.substr(second_space + 1)));
+      if (second_space != std::string_view::npos)
+        t->head.status_text = std::string(trim(rest.substr(second_space + 1)));
     }
     t->in_block = true;
     return size * count;
@@ -108,9 +109,23 @@ bool is_token_char(unsigned char c) {
 }  // namespace
 
 bool is_forbidden_request_header(std::string_view name) {
-  static const char* const kForbidden[] = {
-      "accept-charset", "accept-encoding", "connection", "content-length", "cookie", "cookie2", "date", "dnt",
-      "expect", "host", "keep-alive", "te", "trailer", "transfer-encoding", "upgrade", "via", "proxy-authorization"};
+  static const char* const kForbidden[] = {"accept-charset",
+                                           "accept-encoding",
+                                           "connection",
+                                           "content-length",
+                                           "cookie",
+                                           "cookie2",
+                                           "date",
+                                           "dnt",
+                                           "expect",
+                                           "host",
+                                           "keep-alive",
+                                           "te",
+                                           "trailer",
+                                           "transfer-encoding",
+                                           "upgrade",
+                                           "via",
+                                           "proxy-authorization"};
   std::string key = lower(name);
   if (key.starts_with("proxy-") || key.starts_with("sec-")) return true;
   return std::any_of(std::begin(kForbidden), std::end(kForbidden), [&](const char* f) { return key == f; });
@@ -207,7 +222,8 @@ std::optional<std::string> prepare_curl_transfer(HttpRequest request, const Http
     curl->easy_setopt(c, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     // Each write of the body is one turn of the transfer loop: in the default
     // pieces (64 KiB) a body of megabytes takes hundreds of them.
-    if (body.size() > static_cast<std::size_t>(kLargeBodyBytes)) curl->easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
+    if (body.size() > static_cast<std::size_t>(kLargeBodyBytes))
+      curl->easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, kLargeBodyBytes);
     curl->easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   } else if (request.method == "GET") {
     curl->easy_setopt(c, CURLOPT_HTTPGET, 1L);
@@ -235,7 +251,8 @@ std::optional<UrlAsSent> url_as_sent(const std::string& url) {
   std::unique_ptr<CURLU, CurlDeleter> parsed(curl->url());
   if (!parsed || curl->url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return std::nullopt;
   UrlAsSent out;
-  for (auto [part, into] : {std::pair{CURLUPART_SCHEME, &out.scheme}, {CURLUPART_HOST, &out.host}, {CURLUPART_URL, &out.url}}) {
+  for (auto [part, into] :
+       {std::pair{CURLUPART_SCHEME, &out.scheme}, {CURLUPART_HOST, &out.host}, {CURLUPART_URL, &out.url}}) {
     char* text = nullptr;
     if (curl->url_get(parsed.get(), part, &text, 0) != CURLUE_OK) return std::nullopt;
     *into = text;

@@ -35,8 +35,9 @@ Result<HttpScopeRule> rule_from_url(const Url& url, std::string path_prefix) {
 bool is_loopback_host(std::string_view host) {
   if (host == "localhost" || host == "[::1]") return true;
   // Parsed IPv4 hosts are always serialised as four decimal numbers.
-  return host.starts_with("127.") &&
-         std::all_of(host.begin(), host.end(), [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+  return host.starts_with("127.") && std::all_of(host.begin(), host.end(), [](char c) {
+           return c == '.' || std::isdigit(static_cast<unsigned char>(c));
+         });
 }
 
 Result<HttpScopeRule> scope_rule_from_base_url(std::string_view base_url) {

@@ -62,7 +62,7 @@ std::size_t HttpTransferEngine::active() const {
   return active_;
 }
 
-void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
+void HttpTransferEngine::start(HttpRequest request, const HttpClientOptions& options,
                                std::shared_ptr<HttpTransferObserver> observer, Done done) {
   auto job = std::make_unique<Job>();
   job->observer = std::move(observer);
@@ -74,13 +74,14 @@ void HttpTransferEngine::start(HttpRequest request, HttpClientOptions options,
     if (auto alive = waker.lock()) alive->wake();
   });
   {
-    std::lock_guard lock(mutex_);
-    if (!stopping_) {
-      incoming_.push_back(std::move(job));
-      ++active_;
+    std::unique_lock lock(mutex_);
+    if (stopping_) {
+      lock.unlock();
+      return job->done(std::string("Request cancelled"));
     }
+    incoming_.push_back(std::move(job));
+    ++active_;
   }
-  if (job) return job->done(std::string("Request cancelled"));
   wake();
 }
 

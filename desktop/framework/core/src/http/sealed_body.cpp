@@ -79,7 +79,8 @@ Result<void> SealedBodyWriter::append(std::string_view bytes) {
 
 Result<OwnedFd> SealedBodyWriter::seal() {
   if (!fd_.valid()) return make_error("the body is sealed already");
-  if (::fcntl(fd_.get(), F_ADD_SEALS, kRequiredSeals | F_SEAL_SEAL) != 0) return make_error(system_error("the body could not be sealed"));
+  if (::fcntl(fd_.get(), F_ADD_SEALS, kRequiredSeals | F_SEAL_SEAL) != 0)
+    return make_error(system_error("the body could not be sealed"));
   return std::move(fd_);
 }
 
@@ -88,7 +89,8 @@ Result<SharedBytes> map_sealed_body(int fd, std::size_t limit) {
   if (seals < 0 || (seals & kRequiredSeals) != kRequiredSeals) return make_error("The body was not handed over sealed");
   struct stat st {};
   if (::fstat(fd, &st) != 0) return make_error(system_error("the body could not be read"));
-  if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > limit) return make_error("The request body is too large");
+  if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > limit)
+    return make_error("The request body is too large");
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size == 0) return SharedBytes{};
   void* at = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);

@@ -27,8 +27,8 @@ Result<std::string> event_name_arg(const InvokeRequest& request) {
   auto name = string_arg(request, "event");
   if (!name) return name;
   if (!valid_event_name(*name))
-    return make_error(invalid_args_text(request.command, "event",
-                                        "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`."));
+    return make_error(invalid_args_text(
+        request.command, "event", "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`."));
   return name;
 }
 

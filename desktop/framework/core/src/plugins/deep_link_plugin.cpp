@@ -21,7 +21,7 @@ std::string lower(std::string text) {
 
 class DeepLinkPlugin : public Plugin {
  public:
-  DeepLinkPlugin(std::vector<std::string> start_links, std::vector<std::string> schemes)
+  DeepLinkPlugin(const std::vector<std::string>& start_links, const std::vector<std::string>& schemes)
       : links_(filter_deep_links(start_links, schemes)) {}
 
   std::string name() const override { return "deep-link"; }
@@ -31,8 +31,7 @@ class DeepLinkPlugin : public Plugin {
     return {};
   }
 
-  void handle(AppHandle&, const std::string& command, const InvokeRequest&, const Json&,
-              Resolver resolver) override {
+  void handle(AppHandle&, const std::string& command, const InvokeRequest&, const Json&, Resolver resolver) override {
     if (command == "get_current") {
       resolver.resolve(links_.empty() ? Json(nullptr) : Json(links_));
       return;
@@ -52,7 +51,8 @@ std::vector<std::string> filter_deep_links(const std::vector<std::string>& argum
     std::size_t colon = arg.find(':');
     if (colon == std::string::npos || colon == 0) continue;
     std::string scheme = lower(arg.substr(0, colon));
-    bool accepted = std::any_of(schemes.begin(), schemes.end(), [&](const std::string& s) { return lower(s) == scheme; });
+    bool accepted =
+        std::any_of(schemes.begin(), schemes.end(), [&](const std::string& s) { return lower(s) == scheme; });
     if (accepted) out.push_back(arg);
   }
   return out;
@@ -62,8 +62,9 @@ Result<void> deliver_deep_links(AppHandle& app, const std::vector<std::string>& 
   return app.emit(kDeepLinkEvent, Json(urls));
 }
 
-std::unique_ptr<Plugin> make_deep_link_plugin(std::vector<std::string> start_links, std::vector<std::string> schemes) {
-  return std::make_unique<DeepLinkPlugin>(std::move(start_links), std::move(schemes));
+std::unique_ptr<Plugin> make_deep_link_plugin(const std::vector<std::string>& start_links,
+                                              const std::vector<std::string>& schemes) {
+  return std::make_unique<DeepLinkPlugin>(start_links, schemes);
 }
 
 Result<std::vector<std::string>> deep_link_start_links(AppHandle& app) {

@@ -90,7 +90,8 @@ class DialogPlugin : public Plugin, public FileWriteAddressServer {
     dialog.title = title->value_or("");
     dialog.default_path = default_path->value_or("");
     if (const Json* filters = optional_arg(request, "filters")) {
-      const std::string bad_shape = invalid_args_text(request.command, "filters", "expected a list of {name, extensions}");
+      const std::string bad_shape =
+          invalid_args_text(request.command, "filters", "expected a list of {name, extensions}");
       if (!filters->is_array()) return resolver.reject(bad_shape);
       for (const auto& f : *filters) {
         if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("extensions") ||
@@ -111,19 +112,20 @@ class DialogPlugin : public Plugin, public FileWriteAddressServer {
     // Only the page that asked may write through the address (and its continuations).
     std::shared_ptr<BodyAddressRegistry> addresses = *write_address ? addresses_ : nullptr;
     BodyAddressOwner owner{request.window_label, request.document};
-    bool posted = app.post_to_main([backend, allow_list, addresses, owner, size, dialog = std::move(dialog), resolver]() mutable {
-      backend->show_save_dialog(dialog, [allow_list, addresses, owner, size, resolver](
-                                            Result<std::optional<std::string>> chosen) mutable {
-        if (!chosen) return resolver.reject(chosen.error());
-        if (!chosen->has_value() || (*chosen)->empty()) return resolver.resolve(nullptr);
-        const std::string& path = **chosen;
-        allow_list->allow(path);
-        if (!addresses) return resolver.resolve(path);
-        std::string id = addresses->issue(BodyDirection::Upload, owner,
-                                          std::make_shared<AddressedFileWrite>(path, size, addresses, owner));
-        resolver.resolve(Json{{"path", path}, {"writeAddress", kBodyAddressPath + id}});
-      });
-    });
+    bool posted =
+        app.post_to_main([backend, allow_list, addresses, owner, size, dialog = std::move(dialog), resolver]() mutable {
+          backend->show_save_dialog(dialog, [allow_list, addresses, owner, size,
+                                             resolver](Result<std::optional<std::string>> chosen) mutable {
+            if (!chosen) return resolver.reject(chosen.error());
+            if (!chosen->has_value() || (*chosen)->empty()) return resolver.resolve(nullptr);
+            const std::string& path = **chosen;
+            allow_list->allow(path);
+            if (!addresses) return resolver.resolve(path);
+            std::string id = addresses->issue(BodyDirection::Upload, owner,
+                                              std::make_shared<AddressedFileWrite>(path, size, addresses, owner));
+            resolver.resolve(Json{{"path", path}, {"writeAddress", kBodyAddressPath + id}});
+          });
+        });
     if (!posted) resolver.reject("The save dialog is not available");
   }
 

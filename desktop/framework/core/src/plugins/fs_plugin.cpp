@@ -55,7 +55,9 @@ class FsPlugin : public Plugin {
       if (!path) return resolver.reject(path.error());
       const Json* given = optional_arg(request, "options");
       const Json options = given && given->is_object() ? *given : Json::object();
-      auto flag = [&](const char* name) { return options.contains(name) && options[name].is_boolean() && options[name].get<bool>(); };
+      auto flag = [&](const char* name) {
+        return options.contains(name) && options[name].is_boolean() && options[name].get<bool>();
+      };
       if (!allow_list_->allowed(*path)) return resolver.reject(refused(*path));
       int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (flag("append") ? O_APPEND : 0) | (flag("truncate") ? O_TRUNC : 0);
       int fd = ::open(path->c_str(), flags, 0666);

@@ -105,7 +105,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
   }
 
   // The head answer gains the address of the body when the body is better read raw.
-  Resolver offering_body_address(Resolver inner, std::shared_ptr<FetchRequest> entry, BodyAddressOwner owner) {
+  Resolver offering_body_address(Resolver inner, const std::shared_ptr<FetchRequest>& entry,
+                                 const BodyAddressOwner& owner) {
     std::weak_ptr<FetchRegistry> registry = registry_;
     return Resolver([inner, entry, owner, registry, addresses = addresses_](bool ok, Json value) mutable {
       if (!ok) return inner.reject(value.is_string() ? value.get<std::string>() : value.dump());
@@ -125,7 +126,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
 
     HttpRequest http;
     http.method = normalise_method(method->value_or("GET"));
-    if (!is_method_token(http.method)) return resolver.reject(invalid_args_text(request.command, "method", "not a valid method"));
+    if (!is_method_token(http.method))
+      return resolver.reject(invalid_args_text(request.command, "method", "not a valid method"));
     if (http.method == "CONNECT" || http.method == "TRACE" || http.method == "TRACK")
       return resolver.reject("The method " + http.method + " is not allowed");
 
@@ -150,7 +152,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     if (!by_address) return resolver.reject(by_address.error());
     const bool body_by_address = *by_address;
     if (body_by_address && (*body || http.method == "GET" || http.method == "HEAD"))
-      return resolver.reject(invalid_args_text(request.command, "bodyAddress", "only for a request with a body that is not inline"));
+      return resolver.reject(
+          invalid_args_text(request.command, "bodyAddress", "only for a request with a body that is not inline"));
     if (*body) {
       if (http.method == "GET" || http.method == "HEAD")
         return resolver.reject("A " + http.method + " request cannot have a body");
@@ -163,7 +166,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
 
     if (const Json* t = optional_arg(request, "timeoutMs")) {
       if (!t->is_number() || !(t->get<double>() > 0 && t->get<double>() <= 2147483647.0))
-        return resolver.reject(invalid_args_text(request.command, "timeoutMs", "expected a positive number of milliseconds"));
+        return resolver.reject(
+            invalid_args_text(request.command, "timeoutMs", "expected a positive number of milliseconds"));
       http.timeout = std::chrono::milliseconds(static_cast<long long>(t->get<double>()));
     }
 
@@ -181,9 +185,8 @@ class HttpPlugin : public Plugin, public BodyAddressServer {
     auto start = [engine = engine_.get(), entry, client](HttpRequest ready) {
       // Every transfer shares the engine's one thread: however many servers hang,
       // new requests and the other commands go on.
-      engine->start(std::move(ready), client, entry, [entry](std::optional<std::string> failure) {
-        entry->finish(std::move(failure));
-      });
+      engine->start(std::move(ready), client, entry,
+                    [entry](std::optional<std::string> failure) { entry->finish(std::move(failure)); });
     };
     if (body_by_address) {
       auto upload = std::make_shared<AddressedUpload>(entry, std::move(http), start);

@@ -10,8 +10,7 @@ class PlaceholderPlugin : public Plugin {
  public:
   explicit PlaceholderPlugin(std::string name) : name_(std::move(name)) {}
   std::string name() const override { return name_; }
-  void handle(AppHandle&, const std::string& command, const InvokeRequest&, const Json&,
-              Resolver resolver) override {
+  void handle(AppHandle&, const std::string& command, const InvokeRequest&, const Json&, Resolver resolver) override {
     resolver.reject("Command " + command + " not found");
   }
 

@@ -98,7 +98,8 @@ class WindowStatePlugin : public WindowStateStore {
     }
     if (!known) return;
     // A failure to remember the geometry must not fail the exit, but it is said.
-    if (auto saved = save(); !saved) std::fprintf(stderr, "VELMORA: the window size was not saved: %s\n", saved.error().c_str());
+    if (auto saved = save(); !saved)
+      std::fprintf(stderr, "VELMORA: the window size was not saved: %s\n", saved.error().c_str());
   }
 
  private:

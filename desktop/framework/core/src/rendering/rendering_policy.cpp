@@ -38,7 +38,8 @@ RenderingDecision decide_rendering(const RenderingFacts& facts) {
     if (v == "off" || v == "0" || v == "false") return {false, true, std::string("forced by ") + kCompositingSetting};
     // "auto", empty or unknown: decide from the machine.
   }
-  if (truthy(facts.libgl_always_software)) return {false, false, "software rendering requested (LIBGL_ALWAYS_SOFTWARE)"};
+  if (truthy(facts.libgl_always_software))
+    return {false, false, "software rendering requested (LIBGL_ALWAYS_SOFTWARE)"};
   if (facts.gallium_driver) {
     std::string d = lower_trimmed(*facts.gallium_driver);
     if (d == "llvmpipe" || d == "softpipe" || d == "swr")
@@ -49,8 +50,8 @@ RenderingDecision decide_rendering(const RenderingFacts& facts) {
   bool gpu = std::any_of(facts.render_node_drivers.begin(), facts.render_node_drivers.end(),
                          [](const std::string& d) { return !is_software_drm_driver(d); });
   if (!gpu) {
-    return {false, false, facts.render_node_drivers.empty() ? "no DRI render device"
-                                                            : "only software DRI render devices"};
+    return {false, false,
+            facts.render_node_drivers.empty() ? "no DRI render device" : "only software DRI render devices"};
   }
   return {true, false, "a GPU render device is present"};
 }

@@ -65,11 +65,24 @@ void append_encoded(std::string& out, std::string_view in, Pred in_set) {
 
 bool is_forbidden_host_code_point(unsigned char c) {
   switch (c) {
-    case 0x00: case 0x09: case 0x0A: case 0x0D: case ' ': case '#': case '/': case ':': case '<': case '>':
-    case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
+    case 0x00:
+    case 0x09:
+    case 0x0A:
+    case 0x0D:
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|': return true;
+    default: return false;
   }
 }
 
@@ -236,10 +249,16 @@ std::optional<std::string> parse_ipv6(std::string_view in) {
   // Serialise with the longest run (>1) of zero pieces compressed.
   int best_start = -1, best_len = 1;
   for (int i = 0; i < 8;) {
-    if (address[i] != 0) { ++i; continue; }
+    if (address[i] != 0) {
+      ++i;
+      continue;
+    }
     int j = i;
     while (j < 8 && address[j] == 0) ++j;
-    if (j - i > best_len) { best_start = i; best_len = j - i; }
+    if (j - i > best_len) {
+      best_start = i;
+      best_len = j - i;
+    }
     i = j;
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -255,7 +274,10 @@ std::optional<std::string> parse_ipv6(std::string_view in) {
     }
     std::string piece;
     unsigned v = address[i];
-    do { piece.insert(piece.begin(), kHex[v & 0xF]); v >>= 4; } while (v);
+    do {
+      piece.insert(piece.begin(), kHex[v & 0xF]);
+      v >>= 4;
+    } while (v);
     out += piece;
     if (i != 7) out += ':';
   }
@@ -343,8 +365,7 @@ std::string percent_decode(std::string_view input) {
   std::string out;
   out.reserve(input.size());
   for (std::size_t i = 0; i < input.size(); ++i) {
-    if (input[i] == '%' && i + 2 < input.size() && is_ascii_hex(input[i + 1]) &&
-        is_ascii_hex(input[i + 2])) {
+    if (input[i] == '%' && i + 2 < input.size() && is_ascii_hex(input[i + 1]) && is_ascii_hex(input[i + 2])) {
       out += static_cast<char>(hex_value(input[i + 1]) * 16 + hex_value(input[i + 2]));
       i += 2;
     } else {
@@ -499,18 +520,33 @@ std::string utf8_with_replacement(const std::string& in) {
     auto c = static_cast<unsigned char>(in[i]);
     int need = 0;
     unsigned lower = 0x80, upper = 0xBF;
-    if (c < 0x80) { out += in[i++]; continue; }
+    if (c < 0x80) {
+      out += in[i++];
+      continue;
+    }
     if (c >= 0xC2 && c <= 0xDF) need = 1;
-    else if (c >= 0xE0 && c <= 0xEF) { need = 2; if (c == 0xE0) lower = 0xA0; if (c == 0xED) upper = 0x9F; }
-    else if (c >= 0xF0 && c <= 0xF4) { need = 3; if (c == 0xF0) lower = 0x90; if (c == 0xF4) upper = 0x8F; }
-    else { out += kReplacement; ++i; continue; }
+    else if (c >= 0xE0 && c <= 0xEF) {
+      need = 2;
+      if (c == 0xE0) lower = 0xA0;
+      if (c == 0xED) upper = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 3;
+      if (c == 0xF0) lower = 0x90;
+      if (c == 0xF4) upper = 0x8F;
+    } else {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
     std::size_t j = i + 1;
     int seen = 0;
     while (seen < need && j < in.size()) {
       auto d = static_cast<unsigned char>(in[j]);
       if (d < lower || d > upper) break;
-      lower = 0x80; upper = 0xBF;
-      ++j; ++seen;
+      lower = 0x80;
+      upper = 0xBF;
+      ++j;
+      ++seen;
     }
     if (seen == need) out.append(in, i, j - i);
     else out += kReplacement;
@@ -526,13 +562,16 @@ std::vector<std::pair<std::string, std::string>> parse_form_urlencoded(std::stri
   std::size_t start = 0;
   while (start <= input.size()) {
     auto amp = input.find('&', start);
-    std::string_view sequence = input.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+    std::string_view sequence =
+        input.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
     if (!sequence.empty()) {
       auto eq = sequence.find('=');
       std::string name(sequence.substr(0, eq));
       std::string value(eq == std::string_view::npos ? std::string_view{} : sequence.substr(eq + 1));
-      for (auto& c : name) if (c == '+') c = ' ';
-      for (auto& c : value) if (c == '+') c = ' ';
+      for (auto& c : name)
+        if (c == '+') c = ' ';
+      for (auto& c : value)
+        if (c == '+') c = ' ';
       out.emplace_back(utf8_with_replacement(percent_decode(name)), utf8_with_replacement(percent_decode(value)));
     }
     if (amp == std::string_view::npos) break;

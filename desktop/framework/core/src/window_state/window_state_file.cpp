@@ -45,8 +45,8 @@ WindowStateMap parse_window_state_file(std::string_view text) {
 std::string serialize_window_state_file(const WindowStateMap& states) {
   Json doc = Json::object();
   for (const auto& [label, s] : states) {
-    Json entry = {{"width", s.width},         {"height", s.height},   {"maximized", s.maximized},
-                  {"visible", s.visible},     {"decorated", s.decorated}, {"fullscreen", s.fullscreen}};
+    Json entry = {{"width", s.width},     {"height", s.height},       {"maximized", s.maximized},
+                  {"visible", s.visible}, {"decorated", s.decorated}, {"fullscreen", s.fullscreen}};
     if (s.has_position) {
       entry["x"] = s.x;
       entry["y"] = s.y;

@@ -17,7 +17,7 @@ namespace velmora::fw {
 
 struct WindowSpec {
   std::string label;
-  std::string url;           // page path below the embedded origin ("index.html") or an absolute URL
+  std::string url;  // page path below the embedded origin ("index.html") or an absolute URL
   std::string title;
   int width = 0;
   int height = 0;
@@ -25,7 +25,7 @@ struct WindowSpec {
   int min_height = 0;
   bool resizable = true;
   std::string background_color;  // "#rrggbb"
-  std::string init_script;        // top frame, document start, before page scripts
+  std::string init_script;       // top frame, document start, before page scripts
   // Device permissions the window's own embedded page is given; every other request is refused.
   std::vector<PagePermission> granted_permissions;
 };

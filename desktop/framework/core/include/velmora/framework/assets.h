@@ -14,8 +14,8 @@
 namespace velmora::fw {
 
 struct AssetEntry {
-  std::string_view key;                   // "/index.html", "/app-assets/x.js"
-  std::span<const std::uint8_t> stored;   // Brotli-compressed content
+  std::string_view key;                  // "/index.html", "/app-assets/x.js"
+  std::span<const std::uint8_t> stored;  // Brotli-compressed content
 };
 
 // What the framework asks of an asset table.
@@ -41,7 +41,7 @@ struct EmbeddedHashList {
   std::size_t count;
 };
 struct EmbeddedAssetData {
-  PerfectHashTable asset_map;   // value: index into files
+  PerfectHashTable asset_map;  // value: index into files
   const EmbeddedFile* files;
   const std::uint8_t* blob;
   EmbeddedHashList script_hashes;  // sorted "'sha256-…'" texts

@@ -68,8 +68,9 @@ class BodyAddressRegistry {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::seconds kDefaultLifetime{30};
 
-  explicit BodyAddressRegistry(std::chrono::milliseconds lifetime = kDefaultLifetime,
-                               Clock clock = [] { return std::chrono::steady_clock::now(); });
+  explicit BodyAddressRegistry(
+      std::chrono::milliseconds lifetime = kDefaultLifetime,
+      Clock clock = [] { return std::chrono::steady_clock::now(); });
 
   // A fresh id for `endpoint`; throws std::runtime_error without randomness.
   std::string issue(BodyDirection direction, BodyAddressOwner owner, std::shared_ptr<BodyEndpoint> endpoint);
@@ -102,8 +103,8 @@ class BodyAddressRegistry {
 // One piece of a response body read raw.
 struct RawBodyPiece {
   std::string bytes;
-  bool done = false;                  // nothing follows
-  std::optional<std::string> error;   // the body failed or was cancelled; nothing follows
+  bool done = false;                 // nothing follows
+  std::optional<std::string> error;  // the body failed or was cancelled; nothing follows
 };
 
 // A response body streamed to a page through its address.
@@ -124,6 +125,7 @@ class RequestBodySink {
   virtual void deliver(std::string body) = 0;
   // The body as bytes held elsewhere (a sealed memory file the page handed
   // over), which the sink may keep and read in place rather than copy.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the interface's signature; an override keeps the bytes.
   virtual void deliver_shared(SharedBytes body) { deliver(std::string(body.bytes)); }
   // The body could not be received: the request fails.
   virtual void fail(const std::string& why) = 0;

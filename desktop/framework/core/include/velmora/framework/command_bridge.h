@@ -37,7 +37,7 @@ std::string bridge_init_script(const std::string& key, const std::string& window
 struct CallerInfo {
   std::string window_label;
   std::string webview_label;
-  std::string page_url;  // main-frame URI of the calling web view
+  std::string page_url;        // main-frame URI of the calling web view
   std::uint64_t document = 0;  // counts the web view's page loads
 };
 

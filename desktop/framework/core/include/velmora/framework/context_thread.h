@@ -14,9 +14,9 @@ namespace velmora::fw {
 inline constexpr std::size_t kContextThreadStack = 8u * 1024u * 1024u;
 
 struct ThreadOutcome {
-  bool created = false;        // false: the thread could not be started
-  std::string create_error;    // the system's reason when not created
-  bool finished = false;       // the job returned normally
+  bool created = false;      // false: the thread could not be started
+  std::string create_error;  // the system's reason when not created
+  bool finished = false;     // the job returned normally
 };
 
 // A job started on a thread of its own. join() waits for it once and tells how

@@ -11,8 +11,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitStartupFailure = 101;
 
 inline constexpr std::string_view kContextThreadCreateFailure = "unable to create thread with 8MiB stack";
-inline constexpr std::string_view kContextFailureLine =
-    "the generated application context failed during creation";
+inline constexpr std::string_view kContextFailureLine = "the generated application context failed during creation";
 inline constexpr std::string_view kBuildFailurePrefix = "error while building VELMORA";
 inline constexpr std::string_view kSetupFailurePrefix = "Failed to setup app: ";
 

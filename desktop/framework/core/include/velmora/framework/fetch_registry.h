@@ -99,8 +99,8 @@ class FetchRequest : public HttpTransferObserver, public BodyEndpoint {
   std::vector<Resolver> head_waiters_;
   std::optional<PendingRead> pending_read_;
   bool paced_ = false;
-  std::uint64_t raw_given_ = 0;   // bytes handed out by raw reads
-  std::uint64_t page_read_ = 0;   // bytes the page reported read
+  std::uint64_t raw_given_ = 0;  // bytes handed out by raw reads
+  std::uint64_t page_read_ = 0;  // bytes the page reported read
 };
 
 class FetchRegistry {

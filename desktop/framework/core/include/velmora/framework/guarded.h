@@ -36,9 +36,7 @@ class Guarded {
 
   // Same for a body without a result: answers false when skipped.
   template <typename Fn>
-  bool with(Fn&& fn)
-    requires(std::is_void_v<decltype(fn(std::declval<T&>()))>)
-  {
+  bool with(Fn&& fn) requires(std::is_void_v<decltype(fn(std::declval<T&>()))>) {
     std::lock_guard lock(mutex_);
     if (poisoned_) return false;
     try {

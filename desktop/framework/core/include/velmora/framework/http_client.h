@@ -64,6 +64,7 @@ class HttpTransferObserver {
   virtual bool has_room() { return true; }
   // Given by the engine before the transfer starts: the observer calls it (from any thread) once
   // room frees up after `has_room` answered false, so that the transfer goes on at once.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the interface's signature; an override keeps it.
   virtual void set_resume(std::function<void()> resume) { (void)resume; }
 };
 

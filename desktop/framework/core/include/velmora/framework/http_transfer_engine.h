@@ -33,7 +33,7 @@ class HttpTransferEngine {
   HttpTransferEngine(const HttpTransferEngine&) = delete;
   HttpTransferEngine& operator=(const HttpTransferEngine&) = delete;
 
-  void start(HttpRequest request, HttpClientOptions options, std::shared_ptr<HttpTransferObserver> observer,
+  void start(HttpRequest request, const HttpClientOptions& options, std::shared_ptr<HttpTransferObserver> observer,
              Done done);
   // Has the engine's thread load libcurl now, before any transfer needs it:
   // the library is loaded when first needed, and the one who needs it first

@@ -14,12 +14,12 @@ namespace velmora::fw {
 // ("window.show", "http.fetch", "event.listen").
 struct InvokeRequest {
   std::string command;
-  Json args = Json::object();   // always a JSON object
-  std::string window_label;     // label of the calling window
-  std::string webview_label;    // label of the calling web view
-  std::string page_url;         // main-frame URL of the calling web view
-  bool is_local = false;        // the page is one of the embedded pages (exact origin match)
-  std::uint64_t document = 0;   // which page load of the web view made the call
+  Json args = Json::object();  // always a JSON object
+  std::string window_label;    // label of the calling window
+  std::string webview_label;   // label of the calling web view
+  std::string page_url;        // main-frame URL of the calling web view
+  bool is_local = false;       // the page is one of the embedded pages (exact origin match)
+  std::uint64_t document = 0;  // which page load of the web view made the call
 };
 
 // Settles a call exactly once; later calls are ignored. Safe to use from any

@@ -20,7 +20,7 @@ struct PerfectHashTable {
   std::uint64_t seed;
   const std::uint32_t* displacements;  // two per bucket
   std::uint32_t bucket_count;
-  const PerfectHashEntry* entries;     // one per slot
+  const PerfectHashEntry* entries;  // one per slot
   std::uint32_t entry_count;
 };
 

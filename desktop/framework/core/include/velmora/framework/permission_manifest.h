@@ -68,7 +68,7 @@ struct ResolvedGrant {
 struct ResolvedAccess {
   bool own_commands_subject = true;
   std::set<std::string> known_commands;
-  std::vector<ResolvedGrant> grants;  // ordered by command key, then resolution order
+  std::vector<ResolvedGrant> grants;                      // ordered by command key, then resolution order
   std::map<std::uint64_t, std::pair<Json, Json>> scopes;  // id -> (allow array, deny array)
 };
 

@@ -9,7 +9,6 @@
 
 namespace velmora::fw {
 
-
 class Plugin {
  public:
   virtual ~Plugin() = default;
@@ -18,8 +17,8 @@ class Plugin {
   virtual Result<void> init(AppHandle& app) { return {}; }
   // Handles "<name>.<command>"; answers through the resolver. A command this
   // plugin does not implement answers "Command <key> not found".
-  virtual void handle(AppHandle& app, const std::string& command, const InvokeRequest& request,
-                      const Json& scope_allow, Resolver resolver) = 0;
+  virtual void handle(AppHandle& app, const std::string& command, const InvokeRequest& request, const Json& scope_allow,
+                      Resolver resolver) = 0;
   // Called once, on the main thread, when the first page of the process has
   // begun to load (its document arrived). What a facility prepares here is
   // ready before the page's first command without holding up the window.

@@ -21,9 +21,9 @@ inline constexpr const char* kCompositingSetting = "VELMORA_ACCELERATED_COMPOSIT
 inline constexpr const char* kEngineCompositingSwitch = "WEBKIT_DISABLE_COMPOSITING_MODE";
 
 struct RenderingFacts {
-  std::optional<std::string> setting;        // value of kCompositingSetting, if set
+  std::optional<std::string> setting;                // value of kCompositingSetting, if set
   std::optional<std::string> libgl_always_software;  // LIBGL_ALWAYS_SOFTWARE, if set
-  std::optional<std::string> gallium_driver;          // GALLIUM_DRIVER, if set
+  std::optional<std::string> gallium_driver;         // GALLIUM_DRIVER, if set
   // Kernel driver of each DRM render node (/dev/dri/renderD*); empty when there is none.
   std::vector<std::string> render_node_drivers;
   // On X11: whether the server offers direct rendering (DRI2 or DRI3). Xvfb does not.

@@ -19,7 +19,7 @@ inline constexpr const char* kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
 inline constexpr const char* kNoSessionBusAddress = "disabled:";
 
 struct SessionBusFacts {
-  std::optional<std::string> address;  // kSessionBusVariable, if set (even empty)
+  std::optional<std::string> address;      // kSessionBusVariable, if set (even empty)
   bool bus_socket_in_runtime_dir = false;  // <user runtime dir>/bus exists
   bool autolaunch_program = false;         // dbus-launch is on the PATH
 };

@@ -33,7 +33,7 @@ class InstanceListener {
   void listen(Handler handler);
 
  private:
-  void serve(Handler handler);
+  void serve(const Handler& handler);
 
   int lock_fd_;
   int socket_fd_;

@@ -11,8 +11,8 @@
 namespace velmora::fw {
 
 // Links given on the command line (candidates only; never options) and the schemes accepted.
-std::unique_ptr<Plugin> make_deep_link_plugin(std::vector<std::string> start_links,
-                                              std::vector<std::string> schemes);
+std::unique_ptr<Plugin> make_deep_link_plugin(const std::vector<std::string>& start_links,
+                                              const std::vector<std::string>& schemes);
 // Acting on a notification brings `main_window` (a window label) to the front.
 // Without a backend, notifications are reported as not permitted.
 std::unique_ptr<Plugin> make_notification_plugin(std::string main_window,

@@ -12,19 +12,19 @@
 namespace velmora::fw {
 
 struct Url {
-  std::string scheme;                 // lower-case, without ":"
-  std::string username;               // percent-encoded as serialised
+  std::string scheme;    // lower-case, without ":"
+  std::string username;  // percent-encoded as serialised
   std::string password;
-  std::string host;                   // serialised host ("" for none or an empty host)
-  bool has_host = false;              // false: no authority at all ("mailto:x", "x:/p")
-  std::optional<unsigned> port;       // none when absent or the scheme's default
-  std::string path;                   // serialised path, e.g. "/api/v1/x" ("" for opaque-empty)
-  std::optional<std::string> query;   // without "?"
+  std::string host;                     // serialised host ("" for none or an empty host)
+  bool has_host = false;                // false: no authority at all ("mailto:x", "x:/p")
+  std::optional<unsigned> port;         // none when absent or the scheme's default
+  std::string path;                     // serialised path, e.g. "/api/v1/x" ("" for opaque-empty)
+  std::optional<std::string> query;     // without "?"
   std::optional<std::string> fragment;  // without "#"
-  bool special = false;               // http, https, ws, wss, ftp, file
+  bool special = false;                 // http, https, ws, wss, ftp, file
 
-  std::string href() const;           // the URL serializer
-  std::string origin() const;         // "scheme://host[:port]" for special schemes, "null" otherwise
+  std::string href() const;    // the URL serializer
+  std::string origin() const;  // "scheme://host[:port]" for special schemes, "null" otherwise
 };
 
 // Parses an absolute URL string. Leading/trailing C0-control-or-space is stripped

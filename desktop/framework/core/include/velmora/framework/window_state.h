@@ -24,9 +24,9 @@ inline constexpr unsigned kStateAll = 63;
 inline constexpr const char* kWindowStateFileName = ".window-state.json";
 
 struct WindowState {
-  int width = 0;   // inner size in logical pixels, as last seen un-maximized
+  int width = 0;  // inner size in logical pixels, as last seen un-maximized
   int height = 0;
-  int x = 0;       // outer position
+  int x = 0;  // outer position
   int y = 0;
   bool has_position = false;
   bool maximized = false;

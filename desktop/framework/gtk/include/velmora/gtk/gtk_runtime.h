@@ -55,6 +55,6 @@ void open_display();
 // folder and the asset scheme, then the plugins in their order. Fails without
 // a display.
 fw::Result<std::unique_ptr<GtkRuntime>> build_gtk_runtime(std::unique_ptr<fw::Application> app,
-                                                           RuntimeOptions options = {});
+                                                          RuntimeOptions options = {});
 
 }  // namespace velmora::gtk
