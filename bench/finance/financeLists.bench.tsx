@@ -82,6 +82,7 @@ const idleSupplierWrites: SupplierWriteSet = {
   update: idleWrite(),
   remove: idleWrite(),
   saveProduct: idleWrite(),
+  readPriceFile: idleWrite(),
   previewImport: idleWrite(),
   applyImport: idleWrite(),
 };
@@ -93,8 +94,6 @@ const library = (list: SupplierProduct[]) => (
     busy={false}
     writes={idleSupplierWrites}
     notice={() => undefined}
-    fail={() => undefined}
-    begin={() => true}
   />
 );
 

@@ -16,18 +16,16 @@ export function sendFinance<T = unknown>(businessId: number, path: string, body?
   );
 }
 
-/** A change of the business's finance: once it went through, every finance list of the business is read again. */
+/**
+ * An action of the business's finance: once it went through, every finance list of the business is read
+ * again. A preview too, which keeps nothing: the workspace refreshes after every action it runs.
+ */
 export function financeChange<TInput, TResult>(
   businessId: number,
   write: (input: TInput) => Promise<TResult>,
   failureText = ACTION_FAILED,
 ): WriteOptions<TInput, TResult> {
   return writeOptions({ write, failureText, refreshes: [financeKeys.business(businessId)] });
-}
-
-/** A calculation the service makes and keeps nothing of (a preview): no list to read again. */
-export function financeCalculation<TInput, TResult>(write: (input: TInput) => Promise<TResult>): WriteOptions<TInput, TResult> {
-  return writeOptions({ write, failureText: ACTION_FAILED });
 }
 
 /** The running write of a business's write declaration (`estimateWrites.save`), as a panel is handed it. */

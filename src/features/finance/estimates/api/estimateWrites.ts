@@ -1,6 +1,6 @@
 // The estimates' writes. Each is made for one business, as its lists are.
 import type { Estimate, EstimateApproval, EstimateDraft, EstimateSnapshot } from "@/features/finance/api/financeRecords";
-import { financeCalculation, financeChange, sendFinance } from "@/features/finance/api/financeWrites";
+import { financeChange, sendFinance } from "@/features/finance/api/financeWrites";
 
 /** A draft and where it is saved: as a change order of an approved estimate, over the estimate it opened, or as a new one. */
 export interface EstimateSave {
@@ -12,7 +12,7 @@ export interface EstimateSave {
 export const estimateWrites = {
   /** The service's calculation of the draft for the preview dialog. */
   preview: (businessId: number) =>
-    financeCalculation((draft: EstimateDraft) => sendFinance<EstimateSnapshot>(businessId, "/estimates/preview", draft)),
+    financeChange(businessId, (draft: EstimateDraft) => sendFinance<EstimateSnapshot>(businessId, "/estimates/preview", draft)),
   save: (businessId: number) =>
     financeChange(businessId, ({ draft, estimateId, changeOrderParent }: EstimateSave) => {
       if (changeOrderParent !== null)

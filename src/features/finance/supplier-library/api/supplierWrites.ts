@@ -1,8 +1,11 @@
 // The supplier library's writes: suppliers, their manual products and the import
 // of a price file. Each is made for one business, as its lists are.
 import type { PriceImportPreview, PriceImportUpload, Supplier } from "@/features/finance/api/financeRecords";
-import { financeCalculation, financeChange, sendFinance, type FinanceWrites } from "@/features/finance/api/financeWrites";
+import { financeChange, sendFinance, type FinanceWrites } from "@/features/finance/api/financeWrites";
 import type { ProductForm } from "../lib/productForm";
+import { MAX_IMPORT_BYTES, readFileBase64 } from "../lib/supplierLibraryRules";
+
+export const FILE_TOO_LARGE = "File must be at most 5 MB.";
 
 export const DELETE_FAILED = "Unable to delete supplier. Please try again.";
 
@@ -44,8 +47,14 @@ export const supplierWrites = {
         : sendFinance(businessId, `/suppliers/${supplierId}/products`, form),
     ),
   /** What the file would change: the service reads it and keeps nothing until the reviewed apply. */
+  /** Choosing a price file is an action of the workspace like the others: the file read whole, as Base64. */
+  readPriceFile: (businessId: number) =>
+    financeChange(businessId, async (file: File): Promise<PriceImportUpload> => {
+      if (file.size > MAX_IMPORT_BYTES) throw new Error(FILE_TOO_LARGE);
+      return { filename: file.name, content_base64: await readFileBase64(file), mapping: {} };
+    }),
   previewImport: (businessId: number) =>
-    financeCalculation(({ supplierId, upload }: PriceFile) =>
+    financeChange(businessId, ({ supplierId, upload }: PriceFile) =>
       sendFinance<PriceImportPreview>(businessId, `/suppliers/${supplierId}/imports/preview`, upload),
     ),
   applyImport: (businessId: number) =>
@@ -62,8 +71,4 @@ export interface LibraryWorkspace {
   /** A write of the workspace runs: every control that changes something waits. */
   busy: boolean;
   notice: (text: string) => void;
-  /** Shows a failure found before any request (a refused file) on the workspace's banner. */
-  fail: (text: string) => void;
-  /** Whether a step that is no write may start now; one that starts clears the banner and the notice. */
-  begin: () => boolean;
 }

@@ -13,20 +13,9 @@ export interface SupplierLibraryProps extends LibraryWorkspace {
 }
 
 /** The business's suppliers and their price lists. */
-export function SupplierLibrary({
-  suppliers,
-  products,
-  canEdit,
-  writes,
-  notice,
-  fail,
-  begin,
-  ...workspace
-}: SupplierLibraryProps) {
-  const library = useSupplierLibrary({ suppliers, products, writes, notice, fail, begin });
+export function SupplierLibrary({ suppliers, products, canEdit, writes, notice, busy }: SupplierLibraryProps) {
+  const library = useSupplierLibrary({ suppliers, products, writes, notice });
   const { selected, deletion } = library;
-  // While a price file is read, the library waits as for a write.
-  const busy = workspace.busy || library.priceImport.reading;
   return (
     <div className="space-y-4">
       <SupplierChooser

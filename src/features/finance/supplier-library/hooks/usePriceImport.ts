@@ -1,44 +1,26 @@
 import { useState } from "react";
-import { errorText } from "@/lib/errorText";
 import type { PriceImportPreview, PriceImportUpload, Supplier } from "@/features/finance/api/financeRecords";
-import { ACTION_FAILED } from "@/features/finance/api/financeWrites";
 import type { LibraryWorkspace, SupplierWriteSet } from "../api/supplierWrites";
-import { MAX_IMPORT_BYTES, readFileBase64 } from "../lib/supplierLibraryRules";
 
-export const FILE_TOO_LARGE = "File must be at most 5 MB.";
-
-interface PriceImportInput extends Pick<LibraryWorkspace, "notice" | "fail" | "begin"> {
-  writes: Pick<SupplierWriteSet, "previewImport" | "applyImport">;
+interface PriceImportInput extends Pick<LibraryWorkspace, "notice"> {
+  writes: Pick<SupplierWriteSet, "readPriceFile" | "previewImport" | "applyImport">;
 }
 
 /** A supplier's price file on its way in: the file read, its column mapping, the preview and the reviewed apply. */
-export function usePriceImport({ writes, notice, fail, begin }: PriceImportInput) {
-  const { previewImport, applyImport } = writes;
+export function usePriceImport({ writes, notice }: PriceImportInput) {
+  const { readPriceFile, previewImport, applyImport } = writes;
   const [upload, setUpload] = useState<PriceImportUpload | null>(null);
   const [preview, setPreview] = useState<PriceImportPreview | null>(null);
-  // Reading the file comes before any request and is no write: a flag of its own.
-  const [reading, setReading] = useState(false);
 
   const reset = () => {
     setUpload(null);
     setPreview(null);
   };
   const chooseFile = async (file: File) => {
-    if (!begin()) return;
-    if (file.size > MAX_IMPORT_BYTES) {
-      fail(FILE_TOO_LARGE);
-      return;
-    }
-    setReading(true);
-    try {
-      const content = await readFileBase64(file);
-      setUpload({ filename: file.name, content_base64: content, mapping: {} });
-      setPreview(null);
-    } catch (failure) {
-      fail(errorText(failure, ACTION_FAILED));
-    } finally {
-      setReading(false);
-    }
+    const outcome = await readPriceFile.run(file);
+    if (!outcome.ok) return;
+    setUpload(outcome.value);
+    setPreview(null);
   };
   const change = (nextUpload: PriceImportUpload, nextPreview: PriceImportPreview) => {
     setUpload(nextUpload);
@@ -60,7 +42,6 @@ export function usePriceImport({ writes, notice, fail, begin }: PriceImportInput
   return {
     upload,
     preview,
-    reading,
     previewing: previewImport.isPending,
     applying: applyImport.isPending,
     reset,

@@ -5,7 +5,7 @@ import { matchingProducts } from "../lib/supplierLibraryRules";
 import { usePriceImport } from "./usePriceImport";
 import { useProductEditor } from "./useProductEditor";
 
-interface SupplierLibraryInput extends Pick<LibraryWorkspace, "notice" | "fail" | "begin"> {
+interface SupplierLibraryInput extends Pick<LibraryWorkspace, "notice"> {
   suppliers: Supplier[];
   products: SupplierProduct[];
   writes: SupplierWriteSet;
@@ -16,13 +16,13 @@ interface SupplierLibraryInput extends Pick<LibraryWorkspace, "notice" | "fail" 
  * being confirmed, and the price import and product form of the supplier shown, which start again
  * whenever another supplier is shown.
  */
-export function useSupplierLibrary({ suppliers, products, writes, notice, fail, begin }: SupplierLibraryInput) {
+export function useSupplierLibrary({ suppliers, products, writes, notice }: SupplierLibraryInput) {
   const [pickedId, setPickedId] = useState<number | null>(null);
   const [name, setName] = useState("");
   const [abbreviation, setAbbreviation] = useState("");
   const [search, setSearch] = useState("");
   const [toDelete, setToDelete] = useState<Supplier | null>(null);
-  const priceImport = usePriceImport({ writes, notice, fail, begin });
+  const priceImport = usePriceImport({ writes, notice });
   const productEditor = useProductEditor({ saveProduct: writes.saveProduct, notice });
 
   const selected = suppliers.find((supplier) => supplier.id === pickedId) ?? suppliers[0] ?? null;

@@ -35,7 +35,7 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
   const [invoiceStartEstimate, setInvoiceStartEstimate] = useState<number | null>(null);
   const estimateState = useEstimateState(company, logo);
   const actions = useFinanceActions(businessId);
-  const { busy, failure, fail, notice, setNotice, begin } = actions;
+  const { busy, failure, fail, notice, setNotice } = actions;
 
   const suppliers = useFinanceList(financeQueries.suppliers(businessId));
   const products = useFinanceList(financeQueries.products(businessId));
@@ -135,8 +135,6 @@ export function FinanceWorkspace({ businessId, canEdit, today, company, logo }: 
           busy={busy}
           writes={actions.suppliers}
           notice={setNotice}
-          fail={fail}
-          begin={begin}
         />
       ) : null}
       {tab === "history" ? (

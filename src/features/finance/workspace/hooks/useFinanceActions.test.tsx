@@ -3,7 +3,7 @@ import { act, renderHook, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { apiRequest, ApiError } from "@/lib/api";
 import { ACTION_FAILED } from "@/features/finance/api/financeWrites";
-import { useFinanceActions } from "./useFinanceActions";
+import { useFinanceActions, type FinanceActions } from "./useFinanceActions";
 
 vi.mock("@/lib/api", async (original) => ({ ...(await original<typeof import("@/lib/api")>()), apiRequest: vi.fn() }));
 
@@ -19,6 +19,7 @@ function setup() {
 }
 
 const supplier = { name: "Summit Lumber", abbreviation: "SL" };
+const UPLOAD = { filename: "p.csv", content_base64: "", mapping: {} };
 
 afterEach(() => request.mockReset());
 
@@ -37,11 +38,26 @@ describe("the finance workspace's writes", () => {
     expect(result.current.failure).toBe("Refused.");
   });
 
-  it("reads no list again after a preview, which changes nothing", async () => {
+  it.each([
+    ["an estimate's preview", (actions: FinanceActions) => actions.estimates.preview.run({} as never)],
+    [
+      "a price file's preview",
+      (actions: FinanceActions) => actions.suppliers.previewImport.run({ supplierId: 3, upload: UPLOAD }),
+    ],
+    ["a price file read", (actions: FinanceActions) => actions.suppliers.readPriceFile.run(new File(["sku,price"], "p.csv"))],
+  ])("reads the business's finance lists again after %s, as after every action", async (_case, action) => {
     const { result, invalidate } = setup();
-    request.mockResolvedValueOnce({ missing_lines: [] });
-    await act(() => result.current.estimates.preview.run({} as never));
-    expect(request).toHaveBeenCalledWith("/finance/businesses/2/estimates/preview", { method: "POST", body: "{}" });
+    request.mockResolvedValueOnce({ missing_lines: [], mapping: {} });
+    await act(() => action(result.current));
+    expect(invalidate).toHaveBeenCalledWith({ queryKey: ["finance", 2] });
+  });
+
+  it("refuses a price file above 5 MB on the banner, reading nothing and no list again", async () => {
+    const { result, invalidate } = setup();
+    const big = new File(["x"], "big.csv");
+    Object.defineProperty(big, "size", { value: 5_000_001 });
+    await act(() => result.current.suppliers.readPriceFile.run(big));
+    expect(result.current.failure).toBe("File must be at most 5 MB.");
     expect(invalidate).not.toHaveBeenCalled();
   });
 

@@ -33,6 +33,7 @@ export function useFinanceActions(businessId: number) {
     updateSupplier: useResourceWrite(supplierWrites.update(businessId), toBanner),
     removeSupplier: useResourceWrite(supplierWrites.remove(businessId), toBanner),
     saveProduct: useResourceWrite(supplierWrites.saveProduct(businessId), toBanner),
+    readPriceFile: useResourceWrite(supplierWrites.readPriceFile(businessId), toBanner),
     previewImport: useResourceWrite(supplierWrites.previewImport(businessId), toBanner),
     applyImport: useResourceWrite(supplierWrites.applyImport(businessId), toBanner),
   };
@@ -82,6 +83,7 @@ export function useFinanceActions(businessId: number) {
       update: oneAtATime(writes.updateSupplier),
       remove: oneAtATime(writes.removeSupplier),
       saveProduct: oneAtATime(writes.saveProduct),
+      readPriceFile: oneAtATime(writes.readPriceFile),
       previewImport: oneAtATime(writes.previewImport),
       applyImport: oneAtATime(writes.applyImport),
     },
