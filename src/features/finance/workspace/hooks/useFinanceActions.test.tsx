@@ -38,7 +38,7 @@ describe("the finance workspace's writes", () => {
     expect(result.current.failure).toBe("Refused.");
   });
 
-  it.each([
+  it.each<[string, (actions: FinanceActions) => Promise<unknown>]>([
     ["an estimate's preview", (actions: FinanceActions) => actions.estimates.preview.run({} as never)],
     [
       "a price file's preview",
@@ -48,7 +48,9 @@ describe("the finance workspace's writes", () => {
   ])("reads the business's finance lists again after %s, as after every action", async (_case, action) => {
     const { result, invalidate } = setup();
     request.mockResolvedValueOnce({ missing_lines: [], mapping: {} });
-    await act(() => action(result.current));
+    await act(async () => {
+      await action(result.current);
+    });
     expect(invalidate).toHaveBeenCalledWith({ queryKey: ["finance", 2] });
   });
 
