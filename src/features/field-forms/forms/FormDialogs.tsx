@@ -1,11 +1,11 @@
 import { useCallback, useState } from "react";
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { useConfirmation } from "@/components/ConfirmDialog";
 import { Dialog } from "@/components/Dialog";
 import type { Project } from "@/records/projects";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { fieldFormWrites } from "../api/fieldFormWrites";
-import { templatesQueryOptions, type FormTemplate } from "../api/fieldFormsApi";
+import { fieldFormKeys, templatesQueryOptions, type FormTemplate } from "../api/fieldFormsApi";
 import { ASSIGNED_MESSAGE, AssignFormDialog } from "./AssignFormDialog";
 import { DISCARD_FORM_QUESTION, FormBuilder } from "./FormBuilder";
 import { FormLibrary } from "./FormLibrary";
@@ -53,6 +53,12 @@ export function FormDialogs({
     setBuilderDirty(false);
   }, []);
   const saveForm = useResourceWrite(fieldFormWrites.saveForm, { onSuccess: endEditing });
+  // Leaving the builder without saving reads the forms again too, as saving does.
+  const queryClient = useQueryClient();
+  const cancelEditing = useCallback(() => {
+    endEditing();
+    void queryClient.invalidateQueries({ queryKey: fieldFormKeys.templates(businessId) });
+  }, [endEditing, queryClient, businessId]);
   const deleteForm = useResourceWrite(fieldFormWrites.deleteForm);
   const assignForm = useResourceWrite(fieldFormWrites.assignForm, { onSuccess: () => onAssigned(ASSIGNED_MESSAGE) });
   const busy = deleteForm.isPending || saveForm.isPending || assignForm.isPending;
@@ -96,7 +102,7 @@ export function FormDialogs({
         template={editing.template}
         companyWorkDays={companyWorkDays}
         saveForm={saveForm}
-        done={endEditing}
+        done={cancelEditing}
         onDirtyChange={setBuilderDirty}
       />
     );
