@@ -6,7 +6,8 @@ import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { scopedListPath } from "@/lib/scopedListPath";
-import type { Project } from "@/records/projects";
+// From the file, not the index: the projects' writes make projects from templates through this module.
+import type { Project } from "./projects/projectRecords";
 
 export interface ProjectTemplateTask {
   id: number;
