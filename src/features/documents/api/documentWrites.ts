@@ -62,6 +62,8 @@ export const documentWrites = {
       deleteDocumentFolder(folder, deleteContents),
     failureText: "Unable to delete folder.",
     refreshes: DOCUMENT_LISTS,
+    // A refused deletion usually means the folder changed: the next opening shows the fresh count.
+    refreshOnFailure: true,
   }),
   saveFolderAccess: writeOptions({
     write: ({ folderId, allowedUserIds }: { folderId: number; allowedUserIds: number[] | null }) =>

@@ -1,9 +1,8 @@
 // Which folder dialog is open, the writes behind them with the saving state
 // and dialog error they share, and what each success does to the page.
 import { useState } from "react";
-import { useQueryClient } from "@tanstack/react-query";
-import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
-import { DOCUMENT_LISTS, documentWrites } from "../api/documentWrites";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { documentWrites } from "../api/documentWrites";
 import type { DocumentFolder, OpenFolder } from "../api/documentsApi";
 
 export type FolderDialogState =
@@ -14,7 +13,6 @@ export type FolderDialogState =
   | null;
 
 export function useFolderDialogs(openFolder: OpenFolder, openEntry: (folderId: OpenFolder) => void) {
-  const queryClient = useQueryClient();
   const [dialog, setDialog] = useState<FolderDialogState>(null);
   const nameSave = useResourceWrite(documentWrites.saveFolderName, {
     onSuccess: (saved) => {
@@ -27,8 +25,6 @@ export function useFolderDialogs(openFolder: OpenFolder, openEntry: (folderId: O
       if (openFolder === folder.id) openEntry(null);
       setDialog(null);
     },
-    // A refused deletion usually means the folder changed: the next opening shows the fresh count.
-    onFailure: () => void refreshReads(queryClient, DOCUMENT_LISTS),
   });
   const accessSave = useResourceWrite(documentWrites.saveFolderAccess, { onSuccess: () => setDialog(null) });
   const writes = [nameSave, deletion, accessSave];

@@ -23,6 +23,8 @@ function leaving(request: (projectId: number) => Promise<void>, failureText: str
     },
     failureText,
     refreshes: PROJECT_DATA_KEYS,
+    // A removal of linked events may have changed links before the failure.
+    refreshOnFailure: true,
   });
 }
 

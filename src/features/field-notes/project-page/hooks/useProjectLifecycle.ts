@@ -9,13 +9,12 @@ import { errorText } from "@/lib/errorText";
 import { isBlankText } from "@/lib/blankText";
 import {
   getProjectDeletionImpact,
-  PROJECT_DATA_KEYS,
   projectWrites,
   type NewProjectRequest,
   type Project,
   type WorkspaceScope,
 } from "@/records/projects";
-import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { freshProjectLists } from "@/features/field-notes/calendar-sync/hooks/projectCalendarActions";
 import { projectLeaveWrites } from "../api/projectLeaveWrites";
 import { NO_PROJECT_DIALOGS, projectDialogsReducer } from "../lib/projectDialogs";
@@ -137,11 +136,7 @@ export function useProjectLifecycle(inputs: LifecycleInputs) {
     }
     const successor = successorProject(project, inputs.allWorkspaceProjects);
     const outcome = await actionWrites[kind].run({ project, readLists: () => freshProjectLists(queryClient) });
-    if (!outcome.ok) {
-      // A clean-up may have changed links before the failure.
-      await refreshReads(queryClient, PROJECT_DATA_KEYS);
-      return;
-    }
+    if (!outcome.ok) return;
     dispatch({ type: "close-action" });
     if (successor) inputs.openProject(successor);
     else inputs.overviewOf(project.business_id);

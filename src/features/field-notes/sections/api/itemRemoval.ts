@@ -44,5 +44,7 @@ export const itemRemoval = writeOptions({
     );
   },
   refreshes: PROJECT_DATA_KEYS,
+  // A clean-up entry may have been stored before the deletion failed.
+  refreshOnFailure: true,
   undo: (_marked, { item }) => ({ message: "Project item deleted.", revert: () => createProjectItem(undoDeleteBody(item)) }),
 });

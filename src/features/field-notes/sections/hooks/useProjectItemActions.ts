@@ -1,14 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type FormEvent } from "react";
-import { useQueryClient } from "@tanstack/react-query";
 import { isBlankText } from "@/lib/blankText";
-import {
-  PROJECT_DATA_KEYS,
-  projectItemWrites,
-  type Project,
-  type ProjectItem,
-  type ProjectItemChanges,
-} from "@/records/projects";
-import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
+import { projectItemWrites, type Project, type ProjectItem, type ProjectItemChanges } from "@/records/projects";
+import { useResourceWrite } from "@/records/resourceWrite";
 import { itemRemoval } from "../api/itemRemoval";
 import { readExpandedSections, toggleExpandedSection, withExpandedSection, writeExpandedSections } from "../lib/expandedSections";
 import {
@@ -43,7 +36,6 @@ const statusKey = (item: ProjectItem) => item.project_id ?? item.project_name;
  * the one create form with its draft, and the item writes with their undo.
  */
 export function useProjectItemActions(inputs: ProjectItemActionInputs) {
-  const queryClient = useQueryClient();
   const [expanded, setExpanded] = useState<Set<string>>(() => readExpandedSections());
   const [draft, setDraft] = useState<ProjectItemDraft | null>(null);
   // Hours a task cannot hold are refused before anything is sent.
@@ -124,9 +116,7 @@ export function useProjectItemActions(inputs: ProjectItemActionInputs) {
     setStatusLines((lines) => withLine(lines, statusKey(item), null));
     const project =
       viewProjects.find((entry) => entry.id === item.project_id) ?? everyProject.find((entry) => entry.id === item.project_id);
-    const outcome = await remove.run({ item, project });
-    // A clean-up entry may have been stored before the deletion failed.
-    if (!outcome.ok) await refreshReads(queryClient, PROJECT_DATA_KEYS);
+    await remove.run({ item, project });
   }
 
   return {
