@@ -1,7 +1,8 @@
 import { QueryClient } from "@tanstack/react-query";
 import { json, routeKey } from "@/test/fakeApi";
 import { valueLabel, SUBCONTRACTOR_TRADES } from "./subcontractorRecords";
-import { invalidateSubcontractorQueries, subcontractorsApi } from "./subcontractorsApi";
+import { refreshReads } from "@/records/resourceWrite";
+import { SUBCONTRACTOR_WRITE_INVALIDATIONS, subcontractorsApi } from "./subcontractorsApi";
 
 function recordRequests() {
   const sent: { key: string; search: string; body: unknown }[] = [];
@@ -73,7 +74,7 @@ describe("subcontractorsApi", () => {
   it("refreshes the register, details, summary and history after a write", async () => {
     const client = new QueryClient();
     const spy = vi.spyOn(client, "invalidateQueries");
-    await invalidateSubcontractorQueries(client);
+    await refreshReads(client, SUBCONTRACTOR_WRITE_INVALIDATIONS);
     expect(spy.mock.calls.map(([filters]) => filters?.queryKey)).toEqual([
       ["subcontractors"],
       ["subcontractor-detail"],

@@ -3,7 +3,7 @@
  * workspace, one subcontractor's detail with its documents and payments, the
  * payment summary, and the assignment of subcontractors to projects.
  */
-import { queryOptions, useQuery, type QueryClient } from "@tanstack/react-query";
+import { queryOptions, useQuery } from "@tanstack/react-query";
 import { apiRequest } from "@/lib/api";
 import type { QueryReaderOptions } from "@/lib/queryReader";
 import { scopedListPath } from "@/lib/scopedListPath";
@@ -123,10 +123,6 @@ export const SUBCONTRACTOR_WRITE_INVALIDATIONS = [
   subcontractorKeys.paymentSummary,
   ["timeline-events"],
 ] as const;
-
-export async function invalidateSubcontractorQueries(queryClient: QueryClient): Promise<void> {
-  await Promise.all(SUBCONTRACTOR_WRITE_INVALIDATIONS.map((queryKey) => queryClient.invalidateQueries({ queryKey })));
-}
 
 /** A workspace's active subcontractors (the projects page's assignment choices). */
 export function subcontractorsQueryOptions(workspace: SubcontractorWorkspace) {
