@@ -4,7 +4,7 @@ import type { WriteOutcome } from "@/records/resourceWrite";
 import { subcontractorWrites, useSubcontractorDetail, type ValueList } from "@/records/subcontractors";
 import { detailsBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
-import { useWriteGroup } from "../hooks/useWriteGroup";
+import { useWriteGroup } from "@/records/writeGroup";
 import { ComplianceCard } from "./ComplianceChip";
 import { DetailsForm } from "./DetailsForm";
 import { FormAlert } from "./FormAlert";

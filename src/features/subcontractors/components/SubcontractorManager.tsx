@@ -20,7 +20,7 @@ import { subcontractorSummary } from "../lib/compliance";
 import { registerFigures } from "../lib/registerFigures";
 import { newSubcontractorBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
-import { useWriteGroup } from "../hooks/useWriteGroup";
+import { useWriteGroup } from "@/records/writeGroup";
 import { ComplianceIssuesSection } from "./ComplianceIssuesSection";
 import { NewSubcontractorForm } from "./NewSubcontractorForm";
 import { SubcontractorDetailView } from "./SubcontractorDetailView";

@@ -4,7 +4,8 @@
 // failure goes to the one banner, and a success's notice clears itself.
 import { useEffect, useState } from "react";
 import { errorText } from "@/lib/errorText";
-import { useResourceWrite, type ResourceWrite, type WriteOutcome } from "@/records/resourceWrite";
+import { useResourceWrite } from "@/records/resourceWrite";
+import { useWriteGroup } from "@/records/writeGroup";
 import { ACTION_FAILED } from "@/features/finance/api/financeWrites";
 import { estimateWrites } from "@/features/finance/estimates/api/estimateWrites";
 import { invoiceWrites } from "@/features/finance/invoices/api/invoiceWrites";
@@ -12,9 +13,6 @@ import { paymentWrites } from "@/features/finance/payments/api/paymentWrites";
 import { supplierWrites } from "@/features/finance/supplier-library/api/supplierWrites";
 
 export const NOTICE_MS = 4_500;
-
-/** The answer to a write asked for while another runs: nothing was sent and there is nothing to show. */
-const DROPPED: WriteOutcome<never> = { ok: false, error: "" };
 
 export function useFinanceActions(businessId: number) {
   const [notice, setNotice] = useState("");
@@ -37,28 +35,18 @@ export function useFinanceActions(businessId: number) {
     previewImport: useResourceWrite(supplierWrites.previewImport(businessId), toBanner),
     applyImport: useResourceWrite(supplierWrites.applyImport(businessId), toBanner),
   };
-  const busy = Object.values(writes).some((write) => write.isPending);
+  const clearMessages = () => {
+    setFailure("");
+    setNotice("");
+  };
+  // One write at a time: while one runs every control that changes something waits, and one asked for meanwhile is dropped.
+  const { busy, begin, guard: oneAtATime } = useWriteGroup(Object.values(writes), { onStart: clearMessages });
 
   useEffect(() => {
     if (!notice) return;
     const timer = window.setTimeout(() => setNotice(""), NOTICE_MS);
     return () => window.clearTimeout(timer);
   }, [notice]);
-
-  const clearMessages = () => {
-    setFailure("");
-    setNotice("");
-  };
-  /** Whether a step of the workspace may start now (none while a write runs); one that starts clears the messages. */
-  const begin = () => {
-    if (busy) return false;
-    clearMessages();
-    return true;
-  };
-  const oneAtATime = <TInput, TResult>(write: ResourceWrite<TInput, TResult>): ResourceWrite<TInput, TResult> => ({
-    ...write,
-    run: (input) => (begin() ? write.run(input) : Promise.resolve(DROPPED)),
-  });
 
   return {
     busy,
