@@ -1,9 +1,9 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { Check, GripVertical, Lock, LockOpen, Pencil, Trash2, ArrowUp, ArrowDown } from "lucide-react";
-import { formInputClass, formSelectClass, primaryButtonClass, secondaryButtonClass, BusyButton } from "@/components/form";
+import { secondaryButtonClass } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { formatHours, normalizeTaskTitle, readHours } from "@/lib/taskHours";
-import type { ProjectItem, ProjectItemChanges, TaskStatus } from "@/records/projects";
+import type { ProjectItem, ProjectItemChanges } from "@/records/projects";
 import type { Business } from "@/records/businesses";
 import type { WriteOutcome } from "@/records/resourceWrite";
 import {
@@ -15,14 +15,7 @@ import { editDraftsOf, editItemBody, effectiveTaskStatus, taskHoursError, type I
 import { formatProjectDate } from "@/features/field-notes/lib/progressFormats";
 import type { ReorderHandles } from "./ReorderableProjectList";
 import { FormAlert } from "@/features/field-notes/components/FormAlert";
-import { PredecessorSelect } from "./PredecessorSelect";
-
-export const TASK_STATUS_LABELS: Record<TaskStatus, string> = {
-  not_started: "Not Started",
-  in_progress: "In Progress",
-  waiting: "Waiting",
-  completed: "Completed",
-};
+import { ProjectItemEditForm } from "./ProjectItemEditForm";
 
 export interface ProjectItemRowProps {
   item: ProjectItem;
@@ -119,128 +112,16 @@ export function ProjectItemRow({
       className={`flex flex-col gap-2 rounded-lg border border-ink/10 bg-surface px-3 py-2 ${reorder?.isDragging ? "opacity-60 shadow-md" : ""}`}
     >
       {editing ? (
-        <form onSubmit={submit} className="flex flex-col gap-2">
-          <input
-            aria-label="Project item title"
-            autoFocus
-            required
-            maxLength={255}
-            className={formInputClass}
-            value={drafts.title}
-            onChange={(event) => change({ title: event.target.value })}
-          />
-          <textarea
-            aria-label="Notes"
-            placeholder="Notes"
-            maxLength={4000}
-            className={formInputClass}
-            value={drafts.notes}
-            onChange={(event) => change({ notes: event.target.value })}
-          />
-          <div className="flex flex-wrap gap-2">
-            <input
-              aria-label="Estimated Hours"
-              placeholder="Estimated Hours"
-              type="number"
-              min={0}
-              step={0.25}
-              disabled={!isTask}
-              className={formInputClass}
-              value={drafts.estimated_hours}
-              onChange={(event) => change({ estimated_hours: event.target.value })}
-            />
-            <input
-              aria-label="Actual Hours"
-              placeholder="Actual Hours"
-              type="number"
-              min={0}
-              step={0.25}
-              disabled={!isTask}
-              className={formInputClass}
-              value={drafts.actual_hours}
-              onChange={(event) => change({ actual_hours: event.target.value })}
-            />
-          </div>
-          {isTask && (
-            <div className="flex flex-wrap gap-2">
-              <select
-                aria-label="Status"
-                className={formSelectClass}
-                value={drafts.task_status}
-                onChange={(event) => change({ task_status: event.target.value as TaskStatus })}
-              >
-                {Object.entries(TASK_STATUS_LABELS).map(([value, label]) => (
-                  <option key={value} value={value}>
-                    {label}
-                  </option>
-                ))}
-              </select>
-              <PredecessorSelect
-                taskId={item.id}
-                projectTasks={projectTasks}
-                value={drafts.predecessor_id}
-                onChange={(predecessor) => change({ predecessor_id: predecessor })}
-              />
-              <label className="flex items-center gap-1 text-sm text-graphite">
-                Manual start
-                <input
-                  type="date"
-                  className={formInputClass}
-                  value={drafts.manual_start}
-                  onChange={(event) => change({ manual_start: event.target.value })}
-                />
-              </label>
-              <label className="flex items-center gap-1 text-sm text-graphite">
-                Manual finish
-                <input
-                  type="date"
-                  className={formInputClass}
-                  value={drafts.manual_finish}
-                  onChange={(event) => change({ manual_finish: event.target.value })}
-                />
-              </label>
-              {average !== undefined && <p className="text-sm text-graphite">Historical average: {formatHours(average)}</p>}
-            </div>
-          )}
-          {isTimeline && (
-            <div className="flex flex-wrap gap-2">
-              <input
-                aria-label="Timeline date"
-                type="date"
-                required
-                className={formInputClass}
-                value={drafts.item_date}
-                onChange={(event) => change({ item_date: event.target.value })}
-              />
-              <input
-                aria-label="Optional timeline time"
-                type="time"
-                className={formInputClass}
-                value={drafts.item_time}
-                onChange={(event) => change({ item_time: event.target.value })}
-              />
-            </div>
-          )}
-          <div className="flex gap-2">
-            <BusyButton
-              busy={isSaving}
-
-              aria-label="Save project item"
-              className={primaryButtonClass}
-              disabled={isBlankText(drafts.title) || isSaving}
-            >
-              Save
-            </BusyButton>
-            <button
-              type="button"
-              aria-label="Cancel project item edit"
-              className={secondaryButtonClass}
-              onClick={() => setEditing(false)}
-            >
-              Cancel
-            </button>
-          </div>
-        </form>
+        <ProjectItemEditForm
+          item={item}
+          drafts={drafts}
+          onChange={change}
+          projectTasks={projectTasks}
+          average={average}
+          isSaving={isSaving}
+          onSubmit={submit}
+          onCancel={() => setEditing(false)}
+        />
       ) : (
         <div className="flex flex-wrap items-start gap-2">
           {reorder && (
