@@ -38,8 +38,10 @@ export const LEAD_WRITE_REFRESHES = [
   businessKeys.all,
 ] as const;
 
+// No `refreshes` of their own: the leads page's refresh after each (refreshLeadQueries) reads these lists and then
+// the calendar activities of the leads the write touched, which depend on the lead list read first.
 const leadWrite = <TInput, TResult>(write: (input: TInput) => Promise<TResult>) =>
-  writeOptions({ write, failureText: LEAD_SAVE_FAILED_TEXT, refreshes: LEAD_WRITE_REFRESHES });
+  writeOptions({ write, failureText: LEAD_SAVE_FAILED_TEXT });
 
 export const leadWrites = {
   create: leadWrite((body: LeadInput) => createLead(body)),

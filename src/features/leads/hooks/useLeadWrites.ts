@@ -25,15 +25,12 @@ function useLeadWrite<TInput, TResult>(
   onSuccess?: () => void,
 ): ResourceWrite<TInput, TResult> {
   const queryClient = useQueryClient();
-  return useResourceWrite(
-    { ...options, refreshes: undefined },
-    {
-      onSuccess: async (_result, input) => {
-        onSuccess?.();
-        await refreshLeadQueries(queryClient, touched(input));
-      },
+  return useResourceWrite(options, {
+    onSuccess: async (_result, input) => {
+      onSuccess?.();
+      await refreshLeadQueries(queryClient, touched(input));
     },
-  );
+  });
 }
 
 const none = () => [];
