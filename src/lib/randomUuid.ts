@@ -3,9 +3,7 @@
  * a secure context and offers `randomUUID`; an older engine without it still
  * has `getRandomValues`, from which the same form is built.
  */
-export function randomUuid(
-  source: Pick<Crypto, "getRandomValues"> & Partial<Pick<Crypto, "randomUUID">> = globalThis.crypto,
-): string {
+export function randomUuid(source: Pick<Crypto, "getRandomValues"> & { randomUUID?: () => string } = globalThis.crypto): string {
   if (typeof source.randomUUID === "function") return source.randomUUID();
   const bytes = source.getRandomValues(new Uint8Array(16));
   bytes[6] = (bytes[6] & 0x0f) | 0x40;
