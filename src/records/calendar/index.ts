@@ -1,5 +1,4 @@
 /** The calendar: its range and agenda reads, events, equipment reservations, exports and provider connections. */
 export * from "./calendarApi";
-export * from "./calendarEventWrites";
 export * from "./calendarQueries";
 export type * from "./calendarRecords";

@@ -1,4 +1,3 @@
 /** Subcontractors: their records, documents and payments, and the subcontractors of a project. */
 export * from "./subcontractorsApi";
 export * from "./subcontractorRecords";
-export * from "./subcontractorWrites";

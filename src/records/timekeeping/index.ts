@@ -3,4 +3,3 @@ export * from "./timekeepingApi";
 export * from "./timekeepingRecords";
 export * from "./timekeepingQueries";
 export * from "./loadAllTimeEntries";
-export * from "./classCodeWrites";

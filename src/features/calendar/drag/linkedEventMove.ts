@@ -5,13 +5,13 @@
  * write does.
  */
 import {
-  CALENDAR_WRITE_REFRESHES,
   type CalendarEvent,
   currentCalendarExport,
   getCalendarEvent,
   updateCalendarEvent,
   upsertCalendarEventExport,
 } from "@/records/calendar";
+import { CALENDAR_WRITE_REFRESHES } from "@/records/calendar/calendarEventWrites";
 import { writeOptions } from "@/records/resourceWrite";
 import { isPositiveId, normalizeEventBusiness } from "../lib/calendarFilters";
 import { BUSINESS_CONTEXT_MESSAGE } from "../saving/saveMessages";

@@ -4,7 +4,8 @@
  * external copy, and locking or unlocking an event.
  */
 import { useRef, useState } from "react";
-import { type CalendarEvent, calendarEventWrites } from "@/records/calendar";
+import { type CalendarEvent } from "@/records/calendar";
+import { calendarEventWrites } from "@/records/calendar/calendarEventWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { linkedEventMove } from "./linkedEventMove";
 import type { CalendarSync } from "../connection/useCalendarSyncState";

@@ -6,7 +6,8 @@
  */
 import { useMemo, useRef, useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
-import { CALENDAR_WRITE_REFRESHES, type CalendarProjectTask, calendarEventWrites } from "@/records/calendar";
+import { type CalendarProjectTask } from "@/records/calendar";
+import { CALENDAR_WRITE_REFRESHES, calendarEventWrites } from "@/records/calendar/calendarEventWrites";
 import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
 import { isTaskScheduleLocked } from "../lib/taskScheduleLock";
 import type { TaskPressMode } from "./pointerStarts";

@@ -3,13 +3,8 @@
  * synchronisation: the copy (with its pending cleanup) goes before the event.
  * It refreshes what every calendar write does.
  */
-import {
-  CALENDAR_WRITE_REFRESHES,
-  type CalendarEvent,
-  type CalendarEventExport,
-  currentCalendarExport,
-  deleteCalendarEvent,
-} from "@/records/calendar";
+import { type CalendarEvent, type CalendarEventExport, currentCalendarExport, deleteCalendarEvent } from "@/records/calendar";
+import { CALENDAR_WRITE_REFRESHES } from "@/records/calendar/calendarEventWrites";
 import { writeOptions } from "@/records/resourceWrite";
 import { deleteExternalEvent, isCalendarSyncSupported, parseCleanupMarker } from "../sync/calendarSynchronization";
 

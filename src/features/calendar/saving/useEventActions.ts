@@ -8,14 +8,8 @@
 import { useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { errorText } from "@/lib/errorText";
-import {
-  CALENDAR_WRITE_REFRESHES,
-  type CalendarEvent,
-  type CalendarEventExport,
-  type CalendarEventInput,
-  calendarEventWrites,
-  createCalendarEvent,
-} from "@/records/calendar";
+import { type CalendarEvent, type CalendarEventExport, type CalendarEventInput, createCalendarEvent } from "@/records/calendar";
+import { CALENDAR_WRITE_REFRESHES, calendarEventWrites } from "@/records/calendar/calendarEventWrites";
 import type { Business } from "@/records/businesses";
 import { refreshReads, useResourceWrite } from "@/records/resourceWrite";
 import { linkedEventDelete } from "./linkedEventDelete";

@@ -1,5 +1,5 @@
 import type { QueryClient } from "@tanstack/react-query";
-import { PROJECT_DATA_KEYS } from "@/records/projects";
+import { PROJECT_DATA_KEYS } from "@/records/projects/projectWrites";
 import { refreshReads } from "@/records/resourceWrite";
 
 // Kept for the project calendar synchronisation, which still refreshes by hand; the page's writes declare PROJECT_DATA_KEYS.

@@ -1,6 +1,7 @@
 import type { QueryClient } from "@tanstack/react-query";
 import { refreshReads } from "@/records/resourceWrite";
-import { LEAD_WRITE_REFRESHES, type Lead, leadKeys } from "@/records/leads";
+import { type Lead, leadKeys } from "@/records/leads";
+import { LEAD_WRITE_REFRESHES } from "@/records/leads/leadWrites";
 import { rereadLeadCalendarActivities } from "./leadCalendarActivities";
 
 const leadIdsIn = (queryClient: QueryClient) => queryClient.getQueryData<Lead[]>(leadKeys.all)?.map((lead) => lead.id);

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { DateField, Field, SelectField, TextField, formInputClass, secondaryButtonClass } from "@/components/form";
-import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate, leadWrites } from "@/records/leads";
+import { type AppointmentStatus, type LeadActivity, type LeadActivityUpdate } from "@/records/leads";
+import { leadWrites } from "@/records/leads/leadWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 import {
   CANCEL_ACTIVITY_BODY,

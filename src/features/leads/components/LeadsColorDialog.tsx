@@ -2,7 +2,7 @@ import { useState } from "react";
 import { ColorPicker } from "@/components/ColorPicker";
 import { Dialog } from "@/components/Dialog";
 import { ErrorNotice, primaryButtonClass, secondaryButtonClass } from "@/components/form";
-import { leadWrites } from "@/records/leads";
+import { leadWrites } from "@/records/leads/leadWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 
 export const DEFAULT_LEADS_COLOR = "#d97706";

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { Checkbox, DateField, Field, SelectField, TextField, formInputClass } from "@/components/form";
-import { type Lead, type LeadActivity, leadWrites } from "@/records/leads";
+import { type Lead, type LeadActivity } from "@/records/leads";
+import { leadWrites } from "@/records/leads/leadWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 import {
   CUSTOM_OUTCOME,

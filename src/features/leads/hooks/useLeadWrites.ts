@@ -8,7 +8,8 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useNavigate } from "react-router";
 import { preloadRoute } from "@/lib/routePreload";
-import { leadWrites, type Lead, type LeadInput } from "@/records/leads";
+import { type Lead, type LeadInput } from "@/records/leads";
+import { leadWrites } from "@/records/leads/leadWrites";
 import { useResourceWrite, type ResourceWrite, type WriteOptions } from "@/records/resourceWrite";
 import { refreshLeadQueries } from "../api/refreshLeadQueries";
 

@@ -10,7 +10,8 @@ import {
 } from "@/components/form";
 import { isBlankText } from "@/lib/blankText";
 import { useResourceWrite } from "@/records/resourceWrite";
-import { classCodeWrites, type ClassCode } from "@/records/timekeeping";
+import { type ClassCode } from "@/records/timekeeping";
+import { classCodeWrites } from "@/records/timekeeping/classCodeWrites";
 import { settingsPrimaryButtonClass } from "../components/settingsStyles";
 
 interface ClassCodeFormProps {

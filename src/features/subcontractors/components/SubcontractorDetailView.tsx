@@ -1,7 +1,8 @@
 /** Everything about the shown subcontractor: header, actions, totals, compliance, details, documents and payments. */
 import type { BadgeBusiness } from "@/components/BusinessBadge";
 import type { WriteOutcome } from "@/records/resourceWrite";
-import { subcontractorWrites, useSubcontractorDetail, type ValueList } from "@/records/subcontractors";
+import { useSubcontractorDetail, type ValueList } from "@/records/subcontractors";
+import { subcontractorWrites } from "@/records/subcontractors/subcontractorWrites";
 import { detailsBody } from "../lib/subcontractorForms";
 import { useSubcontractorWrite } from "../hooks/useSubcontractorWrite";
 import { useWriteGroup } from "@/records/writeGroup";

@@ -9,13 +9,13 @@ import type { ResourceWrite } from "@/records/resourceWrite";
 import { useBusinesses } from "@/records/businesses";
 import { useProjects } from "@/records/projects";
 import {
-  subcontractorWrites,
   useSubcontractorPaymentSummary,
   useSubcontractorView,
   type Subcontractor,
   type SubcontractorWorkspace,
   type ValueList,
 } from "@/records/subcontractors";
+import { subcontractorWrites } from "@/records/subcontractors/subcontractorWrites";
 import { subcontractorSummary } from "../lib/compliance";
 import { registerFigures } from "../lib/registerFigures";
 import { newSubcontractorBody } from "../lib/subcontractorForms";

@@ -4,7 +4,7 @@
  * the record starts from it.
  */
 import { useQueryClient } from "@tanstack/react-query";
-import { refreshAfterConflict } from "@/records/subcontractors";
+import { refreshAfterConflict } from "@/records/subcontractors/subcontractorWrites";
 import { useResourceWrite, type WriteCallbacks, type WriteOptions } from "@/records/resourceWrite";
 
 export function useSubcontractorWrite<TInput, TResult>(

@@ -1,7 +1,8 @@
 import { memo, useEffect, useState, type FormEvent } from "react";
 import { formInputClass, formSelectClass, primaryButtonClass } from "@/components/form";
 import { hoursInputError } from "@/lib/taskHours";
-import { projectItemWrites, type ProjectItem, type ProjectItemChanges, type TaskStatus } from "@/records/projects";
+import { type ProjectItem, type ProjectItemChanges, type TaskStatus } from "@/records/projects";
+import { projectItemWrites } from "@/records/projects/projectItemWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { effectiveTaskStatus } from "@/features/field-notes/sections/lib/projectItemBodies";
 import { isProgressChanged, progressChanges, progressDraftsOf, type ProgressDrafts } from "../lib/taskProgress";

@@ -4,7 +4,8 @@
  * project stays with its events gone, and the next synchronisation writes
  * them again.
  */
-import { archiveProject, hardDeleteProject, PROJECT_DATA_KEYS, type Project, type ProjectItem } from "@/records/projects";
+import { archiveProject, hardDeleteProject, type Project, type ProjectItem } from "@/records/projects";
+import { PROJECT_DATA_KEYS } from "@/records/projects/projectWrites";
 import { writeOptions } from "@/records/resourceWrite";
 import { removeLinkedProjectEvents } from "@/features/field-notes/calendar-sync/hooks/projectCalendarActions";
 import { CALENDAR_ACCESS_REQUIRED } from "../lib/projectLifecycle";

@@ -7,13 +7,8 @@ import { useReducer, type FormEvent } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { errorText } from "@/lib/errorText";
 import { isBlankText } from "@/lib/blankText";
-import {
-  getProjectDeletionImpact,
-  projectWrites,
-  type NewProjectRequest,
-  type Project,
-  type WorkspaceScope,
-} from "@/records/projects";
+import { getProjectDeletionImpact, type Project, type WorkspaceScope } from "@/records/projects";
+import { projectWrites, type NewProjectRequest } from "@/records/projects/projectWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { freshProjectLists } from "@/features/field-notes/calendar-sync/hooks/projectCalendarActions";
 import { projectLeaveWrites } from "../api/projectLeaveWrites";

@@ -1,5 +1,6 @@
 import { useRef, useState } from "react";
-import { projectWrites, type Project, type ProjectChanges, type ProjectItem } from "@/records/projects";
+import { type Project, type ProjectChanges, type ProjectItem } from "@/records/projects";
+import { projectWrites } from "@/records/projects/projectWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 
 /**

@@ -7,12 +7,12 @@
 import {
   createProjectItem,
   deleteProjectItem,
-  PROJECT_DATA_KEYS,
   projectKeys,
   updateProject,
   type Project,
   type ProjectItem,
 } from "@/records/projects";
+import { PROJECT_DATA_KEYS } from "@/records/projects/projectWrites";
 import { writeOptions } from "@/records/resourceWrite";
 import { markDeletedItemCleanup } from "@/features/field-notes/calendar-sync/lib/markDeletedItemCleanup";
 import { undoDeleteBody } from "../lib/projectItemBodies";

@@ -2,7 +2,8 @@ import type { ReactElement } from "react";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { projectItemKeys, projectItemWrites } from "@/records/projects";
+import { projectItemKeys } from "@/records/projects";
+import { projectItemWrites } from "@/records/projects/projectItemWrites";
 import { writeOptions } from "@/records/resourceWrite";
 import { ReorderableProjectList } from "./ReorderableProjectList";
 

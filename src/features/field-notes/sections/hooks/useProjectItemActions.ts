@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type FormEvent } from "react";
 import { isBlankText } from "@/lib/blankText";
-import { projectItemWrites, type Project, type ProjectItem, type ProjectItemChanges } from "@/records/projects";
+import { type Project, type ProjectItem, type ProjectItemChanges } from "@/records/projects";
+import { projectItemWrites } from "@/records/projects/projectItemWrites";
 import { useResourceWrite } from "@/records/resourceWrite";
 import { itemRemoval } from "../api/itemRemoval";
 import { readExpandedSections, toggleExpandedSection, withExpandedSection, writeExpandedSections } from "../lib/expandedSections";

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } 
 import { useQueryClient } from "@tanstack/react-query";
 import { isPrimaryButtonPress } from "@/lib/pointerDrag";
 import { usePointerDrag } from "@/lib/usePointerDrag";
-import { PROJECT_DATA_KEYS } from "@/records/projects";
+import { PROJECT_DATA_KEYS } from "@/records/projects/projectWrites";
 import { refreshReads, useResourceWrite, type WriteOptions } from "@/records/resourceWrite";
 
 export interface OrderEntry {
